@@ -1,0 +1,20 @@
+# quillon_add_plugin(<name> <folder> <extension> SOURCES ... [LIBS ...])
+#
+# Builds a plug-in module named <name>.<extension> (no "lib" prefix) into
+# <folder> of the program folder (DedErovu, Filters or Plugins).  Plug-ins must
+# really unload with dlclose: no STB_GNU_UNIQUE symbols, nothing hidden leaks
+# into the dynamic table, and the build checks the result with readelf.
+function(quillon_add_plugin name folder extension)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    SUFFIX ".${extension}"
+    LIBRARY_OUTPUT_DIRECTORY ${QUILLON_BIN_DIR}/${folder})
+  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  target_link_libraries(${name} PRIVATE quillon_sdk dravel fennick platform ${P_LIBS})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${name}>
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckUnloadable.cmake
+    VERBATIM)
+endfunction()

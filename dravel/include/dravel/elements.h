@@ -1,0 +1,293 @@
+// Scene elements: the state/flag base tAbstract, vertices, faces and their tables.
+#pragma once
+#include <cstring>
+#include "dravel/math.h"
+#include "sdk/types.h"
+
+// The four element states (bits of tAbstract.flags).
+constexpr DWORD EF_MARKED = 0x1;
+constexpr DWORD EF_SELECTED = 0x2;
+constexpr DWORD EF_DISABLED = 0x4;
+constexpr DWORD EF_HIDDEN = 0x8;
+constexpr DWORD EF_STATES = 0xF;
+// Miscellaneous bits that format filters give their own meaning (0x10-0x80).
+constexpr DWORD AF_MISC1 = 0x10;
+constexpr DWORD AF_MISC2 = 0x20;
+constexpr DWORD AF_MISC3 = 0x40;
+constexpr DWORD AF_MISC4 = 0x80;
+// Object flag: the object's render preset may be changed by generic edits.
+constexpr DWORD AF_PRESET_EDITABLE = 0x200;
+
+// Work still required on an element (tAbstract.requireFlags).
+constexpr DWORD RQ_REBUILD = 0x3;  // release and create the blocks
+constexpr DWORD RQ_UPDATE = 0x4;   // refill solid and wire blocks
+constexpr DWORD RQ_REFRESH = 0x8;  // refill the wire block (states changed)
+
+// A selector: four switches in the order marked, selected, disabled, hidden.
+struct tSelector {
+    int marked = 0;
+    int selected = 0;
+    int disabled = 0;
+    int hidden = 0;
+    // The state bits whose switch is on.
+    DWORD Bits() const {
+        return (marked ? EF_MARKED : 0) | (selected ? EF_SELECTED : 0) |
+               (disabled ? EF_DISABLED : 0) | (hidden ? EF_HIDDEN : 0);
+    }
+};
+
+// Selector rules on a flags word: an element qualifies when it has a state of
+// `has` and none of `hasNot`.  Change toggles the states switched on in e;
+// Set gives all four states the values of e.  Both return 1 when the element
+// qualified (whether or not a bit changed), else 0.
+QL_API int QualifiesFlags(DWORD flags, const tSelector& has, const tSelector& hasNot);
+QL_API int ChangeFlagsBy(DWORD& flags, const tSelector& has, const tSelector& hasNot, const tSelector& e);
+QL_API int SetFlagsBy(DWORD& flags, const tSelector& has, const tSelector& hasNot, const tSelector& e);
+
+// Base of objects, vertices and faces.
+class QL_API tAbstract {
+public:
+    DWORD flags = 0;          // the four states and the miscellaneous bits
+    DWORD miscFlags[4] = {};  // four free values (filters, mapper links, ...)
+    DWORD requireFlags = 0;   // RQ_ bits, consumed by tObject::DoWhatRequire
+
+    int Marked() const { return (flags & EF_MARKED) != 0; }
+    int Selected() const { return (flags & EF_SELECTED) != 0; }
+    int Disabled() const { return (flags & EF_DISABLED) != 0; }
+    int Hidden() const { return (flags & EF_HIDDEN) != 0; }
+    void Mark() { flags |= EF_MARKED; }
+    void UnMark() { flags &= ~EF_MARKED; }
+    void Select() { flags |= EF_SELECTED; }
+    void UnSelect() { flags &= ~EF_SELECTED; }
+    void Disable() { flags |= EF_DISABLED; }
+    void Enable() { flags &= ~EF_DISABLED; }
+    void Hide() { flags |= EF_HIDDEN; }
+    void UnHide() { flags &= ~EF_HIDDEN; }
+
+    void SetFlag(DWORD bits) { flags |= bits; }
+    void UnSetFlag(DWORD bits) { flags &= ~bits; }
+    int HasFlag(DWORD bits) const { return (flags & bits) != 0; }
+    // Index 0-3; other indices read 0 and write nothing.
+    DWORD GetMiscFlag(int i) const { return (i >= 0 && i < 4) ? miscFlags[i] : 0; }
+    void SetMiscFlag(int i, DWORD v) {
+        if (i >= 0 && i < 4) miscFlags[i] = v;
+    }
+
+    // Selector forms, each group in the order marked, selected, disabled, hidden.
+    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
+                            int em, int es, int ed, int eh);
+    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
+                         int em, int es, int ed, int eh);
+    int HasFlags(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh) const;
+};
+
+// A vertex: states, misc values, position and normal.
+class QL_API tNormalVertex : public tAbstract {
+public:
+    tPOINT position = {0, 0, 0};
+    tPOINT normal = {0, 0, 0};
+
+    void MakeVertex(const tPOINT& p, const tPOINT& n) {
+        position = p;
+        normal = n;
+    }
+    void NormalizeNormal() { NormalizeVector(normal); }
+};
+
+// A triangle: states, misc values, three corners with a UV pair each, a
+// material and the words the scene file keeps.
+class QL_API tFace : public tAbstract {
+public:
+    int vertexIndex[3] = {0, 0, 0};
+    float u[3] = {0, 0, 0};
+    float v[3] = {0, 0, 0};
+    int materialIndex = 0;
+    DWORD extra = 0xFFFFFFFF;     // free face word, -1 when unused
+    DWORD renderFlags = 0;        // 0, 32 or a special render mode
+    DWORD renderWords[2] = {0, 0};  // the two words after renderFlags
+    DWORD extra2[3] = {0, 0, 0};
+
+    void MakeFace(int a, int b, int c) {
+        vertexIndex[0] = a;
+        vertexIndex[1] = b;
+        vertexIndex[2] = c;
+    }
+    // Reverses the corner order (swaps corners 1 and 2 with their UVs).
+    void Reorient();
+    // 1 when the face uses vertex i.
+    int Uses(int i) const { return vertexIndex[0] == i || vertexIndex[1] == i || vertexIndex[2] == i; }
+};
+
+// A growable array of elements owned by the table.  `count` and `items` are
+// read (and items changed in place) by every module.  `items` is an array
+// made with new T[n] (n >= count) and freed with delete[]; a module may
+// lower count, or put its own new[] array and count in place.
+template <class T>
+class tElementTable {
+public:
+    int count = 0;
+    T* items = nullptr;
+
+    tElementTable() = default;
+    tElementTable(const tElementTable& o) { CopyFrom(o); }
+    tElementTable(tElementTable&& o) noexcept { Swap(o); }
+    tElementTable& operator=(const tElementTable& o) {
+        if (this != &o) {
+            tElementTable t(o);
+            Swap(t);
+        }
+        return *this;
+    }
+    tElementTable& operator=(tElementTable&& o) noexcept {
+        if (this != &o) {
+            Free();
+            Swap(o);
+        }
+        return *this;
+    }
+    ~tElementTable() { Free(); }
+
+    // Makes room for n default elements; with keep != 0 the first elements
+    // keep their values (up to n).  Returns 0 for a negative n.
+    int Init(int n, int keep) {
+        if (n < 0) return 0;
+        T* fresh = n ? new T[n] : nullptr;
+        if (keep)
+            for (int i = 0; i < n && i < count; ++i) fresh[i] = items[i];
+        delete[] items;
+        items = fresh;
+        tracked_ = fresh;
+        count = n;
+        capacity_ = n;
+        return 1;
+    }
+    void Free() {
+        delete[] items;
+        items = nullptr;
+        tracked_ = nullptr;
+        count = 0;
+        capacity_ = 0;
+    }
+    // Appends a copy and returns its index.
+    int Add(const T& e) {
+        if (count >= Capacity()) Grow(count + 1);
+        items[count] = e;
+        return count++;
+    }
+    void Remove(int i) {
+        if (i < 0 || i >= count) return;
+        for (int k = i + 1; k < count; ++k) items[k - 1] = items[k];
+        items[--count] = T();
+    }
+    bool Valid(int i) const { return i >= 0 && i < count; }
+
+    // Set-wide states.
+    void MarkAll() { ForAll([](T& e) { e.Mark(); }); }
+    void UnMarkAll() { ForAll([](T& e) { e.UnMark(); }); }
+    void SelectAll() { ForAll([](T& e) { e.Select(); }); }
+    void UnSelectAll() { ForAll([](T& e) { e.UnSelect(); }); }
+    void HideAll() { ForAll([](T& e) { e.Hide(); }); }
+    void UnHideAll() { ForAll([](T& e) { e.UnHide(); }); }
+    void DisableAll() { ForAll([](T& e) { e.Disable(); }); }
+    void EnableAll() { ForAll([](T& e) { e.Enable(); }); }
+    // Toggles the switched states on every element.
+    void ToAllChangeFlag(int m, int s, int d, int h) {
+        DWORD bits = tSelector{m, s, d, h}.Bits();
+        ForAll([bits](T& e) { e.flags ^= bits; });
+    }
+    // Sets all four states of every element to the switches.
+    void ToAllSetFlag(int m, int s, int d, int h) {
+        DWORD bits = tSelector{m, s, d, h}.Bits();
+        ForAll([bits](T& e) { e.flags = (e.flags & ~EF_STATES) | bits; });
+    }
+    // Selector forms over the table; they return the number of elements that qualified.
+    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
+                            int em, int es, int ed, int eh) {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            n += items[i].ToHasFlagChangeFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+        return n;
+    }
+    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
+                         int em, int es, int ed, int eh) {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            n += items[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+        return n;
+    }
+    // Number of elements that have any of the switched states.
+    int CountHasFlag(int m, int s, int d, int h) const {
+        DWORD bits = tSelector{m, s, d, h}.Bits();
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += (items[i].flags & bits) ? 1 : 0;
+        return n;
+    }
+
+protected:
+    T* tracked_ = nullptr;  // the array capacity_ belongs to
+    int capacity_ = 0;
+
+    int Capacity() const { return items == tracked_ ? capacity_ : count; }
+
+    template <class F>
+    void ForAll(F f) {
+        for (int i = 0; i < count; ++i) f(items[i]);
+    }
+    void Grow(int need) {
+        int cap = Capacity() ? Capacity() * 2 : 16;
+        if (cap < need) cap = need;
+        T* fresh = new T[cap];
+        for (int i = 0; i < count; ++i) fresh[i] = items[i];
+        delete[] items;
+        items = fresh;
+        tracked_ = fresh;
+        capacity_ = cap;
+    }
+    void CopyFrom(const tElementTable& o) {
+        if (o.count > 0) {
+            items = new T[o.count];
+            for (int i = 0; i < o.count; ++i) items[i] = o.items[i];
+        }
+        tracked_ = items;
+        count = o.count;
+        capacity_ = o.count;
+    }
+    void Swap(tElementTable& o) noexcept {
+        T* it = items;
+        items = o.items;
+        o.items = it;
+        int c = count;
+        count = o.count;
+        o.count = c;
+        c = capacity_;
+        capacity_ = o.capacity_;
+        o.capacity_ = c;
+        T* tr = tracked_;
+        tracked_ = o.tracked_;
+        o.tracked_ = tr;
+    }
+};
+
+class QL_API tVertexTable : public tElementTable<tNormalVertex> {
+public:
+    int AddVertex(const tNormalVertex& v) { return Add(v); }
+    int AddVertex(const tPOINT& position, const tPOINT& normal) {
+        tNormalVertex v;
+        v.MakeVertex(position, normal);
+        return Add(v);
+    }
+};
+
+class QL_API tFaceTable : public tElementTable<tFace> {
+public:
+    int AddFace(int a, int b, int c) {
+        tFace f;
+        f.MakeFace(a, b, c);
+        return Add(f);
+    }
+    int AddFace(const tFace& f) { return Add(f); }
+    // Removes the faces that have any of the switched states; returns how many.
+    int DeleteFaces(int m, int s, int d, int h);
+    // Reverses the corner order of the faces that have any of the switched states.
+    int ReorientFaces(int m, int s, int d, int h);
+};

@@ -1,0 +1,3 @@
+#include "dravel/version.h"
+
+DWORD GetQLVersion() { return QL_VERSION; }

@@ -1,0 +1,32 @@
+// Help: topics of a help file and context pop-up texts, shown by the backend.
+#pragma once
+#include <string>
+#include "sdk/types.h"
+
+class QObject;
+
+namespace platform {
+
+// Controls with an id below this get context pop-ups.
+constexpr int kFirstNoHelpControlId = 0x7001;
+
+// Opens `helpFile` at `topic` (e.g. "::/html/working/dialogs/hotkeys.htm").
+QL_API void showHelpTopic(QObject* owner, const std::string& helpFile, const std::string& topic);
+// The same for a combined "file::/topic" path (no "::" -> the file's default topic).
+QL_API void showHelpPath(QObject* owner, const std::string& fileAndTopic);
+// The pop-up text of control `helpId` from the pop-up file `popupTopic`
+// ("::/popups/attribdlg.txt") of the help file, shown at a screen point.
+QL_API void showContextHelp(QObject* owner, const std::string& helpFile, const std::string& popupTopic, int helpId,
+                            POINT at);
+
+// Splits "file::/topic" at the first "::" into file and "::/topic".
+QL_API void splitHelpPath(const std::string& fileAndTopic, std::string& file, std::string& topic);
+// Help paths use either separator; this gives the '/' form for the file system.
+QL_API std::string helpFileSystemPath(const std::string& path);
+
+// The pop-up text for `helpId`, read from a plain-text pop-up file beside the
+// help file: "<folder of helpFile>/<topic without '::/'>", made of blocks
+// ".topic <id>" followed by the text lines. Empty when there is none.
+QL_API std::string helpPopupText(const std::string& helpFile, const std::string& popupTopic, int helpId);
+
+}  // namespace platform

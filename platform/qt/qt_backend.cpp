@@ -1,0 +1,254 @@
+#include "platform/qt_backend.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QToolTip>
+#include <QUrl>
+#include "platform/filefilter.h"
+#include "platform/help.h"
+#include "platform/keys.h"
+
+namespace platform {
+namespace {
+
+QWidget* widgetOf(QObject* owner) { return qobject_cast<QWidget*>(owner); }
+
+QMessageBox::StandardButton qtButton(int id) {
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon qtIcon(unsigned style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+Qt::CursorShape qtShape(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::IBeam: return Qt::IBeamCursor;
+    case CursorShape::Wait: return Qt::WaitCursor;
+    case CursorShape::Cross: return Qt::CrossCursor;
+    case CursorShape::UpArrow: return Qt::UpArrowCursor;
+    case CursorShape::SizeNWSE: return Qt::SizeFDiagCursor;
+    case CursorShape::SizeNESW: return Qt::SizeBDiagCursor;
+    case CursorShape::SizeWE: return Qt::SizeHorCursor;
+    case CursorShape::SizeNS: return Qt::SizeVerCursor;
+    case CursorShape::SizeAll: return Qt::SizeAllCursor;
+    case CursorShape::No: return Qt::ForbiddenCursor;
+    case CursorShape::Hand: return Qt::PointingHandCursor;
+    case CursorShape::AppStarting: return Qt::BusyCursor;
+    case CursorShape::Help: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+QString localPath(const std::string& path) { return QString::fromStdString(helpFileSystemPath(path)); }
+
+}  // namespace
+
+QtBackend::QtBackend() = default;
+
+QtBackend::~QtBackend() {
+    while (waitDepth_ > 0)
+        setWaitCursor(false);
+}
+
+void QtBackend::setMainWindow(QWidget* window) { mainWindow_ = window; }
+
+int QtBackend::messageBox(const MessageRequest& request) {
+    QWidget* parent = widgetOf(request.owner);
+    std::unique_ptr<QMessageBox> box = buildMessageBox(request, parent);
+    box->exec();
+    return messageBoxResult(*box, request.style);
+}
+
+FileDialogResult QtBackend::fileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(widgetOf(request.owner));
+    configureFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return fileDialogResult(dialog, request);
+}
+
+bool QtBackend::openWithDesktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath(path)));
+}
+
+int QtBackend::runDialog(const DialogRequest& request) { return request.exec ? request.exec() : IDCANCEL; }
+
+void QtBackend::showHelp(const HelpRequest& request) {
+    if (request.popup) {
+        if (!request.text.empty())
+            QToolTip::showText(QPoint(request.at.x, request.at.y), QString::fromStdString(request.text),
+                               widgetOf(request.owner));
+        return;
+    }
+    const QString file = localPath(request.file);
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+bool QtBackend::keyDown(int virtualKey) {
+    return keyDownFromState(virtualKey, QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+}
+
+QObject* QtBackend::mainWindow() {
+    if (mainWindow_)
+        return mainWindow_.data();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+void QtBackend::setWaitCursor(bool on) {
+    if (on) {
+        ++waitDepth_;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (waitDepth_ > 0) {
+        --waitDepth_;
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+QCursor QtBackend::cursor(QLCursor handle) {
+    auto it = cursors_.find(handle);
+    if (it != cursors_.end())
+        return it.value();
+    const CursorDescription* d = cursorDescription(handle);
+    const QCursor made = d ? makeQCursor(*d) : QCursor(Qt::ArrowCursor);
+    if (d)
+        cursors_.insert(handle, made);
+    return made;
+}
+
+std::unique_ptr<QtBackend> installQtBackend() {
+    auto backend = std::make_unique<QtBackend>();
+    setBackend(backend.get());
+    return backend;
+}
+
+std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QString::fromStdString(request.caption));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(request.text));
+    box->setIcon(qtIcon(request.style));
+    for (int id : messageButtons(request.style))
+        box->addButton(qtButton(id));
+    box->setDefaultButton(qtButton(messageDefaultResult(request.style)));
+    box->setEscapeButton(box->button(qtButton(messageEscapeResult(request.style))));
+    return box;
+}
+
+int messageBoxResult(const QMessageBox& box, unsigned style) {
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton which = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    for (int id : messageButtons(style))
+        if (qtButton(id) == which)
+            return id;
+    return messageEscapeResult(style);
+}
+
+void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (request.save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else
+        dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setWindowTitle(!request.title.empty() ? QString::fromStdString(request.title)
+                          : request.save         ? QStringLiteral("Save As")
+                                                 : QStringLiteral("Open"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.save && request.overwritePrompt));
+    const QStringList filters = qtNameFilters(parseFileFilter(request.filter));
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = request.filterIndex >= 0 && request.filterIndex < filters.size() ? request.filterIndex : 0;
+        dialog.selectNameFilter(filters.at(index));
+    }
+    if (!request.folder.empty())
+        dialog.setDirectory(localPath(request.folder));
+    if (!request.fileName.empty())
+        dialog.selectFile(localPath(request.fileName));
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+}
+
+FileDialogResult fileDialogResult(const QFileDialog& dialog, const FileDialogRequest& request) {
+    FileDialogResult result;
+    result.accepted = true;
+    for (const QString& path : dialog.selectedFiles())
+        result.paths.push_back(QFileInfo(path).absoluteFilePath().toStdString());
+    // With the filter details hidden the dialog names the chosen filter by its
+    // description only; a native dialog may give the whole name filter.
+    const std::vector<FileFilter> filters = parseFileFilter(request.filter);
+    const QString chosen = dialog.selectedNameFilter();
+    result.filterIndex = request.filterIndex;
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (chosen == qtNameFilter(filters[i]) ||
+            chosen == QString::fromStdString(filters[i].description).trimmed()) {
+            result.filterIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    return result;
+}
+
+QCursor toQCursor(QLCursor handle) {
+    if (auto* qt = dynamic_cast<QtBackend*>(&backend()))
+        return qt->cursor(handle);
+    const CursorDescription* d = cursorDescription(handle);
+    return d ? makeQCursor(*d) : QCursor(Qt::ArrowCursor);
+}
+
+QCursor makeQCursor(const CursorDescription& d) {
+    if (d.shape != CursorShape::Image)
+        return QCursor(qtShape(d.shape));
+    QImage image;
+    if (!d.argb.empty()) {
+        image = QImage(d.width, d.height, QImage::Format_ARGB32);
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x)
+                image.setPixel(x, y, d.argb[static_cast<size_t>(y) * static_cast<size_t>(d.width) +
+                                            static_cast<size_t>(x)]);
+    } else {
+        image.loadFromData(d.encoded.data(), static_cast<int>(d.encoded.size()));
+    }
+    if (image.isNull())
+        return QCursor(Qt::ArrowCursor);
+    return QCursor(QPixmap::fromImage(image), d.hotX, d.hotY);
+}
+
+QLCursor imageCursor(const QImage& image, int hotX, int hotY) {
+    if (image.isNull())
+        return nullptr;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(argb.width()) * static_cast<size_t>(argb.height()));
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            pixels.push_back(argb.pixel(x, y));
+    return pixelCursor(argb.width(), argb.height(), pixels.data(), hotX, hotY);
+}
+
+}  // namespace platform

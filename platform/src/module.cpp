@@ -1,0 +1,71 @@
+#include "platform/module.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace platform {
+namespace {
+
+void setError(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+}
+
+std::string dlText(const char* fallback) {
+    const char* e = dlerror();
+    return e ? std::string(e) : std::string(fallback);
+}
+
+}  // namespace
+
+QLModule loadModule(const std::string& absolutePath, std::string* error) {
+    if (absolutePath.empty() || absolutePath.front() != '/') {
+        setError(error, "not an absolute path: \"" + absolutePath + "\"");
+        return nullptr;
+    }
+    dlerror();
+    void* handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        setError(error, dlText("cannot load the module"));
+    return handle;
+}
+
+void* moduleExport(QLModule module, const char* name) {
+    if (!module || !name)
+        return nullptr;
+    return dlsym(module, name);
+}
+
+bool unloadModule(QLModule module, std::string* error) {
+    if (!module) {
+        setError(error, "no module");
+        return false;
+    }
+    dlerror();
+    if (dlclose(module) != 0) {
+        setError(error, dlText("cannot unload the module"));
+        return false;
+    }
+    return true;
+}
+
+QLModule programModule() { return dlopen(nullptr, RTLD_NOW); }
+
+std::string modulePath(QLModule module) {
+    link_map* map = nullptr;
+    if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return {};
+    return map->l_name;
+}
+
+bool isModuleLoaded(const std::string& absolutePath) {
+    if (absolutePath.empty() || absolutePath.front() != '/')
+        return false;
+    void* handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    dlclose(handle);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/prompt.h"
+
+#include <atomic>
+#include "platform/scripted.h"
+
+namespace platform {
+namespace {
+
+std::atomic<Backend*> g_current{nullptr};
+
+// Answers defaults while no backend is set (a library used without a program).
+Backend& standIn() {
+    static ScriptedBackend fallback;
+    return fallback;
+}
+
+std::string text(const char* s) { return s ? std::string(s) : std::string(); }
+
+}  // namespace
+
+Backend::~Backend() {
+    Backend* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+Backend& backend() {
+    Backend* b = g_current.load();
+    return b ? *b : standIn();
+}
+
+Backend* setBackend(Backend* b) { return g_current.exchange(b); }
+
+BackendScope::BackendScope(Backend* b) : previous_(setBackend(b)) {}
+BackendScope::~BackendScope() { setBackend(previous_); }
+
+int messageBox(QObject* owner, const char* message, const char* caption, unsigned style) {
+    MessageRequest r;
+    r.owner = owner;
+    r.text = text(message);
+    r.caption = text(caption);
+    r.style = style;
+    return backend().messageBox(r);
+}
+
+int appMessageBox(const char* message, unsigned style) {
+    return messageBox(nullptr, message, kApplicationTitle, style);
+}
+
+FileDialogResult openFileDialog(const FileDialogRequest& request) {
+    FileDialogRequest r = request;
+    r.save = false;
+    return backend().fileDialog(r);
+}
+
+FileDialogResult saveFileDialog(const FileDialogRequest& request) {
+    FileDialogRequest r = request;
+    r.save = true;
+    r.multiSelect = false;
+    return backend().fileDialog(r);
+}
+
+bool openWithDesktop(const char* path) { return backend().openWithDesktop(text(path)); }
+
+int runDialog(const char* name, QObject* dialog, std::function<int()> exec) {
+    DialogRequest r;
+    r.name = text(name);
+    r.dialog = dialog;
+    r.exec = std::move(exec);
+    return backend().runDialog(r);
+}
+
+QObject* mainWindow() { return backend().mainWindow(); }
+void beginWaitCursor() { backend().setWaitCursor(true); }
+void endWaitCursor() { backend().setWaitCursor(false); }
+
+std::vector<int> messageButtons(unsigned style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int messageDefaultResult(unsigned style) {
+    const std::vector<int> buttons = messageButtons(style);
+    const size_t n = (style & MB_DEFMASK) >> 8;
+    return n < buttons.size() ? buttons[n] : buttons.front();
+}
+
+int messageEscapeResult(unsigned style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+    }
+}
+
+}  // namespace platform

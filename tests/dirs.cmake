@@ -1,0 +1,10 @@
+# Test folders of the program's parts; a folder without sources builds nothing.
+if(TARGET quillon_core)
+  quillon_add_test_dir(core_startup LIBS quillon_core)
+  quillon_add_test_dir(core_plugins LIBS quillon_core)
+  quillon_add_test_dir(core_scene LIBS quillon_core)
+  quillon_add_test_dir(core_scenefile LIBS quillon_core)
+endif()
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/CMakeLists.txt)
+  add_subdirectory(fixtures)
+endif()

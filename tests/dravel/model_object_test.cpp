@@ -1,0 +1,197 @@
+// tObject: copies, blocks through the visual table, geometry helpers.
+#include <gtest/gtest.h>
+
+#include "dravel/object.h"
+#include "model_scene.h"
+
+namespace {
+
+// Fake block procedures that count calls and own a heap allocation, so
+// that ASan reports a double release or a leak.
+int gCreated = 0, gReleased = 0, gUpdated = 0, gWireCreated = 0, gWireUpdated = 0;
+DWORD Create(tObject* o) {
+    if (o->renderBlocks) delete[] reinterpret_cast<char*>(o->renderBlocks);
+    o->renderBlocks = reinterpret_cast<tRenderBlock*>(new char[16]);
+    o->renderBlockCount = 1;
+    ++gCreated;
+    return 0;
+}
+DWORD Release(tObject* o) {
+    delete[] reinterpret_cast<char*>(o->renderBlocks);
+    o->renderBlocks = nullptr;
+    o->renderBlockCount = 0;
+    ++gReleased;
+    return 0;
+}
+DWORD Update(tObject*) {
+    ++gUpdated;
+    return 0;
+}
+DWORD WireCreate(tObject*) {
+    ++gWireCreated;
+    return 0;
+}
+DWORD WireUpdate(tObject*) {
+    ++gWireUpdated;
+    return 0;
+}
+
+class ObjectBlocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = stdVisual;
+        stdVisual = {};
+        stdVisual.createBlocks = Create;
+        stdVisual.releaseBlocks = Release;
+        stdVisual.updateBlocks = Update;
+        stdVisual.createWire = WireCreate;
+        stdVisual.updateWire = WireUpdate;
+        gCreated = gReleased = gUpdated = gWireCreated = gWireUpdated = 0;
+    }
+    void TearDown() override { stdVisual = saved_; }
+    qlmVisualUpdaters saved_;
+};
+
+TEST_F(ObjectBlocks, RequireFlagsDriveTheDefaultProcedures) {
+    {
+        tObject o = model::Quad("A", 0);
+        EXPECT_EQ(o.requireFlags, RQ_REBUILD);  // new objects ask to be built
+        o.DoWhatRequire(0);
+        EXPECT_EQ(gCreated, 1);
+        EXPECT_EQ(gWireCreated, 1);
+        EXPECT_EQ(o.requireFlags, 0u);
+        o.requireFlags = RQ_UPDATE | RQ_REFRESH;
+        o.DoWhatRequire(0);
+        EXPECT_EQ(gUpdated, 1);
+        EXPECT_EQ(gWireUpdated, 0);  // no wire block exists yet: created instead
+        EXPECT_EQ(gWireCreated, 2);
+        o.DoWhatRequire(RQ_REBUILD);
+        EXPECT_EQ(gReleased, 1);
+        EXPECT_EQ(gCreated, 2);
+
+        // A copy has no blocks of its own; releasing both is clean.
+        tObject copy(o);
+        EXPECT_EQ(copy.renderBlocks, nullptr);
+        EXPECT_NE(copy.requireFlags & RQ_REBUILD, 0u);
+        tObject* heap = o.GetCopy();
+        heap->DoWhatRequire(0);
+        delete heap;
+        EXPECT_EQ(gReleased, 2);
+    }
+    EXPECT_EQ(gReleased, 3);  // o's blocks freed by its destructor
+}
+
+TEST_F(ObjectBlocks, OwnSlotsTakePrecedence) {
+    tObject o = model::Quad("A", 0);
+    o.visual.updateBlocks = [](tObject*) -> DWORD { return 0; };
+    o.DoWhatRequire(0);
+    o.DoWhatRequire(RQ_UPDATE);
+    EXPECT_EQ(gUpdated, 0);
+}
+
+TEST_F(ObjectBlocks, TakeAwayMovesEverything) {
+    tObject a = model::Quad("A", 0);
+    a.DoWhatRequire(0);
+    tObject b;
+    b.TakeAway(&a);
+    EXPECT_STREQ(b.name, "A");
+    EXPECT_EQ(b.faces.count, 2);
+    EXPECT_NE(b.renderBlocks, nullptr);
+    EXPECT_EQ(a.renderBlocks, nullptr);
+    EXPECT_EQ(a.vertices.count, 0);
+}
+
+TEST(Object, BoxCentreAndTransform) {
+    tObject o = model::Quad("A", 2);
+    tPOINT hi, lo;
+    o.GetMaxMinPoints(&hi, &lo);
+    EXPECT_FLOAT_EQ(hi.x, 3);
+    EXPECT_FLOAT_EQ(lo.x, 2);
+    tPOINT c = o.GetCenterPoint();
+    EXPECT_FLOAT_EQ(c.x, 2.5f);
+    EXPECT_FLOAT_EQ(c.y, 0.5f);
+    // UnTransform brings the vertices into the local frame (matrix at x = 2).
+    tObject local(o);
+    local.UnTransform();
+    EXPECT_FLOAT_EQ(local.vertices.items[0].position.x, 0.0f);
+    local.Transform(local.matrix);
+    model::ExpectSameObject(local, o);
+    tObject empty;
+    empty.GetMaxMinPoints(&hi, &lo);
+    EXPECT_FLOAT_EQ(hi.x, 0.0f);
+}
+
+TEST(Object, NormalsFromFaces) {
+    tObject o = model::Quad("A", 0);
+    for (int i = 0; i < 4; ++i) o.vertices.items[i].normal = {0, 0, 0};
+    o.vertices.items[1].Mark();
+    o.CalculateNormals(1, 0, 0);
+    EXPECT_FLOAT_EQ(o.vertices.items[1].normal.z, 1.0f);
+    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, 0.0f);  // not chosen
+    o.UpdateNormals();
+    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, 1.0f);
+    EXPECT_TRUE(o.vertices.items[1].Marked());  // states kept
+    EXPECT_FALSE(o.vertices.items[0].Marked());
+    o.FlipNormals(0, 0, 1, 1, 1);  // nothing chosen
+    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, 1.0f);
+}
+
+TEST(Object, UniteAndDeleteVertices) {
+    tObject o("W", 6, 2);
+    const tPOINT p[6] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 0; i < 6; ++i) {
+        o.vertices.items[i].MakeVertex(p[i], {0, 0, 1});
+        o.vertices.items[i].Select();
+    }
+    o.faces.items[0].MakeFace(0, 1, 2);
+    o.faces.items[1].MakeFace(3, 4, 5);
+    EXPECT_EQ(o.UniteVertices(0, 1), 2);
+    ASSERT_EQ(o.vertices.count, 4);
+    EXPECT_EQ(o.faces.items[1].vertexIndex[0], 0);
+    EXPECT_EQ(o.faces.items[1].vertexIndex[1], 2);
+    EXPECT_EQ(o.faces.items[1].vertexIndex[2], 3);
+    o.DeleteVertex(1);
+    EXPECT_EQ(o.vertices.count, 3);
+    ASSERT_EQ(o.faces.count, 1);
+    EXPECT_EQ(o.faces.items[0].vertexIndex[2], 2);
+}
+
+TEST(Object, FaceReorientKeepsUVsWithTheirCorners) {
+    tFace f;
+    f.MakeFace(1, 2, 3);
+    f.u[1] = 0.5f;
+    f.Reorient();
+    EXPECT_EQ(f.vertexIndex[0], 1);
+    EXPECT_EQ(f.vertexIndex[2], 2);
+    EXPECT_FLOAT_EQ(f.u[2], 0.5f);
+    EXPECT_EQ(tFace().extra, 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Object, TablesAcceptAModulesOwnArray) {
+    tObject o = model::Quad("A", 0);
+    tNormalVertex* mine = new tNormalVertex[2];
+    mine[1].position = {5, 6, 7};
+    delete[] o.vertices.items;
+    o.vertices.items = mine;
+    o.vertices.count = 2;
+    EXPECT_EQ(o.vertices.AddVertex({1, 1, 1}, {0, 0, 1}), 2);  // grows instead of overrunning
+    EXPECT_FLOAT_EQ(o.vertices.items[1].position.z, 7.0f);
+    o.faces.count = 0;  // lowering the count is allowed too
+    EXPECT_EQ(o.faces.AddFace(0, 1, 2), 0);
+}
+
+TEST(Object, PresetsDecideGenericEdits) {
+    tObject o("P");
+    EXPECT_TRUE(o.AllowGenericEdit());
+    o.visual.presetId = 48;
+    EXPECT_FALSE(o.AllowGenericEdit());
+    EXPECT_FALSE(o.AllowLowLevelEdit());
+    o.SetFlag(AF_PRESET_EDITABLE);
+    EXPECT_TRUE(o.AllowGenericEdit());
+}
+
+}  // namespace
