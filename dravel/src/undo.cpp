@@ -57,8 +57,10 @@ void tUndoStack::Add(const char* name, tUndoProc undo, tUndoReleaseProc release,
 }
 
 void tUndoStack::TrimToDepth() {
-    // Keep at most undoDepth blocks; the oldest go first.
-    int depth = CurrentState.undoDepth > 0 ? CurrentState.undoDepth : 0;
+    // Keep at most undoDepth blocks; the oldest go first.  Callers that honour
+    // the depth skip recording at 0 themselves; the ones that always record
+    // (import, merge, the transform tools) still get their latest block.
+    int depth = CurrentState.undoDepth > 1 ? CurrentState.undoDepth : 1;
     while (static_cast<int>(undo_->size()) > depth) {
         Entry old = std::move(undo_->front());
         undo_->erase(undo_->begin());

@@ -134,12 +134,16 @@ TEST_F(UndoStack, WithdrawnChangeSettlesWithAnEmptyAdd) {
     EXPECT_EQ(gValue, 0);
 }
 
-TEST_F(UndoStack, ZeroDepthKeepsNothing) {
+TEST_F(UndoStack, ZeroDepthStillKeepsTheLatestBlock) {
+    // Modules that always record (import, transforms) must keep their block
+    // at depth 0; the depth-bound ones skip recording themselves.
     CurrentState.undoDepth = 0;
     {
         tUndoStack s;
         Change(s, "A", 1);
-        EXPECT_EQ(s.UndoCount(), 0);
+        Change(s, "B", 2);
+        EXPECT_EQ(s.UndoCount(), 1);
+        EXPECT_STREQ(s.GetUndoName(), "B");
         s.ReleaseTopBlock();
     }
     ExpectEveryBlockReleasedOnce();

@@ -1,0 +1,148 @@
+#include "core/scene/scene.h"
+
+#include "dravel/state.h"
+
+namespace {
+
+void ClearUndoSlots(tProcParams& p) {
+    p.undoProc = nullptr;
+    p.rbdUndoProc = nullptr;
+    p.undoReleaseProc = nullptr;
+    p.rbdUndoReleaseProc = nullptr;
+    p.createRedoProc = nullptr;
+    p.rbdCreateRedoProc = nullptr;
+}
+
+constexpr tPOINT kNoMinimum = {MAXFLOAT, MAXFLOAT, MAXFLOAT};
+constexpr tPOINT kNoMaximum = {-MAXFLOAT, -MAXFLOAT, -MAXFLOAT};
+
+}  // namespace
+
+CScene::CScene()
+    : boundsMin(kNoMinimum),
+      boundsMax(kNoMaximum),
+      splines_(new tSplines),
+      objects_(new tObjectSet),
+      unrecognized_(new tUnDataSet),
+      undoStack_(new tUndoStack),
+      lists_(new CProcsListSet),
+      tools_(*this) {
+    tProcParams& p = Params();
+    p.size = sizeof(tProcParams);
+    PointParamsHere();
+    p.systemRequest = nullptr;
+    ClearUndoSlots(p);
+    p.pluginInstance = nullptr;
+    p.hostResources = nullptr;
+    p.app = app_;
+}
+
+CScene::~CScene() {
+    tProcParams& p = Params();
+    delete splines_;
+    delete objects_;
+    delete unrecognized_;
+    delete undoStack_;
+    delete lists_;
+    systemRequest_ = nullptr;
+    p.systemRequest = nullptr;
+    // Nothing in the shared block may point into a scene that is gone.
+    if (p.objectSet == objects_) p.objectSet = nullptr;
+    if (p.splines == splines_) p.splines = nullptr;
+    if (p.undoStack == undoStack_) p.undoStack = nullptr;
+    if (p.procLists == lists_) p.procLists = nullptr;
+    if (p.cursorPoint == &cursorPoint) {
+        p.cursorPoint = nullptr;
+        p.previousPoint = nullptr;
+        p.pressPoint = nullptr;
+        p.dragValue1 = nullptr;
+        p.dragValue2 = nullptr;
+    }
+}
+
+tProcParams& CScene::Params() const { return CurrentState.params; }
+
+void CScene::SetFrame(ISceneFrame* frame) { frame_ = frame ? frame : &nullFrame_; }
+
+void CScene::SetEngine(CDirect3D* engine) {
+    engine_ = engine;
+    Params().engine = engine;
+}
+
+void CScene::SetRenderStates(CRenderStates* states) { states_ = states ? states : &defaultStates_; }
+
+void CScene::SetApplication(void* app) {
+    app_ = app;
+    Params().app = app;
+}
+
+void CScene::SetSystemRequest(tSystemRequest request) {
+    systemRequest_ = request;
+    Params().systemRequest = request;
+}
+
+void CScene::PointParamsHere() {
+    tProcParams& p = Params();
+    p.procLists = lists_;
+    p.engine = engine_;
+    p.objectSet = objects_;
+    p.splines = splines_;
+    p.cursorPoint = &cursorPoint;
+    p.previousPoint = &previousPoint;
+    p.pressPoint = &pressPoint;
+    p.dragValue1 = &dragValue1;
+    p.dragValue2 = &dragValue2;
+    p.undoStack = undoStack_;
+}
+
+void CScene::Reset() {
+    delete splines_;
+    splines_ = new tSplines;
+    delete objects_;
+    objects_ = new tObjectSet;
+    delete unrecognized_;
+    unrecognized_ = new tUnDataSet;
+    undoStack_->ReleaseBuffers();
+    dragValue1 = 0;
+    dragValue2 = 0;
+    previousPoint = {0, 0, 0};
+
+    tProcParams& p = Params();
+    p.size = sizeof(tProcParams);
+    p.dc = nullptr;
+    p.keyFlags = nullptr;
+    p.mousePoint = nullptr;
+    p.view = nullptr;
+    PointParamsHere();
+    p.systemRequest = systemRequest_;
+    ClearUndoSlots(p);
+}
+
+void CScene::FillParams(CDC* dc, int* keyFlags, POINT* mouse, qlmViewDescriptor* view) {
+    tProcParams& p = Params();
+    p.dc = dc;
+    p.objectSet = objects_;
+    p.splines = splines_;
+    p.keyFlags = keyFlags;
+    p.mousePoint = mouse;
+    p.cursorPoint = &cursorPoint;
+    p.previousPoint = &previousPoint;
+    p.pressPoint = &pressPoint;
+    p.dragValue1 = &dragValue1;
+    p.dragValue2 = &dragValue2;
+    p.view = view;
+    p.systemRequest = systemRequest_;
+    p.undoStack = undoStack_;
+    p.file = nullptr;
+    p.procLists = lists_;
+}
+
+DWORD CScene::CallHooks(DWORD bits) { return hooks_ ? hooks_->CallHooks(bits, &Params()) : 0; }
+
+DWORD CScene::RunTimer(tProcedure callback) {
+    if (busy_ || !callback) return 0;
+    const DWORD r = callback(&Params());
+    ApplyResultFlags(r);
+    UpdateScene(r);
+    return r;
+}
