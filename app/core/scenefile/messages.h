@@ -1,0 +1,17 @@
+// The texts the scene file reader and writer show (message boxes with an OK
+// button, through the prompt service).
+#pragma once
+
+namespace qlm::msg {
+
+constexpr const char* kNotQlm = "Not a QLM file!";
+constexpr const char* kSizeMismatch = "Invalid file format: file size mismatch!";
+constexpr const char* kCorrupted = "Corrupted File. Reading aborted!";
+constexpr const char* kObjectBeforeMeshes = "Error: OBJECT chunk prior MESHES_DESC. Reading aborted";
+constexpr const char* kMaterialBeforeDesc = "Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted";
+constexpr const char* kChunkSizeMismatch = "Error: Chunk size and actually contaied data size mismatch.";
+constexpr const char* kVertsDataBeforeDesc = "Error: VERTS_DATA chunk prior VERTS_DESC. Skipping!";
+constexpr const char* kFaceDataBeforeDesc = "Error: FACE_DATA chunk prior FACES_DESC. Skipping!";
+constexpr const char* kCompressFailed = "Error while compressing. The file was saved uncompressed.";
+
+}  // namespace qlm::msg

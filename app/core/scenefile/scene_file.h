@@ -1,0 +1,82 @@
+// Reading and writing .qlm scene files.
+//
+// The writer turns the targets into the chunk stream (optionally compressed)
+// and hands the file to every plug-in that keeps scene chunks.  The reader
+// checks the whole file before anything reaches the targets: a refused file
+// shows its message, returns a failure and leaves every target as it was.
+// Face materials of the file are shifted by the number of materials the
+// engine held before (merging appends the file's materials).
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+#include "sdk/procparams.h"
+#include "sdk/viewdesc.h"
+
+class CDirect3D;
+class CFile;
+class tObjectSet;
+class tSplines;
+class tUnDataSet;
+class tChunkPlugins;
+struct tVisualCatalog;
+
+// What a file is read into or written from.  Any may be NULL: the chunks
+// that would fill a NULL target are skipped (reading) or not written.
+struct tSceneTargets {
+    tObjectSet* objects = nullptr;
+    tSplines* splines = nullptr;
+    tUnDataSet* data = nullptr;
+    CDirect3D* engine = nullptr;
+};
+
+// The four split views of the main window, for CH_VIEWS_LAYOUT.
+class tViewLayout {
+public:
+    virtual ~tViewLayout() = default;
+    // The descriptors of the four views in the frame's order; false: none.
+    virtual bool GetLayout(qlmViewDescriptor (&views)[4]) = 0;
+    // Gives the views these descriptors (and sizes the splitter by view 0).
+    virtual void SetLayout(const qlmViewDescriptor (&views)[4]) = 0;
+};
+
+// Everything beyond the targets that a read or write depends on.
+struct tSceneFileContext {
+    DWORD options = 0;     // tState.options: OPT_SAVE_VIEWS, _SPLINES, _UNRECOGNIZED, OPT_COMPRESS
+    DWORD mode = 0;        // tState mode bits: MODE_PROGRAMMING writes CH_OBJECT_RENDER
+    tProcParams params{};  // the block handed to plug-ins (targets and file set by the routine)
+    tChunkPlugins* plugins = nullptr;        // NULL: no plug-in chunks
+    const tVisualCatalog* catalog = nullptr;  // NULL: render settings fall back to the defaults
+    tViewLayout* views = nullptr;            // NULL: no CH_VIEWS_LAYOUT written or applied
+};
+
+// The options, mode and parameter block of CurrentState.
+tSceneFileContext SceneFileContextFromState();
+
+struct tSceneFileResult {
+    bool ok = false;
+    std::string error;                  // why it failed (the refusal's message)
+    std::vector<std::string> messages;  // every message shown, in order
+    std::vector<std::string> notes;     // plug-in output left out of the file
+};
+
+// The whole file (header and payload) into `file`.  Fails only when the scene
+// cannot be stored (a part beyond 4 GiB, a face corner that names no vertex).
+tSceneFileResult WriteSceneBytes(const tSceneTargets& targets, const tSceneFileContext& context,
+                                 std::vector<uint8_t>& file);
+// Writes the file at the current position of `file`.
+tSceneFileResult WriteScene(CFile& file, const tSceneTargets& targets, const tSceneFileContext& context);
+// Writes a temporary file beside `path`, flushes it and renames it over
+// `path`; on any failure the old file stays and the temporary one is removed.
+tSceneFileResult WriteSceneFile(const std::string& path, const tSceneTargets& targets,
+                                const tSceneFileContext& context);
+
+// Reads a whole file.  ok is false when the file was refused; then nothing
+// reached the targets or the plug-ins.
+tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
+                                const tSceneFileContext& context);
+// Reads `file` from its start to its end.
+tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSceneFileContext& context);
+tSceneFileResult ReadSceneFile(const std::string& path, const tSceneTargets& targets,
+                               const tSceneFileContext& context);

@@ -1,0 +1,187 @@
+// Saving and loading a scene of about one million triangles, beside zlib's
+// own compress2 / uncompress of the same payload; the ratios are printed at
+// the end of the run.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/scenefile/scene_file.h"
+#include "dravel/objectset.h"
+#include "dravel/splines.h"
+#include "dravel/undata.h"
+#include "fennick/direct3d.h"
+#include "platform/scripted.h"
+#include "sdk/levels.h"
+
+namespace {
+
+constexpr int kObjects = 16;
+constexpr int kGrid = 180;  // 180 x 180 vertices, 2 x 179 x 179 faces per object
+
+struct Scene {
+    tObjectSet objects;
+    tSplines splines;
+    tUnDataSet data;
+    CDirect3D engine;
+    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
+};
+
+// Wavy grids with normals, UVs and four materials: about 1.03 million faces.
+std::unique_ptr<Scene> MakeScene() {
+    auto s = std::make_unique<Scene>();
+    for (int m = 0; m < 4; ++m)
+        s->engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "material", 0, 4, 1, 7, 1, 5, 6, 0,
+                                 0x80, 8, 0, 0, 1);
+    for (int k = 0; k < kObjects; ++k) {
+        tObject o(("grid" + std::to_string(k)).c_str());
+        for (int y = 0; y < kGrid; ++y)
+            for (int x = 0; x < kGrid; ++x) {
+                const float h = 0.1f * float((x * 7 + y * 13 + k) % 17);
+                o.vertices.AddVertex(tPOINT{float(x), h, float(y) + 200.0f * float(k)}, tPOINT{0, 1, 0});
+            }
+        for (int y = 0; y + 1 < kGrid; ++y)
+            for (int x = 0; x + 1 < kGrid; ++x) {
+                const int a = y * kGrid + x, b = a + 1, c = a + kGrid, d = c + 1;
+                for (int t = 0; t < 2; ++t) {
+                    tFace f;
+                    if (t == 0)
+                        f.MakeFace(a, b, d);
+                    else
+                        f.MakeFace(a, d, c);
+                    f.materialIndex = (x / 32 + y / 32) % 4;
+                    for (int i = 0; i < 3; ++i) {
+                        const int v = f.vertexIndex[i];
+                        f.u[i] = float(v % kGrid) / float(kGrid - 1);
+                        f.v[i] = float(v / kGrid) / float(kGrid - 1);
+                    }
+                    o.faces.AddFace(f);
+                }
+            }
+        s->objects.AddObjectMove(std::move(o));
+    }
+    return s;
+}
+
+struct Fixture {
+    std::unique_ptr<Scene> scene = MakeScene();
+    std::vector<uint8_t> plainFile;
+    std::vector<uint8_t> packedFile;
+    std::vector<uint8_t> payload;  // the plain file without its header
+    size_t faces = 0;
+
+    Fixture() {
+        tSceneFileContext c;
+        WriteSceneBytes(scene->Targets(), c, plainFile);
+        c.options = OPT_COMPRESS;
+        WriteSceneBytes(scene->Targets(), c, packedFile);
+        payload.assign(plainFile.begin() + 12, plainFile.end());
+        for (int i = 0; i < scene->objects.count; ++i) faces += size_t(scene->objects.objects[i].faces.count);
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Save(benchmark::State& state, DWORD options) {
+    Fixture& f = Data();
+    tSceneFileContext c;
+    c.options = options;
+    std::vector<uint8_t> file;
+    for (auto _ : state) {
+        WriteSceneBytes(f.scene->Targets(), c, file);
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["triangles"] = double(f.faces);
+    state.counters["bytes"] = double(file.size());
+}
+
+void Load(benchmark::State& state, const std::vector<uint8_t>& file) {
+    platform::ScriptedBackend prompts;
+    platform::BackendScope scope(&prompts);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto into = std::make_unique<Scene>();
+        state.ResumeTiming();
+        const tSceneFileResult r = ReadSceneBytes(file, into->Targets(), tSceneFileContext{});
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        state.PauseTiming();
+        into.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SaveCompressed(benchmark::State& s) { Save(s, OPT_COMPRESS); }
+void BM_LoadCompressed(benchmark::State& s) { Load(s, Data().packedFile); }
+void BM_SavePlain(benchmark::State& s) { Save(s, 0); }
+void BM_LoadPlain(benchmark::State& s) { Load(s, Data().plainFile); }
+
+void BM_ZlibCompress2(benchmark::State& state) {
+    const std::vector<uint8_t>& payload = Data().payload;
+    std::vector<uint8_t> out(compressBound(uLong(payload.size())));
+    for (auto _ : state) {
+        uLongf size = uLongf(out.size());
+        compress2(out.data(), &size, payload.data(), uLong(payload.size()), 9);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_ZlibUncompress(benchmark::State& state) {
+    const std::vector<uint8_t>& packed = Data().packedFile;
+    std::vector<uint8_t> out(Data().payload.size());
+    for (auto _ : state) {
+        uLongf size = uLongf(out.size());
+        uncompress(out.data(), &size, packed.data() + 12, uLong(packed.size() - 12));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The console reporter, keeping the time per iteration of every run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Ratio(const char* what, const char* ours, const char* zlib) const {
+        const auto a = seconds_.find(ours), b = seconds_.find(zlib);
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) return;
+        std::printf("%-36s %8.2f  (%s / %s)\n", what, a->second / b->second, ours, zlib);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Fixture& f = Data();
+    std::printf("\nscene: %zu triangles, payload %zu bytes, compressed file %zu bytes (%.3f of the payload)\n",
+                f.faces, f.payload.size(), f.packedFile.size(),
+                double(f.packedFile.size()) / double(f.payload.size()));
+    reporter.Ratio("save (compressed) vs zlib compress2", "BM_SaveCompressed/iterations:3",
+                   "BM_ZlibCompress2/iterations:3");
+    reporter.Ratio("load (compressed) vs zlib uncompress", "BM_LoadCompressed/iterations:3",
+                   "BM_ZlibUncompress/iterations:3");
+    reporter.Ratio("save (plain) vs zlib compress2", "BM_SavePlain/iterations:3", "BM_ZlibCompress2/iterations:3");
+    reporter.Ratio("load (plain) vs zlib uncompress", "BM_LoadPlain/iterations:3", "BM_ZlibUncompress/iterations:3");
+    benchmark::Shutdown();
+    return 0;
+}

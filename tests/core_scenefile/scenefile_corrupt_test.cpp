@@ -1,0 +1,267 @@
+// Damaged scene files: each is refused with its message and leaves the scene
+// as it was; every prefix of a valid file is refused; random mutations of a
+// valid file never crash the reader.
+#include <gtest/gtest.h>
+#include <random>
+#include "scene_fixtures.h"
+
+using namespace fx;
+
+namespace {
+
+constexpr DWORD kAll = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED;
+
+// A scene using every chunk kind the program reads.
+void BuildRich(Scene& s) {
+    s.engine.materials.textures.AddPath("maps");
+    AddMaterial(s.engine, "body", 1.0f, "body.png", "", "env.png");
+    AddMaterial(s.engine, "glass", 0.5f);
+    tObject a = Strip("car", 6, 4);
+    a.faces.items[1].materialIndex = 1;
+    a.faces.items[2].u[1] = 0.5f;
+    a.vertices.items[3].Select();
+    tObject b = Strip("wheel", 3, 1);
+    b.miscFlags[1] = 4;
+    s.objects.AddObject(&a);
+    s.objects.AddObject(&b);
+    tVertReference* sp = s.splines.CreateNewSpline();
+    sp->AddVertex(tPOINT{1, 2, 3});
+    sp->AddVertex(tPOINT{3, 2, 1});
+    const uint8_t kept[5] = {5, 4, 3, 2, 1};
+    s.data.CreateRec("kept", 1, 2, kept, 5);
+}
+
+// The scene a damaged file is read into: already holding something, so
+// that "unchanged" means more than "empty".
+void BuildExisting(Scene& s) {
+    AddMaterial(s.engine, "existing", 1.0f, "old.png");
+    tObject o = Strip("existing", 4, 2);
+    s.objects.AddObject(&o);
+    s.splines.CreateNewSpline()->AddVertex(tPOINT{0, 0, 1});
+}
+
+Bytes Descs(uint32_t objects) {
+    Bytes p;
+    p.chunk(0x160, Bytes{}.zeros(132));
+    p.chunk(0x101, Bytes{}.u32(objects).zeros(24));
+    return p;
+}
+
+// An object of 3 vertices and one face whose corners are a, b, c.
+Bytes TriangleObject(uint8_t a, uint8_t b, uint8_t c) {
+    Bytes verts;
+    for (int i = 0; i < 3; ++i) verts.f32(float(i)).f32(0).f32(0).f32(0).f32(0).f32(1);
+    Bytes facesDesc;
+    facesDesc.u32(1).zeros(52).u32(0xFFFFFFFF).zeros(24);
+    Bytes o;
+    o.name(0x102, "t").chunk(0x121, Bytes{}.u32(3).zeros(24)).chunk(0x122, verts);
+    o.chunk(0x131, facesDesc).chunk(0x132, Bytes{}.u8(a).u8(b).u8(c).u32(0));
+    return o;
+}
+
+class SceneCorrupt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildExisting(target);
+        before = Snapshot(target);
+    }
+    // Reads and checks the file was refused with `message` (NULL: any one
+    // message) and nothing reached the scene.
+    void ExpectRefused(const std::vector<uint8_t>& file, const char* message, const std::string& what,
+                       const tSceneFileContext& context = Context(kAll)) {
+        prompts.clear();
+        const tSceneFileResult r = ReadSceneBytes(file, target.Targets(), context);
+        EXPECT_FALSE(r.ok) << what;
+        ASSERT_EQ(prompts.messages().size(), 1u) << what;
+        if (message) {
+            EXPECT_EQ(prompts.messages()[0].text, message) << what;
+        }
+        EXPECT_EQ(r.error, prompts.messages()[0].text) << what;
+        EXPECT_EQ(Snapshot(target), before) << what;
+    }
+
+    platform::ScriptedBackend prompts;
+    platform::BackendScope scope{&prompts};
+    Scene target;
+    std::vector<uint8_t> before;
+};
+
+TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
+    const char* kCorrupted = "Corrupted File. Reading aborted!";
+    std::vector<uint8_t> truncatedChunk = PlainFile(Descs(0).add(Bytes{}.u32(0x1030).u32(10).u8(1)));
+    std::vector<uint8_t> oversized = PlainFile(Descs(0).add(Bytes{}.u32(0x150).u32(0xFFFFFFF0).raw("x")));
+    std::vector<uint8_t> longFile = PlainFile(Descs(0));
+    longFile[8] += 4;  // header claims more than the file holds
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not a scene file", {'Q', 'L', 'M', 'X', 0, 0x37, 0, 0, 0, 0, 0, 0}, "Not a QLM file!"},
+        {"truncated header", {'Q', 'L', 'M', 'M', 0, 0x37}, "Invalid file format: file size mismatch!"},
+        {"length beyond the file", longFile, "Invalid file format: file size mismatch!"},
+        {"truncated chunk", truncatedChunk, kCorrupted},
+        {"oversized chunk", oversized, kCorrupted},
+        {"object chunk before the meshes descriptor",
+         PlainFile(Bytes{}.chunk(0x110, TriangleObject(0, 1, 2)).add(Descs(1))),
+         "Error: OBJECT chunk prior MESHES_DESC. Reading aborted"},
+        {"material chunk before its descriptor",
+         PlainFile(Bytes{}.chunk(0x161, Bytes{}.name(0x102, "m")).add(Descs(0))),
+         "Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"},
+        {"face corner out of range", PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 3))), kCorrupted},
+        {"more objects than the bytes can hold", PlainFile(Descs(1000)), kCorrupted},
+        {"vertex count beyond the object",
+         PlainFile(Descs(1).chunk(0x110, Bytes{}.name(0x102, "v").chunk(0x121, Bytes{}.u32(1000000).zeros(24)))),
+         kCorrupted},
+        {"face material beyond the file's materials",
+         PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), kCorrupted},
+        {"trailing bytes", PlainFile(Descs(0).u8(1).u8(2)), kCorrupted},
+        {"compressed stream that does not inflate",
+         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 40, 0, 0, 0, 0x78, 0xDA, 1, 2, 3, 4}, kCorrupted},
+        {"compressed length no stream can reach",
+         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x78, 0xDA}, 
+         "Invalid file format: file size mismatch!"},
+    };
+    for (const Case& c : cases) ExpectRefused(c.file, c.message, c.what);
+}
+
+// A plug-in that reads 16 bytes of a 20-byte chunk and says so.
+DWORD ShortReader(tProcParams* p) {
+    uint8_t buffer[16];
+    return DWORD(p->file->Read(buffer, sizeof(buffer)));
+}
+// A plug-in that reads 20 bytes but reports 16.
+DWORD MiscountingReader(tProcParams* p) {
+    uint8_t buffer[20];
+    p->file->Read(buffer, sizeof(buffer));
+    return 16;
+}
+
+TEST_F(SceneCorrupt, PluginReadingOtherThanItsChunkGetsTheMismatchMessage) {
+    for (tProcedure reader : {&ShortReader, &MiscountingReader}) {
+        Scene s;
+        AddMaterial(s.engine, "m");
+        tObject o = Strip("o", 3, 1);
+        s.objects.AddObject(&o);
+        std::vector<uint8_t> payload;
+        {
+            std::vector<uint8_t> file;
+            ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(), file).ok);
+            payload.assign(file.begin() + 12, file.end());
+        }
+        Bytes p;
+        p.b = payload;
+        p.chunk(0x1001, Bytes{}.zeros(20)).chunk(0x1021, Bytes{}.zeros(20));
+        FakePlugins plugins;
+        plugins.plugins.resize(1);
+        plugins.plugins[0].read = reader;
+        tSceneFileContext c = Context();
+        c.plugins = &plugins;
+        Scene back;
+        prompts.clear();
+        const tSceneFileResult r = ReadSceneBytes(PlainFile(p), back.Targets(), c);
+        EXPECT_TRUE(r.ok);  // the scene itself is whole
+        ASSERT_EQ(prompts.messages().size(), 2u);  // the next chunk is offered too
+        EXPECT_EQ(prompts.messages()[0].text, "Error: Chunk size and actually contaied data size mismatch.");
+        EXPECT_EQ(Snapshot(back), Snapshot(s));
+        EXPECT_EQ(plugins.plugins[0].acquired, 1);
+        EXPECT_EQ(plugins.plugins[0].released, 1);
+    }
+}
+
+TEST_F(SceneCorrupt, ChunksBeforeTheirDescriptorsAreSkippedWithAMessage) {
+    Bytes object;
+    object.name(0x102, "o").chunk(0x122, Bytes{}.zeros(24)).chunk(0x132, Bytes{}.zeros(7));
+    Scene back;
+    const tSceneFileResult r = ReadSceneBytes(PlainFile(Descs(1).chunk(0x110, object)), back.Targets(), Context());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Error: VERTS_DATA chunk prior VERTS_DESC. Skipping!",
+                                                     "Error: FACE_DATA chunk prior FACES_DESC. Skipping!"}));
+    ASSERT_EQ(back.objects.count, 1);
+    EXPECT_EQ(back.objects.objects[0].vertices.count, 0);
+}
+
+TEST_F(SceneCorrupt, EveryPrefixOfAValidFileIsRefused) {
+    for (DWORD compress : {0u, OPT_COMPRESS}) {
+        Scene s;
+        BuildRich(s);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(kAll | compress), file).ok);
+        for (size_t n = 0; n < file.size(); ++n) {
+            const std::vector<uint8_t> prefix(file.begin(), file.begin() + long(n));
+            ExpectRefused(prefix, nullptr, "prefix of " + std::to_string(n) + (compress ? " compressed" : ""));
+            if (HasFatalFailure()) return;
+        }
+        prompts.clear();
+        EXPECT_TRUE(ReadSceneBytes(file, target.Targets(), Context(kAll)).ok);
+        before = Snapshot(target);
+    }
+}
+
+// Seeded mutations of a valid file: byte changes, 32-bit fields set to edge
+// values, cuts and insertions; the header length is kept consistent half of
+// the time so that the chunk reader sees the damage.
+TEST_F(SceneCorrupt, MutatedFilesNeverCrashAndRefusalsChangeNothing) {
+    Scene s;
+    BuildRich(s);
+    std::vector<uint8_t> valid;
+    ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(kAll), valid).ok);
+
+    FakePlugins plugins;
+    plugins.plugins.resize(1);
+    plugins.plugins[0].read = &ShortReader;
+    tSceneFileContext context = Context(kAll);
+    context.plugins = &plugins;
+
+    std::mt19937 random(20240611);
+    const uint32_t edges[] = {0, 1, 2, 3, 255, 256, 257, 65536, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFF8};
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> file = valid;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = 12 + random() % (file.size() - 12);
+            switch (random() % 5) {
+            case 0:
+                file[at] ^= uint8_t(1u << (random() % 8));
+                break;
+            case 1:
+                file[at] = uint8_t(random());
+                break;
+            case 2:
+                if (at + 4 <= file.size()) {
+                    const uint32_t v = edges[random() % std::size(edges)];
+                    for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+                }
+                break;
+            case 3:
+                file.erase(file.begin() + long(at), file.begin() + long(std::min(file.size(), at + 1 + random() % 16)));
+                break;
+            default:
+                file.insert(file.begin() + long(at), 1 + random() % 16, uint8_t(random()));
+                break;
+            }
+            if (file.size() <= 12) file = valid;
+        }
+        if (random() % 2) {
+            const uint32_t n = uint32_t(file.size() - 12);
+            for (int i = 0; i < 4; ++i) file[8 + size_t(i)] = uint8_t(n >> (8 * i));
+        }
+        Scene into;
+        BuildExisting(into);
+        prompts.clear();
+        const tSceneFileResult r = ReadSceneBytes(file, into.Targets(), context);
+        if (r.ok) {
+            ++accepted;
+            continue;
+        }
+        ASSERT_EQ(Snapshot(into), before) << "round " << round;
+        ASSERT_FALSE(r.error.empty());
+    }
+    EXPECT_EQ(plugins.plugins[0].acquired, plugins.plugins[0].released);
+    RecordProperty("accepted", accepted);
+}
+
+}  // namespace
