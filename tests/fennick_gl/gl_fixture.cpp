@@ -1,0 +1,61 @@
+#include "gl_fixture.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+
+namespace gltest {
+
+void EnsureApplication() {
+    if (QGuiApplication::instance()) return;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    if (platform && std::strcmp(platform, "offscreen") == 0 && display && *display)
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int argc = 1;
+    static char name[] = "test_fennick_gl";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+void GLTest::SetUp() {
+    EnsureApplication();
+    engine = std::make_unique<CDirect3D>();
+    backend = InstallGLBackend(*engine, BUFFER_W, BUFFER_H);
+    if (!engine->InitFennick(nullptr)) {
+        std::string why = backend->LastError();
+        engine.reset();
+        GTEST_SKIP() << "no OpenGL context: " << why;
+    }
+    ASSERT_NE(engine->device, nullptr);
+}
+
+void GLTest::TearDown() {
+    if (engine) engine->Cleanup3DEnvironment();
+    engine.reset();
+}
+
+QColor GLTest::Pixel(int x, int y) {
+    RECT r{x, y, x + 1, y + 1};
+    QImage image = backend->GrabBackBuffer(&r);
+    if (image.isNull()) return QColor(Qt::transparent);
+    return QColor(image.pixel(0, 0));
+}
+
+void GLTest::ClearAll(DWORD rgb) {
+    RECT viewport = Device().GetViewport();
+    Device().SetViewport(RECT{0, 0, BUFFER_W, BUFFER_H});
+    Device().Clear(nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, rgb, 1.0f, 0);
+    Device().SetViewport(viewport);
+}
+
+::testing::AssertionResult Near(const QColor& got, int r, int g, int b, int tolerance) {
+    if (std::abs(got.red() - r) <= tolerance && std::abs(got.green() - g) <= tolerance &&
+        std::abs(got.blue() - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.red() << ", " << got.green() << ", " << got.blue()
+                                         << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+
+}  // namespace gltest
