@@ -1,0 +1,27 @@
+// The debug log "Quillon.log" in the program folder.  Main-program lines are
+// written while MODE_DEBUG_ALL or MODE_DEBUG_MAIN is set, plug-in loading
+// lines while MODE_DEBUG_ALL or MODE_DEBUG_PLUGINS is set.
+#pragma once
+#include <ctime>
+#include <string>
+#include <string_view>
+#include "sdk/types.h"
+
+constexpr DWORD MODE_DEBUG_BITS = 0xF000;  // the four debug mode bits
+
+bool MainLogEnabled();
+bool PluginLogEnabled();
+void MainLog(std::string_view text);
+void PluginLog(std::string_view text);
+
+// Points the log at folder + "Quillon.log" and creates it empty.  When that
+// fails the box "Error opening Quillon.log for debug output!" is shown, the
+// debug mode bits are cleared and false returned (also for a folder that is
+// not absolute).
+bool OpenDebugLog(const std::string& programFolder);
+
+// The header, written in main debug modes: the local time, the program
+// folder, the version and the mode bits.
+void WriteLogHeader(const std::string& programFolder, std::time_t now);
+// The time as the header gives it: "%H:%M:%S, %A, %B %d, %Y" in English.
+std::string FormatLogTime(std::time_t now);

@@ -1,0 +1,44 @@
+#include "progress_window.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+CProgressWindow::CProgressWindow() {
+    dialog_.setObjectName("183");
+    dialog_.setWindowTitle(" Quillon is initializating...");
+    dialog_.setModal(false);
+    auto* layout = new QVBoxLayout(&dialog_);
+    auto* group = new QGroupBox("Loading progress:", &dialog_);
+    auto* groupLayout = new QVBoxLayout(group);
+    const std::pair<int, const char*> labels[] = {
+        {PROGRESS_LABEL_DIRECTORY, "Directory:"},
+        {PROGRESS_LABEL_TOTAL, "Total plugins in this directory:"},
+        {PROGRESS_LABEL_CURRENT, "Current Plugin:"},
+        {PROGRESS_LABEL_LOADED, "Successfully loaded plugins:  0/0"},
+    };
+    for (const auto& [id, text] : labels) {
+        auto* label = new QLabel(text, group);
+        label->setObjectName(QString::number(id));
+        label->setMinimumWidth(360);
+        groupLayout->addWidget(label);
+        labels_[id] = label;
+    }
+    layout->addWidget(group);
+    dialog_.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog_.move(screen->availableGeometry().center() - dialog_.rect().center());
+    dialog_.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+CProgressWindow::~CProgressWindow() = default;
+
+void CProgressWindow::SetLabel(int id, const std::string& text) {
+    const auto it = labels_.find(id);
+    if (it == labels_.end()) return;
+    it->second->setText(QString::fromStdString(text));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,20 @@
+// The progress window of the plug-in search: a modeless, centred dialog with
+// the four labels the search rewrites (ids as object names).
+#pragma once
+#include <QDialog>
+#include <map>
+
+#include "core/plugins/progress.h"
+
+class QLabel;
+
+class CProgressWindow : public IPluginProgress {
+public:
+    CProgressWindow();
+    ~CProgressWindow() override;
+    void SetLabel(int id, const std::string& text) override;
+
+private:
+    QDialog dialog_;
+    std::map<int, QLabel*> labels_;
+};
