@@ -28,6 +28,7 @@ constexpr DWORD PT_TOOLBOX = 0x100000;
 constexpr DWORD PT_MAINMENU = 0x200000;
 constexpr DWORD PT_TOOLBAR = 0x300000;
 constexpr DWORD PT_FLOATBAR = 0x400000;
+constexpr DWORD PT_POPUPMENU = 0x500000;
 constexpr DWORD PT_PLACE_BITS = 0xF00000;
 constexpr DWORD PT_MASK_RESIDENT = 0xFF0FFFFF;
 
@@ -88,3 +89,13 @@ using tOnLoadToolBarProc = DWORD (*)(DWORD index, QToolBar** bar, QWidget* frame
 using tOnLoadFloatBarProc = DWORD (*)(DWORD index, QWidget** bar, QWidget* frame,
                                       QLModule hostResources, QLModule module);
 using tCustomCursorsProc = DWORD (*)(qlmProcsSet*);
+
+// Tool buttons on a plug-in's toolbar (OnLoadToolBar): a QAction of the bar
+// whose dynamic property QL_BUTTON_ID (int) is TOOL_BUTTON_FIRST_ID to
+// TOOL_BUTTON_LAST_ID and whose QL_BUTTON_DATA (qulonglong) holds the address
+// of a qlmProcsSet made with new.  The host gives the set its ownerId when it
+// registers the bar and deletes it when it releases the bar.
+constexpr int TOOL_BUTTON_FIRST_ID = 40;
+constexpr int TOOL_BUTTON_LAST_ID = 49;
+constexpr const char* QL_BUTTON_ID = "qlButtonId";
+constexpr const char* QL_BUTTON_DATA = "qlButtonData";

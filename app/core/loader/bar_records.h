@@ -1,0 +1,49 @@
+// The records of the toolbar and float-bar registries, and the command ids
+// that show and hide the bars.
+#pragma once
+#include "core/loader/bar_host.h"
+#include "sdk/procparams.h"
+
+// A bar's name buffer: the window text at registration, up to 255 characters.
+constexpr int BAR_NAME_SIZE = 256;
+
+// Menu commands: toolbar k is 3224 + k (100 of them), float bar k 3024 + k (200).
+constexpr int TOOLBAR_COMMAND_FIRST = 3224;
+constexpr int TOOLBAR_COMMAND_COUNT = 100;
+constexpr int FLOATBAR_COMMAND_FIRST = 3024;
+constexpr int FLOATBAR_COMMAND_COUNT = 200;
+
+constexpr const char* kDefaultToolBarFolder = "&View\\Tool Bars";
+constexpr const char* kDefaultFloatBarFolder = "&View\\Float Bars";
+
+struct ToolBars {
+    QToolBar* toolbar = nullptr;       // the toolbar window object (first word, as handed to plug-ins)
+    IToolBarWindow* window = nullptr;  // the host's side of it; owned by the registry
+    int visible = 0;
+    int menuIndex = 0;                 // command TOOLBAR_COMMAND_FIRST + menuIndex
+    char name[BAR_NAME_SIZE] = {};     // window text at registration, before translation
+    int notOwned = 0;                  // the registry does not delete the window object
+};
+
+// The float-bar hooks in the order CallHooks runs them, with their mask bits.
+constexpr int FLOATBAR_HOOK_COUNT = 20;
+
+struct DialogBars {
+    QWidget* bar = nullptr;             // the bar window
+    IFloatBarWindow* window = nullptr;  // the host's container; owned by the registry
+    QLModule module = nullptr;          // the plug-in's module
+    int visible = 0;                    // hooks are called only while it is set
+    int menuIndex = 0;                  // command FLOATBAR_COMMAND_FIRST + menuIndex
+    char name[BAR_NAME_SIZE] = {};      // window text at registration
+    int notOwned = 0;
+    tProcedure activate = nullptr;
+    tProcedure deactivate = nullptr;
+    tProcedure onUnloadFloatBar = nullptr;
+    tProcedure hooks[FLOATBAR_HOOK_COUNT] = {};  // by kFloatBarHookOrder
+};
+
+struct tFloatBarHook {
+    DWORD bit;
+    const char* suffix;
+};
+extern const tFloatBarHook kFloatBarHookOrder[FLOATBAR_HOOK_COUNT];

@@ -1,0 +1,89 @@
+// The core's bar host over a QMainWindow: a plug-in's toolbar is a QToolBar
+// added to the frame, a float bar's widget goes into a dock widget of the
+// frame.  Tool buttons are the toolbar's actions that carry QL_BUTTON_ID and
+// QL_BUTTON_DATA (sdk/plugin.h).
+#pragma once
+#include <QPointer>
+
+#include "core/loader/bar_host.h"
+
+class QAction;
+class QDockWidget;
+class QObject;
+class QString;
+class QMainWindow;
+class QToolBar;
+
+// The property that keeps the tip the registry gave a tool button.
+constexpr const char* kToolTipProperty = "qlToolTip";
+
+class CQtToolBarWindow : public IToolBarWindow {
+public:
+    explicit CQtToolBarWindow(QToolBar* bar);
+    ~CQtToolBarWindow() override;
+
+    QToolBar* Widget() const override { return bar_; }
+    bool Exists() const override { return !bar_.isNull(); }
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    int ButtonCount() const override;
+    tToolButton Button(int index) const override;
+    void SetButtonTip(int index, const std::string& tip) override;
+    bool IsButtonChecked(int index) const override;
+    void SetButtonChecked(int index, bool checked) override;
+    bool ButtonContains(int index, POINT screen) const override;
+    void SetClickHandler(std::function<void(int index)> handler) override;
+    void Show(bool shown) override;
+    bool IsShown() const override;
+    void Destroy() override;
+
+    // The tool button fields of an action.
+    static tToolButton ButtonOf(const QAction* action);
+    // The tip the registry gave a tool button (Qt's toolTip() falls back to
+    // the text when it is empty; the button then shows no tip at all).
+    static QString ToolTipOf(const QAction* action);
+
+private:
+    QAction* ActionAt(int index) const;
+
+    QPointer<QToolBar> bar_;
+    QObject* emptyTips_ = nullptr;  // child of the bar
+    std::function<void(int)> click_;
+    QMetaObject::Connection connection_;
+};
+
+class CQtFloatBarWindow : public IFloatBarWindow {
+public:
+    // Puts `bar` into a new dock widget of `frame` (right side, hidden).
+    CQtFloatBarWindow(QMainWindow* frame, QWidget* bar);
+    // Deletes the dock widget; the bar's widget is taken out of it first
+    // unless it was destroyed.
+    ~CQtFloatBarWindow() override;
+
+    QWidget* Widget() const override { return bar_; }
+    QWidget* Container() const override;
+    QDockWidget* Dock() const { return dock_; }
+    std::string Text() const override;
+    void SetToolTip(const std::string& tip) override;
+    ITranslatableWindow* Translatable() override;
+    void Show(bool shown) override;
+    bool IsShown() const override;
+    void Destroy() override;
+
+private:
+    QPointer<QWidget> bar_;
+    QPointer<QDockWidget> dock_;
+    std::unique_ptr<ITranslatableWindow> translatable_;
+};
+
+class CQtBarHost : public IBarHost {
+public:
+    explicit CQtBarHost(QMainWindow* frame) : frame_(frame) {}
+
+    QWidget* FrameWidget() override;
+    std::unique_ptr<IToolBarWindow> AdoptToolBar(QToolBar* bar) override;
+    std::unique_ptr<IFloatBarWindow> AdoptFloatBar(QWidget* bar) override;
+
+private:
+    QMainWindow* frame_;
+};

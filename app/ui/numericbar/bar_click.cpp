@@ -1,0 +1,19 @@
+#include "ui/numericbar/bar_click.h"
+
+#include "core/scene/scene.h"
+
+std::function<void()> MakeSceneClickAction(CScene& scene, tActiveEditingView activeView,
+                                           std::function<void(DWORD, DWORD)> after) {
+    return [&scene, activeView = std::move(activeView), after = std::move(after)] {
+        tBarClickTarget target;
+        if (!activeView || !activeView(target)) return;
+        int flags = 0;
+        POINT press = target.mouse;
+        POINT mouse = target.mouse;
+        const DWORD down = scene.OnLButtonDown(target.dc, &flags, &press, &mouse, target.view);
+        flags = 0;
+        mouse = target.mouse;
+        const DWORD up = scene.OnLButtonUp(target.dc, &flags, &press, &mouse, target.view);
+        if (after) after(down, up);
+    };
+}

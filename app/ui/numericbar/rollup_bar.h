@@ -1,0 +1,35 @@
+// CRollUpBar: the dock-widget base of the numeric bars and the side toolbox.
+//
+// A roll-up bar is a small dialog bar: a fixed-size content widget (named
+// after its dialog resource id) whose controls carry their resource ids as
+// object names, hosted in a dock widget the frame docks, floats and hides.
+// The bar's window text is the dock widget's title.
+#pragma once
+#include <QDockWidget>
+#include <QSize>
+
+class CRollUpBar : public QDockWidget {
+    Q_OBJECT
+public:
+    // `barId` names the content widget; `title` is the window text.
+    CRollUpBar(QWidget* parent, int barId, const QString& title, QSize contentSize);
+    ~CRollUpBar() override;
+
+    int BarId() const { return barId_; }
+    // The dialog area holding the bar's controls.
+    QWidget* Content() const { return content_; }
+    // The control with that resource id, or null.
+    QWidget* Control(int id) const;
+    // The bar's double-click action: docked <-> floating.
+    void ToggleDocking();
+
+protected:
+    // Bars that draw their dialog area themselves pass their own content.
+    CRollUpBar(QWidget* parent, int barId, const QString& title, QWidget* content, QSize contentSize);
+
+private:
+    void Setup(const QString& title, QSize contentSize);
+
+    int barId_;
+    QWidget* content_;
+};
