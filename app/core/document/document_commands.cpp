@@ -1,0 +1,237 @@
+// The document's commands: Merge, Undo and Redo, the self test and the
+// render-device, build-time and normals options.
+#include <cstdio>
+#include <memory>
+#include <vector>
+#include "core/document/builtin_content.h"
+#include "core/document/document.h"
+#include "core/document/document_commands.h"
+#include "core/document/menu_checks.h"
+#include "core/document/scene_backup.h"
+#include "core/scene/undo_protocol.h"
+#include "dravel/paths.h"
+#include "dravel/state.h"
+#include "fennick/direct3d.h"
+#include "platform/prompt.h"
+#include "sdk/requests.h"
+#include "sdk/results.h"
+
+namespace {
+
+constexpr DWORD kSceneReadResult = 0x8F43;
+constexpr size_t kStatusTextSize = 128;
+// The device-flag bit of Force Software.
+constexpr DWORD kSoftwareDeviceBit = 0x20;
+
+}  // namespace
+
+bool CQlmDoc::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_DOC_FILE_NEW:
+    case ID_DOC_FILE_OPEN:
+    case ID_DOC_FILE_SAVE:
+    case ID_DOC_FILE_SAVE_AS:
+    case ID_DOC_FILE_MERGE:
+    case ID_DOC_EDIT_UNDO:
+    case ID_DOC_EDIT_REDO:
+    case ID_DOC_SELECT_DEVICE:
+    case ID_DOC_FORCE_SOFTWARE:
+    case ID_DOC_BUILD_WHILE_ACTION:
+    case ID_DOC_BUILD_AFTER_ACTION:
+    case ID_DOC_NORMALS_AUTO:
+    case ID_DOC_NORMALS_EXTENDED:
+    case ID_DOC_SELF_TEST:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQlmDoc::IsCommandEnabled(int id) const {
+    if (id == ID_DOC_EDIT_UNDO) return scene_->UndoStack()->GetUndoName() != nullptr;
+    if (id == ID_DOC_EDIT_REDO) return scene_->UndoStack()->GetRedoName() != nullptr;
+    return HandlesCommand(id);
+}
+
+bool CQlmDoc::OnCommand(int id) {
+    switch (id) {
+    case ID_DOC_FILE_NEW: OnFileNew(); break;
+    case ID_DOC_FILE_OPEN: OnFileOpen(); break;
+    case ID_DOC_FILE_SAVE: DoFileSave(); break;
+    case ID_DOC_FILE_SAVE_AS: DoSave(); break;
+    case ID_DOC_FILE_MERGE: OnMerge(); break;
+    case ID_DOC_EDIT_UNDO: OnUndo(); break;
+    case ID_DOC_EDIT_REDO: OnRedo(); break;
+    case ID_DOC_SELECT_DEVICE: OnSelectDevice(); break;
+    case ID_DOC_FORCE_SOFTWARE: OnForceSoftware(); break;
+    case ID_DOC_BUILD_WHILE_ACTION: OnBuildWhileAction(); break;
+    case ID_DOC_BUILD_AFTER_ACTION: OnBuildAfterAction(); break;
+    case ID_DOC_NORMALS_AUTO: OnNormalsAutomatic(); break;
+    case ID_DOC_NORMALS_EXTENDED: OnNormalsExtended(); break;
+    case ID_DOC_SELF_TEST: OnSelfTest(); break;
+    default: return false;
+    }
+    return true;
+}
+
+// ---- Undo and Redo ----
+
+std::string CQlmDoc::UndoStatusText(const char* format, const char* name) {
+    char text[kStatusTextSize];
+    std::snprintf(text, sizeof(text), format, name ? name : "");
+    return text;
+}
+
+void CQlmDoc::PerformUndoOrRedo(bool redo) {
+    tUndoStack* stack = scene_->UndoStack();
+    const char* name = redo ? stack->GetRedoName() : stack->GetUndoName();
+    if (!name) return;  // the command is not offered then
+    const std::string status = UndoStatusText(redo ? "Redo: %s - performed." : "Undo: %s - performed.", name);
+    tProcParams* params = &scene_->Params();
+    const DWORD r = redo ? stack->PerformRedo(params) : stack->PerformUndo(params);
+    scene_->ApplyResultFlags(r);
+    scene_->UpdateScene(PR_REBUILD);
+    scene_->NotifyChanged();
+    if (r & PR_UPDATE_MASK) {
+        tObjectSet* objects = scene_->Objects();
+        for (int i = 0; i < objects->count; ++i)
+            if (std::string(objects->objects[i].name) == UV_MAPPER_NAME) objects->UpdateMapping(i);
+    }
+    frame_->SetPaneText(0, status.c_str());
+    frame_->RedrawViews();
+}
+
+void CQlmDoc::OnUndo() { PerformUndoOrRedo(false); }
+void CQlmDoc::OnRedo() { PerformUndoOrRedo(true); }
+
+// ---- Merge ----
+
+void CQlmDoc::OnMerge() {
+    platform::FileDialogRequest request;
+    request.owner = platform::mainWindow();
+    request.title = kMergeDialogTitle;
+    request.filter = kSceneFileFilter;
+    request.defaultExtension = kSceneFileExtension;
+    const platform::FileDialogResult chosen = platform::openFileDialog(request);
+    if (!chosen.accepted || chosen.paths.empty()) return;
+    const std::string& path = chosen.paths.front();
+
+    CDirect3D* engine = scene_->Engine();
+    const size_t separator = FindLastSeparator(path);
+    if (engine && separator != std::string::npos && separator != 0)
+        engine->materials.textures.AddPath(std::string(GetFolderPart(path)).c_str());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, error)) return;
+
+    tObjectSet merged;
+    const DWORD options = CurrentState.options;
+    CurrentState.options &= ~(OPT_SAVE_SPLINES | OPT_SAVE_VIEWS);
+    tProcParams* params = &scene_->Params();
+    CUndoRecording undo(params, BT_OBJECTS, UNDO_NAME_MERGE, 1);
+    tSceneTargets targets;
+    targets.objects = &merged;
+    targets.engine = engine;
+    tSceneFileContext context = FileContext();
+    context.views = nullptr;
+    const tSceneFileResult read = ReadSceneBytes(bytes, targets, context);
+    CurrentState.options = options;
+    if (!read.ok) return;  // the recording is dropped
+
+    if (tSystemRequest request = scene_->SystemRequest()) {
+        merged.HideAll();
+        const uintptr_t answer = request(SR_UNHIDE_OBJECTS, reinterpret_cast<uintptr_t>(&merged),
+                                         reinterpret_cast<uintptr_t>(kMergeListText), 0, 0);
+        if (answer == IDCANCEL) return;
+    }
+    tObjectSet* objects = scene_->Objects();
+    for (int i = 0; i < merged.count; ++i)
+        if (!merged.objects[i].Hidden()) objects->AddObject(&merged.objects[i]);
+    undo.Keep();
+
+    if (engine) engine->ChangeViewPosition();
+    CurrentState.SetLevel(LV_OBJECTS);
+    CurrentState.toolLevel = LV_OBJECTS;
+    scene_->ApplyResultFlags(kSceneReadResult);
+    scene_->UpdateScene(PR_REBUILD);
+    frame_->MarkActiveViewActive();
+    frame_->RedrawViews();
+    scene_->NotifyChanged();
+    SetModifiedFlag(true);
+}
+
+// ---- self test ----
+
+void CQlmDoc::OnSelfTest() {
+    std::unique_ptr<tObject> object(MakeSelfTestObject());
+    // The block is recorded with no event in the parameter block; the event
+    // fields come back afterwards, so that a timer or menu procedure run
+    // before the next view event still finds its points.
+    tProcParams& p = scene_->Params();
+    const tProcParams saved = p;
+    p.keyFlags = nullptr;
+    p.mousePoint = nullptr;
+    p.cursorPoint = nullptr;
+    p.previousPoint = nullptr;
+    p.pressPoint = nullptr;
+    p.dragValue1 = nullptr;
+    p.dragValue2 = nullptr;
+    CUndoRecording undo(&p, BT_CREATE, UNDO_NAME_SELF_TEST, 0);
+    p.keyFlags = saved.keyFlags;
+    p.mousePoint = saved.mousePoint;
+    p.cursorPoint = saved.cursorPoint;
+    p.previousPoint = saved.previousPoint;
+    p.pressPoint = saved.pressPoint;
+    p.dragValue1 = saved.dragValue1;
+    p.dragValue2 = saved.dragValue2;
+    scene_->Objects()->AddObject(object.get());
+    undo.Keep();
+    frame_->RedrawViews();
+    scene_->NotifyChanged();
+}
+
+// ---- options ----
+
+void CQlmDoc::OnSelectDevice() {
+    CDirect3D* engine = scene_->Engine();
+    scene_->SetBusy(1);
+    if (engine) engine->SelectDevice();
+    scene_->ApplyResultFlags(PR_DEVICE_CHANGED);
+    scene_->ClearBusy();
+    scene_->UpdateScene(PR_REBUILD);
+}
+
+void CQlmDoc::OnForceSoftware() {
+    IMenuHost* host = frame_->MenuHost();
+    const int on = host ? ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_FORCE_SOFTWARE) : 0;
+    if (CDirect3D* engine = scene_->Engine()) engine->ChangeDeviceFlag(kSoftwareDeviceBit, on);
+    scene_->ApplyResultFlags(PR_DEVICE_CHANGED);
+    frame_->RedrawViews();
+}
+
+void CQlmDoc::OnBuildWhileAction() {
+    if (IMenuHost* host = frame_->MenuHost()) {
+        SetMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_BUILD_WHILE_ACTION, true);
+        SetMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_BUILD_AFTER_ACTION, false);
+    }
+    CurrentState.SetMode(CurrentState.GetMode() | MODE_UPDATE_DURING_ACTION);
+}
+
+void CQlmDoc::OnBuildAfterAction() {
+    if (IMenuHost* host = frame_->MenuHost()) {
+        SetMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_BUILD_AFTER_ACTION, true);
+        SetMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_BUILD_WHILE_ACTION, false);
+    }
+    CurrentState.SetMode(CurrentState.GetMode() & ~MODE_UPDATE_DURING_ACTION);
+}
+
+void CQlmDoc::OnNormalsAutomatic() {
+    if (IMenuHost* host = frame_->MenuHost()) ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_NORMALS_AUTO);
+    CurrentState.SwitchMode(MODE_NORMALS_AUTO);
+}
+
+void CQlmDoc::OnNormalsExtended() {
+    if (IMenuHost* host = frame_->MenuHost())
+        ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_NORMALS_EXTENDED);
+    CurrentState.SwitchMode(MODE_NORMALS_EXTENDED);
+}

@@ -1,0 +1,34 @@
+// What the document asks of the main window beyond what the scene controller
+// asks (ISceneFrame): whether the window has been shown, the view resets of a
+// new document, the active view, the main menu for the check-mark commands
+// and the split views' layout for the scene file.  The main frame implements
+// it; every call has a default that does nothing, so the document also runs
+// with no window at all.
+#pragma once
+#include "core/loader/menu_host.h"
+#include "core/scene/scene_frame.h"
+
+class tViewLayout;
+
+// The modified flag belongs to the document: the frame's IsModified is never
+// asked once the frame is given to a document, and SetModified only tells the
+// frame that the flag changed (for the title bar); it must not call back into
+// CQlmDoc::SetModifiedFlag.
+class IDocumentFrame : public ISceneFrame {
+public:
+    // False until the main window has been shown (the document made at
+    // start-up, a file named on the command line).
+    virtual bool IsShown() { return false; }
+    // New document: leave full screen, reset the four split views, activate
+    // the first one.
+    virtual void ResetViews() {}
+    // New document: the active tool is released.
+    virtual void ReleaseActiveTool() {}
+    // After a file was read or merged: the active view is marked active.
+    virtual void MarkActiveViewActive() {}
+    // The main menu the check-mark commands act on (NULL host: none).
+    virtual IMenuHost* MenuHost() { return nullptr; }
+    virtual tMenuHandle MainMenu() { return nullptr; }
+    // The split views' layout written to and read from scene files (NULL: none).
+    virtual tViewLayout* ViewLayout() { return nullptr; }
+};
