@@ -1,14 +1,14 @@
-// The program's entry: the Qt application, the prompt service, the profile
-// and CQuillonApp's start-up, event loop and exit.
+// The program's entry: the Qt application, the prompt service, the profile,
+// the main frame's host and CQuillonApp's start-up, event loop and exit.
 #include <QApplication>
 #include <string>
 #include <vector>
 
-#include "core/plugins/plugin_manager.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/paths.h"
-#include "minimal_frame.h"
 #include "platform/profile.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/main_frame_host.h"
 #ifdef QUILLON_HAVE_PLATFORM_QT
 #include "platform/qt_backend.h"
 #endif
@@ -19,16 +19,13 @@ int main(int argc, char** argv) {
     auto backend = platform::installQtBackend();
 #endif
     platform::Profile profile;
-    CMinimalFrameHost host;
+    CMainFrameHost host(profile);
     const std::vector<std::string> elements(argv + 1, argv + argc);
 
     int result = 0;
     {
         // Plug-ins, language.txt and the log live beside the executable.
         CQuillonApp app(host, profile, GetProgramFolder());
-        host.onClose = [&app] {
-            if (CPluginManager* plugins = app.PluginManager()) plugins->UnloadAll();
-        };
         const bool started = app.InitInstance(elements);
 #ifdef QUILLON_HAVE_PLATFORM_QT
         if (host.Frame()) backend->setMainWindow(host.Frame());

@@ -1,0 +1,40 @@
+// Where a toolbar or float bar stood: the six profile values of its section
+// ("Toolbars\\" or "Floating bars\\" + the bar's window text).  Dock Type is
+// 0 floating, 1 top, 2 right, 3 bottom, 4 left; the rectangle is in the
+// frame's client coordinates.
+#pragma once
+#include <QRect>
+#include <string>
+
+class QDockWidget;
+class QMainWindow;
+class QToolBar;
+
+namespace platform {
+class Profile;
+}
+
+constexpr const char* kToolbarsSection = "Toolbars\\";
+constexpr const char* kFloatingBarsSection = "Floating bars\\";
+
+struct tBarPlacement {
+    int dockType = 0;
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+    int top = 0;
+    int visible = 1;
+};
+
+tBarPlacement ReadBarPlacement(const platform::Profile& profile, const std::string& section);
+void WriteBarPlacement(platform::Profile& profile, const std::string& section, const tBarPlacement& placement);
+
+// The placement of a bar as the frame shows it now (`visible`: the record's flag).
+tBarPlacement PlacementOf(QMainWindow& frame, QToolBar& bar, bool visible);
+tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible);
+
+// Docks the bar on the stored side; a toolbar stored floating keeps its
+// default place, a float bar stored floating floats at its stored corner
+// (0 on an axis outside the screen).
+void ApplyPlacement(QMainWindow& frame, QToolBar& bar, const tBarPlacement& placement);
+void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& placement);

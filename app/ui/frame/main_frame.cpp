@@ -1,0 +1,455 @@
+#include "ui/frame/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimerEvent>
+#include <QToolBar>
+
+#include "core/document/document.h"
+#include "core/document/document_commands.h"
+#include "core/loader/proc_loader.h"
+#include "core/plugins/plugin_manager.h"
+#include "core/startup/quillon_app.h"
+#include "dravel/global.h"
+#include "dravel/state.h"
+#include "fennick/direct3d.h"
+#include "platform/profile.h"
+#include "sdk/eventlists.h"
+#include "sdk/levels.h"
+#include "sdk/plugin.h"
+#include "sdk/results.h"
+#include "ui/frame/bar_layout.h"
+#include "ui/frame/placeholder_view.h"
+#include "ui/numericbar/numeric_bar.h"
+#include "ui/toolbox/side_menu_bar.h"
+
+namespace {
+
+CMainFrame* gFrame = nullptr;
+
+constexpr const char* kModesSection = "Settings\\Modes\\";
+constexpr const char* k3DViewSection = "Settings\\3DView\\";
+constexpr DWORD kMinimalDeviceFlags = 0x422;
+
+bool InRange(int id, int first, int count) { return id >= first && id < first + count; }
+
+}  // namespace
+
+CMainFrame* CMainFrame::Instance() { return gFrame; }
+
+CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
+    : profile_(profile),
+      engine_(engine),
+      menuHost_([this](int id) { OnCommand(id); }),
+      barHost_(this),
+      toolBars_(services_),
+      floatBars_(services_) {
+    setWindowTitle("Quillon");
+    services_.menus = &menuHost_;
+    services_.bars = &barHost_;
+    gFrame = this;
+    unloadPlugins = [] {
+        if (CQuillonApp* app = CQuillonApp::Instance())
+            if (CPluginManager* plugins = app->PluginManager()) plugins->UnloadAll();
+    };
+}
+
+CMainFrame::~CMainFrame() {
+    for (int id = 1; id <= timerSlots_.Count(); ++id)
+        if (timerSlots_.QtTimer(id)) killTimer(timerSlots_.QtTimer(id));
+    if (document_) document_->SetFrame(nullptr);
+    if (gFrame == this) gFrame = nullptr;
+}
+
+bool CMainFrame::Create() {
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildPopupMenu();
+    BuildViews();
+    services_.mainMenu = MainMenu();
+    services_.popupMenu = CQtMenuHost::Handle(popupMenu_);
+    StartAutoSave();
+    if (!engine_) return true;
+    int ok = engine_->InitFennick(this);
+    if (!ok) {
+        engine_->deviceFlags = kMinimalDeviceFlags;  // the minimal configuration
+        ok = engine_->InitFennick(this);
+    }
+    if (ok) engine_->Enable(1);
+    return ok != 0;
+}
+
+void CMainFrame::SetDocument(CQlmDoc* document) {
+    document_ = document;
+    services_.scene = document ? &document->Scene() : nullptr;
+    if (document) document->Scene().SetHooks(&floatBars_);
+    UpdateTitle();
+}
+
+tMenuHandle CMainFrame::MainMenu() { return CQtMenuHost::Handle(menuBar()); }
+
+void CMainFrame::AddItem(QMenu* menu, int id, const char* text, const char* shortcut) {
+    menuHost_.AppendItem(CQtMenuHost::Handle(menu), id, text, false);
+    if (shortcut) menu->actions().back()->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu("&File");
+    AddItem(file, 57600, "&New", "Ctrl+N");
+    AddItem(file, 57601, "&Open...", "Ctrl+O");
+    AddItem(file, 57603, "&Save", "Ctrl+S");
+    AddItem(file, 57604, "Save &As...");
+    file->addSeparator();
+    AddItem(file, 4510, "&Merge", "Ctrl+M");
+    file->addSeparator();
+    AddItem(file, ID_APP_EXIT_ITEM, "E&xit", "Alt+X");
+
+    QMenu* edit = bar->addMenu("&Edit");
+    AddItem(edit, ID_EDIT_UNDO_ITEM, "&Undo", "Ctrl+Z");
+    AddItem(edit, ID_EDIT_REDO_ITEM, "&Redo", "Ctrl+Y");
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+
+    QMenu* view = bar->addMenu("&View");
+    view->addMenu("Tool Bars");
+    view->addMenu("Float Bars");
+
+    QMenu* help = bar->addMenu("&Help");
+    AddItem(help, 57670, "Contents", "F1");
+    services_.helpTitle = "&Help";
+
+    // Accelerators without a menu item.
+    auto* selfTest = new QAction(this);
+    selfTest->setShortcut(QKeySequence("Ctrl+Shift+Z"));
+    connect(selfTest, &QAction::triggered, this, [this] { OnCommand(ID_DOC_SELF_TEST); });
+    addAction(selfTest);
+}
+
+void CMainFrame::BuildToolBar() {
+    mainToolBar_ = new QToolBar("Main ToolBar", this);
+    mainToolBar_->setObjectName("Main ToolBar");
+    struct Button {
+        int id;
+        const char* text;
+    };
+    static const Button kButtons[] = {{57600, "New"}, {57601, "Open"}, {57603, "Save"}};
+    for (const Button& b : kButtons) {
+        QAction* action = mainToolBar_->addAction(b.text);
+        action->setProperty(QL_BUTTON_ID, b.id);
+        connect(action, &QAction::triggered, this, [this, id = b.id] { OnCommand(id); });
+    }
+    addToolBar(Qt::TopToolBarArea, mainToolBar_);
+}
+
+void CMainFrame::BuildStatusBar() {
+    for (int i = 0; i < kStatusPaneCount; ++i) {
+        auto* pane = new QLabel(this);
+        pane->setMinimumWidth(i == 0 ? 200 : 60);
+        if (i == 0)
+            statusBar()->addWidget(pane, 1);
+        else
+            statusBar()->addPermanentWidget(pane);
+        panes_[static_cast<size_t>(i)] = pane;
+    }
+    panes_[4]->setText(QString::fromLatin1(Global.unitName));
+}
+
+void CMainFrame::BuildPopupMenu() {
+    popupMenu_ = new QMenu(this);
+    static const std::pair<int, const char*> kItems[] = {
+        {4432, "Enabled"}, {4433, "See-Through"}, {0, nullptr},     {4434, "Front"},   {4435, "Back"},
+        {4439, "Right"},   {4438, "Left"},        {4436, "Top"},     {4437, "Bottom"},  {4440, "UV Mapper"},
+        {4441, "User View"}, {4442, "3D"},        {0, nullptr}};
+    for (const auto& [id, text] : kItems) {
+        if (id)
+            menuHost_.AppendItem(CQtMenuHost::Handle(popupMenu_), id, text, false);
+        else
+            popupMenu_->addSeparator();
+    }
+}
+
+void CMainFrame::BuildViews() {
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    const tViewDescriptors layout = ReadViewLayout(profile_);
+    for (int row = 0; row < 2; ++row) {
+        auto* rowSplitter = new QSplitter(Qt::Horizontal, splitter_);
+        for (int col = 0; col < 2; ++col) {
+            const size_t pane = static_cast<size_t>(row * 2 + col);
+            views_[pane] = new CPlaceholderView(rowSplitter);
+            views_[pane]->resize(320, 240);
+            views_[pane]->SetDescriptor(layout[pane]);
+        }
+    }
+    setCentralWidget(splitter_);
+}
+
+void CMainFrame::CreateSideMenuBar() {
+    if (sideMenuBar_) return;
+    sideMenuBar_ = new CSideMenuBar(this, [this](int pane, const std::string& text) {
+        SetPaneText(pane, text.c_str());
+    });
+    sideMenuBar_->hide();
+}
+
+void CMainFrame::CreateNumericBars() {
+    for (size_t n = 0; n < numericBars_.size(); ++n) {
+        if (numericBars_[n]) continue;
+        numericBars_[n] = new CNumericBar(this, static_cast<int>(n) + 1);
+        numericBars_[n]->hide();
+    }
+}
+
+void CMainFrame::RegisterBuiltinBars() {
+    toolBars_.AddToolBar(mainToolBar_, "Main ToolBar", "&View\\Tool Bars", 1);
+    if (sideMenuBar_)
+        floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
+    for (CNumericBar* bar : numericBars_)
+        if (bar) floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
+}
+
+void CMainFrame::LoadPluginProcs(CPluginManager& plugins) {
+    services_.plugins = &plugins;
+    CProcedureLoader(services_, toolBars_, floatBars_, mainMenuProcs_, popupProcs_).LoadPluginProcs();
+}
+
+QAction* CMainFrame::FindAction(int id) const {
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->isSeparator() && !a->menu() && CQtMenuHost::CommandId(a) == id) return a;
+    return nullptr;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    if (!document_) return;
+    for (int id : {ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM})
+        if (QAction* a = FindAction(id)) a->setEnabled(document_->IsCommandEnabled(id));
+}
+
+void CMainFrame::OnCommand(int id) {
+    if (InRange(id, MAINMENU_COMMAND_FIRST, MENU_PROC_CAPACITY)) {
+        RunMainMenuProc(id);
+    } else if (InRange(id, FLOATBAR_COMMAND_FIRST, FLOATBAR_COMMAND_COUNT)) {
+        floatBars_.OnBarCommand(id);
+    } else if (InRange(id, TOOLBAR_COMMAND_FIRST, TOOLBAR_COMMAND_COUNT)) {
+        toolBars_.OnBarCommand(id);
+    } else if (id == ID_APP_EXIT_ITEM) {
+        close();
+    } else if (id == 57670) {
+        if (CQuillonApp* app = CQuillonApp::Instance()) app->OnHelp();
+    } else if (document_ && document_->HandlesCommand(id)) {
+        if (document_->IsCommandEnabled(id)) document_->OnCommand(id);
+        UpdateTitle();
+    }
+}
+
+void CMainFrame::RunMainMenuProc(int id) {
+    tMenuProc* proc = mainMenuProcs_.Find(id);
+    if (!proc || !services_.scene) return;  // ids in the range without a record are swallowed
+    CScene& scene = *services_.scene;
+    tProcParams& params = services_.Params();
+    DWORD r = 0;
+    if (proc->itemType == MI_CHECK) {
+        QAction* action = FindAction(id);
+        const bool checked = action && action->isChecked();
+        tProcedure entry = checked ? proc->activate : proc->deactivate;
+        if (entry) r = entry(&params);
+    } else {
+        scene.SetBusy(1);
+        if (proc->activate) r = proc->activate(&params);
+        scene.SetBusy(0);
+    }
+    scene.NotifyChanged();
+    r = scene.ApplyResultFlags(r);
+    if (r & PR_UPDATE_MASK) {
+        scene.UpdateScene(r);
+        RedrawViews();
+    }
+}
+
+int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
+    if (timerSlots_.Count() >= CTimerSlots::kSlotCount || !callback) return 0;
+    const int qtTimer = startTimer(periodMs);
+    if (!qtTimer) return 0;
+    return timerSlots_.Add(std::move(callback), qtTimer);
+}
+
+void CMainFrame::StartAutoSave() {
+    if (!(CurrentState.options & 1)) return;
+    const int minutes = static_cast<int>(CurrentState.options >> 24);
+    if (minutes == 0) return;  // no period: no autosave
+    AddTimer([](tProcParams*) { return CQlmDoc::RunAutoSave(); }, minutes * 60000);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    const int id = timerSlots_.IdOfQtTimer(event->timerId());
+    if (id)
+        OnTimer(id);
+    else
+        QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::OnTimer(int id) {
+    if (!shown_ || floatBarsPending_ || !services_.scene || services_.scene->IsBusy()) return;
+    const tTimerSlotCallback* callback = timerSlots_.Callback(id);
+    if (!callback) return;
+    CScene& scene = *services_.scene;
+    DWORD r = (*callback)(&services_.Params());
+    r = scene.ApplyResultFlags(r);
+    scene.UpdateScene(r);
+    if ((r & PR_UPDATE_MASK) || (r & (PR_VIEW_ONLY | PR_REDRAW_3D))) RedrawViews();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    RestoreFloatBars();
+}
+
+void CMainFrame::RestoreFloatBars() {
+    if (!floatBarsPending_) return;
+    for (int k = 0; k < floatBars_.Count(); ++k) {
+        const DialogBars* record = floatBars_.Bar(k);
+        const tBarPlacement placement = ReadBarPlacement(profile_, std::string(kFloatingBarsSection) + record->name);
+        if (auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr)
+            ApplyPlacement(*this, *dock, placement);
+        if (placement.visible == 1) floatBars_.ShowBar(k, true);
+    }
+    floatBarsPending_ = false;
+    AddTimer([this](tProcParams* params) { return callbackList_.OnTick(params); }, kTickPeriodMs);
+}
+
+void CMainFrame::LoadToolBarLayout() {
+    for (int k = 0; k < toolBars_.Count(); ++k) {
+        const ::ToolBars* record = toolBars_.Bar(k);
+        const tBarPlacement placement = ReadBarPlacement(profile_, std::string(kToolbarsSection) + record->name);
+        if (record->toolbar) ApplyPlacement(*this, *record->toolbar, placement);
+        toolBars_.ShowBar(k, placement.visible == 1);
+    }
+}
+
+void CMainFrame::SaveBarLayouts() {
+    for (int k = 0; k < toolBars_.Count(); ++k) {
+        const ::ToolBars* record = toolBars_.Bar(k);
+        if (!record->toolbar) continue;
+        WriteBarPlacement(profile_, std::string(kToolbarsSection) + record->name,
+                          PlacementOf(*this, *record->toolbar, record->visible != 0));
+    }
+    for (int k = 0; k < floatBars_.Count(); ++k) {
+        const DialogBars* record = floatBars_.Bar(k);
+        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
+        if (!dock) continue;
+        WriteBarPlacement(profile_, std::string(kFloatingBarsSection) + record->name,
+                          PlacementOf(*this, *dock, record->visible != 0));
+    }
+}
+
+void CMainFrame::SetPaneText(int pane, const char* text) {
+    if (pane >= 0 && pane < kStatusPaneCount) panes_[static_cast<size_t>(pane)]->setText(QString::fromUtf8(text ? text : ""));
+}
+
+void CMainFrame::RedrawViews() {
+    if (!shown_) return;
+    for (CPlaceholderView* view : views_) view->update();
+}
+
+void CMainFrame::EndTool() { ReleaseActiveTool(); }
+
+void CMainFrame::DisableNumericBars() {
+    for (CNumericBar* bar : numericBars_)
+        if (bar) bar->Enable(0);
+}
+
+void CMainFrame::ReleaseActiveTool() {
+    DisableNumericBars();
+    toolBars_.ReleaseToolButtons();
+    if (sideMenuBar_) sideMenuBar_->Refresh();
+}
+
+void CMainFrame::SetEditMenuItems(const tEditMenuItem& undo, const tEditMenuItem& redo) {
+    if (QAction* a = FindAction(ID_EDIT_UNDO_ITEM)) {
+        a->setText(QString::fromStdString(undo.text));
+        a->setEnabled(undo.enabled);
+    }
+    if (QAction* a = FindAction(ID_EDIT_REDO_ITEM)) {
+        a->setText(QString::fromStdString(redo.text));
+        a->setEnabled(redo.enabled);
+    }
+}
+
+void CMainFrame::SetModified(bool modified) {
+    setWindowModified(modified);
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle() {
+    const QString title = document_ ? QString::fromStdString(document_->Title()) : QString("Untitled");
+    setWindowTitle(title + "[*] - Quillon");
+}
+
+void CMainFrame::ResetViews() {
+    const tViewDescriptors defaults = DefaultViewDescriptors();
+    for (size_t i = 0; i < views_.size(); ++i) {
+        views_[i]->SetDescriptor(defaults[i]);
+        views_[i]->active = i == 0;
+    }
+}
+
+bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {
+    for (size_t i = 0; i < 4; ++i) views[i] = views_[i]->Descriptor();
+    return true;
+}
+
+void CMainFrame::SetLayout(const qlmViewDescriptor (&views)[4]) {
+    for (size_t i = 0; i < 4; ++i) views_[i]->SetDescriptor(views[i]);
+}
+
+tViewDescriptors CMainFrame::Layout() const {
+    tViewDescriptors layout{};
+    for (size_t i = 0; i < layout.size(); ++i) layout[i] = views_[i]->Descriptor();
+    return layout;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (RunClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CMainFrame::RunClose() {
+    if (closed_) return true;
+    if (document_ && !document_->SaveModified()) return false;
+    closed_ = true;
+    tProcParams& params = services_.Params();
+    if (services_.scene) {
+        if (CProcsListSet* lists = services_.scene->Lists()) {
+            lists->lists[24].ProcessPre(&params);
+            lists->lists[26].ProcessPost(&params);
+            lists->lists[25].ProcessPost(&params);
+        }
+    }
+    for (int k = 0; k < mainMenuProcs_.Count(); ++k)
+        if (tMenuProc* proc = mainMenuProcs_.At(k); proc && proc->unload) proc->unload(&params);
+    SaveBarLayouts();
+    SaveConfiguration();
+    toolBars_.RemoveAll();
+    floatBars_.RemoveAll();
+    if (unloadPlugins) unloadPlugins();
+    return true;
+}
+
+void CMainFrame::SaveConfiguration() {
+    if (engine_)
+        profile_.WriteProfileInt(k3DViewSection, "Force Software", (engine_->deviceFlags & ENG_SOFTWARE) ? 1 : 0);
+    WriteViewLayout(profile_, Layout());
+    if (document_) profile_.WriteProfileInt(kModesSection, "Editor", document_->EditorWord());
+    profile_.WriteProfileInt(kModesSection, "Normals: Auto", CurrentState.IsMode(MODE_NORMALS_AUTO) ? 1 : 0);
+    profile_.WriteProfileInt(kModesSection, "Normals: Extended", CurrentState.IsMode(MODE_NORMALS_EXTENDED) ? 1 : 0);
+    profile_.Flush();
+}

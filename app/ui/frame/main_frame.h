@@ -1,0 +1,161 @@
+// CMainFrame: the program's one top-level window.  It holds the main menu,
+// the main toolbar, the five-pane status bar, the 2x2 split of editing views,
+// the side toolbox and the numeric bars, the toolbar and float-bar
+// registries, the timer slots with the periodic callbacks, and runs the
+// closing sequence.  The document talks to it as its IDocumentFrame, and the
+// scene file reads and writes the views' layout through tViewLayout.
+#pragma once
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QToolBar>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/document/document_frame.h"
+#include "core/loader/floatbar_set.h"
+#include "core/loader/frame_services.h"
+#include "core/loader/menu_procs.h"
+#include "core/loader/toolbar_set.h"
+#include "core/periodic/timer_callback_list.h"
+#include "core/scenefile/scene_file.h"
+#include "ui/bars/qt_bar_host.h"
+#include "ui/bars/qt_menu_host.h"
+#include "ui/frame/timer_slots.h"
+#include "ui/frame/view_layout.h"
+
+class CDirect3D;
+class CLanguageTable;
+class CNumericBar;
+class CPlaceholderView;
+class CQlmDoc;
+class CSideMenuBar;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+
+namespace platform {
+class Profile;
+}
+
+constexpr int kStatusPaneCount = 5;
+constexpr int kTickPeriodMs = 30;
+constexpr int ID_APP_EXIT_ITEM = 57665;
+
+class CMainFrame : public QMainWindow, public IDocumentFrame, public tViewLayout {
+public:
+    CMainFrame(platform::Profile& profile, CDirect3D* engine);
+    ~CMainFrame() override;
+
+    // The program's frame (NULL while there is none).
+    static CMainFrame* Instance();
+
+    // Menus, toolbar, status bar, views (layout from the profile) and the
+    // render engine's initialisation (retried once in the minimal
+    // configuration).  False when the engine could not be initialised.
+    bool Create();
+    void SetDocument(CQlmDoc* document);
+    CQlmDoc* Document() const { return document_; }
+    void SetLanguage(CLanguageTable* language) { services_.language = language; }
+
+    // Start-up steps.
+    void CreateSideMenuBar();
+    void CreateNumericBars();
+    void RegisterBuiltinBars();
+    void LoadPluginProcs(CPluginManager& plugins);
+    // Toolbar places and visibility from the profile.
+    void LoadToolBarLayout();
+
+    // Every command of the menus, toolbar and accelerators.
+    void OnCommand(int id);
+    void OnTimer(int id);
+    // Starts a window timer in the next slot; its id, or 0.
+    int AddTimer(tTimerSlotCallback callback, int periodMs);
+
+    // The closing sequence; false when the user cancelled (nothing changed).
+    bool RunClose();
+    // The plug-ins' unload pass at the end of closing (default: the
+    // application's plug-in manager).
+    std::function<void()> unloadPlugins;
+
+    // ---- parts, for the host and tests ----
+    CPlaceholderView* View(int pane) const { return views_[static_cast<size_t>(pane)]; }
+    QLabel* Pane(int pane) const { return panes_[static_cast<size_t>(pane)]; }
+    QAction* FindAction(int id) const;
+    QToolBar* MainToolBar() const { return mainToolBar_; }
+    CSideMenuBar* SideMenuBar() const { return sideMenuBar_; }
+    CNumericBar* NumericBar(int n) const { return numericBars_[static_cast<size_t>(n)]; }
+    CToolBarSet& ToolBars() { return toolBars_; }
+    CFloatBarSet& FloatBars() { return floatBars_; }
+    CMenuProcTable& MainMenuProcs() { return mainMenuProcs_; }
+    CTimerCallbackList& CallbackList() { return callbackList_; }
+    const CTimerSlots& TimerSlots() const { return timerSlots_; }
+    tFrameServices& Services() { return services_; }
+    bool Shown() const { return shown_; }
+
+    // ---- ISceneFrame / IDocumentFrame ----
+    void SetPaneText(int pane, const char* text) override;
+    void RedrawViews() override;
+    void EndTool() override;
+    void DisableNumericBars() override;
+    void SetEditMenuItems(const tEditMenuItem& undo, const tEditMenuItem& redo) override;
+    void SetModified(bool modified) override;
+    bool IsShown() override { return shown_; }
+    void ResetViews() override;
+    void ReleaseActiveTool() override;
+    IMenuHost* MenuHost() override { return &menuHost_; }
+    tMenuHandle MainMenu() override;
+    tViewLayout* ViewLayout() override { return this; }
+
+    // ---- tViewLayout ----
+    bool GetLayout(qlmViewDescriptor (&views)[4]) override;
+    void SetLayout(const qlmViewDescriptor (&views)[4]) override;
+    tViewDescriptors Layout() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildViews();
+    void BuildPopupMenu();
+    void AddItem(QMenu* menu, int id, const char* text, const char* shortcut = nullptr);
+    void UpdateCommandStates();
+    void RestoreFloatBars();
+    void StartAutoSave();
+    void RunMainMenuProc(int id);
+    void SaveConfiguration();
+    void SaveBarLayouts();
+    void UpdateTitle();
+
+    platform::Profile& profile_;
+    CDirect3D* engine_;
+    CQlmDoc* document_ = nullptr;
+    CQtMenuHost menuHost_;
+    CQtBarHost barHost_;
+    tFrameServices services_;
+    CToolBarSet toolBars_;
+    CFloatBarSet floatBars_;
+    CMenuProcTable mainMenuProcs_{MAINMENU_COMMAND_FIRST};
+    CMenuProcTable popupProcs_{POPUPMENU_COMMAND_FIRST};
+    CTimerCallbackList callbackList_;
+    CTimerSlots timerSlots_;
+
+    QToolBar* mainToolBar_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    std::array<QLabel*, kStatusPaneCount> panes_{};
+    std::array<CPlaceholderView*, 4> views_{};
+    CSideMenuBar* sideMenuBar_ = nullptr;
+    std::array<CNumericBar*, 3> numericBars_{};
+
+    bool shown_ = false;
+    bool floatBarsPending_ = true;
+    bool closed_ = false;
+};

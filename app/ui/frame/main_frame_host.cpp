@@ -1,0 +1,90 @@
+#include "ui/frame/main_frame_host.h"
+
+#include "core/document/document.h"
+#include "core/document/document_commands.h"
+#include "core/startup/quillon_app.h"
+#include "ui/frame/main_frame.h"
+#include "ui/progress_window.h"
+
+CMainFrameHost::CMainFrameHost(platform::Profile& profile) : profile_(profile) {}
+
+CMainFrameHost::~CMainFrameHost() { DestroyFrame(); }
+
+std::unique_ptr<IPluginProgress> CMainFrameHost::CreateProgressWindow() {
+    return std::make_unique<CProgressWindow>();
+}
+
+bool CMainFrameHost::CreateFrameAndDocument(CDirect3D& engine) {
+    frame_ = std::make_unique<CMainFrame>(profile_, &engine);
+    if (CQuillonApp* app = CQuillonApp::Instance()) frame_->SetLanguage(app->LanguageTable());
+    if (!frame_->Create()) {
+        frame_.reset();
+        return false;
+    }
+    document_ = std::make_unique<CQlmDoc>();
+    document_->SetEngine(&engine);
+    document_->SetFrame(frame_.get());
+    frame_->SetDocument(document_.get());
+    document_->OnNewDocument();
+    return true;
+}
+
+void CMainFrameHost::SetSystemRequest(tSystemRequest request) {
+    if (document_) document_->Scene().SetSystemRequest(request);
+}
+
+void CMainFrameHost::BuildBars() {
+    if (!frame_) return;
+    frame_->CreateSideMenuBar();
+    frame_->CreateNumericBars();
+    frame_->RegisterBuiltinBars();
+}
+
+void CMainFrameHost::LoadPluginProcs(CPluginManager& plugins) {
+    if (frame_) frame_->LoadPluginProcs(plugins);
+}
+
+void CMainFrameHost::RestoreToolbarLayouts() {
+    if (frame_) frame_->LoadToolBarLayout();
+}
+
+void CMainFrameHost::OpenDocumentFile(const std::string& path) {
+    if (document_) document_->OpenDocumentFile(path);
+}
+
+void CMainFrameHost::RunCommand(tStartupCommand command) {
+    if (!document_) return;
+    switch (command) {
+    case tStartupCommand::NormalsAutomaticUpdate: document_->OnNormalsAutomatic(); break;
+    case tStartupCommand::NormalsExtendedMode: document_->OnNormalsExtended(); break;
+    case tStartupCommand::AlwaysActive: document_->SetEditorWord(document_->EditorWord() ^ 1); break;
+    }
+}
+
+void CMainFrameHost::SetEditorWord(int word) {
+    if (document_) document_->SetEditorWord(word);
+}
+
+void CMainFrameHost::AcceptDroppedFiles() {
+    if (frame_) frame_->setAcceptDrops(true);
+}
+
+CProcsListSet* CMainFrameHost::EventLists() { return document_ ? document_->Scene().Lists() : nullptr; }
+
+void CMainFrameHost::ShowMaximized() {
+    if (frame_) frame_->showMaximized();
+}
+
+void CMainFrameHost::FinishStartup() {
+    if (!document_) return;
+    document_->Scene().ClearBusy();
+    if (frame_) frame_->RedrawViews();
+    document_->SetModifiedFlag(false);
+}
+
+void CMainFrameHost::DestroyFrame() {
+    if (document_) document_->SetFrame(nullptr);
+    if (frame_) frame_->SetDocument(nullptr);
+    frame_.reset();
+    document_.reset();
+}

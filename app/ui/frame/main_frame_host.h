@@ -1,0 +1,44 @@
+// The start-up's view of the main frame: CQuillonApp builds the window,
+// document and bars through this host, and the entry point shows and
+// destroys the window through it.
+#pragma once
+#include <memory>
+
+#include "core/startup/frame_host.h"
+
+class CMainFrame;
+class CQlmDoc;
+
+namespace platform {
+class Profile;
+}
+
+class CMainFrameHost : public IFrameHost {
+public:
+    explicit CMainFrameHost(platform::Profile& profile);
+    ~CMainFrameHost() override;
+
+    std::unique_ptr<IPluginProgress> CreateProgressWindow() override;
+    bool CreateFrameAndDocument(CDirect3D& engine) override;
+    void SetSystemRequest(tSystemRequest request) override;
+    void BuildBars() override;
+    void LoadPluginProcs(CPluginManager& plugins) override;
+    void RestoreToolbarLayouts() override;
+    void OpenDocumentFile(const std::string& path) override;
+    void RunCommand(tStartupCommand command) override;
+    void SetEditorWord(int word) override;
+    void AcceptDroppedFiles() override;
+    CProcsListSet* EventLists() override;
+    void ShowMaximized() override;
+    void FinishStartup() override;
+
+    CMainFrame* Frame() const { return frame_.get(); }
+    CQlmDoc* Document() const { return document_.get(); }
+    // Destroys the window and then the document (after the event loop).
+    void DestroyFrame();
+
+private:
+    platform::Profile& profile_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CQlmDoc> document_;
+};

@@ -1,0 +1,24 @@
+// The split views' layout in the profile: "Settings\\Views\\" "Layout", the
+// four 152-byte view descriptors in pane order (608 bytes).  A value of any
+// other length is ignored and the default views are used.
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "sdk/viewdesc.h"
+
+namespace platform {
+class Profile;
+}
+
+constexpr const char* kViewsSection = "Settings\\Views\\";
+constexpr const char* kLayoutEntry = "Layout";
+constexpr size_t kViewLayoutBytes = 4 * sizeof(qlmViewDescriptor);
+static_assert(kViewLayoutBytes == 608);
+
+using tViewDescriptors = std::array<qlmViewDescriptor, 4>;
+
+// Front, Right, Top and 3D in pane order.
+tViewDescriptors DefaultViewDescriptors();
+tViewDescriptors ReadViewLayout(const platform::Profile& profile);
+void WriteViewLayout(platform::Profile& profile, const tViewDescriptors& views);

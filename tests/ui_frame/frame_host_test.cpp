@@ -1,0 +1,52 @@
+// The real start-up through the main frame's host, over an empty program
+// folder and profile, then a close of the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <vector>
+
+#include "core/document/document.h"
+#include "core/startup/quillon_app.h"
+#include "dravel/state.h"
+#include "frame_app.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/main_frame_host.h"
+#include "ui/frame/view_layout.h"
+
+namespace {
+
+TEST(MainFrameHostTest, StartsShowsTheFrameAndWritesTheLayoutAtClose) {
+    frametest::EnsureApp();
+    CurrentState.options = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_COMPRESS;
+    qltest::TempProfile profile;
+    qltest::TempProgramFolder folder;
+    qltest::ScriptedPrompts prompts;
+    prompts.allowUnusedAnswers();
+    CMainFrameHost host(profile.profile());
+    {
+        CQuillonApp app(host, profile.profile(), folder.path());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame* frame = host.Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->Shown());
+        EXPECT_EQ(frame->menuBar()->actions().size(), 4);
+        ASSERT_NE(host.Document(), nullptr);
+        EXPECT_FALSE(host.Document()->IsModified());
+        EXPECT_FALSE(host.Document()->Scene().IsBusy());
+        EXPECT_EQ(frame->FloatBars().Count(), 4);  // side toolbox and three numeric bars
+        EXPECT_EQ(frame->TimerSlots().Count(), 1);
+
+        EXPECT_TRUE(frame->close());
+        host.DestroyFrame();
+        app.ExitInstance();
+    }
+    std::vector<BYTE> data;
+    ASSERT_TRUE(profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, data));
+    EXPECT_EQ(data.size(), kViewLayoutBytes);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/document/document.h"
+#include "core/document/document_commands.h"
+#include "dravel/state.h"
+#include "fennick/direct3d.h"
+#include "platform/profile.h"
+#include "sdk/levels.h"
+#include "sdk/plugin.h"
+#include "sdk/requests.h"
+#include "frame_app.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/placeholder_view.h"
+#include "ui/frame/view_layout.h"
+
+namespace {
+
+std::vector<std::string> Events;
+DWORD RecordUnload(tProcParams*) {
+    Events.push_back("menu unload");
+    return 0;
+}
+int Ticks = 0;
+DWORD CountTick(tProcParams*) {
+    ++Ticks;
+    return 0;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() {
+        frametest::EnsureApp();
+        Events.clear();
+        CurrentState.options = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_COMPRESS;  // no autosave
+        prompts.allowUnusedAnswers();
+    }
+    ~MainFrameTest() override {
+        if (doc) doc->SetFrame(nullptr);
+        if (frame) frame->SetDocument(nullptr);
+    }
+
+    // The frame over the temporary profile, with a document on `engine`.
+    void Make() {
+        frame = std::make_unique<CMainFrame>(profile.profile(), nullptr);
+        ASSERT_TRUE(frame->Create());
+        doc = std::make_unique<CQlmDoc>();
+        doc->SetEngine(&engine);
+        doc->SetFrame(frame.get());
+        frame->SetDocument(doc.get());
+        doc->OnNewDocument();
+        frame->unloadPlugins = [] { Events.push_back("plugins unload"); };
+    }
+
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (int i = 0; i < 4; ++i) captions.push_back(frame->View(i)->Caption().toStdString());
+        return captions;
+    }
+
+    qltest::TempProfile profile;
+    qltest::ScriptedPrompts prompts;
+    CDirect3D engine;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CQlmDoc> doc;
+};
+
+TEST_F(MainFrameTest, BuildsMenusStatusPanesAndFourDefaultViews) {
+    Make();
+    QStringList titles;
+    for (QAction* a : frame->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    for (int id : {57600, 57601, 57603, 57604, 4510, ID_APP_EXIT_ITEM, ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM})
+        EXPECT_NE(frame->FindAction(id), nullptr) << id;
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Front", "Right", "Top", "3D"}));
+    const int modes[] = {VM_FRONT, VM_RIGHT, VM_TOP, VM_3D};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame->View(i)->Descriptor().viewMode, modes[i]);
+
+    frame->SetPaneText(0, "Ready");
+    frame->SetPaneText(3, "z: 1.5");
+    frame->SetPaneText(5, "ignored");
+    EXPECT_EQ(frame->Pane(0)->text(), "Ready");
+    EXPECT_EQ(frame->Pane(3)->text(), "z: 1.5");
+}
+
+TEST_F(MainFrameTest, EmptyProfileGetsTheDefaultLayoutAtClose) {
+    Make();
+    ASSERT_TRUE(frame->RunClose());
+    std::vector<BYTE> data;
+    ASSERT_TRUE(profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, data));
+    ASSERT_EQ(data.size(), 608u);
+    const int modes[] = {105, 104, 101, 108};
+    for (size_t i = 0; i < 4; ++i) {
+        int32_t mode = 0;
+        std::memcpy(&mode, data.data() + 152 * i + 16, 4);
+        EXPECT_EQ(mode, modes[i]);
+    }
+}
+
+TEST_F(MainFrameTest, SavedLayoutComesBackByteForByte) {
+    tViewDescriptors custom = DefaultViewDescriptors();
+    for (size_t i = 0; i < custom.size(); ++i) {
+        const std::string caption = "Pane " + std::to_string(i);
+        std::memcpy(custom[i].caption, caption.c_str(), caption.size() + 1);
+        custom[i].scale = 0.25f * float(i + 1);
+        custom[i].offset[1] = -3.5f;
+        custom[i].engineState.backImageScale = 2.0f;
+    }
+    WriteViewLayout(profile.profile(), custom);
+    std::vector<BYTE> before;
+    ASSERT_TRUE(profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, before));
+
+    Make();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Pane 0", "Pane 1", "Pane 2", "Pane 3"}));
+    qlmViewDescriptor views[4];
+    ASSERT_TRUE(frame->ViewLayout()->GetLayout(views));
+    EXPECT_EQ(std::memcmp(&views[2], &custom[2], sizeof views[2]), 0);
+
+    profile.profile().DeleteEntry(kViewsSection, kLayoutEntry);
+    ASSERT_TRUE(frame->RunClose());
+    std::vector<BYTE> after;
+    ASSERT_TRUE(profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, after));
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(MainFrameTest, LayoutOfWrongLengthGivesTheDefaultViews) {
+    for (size_t size : {0u, 152u, 607u, 609u}) {
+        std::vector<BYTE> bytes(size, 'A');
+        profile.profile().WriteProfileBinary(kViewsSection, kLayoutEntry, bytes.data(), bytes.size());
+        const tViewDescriptors views = ReadViewLayout(profile.profile());
+        EXPECT_STREQ(views[0].caption, "Front") << size;
+        EXPECT_EQ(views[3].viewMode, VM_3D) << size;
+    }
+    Make();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Front", "Right", "Top", "3D"}));
+}
+
+TEST_F(MainFrameTest, FileNewAfterChangesLeavesOnlyTheDefaultMaterial) {
+    Make();
+    frame->show();  // a new document resets the scene only once the window is up
+    engine.CreateMaterial(1, 0, 0, 1, 0, 10, "", "", "", "", "red", 0, 1, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0, 0);
+    frame->OnCommand(ID_DOC_SELF_TEST);
+    ASSERT_TRUE(doc->IsModified());
+    prompts.answer(IDNO);
+    frame->OnCommand(57600);
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(engine.materials.count(), 1);
+    EXPECT_STREQ(engine.materials.records[0].name, "<default material>");
+    EXPECT_EQ(doc->Scene().Objects()->count, 0);
+    ASSERT_NE(prompts.last(), nullptr);
+    frame->hide();
+}
+
+TEST_F(MainFrameTest, CloseRunsMenuUnloadsThenThePluginUnloadPass) {
+    Make();
+    tMenuProc proc;
+    proc.unload = RecordUnload;
+    proc.name = "Probe";
+    frame->MainMenuProcs().Add(proc);
+    ASSERT_TRUE(frame->RunClose());
+    EXPECT_EQ(Events, (std::vector<std::string>{"menu unload", "plugins unload"}));
+    EXPECT_EQ(frame->ToolBars().Count(), 0);
+}
+
+TEST_F(MainFrameTest, CancelAtTheSavePromptKeepsEverything) {
+    Make();
+    frame->RegisterBuiltinBars();
+    doc->OnSelfTest();
+    ASSERT_TRUE(doc->IsModified());
+    prompts.answer(IDCANCEL);
+    EXPECT_FALSE(frame->RunClose());
+    EXPECT_TRUE(Events.empty());
+    EXPECT_FALSE(profile.profile().HasEntry(kViewsSection, kLayoutEntry));
+    EXPECT_EQ(frame->ToolBars().Count(), 1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(MainFrameTest, TickRunsCallbacksOnlyWhenShownAndNotBusy) {
+    Make();
+    frame->CallbackList().Add(CountTick, 0, 0);
+    Ticks = 0;
+    frame->OnTimer(1);  // not shown yet: no tick slot, nothing runs
+    EXPECT_EQ(Ticks, 0);
+    frame->show();
+    ASSERT_TRUE(frame->Shown());
+    ASSERT_EQ(frame->TimerSlots().Count(), 1);  // autosave off: the tick has id 1
+
+    doc->Scene().SetBusy(1);
+    frame->OnTimer(1);
+    EXPECT_EQ(Ticks, 0);
+    doc->Scene().ClearBusy();
+    frame->OnTimer(1);
+    EXPECT_EQ(Ticks, 1);
+    frame->OnTimer(2);  // beyond the slots in use
+    EXPECT_EQ(Ticks, 1);
+    frame->hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ToolbarPlaceAndVisibilityGoThroughTheProfile) {
+    Make();
+    frame->RegisterBuiltinBars();
+    frame->LoadToolBarLayout();  // empty profile: shown at its default place
+    frame->show();
+    EXPECT_TRUE(frame->MainToolBar()->isVisible());
+    frame->addToolBar(Qt::LeftToolBarArea, frame->MainToolBar());
+    ASSERT_TRUE(frame->RunClose());
+    frame->hide();
+    EXPECT_EQ(profile.profile().GetProfileInt("Toolbars\\Main ToolBar", "Dock Type", -1), 4);
+    EXPECT_EQ(profile.profile().GetProfileInt("Toolbars\\Main ToolBar", "Visible", -1), 1);
+    EXPECT_EQ(profile.profile().GetProfileInt("Floating bars\\Side MenuBar", "Visible", -1), -1);  // none built
+
+    doc->SetFrame(nullptr);
+    profile.profile().WriteProfileInt("Toolbars\\Main ToolBar", "Visible", 0);
+    Make();
+    frame->RegisterBuiltinBars();
+    frame->LoadToolBarLayout();
+    EXPECT_EQ(frame->toolBarArea(frame->MainToolBar()), Qt::LeftToolBarArea);
+    EXPECT_EQ(frame->ToolBars().Bar(0)->visible, 0);
+    EXPECT_TRUE(frame->MainToolBar()->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+int BusyDuringCall = -1;
+DWORD RecordActivate(tProcParams*) {
+    Events.push_back("activate");
+    if (CMainFrame* frame = CMainFrame::Instance()) BusyDuringCall = frame->Document()->Scene().IsBusy();
+    return 0;
+}
+
+TEST_F(MainFrameTest, PluginMenuIdsRunTheirProcedureWithTheSceneBusy) {
+    Make();
+    doc->Scene().ClearBusy();
+    tMenuProc proc;
+    proc.itemType = MI_COMMAND;
+    proc.activate = RecordActivate;
+    proc.name = "Probe";
+    const int id = MAINMENU_COMMAND_FIRST + frame->MainMenuProcs().Add(proc);
+    frame->OnCommand(id);
+    EXPECT_EQ(Events, (std::vector<std::string>{"activate"}));
+    EXPECT_EQ(BusyDuringCall, 1);
+    EXPECT_FALSE(doc->Scene().IsBusy());
+    frame->OnCommand(id + 1);  // in the range, no record: swallowed
+    EXPECT_EQ(Events.size(), 1u);
+}
+
+}  // namespace
