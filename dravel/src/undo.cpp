@@ -76,11 +76,13 @@ void tUndoStack::ReleaseTopBlock() {
 }
 
 
-DWORD tUndoStack::PerformUndo(tProcParams* params) {
-    if (undo_->empty()) return 0;
-    Entry e = std::move(undo_->back());
-    undo_->pop_back();
-    tDefaultUndoBlock* redoBlock = e.createRedo ? e.createRedo(params) : nullptr;
+// Restores the top block of `from`; a snapshot of the state it replaced goes
+// on top of `to`, so the step can be taken again the other way.
+DWORD tUndoStack::Swap(std::vector<Entry>& from, std::vector<Entry>& to, tProcParams* params) {
+    if (from.empty()) return 0;
+    Entry e = std::move(from.back());
+    from.pop_back();
+    tDefaultUndoBlock* opposite = e.createRedo ? e.createRedo(params) : nullptr;
     DWORD r = e.undo ? e.undo(e.block, params) : 0;
     Entry back;
     back.name = e.name;
@@ -88,30 +90,17 @@ DWORD tUndoStack::PerformUndo(tProcParams* params) {
     back.undo = e.undo;
     back.release = e.release;
     back.createRedo = e.createRedo;
-    back.block = redoBlock;
+    back.block = opposite;
     ReleaseEntry(e);
-    if (redoBlock) redo_->push_back(std::move(back));
+    if (opposite) to.push_back(std::move(back));
     return r;
 }
 
+DWORD tUndoStack::PerformUndo(tProcParams* params) { return Swap(*undo_, *redo_, params); }
+
 DWORD tUndoStack::PerformRedo(tProcParams* params) {
-    if (redo_->empty()) return 0;
-    Entry e = std::move(redo_->back());
-    redo_->pop_back();
-    tDefaultUndoBlock* undoBlock = e.createRedo ? e.createRedo(params) : nullptr;
-    DWORD r = e.undo ? e.undo(e.block, params) : 0;
-    Entry back;
-    back.name = e.name;
-    back.named = e.named;
-    back.undo = e.undo;
-    back.release = e.release;
-    back.createRedo = e.createRedo;
-    back.block = undoBlock;
-    ReleaseEntry(e);
-    if (undoBlock) {
-        undo_->push_back(std::move(back));
-        TrimToDepth();
-    }
+    DWORD r = Swap(*redo_, *undo_, params);
+    TrimToDepth();
     return r;
 }
 

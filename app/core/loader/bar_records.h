@@ -2,6 +2,7 @@
 // that show and hide the bars.
 #pragma once
 #include "core/loader/bar_host.h"
+#include "sdk/eventlists.h"
 #include "sdk/procparams.h"
 
 // A bar's name buffer: the window text at registration, up to 255 characters.
@@ -25,8 +26,6 @@ struct ToolBars {
     int notOwned = 0;                  // the registry does not delete the window object
 };
 
-// The float-bar hooks in the order CallHooks runs them, with their mask bits.
-constexpr int FLOATBAR_HOOK_COUNT = 20;
 
 struct DialogBars {
     QWidget* bar = nullptr;             // the bar window
@@ -42,8 +41,5 @@ struct DialogBars {
     tProcedure hooks[FLOATBAR_HOOK_COUNT] = {};  // by kFloatBarHookOrder
 };
 
-struct tFloatBarHook {
-    DWORD bit;
-    const char* suffix;
-};
-extern const tFloatBarHook kFloatBarHookOrder[FLOATBAR_HOOK_COUNT];
+// The float-bar hooks in the order CallHooks runs them, with their mask bits.
+inline constexpr const qlmHookName (&kFloatBarHookOrder)[FLOATBAR_HOOK_COUNT] = kFloatBarHooks;

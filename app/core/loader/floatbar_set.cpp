@@ -5,28 +5,6 @@
 #include "sdk/eventlists.h"
 #include "sdk/procsset.h"
 
-const tFloatBarHook kFloatBarHookOrder[FLOATBAR_HOOK_COUNT] = {
-    {HM_LBUTTONDOWN, "OnSceneLBD"},
-    {HM_RBUTTONDOWN, "OnSceneRBD"},
-    {HM_LBUTTONUP, "OnSceneLBU"},
-    {HM_RBUTTONUP, "OnSceneRBU"},
-    {HM_MOUSEMOVE_LBD, "OnSceneMMLBD"},
-    {HM_MOUSEMOVE_RBD, "OnSceneMMRBD"},
-    {HM_MOUSEMOVE, "OnSceneMM"},
-    {HM_KEYDOWN, "OnSceneKey"},
-    {HM_SCENE_RENDER, "OnSceneRender"},
-    {HM_SCENE_RENDERED, "OnSceneRendered"},
-    {HM_SCENE_CHANGED, "OnSceneChanged"},
-    {HM_SCENE_REBUILD, "OnSceneRebuild"},
-    {HM_SELECTION_CHANGED, "OnSelectionChanged"},
-    {HM_MARKAGE_CHANGED, "OnMarkageChanged"},
-    {HM_VISIBILITY_CHANGED, "OnVisibilityChanged"},
-    {HM_MISC_CHANGED, "OnMiscChanged"},
-    {HM_LEVEL_CHANGED, "OnLevelChanged"},
-    {HM_EDITMODE_CHANGED, "OnEditModeChanged"},
-    {HM_MODE_CHANGED, "OnModeChanged"},
-    {HM_DEVICE_CHANGED, "OnDeviceChanged"},
-};
 
 namespace {
 
@@ -112,7 +90,7 @@ DWORD CFloatBarSet::CallHooks(DWORD bits, tProcParams* params) {
         if (!bar->visible) continue;
         params->pluginInstance = bar->module;
         for (int h = 0; h < FLOATBAR_HOOK_COUNT; ++h)
-            if ((bits & kFloatBarHookOrder[h].bit) && bar->hooks[h]) result |= bar->hooks[h](params);
+            if ((bits & kFloatBarHookOrder[h].mask) && bar->hooks[h]) result |= bar->hooks[h](params);
     }
     params->pluginInstance = saved;
     return result;

@@ -51,6 +51,7 @@ private:
     void ReleaseEntry(Entry& e);
     void ClearRedo();
     void TrimToDepth();
+    DWORD Swap(std::vector<Entry>& from, std::vector<Entry>& to, tProcParams* params);
     std::vector<Entry>* undo_;
     std::vector<Entry>* redo_;
 };

@@ -72,24 +72,26 @@ constexpr DWORD kEventListMask[EVENT_LIST_COUNT] = {
     HM_LOAD_DOCUMENT, HM_SAVE_DOCUMENT, HM_CLOSE, 0, HM_STARTUP,
 };
 
-// Float-bar hook export suffixes, by mask bit.
+// Float-bar hook export suffixes with their mask bits, in the order the
+// float-bar dispatcher calls them.
 struct qlmHookName {
     DWORD mask;
     const char* suffix;
 };
-constexpr qlmHookName kFloatBarHooks[] = {
+constexpr int FLOATBAR_HOOK_COUNT = 20;
+constexpr qlmHookName kFloatBarHooks[FLOATBAR_HOOK_COUNT] = {
     {HM_LBUTTONDOWN, "OnSceneLBD"},
     {HM_RBUTTONDOWN, "OnSceneRBD"},
+    {HM_LBUTTONUP, "OnSceneLBU"},
+    {HM_RBUTTONUP, "OnSceneRBU"},
     {HM_MOUSEMOVE_LBD, "OnSceneMMLBD"},
     {HM_MOUSEMOVE_RBD, "OnSceneMMRBD"},
     {HM_MOUSEMOVE, "OnSceneMM"},
-    {HM_LBUTTONUP, "OnSceneLBU"},
-    {HM_RBUTTONUP, "OnSceneRBU"},
     {HM_KEYDOWN, "OnSceneKey"},
     {HM_SCENE_RENDER, "OnSceneRender"},
     {HM_SCENE_RENDERED, "OnSceneRendered"},
-    {HM_SCENE_REBUILD, "OnSceneRebuild"},
     {HM_SCENE_CHANGED, "OnSceneChanged"},
+    {HM_SCENE_REBUILD, "OnSceneRebuild"},
     {HM_SELECTION_CHANGED, "OnSelectionChanged"},
     {HM_MARKAGE_CHANGED, "OnMarkageChanged"},
     {HM_VISIBILITY_CHANGED, "OnVisibilityChanged"},
