@@ -1,0 +1,63 @@
+// The exports of reshaper.qlp: the answers to the host's probing and loading
+// calls and the handlers of each procedure (validated name + suffix).
+#include "common/help_box.h"
+#include "common/tool_module.h"
+#include "reshaper/logic/move_tool.h"
+#include "reshaper/logic/procedures.h"
+#include "reshaper/logic/rotate_tool.h"
+#include "reshaper/logic/scale_tool.h"
+#include "sdk/plugin.h"
+
+namespace {
+
+DWORD Help(const char* proc) {
+    const reshaper::tHelpText* h = reshaper::FindHelpText(proc);
+    return h ? static_cast<DWORD>(toolcommon::ShowHelpBox(h->title, h->text)) : 0;
+}
+
+}  // namespace
+
+// ---- probing ----
+QL_EXPORT DWORD Capabilities(DWORD) { return reshaper::kCapabilities; }
+QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS; }
+QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
+
+// ---- the procedure table ----
+QL_EXPORT DWORD GetProcsAmount(DWORD) {
+    toolcommon::RecordToolModule(reshaper::CursorResources(), reshaper::CursorResourceCount());
+    return reshaper::kProcsAvailable;
+}
+QL_EXPORT DWORD PlaceType(DWORD) { return PT_TOOLBOX; }
+QL_EXPORT DWORD ButtonPressType(DWORD) { return BP_MODE; }
+QL_EXPORT const char* GetMenuFolder(DWORD i) { return reshaper::ProcFolder(i); }
+QL_EXPORT const char* GetProcName(DWORD i) { return reshaper::ProcName(i); }
+QL_EXPORT const char* GetProcComment(DWORD i) { return reshaper::ProcComment(i); }
+
+// ---- Move ----
+QL_EXPORT DWORD MoveOnLButtonDown(tProcParams* p) { return reshaper::MoveButtonDown(p); }
+QL_EXPORT DWORD MoveOnMouseMoveLBD(tProcParams* p) { return reshaper::MoveDrag(p); }
+QL_EXPORT DWORD MoveOnLButtonUp(tProcParams* p) { return reshaper::MoveButtonUp(p); }
+QL_EXPORT DWORD MovePostMode(tProcParams* p) { return reshaper::MoveLeave(p); }
+QL_EXPORT DWORD MoveCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Move", set); }
+QL_EXPORT DWORD MoveOnHelp(tProcParams*) { return Help("Move"); }
+
+// ---- Rotate ----
+QL_EXPORT DWORD RotatePreMode(tProcParams* p) { return reshaper::RotateStart(p); }
+QL_EXPORT DWORD RotateOnLButtonDown(tProcParams* p) { return reshaper::RotateButtonDown(p); }
+QL_EXPORT DWORD RotateOnMouseMoveLBD(tProcParams* p) { return reshaper::RotateDrag(p); }
+QL_EXPORT DWORD RotateOnLButtonUp(tProcParams* p) { return reshaper::RotateButtonUp(p); }
+QL_EXPORT DWORD RotateCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Rotate", set); }
+QL_EXPORT DWORD RotateOnHelp(tProcParams*) { return Help("Rotate"); }
+
+// ---- Scale ----
+QL_EXPORT DWORD ScalePreMode(tProcParams* p) { return reshaper::ScaleStart(p); }
+QL_EXPORT DWORD ScaleOnLButtonDown(tProcParams* p) { return reshaper::ScaleButtonDown(p); }
+QL_EXPORT DWORD ScaleOnMouseMoveLBD(tProcParams* p) { return reshaper::ScaleDrag(p); }
+QL_EXPORT DWORD ScaleOnLButtonUp(tProcParams* p) { return reshaper::ScaleButtonUp(p); }
+QL_EXPORT DWORD ScaleCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Scale", set); }
+QL_EXPORT DWORD ScaleOnHelp(tProcParams*) { return Help("Scale"); }
+
+// ---- Mirror ----
+QL_EXPORT DWORD MirrorOnLButtonDown(tProcParams* p) { return reshaper::MirrorClick(p); }
+QL_EXPORT DWORD MirrorCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Mirror", set); }
+QL_EXPORT DWORD MirrorOnHelp(tProcParams*) { return Help("Mirror"); }

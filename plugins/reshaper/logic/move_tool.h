@@ -1,0 +1,29 @@
+// Move (drag) and Mirror (one click) of objects, vertices, edges, splines and
+// spline vertices, along the axes the edit mode and the view select; Move also
+// softly with the soft-selection weights in extended mode.
+#pragma once
+#include "reshaper/logic/context.h"
+#include "reshaper/logic/soft_weights.h"
+
+namespace reshaper {
+
+DWORD MoveButtonDown(tProcParams* params);
+DWORD MoveDrag(tProcParams* params);
+DWORD MoveButtonUp(tProcParams* params);
+// When another tool takes over.
+DWORD MoveLeave(tProcParams* params);
+DWORD MirrorClick(tProcParams* params);
+
+// The offset of a drag event in scene units: the cursor's travel since the
+// previous event, the upward mouse travel filling the components it lacks in
+// the local and depth modes, restricted to the axes of the mode and view.
+tPOINT MoveOffset(const tToolEvent& ev);
+// Moves what the event picks by d: the chosen objects (at object level) or
+// the marked vertices of the marked objects; in a local mode d is taken along
+// each object's own axes.
+void MoveRigid(const tToolEvent& ev, const tPOINT& d);
+// Moves every counted vertex by d times its weight.  Nothing moves unless the
+// weights still fit the object set.
+void MoveSoft(const tToolEvent& ev, const tPOINT& d, const tSoftWeights& weights);
+
+}  // namespace reshaper

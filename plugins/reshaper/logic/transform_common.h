@@ -1,0 +1,26 @@
+// Pieces that Move, Mirror, Rotate and Scale share.
+#pragma once
+#include "reshaper/logic/context.h"
+#include "sdk/undo.h"
+
+namespace reshaper {
+
+// The undo snapshot of a transform: BT_SPLINES at a spline level; otherwise
+// BT_OBJECTS in extended mode and `rigidType` outside it.
+void RecordTransformSnapshot(tProcParams* params, int level, sBackupType rigidType, const char* name);
+
+// The button-up of Move, Rotate and Scale: vertex marks cleared at object
+// level (when `unmarkObjects`), drag cells cleared, bounding boxes refreshed;
+// at a spline level the hover test and the question about uniting near spline
+// vertices; then the drag state is released.  0 at LV_NONE (the drag state is
+// released there too), else PR_REDRAW | PR_UPDATE_BLOCKS.
+DWORD FinishTransform(const tToolEvent& ev, bool unmarkObjects);
+
+// Scene point <-> the view's pixel rows the tools measure with.
+int ScreenY(const tPOINT* p, const qlmViewDescriptor* view);
+// Upward mouse travel since `from` in scene units (positive upward).
+float UpwardTravel(const tToolEvent& ev, const tPOINT* from);
+// Each component of d that is exactly 0 becomes sgn(0) * dist.
+tPOINT FillZeroComponents(tPOINT d, float dist);
+
+}  // namespace reshaper

@@ -1,0 +1,181 @@
+// The probing and loading answers of reshaper.qlp, its cursors and help boxes.
+#include <QObject>
+#include <cstring>
+#include <string>
+
+#include "platform/cursor.h"
+#include "platform/module.h"
+#include "platform/prompt.h"
+#include "reshaper_fixture.h"
+#include "sdk/plugin.h"
+#include "support/temp_folders.h"
+
+namespace {
+
+using rstest::Export;
+
+struct tExpectedProc {
+    const char* name;
+    const char* folder;
+    const char* comment;
+    const char* handlers[6];
+};
+
+const tExpectedProc kProcs[] = {
+    {"Move", "Modify...", "Click and drag to Move",
+     {"OnLButtonDown", "OnMouseMoveLBD", "OnLButtonUp", "PostMode", "CustomCursors", "OnHelp"}},
+    {"Rotate", "Modify...", "Click and drag to Rotate",
+     {"PreMode", "OnLButtonDown", "OnMouseMoveLBD", "OnLButtonUp", "CustomCursors", "OnHelp"}},
+    {"Scale", "Modify...", "Click and drag to Scale. Hold SHIFT for 3D scale",
+     {"PreMode", "OnLButtonDown", "OnMouseMoveLBD", "OnLButtonUp", "CustomCursors", "OnHelp"}},
+    {"Mirror", "Modify...", "Click to Mirror", {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+};
+
+TEST(ReshaperExports, ProbingAnswers) {
+    EXPECT_EQ(Export<tIndexWordProc>("Capabilities")(7), 0x106E107Au);
+    EXPECT_EQ(Export<tIndexWordProc>("Supports")(0), SUP_TOOLS);
+    EXPECT_EQ(Export<tIndexWordProc>("DynamicLoading")(0), 0u);
+}
+
+TEST(ReshaperExports, ProcedureTableAndHandlers) {
+    const DWORD n = Export<tIndexWordProc>("GetProcsAmount")(0);
+    ASSERT_EQ(n, std::size(kProcs));
+    auto name = Export<tIndexTextProc>("GetProcName");
+    auto folder = Export<tIndexTextProc>("GetMenuFolder");
+    auto comment = Export<tIndexTextProc>("GetProcComment");
+    for (DWORD i = 0; i < n; ++i) {
+        const tExpectedProc& e = kProcs[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_STREQ(name(i), e.name);
+        EXPECT_STREQ(folder(i), e.folder);
+        EXPECT_STREQ(comment(i), e.comment);
+        EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
+        EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), BP_MODE);
+        int handlers = 0;
+        for (const char* suffix : e.handlers) {
+            if (!suffix) continue;
+            ++handlers;
+            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (std::string(e.name) + suffix).c_str()), nullptr)
+                << suffix;
+        }
+        // No handler beyond the procedure's own (a missing one leaves its slot empty).
+        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), e.name);
+        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
+                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
+                                  set.postMode, set.onKey, set.onHelp};
+        int bound = 0;
+        for (tProcedure p : all) bound += p ? 1 : 0;
+        EXPECT_EQ(bound, handlers - 1);  // CustomCursors is not a handler slot
+    }
+    // Past the last procedure: no name and no hint; folders follow the index.
+    EXPECT_EQ(name(n), nullptr);
+    EXPECT_EQ(comment(n), nullptr);
+    EXPECT_EQ(name(18), nullptr);
+    EXPECT_EQ(comment(18), nullptr);
+    EXPECT_STREQ(folder(6), "Modify...");
+    EXPECT_STREQ(folder(7), "Surface...\\Normals...");
+    EXPECT_STREQ(folder(13), "Surface...\\Normals...");
+    EXPECT_STREQ(folder(14), "Surface...\\Mapping...");
+    EXPECT_STREQ(folder(18), "Surface...\\Mapping...");
+}
+
+// A fresh copy of the plug-in, so that nothing has probed it yet.
+class FreshReshaper : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = folder_.copyPlugin("Plugins", "reshaper.qlp");
+        ASSERT_FALSE(path_.empty());
+        module_ = platform::loadModule(path_);
+        ASSERT_NE(module_, nullptr);
+    }
+    void TearDown() override {
+        if (module_) {
+            EXPECT_TRUE(platform::unloadModule(module_));
+        }
+    }
+    template <typename F>
+    F Get(const char* name) {
+        return reinterpret_cast<F>(platform::moduleExport(module_, name));
+    }
+
+    qltest::TempProgramFolder folder_;
+    std::string path_;
+    QLModule module_ = nullptr;
+};
+
+TEST_F(FreshReshaper, CursorsWaitForTheProbeAndFillIdleAndLeftSlots) {
+    auto move = Get<tCustomCursorsProc>("MoveCustomCursors");
+    ASSERT_NE(move, nullptr);
+    qlmProcsSet set = {};
+    EXPECT_EQ(move(&set), 0u);
+    EXPECT_EQ(set.cursorIdle, nullptr);
+    EXPECT_EQ(move(nullptr), 0u);
+
+    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 4u);
+    EXPECT_EQ(move(nullptr), 0u);
+    EXPECT_EQ(move(&set), 0u);
+    ASSERT_NE(set.cursorIdle, nullptr);
+    for (QLCursor c : {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorLeft, set.cursorLeftShift,
+                       set.cursorLeftCtrl})
+        EXPECT_EQ(c, set.cursorIdle);
+    EXPECT_EQ(set.cursorRight, nullptr);  // the right-button cursors are the host's
+    const platform::CursorDescription* d = platform::cursorDescription(set.cursorIdle);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->shape, platform::CursorShape::Image);
+    EXPECT_EQ(d->width, 32);
+    EXPECT_EQ(d->height, 32);
+
+    qlmProcsSet rotate = {}, scale = {}, mirror = {};
+    Get<tCustomCursorsProc>("RotateCustomCursors")(&rotate);
+    Get<tCustomCursorsProc>("ScaleCustomCursors")(&scale);
+    Get<tCustomCursorsProc>("MirrorCustomCursors")(&mirror);
+    // Rotate and Scale: their own plain cursor, Shift as plain, the typed-value cursor with Ctrl.
+    EXPECT_EQ(rotate.cursorIdleShift, rotate.cursorIdle);
+    EXPECT_NE(rotate.cursorIdleCtrl, rotate.cursorIdle);
+    EXPECT_EQ(rotate.cursorLeftCtrl, rotate.cursorIdleCtrl);
+    EXPECT_EQ(scale.cursorIdleCtrl, rotate.cursorIdleCtrl);
+    EXPECT_NE(scale.cursorIdle, rotate.cursorIdle);
+    // Mirror: one cursor in all six slots, none of the others.
+    EXPECT_EQ(mirror.cursorLeftCtrl, mirror.cursorIdle);
+    for (QLCursor c : {set.cursorIdle, rotate.cursorIdle, scale.cursorIdle}) EXPECT_NE(mirror.cursorIdle, c);
+}
+
+class ReshaperHelp : public ::testing::Test {
+protected:
+    qltest::ScriptedPrompts prompts;
+};
+
+TEST_F(ReshaperHelp, NoMainWindowShowsNothing) {
+    EXPECT_EQ(Export<tProcedure>("MoveOnHelp")(nullptr), 0u);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(ReshaperHelp, InformationBoxWithTheToolsText) {
+    QObject window;
+    prompts.backend().setMainWindow(&window);
+    struct {
+        const char* proc;
+        const char* caption;
+        const char* start;
+    } cases[] = {
+        {"Move", "Move tool:", "   This tool moves objects, vertices, edges or any selecetd group of them. It can\nbe"},
+        {"Rotate", "Rotate tool:", "   This tool rotates objects"},
+        {"Scale", "Scale tool:", "   This tool scales objects"},
+        {"Mirror", "Mirror tool:", "   This tool can mirror objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proc);
+        EXPECT_EQ(Export<tProcedure>((std::string(c.proc) + "OnHelp").c_str())(nullptr), static_cast<DWORD>(IDOK));
+        const auto* m = prompts.last();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->caption, c.caption);
+        EXPECT_EQ(m->text.rfind(c.start, 0), 0u) << m->text;
+        EXPECT_EQ(m->style, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(m->owner, &window);
+    }
+    EXPECT_NE(prompts.messages()[0].text.find("you might be asked \"Unite nearest verices&\". It means"),
+              std::string::npos);
+    prompts.backend().setMainWindow(nullptr);
+}
+
+}  // namespace
