@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <cstring>
@@ -202,6 +203,28 @@ TEST_F(MainFrameTest, TickRunsCallbacksOnlyWhenShownAndNotBusy) {
     frame->OnTimer(2);  // beyond the slots in use
     EXPECT_EQ(Ticks, 1);
     frame->hide();
+}
+
+TEST_F(MainFrameTest, AutoSaveTimerWritesTheCopyWithoutTouchingTheDocument) {
+    qltest::TempProgramFolder folder;
+    ASSERT_TRUE(folder.valid());
+    std::strncpy(CurrentState.programFolder, folder.path().c_str(), sizeof(CurrentState.programFolder) - 1);
+    CurrentState.options = OPT_AUTOSAVE | (5u << 24);
+    Make();
+    ASSERT_EQ(frame->TimerSlots().Count(), 1);  // the autosave timer is slot 1
+    frame->show();
+    ASSERT_EQ(frame->TimerSlots().Count(), 2);  // then the tick
+    frame->OnCommand(ID_DOC_SELF_TEST);
+    ASSERT_TRUE(doc->IsModified());
+
+    doc->Scene().ClearBusy();  // the views have not drawn yet
+    frame->OnTimer(1);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder.file("autosave.qlm"))));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->PathName().empty());
+    prompts.answer(IDNO);
+    frame->hide();
+    CurrentState.programFolder[0] = 0;
 }
 
 }  // namespace

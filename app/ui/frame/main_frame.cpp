@@ -14,17 +14,21 @@
 #include "core/document/document_commands.h"
 #include "core/loader/proc_loader.h"
 #include "core/plugins/plugin_manager.h"
+#include "core/startup/debug_log.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/global.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
+#include "platform/module.h"
 #include "platform/profile.h"
 #include "sdk/eventlists.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
+#include "sdk/procsset.h"
 #include "sdk/results.h"
 #include "ui/frame/bar_layout.h"
 #include "ui/frame/placeholder_view.h"
+#include "ui/frame/side_toolbox.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/toolbox/side_menu_bar.h"
 
@@ -37,6 +41,16 @@ constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
 
 bool InRange(int id, int first, int count) { return id >= first && id < first + count; }
+
+using tAutoSaveProc = DWORD (*)(DWORD);
+
+// The program's own exported AutoSave, found by name in its module as a
+// plug-in would find it; the document's entry when the export is missing.
+tTimerSlotCallback AutoSaveCallback() {
+    if (auto proc = platform::moduleExportAs<tAutoSaveProc>(platform::programModule(), "AutoSave"))
+        return [proc](tProcParams*) { return proc(0); };
+    return [](tProcParams*) { return CQlmDoc::RunAutoSave(); };
+}
 
 }  // namespace
 
@@ -60,7 +74,7 @@ CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
 }
 
 CMainFrame::~CMainFrame() {
-    for (int id = 1; id <= timerSlots_.Count(); ++id)
+    for (int id = 1; id <= CTimerSlots::kSlotCount; ++id)
         if (timerSlots_.QtTimer(id)) killTimer(timerSlots_.QtTimer(id));
     if (document_) document_->SetFrame(nullptr);
     if (gFrame == this) gFrame = nullptr;
@@ -89,6 +103,7 @@ void CMainFrame::SetDocument(CQlmDoc* document) {
     document_ = document;
     services_.scene = document ? &document->Scene() : nullptr;
     if (document) document->Scene().SetHooks(&floatBars_);
+    BindToolboxTools();
     UpdateTitle();
 }
 
@@ -195,6 +210,15 @@ void CMainFrame::CreateSideMenuBar() {
         SetPaneText(pane, text.c_str());
     });
     sideMenuBar_->hide();
+    sideToolbox_ = std::make_unique<CSideToolbox>(*sideMenuBar_);
+    services_.toolbox = sideToolbox_.get();
+    BindToolboxTools();
+}
+
+void CMainFrame::BindToolboxTools() {
+    if (!sideToolbox_) return;
+    sideToolbox_->SetTools(services_.scene ? &services_.scene->Tools() : nullptr,
+                           [this](const tOwnerList& owners) { toolBars_.ReleaseOtherToolButtons(owners); });
 }
 
 void CMainFrame::CreateNumericBars() {
@@ -247,6 +271,17 @@ void CMainFrame::OnCommand(int id) {
     }
 }
 
+DWORD CMainFrame::CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params) {
+    if (!stored) return 0;  // the plug-in has no such entry
+    sPlugin* record = (services_.plugins && proc.plugin >= 0) ? services_.plugins->Plugin(proc.plugin) : nullptr;
+    if (!record || !record->dynamic) return stored(&params);
+    // A dynamic plug-in is loaded for the call and unloaded after it, so its
+    // entry is looked up again in the module loaded now.
+    CPluginUse use(*record, &params);
+    const auto entry = use.Proc<tProcedure>((proc.name + suffix).c_str());
+    return entry ? entry(&params) : 0;
+}
+
 void CMainFrame::RunMainMenuProc(int id) {
     tMenuProc* proc = mainMenuProcs_.Find(id);
     if (!proc || !services_.scene) return;  // ids in the range without a record are swallowed
@@ -256,11 +291,11 @@ void CMainFrame::RunMainMenuProc(int id) {
     if (proc->itemType == MI_CHECK) {
         QAction* action = FindAction(id);
         const bool checked = action && action->isChecked();
-        tProcedure entry = checked ? proc->activate : proc->deactivate;
-        if (entry) r = entry(&params);
+        r = checked ? CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params)
+                    : CallMenuEntry(*proc, proc->deactivate, ql_suffix::Deactivate, params);
     } else {
         scene.SetBusy(1);
-        if (proc->activate) r = proc->activate(&params);
+        r = CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params);
         scene.SetBusy(0);
     }
     scene.NotifyChanged();
@@ -278,11 +313,21 @@ int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
     return timerSlots_.Add(std::move(callback), qtTimer);
 }
 
+bool CMainFrame::KillTimer(int id) {
+    const int qtTimer = timerSlots_.QtTimer(id);
+    if (!timerSlots_.Kill(id)) return false;
+    if (qtTimer) killTimer(qtTimer);
+    return true;
+}
+
 void CMainFrame::StartAutoSave() {
     if (!(CurrentState.options & 1)) return;
     const int minutes = static_cast<int>(CurrentState.options >> 24);
     if (minutes == 0) return;  // no period: no autosave
-    AddTimer([](tProcParams*) { return CQlmDoc::RunAutoSave(); }, minutes * 60000);
+    if (AddTimer(AutoSaveCallback(), minutes * 60000))
+        MainLog("\n AutoSave-timer was successfully set.");
+    else
+        MainLog("\n ### Error: Failed to set Auto-save timer.");
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {
@@ -435,7 +480,7 @@ bool CMainFrame::RunClose() {
         }
     }
     for (int k = 0; k < mainMenuProcs_.Count(); ++k)
-        if (tMenuProc* proc = mainMenuProcs_.At(k); proc && proc->unload) proc->unload(&params);
+        if (tMenuProc* proc = mainMenuProcs_.At(k)) CallMenuEntry(*proc, proc->unload, ql_suffix::Unload, params);
     SaveBarLayouts();
     SaveConfiguration();
     toolBars_.RemoveAll();

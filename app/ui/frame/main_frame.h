@@ -31,6 +31,7 @@ class CNumericBar;
 class CPlaceholderView;
 class CQlmDoc;
 class CSideMenuBar;
+class CSideToolbox;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -73,6 +74,8 @@ public:
     void OnTimer(int id);
     // Starts a window timer in the next slot; its id, or 0.
     int AddTimer(tTimerSlotCallback callback, int periodMs);
+    // Stops timer `id` and frees its slot; false when the slot was free.
+    bool KillTimer(int id);
 
     // The closing sequence; false when the user cancelled (nothing changed).
     bool RunClose();
@@ -86,6 +89,7 @@ public:
     QAction* FindAction(int id) const;
     QToolBar* MainToolBar() const { return mainToolBar_; }
     CSideMenuBar* SideMenuBar() const { return sideMenuBar_; }
+    CSideToolbox* SideToolbox() const { return sideToolbox_.get(); }
     CNumericBar* NumericBar(int n) const { return numericBars_[static_cast<size_t>(n)]; }
     CToolBarSet& ToolBars() { return toolBars_; }
     CFloatBarSet& FloatBars() { return floatBars_; }
@@ -130,9 +134,13 @@ private:
     void RestoreFloatBars();
     void StartAutoSave();
     void RunMainMenuProc(int id);
+    // Calls one entry of a menu procedure (its stored entry, or for a dynamic
+    // plug-in the entry found by name + suffix while the plug-in is loaded).
+    DWORD CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params);
     void SaveConfiguration();
     void SaveBarLayouts();
     void UpdateTitle();
+    void BindToolboxTools();
 
     platform::Profile& profile_;
     CDirect3D* engine_;
@@ -153,6 +161,7 @@ private:
     std::array<QLabel*, kStatusPaneCount> panes_{};
     std::array<CPlaceholderView*, 4> views_{};
     CSideMenuBar* sideMenuBar_ = nullptr;
+    std::unique_ptr<CSideToolbox> sideToolbox_;  // the loader's view of sideMenuBar_
     std::array<CNumericBar*, 3> numericBars_{};
 
     bool shown_ = false;

@@ -3,8 +3,10 @@
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/startup/quillon_app.h"
+#include "dravel/state.h"
 #include "ui/frame/main_frame.h"
 #include "ui/progress_window.h"
+#include "ui/requests/system_request.h"
 
 CMainFrameHost::CMainFrameHost(platform::Profile& profile) : profile_(profile) {}
 
@@ -30,6 +32,12 @@ bool CMainFrameHost::CreateFrameAndDocument(CDirect3D& engine) {
 }
 
 void CMainFrameHost::SetSystemRequest(tSystemRequest request) {
+    // Naming the program's own request service here also keeps it linked
+    // into the executable, where the dynamic table exports it.
+    if (!request) {
+        request = &PostSystemRequest;
+        CurrentState.params.systemRequest = request;
+    }
     if (document_) document_->Scene().SetSystemRequest(request);
 }
 

@@ -2,22 +2,40 @@
 
 int CTimerSlots::Add(tTimerSlotCallback callback, int qtTimer) {
     if (count_ >= kSlotCount || !callback) return 0;
-    slots_[static_cast<size_t>(count_)] = {std::move(callback), qtTimer};
-    return ++count_;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].used) continue;
+        slots_[i] = {std::move(callback), qtTimer, true};
+        ++count_;
+        return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+bool CTimerSlots::Kill(int id) {
+    if (!Used(id)) return false;
+    slots_[static_cast<size_t>(id - 1)] = {};
+    --count_;
+    return true;
+}
+
+const CTimerSlots::Slot* CTimerSlots::Used(int id) const {
+    if (id < 1 || id > kSlotCount) return nullptr;
+    const Slot& slot = slots_[static_cast<size_t>(id - 1)];
+    return slot.used ? &slot : nullptr;
 }
 
 const tTimerSlotCallback* CTimerSlots::Callback(int id) const {
-    if (id < 1 || id > count_) return nullptr;
-    const Slot& slot = slots_[static_cast<size_t>(id - 1)];
-    return slot.callback ? &slot.callback : nullptr;
+    const Slot* slot = Used(id);
+    return slot && slot->callback ? &slot->callback : nullptr;
 }
 
 int CTimerSlots::QtTimer(int id) const {
-    return id < 1 || id > count_ ? 0 : slots_[static_cast<size_t>(id - 1)].qtTimer;
+    const Slot* slot = Used(id);
+    return slot ? slot->qtTimer : 0;
 }
 
 int CTimerSlots::IdOfQtTimer(int qtTimer) const {
-    for (int i = 0; i < count_; ++i)
-        if (qtTimer != 0 && slots_[static_cast<size_t>(i)].qtTimer == qtTimer) return i + 1;
+    for (int id = 1; id <= kSlotCount; ++id)
+        if (qtTimer != 0 && QtTimer(id) == qtTimer) return id;
     return 0;
 }

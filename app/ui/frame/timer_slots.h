@@ -1,5 +1,5 @@
 // The frame's sixteen timer slots.  A slot's timer id is its index + 1;
-// slots are taken in order and counted by Count().
+// the first free slot is taken and the slots in use are counted by Count().
 #pragma once
 #include <array>
 #include <functional>
@@ -15,6 +15,8 @@ public:
     // Takes the next free slot; its id, or 0 when all are taken.
     int Add(tTimerSlotCallback callback, int qtTimer);
     int Count() const { return count_; }
+    // Frees slot `id`; false (nothing changes) when it was free already.
+    bool Kill(int id);
     // The callback of timer `id` (NULL when the id names no slot in use).
     const tTimerSlotCallback* Callback(int id) const;
     int QtTimer(int id) const;
@@ -25,7 +27,9 @@ private:
     struct Slot {
         tTimerSlotCallback callback;
         int qtTimer = 0;
+        bool used = false;
     };
+    const Slot* Used(int id) const;
     std::array<Slot, kSlotCount> slots_;
     int count_ = 0;
 };

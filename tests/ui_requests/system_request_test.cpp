@@ -1,0 +1,273 @@
+// The request service over a frame, a document and a plug-in manager of the
+// test's own: plug-in handlers first, the busy flag, result words, timer
+// slots, periodic callbacks, numeric bars, views and the text dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/document/document.h"
+#include "core/plugins/plugin_manager.h"
+#include "dravel/objectset.h"
+#include "dravel/state.h"
+#include "fennick/direct3d.h"
+#include "sdk/requests.h"
+#include "sdk/results.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "ui/dialogs/input_dialogs.h"
+#include "ui/dialogs/input_logic.h"
+#include "ui/dialogs/navigation_dialog.h"
+#include "ui/dialogs/navigation_logic.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/placeholder_view.h"
+#include "ui/numericbar/numeric_bar.h"
+#include "ui/requests/system_request.h"
+
+namespace {
+
+void EnsureApp() {
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_ui_requests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+template <class T>
+uintptr_t W(T* pointer) {
+    return reinterpret_cast<uintptr_t>(pointer);
+}
+
+struct tHandlerCall {
+    DWORD code = 0;
+    uintptr_t a2 = 0, a3 = 0, a4 = 0, a5 = 0;
+    bool busy = true;
+    int calls = 0;
+};
+tHandlerCall LastCall;
+CQlmDoc* BusyProbe = nullptr;
+
+uintptr_t FakeHandler(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
+    LastCall = {code, a2, a3, a4, a5, BusyProbe && BusyProbe->Scene().IsBusy(), LastCall.calls + 1};
+    return 0xABCD1234u;
+}
+
+DWORD NoTick(tProcParams*) { return 0; }
+
+class SystemRequestTest : public ::testing::Test {
+protected:
+    SystemRequestTest() {
+        EnsureApp();
+        CurrentState.options = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_COMPRESS;  // no autosave
+        LastCall = {};
+        frame = std::make_unique<CMainFrame>(profile.profile(), nullptr);
+        EXPECT_TRUE(frame->Create());
+        frame->CreateNumericBars();
+        doc = std::make_unique<CQlmDoc>();
+        doc->SetEngine(&engine);
+        doc->SetFrame(frame.get());
+        frame->SetDocument(doc.get());
+        doc->OnNewDocument();
+        BusyProbe = doc.get();
+        host.plugins = &plugins;
+        host.frame = frame.get();
+        host.document = doc.get();
+    }
+    ~SystemRequestTest() override {
+        BusyProbe = nullptr;
+        doc->SetFrame(nullptr);
+        frame->SetDocument(nullptr);
+    }
+
+    uintptr_t Post(DWORD code, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0, uintptr_t a5 = 0) {
+        return ServeSystemRequest(host, code, a2, a3, a4, a5);
+    }
+    int AddTimer(int period = 1000) {
+        return static_cast<int>(static_cast<intptr_t>(Post(SR_ADD_TIMER, 0, 0, W(&NoTick), W(&period))));
+    }
+    void KillTimer(int slot) { EXPECT_EQ(Post(SR_KILL_TIMER, 0, 0, W(&slot)), 0u); }
+
+    qltest::TempProfile profile;
+    qltest::ScriptedPrompts prompts;
+    CDirect3D engine;
+    CPluginManager plugins;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CQlmDoc> doc;
+    tRequestHost host;
+};
+
+TEST_F(SystemRequestTest, RegisteredHandlersComeFirstWithTheirArgumentsAndResult) {
+    plugins.AddSystemRequest(SR_LINKS_FIRST, &FakeHandler);
+    plugins.AddSystemRequest(SR_ADD_TIMER, &FakeHandler);  // a built-in code taken over
+    const uintptr_t big = uintptr_t{0x123456789} << 8;
+    doc->Scene().SetBusy(1);
+    EXPECT_EQ(Post(SR_LINKS_FIRST, 2, big, 4, 5), 0xABCD1234u);
+    EXPECT_EQ(LastCall.code, SR_LINKS_FIRST);
+    EXPECT_EQ(LastCall.a2, 2u);
+    EXPECT_EQ(LastCall.a3, big);  // pointer-sized words pass whole
+    EXPECT_EQ(LastCall.a4, 4u);
+    EXPECT_EQ(LastCall.a5, 5u);
+    EXPECT_FALSE(LastCall.busy);  // cleared before the handler runs
+
+    int period = 10;
+    EXPECT_EQ(Post(SR_ADD_TIMER, 0, 0, W(&NoTick), W(&period)), 0xABCD1234u);
+    EXPECT_EQ(LastCall.calls, 2);
+    EXPECT_EQ(frame->TimerSlots().Count(), 0);  // the built-in timer did not run
+}
+
+TEST_F(SystemRequestTest, EveryRequestClearsTheBusyFlagAndUnknownCodesAnswerZero) {
+    for (DWORD code : {SR_NONE, DWORD{9999}, SR_LINKS_FIRST, DWORD{0}}) {
+        doc->Scene().SetBusy(1);
+        EXPECT_EQ(Post(code, 1, 2, 3, 4), 0u) << code;
+        EXPECT_FALSE(doc->Scene().IsBusy()) << code;
+    }
+    EXPECT_EQ(PostSystemRequest(9999, 0, 0, 0, 0), 0u);
+    EXPECT_EQ(ServeSystemRequest(tRequestHost{}, SR_GET_TOOLBOX, 0, 0, 0, 0), 0u);
+}
+
+TEST_F(SystemRequestTest, UpdateAppliesTheResultWord) {
+    DWORD word = PR_UPDATE_MASK & 0x40;
+    ASSERT_NE(word, 0u);
+    EXPECT_EQ(Post(SR_UPDATE, 0, 0, W(&word)), 0u);
+    EXPECT_EQ(word & 3u, 3u);
+    DWORD quiet = 0;
+    EXPECT_EQ(Post(SR_UPDATE, 0, 0, W(&quiet)), 0u);
+    EXPECT_EQ(quiet & 3u, 0u);
+    EXPECT_EQ(Post(SR_UPDATE), 0u);  // no word: nothing
+}
+
+TEST_F(SystemRequestTest, TimerSlotsFillKillAndRefill) {
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(AddTimer(), i);
+    EXPECT_EQ(AddTimer(), -1);
+    KillTimer(3);
+    EXPECT_EQ(frame->TimerSlots().Count(), 15);
+    KillTimer(3);  // already free: the count stays
+    EXPECT_EQ(frame->TimerSlots().Count(), 15);
+    for (int outside : {-1, 16}) KillTimer(outside);
+    EXPECT_EQ(frame->TimerSlots().Count(), 15);
+    EXPECT_EQ(AddTimer(), 3);
+    EXPECT_EQ(frame->TimerSlots().Count(), 16);
+
+    KillTimer(0);
+    int period = 5;
+    EXPECT_EQ(Post(SR_ADD_TIMER, 0, 0, 0, W(&period)), static_cast<uintptr_t>(intptr_t{-1}));
+    EXPECT_EQ(Post(SR_ADD_TIMER, 0, 0, W(&NoTick), 0), static_cast<uintptr_t>(intptr_t{-1}));
+}
+
+TEST_F(SystemRequestTest, PeriodicCallbacksAreAddedAndRemoved) {
+    const size_t before = frame->CallbackList().Count();
+    int delay = 2, period = 3;
+    const uintptr_t first = Post(SR_ADD_PERIODIC, W(&NoTick), 0, W(&delay), W(&period));
+    const uintptr_t second = Post(SR_ADD_PERIODIC, W(&NoTick));  // delay and period optional
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(frame->CallbackList().Count(), before + 2);
+    int id = static_cast<int>(first);
+    EXPECT_EQ(Post(SR_REMOVE_PERIODIC, 0, 0, W(&id)), 0u);
+    EXPECT_EQ(Post(SR_REMOVE_PERIODIC), 0u);
+    EXPECT_EQ(frame->CallbackList().Count(), before + 1);
+}
+
+TEST_F(SystemRequestTest, BarsAreSetAndRead) {
+    int value = 7, number = -2;
+    EXPECT_EQ(Post(SR_SET_BAR, 0, W("Len"), W(&value), W(&number)), 0u);
+    int index = 1;
+    EXPECT_EQ(Post(SR_GET_BAR_VALUE, 0, 0, W(&index)), 7u);
+    int first = -5, outside = 9;
+    EXPECT_EQ(Post(SR_SET_BAR, 0, W("First"), W(&first), W(&outside)), 0u);  // beyond the bars: the first
+    EXPECT_EQ(static_cast<int>(Post(SR_GET_BAR_VALUE)), -5);
+    EXPECT_EQ(Post(SR_SET_BAR, 0, W("Off"), 0, W(&number)), 0u);
+    EXPECT_FALSE(frame->NumericBar(1)->Model().Enabled());
+}
+
+TEST_F(SystemRequestTest, ViewsGiveAndTakeDescriptors) {
+    qlmViewDescriptor given{};
+    std::memset(&given, 0x5A, sizeof(given));
+    int view = 2;
+    EXPECT_EQ(Post(SR_SET_VIEW, 0, 0, W(&given), W(&view)), 0u);
+    std::array<unsigned char, sizeof(qlmViewDescriptor) + 8> buffer{};
+    EXPECT_EQ(Post(SR_GET_VIEW, 0, 0, W(buffer.data()), W(&view)), 0u);
+    EXPECT_EQ(std::memcmp(buffer.data(), &given, sizeof(given)), 0);
+    EXPECT_EQ(buffer[sizeof(qlmViewDescriptor)], 0);
+
+    int outside = 6;
+    qlmViewDescriptor other{};
+    EXPECT_EQ(Post(SR_SET_VIEW_OR_SAVE_CAMERAS, 0, 0, W(&other), W(&outside)), 0u);
+    EXPECT_EQ(std::memcmp(&frame->View(1)->Descriptor(), &given, sizeof(given)), 0);
+}
+
+TEST_F(SystemRequestTest, TextRequestStaysInsideItsBuffer) {
+    struct {
+        char text[EDIT_STRING_SIZE] = "old";
+        char guard[16];
+    } block;
+    std::memset(block.guard, 'G', sizeof(block.guard));
+    platform::ScriptedBackend::DialogAnswer answer;
+    answer.name = EDIT_STRING_DIALOG;
+    answer.respond = [](QObject* d) {
+        auto* edit = d->findChild<QLineEdit*>(QString::number(IDC_STRING_EDIT));
+        EXPECT_EQ(edit->text(), "old");
+        edit->setText(QString(200, QLatin1Char('w')));
+        d->findChild<QPushButton*>(QString::number(IDOK))->click();
+        return static_cast<QDialog*>(d)->result();
+    };
+    prompts.answerDialog(answer);
+    EXPECT_EQ(Post(SR_INPUT_TEXT, 0, W("Name form:"), W(block.text)), static_cast<uintptr_t>(IDOK));
+    EXPECT_EQ(std::strlen(block.text), EDIT_STRING_SIZE - 1);
+    EXPECT_EQ(std::string(block.guard, sizeof(block.guard)), std::string(sizeof(block.guard), 'G'));
+
+    EXPECT_EQ(Post(SR_INPUT_TEXT, 0, W("x")), static_cast<uintptr_t>(IDCANCEL));  // no buffer, no dialog
+    EXPECT_EQ(Post(SR_INPUT_INT, 0, W("x")), static_cast<uintptr_t>(IDCANCEL));
+    EXPECT_EQ(Post(SR_OBJECTS_DIALOG), static_cast<uintptr_t>(IDCANCEL));
+    EXPECT_EQ(Post(SR_UNSUPPORTED_DATA_DIALOG, 0, W("c")), static_cast<uintptr_t>(IDCANCEL));
+    EXPECT_EQ(prompts.backend().dialogs().size(), 1u);
+}
+
+TEST_F(SystemRequestTest, ObjectListCodesOpenTheNavigationDialogWithTheirTexts) {
+    const struct {
+        DWORD code;
+        const char* text;
+    } cases[] = {
+        {SR_SELECT_OBJECTS, "Mark Objects in the list below to Select them"},
+        {SR_DESELECT_OBJECTS, "Mark Objects in the list below to Deselect them"},
+        {SR_HIDE_OBJECTS, "Mark Objects in the list below to Hide them"},
+        {SR_UNHIDE_OBJECTS, "Mark Objects in the list below to Unhide them"},
+        {SR_DISABLE_OBJECTS, "Mark Objects in the list below to Disable them"},
+        {SR_ENABLE_OBJECTS, "Mark Objects in the list below to Enable them"},
+    };
+    tObjectSet set;
+    for (const auto& c : cases) {
+        platform::ScriptedBackend::DialogAnswer answer;
+        answer.name = OBJECTS_NAVIGATION_DIALOG;
+        const std::string expected = c.text;
+        answer.respond = [expected](QObject* d) {
+            EXPECT_EQ(d->findChild<QLabel*>(QString::number(IDC_NAV_DESCRIPTION))->text().toStdString(), expected);
+            d->findChild<QPushButton*>(QString::number(IDC_NAV_BUTTON2))->click();  // Cancel
+            return static_cast<QDialog*>(d)->result();
+        };
+        prompts.answerDialog(answer);
+        EXPECT_EQ(Post(c.code, W(&set)), static_cast<uintptr_t>(IDCANCEL)) << c.code;
+    }
+    EXPECT_EQ(prompts.backend().dialogs().size(), 6u);
+}
+
+TEST_F(SystemRequestTest, GettersStoreTheHostsRecords) {
+    tUnDataSet* set = nullptr;
+    EXPECT_EQ(Post(SR_GET_UNSUPPORTED_DATA, 0, 0, W(&set)), 0u);
+    EXPECT_EQ(set, doc->Scene().Unrecognized());
+    sPlugin* records = nullptr;
+    int count = -1;
+    EXPECT_EQ(Post(SR_GET_PLUGINS, 0, 0, W(&records), W(&count)), 1u);
+    EXPECT_EQ(count, plugins.Count());
+    EXPECT_EQ(Post(SR_GET_TOOLBOX), W(frame->SideMenuBar()));
+}
+
+}  // namespace
