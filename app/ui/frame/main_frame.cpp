@@ -360,9 +360,11 @@ void CMainFrame::RestoreFloatBars() {
     if (!floatBarsPending_) return;
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
-        const tBarPlacement placement = ReadBarPlacement(profile_, std::string(kFloatingBarsSection) + record->name);
-        if (auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr)
-            ApplyPlacement(*this, *dock, placement);
+        const std::string section = std::string(kFloatingBarsSection) + record->name;
+        const tBarPlacement placement = ReadBarPlacement(profile_, section);
+        // A bar never placed before stays docked where the host put it.
+        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
+        if (dock && profile_.HasSection(section.c_str())) ApplyPlacement(*this, *dock, placement);
         if (placement.visible == 1) floatBars_.ShowBar(k, true);
     }
     floatBarsPending_ = false;
