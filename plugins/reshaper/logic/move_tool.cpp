@@ -111,11 +111,7 @@ DWORD MoveButtonDown(tProcParams* params) {
         SplineHitTest(ev);
         return 0;
     }
-    const bool extended = CurrentState.IsExtendedMode() != 0;
-    SetExtendedSwitch(ev.set, extended);
-    if (!extended || !IsMeshEditLevel(ev.level)) return 0;
-    HoldWeights(ev.set, ComputeSoftWeights(params));
-    return PR_REDRAW;
+    return BeginSoftDrag(ev, params);
 }
 
 DWORD MoveDrag(tProcParams* params) {

@@ -144,11 +144,7 @@ DWORD RotateButtonDown(tProcParams* params) {
         ApplyRotation(ev, angle, nullptr, false);
         return PR_REDRAW;
     }
-    const bool extended = CurrentState.IsExtendedMode() != 0;
-    SetExtendedSwitch(ev.set, extended);
-    if (!extended || !IsMeshEditLevel(ev.level)) return 0;
-    HoldWeights(ev.set, ComputeSoftWeights(params));
-    return PR_REDRAW;
+    return BeginSoftDrag(ev, params);
 }
 
 DWORD RotateDrag(tProcParams* params) {

@@ -208,11 +208,7 @@ DWORD ScaleButtonDown(tProcParams* params) {
         }
         return PR_REDRAW;
     }
-    const bool extended = CurrentState.IsExtendedMode() != 0;
-    SetExtendedSwitch(ev.set, extended);
-    if (!extended || !IsMeshEditLevel(ev.level)) return 0;
-    HoldWeights(ev.set, ComputeSoftWeights(params));
-    return PR_REDRAW;
+    return BeginSoftDrag(ev, params);
 }
 
 DWORD ScaleDrag(tProcParams* params) {

@@ -56,4 +56,12 @@ tPOINT FillZeroComponents(tPOINT d, float dist) {
     return d;
 }
 
+DWORD BeginSoftDrag(const tToolEvent& ev, tProcParams* params) {
+    const bool extended = CurrentState.IsExtendedMode() != 0;
+    SetExtendedSwitch(ev.set, extended);
+    if (!extended || !IsMeshEditLevel(ev.level)) return 0;
+    HoldWeights(ev.set, ComputeSoftWeights(params));
+    return PR_REDRAW;
+}
+
 }  // namespace reshaper

@@ -16,6 +16,10 @@ void RecordTransformSnapshot(tProcParams* params, int level, sBackupType rigidTy
 // released there too), else PR_REDRAW | PR_UPDATE_BLOCKS.
 DWORD FinishTransform(const tToolEvent& ev, bool unmarkObjects);
 
+// End of a button-down that starts a drag: records the extended switch and,
+// in extended mode at a mesh level, holds the soft weights for the drag.
+DWORD BeginSoftDrag(const tToolEvent& ev, tProcParams* params);
+
 // Scene point <-> the view's pixel rows the tools measure with.
 int ScreenY(const tPOINT* p, const qlmViewDescriptor* view);
 // Upward mouse travel since `from` in scene units (positive upward).
