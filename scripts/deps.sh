@@ -5,6 +5,7 @@ pkgs=(cmake g++ make pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
       libgl-dev libegl-dev zlib1g-dev libpng-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
+      libassimp-dev assimp-utils
       xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
