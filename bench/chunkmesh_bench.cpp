@@ -1,0 +1,156 @@
+// Import of a 3D Studio file of about one million triangles (16 objects of
+// 180 x 180 quads, 1,036,800 faces) by chunkmesh.qlf, loaded as the program
+// loads it, beside libassimp's import of the same file (no post-processing)
+// in the same run.  After the runs the ratio chunkmesh / assimp is printed.
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "chunkmesh/chunk3ds_writer.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "platform/module.h"
+#include "sdk/plugin.h"
+
+namespace {
+
+constexpr int kObjects = 16;
+constexpr int kSide = 180;  // quads per side of each object's sheet
+
+// The file's records, made directly in the file's layout.
+chunk3ds::File MakeFile() {
+    chunk3ds::File file;
+    for (int m = 0; m < 4; ++m) {
+        chunk3ds::Material mat;
+        mat.name = "Material#" + std::to_string(m);
+        mat.diffuse = {uint8_t(60 * m), 128, 200};
+        mat.ambient = mat.diffuse;
+        mat.textureMap = m == 0 ? "paint.tga" : "";
+        file.materials.push_back(mat);
+    }
+    const int n = kSide + 1;
+    for (int o = 0; o < kObjects; ++o) {
+        chunk3ds::Mesh mesh;
+        mesh.name = "Sheet" + std::to_string(o);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                mesh.vertices.push_back({float(i) + float(o) * 200.0f, float(j), float((i * 7 + j * 3) % 11) * 0.1f});
+                mesh.uvs.push_back({float(i) / kSide, float(j) / kSide});
+            }
+        }
+        chunk3ds::MaterialGroup groups[2];
+        groups[0].name = file.materials[size_t(o % 4)].name;
+        groups[1].name = file.materials[size_t((o + 1) % 4)].name;
+        for (int j = 0; j < kSide; ++j) {
+            for (int i = 0; i < kSide; ++i) {
+                const uint16_t a = uint16_t(j * n + i), b = uint16_t(a + 1);
+                const uint16_t c = uint16_t(a + n + 1), d = uint16_t(a + n);
+                for (const chunk3ds::Face& f : {chunk3ds::Face{a, b, c, 0x15}, chunk3ds::Face{a, c, d, 0x15}}) {
+                    const uint16_t index = uint16_t(mesh.faces.size());
+                    mesh.faces.push_back(f);
+                    groups[i < kSide / 2 ? 0 : 1].faces.push_back(index);
+                    mesh.smoothing.push_back(1);
+                }
+            }
+        }
+        mesh.groups = {groups[0], groups[1]};
+        file.meshes.push_back(std::move(mesh));
+    }
+    return file;
+}
+
+// The generated file, written once for both readers.
+const std::string& FilePath() {
+    static const std::string path = [] {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!chunk3ds::WriteChunkFile(MakeFile(), bytes, error)) {
+            std::fprintf(stderr, "cannot generate the file: %s\n", error.c_str());
+            std::exit(1);
+        }
+        const std::string p = (std::filesystem::temp_directory_path() /
+                               ("bench_chunkmesh_" + std::to_string(getpid()) + ".3ds"))
+                                  .string();
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return p;
+    }();
+    return path;
+}
+
+void BM_ChunkmeshImport(benchmark::State& state) {
+    std::string error;
+    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/chunkmesh.qlf", &error);
+    auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
+    if (!import) {
+        state.SkipWithError(("chunkmesh.qlf: " + error).c_str());
+        return;
+    }
+    const std::string& path = FilePath();
+    int64_t faces = 0;
+    for (auto _ : state) {
+        tObjectSet objects;
+        CDirect3D engine;
+        if (import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        faces = 0;
+        for (int i = 0; i < objects.count; ++i) faces += objects.objects[i].faces.count;
+    }
+    state.counters["faces"] = double(faces);
+    platform::unloadModule(module);
+}
+
+void BM_AssimpImport(benchmark::State& state) {
+    const std::string& path = FilePath();
+    int64_t faces = 0;
+    for (auto _ : state) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path, 0);
+        if (!scene) {
+            state.SkipWithError(importer.GetErrorString());
+            break;
+        }
+        faces = 0;
+        for (unsigned i = 0; i < scene->mNumMeshes; ++i) faces += scene->mMeshes[i]->mNumFaces;
+    }
+    state.counters["faces"] = double(faces);
+}
+
+BENCHMARK(BM_ChunkmeshImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of each benchmark while printing as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.seconds["BM_ChunkmeshImport"], theirs = reporter.seconds["BM_AssimpImport"];
+    if (ours > 0 && theirs > 0)
+        std::printf("chunkmesh import %8.2f x the assimp import of the same %d triangles\n", ours / theirs,
+                    kObjects * kSide * kSide * 2);
+    std::filesystem::remove(FilePath());
+    benchmark::Shutdown();
+    return 0;
+}

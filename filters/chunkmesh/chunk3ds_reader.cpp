@@ -1,0 +1,395 @@
+#include "chunkmesh/chunk3ds_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "dravel/bytes.h"
+
+namespace chunk3ds {
+namespace {
+
+constexpr const char* kUnknownColour = "Unknown RGB-COLOR record in material";
+constexpr const char* kInvalidAmount = "Invalid #AmountOf# chunk!";
+constexpr const char* kBadUvCount = "UVMapping chunk found but it has invalid length.";
+constexpr const char* kLateUv = "FACES MaterialUV block unexpected!";
+constexpr const char* kLateSmoothing = "FACES Smoothing block unexpected!";
+constexpr const char* kDefaultMaterialName = "<Default Material>";
+
+std::string Hex(uint16_t id) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", id);
+    return text;
+}
+
+uint8_t ColourByte(float f) {
+    if (!(f > 0)) return 0;  // NaN too
+    if (f >= 1) return 255;
+    return static_cast<uint8_t>(f * 255.0f);
+}
+
+struct Chunk {
+    uint16_t id = 0;
+    size_t offset = 0;  // of the header, from the start of the file
+    ByteReader body;
+};
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> bytes, const VersionQuestion& ask) : bytes_(bytes), ask_(ask) {}
+
+    ReadResult Run() {
+        ReadResult result;
+        bool ok = ReadTop(result);
+        result.notes = std::move(notes_);
+        if (!ok) {
+            result.error = error_;
+            return result;
+        }
+        result.ok = true;
+        result.stoppedAtVersion = stopped_;
+        result.file = std::move(file_);
+        return result;
+    }
+
+private:
+    bool Fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return false;
+    }
+    size_t OffsetOf(const ByteReader& in) const {
+        return in.Data() ? size_t(in.Data() - bytes_.data()) + in.Position() : 0;
+    }
+    // A NUL-terminated text filling at most the rest of `b`.
+    bool ReadText(ByteReader& b, uint16_t id, std::string& text) {
+        if (b.AtEnd()) return Fail("chunk " + Hex(id) + " has no name");
+        text = b.ReadCString(b.Remaining());
+        return Check(b, id);
+    }
+    // Fails on a format error the reader recorded.
+    bool Check(const ByteReader& in, uint16_t id) {
+        if (in.Ok()) return true;
+        return Fail("chunk " + Hex(id) + " is cut short (" + in.Error() + ")");
+    }
+
+    // The next chunk of `in`, whose body must lie inside what `in` holds.
+    bool Next(ByteReader& in, Chunk& chunk) {
+        chunk.offset = OffsetOf(in);
+        if (in.Remaining() < CHUNK_HEADER_SIZE)
+            return Fail("a chunk header at offset " + std::to_string(chunk.offset) + " is cut short");
+        chunk.id = in.ReadU16LE();
+        uint32_t length = in.ReadU32LE();
+        if (length < CHUNK_HEADER_SIZE)
+            return Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) + " has length " +
+                        std::to_string(length) + ", less than its header");
+        if (length - CHUNK_HEADER_SIZE > in.Remaining())
+            return Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
+                        " runs past the end of its parent");
+        chunk.body = in.ReadSub(length - CHUNK_HEADER_SIZE);
+        return true;
+    }
+
+    bool ReadTop(ReadResult& result) {
+        if (bytes_.size() < 2) {
+            result.notChunkFile = true;
+            return Fail("it is not a 3D Studio file");
+        }
+        ByteReader in(bytes_);
+        bool first = true;
+        while (in.Remaining() >= 2) {
+            uint16_t id = uint16_t(in.Data()[in.Position()] | (in.Data()[in.Position() + 1] << 8));
+            if (id != ID_MAIN && id != ID_EDITOR) {
+                if (!first) break;
+                result.notChunkFile = true;
+                return Fail("it is not a 3D Studio file");
+            }
+            Chunk chunk;
+            if (!Next(in, chunk)) return false;
+            if (id == ID_EDITOR) return ReadEditor(chunk.body);
+            if (!ReadMain(chunk)) return false;
+            if (stopped_) break;
+            first = false;
+        }
+        return true;
+    }
+
+    bool ReadMain(Chunk& main) {
+        ByteReader& body = main.body;
+        // The version byte lies at 28 when the chunk at 22 is the version or
+        // the mesh version of the usual layout.
+        const size_t idAt = 22 - CHUNK_HEADER_SIZE, versionAt = 28 - CHUNK_HEADER_SIZE;
+        bool usual = false;
+        if (body.Size() > versionAt) {
+            const uint8_t* d = body.Data();
+            uint16_t id = uint16_t(d[idAt] | (d[idAt + 1] << 8));
+            usual = id == ID_VERSION || id == ID_MESH_VERSION;
+            if (usual && d[versionAt] < 3 && !(ask_ && ask_(d[versionAt]))) {
+                stopped_ = true;
+                return true;
+            }
+        }
+        // Otherwise the main chunk's own sub-chunks count as editor data,
+        // and editor chunks inside it (files without a version chunk) are
+        // read as well.
+        while (!body.AtEnd()) {
+            Chunk chunk;
+            if (!Next(body, chunk)) return false;
+            if (chunk.id == ID_EDITOR && !ReadEditor(chunk.body)) return false;
+            if (!usual && !ReadEditorChunk(chunk)) return false;
+        }
+        return true;
+    }
+
+    bool ReadEditor(ByteReader& in) {
+        while (!in.AtEnd()) {
+            Chunk chunk;
+            if (!Next(in, chunk) || !ReadEditorChunk(chunk)) return false;
+        }
+        return true;
+    }
+
+    // One chunk of editor data: objects and materials are read, the rest skipped.
+    bool ReadEditorChunk(Chunk& chunk) {
+        if (chunk.id == ID_OBJECT) return ReadObject(chunk);
+        if (chunk.id == ID_MATERIAL) return ReadMaterial(chunk.body);
+        return true;
+    }
+
+    // ---- materials ----
+
+    bool ReadMaterial(ByteReader& in) {
+        Material m;
+        while (!in.AtEnd()) {
+            Chunk chunk;
+            if (!Next(in, chunk)) return false;
+            ByteReader& b = chunk.body;
+            bool ok = true;
+            switch (chunk.id) {
+            case ID_MAT_NAME: ok = ReadName(b, chunk.id, m.name); break;
+            case ID_MAT_AMBIENT: ok = ReadColour(b, m.ambient); break;
+            case ID_MAT_DIFFUSE: ok = ReadColour(b, m.diffuse); break;
+            case ID_MAT_SPECULAR: ok = ReadColour(b, m.specular); break;
+            case ID_MAT_SHININESS: ok = ReadPercent(b, m.shininess); break;
+            case ID_MAT_SHIN_STRENGTH: ok = ReadPercent(b, m.shinStrength); break;
+            case ID_MAT_TRANSPARENCY: ok = ReadPercent(b, m.transparency); break;
+            case ID_MAT_TRANS_FALLOFF: ok = ReadPercent(b, m.transFalloff); break;
+            case ID_MAT_REFLECT_BLUR: ok = ReadPercent(b, m.reflectBlur); break;
+            case ID_MAT_SELF_ILLUM: ok = ReadPercent(b, m.selfIllumination); break;
+            case ID_MAT_TEXTURE_MAP: ok = ReadMap(b, m.textureMap); break;
+            case ID_MAT_REFLECTION_MAP: ok = ReadMap(b, m.reflectionMap); break;
+            case ID_MAT_BUMP_MAP: ok = ReadMap(b, m.bumpMap); break;
+            default: break;
+            }
+            if (!ok) return false;
+        }
+        if (m.name.empty()) m.name = kDefaultMaterialName;
+        file_.materials.push_back(std::move(m));
+        return true;
+    }
+
+    bool ReadName(ByteReader& b, uint16_t id, std::string& name) { return ReadText(b, id, name); }
+
+    // One or two colour sub-chunks, in byte or float form; two (the colour
+    // and its gamma-corrected twin) give their mean.
+    bool ReadColour(ByteReader& in, Rgb& colour) {
+        Rgb found[2];
+        int count = 0;
+        while (!in.AtEnd()) {
+            Chunk chunk;
+            if (!Next(in, chunk)) return false;
+            ByteReader& b = chunk.body;
+            Rgb c;
+            if (chunk.id == ID_COLOR_24 || chunk.id == ID_LIN_COLOR_24) {
+                c.r = b.ReadU8();
+                c.g = b.ReadU8();
+                c.b = b.ReadU8();
+            } else if (chunk.id == ID_COLOR_F || chunk.id == ID_LIN_COLOR_F) {
+                c.r = ColourByte(b.ReadF32LE());
+                c.g = ColourByte(b.ReadF32LE());
+                c.b = ColourByte(b.ReadF32LE());
+            } else {
+                continue;
+            }
+            if (!b.Ok()) continue;  // too short for its form
+            if (count < 2) found[count++] = c;
+        }
+        if (count == 0) {
+            notes_.push_back(kUnknownColour);
+        } else if (count == 1) {
+            colour = found[0];
+        } else {
+            colour.r = uint8_t((found[0].r + found[1].r) / 2);
+            colour.g = uint8_t((found[0].g + found[1].g) / 2);
+            colour.b = uint8_t((found[0].b + found[1].b) / 2);
+        }
+        return true;
+    }
+
+    // A percentage: its first sub-chunk holds the amount as u16 or f32.
+    bool ReadPercent(ByteReader& in, float& value) {
+        if (in.AtEnd()) {
+            notes_.push_back(kInvalidAmount);
+            return true;
+        }
+        Chunk chunk;
+        if (!Next(in, chunk)) return false;
+        ByteReader& b = chunk.body;
+        float v = 0;
+        if (chunk.id == ID_PERCENT_I) {
+            v = b.ReadU16LE();
+        } else if (chunk.id == ID_PERCENT_F) {
+            v = b.ReadF32LE();
+        } else {
+            notes_.push_back(kInvalidAmount);
+            return true;
+        }
+        if (!b.Ok()) {
+            notes_.push_back(kInvalidAmount);
+            return true;
+        }
+        value = std::isfinite(v) ? v : 0.0f;
+        return true;
+    }
+
+    bool ReadMap(ByteReader& in, std::string& name) {
+        while (!in.AtEnd()) {
+            Chunk chunk;
+            if (!Next(in, chunk)) return false;
+            if (chunk.id == ID_MAT_MAP_NAME && !ReadName(chunk.body, chunk.id, name)) return false;
+        }
+        return true;
+    }
+
+    // ---- objects ----
+
+    bool ReadObject(Chunk& object) {
+        ByteReader& in = object.body;
+        std::string name;
+        if (!ReadText(in, object.id, name)) return false;
+        const size_t materialsBefore = file_.materials.size();
+        while (!in.AtEnd()) {
+            Chunk chunk;
+            if (!Next(in, chunk)) return false;
+            if (chunk.id != ID_TRIMESH) continue;
+            Mesh mesh;
+            mesh.name = name;
+            mesh.materialsBefore = materialsBefore;
+            if (!ReadMesh(chunk.body, mesh)) return false;
+            file_.meshes.push_back(std::move(mesh));
+        }
+        return true;
+    }
+
+    bool ReadMesh(ByteReader& in, Mesh& mesh) {
+        bool facesRead = false;
+        while (!in.AtEnd()) {
+            Chunk chunk;
+            if (!Next(in, chunk)) return false;
+            ByteReader& b = chunk.body;
+            if (chunk.id == ID_VERTICES) {
+                if (!ReadVertices(b, mesh)) return false;
+            } else if (chunk.id == ID_MAP_COORDS) {
+                if (!ReadUvs(b, mesh, facesRead)) return false;
+            } else if (chunk.id == ID_FACES) {
+                if (!ReadFaces(b, mesh)) return false;
+                facesRead = true;
+            }
+        }
+        const size_t n = mesh.vertices.size();
+        if (!mesh.uvs.empty() && mesh.uvs.size() != n)
+            return Fail("object " + mesh.name + " has " + std::to_string(mesh.uvs.size()) +
+                        " texture coordinates for " + std::to_string(n) + " vertices");
+        for (size_t i = 0; i < mesh.faces.size(); ++i) {
+            const Face& f = mesh.faces[i];
+            if (f.a >= n || f.b >= n || f.c >= n)
+                return Fail("face " + std::to_string(i) + " of object " + mesh.name +
+                            " uses a vertex beyond its " + std::to_string(n) + " vertices");
+        }
+        return true;
+    }
+
+    bool ReadVertices(ByteReader& b, Mesh& mesh) {
+        uint16_t n = b.ReadU16LE();
+        if (!b.CheckCount(n, 12, "vertices")) return Check(b, ID_VERTICES);
+        mesh.vertices.resize(n);
+        for (Vec3& v : mesh.vertices) {
+            v.x = b.ReadF32LE();
+            v.y = b.ReadF32LE();
+            v.z = b.ReadF32LE();
+        }
+        return Check(b, ID_VERTICES);
+    }
+
+    bool ReadUvs(ByteReader& b, Mesh& mesh, bool facesRead) {
+        uint16_t n = b.ReadU16LE();
+        if (!b.CheckCount(n, 8, "texture coordinates")) return Check(b, ID_MAP_COORDS);
+        if (facesRead || n != mesh.vertices.size()) {
+            notes_.push_back(facesRead ? kLateUv : kBadUvCount);
+            return true;
+        }
+        mesh.uvs.resize(n);
+        for (Vec2& uv : mesh.uvs) {
+            uv.u = b.ReadF32LE();
+            uv.v = b.ReadF32LE();
+        }
+        return Check(b, ID_MAP_COORDS);
+    }
+
+    bool ReadFaces(ByteReader& b, Mesh& mesh) {
+        uint16_t f = b.ReadU16LE();
+        if (!b.CheckCount(f, 8, "faces")) return Check(b, ID_FACES);
+        mesh.faces.resize(f);
+        for (Face& face : mesh.faces) {
+            face.a = b.ReadU16LE();
+            face.b = b.ReadU16LE();
+            face.c = b.ReadU16LE();
+            face.flags = b.ReadU16LE();
+        }
+        if (!Check(b, ID_FACES)) return false;
+        mesh.groups.clear();
+        mesh.smoothing.clear();
+        while (!b.AtEnd()) {
+            Chunk chunk;
+            if (!Next(b, chunk)) return false;
+            ByteReader& s = chunk.body;
+            if (chunk.id == ID_FACE_MATERIAL) {
+                MaterialGroup group;
+                if (!ReadText(s, chunk.id, group.name)) return false;
+                uint16_t k = s.ReadU16LE();
+                if (!s.CheckCount(k, 2, "face numbers")) return Check(s, chunk.id);
+                group.faces.reserve(k);
+                for (uint16_t i = 0; i < k; ++i) {
+                    uint16_t face = s.ReadU16LE();
+                    if (face < f) group.faces.push_back(face);
+                }
+                if (!Check(s, chunk.id)) return false;
+                mesh.groups.push_back(std::move(group));
+            } else if (chunk.id == ID_SMOOTHING) {
+                if (f == 0) {
+                    notes_.push_back(kLateSmoothing);
+                    continue;
+                }
+                if (!s.CheckCount(f, 4, "smoothing groups")) return Check(s, chunk.id);
+                mesh.smoothing.resize(f);
+                for (uint32_t& group : mesh.smoothing) group = s.ReadU32LE();
+                if (!Check(s, chunk.id)) return false;
+            }
+        }
+        return true;
+    }
+
+    std::span<const uint8_t> bytes_;
+    const VersionQuestion& ask_;
+    File file_;
+    std::vector<std::string> notes_;
+    std::string error_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+ReadResult ReadChunkFile(std::span<const uint8_t> bytes, const VersionQuestion& askOldVersion) {
+    return Reader(bytes, askOldVersion).Run();
+}
+
+}  // namespace chunk3ds

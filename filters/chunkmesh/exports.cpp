@@ -1,0 +1,83 @@
+// chunkmesh.qlf: imports and exports 3D Studio files.
+#include <string>
+#include <vector>
+
+#include "chunkmesh/chunk3ds_reader.h"
+#include "chunkmesh/chunk3ds_writer.h"
+#include "chunkmesh/scene_adapter.h"
+#include "chunkmesh/warning_dialog.h"
+#include "dravel/file.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "filtercommon/probe.h"
+#include "platform/prompt.h"
+
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "3D Studio files (*.3ds)|*.3ds|", "3ds")
+
+namespace {
+
+constexpr const char* kCannotRead = "Can not read the specified file";
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::modeRead)) return false;
+    const uint64_t length = file.GetLength();
+    if (length > uint64_t(SIZE_MAX)) return false;
+    bytes.resize(size_t(length));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::modeCreate)) return false;
+    return file.Write(bytes.data(), bytes.size()) && file.Close();
+}
+
+}  // namespace
+
+QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        AskFilterError(frame, "Can not open the specified file", "invalid file attributes", MB_ICONEXCLAMATION);
+        return 0;
+    }
+    auto askVersion = [frame](int) {
+        const char* why = "wrong version number.\nThe filter might try to import the meshes anyway.\nWant to continue?";
+        return AskFilterError(frame, kCannotRead, why, MB_ICONQUESTION | MB_YESNO) == IDYES;
+    };
+    chunk3ds::ReadResult read = chunk3ds::ReadChunkFile(bytes, askVersion);
+    for (const std::string& note : read.notes) platform::appMessageBox(note.c_str());
+    if (!read.ok) {
+        AskFilterError(frame, kCannotRead, read.error.c_str(), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!objects || !engine) return 0;
+    AddFileFolderToTexturePaths(engine, path);
+    chunkmesh::AddImportedScene(read.file, *objects, *engine);
+    return 1;
+}
+
+QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    if (!objects || !engine) return 0;
+    chunk3ds::File file;
+    std::vector<std::string> warnings;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!chunkmesh::BuildExportFile(*objects, *engine, file, warnings, error) ||
+        !chunk3ds::WriteChunkFile(file, bytes, error)) {
+        AskFilterError(frame, "Can not write the specified file", error.c_str(), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!WriteWholeFile(path, bytes)) {
+        AskFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!warnings.empty()) chunkmesh::ShowChunkWarnings(frame, warnings);
+    return 1;
+}

@@ -1,0 +1,238 @@
+#include "chunkmesh/scene_adapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "chunkmesh/chunk3ds_writer.h"
+#include "dravel/math.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+
+namespace chunkmesh {
+namespace {
+
+using namespace chunk3ds;
+
+constexpr const char* kUnnamedBase = "UnNamed#";
+constexpr const char* kMaterialPrefix = "Material#";
+
+// ---- import ----
+
+int CreateEngineMaterial(CDirect3D& engine, const Material& m) {
+    auto channel = [](uint8_t ambient, uint8_t diffuse) { return float(int(ambient) + int(diffuse)) / 512.0f; };
+    auto map = [](const std::string& name) { return name.empty() ? nullptr : name.c_str(); };
+    return engine.CreateMaterial(channel(m.ambient.r, m.diffuse.r), channel(m.ambient.g, m.diffuse.g),
+                                 channel(m.ambient.b, m.diffuse.b), 1.0f - m.transparency * 0.01f,
+                                 m.shinStrength * 0.01f, m.shininess, map(m.textureMap), map(m.bumpMap),
+                                 map(m.reflectionMap), "", m.name.c_str(), 0, 4, 1, 7, 1, 5, 6, 1, 128, 8, 0, 0, 1);
+}
+
+// The engine index of the first material of this import read before the
+// mesh whose name is `name`; 0 when none.
+int GroupMaterial(const File& file, const std::vector<int>& engineIndex, const Mesh& mesh, const std::string& name) {
+    const size_t known = std::min(mesh.materialsBefore, file.materials.size());
+    for (size_t i = 0; i < known; ++i)
+        if (file.materials[i].name == name) return engineIndex[i];
+    return 0;
+}
+
+std::unique_ptr<tObject> BuildObject(const File& file, const std::vector<int>& engineIndex, const Mesh& mesh,
+                                     const tObjectSet& objects) {
+    std::unique_ptr<tObject> object;
+    if (mesh.name.empty()) {
+        char* name = objects.GetSequentalName(kUnnamedBase);
+        object = std::make_unique<tObject>(name ? name : kUnnamedBase);
+        std::free(name);
+    } else {
+        object = std::make_unique<tObject>(mesh.name.c_str());
+    }
+    const int n = int(mesh.vertices.size()), f = int(mesh.faces.size());
+    object->vertices.Init(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const Vec3& v = mesh.vertices[size_t(i)];
+        object->vertices.items[i].MakeVertex(tPOINT{v.x, v.z, -v.y}, tPOINT{0, 0, 0});
+    }
+    SetMatrixPosition(object->matrix, object->GetCenterPoint());
+
+    object->faces.Init(f, 0);
+    for (int i = 0; i < f; ++i) {
+        const Face& src = mesh.faces[size_t(i)];
+        tFace& face = object->faces.items[i];
+        face.MakeFace(src.a, src.b, src.c);
+        face.Reorient();
+    }
+    for (const MaterialGroup& group : mesh.groups) {
+        const int material = GroupMaterial(file, engineIndex, mesh, group.name);
+        for (uint16_t face : group.faces)
+            if (face < f) object->faces.items[face].materialIndex = material;
+    }
+    if (mesh.smoothing.size() == size_t(f))
+        for (int i = 0; i < f; ++i) object->faces.items[i].SetMiscFlag(0, mesh.smoothing[size_t(i)]);
+    if (mesh.uvs.size() == size_t(n)) {
+        for (int i = 0; i < f; ++i) {
+            tFace& face = object->faces.items[i];
+            for (int c = 0; c < 3; ++c) {
+                const Vec2& uv = mesh.uvs[size_t(face.vertexIndex[c])];
+                face.u[c] = uv.u;
+                face.v[c] = 1.0f - uv.v;
+            }
+        }
+    }
+    CalculateImportedNormals(*object);
+    return object;
+}
+
+// ---- export ----
+
+uint8_t ColourByte(float f) {
+    if (!(f > 0)) return 0;
+    if (f >= 1) return 255;
+    return static_cast<uint8_t>(f * 255.0f);
+}
+
+Rgb ColourOf(const D3DCOLORVALUE& c) { return Rgb{ColourByte(c.r), ColourByte(c.g), ColourByte(c.b)}; }
+
+std::string MaterialName(int index) { return kMaterialPrefix + std::to_string(index); }
+
+std::string ExportTextureName(const CDirect3D& engine, int index, std::vector<std::string>& warnings) {
+    const char* name = EngineTextureName(engine, index);
+    if (!name || !*name) return {};
+    std::string full = name, cut = ShortTextureName(full);
+    if (cut != full) warnings.push_back("Texture name " + full + " was truncatinated to " + cut);
+    return cut;
+}
+
+void BuildMaterials(const CDirect3D& engine, File& file, std::vector<std::string>& warnings) {
+    const tMaterials& list = engine.materials;
+    for (int i = 0; i < list.count(); ++i) {
+        const tMaterialRecord& r = list.records[size_t(i)];
+        Material m;
+        m.name = MaterialName(i);
+        m.ambient = ColourOf(r.material.ambient);
+        m.diffuse = ColourOf(r.material.diffuse);
+        m.specular = ColourOf(r.material.specular);
+        m.shininess = 100;
+        m.shinStrength = 100;
+        m.transparency = std::trunc((1.0f - r.material.ambient.a) * 100.0f);
+        m.reflectBlur = r.textureIndex[TS_REFLECTION] == NO_TEXTURE ? 0.0f : 50.0f;
+        if (r.textureIndex[TS_PRIMARY] >= 0)
+            m.textureMap = ExportTextureName(engine, r.textureIndex[TS_PRIMARY], warnings);
+        if (r.textureIndex[TS_REFLECTION] >= 0)
+            m.reflectionMap = ExportTextureName(engine, r.textureIndex[TS_REFLECTION], warnings);
+        file.materials.push_back(std::move(m));
+    }
+}
+
+// A file vertex: position and texture coordinate compared exactly (as
+// floats: 0 and -0 are the same value, NaN matches nothing).
+struct Key {
+    float f[5];
+    bool operator==(const Key& o) const {
+        for (int i = 0; i < 5; ++i)
+            if (!(f[i] == o.f[i])) return false;
+        return true;
+    }
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (float x : k.f) {
+            if (x == 0.0f) x = 0.0f;  // one hash for 0 and -0
+            uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return size_t(h);
+    }
+};
+
+bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warnings, std::string& error) {
+    const std::string full = object.name;
+    mesh.name = full.substr(0, OBJECT_NAME_CHARS);
+    if (mesh.name != full) warnings.push_back("Object name " + full + " was truncatinated to " + mesh.name);
+
+    const int f = object.faces.count;
+    std::unordered_map<Key, uint32_t, KeyHash> known;
+    known.reserve(size_t(f) * 2);
+    mesh.faces.resize(size_t(f));
+    std::vector<int> materialOf(static_cast<size_t>(f));
+    for (int i = 0; i < f; ++i) {
+        const tFace& face = object.faces.items[i];
+        uint32_t corner[3];
+        for (int c = 0; c < 3; ++c) {
+            const int vi = face.vertexIndex[c];
+            if (!object.vertices.Valid(vi)) {
+                error = "face " + std::to_string(i) + " of object " + full + " uses a vertex it does not have";
+                return false;
+            }
+            const tPOINT& p = object.vertices.items[vi].position;
+            Key key{{p.x, -p.z, p.y, face.u[c], 1.0f - face.v[c]}};
+            auto [it, added] = known.try_emplace(key, uint32_t(mesh.vertices.size()));
+            if (added) {
+                mesh.vertices.push_back(Vec3{key.f[0], key.f[1], key.f[2]});
+                mesh.uvs.push_back(Vec2{key.f[3], key.f[4]});
+            }
+            corner[c] = it->second;
+        }
+        if (mesh.vertices.size() > MAX_COUNT) break;  // refused below
+        mesh.faces[size_t(i)] = Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15};
+        materialOf[size_t(i)] = std::max(face.materialIndex, 0);
+    }
+    if (mesh.vertices.size() > MAX_COUNT || size_t(f) > MAX_COUNT) {
+        error = "object " + full + " has more than " + std::to_string(MAX_COUNT) + " vertices or faces";
+        return false;
+    }
+    std::vector<int> used(materialOf);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (int material : used) {
+        MaterialGroup group;
+        group.name = MaterialName(material);
+        for (int i = 0; i < f; ++i)
+            if (materialOf[size_t(i)] == material) group.faces.push_back(uint16_t(i));
+        mesh.groups.push_back(std::move(group));
+    }
+    mesh.smoothing.resize(size_t(f));
+    for (int i = 0; i < f; ++i) {
+        const DWORD misc = object.faces.items[i].GetMiscFlag(0);
+        mesh.smoothing[size_t(i)] = misc ? misc : DWORD(materialOf[size_t(i)] + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ShortTextureName(const std::string& name) {
+    const size_t dot = name.size() > 1 ? name.find('.', 1) : std::string::npos;
+    if (dot == std::string::npos || dot <= 8) return name;
+    return name.substr(0, 8) + name.substr(dot);
+}
+
+void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine) {
+    std::vector<int> engineIndex;
+    engineIndex.reserve(file.materials.size());
+    for (const Material& m : file.materials) engineIndex.push_back(CreateEngineMaterial(engine, m));
+    for (const Mesh& mesh : file.meshes) {
+        if (mesh.vertices.empty() || mesh.faces.empty()) continue;
+        HandOverObject(&objects, BuildObject(file, engineIndex, mesh, objects));
+    }
+}
+
+bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, File& file,
+                     std::vector<std::string>& warnings, std::string& error) {
+    file = File{};
+    BuildMaterials(engine, file, warnings);
+    for (int i = 0; i < objects.count; ++i) {
+        Mesh mesh;
+        if (!BuildMesh(objects.objects[i], mesh, warnings, error)) return false;
+        file.meshes.push_back(std::move(mesh));
+    }
+    return true;
+}
+
+}  // namespace chunkmesh

@@ -1,0 +1,31 @@
+// Between the file's records and the scene: the file's z axis is the scene's
+// y axis (file (x, y, z) is scene (x, z, -y)), file texture v is 1 - v in the
+// scene, file faces list their corners in the opposite order.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "chunkmesh/chunk3ds.h"
+
+class tObjectSet;
+class CDirect3D;
+
+namespace chunkmesh {
+
+// Creates the file's materials in the engine and adds its meshes (those with
+// at least one vertex and one face) to the set as objects.
+void AddImportedScene(const chunk3ds::File& file, tObjectSet& objects, CDirect3D& engine);
+
+// The records for every engine material ("Material#" + index) and every
+// object of the set.  Object names cut to the format's length and shortened
+// texture names are listed in `warnings`.  False with `error` when an object
+// does not fit the format (a face corner outside its vertex table).
+bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, chunk3ds::File& file,
+                     std::vector<std::string>& warnings, std::string& error);
+
+// A texture name as written: when the first '.' after the first character
+// lies after position 8, the part before it cut to 8 characters followed by
+// the extension from the '.'.
+std::string ShortTextureName(const std::string& name);
+
+}  // namespace chunkmesh

@@ -1,0 +1,243 @@
+// Reading hand-made and damaged 3D Studio files.
+#include <random>
+
+#include "chunkmesh/chunk3ds_reader.h"
+#include "chunkmesh/scene_adapter.h"
+#include "chunkmesh_fixture.h"
+#include "support/scripted_prompts.h"
+
+using namespace chunktest;
+
+namespace {
+
+const Bytes kTriangle = Cat({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})});
+
+chunk3ds::ReadResult Read(const Bytes& bytes, bool answerOldVersion = false) {
+    return chunk3ds::ReadChunkFile(bytes, [answerOldVersion](int) { return answerOldVersion; });
+}
+
+Bytes Material(const std::string& name, std::initializer_list<Bytes> parts = {}) {
+    Bytes body = Chunk(0xA000, Text(name));
+    for (const Bytes& p : parts) body.insert(body.end(), p.begin(), p.end());
+    return Chunk(0xAFFF, body);
+}
+
+// The import of `bytes` through the built filter.
+struct Imported {
+    DWORD result = 0;
+    tObjectSet objects;
+    CDirect3D engine;
+};
+
+void ImportBytes(const Bytes& bytes, Imported& out) {
+    Filter filter;
+    Files files;
+    out.result = filter.Import(files.write("in.3ds", bytes), out.objects, out.engine);
+}
+
+// A written file with two objects and textured materials.
+Bytes WrittenFile() {
+    Filter filter;
+    Files files;
+    tObjectSet scene;
+    CDirect3D engine;
+    AddMaterial(engine, "Body", 0.8f, 0.4f, 0.2f, 0.5f, "body.tga");
+    AddMaterial(engine, "Chrome", 1, 1, 1, 1, nullptr, "env.bmp");
+    tObject a = MakeQuad("Hood", 0, 1);
+    tObject b = MakeGrid("Roof", 2, 1);
+    scene.AddObject(&a);
+    scene.AddObject(&b);
+    EXPECT_EQ(filter.Export(files.path("w.3ds"), scene, engine), 1u);
+    return files.read("w.3ds");
+}
+
+}  // namespace
+
+TEST(ChunkReader, EditorDataWithoutMainChunkIsRead) {
+    const Bytes file = Chunk(0x3D3D, Object("Tri", {kTriangle, Faces({{0, 1, 2}})}));
+    Imported in;
+    ImportBytes(file, in);
+    EXPECT_EQ(in.result, 1u);
+    ASSERT_EQ(in.objects.count, 1);
+    EXPECT_STREQ(in.objects.objects[0].name, "Tri");
+    // File (x, y, z) is scene (x, z, -y); the corners come reversed.
+    const tObject& o = in.objects.objects[0];
+    EXPECT_EQ(o.vertices.items[2].position.y, 0.0f);
+    EXPECT_EQ(o.vertices.items[2].position.z, -1.0f);
+    EXPECT_EQ(o.faces.items[0].vertexIndex[1], 2);
+    EXPECT_EQ(o.faces.items[0].vertexIndex[2], 1);
+}
+
+TEST(ChunkReader, ColoursInByteFloatAndGammaForms) {
+    auto colour24 = [](uint8_t r, uint8_t g, uint8_t b) { return Chunk(0x0011, U8s({r, g, b})); };
+    auto colourF = [](uint16_t id, float r, float g, float b) { return Chunk(id, {F32(r), F32(g), F32(b)}); };
+    const Bytes file = MainFile(Cat({
+        Material("TwoBytes", {Chunk(0xA010, {colour24(200, 100, 0), Chunk(0x0012, U8s({100, 100, 100}))})}),
+        Material("Float", {Chunk(0xA020, colourF(0x0010, 1.0f, 0.5f, 0.0f)),
+                           Chunk(0xA030, {colourF(0x0013, 0.2f, 0.2f, 0.2f), colourF(0x0010, 0.6f, 0.6f, 0.6f)})}),
+        Material("Odd", {Chunk(0xA010, Chunk(0x0020, U8s({1, 2, 3})))}),
+    }));
+    chunk3ds::ReadResult r = Read(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.file.materials.size(), 3u);
+    const chunk3ds::Rgb two = r.file.materials[0].ambient;
+    EXPECT_EQ((std::vector<int>{two.r, two.g, two.b}), (std::vector<int>{150, 100, 50}));
+    const chunk3ds::Rgb diffuse = r.file.materials[1].diffuse, specular = r.file.materials[1].specular;
+    EXPECT_EQ((std::vector<int>{diffuse.r, diffuse.g, diffuse.b}), (std::vector<int>{255, 127, 0}));
+    EXPECT_EQ((std::vector<int>{specular.r, specular.g, specular.b}), (std::vector<int>{102, 102, 102}));
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"Unknown RGB-COLOR record in material"}));
+}
+
+TEST(ChunkReader, PercentagesInIntegerAndFloatForms) {
+    const Bytes file = MainFile(Material("Glass", {Chunk(0xA050, Chunk(0x0031, F32(25.0f))),
+                                                   Chunk(0xA040, Chunk(0x0030, U16(40))),
+                                                   Chunk(0xA041, Chunk(0x0011, U8s({1, 2, 3})))}));
+    Imported in;
+    qltest::ScriptedPrompts prompts;
+    ImportBytes(file, in);
+    EXPECT_EQ(in.result, 1u);
+    ASSERT_EQ(in.engine.materials.count(), 1);
+    const tMaterialRecord& m = in.engine.materials.records[0];
+    EXPECT_STREQ(m.name, "Glass");
+    EXPECT_FLOAT_EQ(m.material.diffuse.a, 0.75f);
+    EXPECT_FLOAT_EQ(m.material.power, 40.0f);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Invalid #AmountOf# chunk!"}));
+}
+
+TEST(ChunkReader, MaterialGroupsSmoothingAndUvs) {
+    const Bytes groups = Cat({Chunk(0x4130, {Text("Red"), U16(2), U16(1), U16(9)}),
+                              Chunk(0x4130, {Text("Missing"), U16(1), U16(0)}), Chunk(0x4150, {U32(4), U32(8)})});
+    const Bytes file = MainFile(Cat({Material("Blue"), Material("Red"), Material(""),
+                                     Object("Pair", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
+                                                     Uvs({{0, 0}, {1, 0}, {0, 1}, {1, 0.25f}}),
+                                                     Faces({{0, 1, 2}, {1, 3, 2}}, groups)}),
+                                     Object("", {kTriangle, Faces({{0, 1, 2}})})}));
+    Imported in;
+    ImportBytes(file, in);
+    ASSERT_EQ(in.objects.count, 2);
+    ASSERT_EQ(in.engine.materials.count(), 3);
+    EXPECT_STREQ(in.engine.materials.records[2].name, "<Default Material>");
+    const tObject& pair = in.objects.objects[0];
+    EXPECT_EQ(pair.faces.items[0].materialIndex, 0);  // "Missing" is no material of the file
+    EXPECT_EQ(pair.faces.items[1].materialIndex, 1);
+    EXPECT_EQ(pair.faces.items[0].GetMiscFlag(0), 4u);
+    EXPECT_EQ(pair.faces.items[1].GetMiscFlag(0), 8u);
+    // Face 1 was (1, 3, 2), reversed to (1, 2, 3): v is 1 - v of the file.
+    EXPECT_EQ(pair.faces.items[1].u[2], 1.0f);
+    EXPECT_EQ(pair.faces.items[1].v[2], 0.75f);
+    EXPECT_STREQ(in.objects.objects[1].name, "UnNamed#1");
+}
+
+TEST(ChunkReader, UvsAfterTheFacesAreRefused) {
+    const Bytes file =
+        MainFile(Object("Late", {kTriangle, Faces({{0, 1, 2}}), Uvs({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}})}));
+    Imported in;
+    qltest::ScriptedPrompts prompts;
+    ImportBytes(file, in);
+    EXPECT_EQ(in.result, 1u);
+    ASSERT_EQ(in.objects.count, 1);
+    EXPECT_EQ(in.objects.objects[0].faces.items[0].u[0], 0.0f);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"FACES MaterialUV block unexpected!"}));
+}
+
+TEST(ChunkReader, OldVersionAsksAndNoAddsNothing) {
+    const Bytes file = MainFile(Object("Tri", {kTriangle, Faces({{0, 1, 2}})}), 2);
+    for (int answer : {IDNO, IDYES}) {
+        Imported in;
+        qltest::ScriptedPrompts prompts;
+        prompts.answer(answer);
+        ImportBytes(file, in);
+        EXPECT_EQ(in.result, 1u);
+        EXPECT_EQ(in.objects.count, answer == IDYES ? 1 : 0);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].style, MB_ICONQUESTION | MB_YESNO);
+        EXPECT_NE(prompts.messages()[0].text.find("wrong version number"), std::string::npos);
+    }
+}
+
+TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
+    const Bytes material = Material("Kept?");
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* reason;
+    } cases[] = {
+        {"not a 3D Studio file", Text("solid cube\nfacet normal 0 0 1\n"), "it is not a 3D Studio file"},
+        {"empty file", Bytes{}, "it is not a 3D Studio file"},
+        {"chunk of length 0",
+         MainFile(Cat({material, U16(0x4000), U32(0), Object("Tri", {kTriangle, Faces({{0, 1, 2}})})})),
+         "has length 0, less than its header"},
+        {"corner beyond the vertices", MainFile(Cat({material, Object("Tri", {kTriangle, Faces({{0, 1, 3}})})})),
+         "uses a vertex beyond its 3 vertices"},
+        {"count beyond its chunk", MainFile(Cat({material, Object("Tri", {Chunk(0x4110, U16(500)), Faces({})})})),
+         "cut short"},
+        {"main chunk past the end", Cat({U16(0x4D4D), U32(4000), Chunk(0x3D3D, material)}), "runs past the end"},
+    };
+    for (const Case& c : cases) {
+        Imported in;
+        qltest::ScriptedPrompts prompts;
+        ImportBytes(c.file, in);
+        EXPECT_EQ(in.result, 0u) << c.what;
+        EXPECT_EQ(in.objects.count, 0) << c.what;
+        EXPECT_EQ(in.engine.materials.count(), 0) << c.what;
+        EXPECT_EQ(in.engine.materials.textures.GetPathCount(), 0) << c.what;
+        ASSERT_EQ(prompts.messages().size(), 1u) << c.what;
+        const auto& box = prompts.messages()[0];
+        EXPECT_EQ(box.caption, "Filter message:");
+        EXPECT_EQ(box.style, MB_ICONEXCLAMATION);
+        const std::string head = "Error importing/exporting file: Can not read the specified file\nPossible caused by: ";
+        EXPECT_EQ(box.text.rfind(head, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.what << ": " << box.text;
+    }
+}
+
+TEST(ChunkReader, MissingFileCannotBeOpened) {
+    Filter filter;
+    Files files;
+    qltest::ScriptedPrompts prompts;
+    tObjectSet objects;
+    CDirect3D engine;
+    EXPECT_EQ(filter.Import(files.path("none.3ds"), objects, engine), 0u);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{
+                                   "Error importing/exporting file: Can not open the specified file\nPossible caused "
+                                   "by: invalid file attributes"}));
+}
+
+TEST(ChunkReader, EveryPrefixOfAWrittenFileIsRefused) {
+    const Bytes file = WrittenFile();
+    ASSERT_TRUE(Read(file).ok);
+    for (size_t n = 0; n < file.size(); ++n) {
+        chunk3ds::ReadResult r = Read(Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)));
+        EXPECT_FALSE(r.ok) << "prefix of " << n << " bytes";
+        EXPECT_TRUE(r.file.meshes.empty() && r.file.materials.empty());
+    }
+}
+
+TEST(ChunkReader, MutatedFilesReadCleanlyOrAreRefused) {
+    // Every byte changed in turn, then random multi-byte damage: the reader and
+    // the scene builder must stay inside their bytes (the sanitizers watch).
+    const Bytes file = WrittenFile();
+    auto check = [](const Bytes& bytes) {
+        chunk3ds::ReadResult r = Read(bytes, true);
+        if (!r.ok) return false;
+        tObjectSet objects;
+        CDirect3D engine;
+        chunkmesh::AddImportedScene(r.file, objects, engine);
+        return true;
+    };
+    int refused = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        for (uint8_t x : {uint8_t(0x00), uint8_t(0xFF), uint8_t(file[i] ^ 0x80)}) {
+            Bytes m = file;
+            m[i] = x;
+            refused += check(m) ? 0 : 1;
+        }
+    }
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        Bytes m = file;
+        for (int k = 0; k < 4; ++k) m[random() % m.size()] = uint8_t(random());
+        refused += check(m) ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0);
+}

@@ -1,0 +1,190 @@
+// Scenes written by chunkmesh.qlf and read back by it.
+#include <QListWidget>
+#include <string>
+
+#include "chunkmesh_fixture.h"
+#include "chunkmesh/scene_adapter.h"
+#include "dravel/math.h"
+#include "support/scripted_prompts.h"
+
+using namespace chunktest;
+
+namespace {
+
+struct RoundTrip : ::testing::Test {
+    Filter filter;
+    Files files;
+    qltest::ScriptedPrompts prompts;
+    tObjectSet scene, loaded;
+    CDirect3D engine, loadedEngine;
+
+    // Writes the scene, reads it back into `loaded`.
+    void WriteAndRead() {
+        const std::string path = files.path("scene.3ds");
+        ASSERT_EQ(filter.Export(path, scene, engine), 1u);
+        ASSERT_EQ(filter.Import(path, loaded, loadedEngine), 1u);
+    }
+};
+
+void ExpectSameCorners(const tObject& original, const tObject& read) {
+    ASSERT_EQ(read.faces.count, original.faces.count) << original.name;
+    for (int i = 0; i < original.faces.count; ++i) {
+        const tFace& a = original.faces.items[i];
+        const tFace& b = read.faces.items[i];
+        for (int c = 0; c < 3; ++c) {
+            const tPOINT& pa = original.vertices.items[a.vertexIndex[c]].position;
+            const tPOINT& pb = read.vertices.items[b.vertexIndex[c]].position;
+            EXPECT_EQ(pb.x, pa.x) << "face " << i << " corner " << c;
+            EXPECT_EQ(pb.y, pa.y) << "face " << i << " corner " << c;
+            EXPECT_EQ(pb.z, pa.z) << "face " << i << " corner " << c;
+            EXPECT_EQ(b.u[c], a.u[c]) << "face " << i << " corner " << c;
+            EXPECT_FLOAT_EQ(b.v[c], a.v[c]) << "face " << i << " corner " << c;
+        }
+        EXPECT_EQ(b.materialIndex, a.materialIndex) << "face " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(RoundTrip, KeepsObjectsCornersUvsMaterialsAndSmoothing) {
+    AddMaterial(engine, "Body", 0.8f, 0.4f, 0.2f, 0.5f, "body.tga");
+    AddMaterial(engine, "Glass", 0.2f, 0.6f, 1.0f);
+    AddMaterial(engine, "Chrome", 1.0f, 1.0f, 1.0f, 1.0f, nullptr, "env.bmp");
+    tObject hood = MakeQuad("Hood", 0, 2);
+    tObject roof = MakeGrid("Roof", 6, 1);
+    roof.faces.items[3].SetMiscFlag(0, 7);
+    scene.AddObject(&hood);
+    scene.AddObject(&roof);
+    WriteAndRead();
+
+    ASSERT_EQ(loaded.count, 2);
+    EXPECT_STREQ(loaded.objects[0].name, "Hood");
+    EXPECT_STREQ(loaded.objects[1].name, "Roof");
+    // Corners shared by position and UV stay one vertex each.
+    EXPECT_EQ(loaded.objects[0].vertices.count, 4);
+    EXPECT_EQ(loaded.objects[1].vertices.count, 49);
+    ExpectSameCorners(hood, loaded.objects[0]);
+    ExpectSameCorners(roof, loaded.objects[1]);
+
+    // Smoothing groups: the face's misc value 0, else its material + 1.
+    EXPECT_EQ(loaded.objects[0].faces.items[0].GetMiscFlag(0), 1u);
+    EXPECT_EQ(loaded.objects[0].faces.items[1].GetMiscFlag(0), 3u);
+    EXPECT_EQ(loaded.objects[1].faces.items[3].GetMiscFlag(0), 7u);
+    EXPECT_EQ(loaded.objects[1].faces.items[4].GetMiscFlag(0), 2u);
+
+    // Objects come in with normals, their centre as position and a rebuild asked for.
+    const tObject& h = loaded.objects[0];
+    const tPOINT centre = GetMatrixPosition(h.matrix);
+    EXPECT_FLOAT_EQ(centre.x, 1.0f);
+    EXPECT_FLOAT_EQ(centre.y, 0.75f);
+    EXPECT_FLOAT_EQ(centre.z, 2.0f);
+    EXPECT_NEAR(VectLen(h.vertices.items[1].normal), 1.0f, 1e-5f);
+    EXPECT_EQ(h.requireFlags & RQ_REBUILD, RQ_REBUILD);
+    EXPECT_EQ(h.vertices.CountHasFlag(0, 1, 0, 0), 0);
+
+    ASSERT_EQ(loadedEngine.materials.count(), 3);
+    const tMaterialRecord& body = loadedEngine.materials.records[0];
+    EXPECT_STREQ(body.name, "Material#0");
+    EXPECT_STREQ(loadedEngine.materials.records[2].name, "Material#2");
+    EXPECT_NEAR(body.material.diffuse.r, 0.8f, 1.0f / 255);
+    EXPECT_NEAR(body.material.diffuse.g, 0.4f, 1.0f / 255);
+    EXPECT_NEAR(body.material.diffuse.b, 0.2f, 1.0f / 255);
+    EXPECT_FLOAT_EQ(body.material.diffuse.a, 0.5f);
+    EXPECT_STREQ(loadedEngine.materials.textures.GetName(body.textureIndex[TS_PRIMARY]), "body.tga");
+    const tMaterialRecord& chrome = loadedEngine.materials.records[2];
+    EXPECT_EQ(chrome.textureIndex[TS_PRIMARY], NO_TEXTURE);
+    EXPECT_STREQ(loadedEngine.materials.textures.GetName(chrome.textureIndex[TS_REFLECTION]), "env.bmp");
+    EXPECT_EQ(loadedEngine.materials.records[1].textureIndex[TS_REFLECTION], NO_TEXTURE);
+    // The file's folder joins the texture search paths.
+    EXPECT_EQ(loadedEngine.materials.textures.GetPathCount(), 1);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.backend().dialogs().empty());
+}
+
+TEST_F(RoundTrip, WritesTheLayoutChunkByChunk) {
+    AddMaterial(engine, "Paint", 1.0f, 0.5f, 0.0f, 0.75f);
+    tObject tri("Tri");
+    tri.vertices.AddVertex(tPOINT{1, 2, 3}, tPOINT{0, 0, 0});
+    tri.vertices.AddVertex(tPOINT{4, 5, 6}, tPOINT{0, 0, 0});
+    tri.vertices.AddVertex(tPOINT{7, 8, 9}, tPOINT{0, 0, 0});
+    tri.faces.AddFace(0, 1, 2);
+    tri.faces.items[0].u[1] = 0.5f;
+    tri.faces.items[0].v[2] = 0.25f;
+    scene.AddObject(&tri);
+    ASSERT_EQ(filter.Export(files.path("tri.3ds"), scene, engine), 1u);
+
+    auto percent = [](uint16_t id, uint16_t v) { return Chunk(id, Chunk(0x0030, U16(v))); };
+    auto colour = [](uint16_t id, uint8_t r, uint8_t g, uint8_t b) { return Chunk(id, Chunk(0x0011, U8s({r, g, b}))); };
+    const Bytes material = Chunk(0xAFFF, {Chunk(0xA000, Text("Material#0")), colour(0xA010, 255, 127, 0),
+                                          colour(0xA020, 255, 127, 0), colour(0xA030, 127, 127, 127),
+                                          percent(0xA040, 100), percent(0xA041, 100), percent(0xA050, 25),
+                                          percent(0xA052, 0), percent(0xA053, 0), Chunk(0xA100, U16(3)),
+                                          percent(0xA084, 0), Chunk(0xA08A, Bytes{}), Chunk(0xA08C, Bytes{}),
+                                          Chunk(0xA087, F32(1.0f)), Chunk(0x0100, F32(1.0f))});
+    // Scene (x, y, z) is file (x, -z, y); v is 1 - v; corners 0, 2, 1.
+    const Bytes object = Object("Tri", {Vertices({{1, -3, 2}, {4, -6, 5}, {7, -9, 8}}),
+                                        Uvs({{0, 1}, {0.5f, 1}, {0, 0.75f}}),
+                                        Chunk(0x4120, {U16(1), U16(0), U16(2), U16(1), U16(0x15),
+                                                       Chunk(0x4130, {Text("Material#0"), U16(1), U16(0)}),
+                                                       Chunk(0x4150, U32(1))})});
+    const Bytes expected = MainFile(Cat({material, object}));
+    EXPECT_EQ(files.read("tri.3ds"), expected);
+    EXPECT_EQ(material.size(), 192u);
+}
+
+TEST_F(RoundTrip, LongNamesAreCutAndListedInTheWarningDialog) {
+    AddMaterial(engine, "Paint", 1, 1, 1, 1, "carbody_paint.tga");
+    AddMaterial(engine, "Short", 1, 1, 1, 1, "carbody_.tga");
+    tObject wheel = MakeQuad("LeftFrontWheel");
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&wheel);
+    scene.AddObject(&door);
+    std::vector<std::string> listed;
+    prompts.answerDialog({"IDD_CHUNK_WARNING", IDOK, [&listed](QObject* dialog) {
+                              auto* list = dialog->findChild<QListWidget*>("1000");
+                              for (int i = 0; list && i < list->count(); ++i)
+                                  listed.push_back(list->item(i)->text().toStdString());
+                              return IDOK;
+                          }});
+    WriteAndRead();
+
+    EXPECT_EQ(listed, (std::vector<std::string>{"Texture name carbody_paint.tga was truncatinated to carbody_.tga",
+                                                "Object name LeftFrontWheel was truncatinated to LeftFrontW"}));
+    ASSERT_EQ(loaded.count, 2);
+    EXPECT_STREQ(loaded.objects[0].name, "LeftFrontW");
+    EXPECT_STREQ(loaded.objects[1].name, "Door");
+    ASSERT_EQ(loadedEngine.materials.count(), 2);
+    EXPECT_STREQ(loadedEngine.materials.textures.GetName(loadedEngine.materials.records[0].textureIndex[TS_PRIMARY]),
+                 "carbody_.tga");
+}
+
+TEST_F(RoundTrip, NamesThatFitShowNoDialog) {
+    tObject door = MakeQuad("RearDoor10");
+    scene.AddObject(&door);
+    WriteAndRead();
+    EXPECT_TRUE(prompts.backend().dialogs().empty());
+    ASSERT_EQ(loaded.count, 1);
+    EXPECT_STREQ(loaded.objects[0].name, "RearDoor10");
+}
+
+TEST_F(RoundTrip, ObjectBeyondTheFormatsCountsIsRefusedAndNothingWritten) {
+    tObject big = MakeGrid("Big", 190);  // 72200 faces
+    scene.AddObject(&big);
+    const std::string path = files.write("big.3ds", Bytes{1, 2, 3});
+    prompts.answer(IDOK);
+    EXPECT_EQ(filter.Export(path, scene, engine), 0u);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].caption, "Filter message:");
+    EXPECT_NE(prompts.messages()[0].text.find("Big has more than 65535"), std::string::npos);
+    EXPECT_EQ(files.read("big.3ds"), (Bytes{1, 2, 3}));
+}
+
+TEST(ShortTextureName, CutsTheStemOnlyWhenItIsLongerThanEight) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"longtexturename.bmp", "longtext.bmp"}, {"carbody_.tga", "carbody_.tga"},
+                 {"carbody_p.tga", "carbody_.tga"}, {"noextensionatall", "noextensionatall"},
+                 {".hiddenfilename.png", ".hiddenf.png"}, {"a.b.c", "a.b.c"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(chunkmesh::ShortTextureName(c.in), c.out) << c.in;
+}
