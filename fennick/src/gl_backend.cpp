@@ -336,6 +336,9 @@ void tGLBackend::ChangeViewPosition(CDirect3D& engine) {
     fennick_gl::CameraMatrices(engine.renderState, v.right - v.left, v.bottom - v.top, view, projection);
     device_->SetTransform(D3DTRANSFORMSTATE_VIEW, view);
     device_->SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection);
+    // The 3D camera carries its light: an editing view drawn before may
+    // have pointed it along its own axis.
+    device_->SetLightDirection(nullptr);
 }
 
 int tGLBackend::OnButtonDown(CDirect3D&, DWORD flags, POINT point) {

@@ -27,12 +27,19 @@ enum qlmPen : int {
     PEN_GRID_AXES,
     PEN_HIGHLIGHT,
     PEN_CREATE,            // shapes being created
+    PEN_VIEW_FRAME,        // frame of an inactive editing view
+    PEN_VIEW_FRAME_ACTIVE, // frame of the active editing view, direction mark
+    PEN_CORNER_1,          // corner button: outer outline (raised: the light edge)
+    PEN_CORNER_2,          // corner button: inner outline (raised: the dark edge)
     PEN_COUNT = 16,
 };
 enum qlmBrush : int {
     BRUSH_BACKGROUND = 0,
     BRUSH_MARKER,
     BRUSH_SELECTED,
+    BRUSH_CORNER_1,        // corner button face, raised
+    BRUSH_CORNER_2,        // corner button face, pressed
+    BRUSH_DISABLED_VIEW,   // a disabled editing view
     BRUSH_COUNT = 8,
 };
 enum qlmFont : int {
@@ -47,7 +54,8 @@ enum qlmColour : int {
     COL_SELECTED,
     COL_SELECTED_MARKED,
     COL_DISABLED,
-    COL_CAPTION,
+    COL_CAPTION,           // caption text of the active view
+    COL_CAPTION_INACTIVE,  // caption text of the other views
     COL_COUNT = 16,
 };
 

@@ -100,6 +100,8 @@ public:
     // target (scaled when the sizes differ) and calls onPresent.
     // DrawTexturedRect draws the texture (material >= 0: its primary one)
     // over the placement (NULL: the viewport) with texels one to one.
+    // ChangeViewPosition sets the 3D camera of renderState on the current
+    // viewport and puts the light back on the eye (the headlight).
     // The camera calls move renderState's eye, target and up: left drag
     // orbits, right drag zooms (up is closer), middle, Shift+left or both
     // buttons pan; arrows orbit, Page Up/Down and +/- zoom, Home resets.

@@ -1,0 +1,171 @@
+// The 3D view's redraw of a scene of about a million triangles beside a bare
+// OpenGL draw of the same render-block vertices in the same context.  After
+// the runs the ratio (view redraw / bare draw) is printed.  Needs a display
+// (run under xvfb-run); without an OpenGL context both benchmarks skip.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <QGuiApplication>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/builders/default_visual.h"
+#include "core/scene/scene.h"
+#include "dravel/object.h"
+#include "dravel/state.h"
+#include "dravel/view.h"
+#include "fennick/d3d.h"
+#include "fennick/gl_backend.h"
+#include "ui/viewdraw/view_drawing.h"
+
+namespace {
+
+constexpr int kSide = 708;  // kSide x kSide quads: 1,002,528 triangles
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+struct World {
+    std::unique_ptr<QGuiApplication> app;
+    CDirect3D engine;
+    tGLBackend* backend = nullptr;
+    CScene scene;
+    qlmViewDescriptor view{};
+    bool ready = false;
+};
+
+// A wavy sheet in front of the default 3D camera.
+void AddSheet(CScene& scene) {
+    const int n = kSide + 1;
+    tObject sheet("sheet", n * n, 2 * kSide * kSide);
+    for (int i = 0; i < n * n; ++i) {
+        const float x = float(i % n) / kSide * 2.0f - 1.0f, y = float(i / n) / kSide * 2.0f - 1.0f;
+        sheet.vertices.items[i].MakeVertex({x, y, 0.1f * std::sin(6.0f * x) * std::cos(6.0f * y)}, {0, 0, 1});
+    }
+    int f = 0;
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) {
+            const int a = r * n + c;
+            sheet.faces.items[f++].MakeFace(a, a + 1, a + n + 1);
+            sheet.faces.items[f++].MakeFace(a, a + n + 1, a + n);
+        }
+    scene.Objects()->AddObject(&sheet);
+    tObject& o = scene.Objects()->objects[scene.Objects()->count - 1];
+    o.vertices.MarkAll();
+    o.CalculateNormals(1, 0, 0);
+    o.vertices.UnMarkAll();
+    o.DoWhatRequire(3);
+}
+
+World& TheWorld() {
+    static World* w = [] {
+        auto* world = new World;
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const char* display = std::getenv("DISPLAY");
+        if ((!platform || std::strcmp(platform, "offscreen") == 0) && display && *display)
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "bench_viewdraw";
+        static char* argv[] = {name, nullptr};
+        world->app = std::make_unique<QGuiApplication>(argc, argv);
+        world->backend = InstallGLBackend(world->engine, kWidth, kHeight);
+        if (!world->engine.InitFennick(nullptr)) return world;
+        InstallDefaultVisualUpdaters();
+        world->scene.SetEngine(&world->engine);
+        world->scene.SetBusy(0);
+        world->engine.CreateMaterial(0.8f, 0.6f, 0.2f, 1, 0, 0, "", "", "", "", "sheet", 0, D3DTOP_MODULATE,
+                                     D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_SRCALPHA,
+                                     D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS, 0, 0, 1);
+        AddSheet(world->scene);
+        InitViewDescriptor(&world->view, VM_3D, "3D");
+        world->view.scale = 100.0f;
+        world->view.flags = VF_DEFAULT;
+        world->view.rect = RECT{0, 0, kWidth, kHeight};
+        world->view.engineState = world->engine.renderState;
+        world->ready = true;
+        return world;
+    }();
+    return *w;
+}
+
+void BM_View3DRedraw(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.ready) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    tViewDrawInput in;
+    in.view = &w.view;
+    in.engine = &w.engine;
+    in.scene = &w.scene;
+    in.params = &w.scene.Params();
+    in.ready = in.frameReady = true;
+    in.active = true;
+    for (auto _ : state) {
+        RedrawView(in);
+        glFinish();
+    }
+    state.counters["triangles"] = double(2 * kSide * kSide);
+}
+BENCHMARK(BM_View3DRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same vertex records straight through client arrays: no clear, no
+// material, no wire pass, no caption or presentation.
+void BM_BareDraw(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.ready) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const tObject& o = w.scene.Objects()->objects[0];
+    const RECT r = w.view.rect;
+    for (auto _ : state) {
+        w.engine.Prepare3DEnvironment(0, 1, &r);  // the context and its framebuffer current
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        for (int b = 0; b < o.renderBlockCount; ++b) {
+            const tRenderBlock& block = o.renderBlocks[b];
+            if (!block.vertices || block.vertexCount < 3) continue;
+            glVertexPointer(3, GL_FLOAT, sizeof(tBlockVertex), &block.vertices[0].position);
+            glNormalPointer(GL_FLOAT, sizeof(tBlockVertex), &block.vertices[0].normal);
+            glDrawArrays(GL_TRIANGLES, 0, block.vertexCount);
+        }
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the time per iteration of each benchmark while printing as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.seconds["BM_BareDraw/real_time"];
+    const double view = reporter.seconds["BM_View3DRedraw/real_time"];
+    if (bare > 0 && view > 0)
+        std::printf("3D view redraw %8.2f x the bare draw of the same %d triangles\n", view / bare,
+                    2 * kSide * kSide);
+    World& w = TheWorld();
+    if (w.ready) w.engine.Cleanup3DEnvironment();
+    benchmark::Shutdown();
+    return 0;
+}
