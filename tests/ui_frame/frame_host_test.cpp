@@ -33,7 +33,7 @@ TEST(MainFrameHostTest, StartsShowsTheFrameAndWritesTheLayoutAtClose) {
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isVisible());
         EXPECT_TRUE(frame->Shown());
-        EXPECT_EQ(frame->menuBar()->actions().size(), 4);
+        EXPECT_EQ(frame->menuBar()->actions().size(), 5);
         ASSERT_NE(host.Document(), nullptr);
         EXPECT_FALSE(host.Document()->IsModified());
         EXPECT_FALSE(host.Document()->Scene().IsBusy());

@@ -78,8 +78,9 @@ TEST_F(MainFrameTest, BuildsMenusStatusPanesAndFourDefaultViews) {
     Make();
     QStringList titles;
     for (QAction* a : frame->menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Help"}));
-    for (int id : {57600, 57601, 57603, 57604, 4510, ID_APP_EXIT_ITEM, ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM})
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Options", "&Help"}));
+    for (int id : {57600, 57601, 57603, 57604, 4510, ID_APP_EXIT_ITEM, 4419, ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM, 59393,
+                   4420, 4405, 4406, 4511, 4416, 4425, 4417, 4418, 4401, 4403, 4515, 4516, 57670, 57667, 57664})
         EXPECT_NE(frame->FindAction(id), nullptr) << id;
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Front", "Right", "Top", "3D"}));
     const int modes[] = {VM_FRONT, VM_RIGHT, VM_TOP, VM_3D};

@@ -3,16 +3,21 @@
 // slots, periodic callbacks, numeric bars, views and the text dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/document/document.h"
+#include "core/language/language_table.h"
 #include "core/plugins/plugin_manager.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
@@ -29,6 +34,8 @@
 #include "ui/frame/placeholder_view.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/requests/system_request.h"
+#include "ui/settings/property_sheet.h"
+#include "ui/toolbox/side_menu_bar.h"
 
 namespace {
 
@@ -121,6 +128,19 @@ TEST_F(SystemRequestTest, RegisteredHandlersComeFirstWithTheirArgumentsAndResult
     EXPECT_EQ(Post(SR_ADD_TIMER, 0, 0, W(&NoTick), W(&period)), 0xABCD1234u);
     EXPECT_EQ(LastCall.calls, 2);
     EXPECT_EQ(frame->TimerSlots().Count(), 0);  // the built-in timer did not run
+}
+
+TEST_F(SystemRequestTest, APluginsRegisteredCodeReachesItsHandlerThroughTheMap) {
+    // The fixture registers 0x8001 through SystemRequestMap; its handler
+    // answers code + a2.
+    const std::string folder = std::string(QUILLON_BIN_DIR) + "/../fixtures/probe/";
+    ASSERT_TRUE(plugins.ProbePlugin(folder, "request_single.qlp"));
+    plugins.SafeLoadAll();
+    ASSERT_NE(plugins.FindSystemRequest(SR_UNITS_FIRST), nullptr);
+    doc->Scene().SetBusy(1);
+    EXPECT_EQ(Post(SR_UNITS_FIRST, 5, 6, 7, 8), SR_UNITS_FIRST + 5u);
+    EXPECT_FALSE(doc->Scene().IsBusy());
+    EXPECT_EQ(Post(SR_UNITS_FIRST + 1, 5), 0u);  // not registered, not built in
 }
 
 TEST_F(SystemRequestTest, EveryRequestClearsTheBusyFlagAndUnknownCodesAnswerZero) {
@@ -268,6 +288,125 @@ TEST_F(SystemRequestTest, GettersStoreTheHostsRecords) {
     EXPECT_EQ(Post(SR_GET_PLUGINS, 0, 0, W(&records), W(&count)), 1u);
     EXPECT_EQ(count, plugins.Count());
     EXPECT_EQ(Post(SR_GET_TOOLBOX), W(frame->SideMenuBar()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemRequestTest, DialogsThatAreNotThereEndAsCancelledAndChangeNothing) {
+    int shown = 1, texture = 7, material = 3;
+    for (DWORD code : {SR_TEXTURE_BROWSER, SR_PICK_TEXTURE}) {
+        EXPECT_EQ(Post(code, 0, W("Textures"), W(&shown), W(&texture)), 2u) << code;
+        EXPECT_EQ(texture, 7) << code;
+    }
+    EXPECT_EQ(Post(SR_MATERIAL_EDITOR, 0, 0, W(&material)), 2u);
+    EXPECT_EQ(Post(SR_PICK_MATERIAL, 0, W("Pick"), W(&material), W("Use")), 2u);
+    EXPECT_EQ(Post(SR_MATERIAL_EDITOR), 2u);
+    EXPECT_EQ(material, 3);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(SystemRequestTest, AttributesRequestRunsTheFramesCommand) {
+    host.frame = nullptr;
+    EXPECT_EQ(Post(SR_ATTRIBUTES_DIALOG), 0u);
+    EXPECT_TRUE(prompts.messages().empty());
+    host.frame = frame.get();
+    frame->CreateSettingsSheets();
+    CurrentState.SetLevel(LV_OBJECTS);
+    prompts.answer(IDOK);
+    EXPECT_EQ(Post(SR_ATTRIBUTES_DIALOG), 0u);  // the scene is empty: the command says so
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Can't get current selection's attributes: Is scene empty?"}));
+}
+
+TEST_F(SystemRequestTest, ThreeDRequestsReachOnlyTheThreeDViews) {
+    frame->show();  // views are drawn only once the window has been shown
+    CPlaceholderView* front = frame->View(0);
+    CPlaceholderView* threeD = frame->View(3);
+    ASSERT_EQ(threeD->ViewMode(), VM_3D);
+    const int frontDraws = front->RedrawCount(), threeDDraws = threeD->RedrawCount();
+    EXPECT_EQ(Post(SR_REDRAW_3D), 0u);
+    EXPECT_EQ(front->RedrawCount(), frontDraws);
+    EXPECT_EQ(threeD->RedrawCount(), threeDDraws + 1);
+
+    threeD->enabled = threeD->active = threeD->input = true;
+    DWORD word = PR_RESET_3D;
+    EXPECT_EQ(Post(SR_UPDATE, 0, 0, W(&word)), 0u);
+    EXPECT_FALSE(threeD->enabled || threeD->active || threeD->input);
+    EXPECT_TRUE(front->enabled);
+}
+
+TEST_F(SystemRequestTest, ModeButtonsFollowTheState) {
+    frame->CreateSideMenuBar();
+    CurrentState.SwitchMode(MODE_MULTY);
+    EXPECT_EQ(Post(SR_REFRESH_MODE_BUTTONS), 0u);
+    CSideMenuBar* toolbox = frame->SideMenuBar();
+    EXPECT_EQ(toolbox->CheckBox(ID_MODE_MULTY)->isChecked(), CurrentState.IsMultyMode() != 0);
+    EXPECT_EQ(toolbox->CheckBox(ID_MODE_SELECTED)->isChecked(), CurrentState.IsSelectedMode() != 0);
+    EXPECT_EQ(toolbox->CheckBox(ID_MODE_EXTENDED)->isChecked(), CurrentState.IsExtendedMode() != 0);
+    CurrentState.SwitchMode(MODE_MULTY);
+    EXPECT_EQ(Post(SR_REFRESH_MODE_BUTTONS), 0u);
+    EXPECT_EQ(toolbox->CheckBox(ID_MODE_MULTY)->isChecked(), CurrentState.IsMultyMode() != 0);
+}
+
+TEST_F(SystemRequestTest, SettingsPagesAreAppendedAndTheSheetShownAtAPage) {
+    auto page = std::make_unique<QWidget>();
+    EXPECT_EQ(Post(SR_ADD_SETTINGS_PAGE, 0, 0, W(page.get())), 0u);  // no sheet yet
+    EXPECT_EQ(Post(SR_SHOW_SETTINGS), 0u);
+    frame->CreateSettingsSheets();
+    EXPECT_EQ(Post(SR_ADD_SETTINGS_PAGE), 0u);
+    EXPECT_EQ(Post(SR_ADD_SETTINGS_PAGE, 0, 0, W(page.release())), 1u);  // after the About page
+
+    int shownAt = -1;
+    auto record = [&](QObject* d) {
+        shownAt = static_cast<CPropertySheet*>(d)->ActivePage();
+        return IDCANCEL;
+    };
+    prompts.answerDialog({GLOBAL_SETTINGS_DIALOG, IDCANCEL, record});
+    int one = 1;
+    EXPECT_EQ(Post(SR_SHOW_SETTINGS, 0, 0, W(&one)), static_cast<uintptr_t>(IDCANCEL));
+    EXPECT_EQ(shownAt, 1);
+    prompts.answerDialog({GLOBAL_SETTINGS_DIALOG, IDOK, record});
+    EXPECT_EQ(Post(SR_SHOW_SETTINGS), static_cast<uintptr_t>(IDCANCEL));
+    EXPECT_EQ(shownAt, 0);
+}
+
+TEST_F(SystemRequestTest, ComboAndListItemsAreTranslatedInTheirBranch) {
+    CLanguageTable language;
+    language.LoadText("[branch]{Units}\n{Metres}{Meter}\n{Feet}{Fuss}\n[end]\n");
+    host.language = &language;
+    QComboBox combo;
+    combo.addItem("Metres", 11);
+    combo.addItem("Inches", 12);
+    combo.addItem("Feet", 13);
+    combo.setCurrentIndex(2);
+    QListWidget list;
+    list.addItems({"Inches", "Metres"});
+
+    EXPECT_EQ(Post(SR_TRANSLATE_COMBO, 0, W("Units"), W(&combo)), 0u);
+    EXPECT_EQ(combo.itemText(0), "Meter");
+    EXPECT_EQ(combo.itemText(1), "Inches");
+    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_EQ(combo.itemData(2).toInt(), 13);
+    EXPECT_EQ(Post(SR_TRANSLATE_LIST, 0, W("Units"), W(&list)), 0u);
+    EXPECT_EQ(list.item(1)->text(), "Meter");
+    // The wrong kind of window, or no branch: nothing changes.
+    EXPECT_EQ(Post(SR_TRANSLATE_LIST, 0, W("Units"), W(&combo)), 0u);
+    EXPECT_EQ(Post(SR_TRANSLATE_COMBO, 0, 0, W(&combo)), 0u);
+    EXPECT_EQ(combo.itemText(2), "Fuss");
+}
+
+TEST_F(SystemRequestTest, ViewFiveIsTheFullScreenViewAndZeroTheActiveOne) {
+    qlmViewDescriptor given{};
+    std::memset(&given, 0x33, sizeof(given));
+    int five = 5;
+    EXPECT_EQ(Post(SR_SET_VIEW, 0, 0, W(&given), W(&five)), 0u);
+    EXPECT_EQ(std::memcmp(&frame->FullScreenView()->Descriptor(), &given, sizeof(given)), 0);
+
+    frame->ActivateView(frame->View(2));
+    qlmViewDescriptor active{};
+    EXPECT_EQ(Post(SR_GET_VIEW, 0, 0, W(&active)), 0u);
+    EXPECT_EQ(std::memcmp(&active, &frame->View(2)->Descriptor(), sizeof(active)), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/frame/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QStackedLayout>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +11,7 @@
 #include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
@@ -26,10 +29,14 @@
 #include "sdk/plugin.h"
 #include "sdk/procsset.h"
 #include "sdk/results.h"
+#include "core/loader/menu_host.h"
+#include "ui/commands/frame_commands.h"
 #include "ui/frame/bar_layout.h"
 #include "ui/frame/placeholder_view.h"
 #include "ui/frame/side_toolbox.h"
 #include "ui/numericbar/numeric_bar.h"
+#include "ui/settings/property_sheet.h"
+#include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/side_menu_bar.h"
 
 namespace {
@@ -39,6 +46,9 @@ CMainFrame* gFrame = nullptr;
 constexpr const char* kModesSection = "Settings\\Modes\\";
 constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
+// The Import and Export commands of the File menu and the toolbar.
+constexpr int kImportCommand = 4411;
+constexpr int kExportCommand = 4412;
 
 bool InRange(int id, int first, int count) { return id >= first && id < first + count; }
 
@@ -82,6 +92,8 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
     BuildMenus();
+    LocaliseMenu();
+    LoadRecentFiles();
     BuildToolBar();
     BuildStatusBar();
     BuildPopupMenu();
@@ -109,9 +121,24 @@ void CMainFrame::SetDocument(CQlmDoc* document) {
 
 tMenuHandle CMainFrame::MainMenu() { return CQtMenuHost::Handle(menuBar()); }
 
-void CMainFrame::AddItem(QMenu* menu, int id, const char* text, const char* shortcut) {
-    menuHost_.AppendItem(CQtMenuHost::Handle(menu), id, text, false);
-    if (shortcut) menu->actions().back()->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text, const char* shortcut) {
+    // Check marks belong to the commands: the click does not toggle them.
+    auto* action = new QAction(QString::fromLatin1(text), menu);
+    action->setProperty(kCommandIdProperty, id);
+    connect(action, &QAction::triggered, this, [this, action, id](bool checked) {
+        if (action->isCheckable()) action->setChecked(!checked);
+        OnCommand(id);
+    });
+    if (shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    menu->addAction(action);
+    return action;
+}
+
+void CMainFrame::AddAccelerator(int id, const QKeySequence& keys) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    addAction(action);
 }
 
 void CMainFrame::BuildMenus() {
@@ -124,42 +151,105 @@ void CMainFrame::BuildMenus() {
     file->addSeparator();
     AddItem(file, 4510, "&Merge", "Ctrl+M");
     file->addSeparator();
+    recentMenu_ = file->addMenu("Recent File");
+    file->addSeparator();
     AddItem(file, ID_APP_EXIT_ITEM, "E&xit", "Alt+X");
 
     QMenu* edit = bar->addMenu("&Edit");
+    AddItem(edit, ID_ATTRIBUTES, "Attributes...", "Ctrl+A");
+    edit->addSeparator();
     AddItem(edit, ID_EDIT_UNDO_ITEM, "&Undo", "Ctrl+Z");
     AddItem(edit, ID_EDIT_REDO_ITEM, "&Redo", "Ctrl+Y");
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
 
     QMenu* view = bar->addMenu("&View");
+    QAction* statusItem = AddItem(view, ID_VIEW_STATUS_BAR, "&Status Bar");
+    statusItem->setCheckable(true);
+    statusItem->setChecked(true);
+    view->addSeparator();
+    AddItem(view, ID_DATA_BROWSER, "Data browser...");
+    AddItem(view->addMenu("Textures Management"), ID_TEXTURES_BROWSER, "Textures Browser...");
+    view->addSeparator();
+    AddItem(view, ID_MATERIAL_EDITOR, "&Material Editor...", "E");
+    AddItem(view, ID_FULL_SCREEN, "Full Screen", "F");
+    view->addSeparator();
     view->addMenu("Tool Bars");
     view->addMenu("Float Bars");
 
+    QMenu* options = bar->addMenu("&Options");
+    QMenu* view3d = options->addMenu("3D View");
+    AddItem(view3d, 4416, "Select Device...");
+    AddItem(view3d, 4425, "Force Software");
+    view3d->addSeparator();
+    QMenu* buildTime = view3d->addMenu("Build Time");
+    AddItem(buildTime, 4417, "While Action");
+    AddItem(buildTime, 4418, "After Action");
+    view3d->addSeparator();
+    QMenu* normals = options->addMenu("Normals");
+    AddItem(normals, 4401, "Automatic Update");
+    AddItem(normals, 4403, "Extended Mode");
+    AddItem(options->addMenu("Editing Views"), ID_ALWAYS_ACTIVE, "Always active");
+    AddItem(options, ID_SETTINGS, "Settings...");
+    // "While Action" starts checked.
+    ToggleMenuCheck(menuHost_, MainMenu(), 4417);
+
     QMenu* help = bar->addMenu("&Help");
     AddItem(help, 57670, "Contents", "F1");
+    AddItem(help, 57667, "&Finder", "Ctrl+F1");
+    AddItem(help, 57664, "&About...");
     services_.helpTitle = "&Help";
 
-    // Accelerators without a menu item.
-    auto* selfTest = new QAction(this);
-    selfTest->setShortcut(QKeySequence("Ctrl+Shift+Z"));
-    connect(selfTest, &QAction::triggered, this, [this] { OnCommand(ID_DOC_SELF_TEST); });
-    addAction(selfTest);
+    // Accelerators without a menu item of their own.
+    static const std::pair<int, const char*> kAccelerators[] = {
+        {ID_EXTENDED_MODE, ","}, {ID_MULTY_MODE, "/"},   {ID_LEVEL_SPLINES, "`"},   {ID_LEVEL_VERTICES, "1"},
+        {ID_LEVEL_EDGES, "2"},   {ID_LEVEL_FACES, "3"},  {ID_LEVEL_OBJECTS, "4"},   {ID_SELECTED_MODE, "Space"},
+        {ID_NEXT_EDIT_MODE, "Tab"}, {ID_PREV_EDIT_MODE, "Shift+Backtab"},
+        {ID_DOC_SELF_TEST, "Ctrl+Shift+Z"}, {ID_EDIT_REDO_ITEM, "Ctrl+X"}};
+    for (const auto& [id, keys] : kAccelerators) AddAccelerator(id, QKeySequence(QString::fromLatin1(keys)));
+    AddAccelerator(ID_FULL_SCREEN, QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk));
+}
+
+QAction* CMainFrame::AddButton(int id, const char* text, bool checkable) {
+    QAction* action = mainToolBar_->addAction(QString::fromLatin1(text));
+    action->setProperty(QL_BUTTON_ID, id);
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return action;
 }
 
 void CMainFrame::BuildToolBar() {
     mainToolBar_ = new QToolBar("Main ToolBar", this);
     mainToolBar_->setObjectName("Main ToolBar");
-    struct Button {
-        int id;
-        const char* text;
-    };
-    static const Button kButtons[] = {{57600, "New"}, {57601, "Open"}, {57603, "Save"}};
-    for (const Button& b : kButtons) {
-        QAction* action = mainToolBar_->addAction(b.text);
-        action->setProperty(QL_BUTTON_ID, b.id);
-        connect(action, &QAction::triggered, this, [this, id = b.id] { OnCommand(id); });
-    }
+    AddButton(57600, "New", false);
+    AddButton(57601, "Open", false);
+    AddButton(57603, "Save", false);
+    AddButton(kImportCommand, "Import", false);
+    AddButton(kExportCommand, "Export", false);
+    mainToolBar_->addSeparator();
+    auto* localGroup = new QActionGroup(mainToolBar_);
+    localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_X, "X", true));
+    localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_Y, "Y", true));
+    localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_Z, "Z", true));
+    AddButton(ID_VIEW_AXES, "View axes", false);
+    AddButton(ID_EDITMODE_HORIZONTAL, "H", true);
+    AddButton(ID_EDITMODE_VERTICAL, "V", true);
+    AddButton(ID_EDITMODE_DEPTH, "D", true);
+    AddButton(ID_LOCAL_AXES, "Local axes", false);
+    mainToolBar_->addSeparator();
+    AddButton(ID_LEVEL_SPLINES, "Splines", true);
+    mainToolBar_->addSeparator();
+    auto* levelGroup = new QActionGroup(mainToolBar_);
+    levelGroup->addAction(AddButton(ID_LEVEL_VERTICES, "Vertices", true));
+    levelGroup->addAction(AddButton(ID_LEVEL_EDGES, "Edges", true));
+    levelGroup->addAction(AddButton(ID_LEVEL_FACES, "Faces", true));
+    levelGroup->addAction(AddButton(ID_LEVEL_OBJECTS, "Objects", true));
+    mainToolBar_->addSeparator();
+    AddButton(ID_MATERIAL_EDITOR, "Material Editor", false);
     addToolBar(Qt::TopToolBarArea, mainToolBar_);
+    // The edit-mode buttons start in the view-plane set.
+    ShowAxisSet(false);
+    UpdateEditModeButtons();
+    OnUpdateLevelButtons();
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -190,7 +280,14 @@ void CMainFrame::BuildPopupMenu() {
 }
 
 void CMainFrame::BuildViews() {
-    splitter_ = new QSplitter(Qt::Vertical, this);
+    auto* client = new QWidget(this);
+    viewStack_ = new QStackedLayout(client);
+    viewStack_->setStackingMode(QStackedLayout::StackOne);
+    splitter_ = new QSplitter(Qt::Vertical, client);
+    fullScreenView_ = new CPlaceholderView(client);
+    viewStack_->addWidget(splitter_);
+    viewStack_->addWidget(fullScreenView_);
+    viewStack_->setCurrentWidget(splitter_);
     const tViewDescriptors layout = ReadViewLayout(profile_);
     for (int row = 0; row < 2; ++row) {
         auto* rowSplitter = new QSplitter(Qt::Horizontal, splitter_);
@@ -201,7 +298,7 @@ void CMainFrame::BuildViews() {
             views_[pane]->SetDescriptor(layout[pane]);
         }
     }
-    setCentralWidget(splitter_);
+    setCentralWidget(client);
 }
 
 void CMainFrame::CreateSideMenuBar() {
@@ -210,6 +307,15 @@ void CMainFrame::CreateSideMenuBar() {
         SetPaneText(pane, text.c_str());
     });
     sideMenuBar_->hide();
+    sideMenuBar_->SetFrame(this);
+    // The mode check boxes are frame commands; "<>" is the bar's own control
+    // and docks or floats the bar's container.
+    sideMenuBar_->onCommand = [this](int id) {
+        if (id == IDC_TOOLBOX_DOCK)
+            ToggleToolboxDocking();
+        else
+            OnCommand(id);
+    };
     sideToolbox_ = std::make_unique<CSideToolbox>(*sideMenuBar_);
     services_.toolbox = sideToolbox_.get();
     BindToolboxTools();
@@ -229,16 +335,43 @@ void CMainFrame::CreateNumericBars() {
     }
 }
 
+namespace {
+
+// A roll-up bar sits in the float-bar container the bar host gives it, which
+// shows the caption and does the docking: the bar's own title bar and
+// docking go, so the caption is not shown twice.
+void InsideContainer(CRollUpBar& bar) {
+    bar.setTitleBarWidget(new QWidget(&bar));
+    bar.setFeatures(QDockWidget::NoDockWidgetFeatures);
+}
+
+}  // namespace
+
 void CMainFrame::RegisterBuiltinBars() {
     toolBars_.AddToolBar(mainToolBar_, "Main ToolBar", "&View\\Tool Bars", 1);
-    if (sideMenuBar_)
-        floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
+    if (sideMenuBar_ && floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1) >= 0)
+        InsideContainer(*sideMenuBar_);
     for (CNumericBar* bar : numericBars_)
-        if (bar) floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
+        if (bar && floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1) >= 0)
+            InsideContainer(*bar);
+}
+
+void CMainFrame::ToggleToolboxDocking() {
+    for (int k = 0; k < floatBars_.Count(); ++k) {
+        const DialogBars* record = floatBars_.Bar(k);
+        if (!record->window || record->bar != sideMenuBar_) continue;
+        if (auto* dock = qobject_cast<QDockWidget*>(record->window->Container())) dock->setFloating(!dock->isFloating());
+    }
+    setFocus();
 }
 
 void CMainFrame::LoadPluginProcs(CPluginManager& plugins) {
+    // The frame's own bars were registered before the plug-in manager was
+    // known: the plug-ins' bars continue after their command ids.
+    const tPluginCounters builtIn = services_.Counts();
     services_.plugins = &plugins;
+    plugins.counts.toolbars = std::max(plugins.counts.toolbars, builtIn.toolbars);
+    plugins.counts.floatBarIds = std::max(plugins.counts.floatBarIds, builtIn.floatBarIds);
     CProcedureLoader(services_, toolBars_, floatBars_, mainMenuProcs_, popupProcs_).LoadPluginProcs();
 }
 
@@ -265,8 +398,24 @@ void CMainFrame::OnCommand(int id) {
         close();
     } else if (id == 57670) {
         if (CQuillonApp* app = CQuillonApp::Instance()) app->OnHelp();
+    } else if (id == 57667) {
+        if (CQuillonApp* app = CQuillonApp::Instance()) app->OnContextHelp();
+    } else if (id >= ID_RECENT_FILE_FIRST && id < ID_RECENT_FILE_FIRST + kRecentFileCount) {
+        const size_t k = static_cast<size_t>(id - ID_RECENT_FILE_FIRST);
+        if (document_ && k < recentFiles_.size() && document_->SaveModified()) {
+            const std::string path = recentFiles_[k];
+            if (document_->OpenDocumentFile(path)) AddRecentFile(path);
+        }
+        UpdateTitle();
+    } else if (HandlesFrameCommand(id)) {
+        RunFrameCommand(id);
     } else if (document_ && document_->HandlesCommand(id)) {
+        const std::string before = document_->PathName();
         if (document_->IsCommandEnabled(id)) document_->OnCommand(id);
+        // Files opened or saved under a new name go to the recent-file list.
+        if ((id == ID_DOC_FILE_OPEN || id == ID_DOC_FILE_SAVE_AS || id == ID_DOC_FILE_SAVE) &&
+            !document_->PathName().empty() && document_->PathName() != before)
+            AddRecentFile(document_->PathName());
         UpdateTitle();
     }
 }
@@ -402,7 +551,11 @@ void CMainFrame::SetPaneText(int pane, const char* text) {
 
 void CMainFrame::RedrawViews() {
     if (!shown_) return;
-    for (CPlaceholderView* view : views_) view->update();
+    if (fullScreen_) {
+        fullScreenView_->Redraw();
+        return;
+    }
+    for (CPlaceholderView* view : views_) view->Redraw();
 }
 
 void CMainFrame::EndTool() { ReleaseActiveTool(); }
@@ -413,9 +566,14 @@ void CMainFrame::DisableNumericBars() {
 }
 
 void CMainFrame::ReleaseActiveTool() {
+    if (sideMenuBar_) {
+        CButtonTree* tree = sideMenuBar_->GetTree();
+        tree->HighlightActive(tree->GetRoot(), tOwnerList{}, 1);
+        sideMenuBar_->Refresh();
+    }
     DisableNumericBars();
     toolBars_.ReleaseToolButtons();
-    if (sideMenuBar_) sideMenuBar_->Refresh();
+    if (services_.scene) services_.scene->Tools().ActivateProc(nullptr);
 }
 
 void CMainFrame::SetEditMenuItems(const tEditMenuItem& undo, const tEditMenuItem& redo) {
@@ -440,11 +598,19 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::ResetViews() {
+    if (fullScreen_) OnFullScreen();
     const tViewDescriptors defaults = DefaultViewDescriptors();
     for (size_t i = 0; i < views_.size(); ++i) {
         views_[i]->SetDescriptor(defaults[i]);
-        views_[i]->active = i == 0;
+        views_[i]->active = views_[i]->input = false;
+        views_[i]->enabled = true;
     }
+    ActivateView(views_[0], false);
+    views_[0]->active = true;
+}
+
+void CMainFrame::MarkActiveViewActive() {
+    if (CPlaceholderView* view = ActiveView()) view->active = true;
 }
 
 bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {
@@ -481,10 +647,15 @@ bool CMainFrame::RunClose() {
             lists->lists[25].ProcessPost(&params);
         }
     }
+    delete globalSettingsSheet_;
+    globalSettingsSheet_ = nullptr;
+    delete attributesSheet_;
+    attributesSheet_ = nullptr;
     for (int k = 0; k < mainMenuProcs_.Count(); ++k)
         if (tMenuProc* proc = mainMenuProcs_.At(k)) CallMenuEntry(*proc, proc->unload, ql_suffix::Unload, params);
     SaveBarLayouts();
     SaveConfiguration();
+    SaveRecentFiles();
     toolBars_.RemoveAll();
     floatBars_.RemoveAll();
     if (unloadPlugins) unloadPlugins();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/document/document_frame.h"
 #include "core/loader/floatbar_set.h"
@@ -30,8 +31,11 @@ class CLanguageTable;
 class CNumericBar;
 class CPlaceholderView;
 class CQlmDoc;
+class CAttributesSheet;
+class CGlobalSettingsSheet;
 class CSideMenuBar;
 class CSideToolbox;
+class QStackedLayout;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -44,6 +48,9 @@ class Profile;
 constexpr int kStatusPaneCount = 5;
 constexpr int kTickPeriodMs = 30;
 constexpr int ID_APP_EXIT_ITEM = 57665;
+constexpr int ID_VIEW_STATUS_BAR = 59393;
+constexpr int ID_RECENT_FILE_FIRST = 57616;
+constexpr int kRecentFileCount = 5;
 
 class CMainFrame : public QMainWindow, public IDocumentFrame, public tViewLayout {
 public:
@@ -62,6 +69,7 @@ public:
     void SetLanguage(CLanguageTable* language) { services_.language = language; }
 
     // Start-up steps.
+    void CreateSettingsSheets();
     void CreateSideMenuBar();
     void CreateNumericBars();
     void RegisterBuiltinBars();
@@ -82,6 +90,38 @@ public:
     // The plug-ins' unload pass at the end of closing (default: the
     // application's plug-in manager).
     std::function<void()> unloadPlugins;
+
+    // ---- views ----
+    // The frame's active view (NULL when none); activation is refused while
+    // a modal dialog runs.
+    CPlaceholderView* ActiveView() const;
+    void ActivateView(CPlaceholderView* view, bool notify = true);
+    CPlaceholderView* FullScreenView() const { return fullScreenView_; }
+    bool IsFullScreen() const { return fullScreen_; }
+    int FullScreenPane() const { return fullScreenPane_; }
+    // The views showing the 3D view type (only the full-screen view in
+    // full-screen mode) are redrawn or disabled.
+    void Redraw3DViews();
+    void Disable3DViews();
+    void LayoutViews();
+
+    // ---- frame commands ----
+    void OnFullScreen();
+    void OnAttributes();
+    // The global settings sheet at `page`: its modal result, 2 without a sheet.
+    int ShowSettingsSheet(int page);
+    CGlobalSettingsSheet* GlobalSettingsSheet() const { return globalSettingsSheet_; }
+    CAttributesSheet* AttributesSheet() const { return attributesSheet_; }
+    // The edit-mode buttons' checks from the edit mode, the level buttons'
+    // from the tool level.
+    void UpdateEditModeButtons();
+    void OnUpdateLevelButtons();
+    bool LocalAxesShown() const { return localAxes_; }
+    // The main menu's texts through the language table.
+    void LocaliseMenu();
+    // The recent-file list of the File menu (newest first, at most five).
+    void AddRecentFile(const std::string& path);
+    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
 
     // ---- parts, for the host and tests ----
     CPlaceholderView* View(int pane) const { return views_[static_cast<size_t>(pane)]; }
@@ -105,10 +145,15 @@ public:
     void EndTool() override;
     void DisableNumericBars() override;
     void SetEditMenuItems(const tEditMenuItem& undo, const tEditMenuItem& redo) override;
+    std::string UndoLabel() override { return undoText_; }
+    std::string RedoLabel() override { return redoText_; }
     void SetModified(bool modified) override;
     bool IsShown() override { return shown_; }
     void ResetViews() override;
     void ReleaseActiveTool() override;
+    void MarkActiveViewActive() override;
+    void RefreshLevelButtons() override { OnUpdateLevelButtons(); }
+    void RefreshEditModeButtons() override { UpdateEditModeButtons(); }
     IMenuHost* MenuHost() override { return &menuHost_; }
     tMenuHandle MainMenu() override;
     tViewLayout* ViewLayout() override { return this; }
@@ -120,6 +165,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -129,7 +176,28 @@ private:
     void BuildStatusBar();
     void BuildViews();
     void BuildPopupMenu();
-    void AddItem(QMenu* menu, int id, const char* text, const char* shortcut = nullptr);
+    QAction* AddItem(QMenu* menu, int id, const char* text, const char* shortcut = nullptr);
+    void AddAccelerator(int id, const QKeySequence& keys);
+    QAction* AddButton(int id, const char* text, bool checkable);
+    void RunFrameCommand(int id);
+    void ToggleToolboxDocking();
+    bool HandlesFrameCommand(int id) const;
+    void OnModeCommand(int id);
+    void OnAlwaysActive();
+    void OnEditModeCommand(int id);
+    void ShowAxisSet(bool local);
+    void OnLevelCommand(int id);
+    void OnTexturesBrowser();
+    void OnMaterialEditor();
+    void OnDataBrowser();
+    void OnCustomToolButton(int id);
+    void SetButtonChecked(int id, bool checked);
+    void EnterFullScreen(CPlaceholderView& source);
+    void LeaveFullScreen();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void RebuildRecentMenu();
+    std::array<CPlaceholderView*, 5> AllViews() const;
     void UpdateCommandStates();
     void RestoreFloatBars();
     void StartAutoSave();
@@ -160,6 +228,19 @@ private:
     QSplitter* splitter_ = nullptr;
     std::array<QLabel*, kStatusPaneCount> panes_{};
     std::array<CPlaceholderView*, 4> views_{};
+    CPlaceholderView* fullScreenView_ = nullptr;
+    CPlaceholderView* activeView_ = nullptr;
+    QStackedLayout* viewStack_ = nullptr;  // the splitter, or the full-screen view alone
+    CGlobalSettingsSheet* globalSettingsSheet_ = nullptr;
+    CAttributesSheet* attributesSheet_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::vector<std::string> recentFiles_;
+    std::string editMenuText_ = "&Edit";
+    std::string undoText_ = "&Undo";
+    std::string redoText_ = "&Redo";
+    bool fullScreen_ = false;
+    int fullScreenPane_ = 0;
+    bool localAxes_ = false;  // the local-axis button set is shown
     CSideMenuBar* sideMenuBar_ = nullptr;
     std::unique_ptr<CSideToolbox> sideToolbox_;  // the loader's view of sideMenuBar_
     std::array<CNumericBar*, 3> numericBars_{};

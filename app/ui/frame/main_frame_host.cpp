@@ -4,7 +4,9 @@
 #include "core/document/document_commands.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/state.h"
+#include "ui/commands/frame_commands.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/placeholder_view.h"
 #include "ui/progress_window.h"
 #include "ui/requests/system_request.h"
 
@@ -43,6 +45,7 @@ void CMainFrameHost::SetSystemRequest(tSystemRequest request) {
 
 void CMainFrameHost::BuildBars() {
     if (!frame_) return;
+    frame_->CreateSettingsSheets();
     frame_->CreateSideMenuBar();
     frame_->CreateNumericBars();
     frame_->RegisterBuiltinBars();
@@ -57,7 +60,7 @@ void CMainFrameHost::RestoreToolbarLayouts() {
 }
 
 void CMainFrameHost::OpenDocumentFile(const std::string& path) {
-    if (document_) document_->OpenDocumentFile(path);
+    if (document_ && document_->OpenDocumentFile(path) && frame_) frame_->AddRecentFile(path);
 }
 
 void CMainFrameHost::RunCommand(tStartupCommand command) {
@@ -65,7 +68,13 @@ void CMainFrameHost::RunCommand(tStartupCommand command) {
     switch (command) {
     case tStartupCommand::NormalsAutomaticUpdate: document_->OnNormalsAutomatic(); break;
     case tStartupCommand::NormalsExtendedMode: document_->OnNormalsExtended(); break;
-    case tStartupCommand::AlwaysActive: document_->SetEditorWord(document_->EditorWord() ^ 1); break;
+    case tStartupCommand::AlwaysActive:
+        // The menu check and the editor word's bit 0 go together.
+        if (frame_)
+            frame_->OnCommand(ID_ALWAYS_ACTIVE);
+        else
+            document_->SetEditorWord(document_->EditorWord() | 1);
+        break;
     }
 }
 
@@ -86,7 +95,13 @@ void CMainFrameHost::ShowMaximized() {
 void CMainFrameHost::FinishStartup() {
     if (!document_) return;
     document_->Scene().ClearBusy();
-    if (frame_) frame_->RedrawViews();
+    if (frame_) {
+        // The split views take events from now on; the first one is active.
+        for (int pane = 0; pane < 4; ++pane) frame_->View(pane)->ready = true;
+        frame_->View(0)->active = frame_->View(0)->input = true;
+        frame_->ActivateView(frame_->View(0), false);
+        frame_->RedrawViews();
+    }
     document_->SetModifiedFlag(false);
 }
 

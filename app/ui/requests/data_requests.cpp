@@ -1,9 +1,12 @@
 // The requests on data the program holds: unrecognized records, the plug-in
 // list and the language table.
+#include <QComboBox>
+#include <QListWidget>
 #include <string>
 
 #include "core/document/document.h"
 #include "core/language/language_table.h"
+#include "core/language/translatable.h"
 #include "core/plugins/plugin_manager.h"
 #include "sdk/requests.h"
 #include "ui/dialogs/qt_translation.h"
@@ -11,6 +14,50 @@
 #include "ui/requests/system_request.h"
 
 namespace {
+
+// The items of a combo box or a list box, for the language table.
+class CComboBoxItems : public ITranslatableItems {
+public:
+    explicit CComboBoxItems(QComboBox& combo) : combo_(combo) {}
+    int ItemCount() const override { return combo_.count(); }
+    std::string ItemText(int index) const override { return combo_.itemText(index).toStdString(); }
+    void SetItemText(int index, const std::string& text) override {
+        combo_.setItemText(index, QString::fromStdString(text));
+    }
+
+private:
+    QComboBox& combo_;
+};
+
+class CListBoxItems : public ITranslatableItems {
+public:
+    explicit CListBoxItems(QListWidget& list) : list_(list) {}
+    int ItemCount() const override { return list_.count(); }
+    std::string ItemText(int index) const override { return list_.item(index)->text().toStdString(); }
+    void SetItemText(int index, const std::string& text) override {
+        list_.item(index)->setText(QString::fromStdString(text));
+    }
+
+private:
+    QListWidget& list_;
+};
+
+// A window that is not a combo box (213) or a list box (214) is left alone.
+uintptr_t TranslateItems(const tRequestHost& host, const tRequestArgs& r) {
+    const char* branch = Arg<const char>(r.a3);
+    auto* window = Arg<QWidget>(r.a4);
+    if (!host.language || !branch || !window) return 0;
+    if (r.code == SR_TRANSLATE_COMBO) {
+        if (auto* combo = qobject_cast<QComboBox*>(window)) {
+            CComboBoxItems items(*combo);
+            host.language->TranslateCombo(items, branch);
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(window)) {
+        CListBoxItems items(*list);
+        host.language->TranslateList(items, branch);
+    }
+    return 0;
+}
 
 uintptr_t GetPlugins(const tRequestHost& host, const tRequestArgs& r) {
     sPlugin** array = Arg<sPlugin*>(r.a4);
@@ -50,6 +97,8 @@ uintptr_t ServeDataRequest(const tRequestHost& host, const tRequestArgs& r, bool
     case SR_TRANSLATE_MENU_PATH:
     case SR_TRANSLATE_TEXT:
     case SR_TRANSLATE_DIALOG: return Translate(host, r);
+    case SR_TRANSLATE_COMBO:
+    case SR_TRANSLATE_LIST: return TranslateItems(host, r);
     default: served = false; return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/document.h"
+#include "dravel/state.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "ui/frame/main_frame.h"
@@ -13,6 +14,8 @@
 #include "ui/numericbar/numeric_bar_requests.h"
 #include "ui/requests/request_handlers.h"
 #include "ui/requests/system_request.h"
+#include "ui/settings/property_sheet.h"
+#include "ui/toolbox/side_menu_bar.h"
 
 namespace {
 
@@ -42,8 +45,11 @@ uintptr_t Update(const tRequestHost& host, const tRequestArgs& r) {
         *word |= 3;
         if (host.frame) host.frame->RedrawViews();
     }
-    // The split views are all redrawn alike until the 3D views have their own redraw.
-    if ((*word & PR_REDRAW_3D) && host.frame) host.frame->RedrawViews();
+    if (!host.frame) return 0;
+    if (*word & PR_REDRAW_3D) host.frame->Redraw3DViews();
+    if (*word & PR_RESET_3D) host.frame->Disable3DViews();
+    if (*word & PR_CURSOR)
+        if (CPlaceholderView* view = host.frame->ActiveView()) view->unsetCursor();
     return 0;
 }
 
@@ -85,16 +91,33 @@ uintptr_t RemovePeriodic(const tRequestHost& host, const tRequestArgs& r) {
     return 0;
 }
 
-// The split view a view number names: 1-4 in the window's order, 0 or NULL
-// the active one.  The full-screen view (5) has no descriptor of its own yet.
+// The view a view number names: 1-4 the split views in the window's order,
+// 5 the full-screen view, 0 or NULL the active one.
 CPlaceholderView* ViewOf(const tRequestHost& host, const int* number) {
     if (!host.frame) return nullptr;
     const int n = number ? *number : 0;
     if (n >= 1 && n <= kSplitViewCount) return host.frame->View(n - 1);
+    if (n == kFullScreenView) return host.frame->FullScreenView();
     if (n != 0) return nullptr;
-    for (int i = 0; i < kSplitViewCount; ++i)
-        if (CPlaceholderView* view = host.frame->View(i); view && view->active) return view;
-    return nullptr;
+    return host.frame->ActiveView();
+}
+
+uintptr_t RefreshModeButtons(const tRequestHost& host) {
+    if (CSideMenuBar* toolbox = host.frame ? host.frame->SideMenuBar() : nullptr) toolbox->SyncModeChecks(CurrentState);
+    return 0;
+}
+
+uintptr_t AddSettingsPage(const tRequestHost& host, const tRequestArgs& r) {
+    CPropertySheet* sheet = host.frame ? host.frame->GlobalSettingsSheet() : nullptr;
+    auto* page = Arg<QWidget>(r.a4);
+    if (!sheet || !page) return 0;
+    return static_cast<uintptr_t>(sheet->AppendPage(page));
+}
+
+uintptr_t ShowSettings(const tRequestHost& host, const tRequestArgs& r) {
+    if (!host.frame || !host.frame->GlobalSettingsSheet()) return 0;
+    const int* page = Arg<const int>(r.a4);
+    return static_cast<uintptr_t>(host.frame->ShowSettingsSheet(page ? *page : 0));
 }
 
 uintptr_t GetView(const tRequestHost& host, const tRequestArgs& r) {
@@ -108,7 +131,8 @@ uintptr_t SetView(const tRequestHost& host, const tRequestArgs& r, bool allWhenZ
     const int* number = Arg<const int>(r.a5);
     const int n = number ? *number : 0;
     if (n < 0 || n > kFullScreenView) return 0;
-    // Keeping the render engine's camera in every view waits for the editing views.
+    // Without a number every view keeps the engine's camera; the views here
+    // hold no camera state of their own, so there is nothing to keep.
     if (allWhenZero && n == 0) return 0;
     const auto* descriptor = Arg<const qlmViewDescriptor>(r.a4);
     if (CPlaceholderView* view = descriptor ? ViewOf(host, number) : nullptr) view->SetDescriptor(*descriptor);
@@ -127,7 +151,17 @@ uintptr_t ServeFrameRequest(const tRequestHost& host, const tRequestArgs& r, boo
     case SR_GET_MENU_PROCS:
         return frame ? StoreArray(frame->MainMenuProcs().At(0), frame->MainMenuProcs().Count(), r) : 1;
     case SR_GET_TOOLBOX: return frame ? reinterpret_cast<uintptr_t>(frame->SideMenuBar()) : 0;
+    case SR_ATTRIBUTES_DIALOG:
+        if (frame) frame->OnAttributes();
+        return 0;
     case SR_UPDATE: return Update(host, r);
+    case SR_REDRAW_3D:
+        if (frame) frame->Redraw3DViews();
+        return 0;
+    case SR_INVOKE_PROC: return InvokeProcRequest(host, r);
+    case SR_REFRESH_MODE_BUTTONS: return RefreshModeButtons(host);
+    case SR_ADD_SETTINGS_PAGE: return AddSettingsPage(host, r);
+    case SR_SHOW_SETTINGS: return ShowSettings(host, r);
     case SR_ADD_TIMER: return AddTimer(host, r);
     case SR_KILL_TIMER: return KillTimer(host, r);
     case SR_GET_BAR_VALUE: {

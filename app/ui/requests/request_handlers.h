@@ -15,6 +15,8 @@ struct tRequestArgs {
 uintptr_t ServeDialogRequest(const tRequestHost& host, const tRequestArgs& r, bool& served);
 uintptr_t ServeFrameRequest(const tRequestHost& host, const tRequestArgs& r, bool& served);
 uintptr_t ServeDataRequest(const tRequestHost& host, const tRequestArgs& r, bool& served);
+// SR_INVOKE_PROC.
+uintptr_t InvokeProcRequest(const tRequestHost& host, const tRequestArgs& r);
 
 // The pointer an argument word carries.
 template <class T>

@@ -1,0 +1,366 @@
+// The frame's commands on the editing state: selection modes, the editing
+// views' option, full screen, edit modes, levels, the sheets and dialogs,
+// and the custom tool buttons.
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QSplitter>
+#include <QToolBar>
+
+#include "core/document/document.h"
+#include "core/loader/menu_host.h"
+#include "core/scene/scene.h"
+#include "dravel/state.h"
+#include "dravel/undo.h"
+#include "platform/prompt.h"
+#include "sdk/levels.h"
+#include "sdk/requests.h"
+#include "sdk/results.h"
+#include "sdk/undo.h"
+#include "ui/bars/qt_bar_host.h"
+#include "ui/commands/frame_commands.h"
+#include "ui/dialogs/service_dialog.h"
+#include "ui/dialogs/undata_dialog.h"
+#include "ui/frame/main_frame.h"
+#include "ui/frame/placeholder_view.h"
+#include "ui/requests/system_request.h"
+#include "ui/settings/property_sheet.h"
+#include "ui/toolbox/side_menu_bar.h"
+
+namespace {
+
+constexpr const char* kEmptySceneMessage = "Can't get current selection's attributes: Is scene empty?";
+constexpr const char* kDataBrowserCaption = "Unsupported Data browser";
+constexpr int kAllRecordTypes = 8;
+constexpr int kMinimumScalingWidth = 10;
+
+bool IsEditModeCommand(int id) {
+    return (id >= ID_EDITMODE_LOCAL_X && id <= ID_EDITMODE_VERTICAL) || id == ID_EDITMODE_DEPTH ||
+           id == ID_NEXT_EDIT_MODE || id == ID_PREV_EDIT_MODE || id == ID_VIEW_AXES || id == ID_LOCAL_AXES;
+}
+
+bool IsLevelCommand(int id) { return id >= ID_LEVEL_SPLINES && id <= ID_LEVEL_OBJECTS; }
+
+// Gives `view` the descriptor, its scale multiplied by the width ratio when
+// the old view was wide enough, and the scene point `centre` at its centre.
+void MoveDescriptor(CPlaceholderView& view, qlmViewDescriptor descriptor, int fromWidth, tPOINT2D centre) {
+    if (fromWidth > kMinimumScalingWidth)
+        descriptor.scale *= static_cast<float>(view.width()) / static_cast<float>(fromWidth);
+    view.SetDescriptor(descriptor);
+    view.SetViewCentre(centre.x, centre.y);
+}
+
+}  // namespace
+
+bool CMainFrame::HandlesFrameCommand(int id) const {
+    if (id >= ID_CUSTOM_TOOL_FIRST && id <= ID_CUSTOM_TOOL_LAST) return true;
+    if (IsEditModeCommand(id) || IsLevelCommand(id)) return true;
+    switch (id) {
+    case ID_SELECTED_MODE:
+    case ID_MULTY_MODE:
+    case ID_EXTENDED_MODE:
+    case ID_ALWAYS_ACTIVE:
+    case ID_FULL_SCREEN:
+    case ID_SETTINGS:
+    case ID_UPDATE_LEVEL_BUTTONS:
+    case ID_ATTRIBUTES:
+    case ID_TEXTURES_BROWSER:
+    case ID_MATERIAL_EDITOR:
+    case ID_DATA_BROWSER:
+    case ID_VIEW_STATUS_BAR: return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::RunFrameCommand(int id) {
+    if (id >= ID_CUSTOM_TOOL_FIRST && id <= ID_CUSTOM_TOOL_LAST) return OnCustomToolButton(id);
+    if (IsEditModeCommand(id)) return OnEditModeCommand(id);
+    if (IsLevelCommand(id)) return OnLevelCommand(id);
+    switch (id) {
+    case ID_SELECTED_MODE:
+    case ID_MULTY_MODE:
+    case ID_EXTENDED_MODE: OnModeCommand(id); break;
+    case ID_ALWAYS_ACTIVE: OnAlwaysActive(); break;
+    case ID_FULL_SCREEN: OnFullScreen(); break;
+    case ID_SETTINGS: ShowSettingsSheet(0); break;
+    case ID_UPDATE_LEVEL_BUTTONS: OnUpdateLevelButtons(); break;
+    case ID_ATTRIBUTES: OnAttributes(); break;
+    case ID_TEXTURES_BROWSER: OnTexturesBrowser(); break;
+    case ID_MATERIAL_EDITOR: OnMaterialEditor(); break;
+    case ID_DATA_BROWSER: OnDataBrowser(); break;
+    case ID_VIEW_STATUS_BAR: {
+        const bool show = statusBar()->isHidden();
+        statusBar()->setVisible(show);
+        if (QAction* a = FindAction(ID_VIEW_STATUS_BAR)) a->setChecked(show);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- modes ----
+
+void CMainFrame::OnModeCommand(int id) {
+    const DWORD bit = id == ID_SELECTED_MODE ? MODE_SELECTED : id == ID_MULTY_MODE ? MODE_MULTY : MODE_EXTENDED;
+    CurrentState.SwitchMode(bit);
+    if (sideMenuBar_) sideMenuBar_->SetCheck(id, CurrentState.IsMode(bit) ? 1 : 0);
+    if (id != ID_SELECTED_MODE) return;
+    if (services_.scene) services_.scene->UpdateScene(4);
+    RedrawViews();
+}
+
+void CMainFrame::OnAlwaysActive() {
+    const int on = ToggleMenuCheck(menuHost_, MainMenu(), ID_ALWAYS_ACTIVE) == 1 ? 1 : 0;
+    if (document_) document_->SetEditorWord((document_->EditorWord() & ~1) | on);
+    if (!shown_) return;
+    if (fullScreen_) {
+        fullScreenView_->active = fullScreenView_->input = true;
+    } else {
+        for (CPlaceholderView* view : views_) view->active = view->input = true;
+    }
+    RedrawViews();
+}
+
+// ---- views ----
+
+std::array<CPlaceholderView*, 5> CMainFrame::AllViews() const {
+    return {views_[0], views_[1], views_[2], views_[3], fullScreenView_};
+}
+
+CPlaceholderView* CMainFrame::ActiveView() const {
+    if (activeView_) return activeView_;
+    for (CPlaceholderView* view : AllViews())
+        if (view && view->active) return view;
+    return nullptr;
+}
+
+void CMainFrame::ActivateView(CPlaceholderView* view, bool /*notify*/) {
+    if (QApplication::activeModalWidget()) return;  // a modal dialog runs
+    activeView_ = view;
+}
+
+void CMainFrame::Redraw3DViews() {
+    if (!shown_) return;
+    if (fullScreen_) {
+        if (fullScreenView_->ViewMode() == VM_3D) fullScreenView_->Redraw();
+        return;
+    }
+    for (CPlaceholderView* view : views_)
+        if (view->ViewMode() == VM_3D) view->Redraw();
+}
+
+void CMainFrame::Disable3DViews() {
+    if (!shown_) return;
+    if (fullScreen_) {
+        if (fullScreenView_->ViewMode() == VM_3D) fullScreenView_->Disable();
+        return;
+    }
+    for (CPlaceholderView* view : views_)
+        if (view->ViewMode() == VM_3D) view->Disable();
+}
+
+void CMainFrame::LayoutViews() {
+    if (!shown_) return;
+    if (fullScreen_)
+        fullScreenView_->setGeometry(splitter_->geometry());
+    else
+        viewStack_->activate();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutViews();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Full screen ends when the window leaves the maximized state (restored,
+    // not minimized).
+    if (event->type() != QEvent::WindowStateChange || !shown_ || !fullScreen_) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool wasMaximized = change->oldState() & Qt::WindowMaximized;
+    if (wasMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) OnFullScreen();
+}
+
+void CMainFrame::OnFullScreen() {
+    CPlaceholderView* active = ActiveView();
+    if (!active) return;
+    fullScreen_ = !fullScreen_;
+    CurrentState.SwitchMode(MODE_FULLSCREEN);
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+
+    CPlaceholderView* target = nullptr;
+    if (fullScreen_) {
+        EnterFullScreen(*active);
+        target = fullScreenView_;
+    } else {
+        LeaveFullScreen();
+        target = views_[static_cast<size_t>(fullScreenPane_)];
+    }
+    ActivateView(target, true);
+    const bool alwaysActive = document_ && (document_->EditorWord() & 1);
+    if (!alwaysActive)
+        for (CPlaceholderView* view : views_)
+            if (view != target) view->active = view->input = false;
+    target->input = target->enabled = target->active = true;
+    LayoutViews();
+    RedrawViews();
+}
+
+void CMainFrame::EnterFullScreen(CPlaceholderView& source) {
+    fullScreenPane_ = 0;
+    for (size_t i = 0; i < views_.size(); ++i)
+        if (views_[i] == &source) fullScreenPane_ = static_cast<int>(i);
+    CPlaceholderView& full = *fullScreenView_;
+    full.pressPoint = source.pressPoint;
+    full.mousePoint = source.mousePoint;
+    full.ready = source.ready;
+    full.active = source.active;
+    full.enabled = source.enabled;
+    full.setGeometry(splitter_->geometry());
+    viewStack_->setCurrentWidget(fullScreenView_);
+    full.raise();
+    MoveDescriptor(full, source.Descriptor(), source.width(), source.GetViewCentre());
+}
+
+void CMainFrame::LeaveFullScreen() {
+    viewStack_->setCurrentWidget(splitter_);
+    viewStack_->activate();
+    CPlaceholderView& target = *views_[static_cast<size_t>(fullScreenPane_)];
+    MoveDescriptor(target, fullScreenView_->Descriptor(), fullScreenView_->width(), fullScreenView_->GetViewCentre());
+}
+
+// ---- edit modes and levels ----
+
+void CMainFrame::SetButtonChecked(int id, bool checked) {
+    if (!mainToolBar_) return;
+    for (QAction* a : mainToolBar_->actions())
+        if (a->property(QL_BUTTON_ID).toInt() == id && a->isCheckable()) a->setChecked(checked);
+}
+
+void CMainFrame::ShowAxisSet(bool local) {
+    localAxes_ = local;
+    if (!mainToolBar_) return;
+    for (QAction* a : mainToolBar_->actions()) {
+        const int id = a->property(QL_BUTTON_ID).toInt();
+        if (IsEditModeCommand(id)) a->setVisible(IsEditModeButtonShown(id, local));
+    }
+}
+
+void CMainFrame::OnEditModeCommand(int id) {
+    if (id == ID_VIEW_AXES) ShowAxisSet(false);
+    if (id == ID_LOCAL_AXES) ShowAxisSet(true);
+    if (services_.scene) {
+        RunEditModeCommand(*services_.scene, CurrentState, id);
+    } else {
+        const tEditModeStep step = EditModeStep(id, CurrentState.GetEditMode());
+        if (step.changed) CurrentState.SetEditMode(step.mode);
+    }
+    // Also when nothing changed: the click toggled the button it pressed.
+    UpdateEditModeButtons();
+}
+
+void CMainFrame::UpdateEditModeButtons() {
+    const int mode = CurrentState.GetEditMode();
+    for (int id : {ID_EDITMODE_LOCAL_X, ID_EDITMODE_LOCAL_Y, ID_EDITMODE_LOCAL_Z, ID_EDITMODE_HORIZONTAL,
+                   ID_EDITMODE_VERTICAL, ID_EDITMODE_DEPTH})
+        SetButtonChecked(id, IsEditModeButtonChecked(id, mode));
+}
+
+void CMainFrame::OnUpdateLevelButtons() {
+    const tLevelButtons buttons = LevelButtons(CurrentState.toolLevel);
+    SetButtonChecked(ID_LEVEL_SPLINES, buttons.splines);
+    if (buttons.groupButton) SetButtonChecked(buttons.groupButton, true);
+}
+
+void CMainFrame::OnLevelCommand(int id) {
+    if (!services_.scene) return;
+    RunLevelCommand(*services_.scene, CurrentState, id);
+    OnUpdateLevelButtons();
+    if (CPlaceholderView* view = ActiveView()) view->active = true;
+    RedrawViews();
+}
+
+// ---- sheets and dialogs ----
+
+void CMainFrame::CreateSettingsSheets() {
+    if (!globalSettingsSheet_) globalSettingsSheet_ = new CGlobalSettingsSheet(this);
+    if (!attributesSheet_) attributesSheet_ = new CAttributesSheet(this);
+}
+
+int CMainFrame::ShowSettingsSheet(int page) {
+    if (!globalSettingsSheet_) return IDCANCEL;
+    globalSettingsSheet_->SetActivePage(page);
+    return globalSettingsSheet_->DoModal();
+}
+
+void CMainFrame::OnAttributes() {
+    if (!attributesSheet_ || !services_.scene) return;
+    CScene& scene = *services_.scene;
+    if (CurrentState.GetLevel() != CurrentState.toolLevel) {
+        CurrentState.toolLevel = CurrentState.GetLevel();
+        OnUpdateLevelButtons();
+    }
+    const int level = CurrentState.GetLevel();
+    if (level == LV_SPLINES || level == LV_SPLINE_VERTICES || level == LV_EDGES) return;
+    if (!scene.Objects() || scene.Objects()->count == 0) {
+        platform::messageBox(this, kEmptySceneMessage, "Quillon", MB_OK);
+        return;
+    }
+    tUndoStack* undo = scene.UndoStack();
+    const int before = undo ? undo->UndoCount() : 0;
+    if (CurrentState.undoDepth > 0 && undo) {
+        tProcParams& params = CurrentState.params;
+        params.objectSet = scene.Objects();
+        params.splines = scene.Splines();
+        params.undoStack = undo;
+        Backup(BT_ATTRIBUTES, "Change attributes", 0, &params);
+    }
+    const bool recorded = undo && undo->UndoCount() > before;
+    attributesSheet_->SetActivePage(0);
+    if (attributesSheet_->DoModal() == IDOK) {
+        scene.NotifyChanged();
+        scene.ApplyResultFlags(PR_MISC_CHANGED);
+        scene.UpdateScene(PR_MISC_CHANGED);
+        RedrawViews();
+    } else if (recorded) {
+        undo->ReleaseTopBlock();
+    }
+}
+
+void CMainFrame::OnTexturesBrowser() {
+    // The textures browser comes with its own dialog; until then there is
+    // nothing to browse, and the views are refreshed as after browsing.
+    if (services_.scene) services_.scene->UpdateScene(PR_REDRAW);
+    RedrawViews();
+}
+
+void CMainFrame::OnMaterialEditor() {
+    int material = 0;
+    tRequestHost host = tRequestHost::FromApplication();
+    host.frame = this;
+    if (document_) host.document = document_;
+    ServeSystemRequest(host, SR_MATERIAL_EDITOR, reinterpret_cast<uintptr_t>(services_.scene ? services_.scene->Objects() : nullptr),
+                       reinterpret_cast<uintptr_t>("Material Editor"), reinterpret_cast<uintptr_t>(&material), 0);
+    if (services_.scene) services_.scene->UpdateScene(PR_REBUILD);
+    RedrawViews();
+}
+
+void CMainFrame::OnDataBrowser() {
+    if (!document_) return;
+    tDialogContext context = tDialogContext::FromApplication();
+    context.parent = this;
+    context.language = services_.language;
+    const int filter = kAllRecordTypes;
+    RunUnsupportedDataDialog(context, document_->Scene().Unrecognized(), kDataBrowserCaption, &filter);
+}
+
+void CMainFrame::OnCustomToolButton(int id) {
+    const QPoint at = QCursor::pos();
+    toolBars_.OnCustomButton(POINT{at.x(), at.y()}, id);
+    if (services_.scene) toolBars_.ReleaseOtherToolButtons(services_.scene->Tools().Owners());
+}

@@ -1,0 +1,65 @@
+#include "ui/settings/property_sheet.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/prompt.h"
+#include "sdk/requests.h"
+
+CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* parent)
+    : QDialog(parent), name_(name), tabs_(new QTabWidget(this)) {
+    setWindowTitle(QString::fromLatin1(caption));
+    setObjectName(QString::fromLatin1(name));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(buttons);
+}
+
+CPropertySheet::~CPropertySheet() = default;
+
+int CPropertySheet::AppendPage(QWidget* page) {
+    if (!page) return -1;
+    return tabs_->addTab(page, page->windowTitle());
+}
+
+int CPropertySheet::PageCount() const { return tabs_->count(); }
+
+QWidget* CPropertySheet::Page(int index) const { return tabs_->widget(index); }
+
+void CPropertySheet::SetActivePage(int index) {
+    if (index >= 0 && index < tabs_->count()) tabs_->setCurrentIndex(index);
+}
+
+int CPropertySheet::ActivePage() const { return tabs_->currentIndex(); }
+
+int CPropertySheet::DoModal() {
+    const int result = platform::runDialog(name_, this, [this] { return exec(); });
+    // Closing the window by its frame ends with 0: that is a Cancel.
+    return result == IDOK ? IDOK : IDCANCEL;
+}
+
+QWidget* MakePlaceholderPage(int dialogId, const char* title) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::number(dialogId));
+    page->setWindowTitle(QString::fromLatin1(title));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QString::fromLatin1(title), page));
+    return page;
+}
+
+CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
+    : CPropertySheet(kGlobalSettingsCaption, GLOBAL_SETTINGS_DIALOG, parent) {
+    AppendPage(MakePlaceholderPage(100, "About"));
+}
+
+CAttributesSheet::CAttributesSheet(QWidget* parent)
+    : CPropertySheet(kAttributesSheetCaption, ATTRIBUTES_SHEET_DIALOG, parent) {
+    AppendPage(MakePlaceholderPage(160, "Attributes"));
+    AppendPage(MakePlaceholderPage(182, "Misc."));
+    AppendPage(MakePlaceholderPage(209, "Rendering"));
+}

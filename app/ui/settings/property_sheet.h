@@ -1,0 +1,53 @@
+// The program's two settings sheets: a modal dialog of tabbed pages with OK
+// and Cancel.  "Quillon Global Settings" starts with the About page and takes
+// the pages plug-ins append; "Attributes and custom properties" holds the
+// Attributes, Misc. and Rendering pages.  A page is any widget; its window
+// title names its tab.
+#pragma once
+#include <QDialog>
+
+class QTabWidget;
+
+constexpr const char* kGlobalSettingsCaption = "Quillon Global Settings";
+constexpr const char* kAttributesSheetCaption = "Attributes and custom properties";
+constexpr const char* GLOBAL_SETTINGS_DIALOG = "IDD_GLOBAL_SETTINGS";
+constexpr const char* ATTRIBUTES_SHEET_DIALOG = "IDD_ATTRIBUTES_SHEET";
+
+class CPropertySheet : public QDialog {
+    Q_OBJECT
+public:
+    // `name` is the dialog's name for the prompt service.
+    CPropertySheet(const char* caption, const char* name, QWidget* parent);
+    ~CPropertySheet() override;
+
+    // Takes the page (the sheet owns it from now on); its index, -1 for NULL.
+    int AppendPage(QWidget* page);
+    int PageCount() const;
+    QWidget* Page(int index) const;
+    // Makes page `index` current (nothing outside the pages).
+    void SetActivePage(int index);
+    int ActivePage() const;
+    // Runs the sheet modally; IDOK or IDCANCEL.
+    int DoModal();
+
+private:
+    const char* name_;
+    QTabWidget* tabs_;
+};
+
+// A page that has no controls yet: its dialog id as object name and a title.
+QWidget* MakePlaceholderPage(int dialogId, const char* title);
+
+class CGlobalSettingsSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    // With the About page (dialog 100).
+    explicit CGlobalSettingsSheet(QWidget* parent);
+};
+
+class CAttributesSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    // With the Attributes (160), Misc. (182) and Rendering (209) pages.
+    explicit CAttributesSheet(QWidget* parent);
+};
