@@ -19,6 +19,9 @@ if(TARGET quillon_ui)
   quillon_add_test_dir(ui_bars LIBS quillon_ui)
   quillon_add_test_dir(ui_dialogs LIBS quillon_ui)
   quillon_add_test_dir(ui_frame LIBS quillon_ui)
+  # The whole program's frame draws with OpenGL, whose driver keeps
+  # allocations past its unload.
+  quillon_add_test_dir(ui_framehost LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
 endif()
 if(TARGET quillon_core AND TARGET reshaper)
   quillon_add_test_dir(tools_reshaper LIBS quillon_core reshaper_logic)

@@ -25,7 +25,7 @@
 #include "ui/bars/qt_bar_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/main_frame.h"
-#include "ui/frame/placeholder_view.h"
+#include "ui/view/qlm_view.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/side_menu_bar.h"
 
@@ -97,7 +97,7 @@ void ExpectNear(tPOINT2D a, tPOINT2D b) {
 TEST_F(FrameCommandsTest, FullScreenAndBackKeepsTheCentreAndAViewTypeChangedThere) {
     Make();
     Show();
-    CPlaceholderView* top = frame->View(2);
+    CQLMView* top = frame->View(2);
     qlmViewDescriptor d = top->Descriptor();
     d.scale = 50.0f;
     d.offset[0] = 1.0f;
@@ -110,7 +110,7 @@ TEST_F(FrameCommandsTest, FullScreenAndBackKeepsTheCentreAndAViewTypeChangedTher
 
     frame->OnCommand(ID_FULL_SCREEN);
 
-    CPlaceholderView* full = frame->FullScreenView();
+    CQLMView* full = frame->FullScreenView();
     ASSERT_TRUE(frame->IsFullScreen());
     EXPECT_TRUE(CurrentState.IsMode(MODE_FULLSCREEN));
     EXPECT_EQ(frame->FullScreenPane(), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -20,7 +21,7 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"
-#include "ui/frame/placeholder_view.h"
+#include "ui/view/qlm_view.h"
 #include "ui/frame/view_layout.h"
 
 namespace {
@@ -122,15 +123,24 @@ TEST_F(MainFrameTest, SavedLayoutComesBackByteForByte) {
 
     Make();
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Pane 0", "Pane 1", "Pane 2", "Pane 3"}));
+    // The rectangle always comes from the view's window.
+    auto withoutRect = [](qlmViewDescriptor view) {
+        view.rect = RECT{};
+        return view;
+    };
     qlmViewDescriptor views[4];
     ASSERT_TRUE(frame->ViewLayout()->GetLayout(views));
-    EXPECT_EQ(std::memcmp(&views[2], &custom[2], sizeof views[2]), 0);
+    const qlmViewDescriptor shown = withoutRect(views[2]), saved = withoutRect(custom[2]);
+    EXPECT_EQ(std::memcmp(&shown, &saved, sizeof shown), 0);
 
     profile.profile().DeleteEntry(kViewsSection, kLayoutEntry);
     ASSERT_TRUE(frame->RunClose());
-    std::vector<BYTE> after;
-    ASSERT_TRUE(profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, after));
-    EXPECT_EQ(after, before);
+    tViewDescriptors after{};
+    ASSERT_TRUE(ReadSavedViewLayout(profile.profile(), after));
+    for (size_t i = 0; i < after.size(); ++i) {
+        const qlmViewDescriptor a = withoutRect(after[i]), b = withoutRect(custom[i]);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "pane " << i;
+    }
 }
 
 TEST_F(MainFrameTest, LayoutOfWrongLengthGivesTheDefaultViews) {

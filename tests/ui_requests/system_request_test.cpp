@@ -31,7 +31,7 @@
 #include "ui/dialogs/navigation_dialog.h"
 #include "ui/dialogs/navigation_logic.h"
 #include "ui/frame/main_frame.h"
-#include "ui/frame/placeholder_view.h"
+#include "ui/view/qlm_view.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/requests/system_request.h"
 #include "ui/settings/property_sheet.h"
@@ -209,8 +209,11 @@ TEST_F(SystemRequestTest, BarsAreSetAndRead) {
 }
 
 TEST_F(SystemRequestTest, ViewsGiveAndTakeDescriptors) {
-    qlmViewDescriptor given{};
-    std::memset(&given, 0x5A, sizeof(given));
+    // A sound descriptor of another type, caption and scale for view 2.
+    qlmViewDescriptor given = frame->View(1)->Descriptor();
+    std::strcpy(given.caption, "Given");
+    given.viewMode = VM_BOTTOM;
+    given.scale = 12.5f;
     int view = 2;
     EXPECT_EQ(Post(SR_SET_VIEW, 0, 0, W(&given), W(&view)), 0u);
     std::array<unsigned char, sizeof(qlmViewDescriptor) + 8> buffer{};
@@ -321,8 +324,8 @@ TEST_F(SystemRequestTest, AttributesRequestRunsTheFramesCommand) {
 
 TEST_F(SystemRequestTest, ThreeDRequestsReachOnlyTheThreeDViews) {
     frame->show();  // views are drawn only once the window has been shown
-    CPlaceholderView* front = frame->View(0);
-    CPlaceholderView* threeD = frame->View(3);
+    CQLMView* front = frame->View(0);
+    CQLMView* threeD = frame->View(3);
     ASSERT_EQ(threeD->ViewMode(), VM_3D);
     const int frontDraws = front->RedrawCount(), threeDDraws = threeD->RedrawCount();
     EXPECT_EQ(Post(SR_REDRAW_3D), 0u);
@@ -397,8 +400,10 @@ TEST_F(SystemRequestTest, ComboAndListItemsAreTranslatedInTheirBranch) {
 }
 
 TEST_F(SystemRequestTest, ViewFiveIsTheFullScreenViewAndZeroTheActiveOne) {
-    qlmViewDescriptor given{};
-    std::memset(&given, 0x33, sizeof(given));
+    frame->FullScreenView()->RefreshRect();
+    qlmViewDescriptor given = frame->FullScreenView()->Descriptor();
+    std::strcpy(given.caption, "Whole");
+    given.scale = 3.0f;
     int five = 5;
     EXPECT_EQ(Post(SR_SET_VIEW, 0, 0, W(&given), W(&five)), 0u);
     EXPECT_EQ(std::memcmp(&frame->FullScreenView()->Descriptor(), &given, sizeof(given)), 0);

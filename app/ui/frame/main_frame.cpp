@@ -32,7 +32,7 @@
 #include "core/loader/menu_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/bar_layout.h"
-#include "ui/frame/placeholder_view.h"
+#include "ui/view/qlm_view.h"
 #include "ui/frame/side_toolbox.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/settings/property_sheet.h"
@@ -46,9 +46,6 @@ CMainFrame* gFrame = nullptr;
 constexpr const char* kModesSection = "Settings\\Modes\\";
 constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
-// The Import and Export commands of the File menu and the toolbar.
-constexpr int kImportCommand = 4411;
-constexpr int kExportCommand = 4412;
 
 bool InRange(int id, int first, int count) { return id >= first && id < first + count; }
 
@@ -77,6 +74,7 @@ CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
     services_.menus = &menuHost_;
     services_.bars = &barHost_;
     gFrame = this;
+    importExport_.window = this;
     unloadPlugins = [] {
         if (CQuillonApp* app = CQuillonApp::Instance())
             if (CPluginManager* plugins = app->PluginManager()) plugins->UnloadAll();
@@ -149,6 +147,8 @@ void CMainFrame::BuildMenus() {
     AddItem(file, 57603, "&Save", "Ctrl+S");
     AddItem(file, 57604, "Save &As...");
     file->addSeparator();
+    AddItem(file, ID_FILE_IMPORT, "Import...", "Ctrl+I");
+    AddItem(file, ID_FILE_EXPORT, "Export...", "Ctrl+E");
     AddItem(file, 4510, "&Merge", "Ctrl+M");
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent File");
@@ -223,8 +223,8 @@ void CMainFrame::BuildToolBar() {
     AddButton(57600, "New", false);
     AddButton(57601, "Open", false);
     AddButton(57603, "Save", false);
-    AddButton(kImportCommand, "Import", false);
-    AddButton(kExportCommand, "Export", false);
+    AddButton(ID_FILE_IMPORT, "Import", false);
+    AddButton(ID_FILE_EXPORT, "Export", false);
     mainToolBar_->addSeparator();
     auto* localGroup = new QActionGroup(mainToolBar_);
     localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_X, "X", true));
@@ -284,18 +284,21 @@ void CMainFrame::BuildViews() {
     viewStack_ = new QStackedLayout(client);
     viewStack_->setStackingMode(QStackedLayout::StackOne);
     splitter_ = new QSplitter(Qt::Vertical, client);
-    fullScreenView_ = new CPlaceholderView(client);
+    fullScreenView_ = new CQLMView(engine_, &viewHost_, client);
     viewStack_->addWidget(splitter_);
     viewStack_->addWidget(fullScreenView_);
     viewStack_->setCurrentWidget(splitter_);
-    const tViewDescriptors layout = ReadViewLayout(profile_);
+    tViewDescriptors layout{};
+    const bool saved = ReadSavedViewLayout(profile_, layout);
+    const tViewDescriptors defaults = DefaultViewDescriptors();
     for (int row = 0; row < 2; ++row) {
         auto* rowSplitter = new QSplitter(Qt::Horizontal, splitter_);
         for (int col = 0; col < 2; ++col) {
             const size_t pane = static_cast<size_t>(row * 2 + col);
-            views_[pane] = new CPlaceholderView(rowSplitter);
+            views_[pane] = new CQLMView(engine_, &viewHost_, rowSplitter);
             views_[pane]->resize(320, 240);
-            views_[pane]->SetDescriptor(layout[pane]);
+            views_[pane]->Setup(defaults[pane].viewMode, defaults[pane].caption, saved ? &layout[pane] : nullptr);
+            views_[pane]->RefreshRect();
         }
     }
     setCentralWidget(client);
@@ -407,6 +410,8 @@ void CMainFrame::OnCommand(int id) {
             if (document_->OpenDocumentFile(path)) AddRecentFile(path);
         }
         UpdateTitle();
+    } else if (id == ID_FILE_IMPORT || id == ID_FILE_EXPORT) {
+        RunImportExport(id);
     } else if (HandlesFrameCommand(id)) {
         RunFrameCommand(id);
     } else if (document_ && document_->HandlesCommand(id)) {
@@ -418,6 +423,15 @@ void CMainFrame::OnCommand(int id) {
             AddRecentFile(document_->PathName());
         UpdateTitle();
     }
+}
+
+void CMainFrame::RunImportExport(int id) {
+    CQuillonApp* app = CQuillonApp::Instance();
+    if (!app || !app->PluginManager() || !document_) return;
+    if (id == ID_FILE_IMPORT)
+        RunImportCommand(*document_, *app->PluginManager(), importExport_);
+    else
+        RunExportCommand(*document_, *app->PluginManager(), importExport_);
 }
 
 DWORD CMainFrame::CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params) {
@@ -552,10 +566,10 @@ void CMainFrame::SetPaneText(int pane, const char* text) {
 void CMainFrame::RedrawViews() {
     if (!shown_) return;
     if (fullScreen_) {
-        fullScreenView_->Redraw();
+        fullScreenView_->RedrawIfEnabled();
         return;
     }
-    for (CPlaceholderView* view : views_) view->Redraw();
+    for (CQLMView* view : views_) view->RedrawIfEnabled();
 }
 
 void CMainFrame::EndTool() { ReleaseActiveTool(); }
@@ -599,18 +613,13 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::ResetViews() {
     if (fullScreen_) OnFullScreen();
-    const tViewDescriptors defaults = DefaultViewDescriptors();
-    for (size_t i = 0; i < views_.size(); ++i) {
-        views_[i]->SetDescriptor(defaults[i]);
-        views_[i]->active = views_[i]->input = false;
-        views_[i]->enabled = true;
-    }
+    for (CQLMView* view : views_) view->ResetView();
     ActivateView(views_[0], false);
     views_[0]->active = true;
 }
 
 void CMainFrame::MarkActiveViewActive() {
-    if (CPlaceholderView* view = ActiveView()) view->active = true;
+    if (CQLMView* view = ActiveView()) view->active = true;
 }
 
 bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {

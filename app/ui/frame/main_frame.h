@@ -23,13 +23,15 @@
 #include "core/scenefile/scene_file.h"
 #include "ui/bars/qt_bar_host.h"
 #include "ui/bars/qt_menu_host.h"
+#include "core/importexport/import_export.h"
+#include "ui/frame/frame_view_host.h"
 #include "ui/frame/timer_slots.h"
 #include "ui/frame/view_layout.h"
 
 class CDirect3D;
 class CLanguageTable;
 class CNumericBar;
-class CPlaceholderView;
+class CQLMView;
 class CQlmDoc;
 class CAttributesSheet;
 class CGlobalSettingsSheet;
@@ -53,6 +55,8 @@ constexpr int ID_RECENT_FILE_FIRST = 57616;
 constexpr int kRecentFileCount = 5;
 
 class CMainFrame : public QMainWindow, public IDocumentFrame, public tViewLayout {
+    friend class CFrameViewHost;
+
 public:
     CMainFrame(platform::Profile& profile, CDirect3D* engine);
     ~CMainFrame() override;
@@ -94,9 +98,9 @@ public:
     // ---- views ----
     // The frame's active view (NULL when none); activation is refused while
     // a modal dialog runs.
-    CPlaceholderView* ActiveView() const;
-    void ActivateView(CPlaceholderView* view, bool notify = true);
-    CPlaceholderView* FullScreenView() const { return fullScreenView_; }
+    CQLMView* ActiveView() const;
+    void ActivateView(CQLMView* view, bool notify = true);
+    CQLMView* FullScreenView() const { return fullScreenView_; }
     bool IsFullScreen() const { return fullScreen_; }
     int FullScreenPane() const { return fullScreenPane_; }
     // The views showing the 3D view type (only the full-screen view in
@@ -124,7 +128,7 @@ public:
     const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
 
     // ---- parts, for the host and tests ----
-    CPlaceholderView* View(int pane) const { return views_[static_cast<size_t>(pane)]; }
+    CQLMView* View(int pane) const { return views_[static_cast<size_t>(pane)]; }
     QLabel* Pane(int pane) const { return panes_[static_cast<size_t>(pane)]; }
     QAction* FindAction(int id) const;
     QToolBar* MainToolBar() const { return mainToolBar_; }
@@ -192,16 +196,17 @@ private:
     void OnDataBrowser();
     void OnCustomToolButton(int id);
     void SetButtonChecked(int id, bool checked);
-    void EnterFullScreen(CPlaceholderView& source);
+    void EnterFullScreen(CQLMView& source);
     void LeaveFullScreen();
     void LoadRecentFiles();
     void SaveRecentFiles();
     void RebuildRecentMenu();
-    std::array<CPlaceholderView*, 5> AllViews() const;
+    std::array<CQLMView*, 5> AllViews() const;
     void UpdateCommandStates();
     void RestoreFloatBars();
     void StartAutoSave();
     void RunMainMenuProc(int id);
+    void RunImportExport(int id);
     // Calls one entry of a menu procedure (its stored entry, or for a dynamic
     // plug-in the entry found by name + suffix while the plug-in is loaded).
     DWORD CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params);
@@ -227,9 +232,11 @@ private:
     QMenu* popupMenu_ = nullptr;
     QSplitter* splitter_ = nullptr;
     std::array<QLabel*, kStatusPaneCount> panes_{};
-    std::array<CPlaceholderView*, 4> views_{};
-    CPlaceholderView* fullScreenView_ = nullptr;
-    CPlaceholderView* activeView_ = nullptr;
+    CFrameViewHost viewHost_{*this};
+    tImportExportHost importExport_;
+    std::array<CQLMView*, 4> views_{};
+    CQLMView* fullScreenView_ = nullptr;
+    CQLMView* activeView_ = nullptr;
     QStackedLayout* viewStack_ = nullptr;  // the splitter, or the full-screen view alone
     CGlobalSettingsSheet* globalSettingsSheet_ = nullptr;
     CAttributesSheet* attributesSheet_ = nullptr;

@@ -26,7 +26,12 @@
 #include "ui/dialogs/service_dialog.h"
 #include "ui/dialogs/undata_dialog.h"
 #include "ui/frame/main_frame.h"
-#include "ui/frame/placeholder_view.h"
+
+#include <algorithm>
+
+#include "fennick/direct3d.h"
+#include "fennick/gl_backend.h"
+#include "ui/view/qlm_view.h"
 #include "ui/requests/system_request.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/side_menu_bar.h"
@@ -47,7 +52,7 @@ bool IsLevelCommand(int id) { return id >= ID_LEVEL_SPLINES && id <= ID_LEVEL_OB
 
 // Gives `view` the descriptor, its scale multiplied by the width ratio when
 // the old view was wide enough, and the scene point `centre` at its centre.
-void MoveDescriptor(CPlaceholderView& view, qlmViewDescriptor descriptor, int fromWidth, tPOINT2D centre) {
+void MoveDescriptor(CQLMView& view, qlmViewDescriptor descriptor, int fromWidth, tPOINT2D centre) {
     if (fromWidth > kMinimumScalingWidth)
         descriptor.scale *= static_cast<float>(view.width()) / static_cast<float>(fromWidth);
     view.SetDescriptor(descriptor);
@@ -120,27 +125,29 @@ void CMainFrame::OnAlwaysActive() {
     if (fullScreen_) {
         fullScreenView_->active = fullScreenView_->input = true;
     } else {
-        for (CPlaceholderView* view : views_) view->active = view->input = true;
+        for (CQLMView* view : views_) view->active = view->input = true;
     }
     RedrawViews();
 }
 
 // ---- views ----
 
-std::array<CPlaceholderView*, 5> CMainFrame::AllViews() const {
+std::array<CQLMView*, 5> CMainFrame::AllViews() const {
     return {views_[0], views_[1], views_[2], views_[3], fullScreenView_};
 }
 
-CPlaceholderView* CMainFrame::ActiveView() const {
+CQLMView* CMainFrame::ActiveView() const {
     if (activeView_) return activeView_;
-    for (CPlaceholderView* view : AllViews())
+    for (CQLMView* view : AllViews())
         if (view && view->active) return view;
     return nullptr;
 }
 
-void CMainFrame::ActivateView(CPlaceholderView* view, bool /*notify*/) {
+void CMainFrame::ActivateView(CQLMView* view, bool notify) {
     if (QApplication::activeModalWidget()) return;  // a modal dialog runs
+    CQLMView* previous = activeView_;
     activeView_ = view;
+    if (notify) SwitchActiveView(previous, view);
 }
 
 void CMainFrame::Redraw3DViews() {
@@ -149,7 +156,7 @@ void CMainFrame::Redraw3DViews() {
         if (fullScreenView_->ViewMode() == VM_3D) fullScreenView_->Redraw();
         return;
     }
-    for (CPlaceholderView* view : views_)
+    for (CQLMView* view : views_)
         if (view->ViewMode() == VM_3D) view->Redraw();
 }
 
@@ -159,7 +166,7 @@ void CMainFrame::Disable3DViews() {
         if (fullScreenView_->ViewMode() == VM_3D) fullScreenView_->Disable();
         return;
     }
-    for (CPlaceholderView* view : views_)
+    for (CQLMView* view : views_)
         if (view->ViewMode() == VM_3D) view->Disable();
 }
 
@@ -173,7 +180,14 @@ void CMainFrame::LayoutViews() {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // The views draw into their rectangles of one back buffer the size of
+    // the frame's client area.
+    if (auto* gl = engine_ ? dynamic_cast<tGLBackend*>(&engine_->Backend()) : nullptr)
+        gl->ResizeBackBuffer(std::max(1, width()), std::max(1, height()));
     LayoutViews();
+    for (CQLMView* view : AllViews())
+        if (view) view->RefreshRect();
+    RedrawViews();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -187,13 +201,13 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::OnFullScreen() {
-    CPlaceholderView* active = ActiveView();
+    CQLMView* active = ActiveView();
     if (!active) return;
     fullScreen_ = !fullScreen_;
     CurrentState.SwitchMode(MODE_FULLSCREEN);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
-    CPlaceholderView* target = nullptr;
+    CQLMView* target = nullptr;
     if (fullScreen_) {
         EnterFullScreen(*active);
         target = fullScreenView_;
@@ -204,20 +218,19 @@ void CMainFrame::OnFullScreen() {
     ActivateView(target, true);
     const bool alwaysActive = document_ && (document_->EditorWord() & 1);
     if (!alwaysActive)
-        for (CPlaceholderView* view : views_)
+        for (CQLMView* view : views_)
             if (view != target) view->active = view->input = false;
     target->input = target->enabled = target->active = true;
     LayoutViews();
     RedrawViews();
 }
 
-void CMainFrame::EnterFullScreen(CPlaceholderView& source) {
+void CMainFrame::EnterFullScreen(CQLMView& source) {
     fullScreenPane_ = 0;
     for (size_t i = 0; i < views_.size(); ++i)
         if (views_[i] == &source) fullScreenPane_ = static_cast<int>(i);
-    CPlaceholderView& full = *fullScreenView_;
-    full.pressPoint = source.pressPoint;
-    full.mousePoint = source.mousePoint;
+    CQLMView& full = *fullScreenView_;
+    full.TakePoints(source);
     full.ready = source.ready;
     full.active = source.active;
     full.enabled = source.enabled;
@@ -230,7 +243,7 @@ void CMainFrame::EnterFullScreen(CPlaceholderView& source) {
 void CMainFrame::LeaveFullScreen() {
     viewStack_->setCurrentWidget(splitter_);
     viewStack_->activate();
-    CPlaceholderView& target = *views_[static_cast<size_t>(fullScreenPane_)];
+    CQLMView& target = *views_[static_cast<size_t>(fullScreenPane_)];
     MoveDescriptor(target, fullScreenView_->Descriptor(), fullScreenView_->width(), fullScreenView_->GetViewCentre());
 }
 
@@ -281,7 +294,7 @@ void CMainFrame::OnLevelCommand(int id) {
     if (!services_.scene) return;
     RunLevelCommand(*services_.scene, CurrentState, id);
     OnUpdateLevelButtons();
-    if (CPlaceholderView* view = ActiveView()) view->active = true;
+    if (CQLMView* view = ActiveView()) view->active = true;
     RedrawViews();
 }
 

@@ -1,12 +1,15 @@
 #include "ui/frame/main_frame_host.h"
 
+#include "dravel/log.h"
+#include "fennick/gl_backend.h"
+
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/state.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/main_frame.h"
-#include "ui/frame/placeholder_view.h"
+#include "ui/view/qlm_view.h"
 #include "ui/progress_window.h"
 #include "ui/requests/system_request.h"
 
@@ -19,11 +22,21 @@ std::unique_ptr<IPluginProgress> CMainFrameHost::CreateProgressWindow() {
 }
 
 bool CMainFrameHost::CreateFrameAndDocument(CDirect3D& engine) {
+    // The engine draws with OpenGL; without a usable context (no display)
+    // the frame runs on the engine's drawing-less backend.
+    InstallGLBackend(engine);
     frame_ = std::make_unique<CMainFrame>(profile_, &engine);
     if (CQuillonApp* app = CQuillonApp::Instance()) frame_->SetLanguage(app->LanguageTable());
     if (!frame_->Create()) {
+        WriteMessage("OpenGL could not be initialised; the views stay empty.\n");
         frame_.reset();
-        return false;
+        engine.SetBackend(nullptr);
+        frame_ = std::make_unique<CMainFrame>(profile_, &engine);
+        if (CQuillonApp* app = CQuillonApp::Instance()) frame_->SetLanguage(app->LanguageTable());
+        if (!frame_->Create()) {
+            frame_.reset();
+            return false;
+        }
     }
     document_ = std::make_unique<CQlmDoc>();
     document_->SetEngine(&engine);

@@ -5,13 +5,15 @@
 
 #include "platform/profile.h"
 #include "sdk/levels.h"
+#include "ui/view/view_descriptor.h"
 
 namespace {
 
+// A new view of the type, as the views make them.
 qlmViewDescriptor Descriptor(const char* caption, int mode) {
     qlmViewDescriptor view{};
-    std::strncpy(view.caption, caption, sizeof(view.caption) - 1);
-    view.viewMode = mode;
+    InitNewView(view, qlmEngineState{});
+    if (const tViewTypeDefaults* type = DefaultsOfViewType(mode)) ApplyViewType(view, *type, caption, -1);
     return view;
 }
 
@@ -23,14 +25,18 @@ tViewDescriptors DefaultViewDescriptors() {
 }
 
 tViewDescriptors ReadViewLayout(const platform::Profile& profile) {
+    tViewDescriptors views{};
+    return ReadSavedViewLayout(profile, views) ? views : DefaultViewDescriptors();
+}
+
+bool ReadSavedViewLayout(const platform::Profile& profile, tViewDescriptors& views) {
     std::vector<BYTE> data;
     if (!profile.GetProfileBinary(kViewsSection, kLayoutEntry, data) || data.size() != kViewLayoutBytes)
-        return DefaultViewDescriptors();
+        return false;
     // The descriptor is a fixed 152-byte record kept whole in the profile.
-    tViewDescriptors views{};
     for (size_t i = 0; i < views.size(); ++i)
         std::memcpy(&views[i], data.data() + i * sizeof(qlmViewDescriptor), sizeof(qlmViewDescriptor));
-    return views;
+    return true;
 }
 
 void WriteViewLayout(platform::Profile& profile, const tViewDescriptors& views) {

@@ -21,4 +21,7 @@ using tViewDescriptors = std::array<qlmViewDescriptor, 4>;
 // Front, Right, Top and 3D in pane order.
 tViewDescriptors DefaultViewDescriptors();
 tViewDescriptors ReadViewLayout(const platform::Profile& profile);
+// The saved layout; false (and `views` unchanged) when there is none of
+// the right length.
+bool ReadSavedViewLayout(const platform::Profile& profile, tViewDescriptors& views);
 void WriteViewLayout(platform::Profile& profile, const tViewDescriptors& views);

@@ -127,6 +127,7 @@ void CQLMView::FillDrawInput(tViewDrawInput& in) {
 }
 
 void CQLMView::Redraw() {
+    ++redraws_;
     if (!ready || !isVisible()) return;
     if (enabled && host_->FrameReady()) RestoreCameraState();
     tViewDrawInput in;

@@ -47,6 +47,7 @@ public:
     DWORD SetDescriptor(const qlmViewDescriptor& descriptor);
     DWORD SetDescriptor(const qlmViewDescriptor* descriptor);
     QString Caption() const;
+    int ViewMode() const { return descriptor_.viewMode; }
     // The frame's set-up: with `saved` all its bytes (checked as above),
     // else the caption and the view type.
     void Setup(int viewType, const char* caption, const qlmViewDescriptor* saved);
@@ -58,6 +59,8 @@ public:
     // Clears enabled, active and input, then Redraw.
     virtual void Disable();
     void RedrawIfEnabled();
+    // How often Redraw was asked for (drawn or not).
+    int RedrawCount() const { return redraws_; }
     // Presents the view's rectangle of the back buffer and repaints.
     void ShowFrame(CDC* dc);
     void OnDraw(CDC* dc);
@@ -86,6 +89,11 @@ public:
     POINT PressPoint() const { return pressPoint_; }
     POINT MousePoint() const { return mousePoint_; }
     POINT WrapOffset() const { return wrapOffset_; }
+    // Takes over another view's press and pointer points (full screen).
+    void TakePoints(const CQLMView& other) {
+        pressPoint_ = other.pressPoint_;
+        mousePoint_ = other.mousePoint_;
+    }
     int ViewWidth() const { return width_; }
     int ViewHeight() const { return height_; }
     bool CornerRaised() const { return cornerRaised_; }
@@ -154,6 +162,7 @@ private:
     bool cornerRaised_ = true;
     DWORD lastResult_ = 0;
     int popupCount_ = 0;
+    int redraws_ = 0;
     // The buttons held after the last mouse event.
     Qt::MouseButtons held_ = Qt::NoButton;
     bool activating_ = false;

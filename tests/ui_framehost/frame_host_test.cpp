@@ -9,7 +9,7 @@
 #include "core/document/document.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/state.h"
-#include "frame_app.h"
+#include "ui_frame/frame_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"

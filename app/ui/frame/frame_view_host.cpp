@@ -1,0 +1,106 @@
+#include "ui/frame/frame_view_host.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "core/document/document.h"
+#include "core/language/language_table.h"
+#include "core/plugins/plugin_manager.h"
+#include "dravel/log.h"
+#include "dravel/state.h"
+#include "sdk/levels.h"
+#include "sdk/plugin.h"
+#include "sdk/results.h"
+#include "ui/bars/qt_menu_host.h"
+#include "ui/frame/main_frame.h"
+#include "ui/view/qlm_view.h"
+
+namespace {
+
+constexpr const char* kPopupBranch = "Pop-up Menu";
+
+bool DebugMain() { return (CurrentState.GetMode() & (MODE_DEBUG_ALL | MODE_DEBUG_MAIN)) != 0; }
+
+QAction* ItemAction(QMenu* menu, int command) {
+    for (QAction* action : menu->actions())
+        if (CQtMenuHost::CommandId(action) == command) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+CScene* CFrameViewHost::Scene() {
+    CQlmDoc* document = frame_.Document();
+    return document ? &document->Scene() : nullptr;
+}
+
+int CFrameViewHost::EditorWord() {
+    CQlmDoc* document = frame_.Document();
+    return document ? document->EditorWord() : 0;
+}
+
+bool CFrameViewHost::FrameReady() { return frame_.Shown(); }
+
+void CFrameViewHost::RedrawViews() { frame_.RedrawViews(); }
+
+void CFrameViewHost::ActivateView(CQLMView* view) { frame_.ActivateView(view, true); }
+
+CQLMView* CFrameViewHost::SplitView(int index) { return index >= 0 && index < 4 ? frame_.View(index) : nullptr; }
+
+void CFrameViewHost::SetStatusText(const char* text) { frame_.SetPaneText(0, text); }
+
+std::string CFrameViewHost::TranslatePopupText(const char* text) {
+    CLanguageTable* language = frame_.Services().language;
+    return language ? language->Translate(kPopupBranch, text, text) : std::string(text);
+}
+
+QMenu* CFrameViewHost::PopupMenu() { return frame_.popupMenu_; }
+
+// Every plug-in item asks its "OnLoad" entry for its state before the menu
+// opens; without one the item is enabled.
+void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
+    if (!menu) return;
+    CMenuProcTable& table = frame_.popupProcs_;
+    tProcParams& params = frame_.services_.Params();
+    for (int k = 0; k < table.Count(); ++k) {
+        const int command = table.FirstCommand() + k;
+        tMenuProc* proc = table.Find(command);
+        QAction* action = ItemAction(menu, command);
+        if (!proc || !action) continue;
+        DWORD state = action->isChecked() ? PR_MENU_CHECKED : 0;
+        params.keyFlags = reinterpret_cast<int*>(&state);
+        const DWORD r = proc->onLoad ? frame_.CallMenuEntry(*proc, proc->onLoad, ql_suffix::OnLoad, params)
+                                     : PR_MENU_ENABLED;
+        params.keyFlags = nullptr;
+        action->setEnabled((r & PR_MENU_ENABLED) != 0);
+        if (action->isCheckable()) action->setChecked((r & PR_MENU_CHECKED) != 0);
+    }
+}
+
+void CFrameViewHost::RunPopupItem(CQLMView&, int command) {
+    tMenuProc* proc = frame_.popupProcs_.Find(command);
+    CScene* scene = Scene();
+    if (!proc || !scene) return;  // beyond the registered items
+    if (DebugMain()) WriteMessage("\n Popup-Menu Item command");
+    QAction* action = frame_.popupMenu_ ? ItemAction(frame_.popupMenu_, command) : nullptr;
+    tProcParams& params = frame_.services_.Params();
+    DWORD state = action && action->isChecked() ? PR_MENU_CHECKED : 0;
+    params.keyFlags = reinterpret_cast<int*>(&state);
+    DWORD r = 0;
+    if (proc->itemType == MI_CHECK) {
+        const bool checked = !(action && action->isChecked());
+        if (action) action->setChecked(checked);
+        r = checked ? frame_.CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params)
+                    : frame_.CallMenuEntry(*proc, proc->deactivate, ql_suffix::Deactivate, params);
+    } else {
+        r = frame_.CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params);
+    }
+    params.keyFlags = nullptr;
+    scene->NotifyChanged();
+    r = scene->ApplyResultFlags(r);
+    if (r & PR_UPDATE_MASK) {
+        if (CurrentState.GetMode() & MODE_UPDATE_DURING_ACTION) scene->UpdateScene(r);
+        frame_.RedrawViews();
+    }
+    if (DebugMain()) WriteMessage("...Passed");
+}
