@@ -9,7 +9,7 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "ui/frame/main_frame.h"
-#include "ui/frame/placeholder_view.h"
+#include "ui/view/qlm_view.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/numericbar/numeric_bar_requests.h"
 #include "ui/requests/request_handlers.h"
@@ -49,7 +49,7 @@ uintptr_t Update(const tRequestHost& host, const tRequestArgs& r) {
     if (*word & PR_REDRAW_3D) host.frame->Redraw3DViews();
     if (*word & PR_RESET_3D) host.frame->Disable3DViews();
     if (*word & PR_CURSOR)
-        if (CPlaceholderView* view = host.frame->ActiveView()) view->unsetCursor();
+        if (CQLMView* view = host.frame->ActiveView()) view->unsetCursor();
     return 0;
 }
 
@@ -93,7 +93,7 @@ uintptr_t RemovePeriodic(const tRequestHost& host, const tRequestArgs& r) {
 
 // The view a view number names: 1-4 the split views in the window's order,
 // 5 the full-screen view, 0 or NULL the active one.
-CPlaceholderView* ViewOf(const tRequestHost& host, const int* number) {
+CQLMView* ViewOf(const tRequestHost& host, const int* number) {
     if (!host.frame) return nullptr;
     const int n = number ? *number : 0;
     if (n >= 1 && n <= kSplitViewCount) return host.frame->View(n - 1);
@@ -122,7 +122,7 @@ uintptr_t ShowSettings(const tRequestHost& host, const tRequestArgs& r) {
 
 uintptr_t GetView(const tRequestHost& host, const tRequestArgs& r) {
     void* buffer = Arg<void>(r.a4);
-    if (CPlaceholderView* view = buffer ? ViewOf(host, Arg<const int>(r.a5)) : nullptr)
+    if (CQLMView* view = buffer ? ViewOf(host, Arg<const int>(r.a5)) : nullptr)
         std::memcpy(buffer, &view->Descriptor(), sizeof(qlmViewDescriptor));
     return 0;
 }
@@ -135,7 +135,7 @@ uintptr_t SetView(const tRequestHost& host, const tRequestArgs& r, bool allWhenZ
     // hold no camera state of their own, so there is nothing to keep.
     if (allWhenZero && n == 0) return 0;
     const auto* descriptor = Arg<const qlmViewDescriptor>(r.a4);
-    if (CPlaceholderView* view = descriptor ? ViewOf(host, number) : nullptr) view->SetDescriptor(*descriptor);
+    if (CQLMView* view = descriptor ? ViewOf(host, number) : nullptr) view->SetDescriptor(*descriptor);
     return 0;
 }
 
