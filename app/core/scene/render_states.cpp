@@ -52,7 +52,13 @@ void CDeviceRenderStates::DisableTextureStages(CDirect3D& engine, int count) {
 
 void CDeviceRenderStates::SetLightDirection(CDirect3D& engine, const tPOINT& dir) {
     lightDir_ = dir;
-    if (engine.device) engine.device->SetLightDirection(&dir);
+    if (!engine.device) return;
+    // The scene's light vector points from the scene toward the light, in
+    // scene axes (an editing view's is its depth axis, toward the viewer);
+    // the device takes the way the light travels, in the vertices' axes
+    // (x negated): travel = -(-dir.x, dir.y, dir.z).
+    const tPOINT travel = {dir.x, -dir.y, -dir.z};
+    engine.device->SetLightDirection(&travel);
 }
 
 tMATRIX CDeviceRenderStates::GetViewTransform(CDirect3D& engine) {

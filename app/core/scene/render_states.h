@@ -29,6 +29,8 @@ public:
     // Stages 0 .. count-1 lose their textures and get colour and alpha
     // operations disabled.
     virtual void DisableTextureStages(CDirect3D& /*engine*/, int /*count*/) {}
+    // The directional light: `dir` points from the scene toward the light,
+    // in scene axes.
     virtual void SetLightDirection(CDirect3D& /*engine*/, const tPOINT& dir) { lightDir_ = dir; }
     virtual void SetLightPosition(CDirect3D& /*engine*/, const tPOINT& pos) { lightPos_ = pos; }
     // CDirect3D::UpdateLights: the light settings take effect.
