@@ -11,6 +11,7 @@
 #include "dravel/global.h"
 #include "dravel/log.h"
 #include "dravel/state.h"
+#include "fennick/dc.h"
 #include "fennick/direct3d.h"
 #include "fennick/gl_backend.h"
 #include "sdk/levels.h"
@@ -132,6 +133,7 @@ void CQLMView::Redraw() {
     if (enabled && host_->FrameReady()) RestoreCameraState();
     tViewDrawInput in;
     FillDrawInput(in);
+    DropShown();
     RedrawView(in);
     circles_ = false;
     update();
@@ -151,7 +153,50 @@ void CQLMView::RedrawIfEnabled() {
 void CQLMView::ShowFrame(CDC*) {
     tViewDrawInput in;
     FillDrawInput(in);
+    DropShown();
     ShowViewFrame(in);
+    update();
+}
+
+tGLBackend* CQLMView::Presenter() const {
+    return engine_ ? dynamic_cast<tGLBackend*>(&engine_->Backend()) : nullptr;
+}
+
+bool CQLMView::ShownIsCurrent() const {
+    const tGLBackend* gl = Presenter();
+    return gl && !shown_.isNull() && shownKey_ == gl->FrontImage().cacheKey() &&
+           shown_.size() == QSize(width_, height_);
+}
+
+void CQLMView::DropShown() {
+    // A context still painting on the copy keeps it; the key tells it stale.
+    if (!dcOut_) shown_ = QImage();
+}
+
+std::unique_ptr<CDC> CQLMView::GetWindowDC() {
+    tGLBackend* gl = Presenter();
+    if (dcOut_ || !gl || !ready || !Scene() || width_ <= 0 || height_ <= 0) return nullptr;
+    const QImage& front = gl->FrontImage();
+    if (front.isNull()) return nullptr;
+    if (!ShownIsCurrent()) {
+        const RECT& r = descriptor_.rect;
+        // Pixels outside the front image come out black, as off-screen parts do.
+        shown_ = front.copy(QRect(r.left, r.top, width_, height_));
+        shownKey_ = front.cacheKey();
+    }
+    dcOut_ = true;
+    auto dc = std::make_unique<CDC>(&shown_);
+    const RECT clip{0, 0, width_, height_};
+    dc->SetClipRect(&clip);
+    return dc;
+}
+
+void CQLMView::ReleaseWindowDC(std::unique_ptr<CDC> dc) {
+    if (!dc) return;
+    tProcParams& p = CurrentState.params;
+    if (p.dc == dc.get()) p.dc = nullptr;
+    dc.reset();
+    dcOut_ = false;
     update();
 }
 
@@ -165,8 +210,10 @@ void CQLMView::OnDraw(CDC* dc) {
 void CQLMView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const RECT& r = descriptor_.rect;
-    auto* gl = engine_ ? dynamic_cast<tGLBackend*>(&engine_->Backend()) : nullptr;
-    if (ready && Scene() && gl && !gl->FrontImage().isNull())
+    tGLBackend* gl = Presenter();
+    if (ready && Scene() && ShownIsCurrent())
+        painter.drawImage(0, 0, shown_);
+    else if (ready && Scene() && gl && !gl->FrontImage().isNull())
         gl->PaintFront(painter, rect(), r);
     else
         painter.fillRect(rect(), Qt::white);
@@ -330,6 +377,7 @@ int CQLMView::MovePickMark(tPickDirection direction) {
 void CQLMView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     RefreshRect();
+    DropShown();
     if (ready) Redraw();
 }
 

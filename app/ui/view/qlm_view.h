@@ -11,8 +11,10 @@
 // engine's window (the frame), or to its own top-level window when the
 // engine has none.
 #pragma once
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "sdk/types.h"
 #include "sdk/viewdesc.h"
@@ -22,6 +24,7 @@
 class CDC;
 class CDirect3D;
 class CScene;
+class tGLBackend;
 struct tViewDrawInput;
 
 class CQLMView : public QWidget {
@@ -126,6 +129,18 @@ private:
     bool IsUser() const;
     bool ToCamera(bool alt) const;
     void FillDrawInput(tViewDrawInput& in);
+    // The engine's OpenGL backend, NULL without one.
+    tGLBackend* Presenter() const;
+    // The window's device context of one dispatch: a painter over the
+    // view's part of what is shown, view pixels as they are.  NULL without
+    // a presented image (no OpenGL, no document) or while one is out.
+    std::unique_ptr<CDC> GetWindowDC();
+    // Ends the context and repaints what was drawn on it.
+    void ReleaseWindowDC(std::unique_ptr<CDC> dc);
+    // What the tools drew still lies over the current presentation.
+    bool ShownIsCurrent() const;
+    // Forgets the tools' drawing (a presentation restores the view).
+    void DropShown();
     DWORD Dispatch(tSceneEvent event, int* flagsOrKey, POINT* point);
     void HandleResult(DWORD result);
     void FillPopupParams();
@@ -173,6 +188,13 @@ private:
     // move restores it.
     bool circles_ = false;
     POINT circleCentre_ = {0, 0};
+    // What the view shows while tools have drawn over the presented image:
+    // a copy of the view's part of the front image with their drawing, and
+    // the front image's key when it was copied (any later presentation
+    // changes the key and so restores the view).
+    QImage shown_;
+    qint64 shownKey_ = 0;
+    bool dcOut_ = false;
 };
 
 // The frame's active view changes from `from` to `to` (either may be NULL):

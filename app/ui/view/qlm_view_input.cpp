@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "core/scene/scene.h"
 #include "dravel/global.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
+#include "fennick/dc.h"
 #include "fennick/direct3d.h"
 #include "platform/keys.h"
 #include "platform/prompt.h"
@@ -74,10 +77,14 @@ bool CQLMView::ToCamera(bool alt) const { return Is3D() || (IsUser() && alt); }
 DWORD CQLMView::Dispatch(tSceneEvent event, int* flagsOrKey, POINT* point) {
     CScene* scene = Scene();
     if (!scene) return 0;
-    CDC* dc = nullptr;  // no device context on this platform's views yet
     scene->cursorPoint = ConvertFromScreen(point->x, point->y, &descriptor_);
     CurrentState.viewFlags = descriptor_.flags;
-    return (scene->*event)(dc, flagsOrKey, &pressPoint_, point, &descriptor_);
+    // The tool draws its rubber bands on what the view shows; the context
+    // lasts for this dispatch only.
+    std::unique_ptr<CDC> dc = GetWindowDC();
+    const DWORD result = (scene->*event)(dc.get(), flagsOrKey, &pressPoint_, point, &descriptor_);
+    ReleaseWindowDC(std::move(dc));
+    return result;
 }
 
 void CQLMView::HandleResult(DWORD result) {
