@@ -9,7 +9,7 @@
 #include "core/document/document.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/state.h"
-#include "ui_frame/frame_app.h"
+#include "framehost_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"
@@ -19,7 +19,7 @@
 namespace {
 
 TEST(MainFrameHostTest, StartsShowsTheFrameAndWritesTheLayoutAtClose) {
-    frametest::EnsureApp();
+    framehosttest::EnsureApp();
     CurrentState.options = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_COMPRESS;
     qltest::TempProfile profile;
     qltest::TempProgramFolder folder;

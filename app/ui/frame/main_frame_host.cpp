@@ -2,7 +2,9 @@
 
 #include "dravel/log.h"
 #include "fennick/gl_backend.h"
+#include "sdk/results.h"
 
+#include "core/builders/default_visual.h"
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/startup/quillon_app.h"
@@ -72,6 +74,8 @@ void CMainFrameHost::RestoreToolbarLayouts() {
     if (frame_) frame_->LoadToolBarLayout();
 }
 
+void CMainFrameHost::InstallDefaultVisualUpdaters() { ::InstallDefaultVisualUpdaters(); }
+
 void CMainFrameHost::OpenDocumentFile(const std::string& path) {
     if (document_ && document_->OpenDocumentFile(path) && frame_) frame_->AddRecentFile(path);
 }
@@ -108,6 +112,9 @@ void CMainFrameHost::ShowMaximized() {
 void CMainFrameHost::FinishStartup() {
     if (!document_) return;
     document_->Scene().ClearBusy();
+    // A file opened from the command line was read while the scene was
+    // still busy, so its objects wait for their render blocks until now.
+    document_->Scene().UpdateScene(PR_REBUILD);
     if (frame_) {
         // The split views take events from now on; the first one is active.
         for (int pane = 0; pane < 4; ++pane) frame_->View(pane)->ready = true;

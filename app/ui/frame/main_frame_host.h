@@ -24,6 +24,9 @@ public:
     void BuildBars() override;
     void LoadPluginProcs(CPluginManager& plugins) override;
     void RestoreToolbarLayouts() override;
+    // The program's own render and block procedures for objects whose
+    // visual has none.
+    void InstallDefaultVisualUpdaters() override;
     void OpenDocumentFile(const std::string& path) override;
     void RunCommand(tStartupCommand command) override;
     void SetEditorWord(int word) override;
