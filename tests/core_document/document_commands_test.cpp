@@ -1,5 +1,7 @@
 // Merge, Undo and Redo, the self test and the option commands.
 #include <cmath>
+
+#include "core/builders/default_visual.h"
 #include "core/document/builtin_content.h"
 #include "core/document/menu_checks.h"
 #include "doc_fixture.h"
@@ -97,6 +99,7 @@ TEST_F(MergeTest, CancelledOrRefusedMergeAddsNothingAndLeavesNoUndoEntry) {
 }
 
 TEST_F(DocumentTest, SelfTestObjectIsTheBlockLetter) {
+    InstallDefaultVisualUpdaters();
     const tPOINT* cursor = doc.Scene().Params().cursorPoint;
     ASSERT_TRUE(doc.OnCommand(ID_DOC_SELF_TEST));
     ASSERT_EQ(Objects().count, 1);
@@ -106,6 +109,9 @@ TEST_F(DocumentTest, SelfTestObjectIsTheBlockLetter) {
     ASSERT_EQ(o.faces.count, 36);
     EXPECT_TRUE(o.HasFlag(AF_PRESET_EDITABLE));
     EXPECT_TRUE(o.Selected());
+    // The stored copy has its blocks when the views draw it.
+    EXPECT_NE(o.wireBlocks, nullptr);
+    EXPECT_NE(o.renderBlocks, nullptr);
     const tPOINT& v13 = o.vertices.items[13].position;
     EXPECT_EQ(v13.x, 0.0f);
     EXPECT_EQ(v13.y, 0.5f);

@@ -186,6 +186,9 @@ void CQlmDoc::OnSelfTest() {
     p.dragValue2 = saved.dragValue2;
     scene_->Objects()->AddObject(object.get());
     undo.Keep();
+    // The set stores a copy without blocks; it asks for them, and gets them
+    // before the views draw it.
+    scene_->UpdateScene(0);
     frame_->RedrawViews();
     scene_->NotifyChanged();
 }
