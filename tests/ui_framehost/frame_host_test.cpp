@@ -19,33 +19,24 @@
 namespace {
 
 TEST(MainFrameHostTest, StartsShowsTheFrameAndWritesTheLayoutAtClose) {
-    framehosttest::EnsureApp();
     CurrentState.options = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_COMPRESS;
-    qltest::TempProfile profile;
-    qltest::TempProgramFolder folder;
-    qltest::ScriptedPrompts prompts;
-    prompts.allowUnusedAnswers();
-    CMainFrameHost host(profile.profile());
-    {
-        CQuillonApp app(host, profile.profile(), folder.path());
-        ASSERT_TRUE(app.InitInstance({}));
-        CMainFrame* frame = host.Frame();
-        ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(frame->isVisible());
-        EXPECT_TRUE(frame->Shown());
-        EXPECT_EQ(frame->menuBar()->actions().size(), 5);
-        ASSERT_NE(host.Document(), nullptr);
-        EXPECT_FALSE(host.Document()->IsModified());
-        EXPECT_FALSE(host.Document()->Scene().IsBusy());
-        EXPECT_EQ(frame->FloatBars().Count(), 4);  // side toolbox and three numeric bars
-        EXPECT_EQ(frame->TimerSlots().Count(), 1);
+    framehosttest::ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = run.host.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->Shown());
+    EXPECT_EQ(frame->menuBar()->actions().size(), 5);
+    ASSERT_NE(run.host.Document(), nullptr);
+    EXPECT_FALSE(run.host.Document()->IsModified());
+    EXPECT_FALSE(run.host.Document()->Scene().IsBusy());
+    EXPECT_EQ(frame->FloatBars().Count(), 4);  // side toolbox and three numeric bars
+    EXPECT_EQ(frame->TimerSlots().Count(), 1);
 
-        EXPECT_TRUE(frame->close());
-        host.DestroyFrame();
-        app.ExitInstance();
-    }
+    EXPECT_TRUE(frame->close());
+    run.Stop();
     std::vector<BYTE> data;
-    ASSERT_TRUE(profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, data));
+    ASSERT_TRUE(run.profile.profile().GetProfileBinary(kViewsSection, kLayoutEntry, data));
     EXPECT_EQ(data.size(), kViewLayoutBytes);
 }
 

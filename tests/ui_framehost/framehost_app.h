@@ -4,6 +4,13 @@
 // object at exit and crash its destructor.
 #pragma once
 #include <QApplication>
+#include <string>
+#include <vector>
+
+#include "core/startup/quillon_app.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "ui/frame/main_frame_host.h"
 
 namespace framehosttest {
 
@@ -16,5 +23,26 @@ inline void EnsureApp() {
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
 }
+
+// The whole program over an empty program folder and profile, with every
+// prompt scripted: Start runs the start-up, Stop the end of the program.
+struct AppFirst {
+    AppFirst() { EnsureApp(); }
+};
+
+struct ProgramRun : AppFirst {
+    qltest::TempProfile profile;
+    qltest::TempProgramFolder folder;
+    qltest::ScriptedPrompts prompts;
+    CMainFrameHost host{profile.profile()};
+    CQuillonApp app{host, profile.profile(), folder.path()};
+
+    ProgramRun() { prompts.allowUnusedAnswers(); }
+    bool Start(const std::vector<std::string>& elements = {}) { return app.InitInstance(elements); }
+    void Stop() {
+        host.DestroyFrame();
+        app.ExitInstance();
+    }
+};
 
 }  // namespace framehosttest

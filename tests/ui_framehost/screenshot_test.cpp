@@ -7,8 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QImage>
 #include <QKeySequence>
 #include <algorithm>
@@ -127,22 +125,16 @@ std::map<int, QImage> GrabSplitViews(CMainFrame& frame) {
 }
 
 TEST(FrameScreenshot, EverySplitViewShowsTheSelfTestObject) {
-    framehosttest::EnsureApp();
-    qltest::TempProfile profile;
-    qltest::TempProgramFolder folder;
-    qltest::ScriptedPrompts prompts;
-    prompts.allowUnusedAnswers();
-    CMainFrameHost host(profile.profile());
-    CQuillonApp app(host, profile.profile(), folder.path());
-    ASSERT_TRUE(app.InitInstance({}));
+    framehosttest::ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrameHost& host = run.host;
     CMainFrame* frame = host.Frame();
     ASSERT_NE(frame, nullptr);
     CQLMView* first = frame->View(0);
     auto* gl = first->Engine() ? dynamic_cast<tGLBackend*>(&first->Engine()->Backend()) : nullptr;
     if (!gl || !gl->IsReady()) {
         frame->close();
-        host.DestroyFrame();
-        app.ExitInstance();
+        run.Stop();
         GTEST_SKIP() << "no OpenGL context";
     }
     frame->show();
@@ -155,14 +147,7 @@ TEST(FrameScreenshot, EverySplitViewShowsTheSelfTestObject) {
     ASSERT_NE(selfTest, nullptr);
     selfTest->trigger();
     ASSERT_EQ(host.Document()->Scene().Objects()->count, 1);
-    // The scene keeps a copy without blocks; the frame's periodic tick
-    // builds them (CScene::UpdateScene), as it does in the running program.
     const tObject& added = host.Document()->Scene().Objects()->objects[0];
-    for (int tick = 0; tick < 50 && (!added.renderBlockCount || !added.wireBlockCount); ++tick) {
-        QEventLoop loop;
-        QTimer::singleShot(kTickPeriodMs * 2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
     ASSERT_GT(added.renderBlockCount, 0);
     ASSERT_GT(added.wireBlockCount, 0);
     std::map<int, QImage> drawn = GrabSplitViews(*frame);
@@ -186,10 +171,9 @@ TEST(FrameScreenshot, EverySplitViewShowsTheSelfTestObject) {
     const QImage picture = frame->grab().toImage();
     EXPECT_TRUE(picture.save("frame_screenshot.png"));
 
-    prompts.answer(IDNO);  // the self-test object is not saved
+    run.prompts.answer(IDNO);  // the self-test object is not saved
     frame->close();
-    host.DestroyFrame();
-    app.ExitInstance();
+    run.Stop();
 }
 
 }  // namespace

@@ -32,23 +32,16 @@ std::string WriteSelfTestScene(const qltest::TempProgramFolder& folder) {
 }
 
 TEST(StartupFileTest, SceneOpenedAtStartUpIsBuiltForTheViews) {
-    framehosttest::EnsureApp();
-    qltest::TempProfile profile;
-    qltest::TempProgramFolder folder;
-    const std::string scene = WriteSelfTestScene(folder);
+    framehosttest::ProgramRun run;
+    const std::string scene = WriteSelfTestScene(run.folder);
     ASSERT_FALSE(scene.empty());
-    qltest::ScriptedPrompts prompts;
-    prompts.allowUnusedAnswers();
-    CMainFrameHost host(profile.profile());
-    CQuillonApp app(host, profile.profile(), folder.path());
-    ASSERT_TRUE(app.InitInstance({scene}));
-    ASSERT_NE(host.Document(), nullptr);
-    tObjectSet* objects = host.Document()->Scene().Objects();
+    ASSERT_TRUE(run.Start({scene}));
+    ASSERT_NE(run.host.Document(), nullptr);
+    tObjectSet* objects = run.host.Document()->Scene().Objects();
     ASSERT_EQ(objects->count, 1);
     EXPECT_NE(objects->objects[0].wireBlocks, nullptr);
     EXPECT_NE(objects->objects[0].renderBlocks, nullptr);
-    host.DestroyFrame();
-    app.ExitInstance();
+    run.Stop();
 }
 
 }  // namespace
