@@ -293,3 +293,22 @@ TEST_F(MainFrameTest, PluginMenuIdsRunTheirProcedureWithTheSceneBusy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that could not start is replaced by a new one on the same engine:
+// the engine must not keep the first one as its window.
+TEST(MainFrameEngineTest, EngineForgetsAFrameThatIsDestroyed) {
+    frametest::EnsureApp();
+    qltest::TempProfile profile;
+    CDirect3D engine;
+    auto first = std::make_unique<CMainFrame>(profile.profile(), &engine);
+    ASSERT_TRUE(first->Create());
+    EXPECT_EQ(engine.window, first.get());
+    first.reset();
+    EXPECT_EQ(engine.window, nullptr);
+    CMainFrame second(profile.profile(), &engine);
+    EXPECT_TRUE(second.Create());
+}
+
+}  // namespace

@@ -86,6 +86,8 @@ CMainFrame::~CMainFrame() {
         if (timerSlots_.QtTimer(id)) killTimer(timerSlots_.QtTimer(id));
     if (document_) document_->SetFrame(nullptr);
     if (gFrame == this) gFrame = nullptr;
+    // The engine keeps the window it was initialised on.
+    if (engine_ && engine_->window == this) engine_->window = nullptr;
 }
 
 bool CMainFrame::Create() {
