@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/navigation.h"
 #include "sdk/types.h"
 
 class tAbstract;
@@ -24,31 +25,6 @@ constexpr int IDC_NAV_BUTTON2 = 1022;
 constexpr int IDC_NAV_BUTTON3 = 1023;
 constexpr int IDC_NAV_BUTTON4 = 1024;
 
-// Button actions.
-enum : int {
-    NAV_CANCEL = 1,
-    NAV_ALL = 2,
-    NAV_NONE = 3,
-    NAV_HIDE = 4,
-    NAV_UNHIDE = 5,
-    NAV_SELECT = 6,
-    NAV_DESELECT = 7,
-    NAV_DISABLE = 8,
-    NAV_ENABLE = 9,
-};
-// List filters and preselections.
-enum : int {
-    LF_ALL = 0,
-    LF_SELECTED = 1,
-    LF_MARKED = 2,
-    LF_HIDDEN = 3,
-    LF_DISABLED = 4,
-    LF_ENABLED = 5,
-    LF_VISIBLE = 6,
-    LF_UNSELECTED = 7,
-    LF_UNMARKED = 8,
-};
-
 // Whether an element passes a filter (values outside 0-8 pass never).
 bool PassesListFilter(const tAbstract& element, int filter);
 // Applies an action that changes a state (NAV_HIDE .. NAV_ENABLE); others do nothing.
@@ -61,14 +37,6 @@ struct tNavigationSetup {
     std::array<int, 4> actions = {NAV_CANCEL, NAV_CANCEL, NAV_CANCEL, NAV_CANCEL};
     int listFilter = LF_ALL;
     int preselection = LF_ALL;
-};
-
-// SR_OBJECTS_DIALOG's record (a4): pointer-sized words.
-struct tObjectsDialogRecord {
-    const char* buttonText;
-    intptr_t action;
-    intptr_t listFilter;
-    intptr_t preselection;
 };
 
 // The dialog as the request service opens it: the first button from the
