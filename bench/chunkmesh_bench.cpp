@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "chunkmesh/chunk3ds_writer.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
@@ -127,18 +128,6 @@ void BM_AssimpImport(benchmark::State& state) {
 
 BENCHMARK(BM_ChunkmeshImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of each benchmark while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "core/builders/default_visual.h"
 #include "core/scene/scene.h"
 #include "dravel/object.h"
@@ -140,18 +141,6 @@ void BM_BareDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the time per iteration of each benchmark while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
