@@ -1,26 +1,12 @@
 #include "gl_fixture.h"
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 
 namespace gltest {
 
-void EnsureApplication() {
-    if (QGuiApplication::instance()) return;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const char* display = std::getenv("DISPLAY");
-    if (platform && std::strcmp(platform, "offscreen") == 0 && display && *display)
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "test_fennick_gl";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
-
 void GLTest::SetUp() {
-    EnsureApplication();
+    qltest::EnsureGLApp();
     engine = std::make_unique<CDirect3D>();
     backend = InstallGLBackend(*engine, BUFFER_W, BUFFER_H);
     if (!engine->InitFennick(nullptr)) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fennick/direct3d.h"
+#include "support/gl_app.h"
 #include "fennick/gl_backend.h"
 
 namespace gltest {
@@ -15,11 +16,6 @@ namespace gltest {
 // Back-buffer size of the fixture.
 constexpr int BUFFER_W = 200;
 constexpr int BUFFER_H = 160;
-
-// Makes the QGuiApplication (once).  On Qt's offscreen platform with an X
-// display at hand the xcb platform is taken instead, which gives a full
-// compatibility context.
-void EnsureApplication();
 
 // An engine with an initialised OpenGL backend; the test is skipped when no
 // context can be made (no display at all).

@@ -1,28 +1,11 @@
-// One GUI application for the whole test binary (text needs fonts, the GL
-// tests a context).  On Qt's offscreen platform with an X display at hand
-// the xcb platform is taken, which gives a full compatibility context.
+// Shared pieces of the view-drawing tests: the GUI application (text needs
+// fonts, the GL tests a context) and views made to measure.
 #pragma once
-#include <QGuiApplication>
-#include <cstdlib>
-#include <cstring>
-
 #include "dravel/view.h"
+#include "support/gl_app.h"
 #include "sdk/levels.h"
 
 namespace viewdraw_test {
-
-inline void EnsureApplication() {
-    if (QGuiApplication::instance()) return;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const char* display = std::getenv("DISPLAY");
-    if (platform && std::strcmp(platform, "offscreen") == 0 && display && *display)
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "test_ui_viewdraw";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 // A view of type `mode` at scale 100 with offsets -1.5 in `rect`.
 inline qlmViewDescriptor MakeView(int mode, RECT rect, const char* caption = "Front") {

@@ -20,7 +20,7 @@ namespace {
 class ViewDrawBackground : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        qltest::EnsureGLApp();
         InitGlobalResources();
         view = MakeView(VM_FRONT, RECT{10, 20, 310, 220});
         in.view = &view;

@@ -32,7 +32,7 @@ TEST(ViewDrawDC, OriginClipAndRectangles) {
 }
 
 TEST(ViewDrawDC, XorRubberBandDrawnTwiceLeavesTheImage) {
-    viewdraw_test::EnsureApplication();
+    qltest::EnsureGLApp();
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(QColor(90, 120, 30));
     const QImage before = image.copy();

@@ -54,7 +54,7 @@ void AddCube(CScene& scene) {
 class ViewDrawGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        qltest::EnsureGLApp();
         InitGlobalResources();
         backend = InstallGLBackend(engine, 400, 150);
         if (!engine.InitFennick(nullptr)) GTEST_SKIP() << "no OpenGL context: " << backend->LastError();

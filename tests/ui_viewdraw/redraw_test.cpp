@@ -37,7 +37,7 @@ DWORD WirePost(tProcParams* p) {
 class ViewDrawRedraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        qltest::EnsureGLApp();
         InitGlobalResources();
         gPreResult = 0;
         gPostDc = nullptr;
