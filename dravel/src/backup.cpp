@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#include "dravel/atomic_file.h"
 
 namespace {
 
@@ -23,15 +24,15 @@ struct Fd {
     }
 };
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+bool ReadAll(int fd, std::vector<uint8_t>& bytes) {
+    uint8_t buf[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof(buf));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.insert(bytes.end(), buf, buf + n);
     }
-    return true;
 }
 
 }  // namespace
@@ -49,39 +50,15 @@ bool CreateFileBackup(const std::string& path, std::string* error) {
     if (fstat(in.fd, &st) != 0) return Fail(error, "cannot read", path, errno);
     if (!S_ISREG(st.st_mode)) return Fail(error, "cannot back up", path, EISDIR);
 
-    const std::string backup = GetFileBackupName(path);
-    std::string tmp = backup + ".XXXXXX";
-    Fd out;
-    out.fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (out.fd < 0) return Fail(error, "cannot create", tmp, errno);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(st.st_size));
+    if (!ReadAll(in.fd, bytes)) return Fail(error, "cannot read", path, errno);
 
-    bool ok = true;
-    int err = 0;
-    std::vector<char> buf(1 << 16);
-    for (;;) {
-        const ssize_t n = read(in.fd, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false, err = errno;
-            break;
-        }
-        if (n == 0) break;
-        if (!WriteAll(out.fd, buf.data(), static_cast<size_t>(n))) {
-            ok = false, err = errno ? errno : EIO;
-            break;
-        }
-    }
-    if (ok && fchmod(out.fd, st.st_mode & 07777) != 0) ok = false, err = errno;
-    if (ok && fsync(out.fd) != 0) ok = false, err = errno;
-    if (ok) {
-        const int fd = out.fd;
-        out.fd = -1;
-        if (close(fd) != 0) ok = false, err = errno;
-    }
-    if (ok && rename(tmp.c_str(), backup.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return Fail(error, "cannot write backup", backup, err);
+    const std::string backup = GetFileBackupName(path);
+    std::string why;
+    if (!WriteFileAtomically(backup, bytes, why)) {
+        if (error) *error = "cannot write backup \"" + backup + "\": " + why;
+        return false;
     }
     return true;
 }

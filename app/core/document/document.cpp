@@ -3,11 +3,17 @@
 #include "core/document/builtin_content.h"
 #include "core/document/document_commands.h"
 #include "core/document/document_exports.h"
-#include "core/scenefile/atomic_file.h"
+#include "dravel/atomic_file.h"
 #include "dravel/paths.h"
 #include "dravel/state.h"
 
 namespace {
+
+CQlmDoc::tFileWriter DefaultWriter() {
+    return [](const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+        return WriteFileAtomically(path, bytes, error);
+    };
+}
 
 CQlmDoc* theDocument = nullptr;
 
@@ -41,7 +47,7 @@ private:
 CQlmDoc::CQlmDoc()
     : scene_(std::make_unique<CScene>()),
       sceneFrame_(std::make_unique<SceneFrame>(*this)),
-      writer_(qlm::ReplaceFileContents) {
+      writer_(DefaultWriter()) {
     scene_->SetFrame(sceneFrame_.get());
     CurrentState.SetMode(CurrentState.GetMode() & ~MODE_NORMALS_AUTO);
     theDocument = this;
@@ -57,7 +63,7 @@ void CQlmDoc::SetFrame(IDocumentFrame* frame) { frame_ = frame ? frame : &nullFr
 void CQlmDoc::SetEngine(CDirect3D* engine) { scene_->SetEngine(engine); }
 
 void CQlmDoc::SetFileWriter(tFileWriter writer) {
-    writer_ = writer ? std::move(writer) : tFileWriter(qlm::ReplaceFileContents);
+    writer_ = writer ? std::move(writer) : DefaultWriter();
 }
 
 DWORD CQlmDoc::RunAutoSave() { return AutoSave(0); }

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 #include <vector>
-#include "core/scenefile/atomic_file.h"
+#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/paths.h"
 
@@ -35,5 +35,5 @@ bool BackUpSceneFile(const std::string& path, std::string& error) {
     if (backup == path) return false;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    return qlm::ReplaceFileContents(backup, bytes, error);
+    return WriteFileAtomically(backup, bytes, error);
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <limits>
-#include "core/scenefile/atomic_file.h"
+#include "dravel/atomic_file.h"
 #include "core/scenefile/compression.h"
 #include "core/scenefile/format.h"
 #include "core/scenefile/messages.h"
@@ -94,7 +94,7 @@ tSceneFileResult WriteSceneFile(const std::string& path, const tSceneTargets& ta
                                 const tSceneFileContext& context) {
     std::vector<uint8_t> bytes;
     tSceneFileResult result = WriteSceneBytes(targets, context, bytes);
-    if (result.ok && !ReplaceFileContents(path, bytes, result.error)) result.ok = false;
+    if (result.ok && !WriteFileAtomically(path, bytes, result.error)) result.ok = false;
     return result;
 }
 

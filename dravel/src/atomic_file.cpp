@@ -1,0 +1,158 @@
+#include "dravel/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+// Temporary files are named ".<target name>.qltmp-<pid>-<8 hex digits>", so a
+// later write can tell which ones were left by a process that is gone.
+namespace {
+
+constexpr const char* kTag = ".qltmp-";
+
+std::string SystemError(const char* what, const std::string& path) {
+    return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a write to `path` must replace: the final target of a chain of
+// symbolic links (a dangling link names the file to create).
+std::string ResolveTarget(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buffer, sizeof(buffer) - 1);
+        if (n <= 0) return current;
+        const std::string link(buffer, size_t(n));
+        current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+    }
+    return current;
+}
+
+// The pid in a temporary file's name, or -1 when the name is not one of ours.
+long TemporaryOwner(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return -1;
+    const size_t tag = name.rfind(kTag);
+    if (tag == std::string::npos || tag == 0) return -1;
+    const char* digits = name.c_str() + tag + std::strlen(kTag);
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(digits, &end, 10);
+    if (errno != 0 || end == digits || pid <= 0 || *end != '-') return -1;
+    const char* hex = end + 1;
+    if (std::strlen(hex) != 8) return -1;
+    for (const char* c = hex; *c; ++c)
+        if (!std::isxdigit(static_cast<unsigned char>(*c))) return -1;
+    return pid;
+}
+
+bool ProcessIsGone(long pid) {
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long owner = TemporaryOwner(name);
+        if (owner > 0 && ProcessIsGone(owner)) ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
+
+// Creates a temporary file of a fresh name beside `target` (the umask applies).
+int CreateTemporary(const std::string& target, std::string& temporary) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string stem = FolderOf(target) + "/." + NameOf(target) + kTag + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), "%08x", unsigned(random()));
+        temporary = stem + suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsAtomicTemporaryName(const std::string& fileName) {
+    return TemporaryOwner(NameOf(fileName)) > 0;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    const std::string target = ResolveTarget(path);
+    struct stat old;
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        error = SystemError("Cannot replace", target);
+        return false;
+    }
+    RemoveStaleTemporaries(FolderOf(target));
+
+    std::string temporary;
+    const int fd = CreateTemporary(target, temporary);
+    if (fd < 0) {
+        error = SystemError("Cannot create a file beside", target);
+        return false;
+    }
+    if (existed) ::fchmod(fd, old.st_mode & 07777);
+
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    if (!ok) error = SystemError("Cannot write", temporary);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = SystemError("Cannot flush", temporary);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = SystemError("Cannot close", temporary);
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = SystemError("Cannot replace", target);
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    return WriteFileAtomically(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error);
+}
