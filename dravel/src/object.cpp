@@ -1,6 +1,8 @@
 // tObject: construction, copies, geometry and block upkeep.
 #include "dravel/object.h"
 
+#include "dravel/global.h"
+
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -183,6 +185,16 @@ tPOINT tObject::GetCenterPoint() const {
     return (hi + lo) * 0.5f;
 }
 
+tPOINT tObject::GetFaceCenterPoint(int i) const {
+    if (!faces.Valid(i)) return {0, 0, 0};
+    tPOINT sum = {0, 0, 0};
+    for (int vi : faces.items[i].vertexIndex) {
+        if (!vertices.Valid(vi)) return {0, 0, 0};
+        sum += vertices.items[vi].position;
+    }
+    return sum / 3.0f;
+}
+
 void tObject::CalculateNormals(int marked, int selected, int extended) {
     const int n = vertices.count;
     std::vector<char> chosen(n, 0);
@@ -287,6 +299,71 @@ void tObject::MoveOffset(const tPOINT* d, int marked, int selected) {
     if (!d) return;
     for (int i = 0; i < vertices.count; ++i)
         if (VertexChosen(vertices.items[i], marked, selected)) vertices.items[i].position += *d;
+}
+
+void tObject::Scale(float fx, float fy, float fz, int marked, int selected, const tPOINT* centre) {
+    const tPOINT c = centre ? *centre : Axis;
+    for (int i = 0; i < vertices.count; ++i)
+        if (VertexChosen(vertices.items[i], marked, selected)) vertices.items[i].Scale(fx, fy, fz, 1, 1, &c);
+}
+
+void tObject::Mirror(int x, int y, int z, int marked, int selected, const tPOINT* centre) {
+    if (!x && !y && !z) return;
+    const tPOINT c = centre ? *centre : Axis;
+    const tPOINT f = {x ? -1.0f : 1.0f, y ? -1.0f : 1.0f, z ? -1.0f : 1.0f};
+    for (int i = 0; i < vertices.count; ++i) {
+        tNormalVertex& v = vertices.items[i];
+        if (!VertexChosen(v, marked, selected)) continue;
+        // A reflection keeps lengths: the normal's switched components just change sign.
+        v.position = {c.x + (v.position.x - c.x) * f.x, c.y + (v.position.y - c.y) * f.y,
+                      c.z + (v.position.z - c.z) * f.z};
+        v.normal = {v.normal.x * f.x, v.normal.y * f.y, v.normal.z * f.z};
+    }
+}
+
+namespace {
+
+// The axis a rotation turns about: the given one, else the view's viewing direction.
+bool RotationAxis(const qlmViewDescriptor* view, const tPOINT* axis, tPOINT& out) {
+    if (axis)
+        out = *axis;
+    else if (view)
+        out = view->engineState.cameraFrom - view->engineState.cameraAt;
+    else
+        return false;
+    return VectLen(out) >= MINFLOAT;
+}
+
+}  // namespace
+
+void tObject::Rotate(const qlmViewDescriptor* view, float angle, int marked, int selected, const tPOINT* axis,
+                     const tPOINT* centre) {
+    tPOINT k;
+    if (angle == 0.0f || !RotationAxis(view, axis, k)) return;
+    // One matrix for every vertex (tNormalVertex::Rotate makes its own).
+    tMATRIX r;
+    SetRotationMatrix(r, k, angle);
+    const tPOINT c = centre ? *centre : tPOINT{0, 0, 0};
+    for (int i = 0; i < vertices.count; ++i) {
+        tNormalVertex& v = vertices.items[i];
+        if (!VertexChosen(v, marked, selected)) continue;
+        tPOINT p = v.position - c;
+        TransformVector(p, p, r);
+        v.position = p + c;
+        TransformVector(v.normal, v.normal, r);
+    }
+}
+
+void tObject::RotateNormal(const qlmViewDescriptor* view, float angle, int marked, int selected,
+                           const tPOINT* axis, const tPOINT*) {
+    tPOINT k;
+    if (angle == 0.0f || !RotationAxis(view, axis, k)) return;
+    tMATRIX r;
+    SetRotationMatrix(r, k, angle);
+    for (int i = 0; i < vertices.count; ++i) {
+        tNormalVertex& v = vertices.items[i];
+        if (VertexChosen(v, marked, selected)) TransformVector(v.normal, v.normal, r);
+    }
 }
 
 void tObject::MarkUpAllVertices(int marked, int selected) {

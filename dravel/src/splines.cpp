@@ -140,6 +140,75 @@ void tVertReference::DeleteList() {
     }
 }
 
+// ---- rings ----
+
+namespace {
+
+// The direction toward the viewer of the view (the Front view for NULL).
+tPOINT Toward(const qlmViewDescriptor* view) { return ViewDepth(view ? view->viewMode : VM_FRONT); }
+
+// Twice the area of the triangle a, b, c as seen along d: positive when it
+// turns counter-clockwise for a viewer looking against d.  In double
+// precision, so that the sign of thin triangles is kept.
+double Turn(const tPOINT& a, const tPOINT& b, const tPOINT& c, const tPOINT& d) {
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    return (uy * vz - uz * vy) * d.x + (uz * vx - ux * vz) * d.y + (ux * vy - uy * vx) * d.z;
+}
+
+}  // namespace
+
+tSplineNode* tVertReference::RingNext(const tSplineNode* node) const {
+    if (!node) return nullptr;
+    return node->next ? node->next : first;
+}
+
+int tVertReference::CanExcludeSecond(const tSplineNode* a, const qlmViewDescriptor* view) const {
+    tSplineNode* b = RingNext(a);
+    tSplineNode* c = RingNext(b);
+    if (!a || !b || !c || b == a || c == a || c == b) return 0;
+    if (!a->vertex || !b->vertex || !c->vertex) return 0;
+    const tPOINT d = Toward(view);
+    const tPOINT pa = a->vertex->position, pb = b->vertex->position, pc = c->vertex->position;
+    if (!(Turn(pa, pb, pc, d) > 0.0)) return 0;
+    for (const tSplineNode* n = first; n; n = n->next) {
+        if (n == a || n == b || n == c || !n->vertex) continue;
+        const tPOINT p = n->vertex->position;
+        if (p == pa || p == pb || p == pc) continue;
+        if (Turn(pa, pb, p, d) >= 0.0 && Turn(pb, pc, p, d) >= 0.0 && Turn(pc, pa, p, d) >= 0.0) return 0;
+    }
+    return 1;
+}
+
+tSplineNode* tVertReference::ExcludeSecond(tSplineNode* a) {
+    if (!a) return nullptr;
+    bool inList = false;
+    for (tSplineNode* n = first; n && !inList; n = n->next) inList = n == a;
+    tSplineNode* b = RingNext(a);
+    if (!inList || !b || b == a) return nullptr;
+    if (a->next == b)
+        a->next = b->next;
+    else
+        first = b->next;  // b was the head, a the last node
+    delete b;
+    return RingNext(a);
+}
+
+int tSplines::UnClockWiseSpline(tVertReference* spline, const qlmViewDescriptor* view) {
+    if (!spline || !spline->first) return 0;
+    const tPOINT d = Toward(view);
+    // Twice the ring's area as seen in the view, a fan from the first point.
+    const tSplineNode* head = spline->first;
+    if (!head->vertex) return 0;
+    double area = 0.0;
+    for (const tSplineNode* n = head->next; n && n->next; n = n->next)
+        if (n->vertex && n->next->vertex)
+            area += Turn(head->vertex->position, n->vertex->position, n->next->vertex->position, d);
+    if (!(area < 0.0)) return 0;
+    spline->Reorient();
+    return 1;
+}
+
 // ---- tSplines ----
 
 tSplines::tSplines(const tSplines& other) { *this = other; }

@@ -151,6 +151,14 @@ bool WriteName(CFile* file, const char* text, LineEnd lineEnd) {
     return WriteText(file, text ? std::string_view(text) : std::string_view(), lineEnd);
 }
 
+bool WriteName(CFile* file, std::string_view text, bool endLine, LineEnd lineEnd) {
+    return WriteText(file, text, lineEnd) && WriteValue(file, {}, endLine, lineEnd);
+}
+
+bool WriteName(CFile* file, const char* text, bool endLine, LineEnd lineEnd) {
+    return WriteName(file, text ? std::string_view(text) : std::string_view(), endLine, lineEnd);
+}
+
 bool WriteLong(CFile* file, int32_t value, bool endLine, LineEnd lineEnd) {
     return WriteValue(file, FormatInt(value), endLine, lineEnd);
 }

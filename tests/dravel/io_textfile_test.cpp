@@ -187,3 +187,18 @@ TEST(IoTextHelpers, CharMatchAndIntegerTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IoTextFile, WriteNameEndsTheLineWhenAsked) {
+    CMemFile f;
+    EXPECT_TRUE(WriteName(&f, "a", true));
+    EXPECT_TRUE(WriteName(&f, std::string("b"), false));
+    EXPECT_TRUE(WriteName(&f, "c\n", true, LineEnd::CRLF));
+    const char* none = nullptr;
+    EXPECT_TRUE(WriteName(&f, none, true, LineEnd::CRLF));
+    EXPECT_EQ(Text(f), "a\nbc\r\n\r\n\r\n");
+    EXPECT_FALSE(WriteName(nullptr, "x", true));
+}
+
+}  // namespace

@@ -92,6 +92,22 @@ public:
         normal = n;
     }
     void NormalizeNormal() { NormalizeVector(normal); }
+
+    // One-vertex transforms; `positions` and `normals` switch what changes.
+    // Scales about `centre` (NULL: the global centre point Axis) by the
+    // factors per axis.  The normal follows the surface: its components are
+    // divided by the factors and its length is kept; with a zero factor, or a
+    // zero normal, the normal stays.
+    void Scale(float fx, float fy, float fz, int positions, int normals, const tPOINT* centre = nullptr);
+    // Turns by `angle` radians about the line through `centre` (NULL: the
+    // origin) along `axis` (a zero axis turns nothing); the normal turns as a
+    // direction.
+    void Rotate(float angle, int positions, int normals, const tPOINT& axis, const tPOINT* centre);
+    // Turns the normal by `angle` about `axis` when the vertex has a state
+    // switched on in (marked, selected).
+    void RotateNormal(float angle, int marked, int selected, const tPOINT& axis);
+    // 1 when the vertex has a state switched on in (marked, selected).
+    int Chosen(int marked, int selected) const { return (marked && Marked()) || (selected && Selected()); }
 };
 
 // A triangle: states, misc values, three corners with a UV pair each, a
@@ -270,6 +286,10 @@ protected:
 
 class QL_API tVertexTable : public tElementTable<tNormalVertex> {
 public:
+    // Removes the vertices that have any of the switched states, keeping the
+    // order of the others; returns how many.  Faces are not renumbered
+    // (tFaceTable::SlideIndexes does that first).
+    int DeleteVertices(int m, int s, int d, int h);
     int AddVertex(const tNormalVertex& v) { return Add(v); }
     int AddVertex(const tPOINT& position, const tPOINT& normal) {
         tNormalVertex v;
@@ -290,4 +310,11 @@ public:
     int DeleteFaces(int m, int s, int d, int h);
     // Reverses the corner order of the faces that have any of the switched states.
     int ReorientFaces(int m, int s, int d, int h);
+    // Renumbers the corners for the removal of the vertices that have any of
+    // the switched states: every corner index drops by the number of such
+    // vertices before it, so that after vertices.DeleteVertices(m, s, d, h)
+    // each corner names the same vertex as before.  Corners that name a
+    // removed vertex then name the next kept one; indices outside the vertex
+    // table stay.  Returns the number of corners renumbered.
+    int SlideIndexes(const tVertexTable& vertices, int m, int s, int d, int h);
 };

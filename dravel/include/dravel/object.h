@@ -2,6 +2,7 @@
 #pragma once
 #include "dravel/elements.h"
 #include "dravel/visual.h"
+#include "sdk/viewdesc.h"
 
 // Block types belong to the render engine; the object only owns them and
 // frees them through its visual table's release procedures.
@@ -57,6 +58,9 @@ public:
     void UpdateBox();
     // Centre of the bounding box.
     tPOINT GetCenterPoint() const;
+    // Mean of the three corner positions of face i; (0, 0, 0) for an index
+    // outside the table or a face with a corner outside the vertex table.
+    tPOINT GetFaceCenterPoint(int i) const;
 
     // Vertices qualify by the pair (marked, selected): a vertex qualifies
     // when it has a switched state.  Normals of qualifying vertices become
@@ -82,6 +86,28 @@ public:
     void SetTransform(const tMATRIX& m);
     // Moves the qualifying vertices by d.
     void MoveOffset(const tPOINT* d, int marked, int selected);
+
+    // Transforms of the qualifying vertices (a vertex qualifies when it has a
+    // state switched on in (marked, selected)); the others, the matrix and
+    // the require flags stay as they are.  Positions and normals change
+    // together (tNormalVertex::Scale and the other vertex forms); normals
+    // keep their length.
+    // Scales about `centre` (NULL: the global centre point Axis) by the
+    // factors per axis.
+    void Scale(float fx, float fy, float fz, int marked, int selected, const tPOINT* centre = nullptr);
+    // Reflects across the planes through `centre` (NULL: Axis) that are
+    // normal to the switched axes.
+    void Mirror(int x, int y, int z, int marked, int selected, const tPOINT* centre = nullptr);
+    // Turns by `angle` radians (right-hand rule) about the line through
+    // `centre` (NULL: the scene origin) along `axis`.  A NULL axis takes the
+    // view's viewing direction (cameraFrom - cameraAt); without axis and view,
+    // or with a zero axis, nothing turns.
+    void Rotate(const qlmViewDescriptor* view, float angle, int marked, int selected, const tPOINT* axis,
+                const tPOINT* centre);
+    // The same turn applied to the normals only (directions: the centre does
+    // not move them).
+    void RotateNormal(const qlmViewDescriptor* view, float angle, int marked, int selected, const tPOINT* axis,
+                      const tPOINT* centre);
 
     // Sets or clears the switched states on every vertex.
     void MarkUpAllVertices(int marked, int selected);

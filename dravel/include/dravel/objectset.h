@@ -2,6 +2,7 @@
 #pragma once
 #include "dravel/object.h"
 #include "sdk/levels.h"
+#include "sdk/procparams.h"
 
 class QL_API tObjectSet {
 public:
@@ -105,3 +106,8 @@ private:
     void Reserve(int need);
     int Capacity() const { return objects == tracked_ ? capacity_ : count; }
 };
+
+// The flags word of every object of params->objectSet, in object order, so
+// that a caller may change states for a while and put them back: a new
+// array of count words (free it with delete[]); NULL without a set or objects.
+QL_API DWORD* CreateObjectsFlags(const tProcParams* params);

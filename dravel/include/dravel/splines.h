@@ -64,6 +64,22 @@ public:
     // Sum of the edge lengths (closing edge included when closed).
     float GetReferenceLength() const;
     void DeleteList();
+
+    // Ring forms: the list taken as a closed ring, the last node followed by
+    // the first, whatever `closed` says.  Turns are as seen in the view (NULL:
+    // the Front view).
+    // The node after `node` in the ring (NULL for NULL).
+    tSplineNode* RingNext(const tSplineNode* node) const;
+    // The ear test: with b the node after `a` and c the one after b, 1 when
+    // the triangle (a, b, c) can be cut off a counter-clockwise ring: the
+    // ring has at least three nodes, the turn at b is strictly
+    // counter-clockwise, and no other node's point lies inside the triangle
+    // or on its edges (points at a corner's position do not count).
+    int CanExcludeSecond(const tSplineNode* a, const qlmViewDescriptor* view) const;
+    // Cuts the node after `a` out of the ring and frees it; returns the node
+    // now after `a` (NULL when `a` is not in the list or the ring had fewer
+    // than two nodes).
+    tSplineNode* ExcludeSecond(tSplineNode* a);
     void SetName(const char* text);
 };
 using tSplineRef = tVertReference;
@@ -111,6 +127,11 @@ public:
     void SafeDelete();
     void Clear();
     tSplineVertex* NewVertex(const tPOINT& p);
+    // Reverses `spline` (any list, in this set or not) when its ring runs
+    // clockwise as seen in the view (NULL: the Front view), so that it runs
+    // counter-clockwise; a ring without area stays.  Returns 1 when it was
+    // reversed.
+    static int UnClockWiseSpline(tVertReference* spline, const qlmViewDescriptor* view);
 
     // Flat snapshot and restore (positions, names, words, closed flags;
     // states, hits and operands are not kept).  Copies (above) keep everything.

@@ -57,6 +57,9 @@ QL_API bool EndOfFile(CFile* file);
 QL_API bool WriteName(CFile* file, std::string_view text, LineEnd lineEnd = LineEnd::LF);
 // A NULL text writes nothing (texts from lookups that may find none).
 QL_API bool WriteName(CFile* file, const char* text, LineEnd lineEnd = LineEnd::LF);
+// With endLine the line ends after the text.
+QL_API bool WriteName(CFile* file, std::string_view text, bool endLine, LineEnd lineEnd = LineEnd::LF);
+QL_API bool WriteName(CFile* file, const char* text, bool endLine, LineEnd lineEnd = LineEnd::LF);
 QL_API bool WriteLong(CFile* file, int32_t value, bool endLine = false, LineEnd lineEnd = LineEnd::LF);
 QL_API bool WriteFloat(CFile* file, float value, bool endLine = false, LineEnd lineEnd = LineEnd::LF);
 QL_API bool WriteHexWORD(CFile* file, WORD value, bool endLine = false, LineEnd lineEnd = LineEnd::LF);

@@ -51,7 +51,10 @@ QL_API tPOINT ViewDepth(int viewMode);
 // screen, i.e. its normal has a positive depth component); always 1 in the
 // 3D and User views.
 QL_API int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, int viewMode);
-// Angle in radians at the middle point (x2, y2, z2) of three points as seen in the view.
+// Angle in radians (0 to pi) at the middle point (x2, y2, z2) of three
+// points as seen in the view: between the rays toward the first and the
+// third point, both projected on the view plane; 0 when either ray has no
+// length there.
 QL_API float Angle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
                    float z3, int viewMode);
 
@@ -63,6 +66,15 @@ inline tPOINT De3DPoint(float x, float y, float z, const qlmViewDescriptor* view
 }
 inline int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, const qlmViewDescriptor* view) {
     return IsFaceVisible(a, b, c, view->viewMode);
+}
+// The view's type decides the plane; NULL counts as the Front view.
+inline float Angle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                   const qlmViewDescriptor* view) {
+    return Angle(x1, y1, z1, x2, y2, z2, x3, y3, z3, view ? view->viewMode : VM_FRONT);
+}
+// The angle at b of the points a, b, c.
+inline float Angle(const tPOINT& a, const tPOINT& b, const tPOINT& c, const qlmViewDescriptor* view) {
+    return Angle(a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, view);
 }
 
 // A descriptor with caption, view type, scale and offsets set and the rest zero.

@@ -12,10 +12,6 @@ tPOINT KeepLength(const tPOINT& n, float length) {
     return now >= MINFLOAT ? n * (length / now) : n;
 }
 
-tPOINT ScaleAbout(const tPOINT& p, const tPOINT& f, const tPOINT& c) {
-    return {c.x + (p.x - c.x) * f.x, c.y + (p.y - c.y) * f.y, c.z + (p.z - c.z) * f.z};
-}
-
 bool NoZeroFactor(const tPOINT& f) { return f.x != 0.0f && f.y != 0.0f && f.z != 0.0f; }
 
 }  // namespace
@@ -54,62 +50,39 @@ tPOINT tFrame::VectorOut(const tPOINT& v) const {
     return out;
 }
 
-bool VertexPicked(const tNormalVertex& v, tPick pick) {
-    return (pick.marked && v.Marked()) || (pick.selected && v.Selected());
-}
-
 void ScaleVertex(tNormalVertex& v, const tPOINT& f, const tPOINT& centre, bool positions, bool normals,
                  const tFrame& frame) {
-    if (positions) v.position = frame.PointOut(ScaleAbout(frame.PointIn(v.position), f, centre));
-    if (normals && NoZeroFactor(f)) {
-        const float length = VectLen(v.normal);
-        if (length < MINFLOAT) return;
-        const tPOINT n = frame.VectorIn(v.normal);
-        v.normal = KeepLength(frame.VectorOut({n.x / f.x, n.y / f.y, n.z / f.z}), length);
+    if (!frame.Local()) {
+        v.Scale(f.x, f.y, f.z, positions, normals, &centre);
+        return;
     }
+    tNormalVertex in;
+    in.position = frame.PointIn(v.position);
+    in.normal = frame.VectorIn(v.normal);
+    const bool turnNormal = normals && NoZeroFactor(f) && VectLen(v.normal) >= MINFLOAT;
+    in.Scale(f.x, f.y, f.z, positions, turnNormal, &centre);
+    if (positions) v.position = frame.PointOut(in.position);
+    if (turnNormal) v.normal = KeepLength(frame.VectorOut(in.normal), VectLen(v.normal));
 }
 
 void ScaleObject(tObject& o, const tPOINT& f, const tPOINT& centre, tPick pick, const tFrame& frame) {
+    if (!frame.Local()) {
+        o.Scale(f.x, f.y, f.z, pick.marked, pick.selected, &centre);
+        return;
+    }
     for (int i = 0; i < o.vertices.count; ++i) {
         tNormalVertex& v = o.vertices.items[i];
-        if (VertexPicked(v, pick)) ScaleVertex(v, f, centre, true, true, frame);
+        if (v.Chosen(pick.marked, pick.selected)) ScaleVertex(v, f, centre, true, true, frame);
     }
 }
 
 void MirrorObject(tObject& o, tAxes axes, const tPOINT& centre, tPick pick, const tFrame& frame) {
     if (!axes.x && !axes.y && !axes.z) return;
-    const tPOINT f = {axes.x ? -1.0f : 1.0f, axes.y ? -1.0f : 1.0f, axes.z ? -1.0f : 1.0f};
-    for (int i = 0; i < o.vertices.count; ++i) {
-        tNormalVertex& v = o.vertices.items[i];
-        if (VertexPicked(v, pick)) ScaleVertex(v, f, centre, true, true, frame);
+    if (!frame.Local()) {
+        o.Mirror(axes.x, axes.y, axes.z, pick.marked, pick.selected, &centre);
+        return;
     }
-}
-
-void RotateVertex(tNormalVertex& v, float angle, bool positions, bool normals, const tPOINT& axis,
-                  const tPOINT& centre) {
-    if (angle == 0.0f) return;
-    tMATRIX r;
-    SetRotationMatrix(r, axis, angle);
-    if (positions) {
-        tPOINT p = v.position - centre;
-        TransformVector(p, p, r);
-        v.position = p + centre;
-    }
-    if (normals) TransformVector(v.normal, v.normal, r);
-}
-
-void RotateObject(tObject& o, float angle, tPick pick, const tPOINT& axis, const tPOINT& centre) {
-    if (angle == 0.0f) return;
-    tMATRIX r;
-    SetRotationMatrix(r, axis, angle);
-    for (int i = 0; i < o.vertices.count; ++i) {
-        tNormalVertex& v = o.vertices.items[i];
-        if (!VertexPicked(v, pick)) continue;
-        tPOINT p = v.position - centre;
-        TransformVector(p, p, r);
-        v.position = p + centre;
-        TransformVector(v.normal, v.normal, r);
-    }
+    ScaleObject(o, {axes.x ? -1.0f : 1.0f, axes.y ? -1.0f : 1.0f, axes.z ? -1.0f : 1.0f}, centre, pick, frame);
 }
 
 void TurnFrame(tMATRIX& m, const tPOINT& axis, float angle, const tPOINT* centre) {

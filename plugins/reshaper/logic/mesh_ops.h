@@ -1,10 +1,10 @@
-// Vertex operations of the transform tools on one object.
+// The scene-data library's vertex transforms, in scene axes or in an
+// object's own frame.
 //
 // The whole-object forms act on the vertices that qualify by the pick
-// (marked, selected).  They work in scene axes, or in an object's own frame:
-// each qualifying vertex is taken into the frame, changed there (about the
-// frame's origin) and brought back; the other vertices are not touched at all.
-// Normals keep their length.
+// (marked, selected).  In an object's own frame each qualifying vertex is
+// taken into the frame, changed there (about the frame's origin) and brought
+// back; the other vertices are not touched at all.  Normals keep their length.
 #pragma once
 #include "dravel/object.h"
 #include "reshaper/logic/axes.h"
@@ -31,22 +31,14 @@ private:
     tMATRIX toScene_ = {};
 };
 
-bool VertexPicked(const tNormalVertex& v, tPick pick);
-
-// Scales about `centre` (given in the frame) by f per axis.  Normals follow
-// the surface (their components divided by the factors) when no factor is 0.
+// Scales about `centre` (given in the frame) by f per axis (tObject::Scale);
+// in an object's own frame every qualifying vertex is taken in and out.
 void ScaleObject(tObject& o, const tPOINT& f, const tPOINT& centre, tPick pick, const tFrame& frame);
 // Flips the switched axes about `centre` (in the frame); normals flip too.
 void MirrorObject(tObject& o, tAxes axes, const tPOINT& centre, tPick pick, const tFrame& frame);
-// Turns by `angle` radians about the line through `centre` along `axis`
-// (scene coordinates); normals turn with the positions.
-void RotateObject(tObject& o, float angle, tPick pick, const tPOINT& axis, const tPOINT& centre);
-
-// One vertex: positions and/or normals.
+// tNormalVertex::Scale of one vertex in the frame.
 void ScaleVertex(tNormalVertex& v, const tPOINT& f, const tPOINT& centre, bool positions, bool normals,
                  const tFrame& frame);
-void RotateVertex(tNormalVertex& v, float angle, bool positions, bool normals, const tPOINT& axis,
-                  const tPOINT& centre);
 
 // Turns the frame rows of a matrix about `axis`; the position turns about
 // `centre` (about the scene origin for NULL).

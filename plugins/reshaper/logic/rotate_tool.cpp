@@ -39,7 +39,7 @@ void RotateRigid(const tToolEvent& ev, float angle) {
             if (ev.level != LV_OBJECTS && !o.Marked()) continue;
             tPOINT axis, centre;
             GetRotationAxis(ev.view, &o, &axis, &centre);
-            RotateObject(o, angle, pick, axis, centre);
+            o.Rotate(ev.view, angle, pick.marked, pick.selected, &axis, &centre);
             if (o.IsMapperObject()) set.UpdateMapping(i);
             o.requireFlags |= RQ_UPDATE | RQ_REFRESH;
             if (FrameTurns(o, ev)) {
@@ -66,7 +66,7 @@ bool RotateSoft(const tToolEvent& ev, float angle, const tSoftWeights& weights) 
         for (int j = 0; j < o.vertices.count; ++j) {
             tNormalVertex& v = o.vertices.items[j];
             if (!VertexTakesWeight(v)) continue;
-            RotateVertex(v, angle * weights.At(k++), true, true, axis, centre);
+            v.Rotate(angle * weights.At(k++), 1, 1, axis, &centre);
         }
         // In extended mode the frame position turns about the scene origin.
         if (FrameTurns(o, ev)) TurnFrame(o.matrix, axis, angle, nullptr);

@@ -53,6 +53,9 @@ constexpr DWORD SR_GLOW_FIRST = 0x8010;
 constexpr DWORD SR_GLOW_LAST = 0x8016;
 constexpr DWORD SR_LINKS_FIRST = 0x8020;
 constexpr DWORD SR_LINKS_LAST = 0x802D;
+// The parent-link request filters ask while exporting: a4 the child's name,
+// a5 a char** that receives a strdup'ed copy of the parent's name or NULL.
+constexpr DWORD SR_HIER_GET_PARENT = 0x8023;
 
 // Modal results.
 constexpr int IDOK = 1;

@@ -1,0 +1,90 @@
+#include "filtercommon/weldlist.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool SameKey(const sWeldKey& a, const sWeldKey& b) {
+    for (int i = 0; i < 8; ++i)
+        if (!(a.value[i] == b.value[i])) return false;
+    return true;
+}
+
+bool HasNaN(const sWeldKey& k) {
+    for (float f : k.value)
+        if (std::isnan(f)) return true;
+    return false;
+}
+
+// Equal keys hash alike: -0 hashes as 0 (they compare equal).
+uint64_t HashKey(const sWeldKey& k) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (float f : k.value) {
+        if (f == 0.0f) f = 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h ^= bits;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
+    return h;
+}
+
+sWeldKey MakeKey(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
+    return {{x, y, z, nx, ny, nz, u, v}};
+}
+
+}  // namespace
+
+size_t CVertexWeldList::SlotOf(const sWeldKey& key) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(HashKey(key)) & mask;
+    while (slots_[i].index >= 0 && !SameKey(keys_[static_cast<size_t>(slots_[i].index)], key)) i = (i + 1) & mask;
+    return i;
+}
+
+void CVertexWeldList::Grow() {
+    const size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+    slots_.assign(size, sSlot{-1});
+    used_ = 0;
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        if (HasNaN(keys_[k])) continue;
+        const size_t i = SlotOf(keys_[k]);
+        if (slots_[i].index < 0) {
+            slots_[i].index = static_cast<int32_t>(k);
+            ++used_;
+        }
+    }
+}
+
+int CVertexWeldList::Find(float x, float y, float z, float nx, float ny, float nz, float u, float v) const {
+    const sWeldKey key = MakeKey(x, y, z, nx, ny, nz, u, v);
+    if (slots_.empty() || HasNaN(key)) return -1;
+    return slots_[SlotOf(key)].index;
+}
+
+int CVertexWeldList::Add(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
+    const sWeldKey key = MakeKey(x, y, z, nx, ny, nz, u, v);
+    const int index = static_cast<int>(keys_.size());
+    keys_.push_back(key);
+    // A key with a NaN is never found, so it takes no slot.
+    if (HasNaN(key)) return index;
+    // Keep the table at most half full.
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const size_t i = SlotOf(key);
+    if (slots_[i].index < 0) {  // an equal earlier key keeps its slot
+        slots_[i].index = index;
+        ++used_;
+    }
+    return index;
+}
+
+void CVertexWeldList::Clear() {
+    keys_.clear();
+    slots_.clear();
+    used_ = 0;
+}
