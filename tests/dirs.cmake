@@ -52,3 +52,9 @@ if(TARGET quillon_ui)
   quillon_add_test_dir(ui_viewdraw LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
   quillon_add_test_dir(ui_commands LIBS quillon_ui)
 endif()
+# The filter kit's own tests: the harness and the sweep, with chunkmesh.qlf
+# and a fixture filter that breaks the rules.
+if(TARGET chunkmesh)
+  quillon_add_test_dir(filterkit LIBS dravel fennick platform Qt6::Widgets)
+  add_dependencies(test_filterkit chunkmesh fixture_sloppy_filter)
+endif()
