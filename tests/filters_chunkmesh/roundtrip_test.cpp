@@ -1,4 +1,7 @@
 // Scenes written by chunkmesh.qlf and read back by it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -270,4 +273,21 @@ TEST(ChunkReader, AnEmptySmoothingListMeansNoSmoothingGroups) {
     EXPECT_TRUE(r.skipped.empty());
     ASSERT_EQ(r.file.meshes.size(), 1u);
     EXPECT_TRUE(r.file.meshes[0].smoothing.empty());
+}
+
+TEST_F(RoundTrip, ExportIntoAReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "mode bits do not stop root from writing";
+    const std::string folder = files.path("locked");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string path = files.write("locked/car.3ds", Bytes{1, 2, 3});
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&door);
+    prompts.answer(IDOK);
+    EXPECT_EQ(filter.Export(path, scene, engine), 0u);
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("Error rewriting file"), std::string::npos);
+    EXPECT_EQ(files.read("locked/car.3ds"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
