@@ -1,22 +1,26 @@
-// libFuzzer entry over the 3D Studio reader: any bytes, version question
-// answered both ways.  A file it accepts is written back and read again.
-#include <cstdint>
-#include <span>
+// The 3D Studio reader of chunkmesh.qlf under the reader fuzz driver.  The
+// version question is answered by the lowest bit of the first byte.
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "chunkmesh/chunk3ds_reader.h"
 #include "chunkmesh/chunk3ds_writer.h"
+#include "reader_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::span<const uint8_t> bytes(data, size);
-    const bool goOn = size > 0 && (data[0] & 1);
-    chunk3ds::ReadResult read = chunk3ds::ReadChunkFile(bytes, [goOn](int) { return goOn; });
-    if (!read.ok || read.stoppedAtVersion) return 0;
-    std::vector<uint8_t> written;
-    std::string error;
-    if (!chunk3ds::WriteChunkFile(read.file, written, error)) return 0;
-    const chunk3ds::ReadResult again = chunk3ds::ReadChunkFile(written, [](int) { return true; });
-    if (!again.ok) __builtin_trap();
-    return 0;
+namespace {
+
+std::optional<chunk3ds::File> Read(std::span<const uint8_t> bytes) {
+    const bool goOn = !bytes.empty() && (bytes[0] & 1);
+    chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(bytes, [goOn](int) { return goOn; });
+    if (!r.ok || r.stoppedAtVersion) return std::nullopt;
+    return std::move(r.file);
 }
+
+bool Write(const chunk3ds::File& file, std::vector<uint8_t>& bytes) {
+    std::string error;
+    return chunk3ds::WriteChunkFile(file, bytes, error);
+}
+
+}  // namespace
+
+QL_READER_FUZZ(Read, Write)

@@ -42,6 +42,7 @@ public:
         ReadResult result;
         bool ok = ReadTop(result);
         result.notes = std::move(notes_);
+        result.skipped = std::move(skipped_);
         if (!ok) {
             result.error = error_;
             return result;
@@ -148,10 +149,20 @@ private:
         return true;
     }
 
-    // One chunk of editor data: objects and materials are read, the rest skipped.
+    // One chunk of editor data: objects and materials are read, the rest
+    // skipped.  A damaged object or material entry is left out whole and the
+    // read goes on after it, as its length gives it.
     bool ReadEditorChunk(Chunk& chunk) {
-        if (chunk.id == ID_OBJECT) return ReadObject(chunk);
-        if (chunk.id == ID_MATERIAL) return ReadMaterial(chunk.body);
+        if (chunk.id == ID_OBJECT) return Whole(chunk, "object", ReadObject(chunk));
+        if (chunk.id == ID_MATERIAL) return Whole(chunk, "material entry", ReadMaterial(chunk.body));
+        return true;
+    }
+
+    // After reading an entry: a failure inside it becomes a skipped entry.
+    bool Whole(const Chunk& chunk, const char* what, bool read) {
+        if (read) return true;
+        skipped_.push_back(std::string(what) + " at offset " + std::to_string(chunk.offset) + " (" + error_ + ")");
+        error_.clear();
         return true;
     }
 
@@ -267,6 +278,7 @@ private:
         std::string name;
         if (!ReadText(in, object.id, name)) return false;
         const size_t materialsBefore = file_.materials.size();
+        std::vector<Mesh> meshes;
         while (!in.AtEnd()) {
             Chunk chunk;
             if (!Next(in, chunk)) return false;
@@ -275,8 +287,9 @@ private:
             mesh.name = name;
             mesh.materialsBefore = materialsBefore;
             if (!ReadMesh(chunk.body, mesh)) return false;
-            file_.meshes.push_back(std::move(mesh));
+            meshes.push_back(std::move(mesh));
         }
+        for (Mesh& mesh : meshes) file_.meshes.push_back(std::move(mesh));
         return true;
     }
 
@@ -369,6 +382,7 @@ private:
                     notes_.push_back(kLateSmoothing);
                     continue;
                 }
+                if (s.AtEnd()) continue;  // an empty list: no smoothing groups
                 if (!s.CheckCount(f, 4, "smoothing groups")) return Check(s, chunk.id);
                 mesh.smoothing.resize(f);
                 for (uint32_t& group : mesh.smoothing) group = s.ReadU32LE();
@@ -382,6 +396,7 @@ private:
     const VersionQuestion& ask_;
     File file_;
     std::vector<std::string> notes_;
+    std::vector<std::string> skipped_;
     std::string error_;
     bool stopped_ = false;
 };

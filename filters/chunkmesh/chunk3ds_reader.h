@@ -1,7 +1,10 @@
 // Reads a 3D Studio file into plain records.  Every chunk is bounded by its
-// parent; a length below the header size, a chunk running past its parent, a
-// count that does not fit its chunk or a face corner beyond the vertex list
-// end the read with an error, and nothing of the file is kept then.
+// parent.  Inside an object or a material entry, a length below the header
+// size, a chunk running past its parent, a count that does not fit its chunk
+// or a face corner beyond the vertex list leave that entry out (it is listed
+// in `skipped`) and the read goes on after it.  The same damage in the chain
+// of main and editor chunks themselves (a cut file) ends the read with an
+// error, and nothing of the file is kept then.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -22,6 +25,8 @@ struct ReadResult {
     std::string error;
     // Messages about parts skipped, in the order met.
     std::vector<std::string> notes;
+    // Damaged objects and material entries left out, with why, in file order.
+    std::vector<std::string> skipped;
     File file;
 };
 

@@ -112,7 +112,8 @@ void WriteMesh(ByteWriter& out, const Mesh& mesh) {
             out.WriteF32LE(v.z);
         }
     }
-    {
+    // A mesh without texture coordinates has no list of them.
+    if (mesh.uvs.size() == mesh.vertices.size()) {
         ChunkScope c(out, ID_MAP_COORDS);
         out.WriteU16LE(uint16_t(mesh.uvs.size()));
         for (const Vec2& uv : mesh.uvs) {
@@ -134,6 +135,8 @@ void WriteMesh(ByteWriter& out, const Mesh& mesh) {
         out.WriteU16LE(uint16_t(group.faces.size()));
         for (uint16_t face : group.faces) out.WriteU16LE(face);
     }
+    // One group per face, or no smoothing chunk at all.
+    if (mesh.smoothing.empty() || mesh.faces.empty()) return;
     ChunkScope c(out, ID_SMOOTHING);
     for (uint32_t group : mesh.smoothing) out.WriteU32LE(group);
 }
@@ -145,6 +148,10 @@ bool CheckMesh(const Mesh& mesh, std::string& error) {
     }
     if (!mesh.uvs.empty() && mesh.uvs.size() != mesh.vertices.size()) {
         error = "object " + mesh.name + " has texture coordinates for some vertices only";
+        return false;
+    }
+    if (!mesh.smoothing.empty() && mesh.smoothing.size() != mesh.faces.size()) {
+        error = "object " + mesh.name + " has smoothing groups for some faces only";
         return false;
     }
     for (const MaterialGroup& g : mesh.groups) {

@@ -6,6 +6,7 @@
 #include "chunkmesh/chunk3ds_writer.h"
 #include "chunkmesh/scene_adapter.h"
 #include "chunkmesh/warning_dialog.h"
+#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
@@ -29,10 +30,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return file.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeCreate)) return false;
-    return file.Write(bytes.data(), bytes.size()) && file.Close();
+// The damaged entries of a file read, for one message: the first with why,
+// then how many more.
+std::string SkippedText(const std::vector<std::string>& skipped) {
+    std::string text = "a damaged " + skipped.front();
+    if (skipped.size() > 1) text += " and " + std::to_string(skipped.size() - 1) + " more damaged entries";
+    return text;
 }
 
 }  // namespace
@@ -50,14 +53,19 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return AskFilterError(frame, kCannotRead, why, MB_ICONQUESTION | MB_YESNO) == IDYES;
     };
     chunk3ds::ReadResult read = chunk3ds::ReadChunkFile(bytes, askVersion);
-    for (const std::string& note : read.notes) platform::appMessageBox(note.c_str());
+    // A refused file gets its one message; notes on its parts would only add to it.
     if (!read.ok) {
         AskFilterError(frame, kCannotRead, read.error.c_str(), MB_ICONEXCLAMATION);
         return 0;
     }
+    for (const std::string& note : read.notes) platform::appMessageBox(note.c_str());
     if (!objects || !engine) return 0;
     AddFileFolderToTexturePaths(engine, path);
     chunkmesh::AddImportedScene(read.file, *objects, *engine);
+    if (!read.skipped.empty()) {
+        const std::string why = SkippedText(read.skipped);
+        AskFilterError(frame, "Damaged parts of the file were left out", why.c_str(), MB_ICONEXCLAMATION);
+    }
     return 1;
 }
 
@@ -74,7 +82,9 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
         AskFilterError(frame, "Can not write the specified file", error.c_str(), MB_ICONEXCLAMATION);
         return 0;
     }
-    if (!WriteWholeFile(path, bytes)) {
+    // The old file stays whole until the new one is completely on disk.
+    std::string writeError;
+    if (!WriteFileAtomically(path, bytes, writeError)) {
         AskFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONEXCLAMATION);
         return 0;
     }

@@ -167,10 +167,6 @@ TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
         {"chunk of length 0",
          MainFile(Cat({material, U16(0x4000), U32(0), Object("Tri", {kTriangle, Faces({{0, 1, 2}})})})),
          "has length 0, less than its header"},
-        {"corner beyond the vertices", MainFile(Cat({material, Object("Tri", {kTriangle, Faces({{0, 1, 3}})})})),
-         "uses a vertex beyond its 3 vertices"},
-        {"count beyond its chunk", MainFile(Cat({material, Object("Tri", {Chunk(0x4110, U16(500)), Faces({})})})),
-         "cut short"},
         {"main chunk past the end", Cat({U16(0x4D4D), U32(4000), Chunk(0x3D3D, material)}), "runs past the end"},
     };
     for (const Case& c : cases) {
@@ -189,6 +185,82 @@ TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
         EXPECT_EQ(box.text.rfind(head, 0), 0u) << box.text;
         EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.what << ": " << box.text;
     }
+}
+
+TEST(ChunkReader, DamagedEntriesAreLeftOutAndTheMeshesBesideThemKept) {
+    const Bytes before = Object("Front", {kTriangle, Faces({{0, 1, 2}})});
+    const Bytes after = Object("Rear", {kTriangle, Faces({{0, 2, 1}})});
+    struct Case {
+        const char* what;
+        Bytes damaged;
+        const char* reason;
+        bool isMaterial;
+    } cases[] = {
+        {"corner beyond the vertices", Object("Tri", {kTriangle, Faces({{0, 1, 3}})}),
+         "face 0 of object Tri uses a vertex beyond its 3 vertices", false},
+        {"count beyond its chunk", Object("Tri", {Chunk(0x4110, U16(500)), Faces({})}), "cut short", false},
+        {"sub-chunk past its object", Chunk(0x4000, {Text("Tri"), U16(0x4100), U32(90)}), "runs past the end", false},
+        {"sub-chunk of length 0", Chunk(0x4000, {Text("Tri"), U16(0x4100), U32(0), kTriangle}), "less than its header",
+         false},
+        {"material group longer than its chunk",
+         Object("Tri", {kTriangle, Faces({{0, 1, 2}}, Chunk(0x4130, {Text("Paint"), U16(9)}))}),
+         "chunk 0x4130 is cut short", false},
+        {"object without a name", Chunk(0x4000, Bytes{}), "has no name", false},
+        {"material entry cut inside", Chunk(0xAFFF, {U16(0xA000), U32(200)}), "runs past the end", true},
+    };
+    const Bytes material = Material("Paint");
+    for (const Case& c : cases) {
+        // A material, one good object, the damaged chunk, another good object.
+        const Bytes file = MainFile(Cat({material, before, c.damaged, after}));
+        const size_t offset = 32 + material.size() + before.size();
+        const std::string entry = std::string(c.isMaterial ? "material entry" : "object") + " at offset " +
+                                  std::to_string(offset) + " (";
+        Imported in;
+        qltest::ScriptedPrompts prompts;
+        ImportBytes(file, in);
+        EXPECT_EQ(in.result, 1u) << c.what;
+        ASSERT_EQ(in.objects.count, 2) << c.what;
+        EXPECT_STREQ(in.objects.objects[0].name, "Front");
+        EXPECT_STREQ(in.objects.objects[1].name, "Rear");
+        EXPECT_EQ(in.objects.objects[1].faces.count, 1);
+        EXPECT_EQ(in.engine.materials.count(), 1) << c.what;
+        ASSERT_EQ(prompts.messages().size(), 1u) << c.what;
+        const auto& box = prompts.messages()[0];
+        EXPECT_EQ(box.caption, "Filter message:");
+        EXPECT_EQ(box.style, MB_ICONEXCLAMATION);
+        const std::string head =
+            "Error importing/exporting file: Damaged parts of the file were left out\nPossible caused by: a damaged ";
+        EXPECT_EQ(box.text.rfind(head + entry, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.what << ": " << box.text;
+    }
+}
+
+TEST(ChunkReader, SeveralDamagedEntriesGiveOneMessage) {
+    const Bytes bad = Object("Tri", {kTriangle, Faces({{0, 1, 7}})});
+    const Bytes file = MainFile(Cat({bad, Object("Good", {kTriangle, Faces({{0, 1, 2}})}), bad, bad}));
+    chunk3ds::ReadResult r = Read(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.skipped.size(), 3u);
+    Imported in;
+    qltest::ScriptedPrompts prompts;
+    ImportBytes(file, in);
+    ASSERT_EQ(in.objects.count, 1);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("and 2 more damaged entries"), std::string::npos)
+        << prompts.messages()[0].text;
+}
+
+TEST(ChunkReader, NotesOfARefusedFileAreNotShown) {
+    // An unknown colour record (a note), then a chunk of length 0 in the
+    // editor chunk list.
+    const Bytes notes = Material("Odd", {Chunk(0xA010, Chunk(0x0020, U8s({1, 2, 3})))});
+    const Bytes file = MainFile(Cat({notes, U16(0x1234), U32(0)}));
+    Imported in;
+    qltest::ScriptedPrompts prompts;
+    ImportBytes(file, in);
+    EXPECT_EQ(in.result, 0u);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].caption, "Filter message:");
 }
 
 TEST(ChunkReader, MissingFileCannotBeOpened) {

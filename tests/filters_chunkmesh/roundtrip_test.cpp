@@ -1,8 +1,16 @@
 // Scenes written by chunkmesh.qlf and read back by it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
+#include <algorithm>
 #include <string>
 
 #include "chunkmesh_fixture.h"
+#include "chunkmesh/chunk3ds_reader.h"
+#include "chunkmesh/chunk3ds_writer.h"
 #include "chunkmesh/scene_adapter.h"
 #include "dravel/math.h"
 #include "support/scripted_prompts.h"
@@ -187,4 +195,99 @@ TEST(ShortTextureName, CutsTheStemOnlyWhenItIsLongerThanEight) {
                  {"carbody_p.tga", "carbody_.tga"}, {"noextensionatall", "noextensionatall"},
                  {".hiddenfilename.png", ".hiddenf.png"}, {"a.b.c", "a.b.c"}, {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(chunkmesh::ShortTextureName(c.in), c.out) << c.in;
+}
+
+TEST_F(RoundTrip, FailedExportsLeaveTheTargetAndNoTemporaryFile) {
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&door);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(files.path("folder.3ds/inside"))));
+    struct Case {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a directory", files.path("folder.3ds")},
+        {"a folder that does not exist", files.path("missing/car.3ds")},
+    };
+    for (const Case& c : cases) {
+        prompts.answer(IDOK);
+        EXPECT_EQ(filter.Export(c.path, scene, engine), 0u) << c.what;
+        ASSERT_FALSE(prompts.messages().empty()) << c.what;
+        EXPECT_EQ(prompts.messages().back().text,
+                  "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?");
+        EXPECT_EQ(prompts.messages().back().style, MB_ICONEXCLAMATION);
+    }
+    EXPECT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(files.path("folder.3ds/inside"))).isDir());
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"folder.3ds"}));
+}
+
+TEST_F(RoundTrip, ExportReplacesAnOldFileWhole) {
+    const std::string path = files.write("car.3ds", Bytes(5000, 0xAB));
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&door);
+    ASSERT_EQ(filter.Export(path, scene, engine), 1u);
+    const Bytes written = files.read("car.3ds");
+    ASSERT_GE(written.size(), 6u);
+    EXPECT_EQ(written[0] | (written[1] << 8), 0x4D4D);
+    EXPECT_EQ(size_t(written[2] | (written[3] << 8) | (written[4] << 16) | (written[5] << 24)), written.size());
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"car.3ds"}));
+}
+
+TEST(ChunkWriter, MeshesWithoutSmoothingOrTextureCoordinatesReadBackAsWritten) {
+    // A mesh as read from a file that had neither list.
+    chunk3ds::File file;
+    chunk3ds::Mesh mesh;
+    mesh.name = "Bare";
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.faces = {{0, 1, 2, 0x15}};
+    file.meshes.push_back(mesh);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(chunk3ds::WriteChunkFile(file, bytes, error)) << error;
+    auto has = [&bytes](uint16_t id) {
+        const Bytes tag = U16(id);
+        return std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end()) != bytes.end();
+    };
+    EXPECT_FALSE(has(0x4150));
+    EXPECT_FALSE(has(0x4140));
+    const chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(bytes, nullptr);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_TRUE(r.skipped.empty());
+    ASSERT_EQ(r.file.meshes.size(), 1u);
+    EXPECT_TRUE(r.file.meshes[0].smoothing.empty());
+    EXPECT_TRUE(r.file.meshes[0].uvs.empty());
+    EXPECT_EQ(r.file.meshes[0].faces.size(), 1u);
+
+    // Smoothing for some faces only does not fit the format.
+    file.meshes[0].smoothing = {1, 2};
+    EXPECT_FALSE(chunk3ds::WriteChunkFile(file, bytes, error));
+    EXPECT_NE(error.find("smoothing groups for some faces only"), std::string::npos) << error;
+}
+
+TEST(ChunkReader, AnEmptySmoothingListMeansNoSmoothingGroups) {
+    const Bytes file = MainFile(Object("Tri", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                               Faces({{0, 1, 2}}, Chunk(0x4150, Bytes{}))}));
+    const chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(file, nullptr);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.skipped.empty());
+    ASSERT_EQ(r.file.meshes.size(), 1u);
+    EXPECT_TRUE(r.file.meshes[0].smoothing.empty());
+}
+
+TEST_F(RoundTrip, ExportIntoAReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "mode bits do not stop root from writing";
+    const std::string folder = files.path("locked");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string path = files.write("locked/car.3ds", Bytes{1, 2, 3});
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&door);
+    prompts.answer(IDOK);
+    EXPECT_EQ(filter.Export(path, scene, engine), 0u);
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("Error rewriting file"), std::string::npos);
+    EXPECT_EQ(files.read("locked/car.3ds"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

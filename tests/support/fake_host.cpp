@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scene/scene.h"
 #include "dravel/state.h"
 
 namespace qltest {
@@ -19,7 +18,7 @@ FakeHost::FakeHost() {
 }
 
 FakeHost::~FakeHost() {
-    if (scene_ && scene_->SystemRequest() == &FakeHost::PostSystemRequest) scene_->SetSystemRequest(nullptr);
+    if (detachScene_) detachScene_();
     if (CurrentState.params.systemRequest == &FakeHost::PostSystemRequest) CurrentState.params.systemRequest = nullptr;
     if (current == this) current = nullptr;
 }
@@ -30,10 +29,7 @@ uintptr_t FakeHost::PostSystemRequest(DWORD code, uintptr_t a2, uintptr_t a3, ui
         return 0;
     }
     RequestCall call{code, a2, a3, a4, a5, 0};
-    if (current->scene_) {
-        call.sceneWasBusy = current->scene_->IsBusy();
-        current->scene_->ClearBusy();
-    }
+    if (current->takeSceneBusy_) call.sceneWasBusy = current->takeSceneBusy_();
     return current->Serve(call);
 }
 
@@ -48,11 +44,6 @@ uintptr_t FakeHost::Serve(const RequestCall& call) {
     auto responder = responders_.find(call.code);
     if (responder != responders_.end()) return responder->second(call);
     return defaultAnswer_;
-}
-
-void FakeHost::Attach(CScene& scene) {
-    scene_ = &scene;
-    scene.SetSystemRequest(&FakeHost::PostSystemRequest);
 }
 
 void FakeHost::Answer(DWORD code, uintptr_t result) { answers_[code].push_back(result); }

@@ -79,7 +79,10 @@ public:
 private:
     uintptr_t Serve(const RequestCall& call);
 
-    CScene* scene_ = nullptr;
+    // Set by Attach (kept apart, so that the double links without the
+    // program's core where no scene is attached).
+    std::function<int()> takeSceneBusy_;
+    std::function<void()> detachScene_;
     std::map<DWORD, std::deque<uintptr_t>> answers_;
     std::map<DWORD, Responder> responders_;
     uintptr_t defaultAnswer_ = 0;

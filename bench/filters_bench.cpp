@@ -1,0 +1,223 @@
+// Export and import of a scene of about one million triangles by every
+// format filter that has both, loaded from the program's Filters/ folder as
+// the program loads it.  The scene is split into sheets that fit the format's
+// own limits per object.  Beside them, in the same run, the bare build of the
+// same object set from memory (objects made, filled and added to a set); after
+// the runs each filter's export and import are printed as multiples of it.
+// A new filter adds one line to kFilters.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "platform/module.h"
+#include "ratio_reporter.h"
+#include "sdk/plugin.h"
+
+namespace {
+
+struct FilterCase {
+    const char* module;     // in Filters/
+    const char* extension;  // of the file written
+    int maxVertices;        // per object, as the format counts them
+    int maxFaces;           // per object
+};
+
+// One line per filter with Import and Export.
+const FilterCase kFilters[] = {
+    {"chunkmesh.qlf", "3ds", 65535, 65535},
+};
+
+constexpr long kTriangles = 1000000;
+constexpr int kMaterials = 4;
+constexpr int kLargestSide = 500;  // quads per side of a sheet when the format sets no lower limit
+
+// The scene's shape for one format: sheets of side x side quads.
+struct Shape {
+    int side = 0;
+    int objects = 0;
+    long Triangles() const { return 2L * side * side * objects; }
+};
+
+Shape ShapeFor(const FilterCase& f) {
+    Shape s;
+    s.side = kLargestSide;
+    while (s.side > 1 && (2L * s.side * s.side > f.maxFaces || long(s.side + 1) * (s.side + 1) > f.maxVertices))
+        --s.side;
+    const long perObject = 2L * s.side * s.side;
+    s.objects = int((kTriangles + perObject - 1) / perObject);
+    return s;
+}
+
+std::string ObjectName(int index) { return "Sheet" + std::to_string(index); }
+
+// One sheet, built straight into its tables; UVs run over the sheet, so a
+// corner's position and UV are shared by the faces around it.
+std::unique_ptr<tObject> BuildSheet(int index, int side) {
+    auto object = std::make_unique<tObject>(ObjectName(index).c_str());
+    const int n = side + 1;
+    object->vertices.Init(n * n, 0);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            object->vertices.items[j * n + i].MakeVertex(
+                tPOINT{float(i) + float(index) * float(n + 10), float((i * 7 + j * 3) % 11) * 0.1f, float(j)},
+                tPOINT{0, 1, 0});
+    object->faces.Init(2 * side * side, 0);
+    int f = 0;
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const int a = j * n + i, b = a + 1, c = a + n + 1, d = a + n;
+            const int corners[2][3] = {{a, b, c}, {a, c, d}};
+            for (const auto& k : corners) {
+                tFace& face = object->faces.items[f++];
+                face.MakeFace(k[0], k[1], k[2]);
+                for (int m = 0; m < 3; ++m) {
+                    face.u[m] = float(k[m] % n) / float(side);
+                    face.v[m] = float(k[m] / n) / float(side);
+                }
+                face.materialIndex = (index + (i < side / 2 ? 0 : 1)) % kMaterials;
+            }
+        }
+    }
+    return object;
+}
+
+void BuildObjectSet(const Shape& shape, tObjectSet& objects) {
+    for (int o = 0; o < shape.objects; ++o) {
+        std::unique_ptr<tObject> sheet = BuildSheet(o, shape.side);
+        sheet->requireFlags = RQ_REBUILD;
+        objects.AddObjectMove(std::move(*sheet));
+    }
+}
+
+void AddMaterials(CDirect3D& engine) {
+    for (int m = 0; m < kMaterials; ++m)
+        engine.CreateMaterial(0.2f * float(m), 0.5f, 0.8f, 1.0f, 0.5f, 10, m == 0 ? "paint.tga" : nullptr, nullptr,
+                              nullptr, nullptr, ("Paint" + std::to_string(m)).c_str(), 0, 4, 1, 7, 1, 5, 6, 1, 128, 8,
+                              0, 0, 1);
+}
+
+long CountFaces(const tObjectSet& objects) {
+    long faces = 0;
+    for (int i = 0; i < objects.count; ++i) faces += objects.objects[i].faces.count;
+    return faces;
+}
+
+// A filter loaded for the whole run, its scene and the file it writes.
+struct LoadedFilter {
+    const FilterCase* filter = nullptr;
+    std::string name;  // the module's name without extension
+    Shape shape;
+    QLModule module = nullptr;
+    tFilterProc importProc = nullptr;
+    tFilterProc exportProc = nullptr;
+    std::string file;
+    tObjectSet scene;
+    CDirect3D engine;
+    bool exported = false;
+
+    bool Load(std::string& error) {
+        module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + filter->module, &error);
+        if (!module) return false;
+        importProc = platform::moduleExportAs<tFilterProc>(module, ql_export::Import);
+        exportProc = platform::moduleExportAs<tFilterProc>(module, ql_export::Export);
+        if (!importProc || !exportProc) error = "no Import or no Export";
+        return importProc && exportProc;
+    }
+    bool Export() {
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) == 1;
+    }
+};
+
+std::vector<std::unique_ptr<LoadedFilter>>& Loaded() {
+    static std::vector<std::unique_ptr<LoadedFilter>> loaded;
+    return loaded;
+}
+
+void BM_BareBuild(benchmark::State& state, LoadedFilter* f) {
+    long faces = 0;
+    for (auto _ : state) {
+        tObjectSet objects;
+        CDirect3D engine;
+        AddMaterials(engine);
+        BuildObjectSet(f->shape, objects);
+        faces = CountFaces(objects);
+        benchmark::DoNotOptimize(objects.count);
+    }
+    state.counters["faces"] = double(faces);
+}
+
+void BM_Export(benchmark::State& state, LoadedFilter* f) {
+    for (auto _ : state) {
+        if (!f->Export()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    f->exported = !state.error_occurred();
+    state.counters["bytes"] = double(std::filesystem::exists(f->file) ? std::filesystem::file_size(f->file) : 0);
+}
+
+void BM_Import(benchmark::State& state, LoadedFilter* f) {
+    if (!f->exported && !f->Export()) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    long faces = 0;
+    for (auto _ : state) {
+        tObjectSet objects;
+        CDirect3D engine;
+        if (f->importProc(f->file.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, f->module) != 1) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        faces = CountFaces(objects);
+    }
+    state.counters["faces"] = double(faces);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (const FilterCase& c : kFilters) {
+        auto f = std::make_unique<LoadedFilter>();
+        f->filter = &c;
+        f->name = std::filesystem::path(c.module).stem().string();
+        f->shape = ShapeFor(c);
+        std::string error;
+        if (!f->Load(error)) {
+            std::fprintf(stderr, "%s: %s\n", c.module, error.c_str());
+            continue;
+        }
+        f->file = (folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "." + c.extension)).string();
+        AddMaterials(f->engine);
+        BuildObjectSet(f->shape, f->scene);
+        LoadedFilter* p = f.get();
+        benchmark::RegisterBenchmark((f->name + "/bare_build").c_str(), BM_BareBuild, p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((f->name + "/export").c_str(), BM_Export, p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((f->name + "/import").c_str(), BM_Import, p)->Unit(benchmark::kMillisecond);
+        Loaded().push_back(std::move(f));
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& f : Loaded()) {
+        const double bare = reporter.seconds[f->name + "/bare_build"];
+        const double exported = reporter.seconds[f->name + "/export"], imported = reporter.seconds[f->name + "/import"];
+        if (bare > 0 && exported > 0 && imported > 0)
+            std::printf("%-12s export %7.2f x, import %7.2f x the bare build of the same %ld triangles (%d objects)\n",
+                        f->name.c_str(), exported / bare, imported / bare, f->shape.Triangles(), f->shape.objects);
+        std::filesystem::remove(f->file);
+        platform::unloadModule(f->module);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+// The filter kit itself: the harness with chunkmesh.qlf, its request stubs,
+// and the sweep over chunkmesh and over a filter that breaks the rules.
+#include <cstdlib>
+#include <cstring>
+
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+#include "support/temp_folders.h"
+
+using namespace qltest;
+
+namespace {
+
+uintptr_t Post(FilterHost& host, DWORD code, const void* a4, const void* a5) {
+    return host.requestFunction()(code, 0, 0, reinterpret_cast<uintptr_t>(a4), reinterpret_cast<uintptr_t>(a5));
+}
+
+// A scene exported by chunkmesh: two objects, two materials.
+Bytes ChunkmeshFile() {
+    FilterHost host("chunkmesh.qlf");
+    TempFiles files;
+    AddMaterial(host.scene().engine, "Body", 0.8f, 0.4f, 0.2f, 0.5f, "body.tga");
+    AddMaterial(host.scene().engine, "Chrome", 1, 1, 1, 1, nullptr, "env.bmp");
+    tObject hood = MakeQuad("Hood", 0, 1);
+    tObject roof = MakeGrid("Roof", 2, 1);
+    host.scene().objects.AddObject(&hood);
+    host.scene().objects.AddObject(&roof);
+    EXPECT_EQ(host.exportFile(files.path("car.3ds")), 1u);
+    return files.read("car.3ds");
+}
+
+}  // namespace
+
+TEST(FilterHarness, ExportsAndImportsByPathThroughTheFakeHost) {
+    TempFiles files;
+    const std::string path = files.path("door.3ds");
+    {
+        FilterHost host("chunkmesh.qlf");
+        ASSERT_NE(host.filter().module(), nullptr);
+        tObject door = MakeQuad("Door");
+        host.scene().objects.AddObject(&door);
+        EXPECT_EQ(host.exportFile(path), 1u);
+        EXPECT_TRUE(host.prompts().messages().empty());
+    }
+    FilterHost host("chunkmesh.qlf");
+    EXPECT_EQ(host.importFile(path), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "Door");
+    // Boxes are captured, not shown.
+    EXPECT_EQ(host.importFile(files.path("missing.3ds")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].caption, "Filter message:");
+}
+
+TEST(FilterHarness, LinkStubsKeepAStoreOfTheirOwn) {
+    FilterHost host("chunkmesh.qlf");
+    EXPECT_EQ(Post(host, 0x8020, "Wheel", "Body"), 0u);
+    EXPECT_EQ(Post(host, 0x8020, "Body", nullptr), 0u);
+    EXPECT_EQ(Post(host, 0x8020, "Hub", "Wheel"), 0u);
+    ASSERT_EQ(host.links().size(), 3u);
+    EXPECT_EQ(host.links()[0].child, "Hub");  // new links go first
+
+    char* parent = nullptr;
+    EXPECT_EQ(Post(host, 0x8023, "Wheel", &parent), 0u);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_STREQ(parent, "Body");
+    EXPECT_EQ(Post(host, 0x8023, "Body", &parent), 0u);  // a root: the old text freed, NULL given
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(Post(host, 0x8023, "Nobody", &parent), 1u);
+
+    EXPECT_EQ(Post(host, 0x802D, "Hub", "Body"), 1u);
+    EXPECT_EQ(Post(host, 0x802D, "Hub", nullptr), 1u);
+    EXPECT_EQ(Post(host, 0x802D, "Body", "Hub"), 0u);
+    EXPECT_EQ(Post(host, 0x8024, nullptr, "Hub"), 1u);
+    EXPECT_EQ(Post(host, 0x8025, nullptr, "Body"), 1u);
+    EXPECT_EQ(Post(host, 0x802C, "Wheel", "Body"), 1u);
+
+    // Children of Body, then the end of the walk.
+    char* child = nullptr;
+    EXPECT_EQ(Post(host, 0x8022, &child, "Body"), 0u);
+    ASSERT_NE(child, nullptr);
+    EXPECT_STREQ(child, "Wheel");
+    EXPECT_EQ(Post(host, 0x8022, &child, "Body"), 1u);
+    EXPECT_EQ(child, nullptr);
+
+    // A loop between validations does not hang the ancestor walk.
+    Post(host, 0x8020, "Body", "Hub");
+    EXPECT_EQ(Post(host, 0x802D, "Hub", "Nowhere"), 0u);
+    EXPECT_EQ(host.requests().Count(0x8020), 4);
+}
+
+TEST(FilterHarness, UnitStubsAndReplacedHandlers) {
+    FilterHost host("chunkmesh.qlf");
+    const float factor = 1.06f;
+    const int flags = 0;
+    auto registerUnit = [&](const char* full) {
+        return host.requestFunction()(0x8001, reinterpret_cast<uintptr_t>("meters"), reinterpret_cast<uintptr_t>(full),
+                                      reinterpret_cast<uintptr_t>(&factor), reinterpret_cast<uintptr_t>(&flags));
+    };
+    EXPECT_EQ(registerUnit("NFS4 meters"), 0u);
+    EXPECT_EQ(registerUnit("RACER meters"), 1u);
+    EXPECT_EQ(registerUnit("NFS4 meters"), 0u);
+    ASSERT_EQ(host.units().size(), 2u);
+    EXPECT_EQ(host.units()[1].shortName, "meters");
+    EXPECT_FLOAT_EQ(host.units()[1].factor, 1.06f);
+    const int first = 0;
+    Post(host, 0x8002, &first, nullptr);
+    ASSERT_EQ(host.units().size(), 1u);
+    EXPECT_EQ(host.units()[0].fullName, "RACER meters");
+
+    // A test replaces a stub, e.g. to play a missing server.
+    host.requests().Respond(0x8001, [](const RequestCall&) -> uintptr_t { return 0; });
+    EXPECT_EQ(registerUnit("Other"), 0u);
+    EXPECT_EQ(host.units().size(), 1u);
+    EXPECT_EQ(host.requests().Count(0x8001), 4);
+}
+
+TEST(FilterSweep, ChunkmeshRefusesDamageCleanly) {
+    const Bytes file = ChunkmeshFile();
+    ASSERT_GT(file.size(), 100u);
+    FilterModule filter("chunkmesh.qlf");
+    const SweepResult r = SweepImport(filter, file, {.fileName = "car.3ds", .mutations = 1500, .seed = 7});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_EQ(r.runs, file.size() + 1500);
+    EXPECT_GE(r.refused, file.size());  // every prefix at least
+}
+
+TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
+    FilterModule sloppy(std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/sloppy.qlf");
+    ASSERT_NE(sloppy.module(), nullptr);
+    const SweepResult r = SweepImport(sloppy, Bytes{'G', 'O', 'O', 'D', '!'}, {.mutations = 4});
+    EXPECT_EQ(r.runs, 9u);
+    EXPECT_EQ(r.refused, 9u);
+    ASSERT_EQ(r.faults.size(), 9u);
+    EXPECT_EQ(r.faults[0], "prefix of 0 bytes: refused with 0 message boxes");
+    EXPECT_NE(r.faults[3].find("prefix of 3 bytes: refused, but the scene changed"), std::string::npos)
+        << r.faults[3];
+    EXPECT_NE(r.faults[8].find("set to"), std::string::npos) << r.faults[8];
+}

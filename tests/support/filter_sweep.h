@@ -1,0 +1,42 @@
+// The filter kit's damage sweep: a filter's Import run over every prefix of a
+// good file and over seeded single-byte changes of it.  Each run starts from
+// a scene that already holds an object and a material and checks:
+// - a refused import (result other than 1) shows exactly one message box
+//   with only an OK button (questions on the way, answered with their
+//   default button, are not counted) and leaves the scene and the texture
+//   search paths as they were;
+// - nothing crashes (the sanitizers of the test build report the rest).
+//
+//   qltest::SweepResult r = qltest::SweepImport(filter, goodFile, {.fileName = "car.3ds"});
+//   EXPECT_TRUE(r.Clean()) << r.Report();
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "support/filter_harness.h"
+
+namespace qltest {
+
+struct SweepOptions {
+    // The name the bytes are written under (filters may look at the extension).
+    std::string fileName = "sweep.bin";
+    bool prefixes = true;       // every prefix, 0 to size - 1 bytes
+    size_t mutations = 1000;    // single bytes changed at random places
+    unsigned seed = 1;
+};
+
+struct SweepResult {
+    size_t runs = 0;
+    size_t refused = 0;
+    // One line per faulty run: which input, what was wrong.
+    std::vector<std::string> faults;
+
+    bool Clean() const { return faults.empty(); }
+    // The first faults, one per line.
+    std::string Report() const;
+};
+
+SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const SweepOptions& options = {});
+
+}  // namespace qltest
