@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/gl_app.h"
+
 namespace gltest {
 
 void GLTest::SetUp() {
@@ -10,9 +12,10 @@ void GLTest::SetUp() {
     engine = std::make_unique<CDirect3D>();
     backend = InstallGLBackend(*engine, BUFFER_W, BUFFER_H);
     if (!engine->InitFennick(nullptr)) {
-        std::string why = backend->LastError();
+        const qltest::tNoGLContext no = qltest::ExplainNoGLContext(backend->LastError());
         engine.reset();
-        GTEST_SKIP() << "no OpenGL context: " << why;
+        if (no.skip) GTEST_SKIP() << no.message;
+        FAIL() << no.message;
     }
     ASSERT_NE(engine->device, nullptr);
 }

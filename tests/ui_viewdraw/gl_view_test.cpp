@@ -57,7 +57,11 @@ protected:
         qltest::EnsureGLApp();
         InitGlobalResources();
         backend = InstallGLBackend(engine, 400, 150);
-        if (!engine.InitFennick(nullptr)) GTEST_SKIP() << "no OpenGL context: " << backend->LastError();
+        if (!engine.InitFennick(nullptr)) {
+            const qltest::tNoGLContext no = qltest::ExplainNoGLContext(backend->LastError());
+            if (no.skip) GTEST_SKIP() << no.message;
+            FAIL() << no.message;
+        }
         InstallDefaultVisualUpdaters();
         scene.SetEngine(&engine);
         scene.SetBusy(0);
