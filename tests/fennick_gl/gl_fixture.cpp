@@ -12,10 +12,9 @@ void GLTest::SetUp() {
     engine = std::make_unique<CDirect3D>();
     backend = InstallGLBackend(*engine, BUFFER_W, BUFFER_H);
     if (!engine->InitFennick(nullptr)) {
-        const qltest::tNoGLContext no = qltest::ExplainNoGLContext(backend->LastError());
+        const std::string why = backend->LastError();
         engine.reset();
-        if (no.skip) GTEST_SKIP() << no.message;
-        FAIL() << no.message;
+        QLTEST_END_WITHOUT_GL_CONTEXT(why);
     }
     ASSERT_NE(engine->device, nullptr);
 }

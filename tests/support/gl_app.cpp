@@ -51,27 +51,39 @@ std::string ReachDisplay(const std::string& display) {
            " tries: " + XcbErrorText(error);
 }
 
+bool& WantXcb() {
+    static bool want = false;
+    return want;
+}
+
 }  // namespace
+
+void ChooseGLPlatform() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string display = NamedDisplay();
+    WantXcb() = !display.empty() && (!platform || std::strcmp(platform, "offscreen") == 0 ||
+                                     std::strcmp(platform, "xcb") == 0);
+    if (!WantXcb()) return;
+    Problem() = ReachDisplay(display);
+    // Should the display go away after the probe, Qt takes the next
+    // platform of the list instead of ending the process.
+    setenv("QT_QPA_PLATFORM", Problem().empty() ? "xcb;offscreen" : "offscreen", 1);
+}
+
+void NoteGLPlatform() {
+    if (WantXcb() && Problem().empty() && QGuiApplication::platformName() != QLatin1String("xcb"))
+        Problem() = "the X display " + NamedDisplay() + " answered, but Qt's xcb platform could not connect to it";
+}
 
 void EnsureGLApp() {
     if (QCoreApplication::instance()) return;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string display = NamedDisplay();
-    const bool wantXcb = !display.empty() && (!platform || std::strcmp(platform, "offscreen") == 0 ||
-                                              std::strcmp(platform, "xcb") == 0);
-    if (wantXcb) {
-        Problem() = ReachDisplay(display);
-        // Should the display go away after the probe, Qt takes the next
-        // platform of the list instead of ending the process.
-        setenv("QT_QPA_PLATFORM", Problem().empty() ? "xcb;offscreen" : "offscreen", 1);
-    }
+    ChooseGLPlatform();
     static int argc = 1;
     static char name[] = "quillon_test";
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
-    if (wantXcb && Problem().empty() && QGuiApplication::platformName() != QLatin1String("xcb"))
-        Problem() = "the X display " + display + " answered, but Qt's xcb platform could not connect to it";
+    NoteGLPlatform();
 }
 
 const std::string& GLAppProblem() { return Problem(); }

@@ -1,16 +1,25 @@
 // The GUI application of the OpenGL test programs, made on first use and
 // never destroyed (the GL contexts the tests make outlive a static one).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace qltest {
 
-// Makes the application once.  With a display named (DISPLAY) it uses the
-// xcb platform (the offscreen one has no OpenGL here), after trying the
-// display a few times with a short pause: a loaded X server may refuse a
-// connection for a moment.  When the display stays out of reach the
-// application is made on the offscreen platform, so that the tests that
-// need no OpenGL still run, and GLAppProblem() says what happened.
+// Before a test program makes its GUI application for OpenGL: with a
+// display named (DISPLAY) the xcb platform is chosen (the offscreen one has
+// no OpenGL here), after trying the display a few times with a short pause,
+// as a loaded X server may refuse a connection for a moment.  When the
+// display stays out of reach the offscreen platform is chosen, so that the
+// tests that need no OpenGL still run, and GLAppProblem() says what
+// happened.  A platform other than offscreen or xcb set by hand is kept.
+void ChooseGLPlatform();
+// After the application is made: notes when Qt could not take the xcb
+// platform after all.
+void NoteGLPlatform();
+
+// Makes a QGuiApplication that way, once.
 void EnsureGLApp();
 
 // Why the application has no X display although one was named; empty when
@@ -25,5 +34,18 @@ struct tNoGLContext {
     std::string message;
 };
 tNoGLContext ExplainNoGLContext(const std::string& backendError);
+
+}  // namespace qltest
+
+// Ends a GL test that could not make its context: skipped or failed, with
+// the reason, as ExplainNoGLContext says.
+#define QLTEST_END_WITHOUT_GL_CONTEXT(backendError)                                   \
+    do {                                                                              \
+        const ::qltest::tNoGLContext qltestNoGL = ::qltest::ExplainNoGLContext(backendError); \
+        if (qltestNoGL.skip) GTEST_SKIP() << qltestNoGL.message;                      \
+        FAIL() << qltestNoGL.message;                                                 \
+    } while (0)
+
+namespace qltest {
 
 }  // namespace qltest

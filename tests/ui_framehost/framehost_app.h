@@ -1,5 +1,5 @@
-// One QApplication for the whole-program tests (offscreen unless told
-// otherwise).  It is never destroyed: the input devices that showing the
+// One QApplication for the whole-program tests (on the X display when one is
+// named, as the program's views draw with OpenGL, else offscreen).  It is never destroyed: the input devices that showing the
 // frame and running its event loop create outlive a static application
 // object at exit and crash its destructor.
 #pragma once
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/startup/quillon_app.h"
+#include "support/gl_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame_host.h"
@@ -16,12 +17,14 @@ namespace framehosttest {
 
 inline void EnsureApp() {
     if (QApplication::instance()) return;
+    qltest::ChooseGLPlatform();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_ui_framehost";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    qltest::NoteGLPlatform();
 }
 
 // The whole program over an empty program folder and profile, with every

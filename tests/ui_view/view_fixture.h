@@ -15,15 +15,17 @@
 #include "fennick/device.h"
 #include "fennick/direct3d.h"
 #include "platform/scripted.h"
+#include "support/gl_app.h"
 #include "support/view_driver.h"
 #include "ui/view/qlm_view.h"
 
 namespace viewtest {
 
-// Offscreen unless told otherwise (the xcb platform's D-Bus connection
-// would show up in the leak report at exit).
+// On the X display when one is named (the present and device-context tests
+// draw with OpenGL), else offscreen.
 inline void EnsureApp() {
     if (QApplication::instance()) return;
+    qltest::ChooseGLPlatform();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_ui_view";
@@ -32,6 +34,7 @@ inline void EnsureApp() {
     // a static application object at exit.
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    qltest::NoteGLPlatform();
 }
 
 // What one tool handler saw.

@@ -57,11 +57,7 @@ protected:
         qltest::EnsureGLApp();
         InitGlobalResources();
         backend = InstallGLBackend(engine, 400, 150);
-        if (!engine.InitFennick(nullptr)) {
-            const qltest::tNoGLContext no = qltest::ExplainNoGLContext(backend->LastError());
-            if (no.skip) GTEST_SKIP() << no.message;
-            FAIL() << no.message;
-        }
+        if (!engine.InitFennick(nullptr)) QLTEST_END_WITHOUT_GL_CONTEXT(backend->LastError());
         InstallDefaultVisualUpdaters();
         scene.SetEngine(&engine);
         scene.SetBusy(0);
