@@ -58,13 +58,18 @@ bool& WantXcb() {
 
 }  // namespace
 
-void ChooseGLPlatform() {
+void ChooseGLPlatform(tGLPlatform how) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string display = NamedDisplay();
-    WantXcb() = !display.empty() && (!platform || std::strcmp(platform, "offscreen") == 0 ||
-                                     std::strcmp(platform, "xcb") == 0);
-    if (!WantXcb()) return;
+    WantXcb() = false;
+    const bool ours = !platform || std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "xcb") == 0;
+    if (display.empty() || !ours) return;
     Problem() = ReachDisplay(display);
+    if (how == tGLPlatform::Offscreen) {
+        if (!platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return;
+    }
+    WantXcb() = true;
     // Should the display go away after the probe, Qt takes the next
     // platform of the list instead of ending the process.
     setenv("QT_QPA_PLATFORM", Problem().empty() ? "xcb;offscreen" : "offscreen", 1);

@@ -7,19 +7,25 @@
 
 namespace qltest {
 
+// How a test program's application reaches OpenGL on the X display: through
+// the xcb platform, or through the offscreen platform's own connection to
+// the display (its widgets then stay off the screen).
+enum class tGLPlatform { Xcb, Offscreen };
+
 // Before a test program makes its GUI application for OpenGL: with a
-// display named (DISPLAY) the xcb platform is chosen (the offscreen one has
-// no OpenGL here), after trying the display a few times with a short pause,
-// as a loaded X server may refuse a connection for a moment.  When the
-// display stays out of reach the offscreen platform is chosen, so that the
-// tests that need no OpenGL still run, and GLAppProblem() says what
-// happened.  A platform other than offscreen or xcb set by hand is kept.
-void ChooseGLPlatform();
+// display named (DISPLAY) the display is tried a few times with a short
+// pause, as a loaded X server may refuse a connection for a moment, and the
+// platform is chosen: xcb (the offscreen one has no OpenGL for the engine
+// tests) or offscreen as asked.  When the display stays out of reach the
+// offscreen platform is chosen, so that the tests that need no OpenGL still
+// run, and GLAppProblem() says what happened.  A platform other than
+// offscreen or xcb set by hand is kept.
+void ChooseGLPlatform(tGLPlatform how = tGLPlatform::Xcb);
 // After the application is made: notes when Qt could not take the xcb
 // platform after all.
 void NoteGLPlatform();
 
-// Makes a QGuiApplication that way, once.
+// Makes a QGuiApplication on the xcb platform that way, once.
 void EnsureGLApp();
 
 // Why the application has no X display although one was named; empty when

@@ -1,7 +1,9 @@
-// One QApplication for the whole-program tests (on the X display when one is
-// named, as the program's views draw with OpenGL, else offscreen).  It is never destroyed: the input devices that showing the
-// frame and running its event loop create outlive a static application
-// object at exit and crash its destructor.
+// One QApplication for the whole-program tests (offscreen unless told
+// otherwise; the views draw with OpenGL through the offscreen platform's
+// connection to the X display when one is named).  It is never destroyed:
+// the input devices that showing the frame and running its event loop
+// create outlive a static application object at exit and crash its
+// destructor.
 #pragma once
 #include <QApplication>
 #include <string>
@@ -17,14 +19,13 @@ namespace framehosttest {
 
 inline void EnsureApp() {
     if (QApplication::instance()) return;
-    qltest::ChooseGLPlatform();
+    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_ui_framehost";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
-    qltest::NoteGLPlatform();
 }
 
 // The whole program over an empty program folder and profile, with every

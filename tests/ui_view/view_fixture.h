@@ -21,11 +21,13 @@
 
 namespace viewtest {
 
-// On the X display when one is named (the present and device-context tests
-// draw with OpenGL), else offscreen.
+// Offscreen unless told otherwise (the xcb platform's D-Bus connection
+// would show up in the leak report at exit).  The present and device-context
+// tests draw with OpenGL through the offscreen platform's connection to the
+// X display when one is named.
 inline void EnsureApp() {
     if (QApplication::instance()) return;
-    qltest::ChooseGLPlatform();
+    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_ui_view";
@@ -34,7 +36,6 @@ inline void EnsureApp() {
     // a static application object at exit.
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
-    qltest::NoteGLPlatform();
 }
 
 // What one tool handler saw.
