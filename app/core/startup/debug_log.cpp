@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
-#include <system_error>
 #include <locale>
 #include <sstream>
+#include <system_error>
 
 #include "dravel/log.h"
 #include "dravel/state.h"
