@@ -7,9 +7,29 @@
 #include <cstring>
 #include <utility>
 
-QLModule LoadModule(const char* path) {
-    if (!path || !*path) return nullptr;
-    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+#include "dravel/module_file.h"
+
+namespace {
+
+QLModule Refuse(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return nullptr;
+}
+
+}  // namespace
+
+QLModule LoadModule(const char* path, std::string* error) {
+    if (!path || !*path) return Refuse(error, "no path");
+    // dlopen maps the file as it is: a library cut short faults the process.
+    std::string problem = CheckModuleFile(path);
+    if (!problem.empty()) return Refuse(error, std::move(problem));
+    dlerror();
+    QLModule module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* reason = dlerror();
+        return Refuse(error, reason ? reason : "cannot load the module");
+    }
+    return module;
 }
 
 void UnloadModule(QLModule module) {
@@ -40,8 +60,10 @@ void sPlugin::SetFilterMask(const char* text) { SetText(filterMask, text); }
 void sPlugin::SetFilterExtension(const char* text) { SetText(filterExtension, text); }
 void sPlugin::SetTextureExtensions(const char* text) { SetText(textureExtensions, text); }
 
-int sPlugin::Preload(int probing) {
-    if (!module) module = LoadModule(path);
+int sPlugin::Preload(int probing) { return Preload(probing, nullptr); }
+
+int sPlugin::Preload(int probing, std::string* error) {
+    if (!module) module = LoadModule(path, error);
     if (!module) return 0;
     if (dynamic && !probing) ++uses;
     return 1;

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "dravel/plugin.h"
+
 namespace platform {
 namespace {
 
@@ -23,10 +25,12 @@ QLModule loadModule(const std::string& absolutePath, std::string* error) {
         setError(error, "not an absolute path: \"" + absolutePath + "\"");
         return nullptr;
     }
-    dlerror();
-    void* handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // One loader for the program and its plug-ins: it refuses files the
+    // dynamic loader would fault on.
+    std::string reason;
+    QLModule handle = ::LoadModule(absolutePath.c_str(), &reason);
     if (!handle)
-        setError(error, dlText("cannot load the module"));
+        setError(error, reason);
     return handle;
 }
 

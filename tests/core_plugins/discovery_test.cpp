@@ -2,6 +2,7 @@
 // the progress texts and the debug-mode reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "core_plugins/probe_fixtures.h"
 #include "dravel/log.h"
 #include "dravel/state.h"
+#include "dravel/version.h"
 #include "support/scripted_prompts.h"
 
 namespace {
@@ -26,6 +28,12 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string VersionHex() {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(GetQLVersion()));
+    return text;
 }
 
 class DiscoveryTest : public ::testing::Test {
@@ -143,7 +151,8 @@ TEST_F(DiscoveryTest, RejectionsAreReportedOnlyInPluginDebugModes) {
     EXPECT_EQ(prompts_.messages()[0].text, folder_.path() + "Plugins/old.qlp - Wrong Version!");
     EXPECT_EQ(progress.labels.back(), std::make_pair(PROGRESS_LABEL_LOADED, std::string("Successfully loaded plugins:  0    1")));
     EXPECT_EQ(ReadFile(folder_.file("Quillon.log")),
-              "\n Plug: " + folder_.path() + "Plugins/old.qlp - Wrong Version! \n Found Valid plugins: 0");
+              "\n Plug: " + folder_.path() + "Plugins/old.qlp - Wrong Version! (made for version 0x106D107B, this is " +
+                  VersionHex() + ")\n Found Valid plugins: 0");
 }
 
 TEST_F(DiscoveryTest, PluginLogLinesNameEachKind) {

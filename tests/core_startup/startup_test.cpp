@@ -29,6 +29,11 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+void IoWrite(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 int startupRuns = 0;
 DWORD CountStartup(tProcParams*) {
     ++startupRuns;
@@ -97,6 +102,7 @@ protected:
     qltest::ScriptedPrompts prompts_;
     qltest::TempProgramFolder folder_;
     qltest::TempProfile profile_;
+    qltest::TempStateHome state_;  // where the log goes when the program folder cannot hold it
     RecordingHost host_;
     DWORD savedMode_ = 0;
 };
@@ -227,12 +233,54 @@ TEST_F(StartupTest, DefaultModeSettingsRunNothing) {
     EXPECT_EQ(host_.editorWord, 0);
 }
 
+bool ShowedLogBox(const qltest::ScriptedPrompts& prompts) {
+    for (const auto& m : prompts.messages())
+        if (m.text == "Error opening Quillon.log for debug output!") return true;
+    return false;
+}
+
+// As root a read-only folder is still writable, so the program folder is
+// made unable to hold the log by a folder in the log's place.
+void BlockLogIn(const std::string& folder) { ASSERT_TRUE(std::filesystem::create_directory(folder + "Quillon.log")); }
+
+TEST_F(StartupTest, UnwritableProgramFolderLogsToTheStateFolderWithoutABox) {
+    BlockLogIn(folder_.path());
+    const std::string stateLog = state_.path() + "Quillon/Quillon.log";
+    IoWrite(stateLog, "an older run");
+    auto app = Start({});
+    EXPECT_FALSE(ShowedLogBox(prompts_));
+    EXPECT_TRUE(std::filesystem::is_regular_file(stateLog));
+    EXPECT_EQ(ReadFile(stateLog), "");  // truncated as the program folder's would be
+}
+
+TEST_F(StartupTest, UnwritableProgramFolderInDebugModeShowsTheBoxAndLogsToTheStateFolder) {
+    BlockLogIn(folder_.path());
+    auto app = Start({"-debugall"});
+    EXPECT_TRUE(ShowedLogBox(prompts_));
+    EXPECT_TRUE(CurrentState.IsMode(MODE_DEBUG_ALL));
+    const std::string log = ReadFile(state_.path() + "Quillon/Quillon.log");
+    EXPECT_TRUE(log.starts_with("Quillon executed ")) << log;
+    EXPECT_NE(log.find("\nLocal path: " + folder_.path()), std::string::npos) << log;
+}
+
 TEST_F(StartupTest, UncreatableLogClearsTheDebugBits) {
     std::filesystem::create_directory(folder_.file("Quillon.log"));  // a folder cannot be opened as the log
+    // Nor can the state folder hold it: its path goes through a file.
+    ASSERT_TRUE(folder_.writeFile("state_is_a_file", "x"));
+    qltest::ScopedEnv noState("XDG_STATE_HOME", folder_.file("state_is_a_file").c_str());
     auto app = Start({"-debugall", "-programming"});
     ASSERT_GE(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text, "Error opening Quillon.log for debug output!");
     EXPECT_EQ(CurrentState.GetMode(), MODE_NORMALS_AUTO | MODE_PROGRAMMING);
+}
+
+TEST(StartupLog, StateFolderComesFromXdgStateHomeElseHome) {
+    EXPECT_EQ(UserStateLogFolder("/var/st", "/home/u"), "/var/st/Quillon/");
+    EXPECT_EQ(UserStateLogFolder(nullptr, "/home/u"), "/home/u/.local/state/Quillon/");
+    EXPECT_EQ(UserStateLogFolder("", "/home/u"), "/home/u/.local/state/Quillon/");
+    EXPECT_EQ(UserStateLogFolder("relative", "/home/u"), "/home/u/.local/state/Quillon/");  // not a valid value
+    EXPECT_EQ(UserStateLogFolder(nullptr, "relative"), "");
+    EXPECT_EQ(UserStateLogFolder(nullptr, nullptr), "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/gl_app.h"
+
 namespace gltest {
 
 void GLTest::SetUp() {
@@ -10,9 +12,9 @@ void GLTest::SetUp() {
     engine = std::make_unique<CDirect3D>();
     backend = InstallGLBackend(*engine, BUFFER_W, BUFFER_H);
     if (!engine->InitFennick(nullptr)) {
-        std::string why = backend->LastError();
+        const std::string why = backend->LastError();
         engine.reset();
-        GTEST_SKIP() << "no OpenGL context: " << why;
+        QLTEST_END_WITHOUT_GL_CONTEXT(why);
     }
     ASSERT_NE(engine->device, nullptr);
 }

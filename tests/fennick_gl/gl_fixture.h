@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "fennick/direct3d.h"
-#include "support/gl_app.h"
 #include "fennick/gl_backend.h"
 
 namespace gltest {
@@ -17,8 +16,8 @@ namespace gltest {
 constexpr int BUFFER_W = 200;
 constexpr int BUFFER_H = 160;
 
-// An engine with an initialised OpenGL backend; the test is skipped when no
-// context can be made (no display at all).
+// An engine with an initialised OpenGL backend.  When no context can be
+// made the test fails saying why (skipped only when no display is named).
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override;

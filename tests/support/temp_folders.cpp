@@ -33,18 +33,29 @@ bool TempProgramFolder::writeFile(const std::string& relative, const QByteArray&
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-TempProfile::TempProfile()
-    : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")), hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+ScopedEnv::ScopedEnv(const char* name, const char* value)
+    : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    if (value)
+        qputenv(name, QByteArray(value));
+    else
+        qunsetenv(name);
 }
 
-TempProfile::~TempProfile() {
-    profile_.reset();
-    if (hadConfigHome_)
-        qputenv("XDG_CONFIG_HOME", savedConfigHome_);
+ScopedEnv::~ScopedEnv() {
+    if (wasSet_)
+        qputenv(name_.constData(), saved_);
     else
-        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv(name_.constData());
 }
+
+TempStateHome::TempStateHome() : env_("XDG_STATE_HOME", dir_.path().toLocal8Bit().constData()) {}
+
+std::string TempStateHome::path() const { return dir_.path().toStdString() + "/"; }
+
+TempProfile::TempProfile() : env_("XDG_CONFIG_HOME", dir_.path().toLocal8Bit().constData()) {}
+
+// The profile goes before the variable is restored.
+TempProfile::~TempProfile() { profile_.reset(); }
 
 std::string TempProfile::path() const { return dir_.path().toStdString() + "/Varnholt Productions/Quillon.ini"; }
 

@@ -34,6 +34,34 @@ private:
     QTemporaryDir dir_;
 };
 
+// Sets an environment variable (a null value unsets it) while it lives; the
+// old value comes back at the end.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    QByteArray name_;
+    QByteArray saved_;
+    bool wasSet_ = false;
+};
+
+// A temporary user state folder: XDG_STATE_HOME points there while it lives.
+class TempStateHome {
+public:
+    TempStateHome();
+    bool valid() const { return dir_.isValid(); }
+    // The folder, ending with '/'.
+    std::string path() const;
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnv env_;
+};
+
 // A profile file in a temporary config folder. While it lives, XDG_CONFIG_HOME
 // points there, so Profile() and Profile::defaultPath() use it too.
 class TempProfile {
@@ -51,8 +79,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray savedConfigHome_;
-    bool hadConfigHome_ = false;
+    ScopedEnv env_;
     std::unique_ptr<platform::Profile> profile_;
 };
 

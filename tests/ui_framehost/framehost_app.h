@@ -1,13 +1,16 @@
 // One QApplication for the whole-program tests (offscreen unless told
-// otherwise).  It is never destroyed: the input devices that showing the
-// frame and running its event loop create outlive a static application
-// object at exit and crash its destructor.
+// otherwise; the views draw with OpenGL through the offscreen platform's
+// connection to the X display when one is named).  It is never destroyed:
+// the input devices that showing the frame and running its event loop
+// create outlive a static application object at exit and crash its
+// destructor.
 #pragma once
 #include <QApplication>
 #include <string>
 #include <vector>
 
 #include "core/startup/quillon_app.h"
+#include "support/gl_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame_host.h"
@@ -16,6 +19,7 @@ namespace framehosttest {
 
 inline void EnsureApp() {
     if (QApplication::instance()) return;
+    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_ui_framehost";

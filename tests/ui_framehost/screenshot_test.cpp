@@ -31,6 +31,7 @@
 #include "ui/frame/main_frame_host.h"
 #include "ui/view/qlm_view.h"
 #include "framehost_app.h"
+#include "support/gl_app.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(FrameScreenshot, EverySplitViewShowsTheSelfTestObject) {
     if (!gl || !gl->IsReady()) {
         frame->close();
         run.Stop();
-        GTEST_SKIP() << "no OpenGL context";
+        QLTEST_END_WITHOUT_GL_CONTEXT(gl ? gl->LastError() : std::string("the view has no OpenGL backend"));
     }
     frame->show();
     QApplication::processEvents();

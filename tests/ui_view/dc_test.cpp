@@ -9,6 +9,7 @@
 #include "sdk/results.h"
 #include "ui/view/view_descriptor.h"
 #include "view_fixture.h"
+#include "support/gl_app.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ TEST(ViewDeviceContext, ToolDrawsOnTheShownImageAndTheNextMoveRestoresIt) {
     viewtest::EnsureApp();
     qltest::SceneStateGuard guard;
     CDirect3D engine;
-    InstallGLBackend(engine, 320, 240);
+    tGLBackend* gl = InstallGLBackend(engine, 320, 240);
     QWidget frame;
     frame.resize(320, 240);
-    if (!engine.InitFennick(&frame)) GTEST_SKIP() << "no OpenGL context";
+    if (!engine.InitFennick(&frame)) QLTEST_END_WITHOUT_GL_CONTEXT(gl->LastError());
     CScene scene;
     scene.SetBusy(0);
     InstallInvertingTool();

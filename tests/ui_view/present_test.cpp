@@ -6,6 +6,7 @@
 #include "fennick/d3ddevice.h"
 #include "fennick/gl_backend.h"
 #include "view_fixture.h"
+#include "support/gl_app.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ TEST(ViewPresent, PaintShowsTheViewsRectangleOfThePresentedImage) {
     viewtest::EnsureApp();
     qltest::SceneStateGuard guard;
     CDirect3D engine;
-    InstallGLBackend(engine, 300, 200);
+    tGLBackend* gl = InstallGLBackend(engine, 300, 200);
     QWidget frame;
     frame.resize(300, 200);
-    if (!engine.InitFennick(&frame)) GTEST_SKIP() << "no OpenGL context";
+    if (!engine.InitFennick(&frame)) QLTEST_END_WITHOUT_GL_CONTEXT(gl->LastError());
     CScene scene;
     viewtest::TestHost host(&scene);
     auto* view = new CQLMView(&engine, &host, &frame);

@@ -15,15 +15,19 @@
 #include "fennick/device.h"
 #include "fennick/direct3d.h"
 #include "platform/scripted.h"
+#include "support/gl_app.h"
 #include "support/view_driver.h"
 #include "ui/view/qlm_view.h"
 
 namespace viewtest {
 
 // Offscreen unless told otherwise (the xcb platform's D-Bus connection
-// would show up in the leak report at exit).
+// would show up in the leak report at exit).  The present and device-context
+// tests draw with OpenGL through the offscreen platform's connection to the
+// X display when one is named.
 inline void EnsureApp() {
     if (QApplication::instance()) return;
+    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_ui_view";

@@ -57,7 +57,7 @@ protected:
         qltest::EnsureGLApp();
         InitGlobalResources();
         backend = InstallGLBackend(engine, 400, 150);
-        if (!engine.InitFennick(nullptr)) GTEST_SKIP() << "no OpenGL context: " << backend->LastError();
+        if (!engine.InitFennick(nullptr)) QLTEST_END_WITHOUT_GL_CONTEXT(backend->LastError());
         InstallDefaultVisualUpdaters();
         scene.SetEngine(&engine);
         scene.SetBusy(0);

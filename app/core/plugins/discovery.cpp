@@ -75,6 +75,7 @@ void DiscoverPlugins(CPluginManager& manager, const std::string& programFolder, 
             ++counts.rejected;
             if (!PluginLogEnabled()) continue;
             PluginLog(" - Wrong Version! ");
+            if (!manager.LastRejection().empty()) PluginLog("(" + manager.LastRejection() + ")");
             platform::appMessageBox((folder + name + " - Wrong Version!").c_str());
             Show(progress, PROGRESS_LABEL_LOADED,
                  "Successfully loaded plugins:  " + std::to_string(counts.accepted) + "    " +

@@ -1,5 +1,7 @@
 #include "core/plugins/plugin_manager.h"
 
+#include <cstdio>
+
 #include "core/startup/debug_log.h"
 #include "dravel/state.h"
 #include "dravel/version.h"
@@ -8,6 +10,12 @@
 namespace {
 
 tProcParams* OrCurrent(tProcParams* params) { return params ? params : &CurrentState.params; }
+
+std::string HexWord(DWORD word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(word));
+    return text;
+}
 
 template <typename T>
 T* MakeDescriptor(const char* name, int kind) {
@@ -108,35 +116,44 @@ int CPluginManager::Enumerate(sPlugin& record, const char* name, tProcParams* pa
 
 int CPluginManager::ProbePlugin(const std::string& folder, const std::string& file, tProcParams* params) {
     params = OrCurrent(params);
+    lastRejection_.clear();
     sPlugin record;
     const std::string path = folder + file;
     record.SetPath(path.c_str());
     // Only absolute paths: a relative one would be looked up from the
     // current folder or the library search path.
-    if (path.empty() || path.front() != '/' || !record.Preload(1)) return 0;
+    std::string loadError = "not an absolute path";
+    if (path.empty() || path.front() != '/' || !record.Preload(1, &loadError)) {
+        PluginLog("\n Plug: " + path);
+        lastRejection_ = "cannot load: " + loadError;
+        return 0;
+    }
 
-    auto reject = [&record] {
+    auto reject = [this, &record](std::string why) {
+        lastRejection_ = std::move(why);
         record.Release(1);
         return 0;
     };
+    auto missing = [](const char* name) { return std::string("no \"") + name + "\" export"; };
     params->pluginInstance = record.module;
     PluginLog("\n Plug: " + path);
 
     auto capabilities = reinterpret_cast<tIndexWordProc>(record.GetProc(ql_export::Capabilities));
     auto supports = reinterpret_cast<tIndexWordProc>(record.GetProc(ql_export::Supports));
     const DWORD version = capabilities ? capabilities(0) : 0;
-    if (!IsVersionAccepted(version, GetQLVersion())) return reject();
-    if (!supports) return reject();
+    if (!IsVersionAccepted(version, GetQLVersion()))
+        return reject("made for version " + HexWord(version) + ", this is " + HexWord(GetQLVersion()));
+    if (!supports) return reject(missing(ql_export::Supports));
     PluginLog(" - Valid Version ");
     record.supports = supports(0);
 
     if (record.supports & (SUP_IMPORT | SUP_EXPORT)) {
         PluginLog(", Imp/Exp ");
         auto mask = reinterpret_cast<tIndexTextProc>(record.GetProc(ql_export::GetFilterMask));
-        if (!mask) return reject();
+        if (!mask) return reject(missing(ql_export::GetFilterMask));
         record.SetFilterMask(mask(0));
         auto extension = reinterpret_cast<tIndexTextProc>(record.GetProc(ql_export::GetFilterExtension));
-        if (!extension) return reject();
+        if (!extension) return reject(missing(ql_export::GetFilterExtension));
         record.SetFilterExtension(extension(0));
         ++counts.filters;
         record.importProc = reinterpret_cast<tFilterProc>(record.GetProc(ql_export::Import));
@@ -145,9 +162,9 @@ int CPluginManager::ProbePlugin(const std::string& folder, const std::string& fi
     if (record.supports & SUP_TEXTURES) {
         PluginLog(", Textures ");
         record.loadTexture = reinterpret_cast<decltype(sPlugin::loadTexture)>(record.GetProc(ql_export::LoadTexture));
-        if (!record.loadTexture) return reject();
+        if (!record.loadTexture) return reject(missing(ql_export::LoadTexture));
         auto extensions = reinterpret_cast<tIndexTextProc>(record.GetProc(ql_export::GetTextureExtensions));
-        if (!extensions) return reject();
+        if (!extensions) return reject(missing(ql_export::GetTextureExtensions));
         record.SetTextureExtensions(extensions(0));
         ++counts.textureLoaders;
     }
@@ -187,7 +204,7 @@ int CPluginManager::ProbePlugin(const std::string& folder, const std::string& fi
         record.exportProc = reinterpret_cast<tFilterProc>(record.GetProc(ql_export::Export));
         if (!record.exportProc) record.supports &= ~SUP_EXPORT;
     }
-    if (record.supports == 0) return reject();
+    if (record.supports == 0) return reject("no kind of plug-in left to use");
 
     AddPlugin(record);
     plugins_.back().Release(0);

@@ -50,6 +50,9 @@ public:
     // `params` is the parameter block handed to the plug-in (CurrentState's
     // by default).
     int ProbePlugin(const std::string& folder, const std::string& file, tProcParams* params = nullptr);
+    // Why the last probe rejected its file (the loader's text, the missing
+    // export, the version), empty after an accepted one.
+    const std::string& LastRejection() const { return lastRejection_; }
     // Appends a record (taking its content).
     void AddPlugin(sPlugin& record);
 
@@ -113,6 +116,7 @@ private:
     // The records come first so that they are destroyed last: descriptors
     // and handlers may point into plug-ins that are still loaded then.
     std::vector<sPlugin> plugins_;
+    std::string lastRejection_;
     CRequestMap requests_;
     CDescriptorList<qlmVisualUpdatersDescriptor> builders_;
     CDescriptorList<qlmVisualRenderDescriptor> renders_;

@@ -1,8 +1,11 @@
 #include "core/startup/debug_log.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <system_error>
 
 #include "dravel/log.h"
 #include "dravel/state.h"
@@ -21,14 +24,35 @@ void PluginLog(std::string_view text) {
     if (PluginLogEnabled()) WriteMessage(text);
 }
 
+namespace {
+
+bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+
+// Points the log at folder + "Quillon.log" and creates it empty.
+bool CreateLogIn(const std::string& folder) {
+    // Never a log in the current folder: an unknown folder fails.
+    if (!IsAbsolute(folder.c_str())) return false;
+    SetLogPath(folder + kLogFileName);
+    return TruncateLog();
+}
+
+}  // namespace
+
+std::string UserStateLogFolder(const char* stateHome, const char* home) {
+    if (IsAbsolute(stateHome)) return std::string(stateHome) + "/Quillon/";
+    if (IsAbsolute(home)) return std::string(home) + "/.local/state/Quillon/";
+    return {};
+}
+
 bool OpenDebugLog(const std::string& programFolder) {
-    // Never a log in the current folder: an unknown program folder fails.
-    const bool absolute = !programFolder.empty() && programFolder.front() == '/';
-    if (absolute) {
-        SetLogPath(programFolder + kLogFileName);
-        if (TruncateLog()) return true;
-    }
-    platform::appMessageBox("Error opening Quillon.log for debug output!");
+    if (CreateLogIn(programFolder)) return true;
+    // An installed program's folder is usually not writable: only someone
+    // who asked for a log needs to hear that.
+    if (CurrentState.IsMode(MODE_DEBUG_BITS)) platform::appMessageBox("Error opening Quillon.log for debug output!");
+    const std::string fallback = UserStateLogFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    std::error_code ec;
+    if (!fallback.empty() && (std::filesystem::create_directories(fallback, ec), !ec) && CreateLogIn(fallback))
+        return true;
     CurrentState.SetMode(CurrentState.GetMode() & ~MODE_DEBUG_BITS);
     return false;
 }

@@ -1,5 +1,6 @@
 // sPlugin: the record of one plug-in library.
 #pragma once
+#include <string>
 #include "sdk/plugin.h"
 
 // The texture loader entry of a plug-in; the record type belongs to the
@@ -37,6 +38,9 @@ struct QL_API sPlugin {
     // Makes the module available: loads it when it is not loaded (probing,
     // or a dynamic plug-in).  Returns 1 when the module is loaded.
     int Preload(int probing);
+    // The same; when the library cannot be loaded, `error` (when given) gets
+    // the reason.
+    int Preload(int probing, std::string* error);
     // Ends a use: a dynamic plug-in is unloaded when its last use ends
     // (its entry addresses are cleared, to be looked up after the next
     // Preload); force = 1 unloads any plug-in.
@@ -52,7 +56,9 @@ private:
     void ClearEntries();
 };
 
-// Module loading by absolute path (dlopen/dlsym); NULL on failure.
-QL_API QLModule LoadModule(const char* path);
+// Module loading by absolute path (dlopen/dlsym).  A file that is not a
+// whole shared object for this machine is refused before dlopen sees it.
+// NULL on failure, with the reason in `error` when given.
+QL_API QLModule LoadModule(const char* path, std::string* error = nullptr);
 QL_API void UnloadModule(QLModule module);
 QL_API void* GetModuleProc(QLModule module, const char* exportName);
