@@ -96,11 +96,11 @@ TEST_F(TextureLoaderTest, ResourcesOfAPluginGiveTexturesThroughTheHostsReader) {
     EXPECT_EQ(block.width, bmp.width);
     EXPECT_EQ(block.height, bmp.height);
     ASSERT_NE(block.pixels, nullptr);
-    EXPECT_EQ(block.pixels[0], 0xFFFFFFFFu);                                // top row white
-    EXPECT_EQ(block.pixels[size_t(bmp.width)], 0xFFFF0000u);                // then red on the left
-    EXPECT_EQ(block.pixels[size_t(2 * bmp.width - 1)], 0xFF0000FFu);        // and blue on the right
+    EXPECT_EQ(block.pixels[0], 0xFFFFFFFFu);                                               // top row white
+    EXPECT_EQ(block.pixels[size_t(bmp.width)], 0xFFFF0000u);                               // then red on the left
+    EXPECT_EQ(block.pixels[size_t(2 * bmp.width - 1)], 0xFF0000FFu);                       // and blue on the right
     EXPECT_EQ(CreateTextureFromResource(&params, &block, kFixtureBitmapResource + 1), 0);  // no such resource
-    EXPECT_EQ(block.width, bmp.width);  // left as it was
+    EXPECT_EQ(block.width, bmp.width);                                                     // left as it was
 
     params.pluginInstance = platform::programModule();  // the program has no module resources
     EXPECT_EQ(CreateTextureFromResource(&params, &block, kFixtureBitmapResource), 0);

@@ -26,8 +26,8 @@ using qltest::WriteBmp;
 // 0xAARRGGBB -> R<<24|G<<16|B<<8|A, as the decoders give pixels.
 DWORD Rgba(uint32_t argb) { return argb << 8 | argb >> 24; }
 
-// A 5 x 3 picture of distinct colours (opaque; channels 0 or 255 where 16
-// bits must keep them, else any value).
+// A picture of opaque colours; `coarse` keeps every channel at 0 or 255,
+// which 16-bit pixels hold exactly.
 std::vector<uint32_t> Picture(int width, int height, bool coarse) {
     std::vector<uint32_t> argb;
     for (int y = 0; y < height; ++y)
@@ -295,7 +295,8 @@ std::vector<uint8_t> RunLength(const std::vector<uint8_t>& pixels, size_t size) 
                                                       pixels.begin() + std::ptrdiff_t((i + 1) * size),
                                                       pixels.begin() + std::ptrdiff_t((i + 1) * size));
         out.push_back(same ? 0x81 : 0x00);
-        out.insert(out.end(), pixels.begin() + std::ptrdiff_t(i * size), pixels.begin() + std::ptrdiff_t((i + 1) * size));
+        const auto first = pixels.begin() + std::ptrdiff_t(i * size);
+        out.insert(out.end(), first, first + std::ptrdiff_t(size));
         i += same ? 2 : 1;
     }
     return out;
