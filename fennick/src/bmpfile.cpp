@@ -60,6 +60,12 @@ bool Fail(tTextureImage& image, std::string& error, const std::string& message) 
     return FailDecode(image, error, message);
 }
 
+bool BadIndex(uint32_t index, size_t colours, tTextureImage& image, std::string& error) {
+    return Fail(image, error,
+                "bitmap colour " + std::to_string(index) + " past a palette of " + std::to_string(colours) +
+                    " colours");
+}
+
 // Reads both headers and the bit fields; leaves the reader at the palette.
 bool ReadHeader(ByteReader& r, BmpHeader& h, tTextureImage& image, std::string& error) {
     if (r.ReadU8() != 'B' || r.ReadU8() != 'M') return Fail(image, error, "not a Windows bitmap");
@@ -90,11 +96,18 @@ bool ReadHeader(ByteReader& r, BmpHeader& h, tTextureImage& image, std::string& 
     }
     if (!r.Ok()) return Fail(image, error, "bitmap header truncated");
 
-    if (h.compression == kRle8 || h.compression == kRle4 || h.compression == kJpeg || h.compression == kPng)
+    if (h.compression == kJpeg || h.compression == kPng)
         return Fail(image, error,
                     "compressed bitmaps (compression " + std::to_string(h.compression) + ") are not supported");
-    if (h.compression != kRgb && h.compression != kBitFields && h.compression != kAlphaBitFields)
+    if (h.compression > kAlphaBitFields)
         return Fail(image, error, "unknown bitmap compression " + std::to_string(h.compression));
+    if ((h.compression == kRle8 && h.bits != 8) || (h.compression == kRle4 && h.bits != 4))
+        return Fail(image, error, "run-length compression " + std::to_string(h.compression) + " in a bitmap of " +
+                                      std::to_string(h.bits) + " bits");
+    if (h.compression == kRle8 || h.compression == kRle4) {
+        if (h.height < 0) return Fail(image, error, "run-length bitmap stored from the top");
+        return true;
+    }
     if (h.compression != kRgb && h.bits != 16 && h.bits != 32)
         return Fail(image, error, "bit fields in a bitmap of " + std::to_string(h.bits) + " bits");
     if (h.compression != kRgb && !h.masksGiven) {
@@ -133,10 +146,7 @@ bool DecodeIndexedRow(std::span<const uint8_t> row, uint32_t bits, const std::ve
         const uint8_t byte = row[size_t(x) / perByte];
         const uint32_t shift = 8 - bits * (uint32_t(x) % perByte + 1);
         const uint32_t index = (byte >> shift) & valueMask;
-        if (index >= palette.size())
-            return Fail(image, error,
-                        "bitmap colour " + std::to_string(index) + " past a palette of " +
-                            std::to_string(palette.size()) + " colours");
+        if (index >= palette.size()) return BadIndex(index, palette.size(), image, error);
         out[x] = palette[index];
     }
     return true;
@@ -163,6 +173,53 @@ void DecodeDirectRow(std::span<const uint8_t> row, const BmpHeader& h, const Cha
     }
 }
 
+// Run-length pixel data (4 or 8 bits), rows from the bottom: pairs of a
+// count and a colour byte (a run), or 0 and an escape: 0 end of row, 1 end
+// of the image, 2 a jump by the next two bytes, n >= 3 n colours as stored
+// (padded to a 16-bit boundary).  Pixels the data leaves out keep colour 0;
+// pixels past a row's end are dropped.  Data that ends before the end mark
+// is truncated.
+bool DecodeRunLength(ByteReader& r, const BmpHeader& h, const std::vector<DWORD>& palette, tTextureImage& image,
+                     std::string& error) {
+    if (palette.empty()) return Fail(image, error, "run-length bitmap without a palette");
+    std::fill(image.pixels.begin(), image.pixels.end(), palette[0]);
+    const bool four = h.bits == 4;
+    const int64_t width = image.width, height = image.height;
+    int64_t x = 0, y = 0;
+    auto put = [&](uint32_t index) {
+        if (index >= palette.size()) return false;
+        if (x < width && y < height) image.pixels[size_t(height - 1 - y) * size_t(width) + size_t(x)] = palette[index];
+        ++x;
+        return true;
+    };
+    for (;;) {
+        const uint32_t count = r.ReadU8(), value = r.ReadU8();
+        if (!r.Ok()) return Fail(image, error, "run-length bitmap data truncated");
+        if (count > 0) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t index = four ? ((i % 2) ? value & 0xF : value >> 4) : value;
+                if (!put(index)) return BadIndex(index, palette.size(), image, error);
+            }
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return true;
+        } else if (value == 2) {
+            x += r.ReadU8();
+            y += r.ReadU8();
+        } else {
+            const size_t stored = four ? (value + 1) / 2 : value;
+            std::span<const uint8_t> run = r.ReadSpan(stored + stored % 2);
+            if (!r.Ok()) return Fail(image, error, "run-length bitmap data truncated");
+            for (uint32_t i = 0; i < value; ++i) {
+                const uint32_t index = four ? ((i % 2) ? run[i / 2] & 0xF : run[i / 2] >> 4) : run[i];
+                if (!put(index)) return BadIndex(index, palette.size(), image, error);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool DecodeBmp(std::span<const uint8_t> bytes, tTextureImage& image, std::string& error) {
@@ -178,6 +235,10 @@ bool DecodeBmp(std::span<const uint8_t> bytes, tTextureImage& image, std::string
     const int width = int(h.width), height = int(rows);
     const uint64_t stride = (uint64_t(width) * h.bits + 31) / 32 * 4;
     if (!r.Seek(h.dataOffset)) return Fail(image, error, "bitmap pixel data past the end of the file");
+    if (h.compression == kRle8 || h.compression == kRle4) {
+        SizeImage(width, height, image);
+        return DecodeRunLength(r, h, palette, image, error);
+    }
     if (!r.CheckCount(uint64_t(height), stride, "rows")) return Fail(image, error, "bitmap pixel data truncated");
     SizeImage(width, height, image);
 

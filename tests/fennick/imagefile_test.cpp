@@ -164,7 +164,7 @@ TEST(BmpDecoder, LyingHeadersAreRefusedWithAMessage) {
         {"header size of no known header", 14, 20, 4, "header of 20 bytes"},
         {"header size overflowing", 14, 0xFFFFFFFF, 4, "header of"},
         {"odd bit count", 28, 7, 2, "7 bits"},
-        {"run-length compression", 30, 1, 4, "compressed"},
+        {"run-length compression of 24 bits", 30, 1, 4, "run-length compression 1 in a bitmap of 24 bits"},
         {"embedded PNG", 30, 5, 4, "compressed"},
         {"unknown compression", 30, 77, 4, "unknown"},
         {"bit fields on 24 bits", 30, 3, 4, "bit fields"},
@@ -222,6 +222,69 @@ void MutateAndDecode(const std::vector<uint8_t>& file, Decoder decode) {
 TEST(BmpDecoder, MutatedFilesNeverReadOutOfBounds) {
     for (const BmpLayout& b : {Palettised(4, false), Direct(16, true), Direct(32, false)})
         MutateAndDecode(WriteBmp(b), DecodeBmp);
+}
+
+// A run-length bitmap: the headers and palette of `b` (4 or 8 bits), then
+// `data` as its pixel data with compression 2 or 1.
+std::vector<uint8_t> RunLengthBmp(BmpLayout b, const std::vector<uint8_t>& data) {
+    b.indices.assign(size_t(b.width) * size_t(b.height), 0);
+    std::vector<uint8_t> bytes = WriteBmp(b);
+    const size_t offset = size_t(bytes[10]) | size_t(bytes[11]) << 8;
+    bytes.resize(offset);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    SetU32(bytes, 30, b.bits == 8 ? 1 : 2);
+    SetU32(bytes, 34, uint32_t(data.size()));
+    return bytes;
+}
+
+BmpLayout SmallPalette(int width, int height, int bits, int colours) {
+    BmpLayout b;
+    b.width = width;
+    b.height = height;
+    b.bits = bits;
+    for (int i = 0; i < colours; ++i) b.palette.push_back(uint32_t(0x203040 + 0x102010 * i));
+    return b;
+}
+
+const std::vector<uint8_t> kRle8Data = {
+    4, 1, 0, 0,                          // bottom row: a run of four 1s, end of row
+    0, 3, 2, 0, 1, 0, 1, 2, 0, 0,        // three stored colours (padded), a run of one 2
+    0, 2, 1, 0, 3, 2, 0, 1,              // jump one right, a run of three 2s, end of image
+};
+
+TEST(BmpDecoder, RunLengthBitmapsOfFourAndEightBits) {
+    const BmpLayout b8 = SmallPalette(4, 3, 8, 3);
+    auto colour = [](const BmpLayout& b, int i) { return Rgba(0xFF000000 | b.palette[size_t(i)]); };
+    tTextureImage image;
+    std::string error;
+    ASSERT_TRUE(DecodeBmp(RunLengthBmp(b8, kRle8Data), image, error)) << error;
+    const std::vector<DWORD> expected8 = {
+        colour(b8, 0), colour(b8, 2), colour(b8, 2), colour(b8, 2),  // top row: the jumped pixel keeps colour 0
+        colour(b8, 2), colour(b8, 0), colour(b8, 1), colour(b8, 2),
+        colour(b8, 1), colour(b8, 1), colour(b8, 1), colour(b8, 1),
+    };
+    EXPECT_EQ(image.pixels, expected8);
+
+    const BmpLayout b4 = SmallPalette(5, 2, 4, 16);
+    const std::vector<uint8_t> rle4 = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 2, 0x67, 0, 1};
+    ASSERT_TRUE(DecodeBmp(RunLengthBmp(b4, rle4), image, error)) << error;
+    std::vector<DWORD> expected4;
+    for (int i : {3, 4, 5, 6, 7, 1, 2, 1, 2, 1}) expected4.push_back(colour(b4, i));
+    EXPECT_EQ(image.pixels, expected4);
+
+    // Runs past a row's end are dropped; colours past the palette, rows
+    // stored from the top and data without its end mark are refused.
+    ASSERT_TRUE(DecodeBmp(RunLengthBmp(b8, {200, 1, 0, 0, 0, 1}), image, error)) << error;
+    EXPECT_EQ(image.pixels[8], colour(b8, 1));
+    EXPECT_FALSE(DecodeBmp(RunLengthBmp(b8, {1, 7, 0, 1}), image, error));
+    EXPECT_NE(error.find("past a palette of 3"), std::string::npos) << error;
+    BmpLayout topDown = b8;
+    topDown.topDown = true;
+    EXPECT_FALSE(DecodeBmp(RunLengthBmp(topDown, kRle8Data), image, error));
+    EXPECT_NE(error.find("from the top"), std::string::npos) << error;
+    ExpectEveryPrefixRefused(RunLengthBmp(b8, kRle8Data), DecodeBmp);
+    MutateAndDecode(RunLengthBmp(b8, kRle8Data), DecodeBmp);
+    MutateAndDecode(RunLengthBmp(b4, rle4), DecodeBmp);
 }
 
 // ---- Targa ----

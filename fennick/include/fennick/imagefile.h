@@ -15,8 +15,8 @@
 // Windows bitmap: BITMAPCOREHEADER or BITMAPINFOHEADER (and the longer V4/V5
 // headers); 1, 4 and 8 bits with a palette, 16 bits (5-5-5 or bit fields),
 // 24 bits, 32 bits (alpha from the fourth byte, or from an alpha field);
-// bottom-up and top-down rows.  Run-length and embedded JPEG/PNG images are
-// refused.
+// bottom-up and top-down rows; 4- and 8-bit run-length compression.  Embedded
+// JPEG and PNG images are refused.
 QL_API bool DecodeBmp(std::span<const uint8_t> bytes, tTextureImage& image, std::string& error);
 
 // Truevision Targa: colour-mapped (8-bit indices), true colour (16, 24 and
