@@ -20,7 +20,8 @@ bool FailDecode(tTextureImage& image, std::string& error, std::string message) {
 bool CheckImageSize(int64_t width, int64_t height, tTextureImage& image, std::string& error) {
     const std::string size = "image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width <= 0 || height <= 0) return FailDecode(image, error, size);
-    if (uint64_t(width) * uint64_t(height) > MAX_TEXTURE_PIXELS) return FailDecode(image, error, size + " is too large");
+    if (uint64_t(width) * uint64_t(height) > MAX_TEXTURE_PIXELS)
+        return FailDecode(image, error, size + " is too large");
     return true;
 }
 

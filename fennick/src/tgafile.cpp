@@ -139,8 +139,12 @@ bool DecodeTga(std::span<const uint8_t> bytes, tTextureImage& image, std::string
     const size_t size = BytesOf(h.depth);
     const size_t total = size_t(h.width) * size_t(h.height);
     const bool runLength = (h.imageType & kRunLength) != 0;
-    // Plain pixels are checked before the image is made; packets cannot be.
-    if (!runLength && !r.CheckCount(total, size, "pixels")) return Fail(image, error, "Targa pixel data truncated");
+    // The pixel data must be able to hold the image before it is made: one
+    // stored pixel each, or at most 128 pixels per packet of a count byte
+    // and one pixel.
+    const bool fits = runLength ? r.CheckCount((total + 127) / 128, 1 + size, "packets")
+                                : r.CheckCount(total, size, "pixels");
+    if (!fits) return Fail(image, error, "Targa pixel data truncated");
     SizeImage(h.width, h.height, image);
     DWORD word = 0;
     if (!runLength) {
