@@ -1,4 +1,5 @@
 // Decoding Windows bitmap files.
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -178,17 +179,16 @@ void DecodeDirectRow(std::span<const uint8_t> row, const BmpHeader& h, const Cha
 // of the image, 2 a jump by the next two bytes, n >= 3 n colours as stored
 // (padded to a 16-bit boundary).  Pixels the data leaves out keep colour 0;
 // pixels past a row's end are dropped.  Data that ends before the end mark
-// is truncated.
-bool DecodeRunLength(ByteReader& r, const BmpHeader& h, const std::vector<DWORD>& palette, tTextureImage& image,
-                     std::string& error) {
-    if (palette.empty()) return Fail(image, error, "run-length bitmap without a palette");
-    std::fill(image.pixels.begin(), image.pixels.end(), palette[0]);
+// is truncated.  Without `pixels` the data is only checked.
+bool WalkRunLength(ByteReader r, const BmpHeader& h, const std::vector<DWORD>& palette, DWORD* pixels,
+                   tTextureImage& image, std::string& error) {
     const bool four = h.bits == 4;
-    const int64_t width = image.width, height = image.height;
+    const int64_t width = h.width, height = h.height;
     int64_t x = 0, y = 0;
     auto put = [&](uint32_t index) {
         if (index >= palette.size()) return false;
-        if (x < width && y < height) image.pixels[size_t(height - 1 - y) * size_t(width) + size_t(x)] = palette[index];
+        if (pixels && x < width && y < height)
+            pixels[size_t(height - 1 - y) * size_t(width) + size_t(x)] = palette[index];
         ++x;
         return true;
     };
@@ -236,8 +236,12 @@ bool DecodeBmp(std::span<const uint8_t> bytes, tTextureImage& image, std::string
     const uint64_t stride = (uint64_t(width) * h.bits + 31) / 32 * 4;
     if (!r.Seek(h.dataOffset)) return Fail(image, error, "bitmap pixel data past the end of the file");
     if (h.compression == kRle8 || h.compression == kRle4) {
+        // The whole stream is checked before the image is made.
+        if (palette.empty()) return Fail(image, error, "run-length bitmap without a palette");
+        if (!WalkRunLength(r, h, palette, nullptr, image, error)) return false;
         SizeImage(width, height, image);
-        return DecodeRunLength(r, h, palette, image, error);
+        std::fill(image.pixels.begin(), image.pixels.end(), palette[0]);
+        return WalkRunLength(r, h, palette, image.pixels.data(), image, error);
     }
     if (!r.CheckCount(uint64_t(height), stride, "rows")) return Fail(image, error, "bitmap pixel data truncated");
     SizeImage(width, height, image);

@@ -203,9 +203,9 @@ TEST(BmpDecoder, LyingHeadersAreRefusedWithAMessage) {
 // Seeded byte mutations of valid files: whatever comes back, nothing is
 // read out of bounds and a success has a consistent image.
 template <typename Decoder>
-void MutateAndDecode(const std::vector<uint8_t>& file, Decoder decode) {
+void MutateAndDecode(const std::vector<uint8_t>& file, Decoder decode, int rounds = 3000) {
     std::mt19937 random(1234);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::vector<uint8_t> bytes = file;
         const int changes = 1 + int(random() % 4);
         for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = uint8_t(random());
@@ -283,8 +283,10 @@ TEST(BmpDecoder, RunLengthBitmapsOfFourAndEightBits) {
     EXPECT_FALSE(DecodeBmp(RunLengthBmp(topDown, kRle8Data), image, error));
     EXPECT_NE(error.find("from the top"), std::string::npos) << error;
     ExpectEveryPrefixRefused(RunLengthBmp(b8, kRle8Data), DecodeBmp);
-    MutateAndDecode(RunLengthBmp(b8, kRle8Data), DecodeBmp);
-    MutateAndDecode(RunLengthBmp(b4, rle4), DecodeBmp);
+    // Fewer rounds: a run-length image may end early, so a mutated size
+    // field alone can make a large image of colour 0.
+    MutateAndDecode(RunLengthBmp(b8, kRle8Data), DecodeBmp, 500);
+    MutateAndDecode(RunLengthBmp(b4, rle4), DecodeBmp, 500);
 }
 
 // ---- Targa ----
