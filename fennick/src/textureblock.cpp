@@ -1,4 +1,4 @@
-// Plug-in textures made from raw 32-bit pixel resources.
+// Plug-in textures made from bitmap or raw 32-bit pixel resources.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -6,6 +6,7 @@
 #include "fennick/blocks.h"
 #include "fennick/device.h"
 #include "fennick/direct3d.h"
+#include "fennick/imagefile.h"
 #include "fennick/textureset.h"
 
 namespace {
@@ -19,10 +20,28 @@ int32_t SquareSide(uint64_t words) {
     return 0;
 }
 
+// A bitmap resource: its pixels as the block keeps them (A<<24|R<<16|G<<8|B).
+int CreateTextureFromBitmap(tTextureBlock* block, const uint8_t* bytes, size_t size) {
+    tTextureImage image;
+    std::string error;
+    if (!DecodeBmp(std::span<const uint8_t>(bytes, size), image, error)) return 0;
+    DWORD* pixels = new DWORD[image.pixels.size()];
+    for (size_t i = 0; i < image.pixels.size(); ++i) pixels[i] = image.pixels[i] >> 8 | image.pixels[i] << 24;
+    delete[] block->pixels;
+    block->pixels = pixels;
+    block->width = image.width;
+    block->height = image.height;
+    return 1;
+}
+
 }  // namespace
 
 int CreateTextureFromBytes(tTextureBlock* block, const void* bytes, size_t size) {
     if (!block || !bytes) return 0;
+    const auto* start = static_cast<const uint8_t*>(bytes);
+    // Raw pixels may begin with the same two bytes: they are raw when they
+    // do not decode as a bitmap.
+    if (size >= 2 && start[0] == 'B' && start[1] == 'M' && CreateTextureFromBitmap(block, start, size)) return 1;
     int32_t width = block->width, height = block->height;
     if (width <= 0 || height <= 0) width = height = SquareSide(size / 4);
     if (width <= 0 || height <= 0) return 0;

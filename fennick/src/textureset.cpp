@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fennick/device.h"
+#include "fennick/imagefile.h"
 #include "texturepath.h"
 
 using namespace fennick_detail;
@@ -114,18 +115,34 @@ std::string tTextureSet::FindFile(const char* name) const {
 
 bool tTextureSet::LoadInto(tTexture& texture) {
     texture.loadTried = true;
+    texture.loadError.clear();
     texture.filePath = FindTextureFile(texture.name, paths_);
-    if (texture.filePath.empty()) return false;
+    if (texture.filePath.empty()) {
+        texture.loadError = texture.name + ": no such file below the texture paths";
+        return false;
+    }
     std::string ext = LowerExtension(texture.filePath);
+    // The engine's own formats first; a loader of the same extension is
+    // asked when the engine cannot decode the file.
+    if (IsEngineImageExtension(ext)) {
+        auto image = std::make_unique<tTextureImage>();
+        if (DecodeImageFile(texture.filePath, *image, texture.loadError)) {
+            texture.image = std::move(image);
+            return true;
+        }
+    }
     for (const Loader& loader : loaders_) {
         if (std::find(loader.extensions.begin(), loader.extensions.end(), ext) == loader.extensions.end())
             continue;
         std::unique_ptr<tTextureImage> image = TakeTextureRecord(loader.load(texture.filePath.c_str()));
         if (image) {
             texture.image = std::move(image);
+            texture.loadError.clear();
             return true;
         }
+        texture.loadError = texture.filePath + ": the texture loader refused the file";
     }
+    if (texture.loadError.empty()) texture.loadError = texture.filePath + ": no texture loader for this file";
     return false;
 }
 
@@ -143,6 +160,7 @@ void tTextureSet::ForgetImage(int index) {
     t->image.reset();
     t->loadTried = false;
     t->filePath.clear();
+    t->loadError.clear();
 }
 
 int tTextureSet::RestoreTextures(tRenderDevice* device) {

@@ -48,6 +48,7 @@ CQuillonApp::~CQuillonApp() {
 CQuillonApp* CQuillonApp::Instance() { return gApp; }
 
 void CQuillonApp::PluginSearch() {
+    RemovePluginTextureLoaders(*engine_);  // they call into the manager being replaced
     plugins_ = std::make_unique<CPluginManager>();
     std::unique_ptr<IPluginProgress> progress = host_.CreateProgressWindow();
 
@@ -59,6 +60,7 @@ void CQuillonApp::PluginSearch() {
     WriteLogHeader(programFolder_, clock());
 
     DiscoverPlugins(*plugins_, programFolder_, progress.get());
+    InstallPluginTextureLoaders(*engine_, *plugins_);
     // The procedure loader's main-menu table starts empty.
     plugins_->counts.mainMenuProcs = 0;
 }
@@ -134,6 +136,7 @@ int CQuillonApp::ExitInstance() {
     MainLog("\nFinal Cleanup...");
     host_.SaveRecentFiles();
     language_.reset();
+    RemovePluginTextureLoaders(*engine_);
     plugins_.reset();
     ReleaseGlobalResources();
     CleanupRenderEngine(*engine_);

@@ -57,13 +57,15 @@ struct tTextureBlock {
     uintptr_t surface;   // device surface, 0 when none
 };
 
-// Fills the block from a raw 32-bit pixel resource (little-endian words) of
-// the calling plug-in (params->pluginInstance), read through the engine's
-// resource reader.  The block's width and height give the size when both are
-// above 0; otherwise the resource must be a square image.  Frees pixels the
-// block held.  Returns 1 on success, 0 (block unchanged) otherwise.
+// Fills the block from a resource of the calling plug-in
+// (params->pluginInstance), read through the engine's resource reader.  A
+// Windows bitmap (starting "BM" and decoding as one) gives its own size and
+// pixels; anything else is raw 32-bit pixels (little-endian words), whose
+// size the block's width and height give when both are above 0, else it must
+// be a square image.  Frees pixels the block held.  Returns 1 on success, 0
+// (block unchanged) otherwise.
 QL_API int CreateTextureFromResource(tProcParams* params, tTextureBlock* block, int id);
-// The same from bytes in memory.
+// The same from the resource's bytes in memory.
 QL_API int CreateTextureFromBytes(tTextureBlock* block, const void* bytes, size_t size);
 // Makes the block's surface on the device (an old surface is released first).
 // Without a device or pixels nothing happens and 0 is returned; else 1 when a

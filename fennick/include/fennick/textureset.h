@@ -40,6 +40,7 @@ struct tTexture {
     DWORD flags = 0;        // the second argument of AddTexture
     bool loadTried = false;  // a load was attempted (successful or not)
     std::string filePath;   // file that the search found, empty when none
+    std::string loadError;  // why the last load failed, empty after a success
     std::unique_ptr<tTextureImage> image;  // decoded image, NULL until loaded
     uintptr_t surface = 0;  // device surface, 0 when none
 };
@@ -86,7 +87,9 @@ public:
     int GetCount() const { return int(textures_.size()); }
 
     // The decoded image, loading it on first use; NULL when out of range or
-    // when no file or no loader could provide it.
+    // when no file or no decoder could provide it.  Bitmaps and Targa files
+    // are decoded by the engine (fennick/imagefile.h), other files by the
+    // loader registered for their extension.
     const tTextureImage* GetImage(int index);
     // Forgets a failed or finished load so that the next GetImage tries again.
     void ForgetImage(int index);

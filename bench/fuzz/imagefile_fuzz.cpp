@@ -1,0 +1,20 @@
+// libFuzzer entry over the engine's bitmap and Targa decoders: any bytes go
+// to both; an image that comes back has one word per pixel.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fennick/imagefile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    for (auto decode : {DecodeBmp, DecodeTga}) {
+        tTextureImage image;
+        std::string error;
+        const bool ok = decode(bytes, image, error);
+        if (ok != (image.pixels.size() == size_t(image.width) * size_t(image.height) && !image.pixels.empty()))
+            __builtin_trap();
+        if (!ok && error.empty()) __builtin_trap();
+    }
+    return 0;
+}
