@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "sdk/requests.h"
 #include "sdk/types.h"
 
 class QObject;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sdk/procparams.h"
+#include "sdk/requests.h"
 
 class QL_API CPluginDialog : public QDialog {
     Q_OBJECT
