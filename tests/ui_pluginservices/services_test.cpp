@@ -1,6 +1,7 @@
 // What the plug-ins call of Dravel's controls and the host's services, seen
 // through two fixtures loaded by the real plug-in manager from a temporary
 // program's Plugins/ and Filters/ folders (tests/fixtures/services).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,11 +21,13 @@
 #include "core/plugins/plugin_manager.h"
 #include "dravel/objectset.h"
 #include "dravel_ui/curve_edit.h"
+#include "dravel_ui/property_page.h"
 #include "dravel_ui/rollup_bar.h"
 #include "fixtures/services/services_fixture.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/requests/system_request.h"
+#include "ui/settings/property_sheet.h"
 
 namespace {
 
@@ -141,6 +144,24 @@ TEST_F(PluginServicesTest, FloatBarOfAPluginIsARollUpBarWhoseCurveEditsItsKeysAn
     owned.reset();
 }
 
+TEST_F(PluginServicesTest, PluginWithItsOwnRollUpBarClassUnloadsOnceItsBarIsGone) {
+    const std::string path = std::string(QUILLON_BIN_DIR) + "/../fixtures/services/services.qlp";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto load = reinterpret_cast<tOnLoadFloatBarProc>(dlsym(module, ql_export::OnLoadFloatBar));
+    ASSERT_NE(load, nullptr);
+    QWidget frame;
+    QWidget* bar = nullptr;
+    ASSERT_EQ(load(0, &bar, &frame, nullptr, nullptr), 1u);
+    bar->show();
+    QApplication::processEvents();
+    delete bar;
+    ASSERT_EQ(dlclose(module), 0);
+    void* again = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(again, nullptr) << "the plug-in stayed loaded";
+    if (again) dlclose(again);
+}
+
 TEST_F(PluginServicesTest, FlagNamesOfFiltersAreCollectedUpToTheFirstShortText) {
     Install("Filters", "servicesfilter.qlf");
     const std::vector<tMiscFlagNames> blocks = plugins.MiscFlagNames();
@@ -157,6 +178,42 @@ TEST_F(PluginServicesTest, FlagNamesOfFiltersAreCollectedUpToTheFirstShortText) 
     EXPECT_STREQ(blocks[2].Title(), "Services physics");
     EXPECT_STREQ(blocks[2].Face(3), "Glass");
     EXPECT_STREQ(blocks[2].Object(3), "Wheel");
+}
+
+class RecordingPage : public CPropertyPage {
+public:
+    RecordingPage(const char* caption, std::string& log) : CPropertyPage(21000, caption), log_(log) {}
+    void OnInitDialog() override { log_ += windowTitle().toStdString() + ":init "; }
+    void OnOK() override { log_ += windowTitle().toStdString() + ":ok "; }
+    void OnReset() override { log_ += windowTitle().toStdString() + ":reset "; }
+
+private:
+    std::string& log_;
+};
+
+TEST_F(PluginServicesTest, SettingsPagesAreInitialisedWhenFirstShownAndHearHowTheRunEnded) {
+    std::string log;
+    CGlobalSettingsSheet sheet(nullptr);
+    sheet.AppendPage(new RecordingPage("Units", log));
+    sheet.AppendPage(new RecordingPage("Hot Keys", log));
+    EXPECT_EQ(sheet.Page(1)->objectName(), "21000");
+
+    // Shown at the first page (the About page), then at the units page,
+    // which is left for the hot keys page and back: each page starts once.
+    prompts.answerDialog({GLOBAL_SETTINGS_DIALOG, IDOK, [&sheet](QObject*) {
+                              sheet.SetActivePage(1);
+                              sheet.SetActivePage(2);
+                              sheet.SetActivePage(1);
+                              return IDOK;
+                          }});
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(log, "Units:init Hot Keys:init Units:ok Hot Keys:ok ");
+
+    log.clear();
+    sheet.SetActivePage(2);
+    prompts.answerDialog({GLOBAL_SETTINGS_DIALOG, IDCANCEL, {}});
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(log, "Hot Keys:init Hot Keys:reset ");
 }
 
 TEST(MiscFlagNames, TextsAreCutIntoThirteenBoundedLines) {

@@ -2,7 +2,6 @@
 
 #include "dravel_ui/control_ids.h"
 #include "platform/prompt.h"
-#include "sdk/requests.h"
 
 CPluginDialog::CPluginDialog(QWidget* parent, int templateId, const char* name, const char* branch)
     : QDialog(parent), templateId_(templateId), name_(name ? name : ""), branch_(branch ? branch : "") {
@@ -16,11 +15,7 @@ QWidget* CPluginDialog::Control(int id) const { return FindControl(this, id); }
 
 void CPluginDialog::SetId(QWidget* control, int id) { SetControlId(control, id); }
 
-void CPluginDialog::Translate(tSystemRequest request) {
-    if (!request) return;
-    request(SR_TRANSLATE_DIALOG, 0, reinterpret_cast<uintptr_t>(branch_.c_str()), reinterpret_cast<uintptr_t>(this),
-            0);
-}
+void CPluginDialog::Translate(tSystemRequest request) { TranslateControls(request, branch_.c_str(), this); }
 
 int CPluginDialog::DoModal() {
     return platform::runDialog(name_.c_str(), this, [this] { return exec(); });

@@ -2,7 +2,7 @@
 // its id as its object name, so that the language table, context help and
 // tests find it by number.
 #pragma once
-#include "sdk/types.h"
+#include "sdk/procparams.h"
 
 class QWidget;
 
@@ -10,3 +10,7 @@ class QWidget;
 QL_API void SetControlId(QWidget* control, int id);
 // The first descendant of `root` with that id, or null.
 QL_API QWidget* FindControl(const QWidget* root, int id);
+// Hands a dialog or page to the program's language table: request
+// SR_TRANSLATE_DIALOG with the branch, which replaces the caption and the
+// texts of the controls with ids (nothing without a request function).
+QL_API void TranslateControls(tSystemRequest request, const char* branch, QWidget* window);
