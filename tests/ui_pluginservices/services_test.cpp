@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <cstring>
 #include <fstream>
@@ -21,11 +24,13 @@
 #include "core/plugins/plugin_manager.h"
 #include "dravel/objectset.h"
 #include "dravel_ui/curve_edit.h"
+#include "dravel_ui/dialog_units.h"
 #include "dravel_ui/property_page.h"
 #include "dravel_ui/rollup_bar.h"
 #include "fixtures/services/services_fixture.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
+#include "ui/bars/qt_bar_host.h"
 #include "ui/requests/system_request.h"
 #include "ui/settings/property_sheet.h"
 
@@ -142,6 +147,30 @@ TEST_F(PluginServicesTest, FloatBarOfAPluginIsARollUpBarWhoseCurveEditsItsKeysAn
     EXPECT_EQ(asked[0].title, kFolderCaption);
     EXPECT_EQ(asked[1].folder, "/tmp/target");
     owned.reset();
+}
+
+TEST_F(PluginServicesTest, TheFramesDockShowsThePluginsRollUpBarWithOneCaption) {
+    sPlugin& record = Install("Plugins", "services.qlp");
+    CPluginUse use(record);
+    auto load = use.Proc<tOnLoadFloatBarProc>(ql_export::OnLoadFloatBar);
+    ASSERT_NE(load, nullptr);
+    QMainWindow frame;
+    QWidget* bar = nullptr;
+    ASSERT_EQ(load(0, &bar, &frame, nullptr, record.module), 1u);
+    CQtBarHost bars(&frame);
+    std::unique_ptr<IFloatBarWindow> window = bars.AdoptFloatBar(bar);
+    ASSERT_NE(window, nullptr);
+    auto* dock = qobject_cast<QDockWidget*>(window->Container());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->widget(), bar);
+    EXPECT_EQ(dock->windowTitle(), "Services Bar");
+    auto* rollUp = qobject_cast<CRollUpBar*>(bar);
+    ASSERT_NE(rollUp, nullptr);
+    EXPECT_NE(rollUp->titleBarWidget(), nullptr);
+    EXPECT_EQ(rollUp->features(), QDockWidget::NoDockWidgetFeatures);
+    EXPECT_EQ(rollUp->Content()->size(), DialogUnits(134, 98));
+    window->Destroy();
+    window.reset();
 }
 
 TEST_F(PluginServicesTest, PluginWithItsOwnRollUpBarClassUnloadsOnceItsBarIsGone) {

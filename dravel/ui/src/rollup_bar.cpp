@@ -22,3 +22,8 @@ void CRollUpBar::Setup(const QString& title, QSize contentSize) {
 QWidget* CRollUpBar::Control(int id) const { return FindControl(content_, id); }
 
 void CRollUpBar::ToggleDocking() { setFloating(!isFloating()); }
+
+void CRollUpBar::SitInContainer() {
+    setTitleBarWidget(new QWidget(this));
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+}

@@ -25,6 +25,10 @@ public:
     QWidget* Control(int id) const;
     // The bar's double-click action: docked <-> floating.
     void ToggleDocking();
+    // For a bar put into a container that shows the caption and does the
+    // docking (the program's float-bar docks): the bar's own title bar and
+    // docking go, so the caption is not shown twice.
+    void SitInContainer();
 
 protected:
     // Bars that draw their dialog area themselves pass their own content.
