@@ -90,8 +90,8 @@ FileDialogResult QtBackend::fileDialog(const FileDialogRequest& request) {
 }
 
 FolderDialogResult QtBackend::folderDialog(const FolderDialogRequest& request) {
-    const QString chosen = QFileDialog::getExistingDirectory(widgetOf(request.owner), QString::fromStdString(request.title),
-                                                             QString::fromStdString(request.folder));
+    const QString chosen = QFileDialog::getExistingDirectory(
+        widgetOf(request.owner), QString::fromStdString(request.title), QString::fromStdString(request.folder));
     if (chosen.isEmpty())
         return {};
     return {true, QFileInfo(chosen).absoluteFilePath().toStdString()};

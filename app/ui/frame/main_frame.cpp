@@ -342,7 +342,8 @@ void CMainFrame::CreateNumericBars() {
 
 void CMainFrame::RegisterBuiltinBars() {
     toolBars_.AddToolBar(mainToolBar_, "Main ToolBar", "&View\\Tool Bars", 1);
-    if (sideMenuBar_) floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
+    if (sideMenuBar_)
+        floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
     for (CNumericBar* bar : numericBars_)
         if (bar) floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
 }
