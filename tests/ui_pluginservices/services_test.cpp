@@ -185,6 +185,9 @@ TEST_F(PluginServicesTest, PluginWithItsOwnRollUpBarClassUnloadsOnceItsBarIsGone
     bar->show();
     QApplication::processEvents();
     delete bar;
+    void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);  // the check below can see a loaded library
+    ASSERT_EQ(loaded, module);
+    dlclose(loaded);
     ASSERT_EQ(dlclose(module), 0);
     void* again = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     EXPECT_EQ(again, nullptr) << "the plug-in stayed loaded";
