@@ -89,6 +89,14 @@ FileDialogResult QtBackend::fileDialog(const FileDialogRequest& request) {
     return fileDialogResult(dialog, request);
 }
 
+FolderDialogResult QtBackend::folderDialog(const FolderDialogRequest& request) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        widgetOf(request.owner), QString::fromStdString(request.title), QString::fromStdString(request.folder));
+    if (chosen.isEmpty())
+        return {};
+    return {true, QFileInfo(chosen).absoluteFilePath().toStdString()};
+}
+
 bool QtBackend::openWithDesktop(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath(path)));
 }

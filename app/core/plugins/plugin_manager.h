@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/plugins/descriptor_list.h"
+#include "core/plugins/misc_flag_names.h"
 #include "core/plugins/request_map.h"
 #include "dravel/plugin.h"
 #include "dravel/visual.h"
@@ -93,6 +94,13 @@ public:
     // every plug-in), in record order, each while it is loaded (CPluginUse)
     // with pluginInstance set to its module; stops when fn returns false.
     void ForEachLoaded(DWORD kinds, tProcParams* params, const std::function<bool(sPlugin&)>& fn);
+
+    // The names of the miscellaneous flags for the attributes page: the
+    // standard block, then every block the plug-ins with SUP_MISCFLAGS give
+    // (asked anew on each call, each plug-in loaded while it is asked).
+    std::vector<tMiscFlagNames> MiscFlagNames(tProcParams* params = nullptr) {
+        return CollectMiscFlagNames(*this, params);
+    }
 
     // The scene file's chunk protocol.  OfferChunk gives a chunk the host
     // does not know (params->file at its payload, chunkSize, intArg = id) to

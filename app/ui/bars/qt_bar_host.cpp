@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "dravel_ui/rollup_bar.h"
 #include "sdk/plugin.h"
 #include "ui/dialogs/qt_translation.h"
 
@@ -118,6 +119,7 @@ CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(ba
     // bar's Activate and Deactivate follow the menu command).
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(bar);
+    if (auto* rollUp = qobject_cast<CRollUpBar*>(bar)) rollUp->SitInContainer();
     QObject::connect(bar, &QWidget::windowTitleChanged, dock, &QWidget::setWindowTitle);
     frame->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();

@@ -54,7 +54,8 @@ private:
 
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:
-    // Puts `bar` into a new dock widget of `frame` (right side, hidden).
+    // Puts `bar` into a new dock widget of `frame` (right side, hidden); a
+    // roll-up bar leaves caption and docking to that dock widget.
     CQtFloatBarWindow(QMainWindow* frame, QWidget* bar);
     // Deletes the dock widget; the bar's widget is taken out of it first
     // unless it was destroyed.

@@ -340,25 +340,12 @@ void CMainFrame::CreateNumericBars() {
     }
 }
 
-namespace {
-
-// A roll-up bar sits in the float-bar container the bar host gives it, which
-// shows the caption and does the docking: the bar's own title bar and
-// docking go, so the caption is not shown twice.
-void InsideContainer(CRollUpBar& bar) {
-    bar.setTitleBarWidget(new QWidget(&bar));
-    bar.setFeatures(QDockWidget::NoDockWidgetFeatures);
-}
-
-}  // namespace
-
 void CMainFrame::RegisterBuiltinBars() {
     toolBars_.AddToolBar(mainToolBar_, "Main ToolBar", "&View\\Tool Bars", 1);
-    if (sideMenuBar_ && floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1) >= 0)
-        InsideContainer(*sideMenuBar_);
+    if (sideMenuBar_)
+        floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
     for (CNumericBar* bar : numericBars_)
-        if (bar && floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1) >= 0)
-            InsideContainer(*bar);
+        if (bar) floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
 }
 
 void CMainFrame::ToggleToolboxDocking() {

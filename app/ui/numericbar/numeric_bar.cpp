@@ -5,10 +5,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dravel_ui/dialog_units.h"
+
 namespace {
 
-// 74 x 16 dialog units.
-constexpr QSize kBarSize(111, 26);
+constexpr QSize kBarSize = DialogUnits(74, 16);
 
 QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dravel_ui/property_page.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
@@ -15,6 +16,9 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (running_) InitPage(index);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
@@ -37,10 +41,30 @@ void CPropertySheet::SetActivePage(int index) {
 
 int CPropertySheet::ActivePage() const { return tabs_->currentIndex(); }
 
+void CPropertySheet::InitPage(int index) {
+    QWidget* page = tabs_->widget(index);
+    if (!page || !shown_.insert(page).second) return;
+    if (auto* p = qobject_cast<CPropertyPage*>(page)) p->OnInitDialog();
+}
+
 int CPropertySheet::DoModal() {
-    const int result = platform::runDialog(name_, this, [this] { return exec(); });
+    shown_.clear();
+    running_ = true;
+    InitPage(tabs_->currentIndex());
+    const int ran = platform::runDialog(name_, this, [this] { return exec(); });
+    running_ = false;
     // Closing the window by its frame ends with 0: that is a Cancel.
-    return result == IDOK ? IDOK : IDCANCEL;
+    const int result = ran == IDOK ? IDOK : IDCANCEL;
+    for (int i = 0; i < tabs_->count(); ++i) {
+        auto* page = qobject_cast<CPropertyPage*>(tabs_->widget(i));
+        if (!page || !shown_.count(page)) continue;
+        if (result == IDOK)
+            page->OnOK();
+        else
+            page->OnReset();
+    }
+    shown_.clear();
+    return result;
 }
 
 QWidget* MakePlaceholderPage(int dialogId, const char* title) {
