@@ -109,21 +109,22 @@ void tBrowserDialog::Release() {
 
 bool tBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view_->viewport()) return QDialog::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() != Qt::LeftButton) break;
-        Press(mouse->position().toPoint());
+    const QPoint at = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        Press(at);
         return true;
-    case QEvent::MouseMove:
-        if (!(mouse->buttons() & Qt::LeftButton)) break;
-        Move(mouse->position().toPoint());
+    }
+    if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+        Move(at);
         return true;
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() != Qt::LeftButton) break;
+    }
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
         Release();
         return true;
-    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }
