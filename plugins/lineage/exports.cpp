@@ -1,7 +1,9 @@
 // The exports of lineage.qlp: probing answers, the menu command that opens
-// the Hierarchy Browser, the request map, the scene chunk and the start-up
-// and unload calls, each handing over to the logic library.
+// the Hierarchy Browser and the "Affect Editing" check item, the request
+// map, the scene chunk and the start-up and unload calls, each handing over
+// to the logic library.
 #include "dravel/state.h"
+#include "lineage/logic/affect_editing.h"
 #include "lineage/logic/browser_dialog.h"
 #include "lineage/logic/plugin_state.h"
 #include "lineage/logic/requests.h"
@@ -9,10 +11,16 @@
 
 namespace {
 
-constexpr DWORD kProcsAvailable = 1;
+constexpr DWORD kProcsAvailable = 2;
 constexpr const char* kMenuFolder = "&Tools\\Hierarchy";
 
-const char* ProcName(DWORD i) { return i == 0 ? "Browser..." : nullptr; }
+const char* ProcName(DWORD i) {
+    switch (i) {
+    case 0: return "Browser...";
+    case 1: return "Affect Editing";
+    default: return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -32,6 +40,9 @@ QL_EXPORT DWORD MenuItemType(DWORD i) { return i == 1 ? MI_CHECK : MI_COMMAND; }
 QL_EXPORT DWORD BrowserActivate(tProcParams*) {
     return lineage::RunBrowser(lineage::Store(), CurrentState.params.objectSet);
 }
+
+QL_EXPORT DWORD AffectEditingActivate(tProcParams* p) { return lineage::AffectEditingActivate(p); }
+QL_EXPORT DWORD AffectEditingDeactivate(tProcParams* p) { return lineage::AffectEditingDeactivate(p); }
 
 // ---- requests, chunks, start and close ----
 QL_EXPORT tSystemRequest SystemRequestMap(DWORD* code) { return lineage::NextRequest(code); }
