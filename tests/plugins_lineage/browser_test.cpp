@@ -2,8 +2,6 @@
 // model, and one drag done with the mouse on the dialog (offscreen).
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -84,22 +82,6 @@ TEST_F(BrowserDragTest, LoopsAndDuplicatesShowEachNameOnce) {
     EXPECT_EQ(tree.Outline(), "car\n  body\n    door\n  wheel\nlamp\n");
 }
 
-// The application of the dialog tests, destroyed after the last test and
-// before the program's exit.
-int gArgc = 1;
-char gName[] = "test_plugins_lineage";
-char* gArgv[] = {gName, nullptr};
-std::unique_ptr<QApplication> gApp;
-
-struct QtAppEnvironment : ::testing::Environment {
-    void TearDown() override { gApp.reset(); }
-};
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
-
-void App() {
-    if (!QApplication::instance()) gApp = std::make_unique<QApplication>(gArgc, gArgv);
-}
-
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                   buttons, Qt::NoModifier);
@@ -107,7 +89,7 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
 }
 
 TEST(BrowserDialog, ShowsTheStoreAndAMouseDragReparents) {
-    App();
+    test::EnsureApp();
     tLinkStore store = CarStore();
     tBrowserDialog dialog(store);
     dialog.resize(300, 400);

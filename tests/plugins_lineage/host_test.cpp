@@ -16,7 +16,10 @@
 #include "dravel/log.h"
 #include "fixtures/hierfilter/hier_fixture.h"
 #include "lineage/logic/requests.h"
+#include "plugins_lineage/lineage_support.h"
+#include <QTreeWidget>
 #include "sdk/plugin.h"
+#include "sdk/results.h"
 
 namespace {
 
@@ -197,6 +200,33 @@ TEST_F(LineageHostTest, MergedLinksJoinTheStore) {
     EXPECT_EQ(Parent("tyre"), "(none)");
     EXPECT_EQ(Parent("axle"), "(no link)");
     EXPECT_EQ(Parent("wheel"), "car");
+}
+
+// The menu command as the host calls it: the store is validated (every
+// object without a link becomes a root, the last first) and the dialog
+// shows it; a scene the store cannot be checked against keeps it closed.
+TEST_F(LineageHostTest, BrowserCommandValidatesAndShowsTheTree) {
+    lineage::test::EnsureApp();
+    sPlugin& lineage = *manager_.Plugin(1);  // Plugins/ in name order: lineage.qlp, units.qlp
+    ASSERT_NE(std::strstr(lineage.path, "Plugins/lineage.qlp"), nullptr);
+    auto activate = reinterpret_cast<tProcedure>(lineage.GetProc("BrowserActivate"));
+    ASSERT_NE(activate, nullptr);
+    AddObjects({"car", "wheel", "lamp"});
+    Set("wheel", "car");
+    std::vector<std::string> shown;
+    prompts.answerDialog({"IDD_HIERARCHY_BROWSER", IDOK, [&shown](QObject* dialog) {
+                              auto* tree = dialog->findChild<QTreeWidget*>("1000");
+                              for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+                                  shown.push_back(tree->topLevelItem(i)->text(0).toStdString());
+                              return IDOK;
+                          }});
+    EXPECT_EQ(activate(&CurrentState.params), 0u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"lamp", "car"}));
+    EXPECT_EQ(Parent("lamp"), "(none)");
+
+    AddObjects({"car"});
+    EXPECT_EQ(activate(&CurrentState.params), PR_STATUS_TEXT);
+    EXPECT_EQ(prompts.texts().back(), "Duplicate names found. Fix the problem and try again");
 }
 
 }  // namespace

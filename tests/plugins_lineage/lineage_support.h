@@ -26,4 +26,8 @@ inline std::string Dump(const tLinkStore& store) {
     return out;
 }
 
+// The QApplication of the dialog tests: made on first use, destroyed after
+// the last test, before the program's exit.
+void EnsureApp();
+
 }  // namespace lineage::test
