@@ -71,12 +71,12 @@ protected:
     sPlugin& Filter() { return *manager_.Plugin(0); }
 
     void Set(const char* child, const char* parent) {
-        Dispatch(lineage::SR_HIER_SET_PARENT, W(&Objects()), 0, W(child), W(parent));
+        Dispatch(SR_HIER_SET_PARENT, W(&Objects()), 0, W(child), W(parent));
     }
     // The parent through 0x8023: "(none)" for a root link, "(no link)".
     std::string Parent(const char* child) {
         char* out = nullptr;
-        if (Dispatch(lineage::SR_HIER_GET_PARENT, W(&Objects()), 0, W(child), W(&out)) != 0) return "(no link)";
+        if (Dispatch(SR_HIER_GET_PARENT, W(&Objects()), 0, W(child), W(&out)) != 0) return "(no link)";
         const std::string text = out ? out : "(none)";
         std::free(out);
         return text;
@@ -85,7 +85,7 @@ protected:
         std::vector<std::string> names;
         char* prev = nullptr;
         char* last = nullptr;
-        while (Dispatch(lineage::SR_HIER_NEXT_CHILD, 0, 0, W(&prev), 0) == 0) names.emplace_back(last = prev);
+        while (Dispatch(SR_HIER_NEXT_CHILD, 0, 0, W(&prev), 0) == 0) names.emplace_back(last = prev);
         std::free(last);
         return names;
     }
@@ -143,8 +143,8 @@ TEST_F(LineageHostTest, TreeSurvivesSaveAndOpen) {
     EXPECT_EQ(Parent("stale"), "(no link)");
     EXPECT_EQ(Parent("wheel"), "car");
     EXPECT_EQ(Roots(), (std::vector<std::string>{"lamp", "car"}));
-    EXPECT_EQ(Dispatch(lineage::SR_HIER_IS_ANCESTOR, 0, 0, W("wheel"), 0), 1u);
-    EXPECT_EQ(Dispatch(lineage::SR_HIER_IS_ANCESTOR, 0, 0, W("wheel"), W("car")), 1u);
+    EXPECT_EQ(Dispatch(SR_HIER_IS_ANCESTOR, 0, 0, W("wheel"), 0), 1u);
+    EXPECT_EQ(Dispatch(SR_HIER_IS_ANCESTOR, 0, 0, W("wheel"), W("car")), 1u);
 }
 
 TEST_F(LineageHostTest, NewDocumentStartsWithoutLinks) {
