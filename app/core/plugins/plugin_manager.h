@@ -57,7 +57,10 @@ public:
     // Appends a record (taking its content).
     void AddPlugin(sPlugin& record);
 
-    // The start-up pass: PluginSafeLoad and the request codes of each plug-in.
+    // The start-up pass: PluginSafeLoad and the request codes of each
+    // plug-in.  The plug-ins that serve requests (SUP_SYSREQUESTS) go first,
+    // in record order, then the others, so that every code is registered
+    // before a plug-in without codes of its own starts.
     void SafeLoadAll(tProcParams* params = nullptr);
     // The unload pass at closing: PluginUnload of each plug-in.
     void UnloadAll(tProcParams* params = nullptr);
@@ -120,6 +123,7 @@ private:
     template <typename T>
     int Enumerate(sPlugin& record, const char* name, tProcParams* params, CDescriptorList<T>& list);
     int CollectRequests(sPlugin& record);
+    void SafeLoad(sPlugin& record, tProcParams* params);
 
     // The records come first so that they are destroyed last: descriptors
     // and handlers may point into plug-ins that are still loaded then.
