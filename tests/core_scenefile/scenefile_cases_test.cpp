@@ -1,6 +1,7 @@
 // Edge cases of the scene file: index widths, differs bits, texture names,
 // splines, empty objects, render settings, merging and plug-in chunks.
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -385,6 +386,61 @@ TEST_F(SceneCases, CompressionKeepsOnlyASmallerForm) {
     ASSERT_TRUE(ReadSceneBytes(file, read.Targets(), Context(OPT_SAVE_UNRECOGNIZED)).ok);
     ASSERT_EQ(read.data.GetCount(), 1);
     EXPECT_EQ(read.data.GetRec(0)->GetSize(), noise.size());
+}
+
+// The payload deflated in blocks on worker threads is one zlib stream that
+// plain uncompress reads, below and above the block size, about as small as
+// compress2 makes it.
+TEST_F(SceneCases, BlockCompressionIsOneStreamThatUncompressReads) {
+    std::mt19937 random(11);
+    const auto payload = [&random](size_t n) {
+        std::vector<uint8_t> p(n);
+        for (size_t i = 0; i < n; ++i) p[i] = uint8_t(random() % 16 + (i / 1000) % 7 + (i % 13 == 0 ? 100 : 0));
+        return p;
+    };
+    struct Case {
+        size_t size;
+        size_t block;
+    };
+    const Case cases[] = {{20000, 65536},   {65536, 65536},    {300000, 65536},
+                          {300001, 40000},  {3000000, qlm::kCompressBlockSize}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> plain = payload(c.size);
+        std::vector<uint8_t> packed;
+        ASSERT_TRUE(qlm::CompressPayload(plain, packed, c.block)) << c.size;
+        EXPECT_EQ(packed[0], 0x78);
+        EXPECT_EQ(packed[1], 0xDA);
+        std::vector<uint8_t> back(plain.size() + 1);
+        uLongf got = uLongf(back.size());
+        ASSERT_EQ(uncompress(back.data(), &got, packed.data(), uLong(packed.size())), Z_OK) << c.size;
+        back.resize(got);
+        EXPECT_EQ(back, plain) << c.size;
+
+        std::vector<uint8_t> single(compressBound(uLong(plain.size())));
+        uLongf size = uLongf(single.size());
+        ASSERT_EQ(compress2(single.data(), &size, plain.data(), uLong(plain.size()), 9), Z_OK);
+        EXPECT_LE(double(packed.size()), double(size) * 1.01 + 16) << c.size;
+    }
+}
+
+// The pad byte of the texture-and-blend block goes through a read and a write.
+TEST_F(SceneCases, MaterialPadByteIsKept) {
+    Scene s;
+    AddMaterial(s.engine, "a");
+    AddMaterial(s.engine, "b", 0.5f);
+    s.engine.materials.records[0].alpha.pad = 0x5A;
+    s.engine.materials.records[1].alpha.pad = 0x5A;
+    s.engine.materials.records[1].colorKey.high = 7;  // both blocks stored per material
+    const std::vector<uint8_t> file = Write(s);
+    const ChunkView desc = Find(Top(file), 0x160);
+    ASSERT_EQ(desc.payload.size(), 132u);
+    EXPECT_EQ(desc.payload[8 + 68 + 47], 0x5A);
+    Scene back;
+    ASSERT_TRUE(ReadSceneBytes(file, back.Targets(), Context()).ok);
+    ASSERT_EQ(back.engine.materials.count(), 2);
+    EXPECT_EQ(back.engine.materials.records[0].alpha.pad, 0x5A);
+    EXPECT_EQ(back.engine.materials.records[1].alpha.pad, 0x5A);
+    EXPECT_EQ(Write(back), file);
 }
 
 TEST_F(SceneCases, WriterRefusesFacesThatNameMissingVertices) {
