@@ -120,8 +120,8 @@ BENCHMARK(BM_View3DRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 // The same vertex records straight through client arrays: no clear, no
 // material, no wire pass, no caption or presentation.  The draw sets the
 // state it needs (identity transforms, which show the whole sheet; depth
-// test; one light; no texture, blend or alpha test) instead of drawing in
-// whatever the view's redraw left behind.
+// test; one colour; no light, texture, blend or alpha test) instead of
+// drawing in whatever the view's redraw left behind.
 void BM_BareDraw(benchmark::State& state) {
     World& w = TheWorld();
     if (!w.ready) {
@@ -132,16 +132,15 @@ void BM_BareDraw(benchmark::State& state) {
     const RECT r = w.view.rect;
     const auto draw = [&]() {
         w.engine.Prepare3DEnvironment(0, 1, &r);  // the context and its framebuffer current
-        glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glShadeModel(GL_SMOOTH);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.8f, 0.6f, 0.2f);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -177,8 +176,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BareDraw/real_time"];
-    const double view = reporter.seconds["BM_View3DRedraw/real_time"];
+    const double bare = reporter.seconds["BM_BareDraw/min_time:2.000/real_time"];
+    const double view = reporter.seconds["BM_View3DRedraw/min_time:2.000/real_time"];
     if (bare > 0 && view > 0)
         std::printf("3D view redraw %8.2f x the bare draw of the same %d triangles\n", view / bare,
                     2 * kSide * kSide);
