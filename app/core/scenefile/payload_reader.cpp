@@ -234,7 +234,7 @@ tFlow tPayloadParser::MaterialDesc(ByteReader& chunk, size_t after) {
     // Every material still waiting for its chunk needs one after this one.
     const uint64_t waiting = s_.materialLimit - s_.materials.size() + d.count;
     if (!CountFits(waiting, kMinMaterialBytes, after)) return Refuse(msg::kCorrupted);
-    if (uint64_t(s_.materialOffset) + s_.materialLimit + d.count > uint64_t(INT_MAX))
+    if (t_.engine && uint64_t(s_.materialOffset) + s_.materialLimit + d.count > uint64_t(INT_MAX))
         return Refuse(msg::kCorrupted);
     s_.materialsSeen = true;
     s_.materialDesc = d;
