@@ -136,6 +136,8 @@ TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
          kCorrupted.c_str()},
         {"compressed stream that does not inflate",
          {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 40, 0, 0, 0, 0x78, 0xDA, 1, 2, 3, 4}, kCorrupted.c_str()},
+        {"compressed length below the stored bytes", PackedFile(Descs(0), 1),
+         "Invalid file format: file size mismatch!"},
         {"compressed length no stream can reach",
          {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x78, 0xDA},
          "Invalid file format: file size mismatch!"},

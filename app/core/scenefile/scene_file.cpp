@@ -116,7 +116,10 @@ tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTarge
     std::span<const uint8_t> payload = stored;
     bool damaged = false;
     if (format & QLMF_COMPRESSED) {
-        if (length > uint64_t(stored.size()) * kMaxInflateRatio) return Refuse(result, msg::kSizeMismatch);
+        // No stream inflates to fewer bytes than it holds (the writer keeps
+        // only a smaller form), nor to more than deflate can pack.
+        if (length < stored.size() || length > uint64_t(stored.size()) * kMaxInflateRatio)
+            return Refuse(result, msg::kSizeMismatch);
         switch (InflatePayload(stored, length, inflated)) {
         case tInflateResult::ok:
             break;
