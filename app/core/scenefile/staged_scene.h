@@ -1,7 +1,8 @@
 // A scene file read but not yet applied: the reader fills this from the
 // payload, one whole element at a time, and hands it to the targets unless
-// the file is refused.  Elements are made as their chunks are met, never
-// ahead from a descriptor's count.
+// the file is refused.  Objects and materials are made as their chunks are
+// met, never ahead from a descriptor's count; an object's tables are sized
+// once, by their data chunks (or by a descriptor the object's bytes hold).
 #pragma once
 #include <memory>
 #include <string>
