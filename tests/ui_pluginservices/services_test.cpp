@@ -92,6 +92,14 @@ void Mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) 
     QApplication::sendEvent(w, &event);
 }
 
+TEST_F(PluginServicesTest, APluginRunsDravelsMeshOperations) {
+    sPlugin& record = Install("Plugins", "services.qlp");
+    CPluginUse use(record);
+    auto check = use.Proc<tServicesMeshCheckProc>("ServicesMeshCheck");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check(), kMeshChecksAll);
+}
+
 TEST_F(PluginServicesTest, FloatBarOfAPluginIsARollUpBarWhoseCurveEditsItsKeysAndWhosePickerAsksForAFolder) {
     sPlugin& record = Install("Plugins", "services.qlp");
     ASSERT_EQ(record.supports, SUP_TOOLS);
