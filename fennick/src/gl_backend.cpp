@@ -170,6 +170,13 @@ void tGLBackend::RenderBlocks(CDirect3D& engine, tRenderBlock* blocks, int count
     state.solidBehindLines = true;
     device_->SetState(state);
     const DWORD flags = engine.deviceFlags;
+    // Solid blocks hide what lies behind them whenever the device keeps a
+    // depth buffer (cleared with each frame); what the editing views' flat
+    // drawing switched off before does not carry over.
+    const DWORD depth = (flags & ENG_CLEAR_DEPTH) ? 1 : 0;
+    device_->SetRenderState(D3DRENDERSTATE_ZENABLE, depth);
+    device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, depth);
+    device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
     const fennick_gl::tVertexLayout layout = fennick_gl::BlockLayout();
     for (int i = 0; i < count; ++i) {
         const tRenderBlock& b = blocks[i];

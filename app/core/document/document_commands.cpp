@@ -198,7 +198,11 @@ void CQlmDoc::OnSelfTest() {
 void CQlmDoc::OnSelectDevice() {
     CDirect3D* engine = scene_->Engine();
     scene_->SetBusy(1);
-    if (engine) engine->SelectDevice();
+    const int ready = engine ? engine->SelectDevice() : 0;
+    // OpenGL draws on the one device the display gives: there is no list of
+    // devices to choose from, and the box says so.
+    platform::messageBox(platform::mainWindow(), ready ? kOneDeviceText : kNoDeviceText, "Select Device",
+                         MB_OK | MB_ICONASTERISK);
     scene_->ApplyResultFlags(PR_DEVICE_CHANGED);
     scene_->ClearBusy();
     scene_->UpdateScene(PR_REBUILD);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/prompt.h"
+#include "ui/settings/about_page.h"
 #include "sdk/requests.h"
 
 CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* parent)
@@ -54,7 +55,7 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title) {
 
 CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
     : CPropertySheet(kGlobalSettingsCaption, GLOBAL_SETTINGS_DIALOG, parent) {
-    AppendPage(MakePlaceholderPage(100, "About"));
+    AppendPage(new CAboutPage);
 }
 
 CAttributesSheet::CAttributesSheet(QWidget* parent)

@@ -89,7 +89,8 @@ public:
     // RenderBlocks applies each block's material (record 0, else white, for
     // an index out of range), culls by the block's flags (bits 0-1: 0 the
     // device's culling, 1 the other side, 2 none) and shades by the device
-    // flags; the device state is as before afterwards.
+    // flags; the depth test and depth writing are on exactly when the device
+    // flags have ENG_CLEAR_DEPTH; the device state is as before afterwards.
     // Non3DWireDraw draws the first wire block in the current viewport and
     // transforms: the five groups as edges in wireColours, the marker points
     // and the normal lines; seeThrough switches the depth test off.
