@@ -401,7 +401,12 @@ void CMainFrame::ToggleToolboxDocking() {
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
         if (!record->window || record->bar != sideMenuBar_) continue;
-        if (auto* dock = qobject_cast<QDockWidget*>(record->window->Container())) dock->setFloating(!dock->isFloating());
+        auto* dock = qobject_cast<QDockWidget*>(record->window->Container());
+        if (!dock) continue;
+        if (dock->isFloating())
+            dock->setFloating(false);
+        else
+            FloatBesideDock(*dock);
     }
     setFocus();
 }

@@ -16,6 +16,9 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    // Every tab shows its whole title: the sheet is as wide as its tabs.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
@@ -39,6 +42,8 @@ void CPropertySheet::SetActivePage(int index) {
 int CPropertySheet::ActivePage() const { return tabs_->currentIndex(); }
 
 int CPropertySheet::DoModal() {
+    // Pages appended since the last run count for the size.
+    adjustSize();
     const int result = platform::runDialog(name_, this, [this] { return exec(); });
     // Closing the window by its frame ends with 0: that is a Cancel.
     return result == IDOK ? IDOK : IDCANCEL;
