@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFile>
 #include <QKeySequence>
+#include <QMenu>
 #include <array>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
+#include "core/language/language_table.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/log.h"
 #include "dravel/state.h"
@@ -277,6 +279,35 @@ TEST_F(FrameKeysTimersTest, F6AndShiftF6MoveTheActiveViewAlongTheSplitViews) {
     frame->OnCommand(ID_NEXT_PANE);
     EXPECT_EQ(frame->ActiveView(), frame->View(0));
     frame->hide();
+}
+
+
+TEST_F(FrameKeysTimersTest, SelectDeviceSaysThereIsOnlyOneDevice) {
+    Make();
+    doc->Scene().ClearBusy();
+    const size_t before = prompts.messages().size();
+    frame->OnCommand(ID_DOC_SELECT_DEVICE);
+    ASSERT_EQ(prompts.messages().size(), before + 1);
+    EXPECT_STREQ(prompts.last()->text.c_str(), kOneDeviceText);
+    EXPECT_FALSE(doc->Scene().IsBusy());
+}
+
+TEST_F(FrameKeysTimersTest, PopupTextsAndViewCaptionsComeFromThePopupMenuBranch) {
+    CLanguageTable language;
+    language.LoadText("[branch]{Pop-up Menu}\n{Pop-up Menu}\n{Front}{Vorne}\n{3D}{Raum}\n[end]\n");
+    frame = std::make_unique<CMainFrame>(profile.profile(), nullptr);
+    frame->SetLanguage(&language);
+    ASSERT_TRUE(frame->Create());
+    QMenu* popup = frame->View(0)->Host().PopupMenu();
+    ASSERT_NE(popup, nullptr);
+    QStringList texts;
+    for (QAction* a : popup->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Enabled", "See-Through", "Vorne", "Back", "Right", "Left", "Top", "Bottom",
+                                  "UV Mapper", "User View", "Raum"}));
+    frame->View(1)->OnViewCommand(4434);
+    EXPECT_EQ(frame->View(1)->Caption(), "Vorne");
+    frame.reset();
 }
 
 }  // namespace
