@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QToolBar>
 #include <memory>
@@ -50,19 +51,18 @@ TEST(BarSizes, AFloatedBarLandsBesideTheDock) {
     std::unique_ptr<IFloatBarWindow> second = host.AdoptFloatBar(new CNumericBar(&frame, 2));
     first->Show(true);
     second->Show(true);
-    frame.show();
-    QApplication::processEvents();
+    // Laid out without showing the window: the test's application object
+    // is destroyed at exit, which a shown window's input devices outlive.
+    frame.layout()->activate();
     QDockWidget* a = static_cast<CQtFloatBarWindow*>(first.get())->Dock();
     QDockWidget* b = static_cast<CQtFloatBarWindow*>(second.get())->Dock();
     const QRect docked(b->mapToGlobal(QPoint(0, 0)), b->size());
     FloatBesideDock(*a);
-    QApplication::processEvents();
     ASSERT_TRUE(a->isFloating());
     const QRect floated(a->mapToGlobal(QPoint(0, 0)), a->size());
     EXPECT_FALSE(floated.intersects(docked)) << floated.x() << "," << floated.y() << " vs " << docked.x() << ","
                                              << docked.y();
     EXPECT_LT(floated.right(), docked.left());
-    frame.hide();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The 3D view hides what lies behind: a green box on the line of sight
-// behind a red cube does not show through the cube's front face, although
-// the box is drawn after the cube and the flat views drew without a depth
-// test just before.  The picture is kept as "depth_screenshot.png".
+// behind a red cube shows neither its faces nor its edges through the
+// cube's front face, although the box is drawn after the cube and the flat
+// views drew without a depth test just before.  The picture is kept as "depth_screenshot.png".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -58,15 +58,29 @@ std::unique_ptr<tObject> Box(const char* name, tPOINT centre, float half, int ma
     return box;
 }
 
-QRgb CentreOf(CMainFrame& frame, CQLMView& view) {
+bool Reddish(QRgb c) { return qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40; }
+bool Greenish(QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; }
+
+struct tPatch {
+    int red = 0;
+    int green = 0;
+};
+
+// A 7 x 7 patch inside the box's outline, off the faces' diagonals (the
+// edges are drawn over the faces).
+tPatch PatchOf(CMainFrame& frame, CQLMView& view) {
     frame.RedrawViews();
     QApplication::processEvents();
     const QImage image = view.grab().toImage();
-    return image.pixel(image.width() / 2, image.height() / 2);
+    const int cx = image.width() / 2 + 15, cy = image.height() / 2 - 5;
+    tPatch patch;
+    for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx - 3; x <= cx + 3; ++x) {
+            patch.red += Reddish(image.pixel(x, y));
+            patch.green += Greenish(image.pixel(x, y));
+        }
+    return patch;
 }
-
-bool Reddish(QRgb c) { return qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40; }
-bool Greenish(QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; }
 
 TEST(DepthScreenshot, ABoxBehindACubeDoesNotShowThroughIt) {
     framehosttest::ProgramRun run;
@@ -98,16 +112,17 @@ TEST(DepthScreenshot, ABoxBehindACubeDoesNotShowThroughIt) {
     // Alone, the box is seen in the middle of the view.
     scene.Objects()->AddObject(box.get());
     scene.UpdateScene(PR_REBUILD);
-    const QRgb boxAlone = CentreOf(*frame, *view3d);
-    EXPECT_TRUE(Greenish(boxAlone)) << std::hex << boxAlone;
+    const tPatch boxAlone = PatchOf(*frame, *view3d);
+    EXPECT_GT(boxAlone.green, 40);
 
     // The cube goes in front (first in the set, so the box draws after it).
     scene.Objects()->DeleteObject(0);
     scene.Objects()->AddObject(cube.get());
     scene.Objects()->AddObject(box.get());
     scene.UpdateScene(PR_REBUILD);
-    const QRgb both = CentreOf(*frame, *view3d);
-    EXPECT_TRUE(Reddish(both)) << std::hex << both;
+    const tPatch both = PatchOf(*frame, *view3d);
+    EXPECT_GT(both.red, 40);
+    EXPECT_EQ(both.green, 0);
     EXPECT_TRUE(frame->grab().toImage().save("depth_screenshot.png"));
 
     run.host.Document()->SetModifiedFlag(false);
