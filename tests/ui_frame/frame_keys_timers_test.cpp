@@ -51,7 +51,7 @@ protected:
         frame = std::make_unique<CMainFrame>(profile.profile(), frameEngine);
         ASSERT_TRUE(frame->Create());
         doc = std::make_unique<CQlmDoc>();
-        doc->SetEngine(&engine);
+        doc->SetEngine(frameEngine ? frameEngine : &engine);
         doc->SetFrame(frame.get());
         frame->SetDocument(doc.get());
         doc->OnNewDocument();
@@ -207,6 +207,8 @@ TEST_F(FrameKeysTimersTest, DebugModesLogTheFramesCreationAndClosing) {
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
+// The setting survives the views' drawing: each view gives its copy of the
+// engine's flags back when it draws.
 TEST_F(FrameKeysTimersTest, ForceSoftwareIsCheckedFromTheFirstShowWhenTheProfileAsksForIt) {
     QAction* item = nullptr;
     for (int stored : {0, 1}) {
@@ -217,11 +219,22 @@ TEST_F(FrameKeysTimersTest, ForceSoftwareIsCheckedFromTheFirstShowWhenTheProfile
         EXPECT_EQ((frameEngine.deviceFlags & ENG_SOFTWARE) != 0, stored == 1);
         item = frame->FindAction(ID_DOC_FORCE_SOFTWARE);
         ASSERT_NE(item, nullptr);
-        frame->show();
+        ShowReady();
         EXPECT_EQ(item->isChecked(), stored == 1);
         frame->hide();
         frame->show();  // only the first show sets it
         EXPECT_EQ(item->isChecked(), stored == 1);
+        // Drawing the views (reset for the new document) keeps the setting,
+        // and so does the command in both directions.
+        frame->RedrawViews();
+        EXPECT_EQ((frameEngine.deviceFlags & ENG_SOFTWARE) != 0, stored == 1);
+        for (int round = 0; round < 2; ++round) {
+            frame->OnCommand(ID_DOC_FORCE_SOFTWARE);
+            frame->RedrawViews();
+            const bool on = (stored == 1) == (round == 1);
+            EXPECT_EQ(item->isChecked(), on);
+            EXPECT_EQ((frameEngine.deviceFlags & ENG_SOFTWARE) != 0, on);
+        }
         frame->hide();
         ASSERT_TRUE(frame->RunClose());
         EXPECT_EQ(profile.profile().GetProfileInt("Settings\\3DView\\", "Force Software", -1), stored);

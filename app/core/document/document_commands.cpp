@@ -212,6 +212,7 @@ void CQlmDoc::OnForceSoftware() {
     IMenuHost* host = frame_->MenuHost();
     const int on = host ? ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_FORCE_SOFTWARE) : 0;
     if (CDirect3D* engine = scene_->Engine()) engine->ChangeDeviceFlag(kSoftwareDeviceBit, on);
+    frame_->DeviceFlagChanged(kSoftwareDeviceBit, on);
     scene_->ApplyResultFlags(PR_DEVICE_CHANGED);
     frame_->RedrawViews();
 }

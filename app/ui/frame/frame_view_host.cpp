@@ -86,5 +86,5 @@ void CFrameViewHost::RunPopupItem(CQLMView&, int command) {
     params.keyFlags = reinterpret_cast<int*>(&state);
     const DWORD r = frame_.RunMenuProc(*proc, action, params);
     params.keyFlags = nullptr;
-    frame_.FinishMenuProc(r);
+    frame_.FinishMenuProc(r, false);
 }

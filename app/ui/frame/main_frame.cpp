@@ -127,6 +127,8 @@ bool CMainFrame::CreateClient() {
     }
     MainLog("\n>>>D3D Init OK.");
     if (ok) engine_->Enable(1);
+    softwareForced_ = (engine_->deviceFlags & ENG_SOFTWARE) != 0;
+    ApplySoftwareFlagToViews();
     MainLog("\n  Client Data initialization PASSED");
     return ok != 0;
 }
@@ -511,16 +513,25 @@ DWORD CMainFrame::RunMenuProc(const tMenuProc& proc, QAction* action, tProcParam
     return CallMenuEntry(proc, proc.activate, ql_suffix::Activate, params);
 }
 
-void CMainFrame::FinishMenuProc(DWORD r) {
+void CMainFrame::FinishMenuProc(DWORD r, bool mainMenu) {
     CScene& scene = *services_.scene;
     scene.NotifyChanged();
     if ((r & PR_UPDATE_MASK) && CurrentState.IsMode(MODE_UPDATE_DURING_ACTION)) scene.UpdateScene(r);
-    MainLog("...Passed");
+    if (mainMenu) {
+        MainLog("...Passed");
+        // The bars show what the procedure changed before the result is
+        // applied.
+        if (mainToolBar_) mainToolBar_->repaint();
+        statusBar()->repaint();
+        if (sideMenuBar_) sideMenuBar_->Refresh();
+        if (splitter_) splitter_->repaint();
+    }
     r = scene.ApplyResultFlags(r);
     if (r & PR_UPDATE_MASK) {
         scene.UpdateScene(r);
         RedrawViews();
     }
+    if (!mainMenu) MainLog("...Passed");
 }
 
 void CMainFrame::RunMainMenuProc(int id) {
@@ -537,11 +548,7 @@ void CMainFrame::RunMainMenuProc(int id) {
         r = RunMenuProc(*proc, nullptr, params);
         scene.SetBusy(0);
     }
-    if (mainToolBar_) mainToolBar_->repaint();
-    statusBar()->repaint();
-    if (sideMenuBar_) sideMenuBar_->Refresh();
-    if (splitter_) splitter_->repaint();
-    FinishMenuProc(r);
+    FinishMenuProc(r, true);
 }
 
 int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
@@ -709,6 +716,7 @@ void CMainFrame::UpdateTitle() {
 void CMainFrame::ResetViews() {
     if (fullScreen_) OnFullScreen();
     for (CQLMView* view : views_) view->ResetView();
+    ApplySoftwareFlagToViews();
     ActivateView(views_[0], false);
     views_[0]->active = true;
 }
@@ -724,6 +732,24 @@ bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {
 
 void CMainFrame::SetLayout(const qlmViewDescriptor (&views)[4]) {
     for (size_t i = 0; i < 4; ++i) views_[i]->SetDescriptor(views[i]);
+    // A scene file carries the device flags of the machine that wrote it.
+    ApplySoftwareFlagToViews();
+}
+
+void CMainFrame::DeviceFlagChanged(DWORD flag, int on) {
+    if (!(flag & ENG_SOFTWARE)) return;
+    softwareForced_ = on != 0;
+    ApplySoftwareFlagToViews();
+}
+
+void CMainFrame::ApplySoftwareFlagToViews() {
+    for (CQLMView* view : AllViews()) {
+        if (!view) continue;
+        qlmViewDescriptor descriptor = view->Descriptor();
+        const DWORD flags = descriptor.engineState.deviceFlags;
+        descriptor.engineState.deviceFlags = softwareForced_ ? (flags | ENG_SOFTWARE) : (flags & ~ENG_SOFTWARE);
+        if (descriptor.engineState.deviceFlags != flags) view->SetDescriptor(descriptor);
+    }
 }
 
 tViewDescriptors CMainFrame::Layout() const {

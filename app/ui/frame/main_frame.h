@@ -171,6 +171,7 @@ public:
     IMenuHost* MenuHost() override { return &menuHost_; }
     tMenuHandle MainMenu() override;
     tViewLayout* ViewLayout() override { return this; }
+    void DeviceFlagChanged(DWORD flag, int on) override;
 
     // ---- tViewLayout ----
     bool GetLayout(qlmViewDescriptor (&views)[4]) override;
@@ -191,6 +192,10 @@ private:
     void BuildViews();
     // The views and the render engine; false when the engine failed twice.
     bool CreateClient();
+    // Software rendering is a setting of the whole program, but every view
+    // mirrors the engine's device flags and gives them back when it draws:
+    // each view's copy carries the setting.
+    void ApplySoftwareFlagToViews();
     void BuildPopupMenu();
     QAction* AddItem(QMenu* menu, int id, const char* text);
     void AddAccelerator(int id, const QKeySequence& keys);
@@ -230,8 +235,9 @@ private:
     // when it is now checked, else Deactivate.
     DWORD RunMenuProc(const tMenuProc& proc, QAction* action, tProcParams& params);
     // After a menu procedure: the scene notified and updated, the result
-    // flags applied, the views redrawn.
-    void FinishMenuProc(DWORD r);
+    // flags applied, the views redrawn (a main-menu item repaints the bars
+    // before its result flags are applied).
+    void FinishMenuProc(DWORD r, bool mainMenu);
     void SaveConfiguration();
     void SaveBarLayouts();
     void UpdateTitle();
@@ -270,6 +276,7 @@ private:
     bool fullScreen_ = false;
     int fullScreenPane_ = 0;
     bool localAxes_ = false;  // the local-axis button set is shown
+    bool softwareForced_ = false;  // Force Software (profile, minimal configuration, command)
     CSideMenuBar* sideMenuBar_ = nullptr;
     std::unique_ptr<CSideToolbox> sideToolbox_;  // the loader's view of sideMenuBar_
     std::array<CNumericBar*, 3> numericBars_{};
