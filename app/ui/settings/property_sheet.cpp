@@ -7,6 +7,7 @@
 
 #include "dravel_ui/property_page.h"
 #include "platform/prompt.h"
+#include "ui/settings/about_page.h"
 #include "sdk/requests.h"
 
 CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* parent)
@@ -19,6 +20,9 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (running_) InitPage(index);
     });
+    // Every tab shows its whole title: the sheet is as wide as its tabs.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
@@ -48,6 +52,8 @@ void CPropertySheet::InitPage(int index) {
 }
 
 int CPropertySheet::DoModal() {
+    // Pages appended since the last run count for the size.
+    adjustSize();
     shown_.clear();
     running_ = true;
     InitPage(tabs_->currentIndex());
@@ -78,7 +84,7 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title) {
 
 CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
     : CPropertySheet(kGlobalSettingsCaption, GLOBAL_SETTINGS_DIALOG, parent) {
-    AppendPage(MakePlaceholderPage(100, "About"));
+    AppendPage(new CAboutPage);
 }
 
 CAttributesSheet::CAttributesSheet(QWidget* parent)

@@ -48,7 +48,7 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title);
 class CGlobalSettingsSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // With the About page (dialog 100).
+    // With the About page (dialog 100, CAboutPage).
     explicit CGlobalSettingsSheet(QWidget* parent);
 };
 
