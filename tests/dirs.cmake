@@ -77,3 +77,11 @@ if(TARGET quillon_core AND TARGET lineage)
   quillon_add_test_dir(plugins_lineage LIBS quillon_core lineage_logic)
   add_dependencies(test_plugins_lineage lineage fixture_hierfilter fixture_probe_request_single)
 endif()
+if(TARGET quillon_core AND TARGET ambience)
+  quillon_add_test_dir(plugins_ambience LIBS quillon_core ambience_logic)
+  add_dependencies(test_plugins_ambience ambience)
+  # The sprites are drawn through OpenGL, whose driver keeps allocations
+  # past its unload.
+  quillon_add_test_dir(plugins_ambience_gl LIBS ambience_logic ENV "ASAN_OPTIONS=detect_leaks=0")
+  add_dependencies(test_plugins_ambience_gl ambience)
+endif()
