@@ -15,6 +15,21 @@ namespace ambience {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
+// The sprites face the eye; with the scene's x mirrored on the device their
+// corners turn the other way round, so they are drawn from both sides.
+constexpr DWORD kSpriteCulling = D3DCULL_NONE;
+// Side of a highlight sprite in pixels (before its expansion).
+constexpr float kHighlightPixels = 40.0f;
+
+// World length of `pixels` at `distance` from the eye of a 3D view: its
+// field of view spans the height of its rectangle.
+float PixelsAtDistance(float pixels, float distance, const qlmViewDescriptor& view) {
+    float fov = view.engineState.fieldOfView;
+    if (!(fov > 0.0f) || fov >= 180.0f) fov = DEFAULT_FIELD_OF_VIEW;
+    const int height = view.rect.bottom - view.rect.top;
+    if (height <= 0) return ScreenToDist(pixels, &view);
+    return pixels * 2.0f * distance * std::tan(fov * kPi / 360.0f) / float(height);
+}
 
 // The render states an effect changes, saved and put back around its drawing.
 class tSavedStates {
@@ -98,7 +113,7 @@ void DrawSmoke(tRenderDevice& device, const tEffects& effects, const tSmokeMachi
     device.SetRenderState(D3DRENDERSTATE_COLORVERTEX, 1);
     device.SetRenderState(D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
     device.SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-    device.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
+    device.SetRenderState(D3DRENDERSTATE_CULLMODE, kSpriteCulling);
     device.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
     device.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
     device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -142,17 +157,16 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     const tPOINT P = GetMatrixPosition(object.matrix);
     tPOINT toEye = E - P;
     const tPOINT Z = GetMatrixZVector(object.matrix);
-    // Pixel sizes convert at the object's distance: a copy of the descriptor
-    // carries that scale, the view's own stays as it is.
-    qlmViewDescriptor atObject = view;
+    // Pixel sizes convert at the object's distance; the view's descriptor
+    // itself is not changed.
     const tPOINT swapped{P.x, P.z, P.y};
-    atObject.scale = Dist3D(swapped, E);
-    if (Dist3D(swapped, P) > atObject.scale) return;
+    const float distance = Dist3D(swapped, E);
+    if (Dist3D(swapped, P) > distance) return;
     NormalizeVector(right);
     NormalizeVector(toEye);
     tPOINT up = CrossProduct(right, toEye);
     NormalizeVector(up);
-    const float size = ScreenToDist(40.0f, &atObject);
+    const float size = PixelsAtDistance(kHighlightPixels, distance, view);
 
     device.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     device.SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
@@ -160,7 +174,7 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     device.SetRenderState(D3DRENDERSTATE_COLORVERTEX, 1);
     device.SetRenderState(D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
     device.SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-    device.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
+    device.SetRenderState(D3DRENDERSTATE_CULLMODE, kSpriteCulling);
     device.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
     device.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
     device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
