@@ -171,3 +171,22 @@ TEST_F(HotKeysPageTest, SummaryButtonWritesBesideTheProfileAndOpensIt) {
 
 }  // namespace
 }  // namespace switchboard
+
+namespace switchboard {
+namespace {
+
+TEST_F(HotKeysPageTest, HelpButtonAndControlPopups) {
+    page = std::make_unique<CHotKeysPage>(board, &params);
+    page->OnInitDialog();
+    Control<QPushButton>(IDC_HK_HELP)->click();
+    page->ShowControlHelp(Control<QComboBox>(IDC_HK_KEY));
+    page->ShowControlHelp(Control<QPushButton>(IDC_HK_HELP));  // no pop-up for the help button
+    ASSERT_EQ(prompts.helpRequests().size(), 2u);
+    EXPECT_EQ(prompts.helpRequests()[0].topic, "::/html/working/dialogs/hotkeys.htm");
+    EXPECT_TRUE(prompts.helpRequests()[1].popup);
+    EXPECT_EQ(prompts.helpRequests()[1].topic, "::/popups/hotkeys.txt");
+    EXPECT_EQ(prompts.helpRequests()[1].helpId, IDC_HK_KEY);
+}
+
+}  // namespace
+}  // namespace switchboard

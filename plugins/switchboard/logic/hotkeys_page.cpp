@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QCursor>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include "dravel/plugin.h"
 #include "dravel/state.h"
+#include "platform/help.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "sdk/levels.h"
@@ -17,6 +20,12 @@
 namespace switchboard {
 
 namespace {
+
+constexpr const char* kHelpTopic = "::/html/working/dialogs/hotkeys.htm";
+constexpr const char* kPopupTopic = "::/popups/hotkeys.txt";
+
+// The program's help file, in its folder as the program keeps it.
+std::string HelpFile() { return std::string(CurrentState.programFolder) + "Help/Quillon.chm"; }
 
 const char* const kActionOrder[] = {kJustSelect, kToggle, kLeftClick, kLeftRelease, kRightClick, kRightRelease};
 
@@ -54,6 +63,7 @@ CHotKeysPage::CHotKeysPage(tSwitchboard& board, tProcParams* params)
     enabled_->setCheckable(true);
     select_ = Make(this, IDC_HK_SELECT, new QCheckBox("Selection of this tool", this));
     auto* summary = Make(this, IDC_HK_SUMMARY, new QPushButton("Summary", this));
+    auto* help = Make(this, IDC_HK_HELP, new QPushButton("Help", this));
     grid->addWidget(tools_, 0, 0, 6, 1);
     grid->addWidget(emulates, 0, 1, 1, 6);
     grid->addWidget(new QLabel("Custom1:", this), 1, 1);
@@ -69,6 +79,7 @@ CHotKeysPage::CHotKeysPage(tSwitchboard& board, tProcParams* params)
     grid->addWidget(select_, 4, 1, 1, 3);
     grid->addWidget(active_, 5, 1);
     grid->addWidget(summary, 5, 2);
+    grid->addWidget(help, 5, 3);
 
     connect(tools_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!filling_) SelectTool(row);
@@ -87,6 +98,7 @@ CHotKeysPage::CHotKeysPage(tSwitchboard& board, tProcParams* params)
     });
     connect(active_, &QPushButton::toggled, this, [this](bool on) { board_.active = on; });
     connect(summary, &QPushButton::clicked, this, [this] { WriteSummaryFile(); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
 }
 
 void CHotKeysPage::OnInitDialog() {
@@ -186,6 +198,22 @@ bool CHotKeysPage::WriteSummaryFile() {
     const std::string text = "The summary of hot keys could not be written to " + path + ":\n" + error;
     platform::messageBox(this, text.c_str(), "Error!", MB_OK | MB_ICONERROR);
     return false;
+}
+
+void CHotKeysPage::ShowHelp() { platform::showHelpTopic(this, HelpFile(), kHelpTopic); }
+
+void CHotKeysPage::ShowControlHelp(QWidget* control) {
+    bool ok = false;
+    const int id = control ? control->objectName().toInt(&ok) : 0;
+    if (!ok || id <= 0 || id >= platform::kFirstNoHelpControlId) return;
+    const QPoint at = QCursor::pos();
+    platform::showContextHelp(this, HelpFile(), kPopupTopic, id, POINT{at.x(), at.y()});
+}
+
+void CHotKeysPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) return CPropertyPage::keyPressEvent(event);
+    ShowControlHelp(focusWidget());
+    event->accept();
 }
 
 }  // namespace switchboard

@@ -12,6 +12,7 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QCheckBox;
+class QKeyEvent;
 
 namespace switchboard {
 
@@ -41,6 +42,12 @@ public:
     void SelectAction(int row);
     // "Summary": false when the file could not be written (a box says so).
     bool WriteSummaryFile();
+    // "Help": the page's topic; F1 on a control: its pop-up text.
+    void ShowHelp();
+    void ShowControlHelp(QWidget* control);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowAction();
