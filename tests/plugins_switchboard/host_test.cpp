@@ -13,8 +13,12 @@
 #include "dravel/state.h"
 #include "platform/profile.h"
 #include "platform/scripted.h"
+#include "plugins_switchboard/qt_app.h"
+#include <QWidget>
+#include <memory>
 #include "sdk/eventlists.h"
 #include "sdk/requests.h"
+#include "sdk/results.h"
 #include "support/temp_folders.h"
 #include "switchboard/logic/hotkeys.h"
 
@@ -24,12 +28,24 @@ using namespace switchboard;
 
 CPluginManager* gManager = nullptr;
 int gInvokedPlugin = -1, gInvokedProc = -1;
+int gShownPage = -1;
+int gKeyProcsWhileShown = 99;
+std::unique_ptr<QWidget> gPage;  // the settings sheet owns the pages it is given
 
 uintptr_t Dispatch(DWORD code, uintptr_t, uintptr_t, uintptr_t a4, uintptr_t a5) {
     if (code == SR_GET_PLUGINS && gManager) {
         *reinterpret_cast<sPlugin**>(a4) = gManager->Plugins();
         *reinterpret_cast<int*>(a5) = gManager->Count();
         return 1;
+    }
+    if (code == SR_ADD_SETTINGS_PAGE) {
+        gPage.reset(reinterpret_cast<QWidget*>(a4));
+        return 3;
+    }
+    if (code == SR_SHOW_SETTINGS) {
+        gShownPage = *reinterpret_cast<int*>(a4);
+        gKeyProcsWhileShown = CurrentState.params.procLists->GetList(EL_KEYDOWN)->Count();
+        return IDOK;
     }
     if (code == SR_INVOKE_PROC) {
         gInvokedPlugin = *reinterpret_cast<int*>(a4);
@@ -56,6 +72,7 @@ protected:
     }
     void TearDown() override {
         manager_.UnloadAll(&CurrentState.params);
+        gPage.reset();
         CurrentState.params = saved_;
         gManager = nullptr;
     }
@@ -106,6 +123,25 @@ TEST_F(SwitchboardHostTest, StoredKeySelectsTheToolAndIsWrittenBackAtClose) {
     EXPECT_EQ(back.GetProfileInt(kBaseSection, "Active", 0), 1);
     EXPECT_FALSE(back.HasSection((std::string(kBaseSection) + "Gone").c_str()))
         << "a tool that no longer exists is dropped";
+}
+
+// The menu command shows the sheet at the page, with the key procedure off
+// the key list meanwhile.
+TEST_F(SwitchboardHostTest, MenuCommandShowsThePage) {
+    switchboard::test::EnsureApp();
+    {
+        platform::Profile p;
+        p.WriteProfileInt(kBaseSection, "Active", 1);
+    }
+    Call("HotKeysLoaderPre");
+    ASSERT_NE(gPage, nullptr);
+    EXPECT_EQ(gPage->objectName(), "21000");
+    const int before = lists_.GetList(EL_KEYDOWN)->Count();
+    EXPECT_EQ(Call("HotKeysActivate"), PR_REDRAW);
+    EXPECT_EQ(gShownPage, 3);
+    EXPECT_EQ(gKeyProcsWhileShown, before - 1);
+    EXPECT_EQ(lists_.GetList(EL_KEYDOWN)->Count(), before);
+    Call("HotKeysLoaderPost");
 }
 
 }  // namespace

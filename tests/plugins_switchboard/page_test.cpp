@@ -15,21 +15,13 @@
 #include "dravel/plugin.h"
 #include "platform/profile.h"
 #include "platform/scripted.h"
+#include "plugins_switchboard/qt_app.h"
 #include "sdk/requests.h"
 #include "support/temp_folders.h"
 #include "switchboard/logic/hotkeys_page.h"
 
 namespace switchboard {
 namespace {
-
-int gArgc = 1;
-char gName[] = "test_plugins_switchboard";
-char* gArgv[] = {gName, nullptr};
-std::unique_ptr<QApplication> gApp;
-struct QtAppEnvironment : ::testing::Environment {
-    void TearDown() override { gApp.reset(); }
-};
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 // Tools: "Paint" in the toolbox with a left-button handler only, "Shapes"
 // a toolbar whose bar holds two tool buttons and a separator.
@@ -66,7 +58,7 @@ uintptr_t Request(DWORD code, uintptr_t, uintptr_t, uintptr_t a4, uintptr_t a5) 
 class HotKeysPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QApplication::instance()) gApp = std::make_unique<QApplication>(gArgc, gArgv);
+        test::EnsureApp();
         bar = std::make_unique<QToolBar>("Shapes");
         for (int i = 0; i < 3; ++i) {
             QAction* a = i == 1 ? bar->addSeparator() : bar->addAction(i == 0 ? "box" : "ball");

@@ -38,9 +38,8 @@ void FillModifiers(QComboBox* box) {
 void SelectData(QComboBox* box, uint32_t value) { box->setCurrentIndex(box->findData(int(value))); }
 
 template <class T>
-T* Make(QWidget* page, int id, T* control) {
+T* WithId(int id, T* control) {
     control->setObjectName(QString::number(id));
-    (void)page;
     return control;
 }
 
@@ -49,21 +48,21 @@ T* Make(QWidget* page, int id, T* control) {
 CHotKeysPage::CHotKeysPage(tSwitchboard& board, tProcParams* params)
     : CPropertyPage(IDD_HOTKEYS_PAGE, "Hot Keys", kPageBranch), board_(board), params_(params) {
     auto* grid = new QGridLayout(this);
-    tools_ = Make(this, IDC_HK_TOOLS, new QListWidget(this));
+    tools_ = WithId(IDC_HK_TOOLS, new QListWidget(this));
     auto* emulates = new QGroupBox("Emulates:", this);
     auto* emulatesLayout = new QVBoxLayout(emulates);
-    actions_ = Make(this, IDC_HK_ACTIONS, new QListWidget(emulates));
+    actions_ = WithId(IDC_HK_ACTIONS, new QListWidget(emulates));
     emulatesLayout->addWidget(actions_);
-    modifier1_ = Make(this, IDC_HK_MODIFIER1, new QComboBox(this));
-    modifier2_ = Make(this, IDC_HK_MODIFIER2, new QComboBox(this));
-    key_ = Make(this, IDC_HK_KEY, new QComboBox(this));
-    active_ = Make(this, IDC_HK_ACTIVE, new QPushButton("ACTIVE", this));
+    modifier1_ = WithId(IDC_HK_MODIFIER1, new QComboBox(this));
+    modifier2_ = WithId(IDC_HK_MODIFIER2, new QComboBox(this));
+    key_ = WithId(IDC_HK_KEY, new QComboBox(this));
+    active_ = WithId(IDC_HK_ACTIVE, new QPushButton("ACTIVE", this));
     active_->setCheckable(true);
-    enabled_ = Make(this, IDC_HK_ENABLED, new QPushButton("Disabled", this));
+    enabled_ = WithId(IDC_HK_ENABLED, new QPushButton("Disabled", this));
     enabled_->setCheckable(true);
-    select_ = Make(this, IDC_HK_SELECT, new QCheckBox("Selection of this tool", this));
-    auto* summary = Make(this, IDC_HK_SUMMARY, new QPushButton("Summary", this));
-    auto* help = Make(this, IDC_HK_HELP, new QPushButton("Help", this));
+    select_ = WithId(IDC_HK_SELECT, new QCheckBox("Selection of this tool", this));
+    auto* summary = WithId(IDC_HK_SUMMARY, new QPushButton("Summary", this));
+    auto* help = WithId(IDC_HK_HELP, new QPushButton("Help", this));
     grid->addWidget(tools_, 0, 0, 6, 1);
     grid->addWidget(emulates, 0, 1, 1, 6);
     grid->addWidget(new QLabel("Custom1:", this), 1, 1);
