@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ambience/logic/effect_chunks.h"
+#include <random>
 #include <set>
 
 #include "dravel/bytes.h"
@@ -145,6 +146,39 @@ TEST(EffectChunks, EveryPrefixEndsCleanly) {
             EXPECT_LE(read.consumed, n);
             EXPECT_EQ(read.records, e.smoke.size() + e.highlights.size());
         }
+    }
+}
+
+// Seeded byte mutations of valid payloads: whatever is read is written
+// again the same way (the list back to front, as the reader puts each
+// record in front).
+TEST(EffectChunks, MutatedPayloadsReadAndWriteAgree) {
+    tEffects source = Fresh();
+    CreateSmoke(source).name = "first";
+    CreateSmoke(source);
+    CreateHighlight(source);
+    CreateHighlight(source).name = "second";
+    const std::vector<uint8_t> payloads[2] = {PayloadOf(EncodeSmokeChunk(source.smoke)),
+                                              PayloadOf(EncodeHighlightChunk(source.highlights))};
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 2000; ++round) {
+        const bool smoke = round % 2 == 0;
+        std::vector<uint8_t> bytes = payloads[smoke ? 0 : 1];
+        for (int n = 0; n < 1 + round % 4; ++n) bytes[random() % bytes.size()] = uint8_t(random());
+        tEffects first = Fresh();
+        const tChunkRead read = smoke ? DecodeSmokeChunk(bytes, first) : DecodeHighlightChunk(bytes, first);
+        ASSERT_LE(read.consumed, bytes.size());
+        const auto rewrite = [smoke](const tEffects& e) {
+            return smoke ? EncodeSmokeChunk(std::list<tSmokeMachine>(e.smoke.rbegin(), e.smoke.rend()))
+                         : EncodeHighlightChunk(std::list<tHighlight>(e.highlights.rbegin(), e.highlights.rend()));
+        };
+        const std::vector<uint8_t> written = rewrite(first);
+        tEffects second = Fresh();
+        const auto payload = PayloadOf(written);
+        const tChunkRead again = smoke ? DecodeSmokeChunk(payload, second) : DecodeHighlightChunk(payload, second);
+        ASSERT_EQ(again.consumed, payload.size()) << "round " << round;
+        ASSERT_EQ(again.records, read.records) << "round " << round;
+        ASSERT_EQ(rewrite(second), written) << "round " << round;
     }
 }
 
