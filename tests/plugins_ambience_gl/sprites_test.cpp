@@ -14,6 +14,7 @@
 #include "dravel/object.h"
 #include "dravel/state.h"
 #include "dravel/visual.h"
+#include "fennick/blocks.h"
 #include "fennick/direct3d.h"
 #include "fennick/gl_backend.h"
 #include "platform/module.h"
@@ -123,6 +124,20 @@ protected:
     tProcParams saved_{};
     tProcParams params_{};
 };
+
+// The module carries both textures as raw pixel resources.
+TEST_F(AmbienceSprites, TexturesComeFromTheModulesResources) {
+    for (const auto& [id, size] : {std::pair{kSmokeTextureResource, 64}, std::pair{kHighlightTextureResource, 256}}) {
+        tTextureBlock block{size, size, nullptr, 0};
+        ASSERT_EQ(CreateTextureFromResource(&params_, &block, id), 1) << id;
+        EXPECT_EQ(block.width, size);
+        const DWORD centre = block.pixels[size_t(size / 2) * size_t(size) + size_t(size / 6)];
+        const DWORD corner = block.pixels[0];
+        EXPECT_EQ(corner >> 24, 0u) << id << ": the sprite fades out to its corners";
+        EXPECT_GT(centre >> 24, 0u) << id;
+        ReleaseTextureBlock(&block, nullptr);
+    }
+}
 
 TEST_F(AmbienceSprites, SmokeRisesFromTheObjectAfterTheAnimationRuns) {
     ASSERT_NE(gPeriodic, nullptr);
