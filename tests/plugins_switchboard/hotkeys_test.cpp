@@ -97,6 +97,27 @@ TEST_F(HotKeys, CatalogueHoldsTheToolsWithPathsAndPrefixes) {
     EXPECT_EQ(ActionsOf(PT_FLOATBAR).size(), 1u);
 }
 
+// Folder and name are translated: the name under its folder's branch.
+uintptr_t Translate(DWORD code, uintptr_t, uintptr_t, uintptr_t a4, uintptr_t a5) {
+    if (code == SR_TRANSLATE_MENU_PATH) {
+        auto* path = reinterpret_cast<std::string*>(a4);
+        if (*path == "Modify") *path = "&Bearbeiten";
+    } else if (code == SR_TRANSLATE_TEXT) {
+        const auto* branch = reinterpret_cast<const std::string*>(a4);
+        auto* text = reinterpret_cast<std::string*>(a5);
+        if (*branch == "Modify" && *text == "Move") *text = "Verschieben";
+    }
+    return 0;
+}
+
+TEST_F(HotKeys, PathsAreTranslatedPrefixesAreNot) {
+    tSwitchboard translated;
+    BuildCatalogue(translated, {{3, SUP_TOOLS, nullptr, "/p/tools.qlp", &Lookup}}, {}, &Translate);
+    ASSERT_EQ(translated.tools.size(), 2u);
+    EXPECT_EQ(translated.tools[0]->path, "Bearbeiten\\Verschieben");
+    EXPECT_EQ(translated.tools[0]->prefix, "Move");
+}
+
 TEST_F(HotKeys, ABoundKeySelectsItsToolOnlyWithItsModifiers) {
     Bind(0, kJustSelect, 116, VK_CONTROL_KEY, true);  // Ctrl+F5
     EXPECT_EQ(Press(116), 0u);
