@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
@@ -159,6 +161,14 @@ TEST_F(HotKeysPageTest, SummaryButtonWritesBesideTheProfileAndOpensIt) {
     ASSERT_EQ(prompts.openedFiles().size(), 1u);
     EXPECT_EQ(prompts.openedFiles()[0], SummaryPath(profile.profile()));
     EXPECT_TRUE(prompts.messages().empty());
+
+    // A folder standing where the file goes: the failure is said, nothing opened.
+    QFile::remove(QString::fromStdString(SummaryPath(profile.profile())));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(SummaryPath(profile.profile()))));
+    EXPECT_FALSE(page->WriteSummaryFile());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("could not be written"), std::string::npos);
+    EXPECT_EQ(prompts.openedFiles().size(), 1u);
 }
 
 }  // namespace
