@@ -94,7 +94,7 @@ DWORD AxisMoveDrag(tProcParams* p) {
     if ((LocalMode(mode) && view != VM_USER) || mode == EM_DEPTH) {
         float s = 0;
         if (p->mousePoint) {
-            const POINT c = ConvertToScreen(p->cursorPoint->x, p->cursorPoint->y, p->cursorPoint->z, p->view);
+            const POINT c = ConvertToScreen(p->previousPoint->x, p->previousPoint->y, p->previousPoint->z, p->view);
             s = ScreenToDist(static_cast<float>(c.y - p->mousePoint->y), p->view);
         }
         if (d.x == 0) d.x = static_cast<float>(sgn(0)) * s;
@@ -142,17 +142,20 @@ float RotateStep(float increment, int snap, float& accumulated, float& pending, 
     long k = static_cast<long>(t / h);
     const double rest = t - double(k) * h;
     if (std::fabs(rest) > h / 2) k += rest > 0 ? 1 : -1;
-    const float angle = static_cast<float>(double(k) * h - double(accumulated));
-    accumulated = static_cast<float>(double(k) * h);
+    // In floats, as the accumulator keeps it: no step leaves a rounding crumb.
+    const float target = static_cast<float>(double(k) * h);
+    const float angle = target - accumulated;
+    accumulated = target;
     if (angle != 0) pending = 0;
     if (total) *total = k * snap;
     return angle;
 }
 
 DWORD AxisRotateDrag(tProcParams* p) {
-    if (!AtObjects(p) || !p->cursorPoint || !p->view || !p->mousePoint || !p->dragValue1 || !p->dragValue2) return 0;
+    if (!AtObjects(p) || !p->previousPoint || !p->view || !p->mousePoint || !p->dragValue1 || !p->dragValue2) return 0;
     const qlmViewDescriptor& v = *p->view;
-    const POINT c = ConvertToScreen(p->cursorPoint->x, p->cursorPoint->y, p->cursorPoint->z, p->view);
+    // The screen height of the last position against the pointer's.
+    const POINT c = ConvertToScreen(p->previousPoint->x, p->previousPoint->y, p->previousPoint->z, p->view);
     const float increment = ScreenToDist(static_cast<float>(c.y - p->mousePoint->y), p->view) / static_cast<float>(M_PI);
     const int snap = p->chunkSize;
     long total = 0;
