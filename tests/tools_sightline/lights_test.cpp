@@ -12,6 +12,7 @@
 #include "dravel/splines.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
+#include "platform/resource.h"
 #include "platform/scripted.h"
 #include "sdk/plugin.h"
 #include "sdk/results.h"
@@ -372,6 +373,11 @@ TEST(RenderEffects, DescriptorsAndPresets) {
     }
     p.intArg = 3;
     EXPECT_EQ(preset(&p), nullptr);
+
+    // The glow texture travels in the module as resource 106.
+    std::vector<uint8_t> glow;
+    ASSERT_TRUE(platform::readModuleResource(sltest::Sightline(), kGlowTextureResource, glow));
+    EXPECT_EQ(glow.size(), size_t(kGlowTextureSize) * kGlowTextureSize * 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "sdk/levels.h"
+#include "sightline/logic/glow_pixels.h"
 #include "sightline/logic/plugin_state.h"
 
 namespace sightline {
@@ -30,32 +31,6 @@ constexpr DWORD kSavedStates[] = {
     D3DRENDERSTATE_CULLMODE,         D3DRENDERSTATE_FILLMODE,              D3DRENDERSTATE_ALPHABLENDENABLE,
     D3DRENDERSTATE_SRCBLEND,         D3DRENDERSTATE_DESTBLEND,             D3DRENDERSTATE_ALPHATESTENABLE,
 };
-
-// A soft round spot in each of the four samples, for a module without the
-// texture resource.
-void DrawGlowPixels(std::vector<uint8_t>& bytes) {
-    const int n = kGlowTextureSize;
-    bytes.assign(size_t(n) * n * 4, 0);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float cx, cy, radius;
-            if (y < n / 2) {
-                radius = n / 4.0f;
-                cx = (x < n / 2 ? n / 4.0f : 3 * n / 4.0f);
-                cy = n / 4.0f;
-            } else {
-                radius = n / 8.0f;
-                if (x >= n / 2) continue;
-                cx = (x < n / 4 ? n / 8.0f : 3 * n / 8.0f);
-                cy = 5 * n / 8.0f;
-            }
-            const float d = std::sqrt((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy)) / radius;
-            const float k = d >= 1 ? 0.0f : (1 - d) * (1 - d);
-            const auto v = static_cast<uint32_t>(k * 255.0f + 0.5f);
-            const uint32_t argb = v << 24 | v << 16 | v << 8 | v;
-            std::memcpy(&bytes[(size_t(y) * n + x) * 4], &argb, 4);
-        }
-}
 
 }  // namespace
 
@@ -287,8 +262,7 @@ qlmRenderPresetDescriptor* MakeRenderPreset(int index, QLModule module) {
 bool CreateGlowTexture(tProcParams* params, tTextureBlock& block) {
     block.width = block.height = kGlowTextureSize;
     if (params && CreateTextureFromResource(params, &block, kGlowTextureResource)) return true;
-    std::vector<uint8_t> bytes;
-    DrawGlowPixels(bytes);
+    const std::vector<uint8_t> bytes = GlowPixels();
     return CreateTextureFromBytes(&block, bytes.data(), bytes.size()) != 0;
 }
 
