@@ -71,3 +71,8 @@ if(TARGET quillon_core AND TARGET sightline)
   quillon_add_test_dir(tools_sightline LIBS quillon_core sightline_logic)
   add_dependencies(test_tools_sightline sightline)
 endif()
+if(TARGET quillon_ui AND TARGET sightline)
+  # Drawing through OpenGL: the driver keeps allocations past its unload.
+  quillon_add_test_dir(tools_sightline_gl LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
+  add_dependencies(test_tools_sightline_gl sightline)
+endif()

@@ -60,6 +60,7 @@ TEST(DummyLights, DefaultsIdsAndRequests) {
     EXPECT_EQ(dummy.visual.prePass, 3);
     EXPECT_EQ(dummy.visual.render, &DummyLightRender);
     EXPECT_EQ(dummy.visual.renderPost, &NullRenderer3D);
+    EXPECT_TRUE(dummy.AllowGenericEdit());  // else its glow would never be drawn
     EXPECT_EQ(FindEffectRecord(list, &dummy), red);
     EXPECT_EQ(FindEffectRecord(list, nullptr), nullptr);
 
@@ -86,6 +87,7 @@ TEST(DummyLights, DefaultsIdsAndRequests) {
     EXPECT_EQ(dummy.visual.presetId, 1u);
     EXPECT_EQ(dummy.visual.prePass, 2);
     EXPECT_EQ(dummy.visual.render, nullptr);
+    EXPECT_TRUE(dummy.AllowGenericEdit());
 
     EXPECT_EQ(DummyLightRequest(list, SR_DUMMYLIGHT_DELETE, 0, P(&id), 0), 1u);
     EXPECT_EQ(list.Count(), 1);

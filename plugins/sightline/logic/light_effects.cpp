@@ -35,6 +35,9 @@ constexpr DWORD kSavedStates[] = {
 }  // namespace
 
 void AssignDummyLightVisual(tObject& o) {
+    // The object keeps its generic edits (moving it, and the drawing of its
+    // glow, which asks for them).
+    o.SetFlag(AF_PRESET_EDITABLE);
     o.visual.presetId = kDummyLightId;
     o.visual.prePass = 3;
     o.visual.render = DummyLightRender;
@@ -253,6 +256,7 @@ qlmRenderPresetDescriptor* MakeRenderPreset(int index, QLModule module) {
         d->visual.presetId = kDummyLightId;
         d->visual.render = DummyLightRender;
         d->visual.renderPost = NullRenderer3D;
+        d->flags = 1;  // objects of the preset stay generically editable
         d->createSettings = DummyLightSettingsCreator();
         break;
     }

@@ -21,6 +21,8 @@ constexpr int kGlowTextureSize = 256;
 
 // The visual settings of an object that shows the Dummy Light effect, and the
 // plain ones it gets back when the effect is taken away (misc value 3 = 0).
+// The object is marked AF_PRESET_EDITABLE on assignment and keeps the mark,
+// so it stays generically editable under either builder id.
 void AssignDummyLightVisual(tObject& o);
 void UnassignDummyLightVisual(tObject& o);
 
