@@ -1,13 +1,16 @@
-// Saving and loading a scene of about one million triangles, beside zlib's
-// own compress2 / uncompress of the same payload; the ratios are printed at
-// the end of the run.
+// Saving and loading a scene of about one million triangles.  The compressed
+// save runs beside single-thread compress2 at level 9 of the same payload,
+// the compressed load beside uncompress plus a plain copy of the payload into
+// vertex and face arrays of the scene's element counts, and the plain-file
+// rows beside that plain copy alone.  The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+#include "ratio_reporter.h"
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
@@ -71,6 +74,8 @@ struct Fixture {
     std::vector<uint8_t> packedFile;
     std::vector<uint8_t> payload;  // the plain file without its header
     size_t faces = 0;
+    size_t vertices = 0;
+    size_t compress2Size = 0;  // what single-thread compress2 makes of the payload
 
     Fixture() {
         tSceneFileContext c;
@@ -78,7 +83,14 @@ struct Fixture {
         c.options = OPT_COMPRESS;
         WriteSceneBytes(scene->Targets(), c, packedFile);
         payload.assign(plainFile.begin() + 12, plainFile.end());
-        for (int i = 0; i < scene->objects.count; ++i) faces += size_t(scene->objects.objects[i].faces.count);
+        for (int i = 0; i < scene->objects.count; ++i) {
+            faces += size_t(scene->objects.objects[i].faces.count);
+            vertices += size_t(scene->objects.objects[i].vertices.count);
+        }
+        std::vector<uint8_t> out(compressBound(uLong(payload.size())));
+        uLongf size = uLongf(out.size());
+        compress2(out.data(), &size, payload.data(), uLong(payload.size()), 9);
+        compress2Size = size;
     }
 };
 
@@ -140,30 +152,47 @@ void BM_ZlibUncompress(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The least a load does beyond inflating: the payload's bytes copied and
+// tables of the scene's element counts made.
+void PlainCopy(const std::vector<uint8_t>& payload) {
+    const Fixture& f = Data();
+    std::vector<uint8_t> bytes(payload.begin(), payload.end());
+    std::unique_ptr<tNormalVertex[]> vertices(new tNormalVertex[f.vertices]);
+    std::unique_ptr<tFace[]> faces(new tFace[f.faces]);
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::DoNotOptimize(vertices.get());
+    benchmark::DoNotOptimize(faces.get());
+}
 
-// The console reporter, keeping the time per iteration of every run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio(const char* what, const char* ours, const char* zlib) const {
-        const auto a = seconds_.find(ours), b = seconds_.find(zlib);
-        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) return;
-        std::printf("%-36s %8.2f  (%s / %s)\n", what, a->second / b->second, ours, zlib);
-    }
+void BM_PlainCopy(benchmark::State& state) {
+    for (auto _ : state) PlainCopy(Data().payload);
+}
 
-private:
-    std::map<std::string, double> seconds_;
-};
+void BM_ZlibUncompressAndCopy(benchmark::State& state) {
+    const std::vector<uint8_t>& packed = Data().packedFile;
+    std::vector<uint8_t> out(Data().payload.size());
+    for (auto _ : state) {
+        uLongf size = uLongf(out.size());
+        uncompress(out.data(), &size, packed.data() + 12, uLong(packed.size() - 12));
+        PlainCopy(out);
+    }
+}
+
+BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ZlibUncompressAndCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void PrintRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base) {
+    const std::string suffix = "/iterations:3/real_time";
+    const auto a = reporter.seconds.find(ours + suffix), b = reporter.seconds.find(base + suffix);
+    if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return;
+    std::printf("%-44s %8.2f  (%s / %s)\n", what, a->second / b->second, ours, base);
+}
 
 }  // namespace
 
@@ -173,15 +202,17 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const Fixture& f = Data();
-    std::printf("\nscene: %zu triangles, payload %zu bytes, compressed file %zu bytes (%.3f of the payload)\n",
-                f.faces, f.payload.size(), f.packedFile.size(),
-                double(f.packedFile.size()) / double(f.payload.size()));
-    reporter.Ratio("save (compressed) vs zlib compress2", "BM_SaveCompressed/iterations:3",
-                   "BM_ZlibCompress2/iterations:3");
-    reporter.Ratio("load (compressed) vs zlib uncompress", "BM_LoadCompressed/iterations:3",
-                   "BM_ZlibUncompress/iterations:3");
-    reporter.Ratio("save (plain) vs zlib compress2", "BM_SavePlain/iterations:3", "BM_ZlibCompress2/iterations:3");
-    reporter.Ratio("load (plain) vs zlib uncompress", "BM_LoadPlain/iterations:3", "BM_ZlibUncompress/iterations:3");
+    std::printf("\nscene: %zu triangles, payload %zu bytes, compressed file %zu bytes (%.3f of the payload, "
+                "%.4f of compress2's %zu bytes), %u hardware threads\n",
+                f.faces, f.payload.size(), f.packedFile.size(), double(f.packedFile.size()) / double(f.payload.size()),
+                double(f.packedFile.size() - 12) / double(f.compress2Size), f.compress2Size,
+                std::thread::hardware_concurrency());
+    PrintRatio(reporter, "save (compressed) vs compress2 level 9", "BM_SaveCompressed", "BM_ZlibCompress2");
+    PrintRatio(reporter, "load (compressed) vs uncompress", "BM_LoadCompressed", "BM_ZlibUncompress");
+    PrintRatio(reporter, "load (compressed) vs uncompress + plain copy", "BM_LoadCompressed",
+               "BM_ZlibUncompressAndCopy");
+    PrintRatio(reporter, "save (plain) vs plain copy", "BM_SavePlain", "BM_PlainCopy");
+    PrintRatio(reporter, "load (plain) vs plain copy", "BM_LoadPlain", "BM_PlainCopy");
     benchmark::Shutdown();
     return 0;
 }

@@ -106,16 +106,22 @@ void BM_View3DRedraw(benchmark::State& state) {
     in.params = &w.scene.Params();
     in.ready = in.frameReady = true;
     in.active = true;
+    // The first frame builds what later frames reuse: it is not timed.
+    RedrawView(in);
+    glFinish();
     for (auto _ : state) {
         RedrawView(in);
         glFinish();
     }
     state.counters["triangles"] = double(2 * kSide * kSide);
 }
-BENCHMARK(BM_View3DRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_View3DRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The same vertex records straight through client arrays: no clear, no
-// material, no wire pass, no caption or presentation.
+// material, no wire pass, no caption or presentation.  The draw sets the
+// state it needs (identity transforms, which show the whole sheet; depth
+// test; one colour; no light, texture, blend or alpha test) instead of
+// drawing in whatever the view's redraw left behind.
 void BM_BareDraw(benchmark::State& state) {
     World& w = TheWorld();
     if (!w.ready) {
@@ -124,8 +130,23 @@ void BM_BareDraw(benchmark::State& state) {
     }
     const tObject& o = w.scene.Objects()->objects[0];
     const RECT r = w.view.rect;
-    for (auto _ : state) {
+    const auto draw = [&]() {
         w.engine.Prepare3DEnvironment(0, 1, &r);  // the context and its framebuffer current
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.8f, 0.6f, 0.2f);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         for (int b = 0; b < o.renderBlockCount; ++b) {
@@ -137,10 +158,17 @@ void BM_BareDraw(benchmark::State& state) {
         }
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
         glFinish();
-    }
+    };
+    draw();  // not timed, as the view's first frame
+    for (auto _ : state) draw();
 }
-BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
@@ -148,8 +176,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BareDraw/real_time"];
-    const double view = reporter.seconds["BM_View3DRedraw/real_time"];
+    const double bare = reporter.seconds["BM_BareDraw/min_time:2.000/real_time"];
+    const double view = reporter.seconds["BM_View3DRedraw/min_time:2.000/real_time"];
     if (bare > 0 && view > 0)
         std::printf("3D view redraw %8.2f x the bare draw of the same %d triangles\n", view / bare,
                     2 * kSide * kSide);

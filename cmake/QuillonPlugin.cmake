@@ -4,6 +4,8 @@
 # <folder> of the program folder (DedErovu, Filters or Plugins).  Plug-ins must
 # really unload with dlclose: no STB_GNU_UNIQUE symbols, nothing hidden leaks
 # into the dynamic table, and the build checks the result with readelf.
+# A plug-in with bars, dialogs or settings pages adds LIBS dravel_ui (Dravel's
+# controls); a class of its own with Q_OBJECT also needs AUTOMOC on the target.
 function(quillon_add_plugin name folder extension)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})

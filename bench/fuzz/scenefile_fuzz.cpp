@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tSceneFileContext context;
     context.options = kAll;
     const tSceneFileResult r = ReadSceneBytes({data, size}, scene.Targets(), context);
-    if (!r.ok && scene.Bytes() != before) std::abort();
+    if (r.refused && scene.Bytes() != before) std::abort();
     return 0;
 }

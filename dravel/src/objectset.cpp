@@ -319,10 +319,3 @@ int tObjectSet::CleanUpObjects(long* index) {
     return empty;
 }
 
-DWORD* CreateObjectsFlags(const tProcParams* params) {
-    const tObjectSet* set = params ? params->objectSet : nullptr;
-    if (!set || set->count <= 0 || !set->objects) return nullptr;
-    DWORD* flags = new DWORD[set->count];
-    for (int i = 0; i < set->count; ++i) flags[i] = set->objects[i].flags;
-    return flags;
-}

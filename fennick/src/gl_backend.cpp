@@ -146,6 +146,12 @@ int tGLBackend::SelectDevice(CDirect3D& engine) {
 int tGLBackend::Prepare3DEnvironment(CDirect3D& engine, int clear, int, const RECT* rect) {
     if (!IsReady() || !target_->MakeCurrent()) return 0;
     if (rect && ValidRect(*rect)) device_->SetViewport(*rect);
+    // A 3D frame hides what lies behind whenever the device keeps a depth
+    // buffer (cleared with each frame): what the editing views switched off
+    // for their flat drawing does not carry over.
+    device_->SetRenderState(D3DRENDERSTATE_ZENABLE, (engine.deviceFlags & ENG_CLEAR_DEPTH) ? 1 : 0);
+    device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+    device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
     if (clear) {
         DWORD what = D3DCLEAR_TARGET;
         if (engine.deviceFlags & ENG_CLEAR_DEPTH) what |= D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
@@ -200,7 +206,14 @@ void tGLBackend::Non3DWireDraw(CDirect3D&, tWireBlock* blocks, const RECT*, int 
     device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
     device_->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_WIREFRAME);
-    if (seeThrough) device_->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    if (seeThrough) {
+        device_->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    } else if (device_->GetRenderState(D3DRENDERSTATE_ZENABLE)) {
+        // The depth buffer hides the edges behind the solid faces; culling
+        // the edges' triangles by their winding as well would drop the edges
+        // of the faces turned to the viewer in the 3D view.
+        device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    }
     for (int s = 0; s < D3D_TEXTURE_STAGES; ++s) {
         device_->SetTexture(DWORD(s), 0);
         device_->SetTextureStageState(DWORD(s), D3DTSS_COLOROP, D3DTOP_DISABLE);

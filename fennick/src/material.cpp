@@ -54,7 +54,7 @@ void WriteTextureBlendBlock(ByteWriter& out, const tMaterialRecord& record) {
     out.WriteU8(record.alpha.kind);
     out.WriteU8(record.alpha.reference);
     out.WriteU8(record.alpha.func);
-    out.WriteU8(0);
+    out.WriteU8(record.alpha.pad);
     out.WriteU32LE(record.colorKey.low);
     out.WriteU32LE(record.colorKey.high);
 }

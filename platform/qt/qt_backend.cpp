@@ -89,6 +89,14 @@ FileDialogResult QtBackend::fileDialog(const FileDialogRequest& request) {
     return fileDialogResult(dialog, request);
 }
 
+FolderDialogResult QtBackend::folderDialog(const FolderDialogRequest& request) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        widgetOf(request.owner), QString::fromStdString(request.title), QString::fromStdString(request.folder));
+    if (chosen.isEmpty())
+        return {};
+    return {true, QFileInfo(chosen).absoluteFilePath().toStdString()};
+}
+
 bool QtBackend::openWithDesktop(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath(path)));
 }
@@ -103,8 +111,12 @@ void QtBackend::showHelp(const HelpRequest& request) {
         return;
     }
     const QString file = localPath(request.file);
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    // No program for the file: say so rather than nothing happening.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        QMessageBox::information(widgetOf(request.owner), QString::fromLatin1(kApplicationTitle),
+                                 QString("No program is set up to open the help file \"%1\".").arg(file));
 }
 
 bool QtBackend::keyDown(int virtualKey) {

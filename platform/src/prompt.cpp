@@ -52,6 +52,8 @@ FileDialogResult openFileDialog(const FileDialogRequest& request) {
     return backend().fileDialog(r);
 }
 
+FolderDialogResult chooseFolder(const FolderDialogRequest& request) { return backend().folderDialog(request); }
+
 FileDialogResult saveFileDialog(const FileDialogRequest& request) {
     FileDialogRequest r = request;
     r.save = true;

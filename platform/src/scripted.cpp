@@ -9,6 +9,7 @@ ScriptedBackend::~ScriptedBackend() = default;
 
 void ScriptedBackend::answerMessage(int id) { messageAnswers_.push_back(id); }
 void ScriptedBackend::answerFileDialog(FileDialogResult result) { fileAnswers_.push_back(std::move(result)); }
+void ScriptedBackend::answerFolderDialog(FolderDialogResult result) { folderAnswers_.push_back(std::move(result)); }
 void ScriptedBackend::answerDialog(DialogAnswer answer) { dialogAnswers_.push_back(std::move(answer)); }
 void ScriptedBackend::setOpenResult(bool ok) { openResult_ = ok; }
 void ScriptedBackend::setMainWindow(QObject* window) { mainWindow_ = window; }
@@ -21,15 +22,17 @@ void ScriptedBackend::setKeyDown(int virtualKey, bool down) {
 }
 
 size_t ScriptedBackend::unusedAnswers() const {
-    return messageAnswers_.size() + fileAnswers_.size() + dialogAnswers_.size();
+    return messageAnswers_.size() + fileAnswers_.size() + folderAnswers_.size() + dialogAnswers_.size();
 }
 
 void ScriptedBackend::clear() {
     messageAnswers_.clear();
     fileAnswers_.clear();
+    folderAnswers_.clear();
     dialogAnswers_.clear();
     messages_.clear();
     fileDialogs_.clear();
+    folderDialogs_.clear();
     opened_.clear();
     dialogs_.clear();
     help_.clear();
@@ -56,6 +59,15 @@ FileDialogResult ScriptedBackend::fileDialog(const FileDialogRequest& request) {
         return {};
     FileDialogResult result = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
+    return result;
+}
+
+FolderDialogResult ScriptedBackend::folderDialog(const FolderDialogRequest& request) {
+    folderDialogs_.push_back(request);
+    if (folderAnswers_.empty())
+        return {};
+    FolderDialogResult result = std::move(folderAnswers_.front());
+    folderAnswers_.pop_front();
     return result;
 }
 

@@ -1,4 +1,5 @@
 // Merge, Undo and Redo, the self test and the option commands.
+#include <algorithm>
 #include <cmath>
 
 #include "core/builders/default_visual.h"
@@ -96,6 +97,40 @@ TEST_F(MergeTest, CancelledOrRefusedMergeAddsNothingAndLeavesNoUndoEntry) {
     doc.OnMerge();
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(Objects().count, 0);
+}
+
+// A merged file cut inside its second object adds the first one.
+TEST_F(MergeTest, CutFileMergesTheObjectsReadWhole) {
+    CurrentState.options &= ~OPT_COMPRESS;
+    tObjectSet objects;
+    for (const char* name : {"left", "right"}) {
+        tObject o(name, 3, 1);
+        o.faces.items[0].MakeFace(0, 1, 2);
+        objects.AddObject(&o);
+    }
+    tSceneTargets targets;
+    targets.objects = &objects;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteSceneBytes(targets, SceneFileContextFromState(), bytes).ok);
+    const std::string right = "right";
+    bytes.erase(std::search(bytes.begin(), bytes.end(), right.begin(), right.end()) + 2, bytes.end());
+    const std::string path = File("cut.qlm");
+    {
+        QFile cut(QString::fromStdString(path));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    host.Attach(doc.Scene());
+    host.Respond(SR_UNHIDE_OBJECTS, [](const qltest::RequestCall& call) -> uintptr_t {
+        reinterpret_cast<tObjectSet*>(call.a2)->UnHideAll();
+        return IDOK;
+    });
+    prompts.answerFile({path});
+    doc.OnMerge();
+    ASSERT_EQ(Objects().count, 1);
+    EXPECT_STREQ(Objects().objects[0].name, "left");
+    EXPECT_STREQ(doc.Scene().UndoStack()->GetUndoName(), "Merge");
+    EXPECT_EQ(prompts.messages().size(), 2u);
 }
 
 TEST_F(DocumentTest, SelfTestObjectIsTheBlockLetter) {

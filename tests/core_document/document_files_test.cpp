@@ -1,6 +1,9 @@
 // New, Open, Save with its backup, failed saves and opens, autosave.
+#include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include "core/document/builtin_content.h"
@@ -205,6 +208,76 @@ TEST_F(DocumentTest, FileThatCannotBeReadLeavesTheDocumentAsItWas) {
         EXPECT_NE(lastText.find(path), std::string::npos);
     }
     EXPECT_NE(lastText.find("Not a QLM file!"), std::string::npos);
+}
+
+// A file cut inside its second object opens with the first one and the
+// reader's messages; the file on disk keeps its bytes.
+TEST_F(DocumentTest, CutFileOpensWithTheObjectsReadWholeAndIsLeftAsItWas) {
+    CurrentState.options &= ~OPT_COMPRESS;
+    AddTriangle("first", 0);
+    AddTriangle("second", 0);
+    AddTriangle("third", 0);
+    const std::string path = File("cut.qlm");
+    ASSERT_TRUE(doc.DoSave(path));
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    const std::string second = "second";
+    const auto at = std::search(bytes.begin(), bytes.end(), second.begin(), second.end());
+    ASSERT_NE(at, bytes.end());
+    bytes.erase(at + 4, bytes.end());
+    {
+        QFile cut(QString::fromStdString(path));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    ASSERT_TRUE(doc.OnNewDocument());
+    prompts.backend().clear();
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(Objects().count, 1);
+    EXPECT_STREQ(Objects().objects[0].name, "first");
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.texts()[0], "The File is corrupted or written with errors.\nThe program will try to read it anyway");
+    EXPECT_EQ(prompts.texts()[1], "Corrupted File. Reading aborted!");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(Exists(File("cut.bak")));
+}
+
+// Saving through a symbolic link replaces the file it points to and keeps
+// the link.
+TEST_F(DocumentTest, SaveThroughASymbolicLinkWritesItsTarget) {
+    namespace fs = std::filesystem;
+    AddTriangle("first", 0);
+    const std::string real = File("real.qlm"), link = File("car.qlm");
+    ASSERT_TRUE(doc.DoSave(real));
+    fs::create_symlink("real.qlm", link);
+    AddTriangle("second", 0);
+    ASSERT_TRUE(doc.DoSave(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real.qlm");
+    tObjectSet read;
+    tSceneTargets targets;
+    targets.objects = &read;
+    ASSERT_TRUE(ReadSceneFile(real, targets, SceneFileContextFromState()).ok);
+    EXPECT_EQ(read.count, 2);
+}
+
+// A save killed midway leaves its temporary file; the next save into that
+// folder removes it.
+TEST_F(DocumentTest, TemporaryOfAKilledSaveIsRemovedByTheNextSave) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string stale = File(".car.qlm.qltmp-" + std::to_string(child) + "-0badf00d");
+    {
+        QFile half(QString::fromStdString(stale));
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write("QLMM half a scene");
+    }
+    AddTriangle("first", 0);
+    ASSERT_TRUE(doc.DoSave(File("car.qlm")));
+    EXPECT_FALSE(Exists(stale));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(DocumentTest, SaveModifiedFollowsTheAnswer) {

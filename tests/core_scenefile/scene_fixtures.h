@@ -81,7 +81,7 @@ inline Bytes TextureBlendBlock(const tMaterialRecord& r) {
     b.f32(r.shine);
     for (DWORD op : r.textureOp) b.u32(op);
     b.u32(r.blend.source).u32(r.blend.dest);
-    b.u8(r.alpha.kind).u8(r.alpha.reference).u8(r.alpha.func).u8(0);
+    b.u8(r.alpha.kind).u8(r.alpha.reference).u8(r.alpha.func).u8(r.alpha.pad);
     return b.u32(r.colorKey.low).u32(r.colorKey.high);
 }
 

@@ -1,6 +1,7 @@
 // Edge cases of the scene file: index widths, differs bits, texture names,
 // splines, empty objects, render settings, merging and plug-in chunks.
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -359,10 +360,22 @@ TEST_F(SceneCases, CompressionKeepsOnlyASmallerForm) {
     std::vector<uint8_t> back;
     EXPECT_EQ(qlm::InflatePayload(packed, zeros.size(), back), qlm::tInflateResult::ok);
     EXPECT_EQ(back, zeros);
-    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size() - 1, back), qlm::tInflateResult::lengthMismatch);
-    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size() + 1, back), qlm::tInflateResult::lengthMismatch);
+    // A header length short of the stream gives that many bytes; one beyond
+    // it gives what the stream holds; a cut stream what inflates before the
+    // cut.  All are damaged, none reads past what inflating yields.
+    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size() - 1, back), qlm::tInflateResult::damaged);
+    EXPECT_EQ(back.size(), zeros.size() - 1);
+    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size() + 1, back), qlm::tInflateResult::damaged);
+    EXPECT_EQ(back, zeros);
+    const std::vector<uint8_t> whole = packed;
     packed.resize(packed.size() / 2);
-    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size(), back), qlm::tInflateResult::corrupted);
+    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size(), back), qlm::tInflateResult::damaged);
+    EXPECT_GT(back.size(), 0u);
+    EXPECT_LT(back.size(), zeros.size());
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), zeros.begin()));
+    packed.resize(1);
+    EXPECT_EQ(qlm::InflatePayload(packed, zeros.size(), back), qlm::tInflateResult::unusable);
+    packed = whole;
 
     // A large kept record of noise still gives a readable compressed file.
     Scene s;
@@ -375,7 +388,62 @@ TEST_F(SceneCases, CompressionKeepsOnlyASmallerForm) {
     EXPECT_EQ(read.data.GetRec(0)->GetSize(), noise.size());
 }
 
-TEST_F(SceneCases, WriterRefusesFacesThatNameMissingVerticesOrMaterials) {
+// The payload deflated in blocks on worker threads is one zlib stream that
+// plain uncompress reads, below and above the block size, about as small as
+// compress2 makes it.
+TEST_F(SceneCases, BlockCompressionIsOneStreamThatUncompressReads) {
+    std::mt19937 random(11);
+    const auto payload = [&random](size_t n) {
+        std::vector<uint8_t> p(n);
+        for (size_t i = 0; i < n; ++i) p[i] = uint8_t(random() % 16 + (i / 1000) % 7 + (i % 13 == 0 ? 100 : 0));
+        return p;
+    };
+    struct Case {
+        size_t size;
+        size_t block;
+    };
+    const Case cases[] = {{20000, 65536},   {65536, 65536},    {300000, 65536},
+                          {300001, 40000},  {3000000, qlm::kCompressBlockSize}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> plain = payload(c.size);
+        std::vector<uint8_t> packed;
+        ASSERT_TRUE(qlm::CompressPayload(plain, packed, c.block)) << c.size;
+        EXPECT_EQ(packed[0], 0x78);
+        EXPECT_EQ(packed[1], 0xDA);
+        std::vector<uint8_t> back(plain.size() + 1);
+        uLongf got = uLongf(back.size());
+        ASSERT_EQ(uncompress(back.data(), &got, packed.data(), uLong(packed.size())), Z_OK) << c.size;
+        back.resize(got);
+        EXPECT_EQ(back, plain) << c.size;
+
+        std::vector<uint8_t> single(compressBound(uLong(plain.size())));
+        uLongf size = uLongf(single.size());
+        ASSERT_EQ(compress2(single.data(), &size, plain.data(), uLong(plain.size()), 9), Z_OK);
+        EXPECT_LE(double(packed.size()), double(size) * 1.01 + 16) << c.size;
+    }
+}
+
+// The pad byte of the texture-and-blend block goes through a read and a write.
+TEST_F(SceneCases, MaterialPadByteIsKept) {
+    Scene s;
+    AddMaterial(s.engine, "a");
+    AddMaterial(s.engine, "b", 0.5f);
+    s.engine.materials.records[0].alpha.pad = 0x5A;
+    s.engine.materials.records[1].alpha.pad = 0x5A;
+    s.engine.materials.records[1].colorKey.high = 7;  // both blocks stored per material
+    const std::vector<uint8_t> file = Write(s);
+    const ChunkView desc = Find(Top(file), 0x160);
+    ASSERT_EQ(desc.payload.size(), 132u);
+    EXPECT_EQ(desc.payload[8 + 68 + 47], 0x5A);
+    Scene back;
+    ASSERT_TRUE(ReadSceneBytes(file, back.Targets(), Context()).ok);
+    ASSERT_EQ(back.engine.materials.count(), 2);
+    EXPECT_EQ(back.engine.materials.records[0].alpha.pad, 0x5A);
+    EXPECT_EQ(back.engine.materials.records[1].alpha.pad, 0x5A);
+    EXPECT_EQ(Write(back), file);
+}
+
+TEST_F(SceneCases, WriterRefusesFacesThatNameMissingVertices) {
     Scene s;
     AddMaterial(s.engine, "m");
     tObject o = Strip("o", 3, 1);
@@ -385,12 +453,75 @@ TEST_F(SceneCases, WriterRefusesFacesThatNameMissingVerticesOrMaterials) {
     tSceneFileResult r = WriteSceneBytes(s.Targets(), Context(), file);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("vertex 3"), std::string::npos);
+}
 
-    s.objects.objects[0].faces.items[0].vertexIndex[2] = 2;
-    s.objects.objects[0].faces.items[0].materialIndex = 1;
-    r = WriteSceneBytes(s.Targets(), Context(), file);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("material 1"), std::string::npos);
+// Faces naming materials the file does not hold: the reader makes "Dummy
+// material" placeholders up to the highest index named, the faces keep their
+// indices and the scene is written back with the same faces.
+TEST_F(SceneCases, FacesNamingMissingMaterialsGetPlaceholdersAndSaveBackAsTheyWere) {
+    Scene s;
+    AddMaterial(s.engine, "m");
+    tObject o = Strip("o", 5, 3);
+    o.faces.items[1].materialIndex = 6;
+    o.faces.items[2].materialIndex = 2;
+    s.objects.AddObject(&o);
+    Scene none;  // no material at all
+    tObject p = Strip("p", 3, 1);
+    p.faces.items[0].materialIndex = 4;
+    none.objects.AddObject(&p);
+
+    for (Scene* scene : {&s, &none}) {
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(WriteSceneBytes(scene->Targets(), Context(), file).ok);
+        Scene back;
+        AddMaterial(back.engine, "before");  // faces shift past it
+        prompts.clear();
+        ASSERT_TRUE(ReadSceneBytes(file, back.Targets(), Context()).ok);
+        EXPECT_TRUE(prompts.messages().empty());
+        const int wanted = scene == &s ? 7 : 5;
+        ASSERT_EQ(back.engine.materials.count(), 1 + wanted);
+        for (int m = scene->engine.materials.count(); m < wanted; ++m)
+            EXPECT_STREQ(back.engine.materials.records[size_t(1 + m)].name, "Dummy material") << m;
+        const tObject& read = back.objects.objects[0];
+        const tObject& wrote = scene->objects.objects[0];
+        for (int i = 0; i < wrote.faces.count; ++i)
+            EXPECT_EQ(read.faces.items[i].materialIndex, wrote.faces.items[i].materialIndex + 1);
+
+        // Read without a scene before it, the faces are written back byte
+        // for byte.
+        Scene again;
+        ASSERT_TRUE(ReadSceneBytes(file, again.Targets(), Context()).ok);
+        std::vector<uint8_t> rewritten;
+        ASSERT_TRUE(WriteSceneBytes(again.Targets(), Context(), rewritten).ok);
+        const std::vector<ChunkView> a = Chunks(file, 12), b = Chunks(rewritten, 12);
+        const std::vector<ChunkView> pa = ObjectParts(Find(a, 0x110)), pb = ObjectParts(Find(b, 0x110));
+        EXPECT_EQ(Find(pa, 0x131).payload, Find(pb, 0x131).payload);
+        EXPECT_EQ(Find(pa, 0x132).payload, Find(pb, 0x132).payload);
+    }
+}
+
+TEST_F(SceneCases, FaceMaterialsBeyondThePlaceholderCapAreRefused) {
+    for (int index : {4095, 4096}) {
+        Scene s;
+        tObject o = Strip("o", 3, 1);
+        o.faces.items[0].materialIndex = index;
+        s.objects.AddObject(&o);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(), file).ok);
+        Scene back;
+        prompts.clear();
+        const tSceneFileResult r = ReadSceneBytes(file, back.Targets(), Context());
+        if (index < 4096) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_EQ(back.engine.materials.count(), 4096);
+        } else {
+            EXPECT_TRUE(r.refused);
+            ASSERT_EQ(prompts.messages().size(), 1u);
+            EXPECT_EQ(prompts.messages()[0].text, r.error);
+            EXPECT_EQ(back.engine.materials.count(), 0);
+            EXPECT_EQ(back.objects.count, 0);
+        }
+    }
 }
 
 // ---- plug-in chunks ----

@@ -1,8 +1,11 @@
-// Damaged scene files: each is refused with its message and leaves the scene
-// as it was; every prefix of a valid file is refused; random mutations of a
-// valid file never crash the reader.
+// Damaged scene files: a refused one shows its message and leaves the scene
+// as it was; a damaged one opens with the elements read whole before the
+// damage; every prefix of a valid file does one or the other; random
+// mutations of a valid file never crash the reader.
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
+#include "core/scenefile/compression.h"
 #include "scene_fixtures.h"
 
 using namespace fx;
@@ -10,6 +13,8 @@ using namespace fx;
 namespace {
 
 constexpr DWORD kAll = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED;
+const std::string kCorrupted = "Corrupted File. Reading aborted!";
+const std::string kWithErrors = "The File is corrupted or written with errors.\nThe program will try to read it anyway";
 
 // A scene using every chunk kind the program reads.
 void BuildRich(Scene& s) {
@@ -80,19 +85,39 @@ protected:
         EXPECT_EQ(Snapshot(target), before) << what;
     }
 
+    // Reads a damaged file that is not refused: it shows `messages` and the
+    // scene it gives passes `check`.
+    void ExpectOpened(const std::vector<uint8_t>& file, const std::vector<std::string>& messages, bool whole,
+                      const std::function<void(Scene&)>& check, const std::string& what) {
+        prompts.clear();
+        Scene into;
+        BuildExisting(into);
+        const tSceneFileResult r = ReadSceneBytes(file, into.Targets(), Context(kAll));
+        EXPECT_FALSE(r.refused) << what;
+        EXPECT_EQ(r.ok, whole) << what;
+        EXPECT_EQ(r.messages, messages) << what;
+        check(into);
+    }
+
     platform::ScriptedBackend prompts;
     platform::BackendScope scope{&prompts};
     Scene target;
     std::vector<uint8_t> before;
 };
 
-TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
-    const char* kCorrupted = "Corrupted File. Reading aborted!";
-    std::vector<uint8_t> truncatedChunk = PlainFile(Descs(0).add(Bytes{}.u32(0x1030).u32(10).u8(1)));
-    std::vector<uint8_t> oversized = PlainFile(Descs(0).add(Bytes{}.u32(0x150).u32(0xFFFFFFF0).raw("x")));
-    std::vector<uint8_t> longFile = PlainFile(Descs(0));
-    longFile[8] += 4;  // header claims more than the file holds
+// A compressed file around a payload, the header giving `length`.
+std::vector<uint8_t> PackedFile(const Bytes& payload, uint32_t length) {
+    std::vector<uint8_t> packed;
+    EXPECT_TRUE(qlm::CompressPayload(payload.b, packed));
+    Bytes f;
+    f.raw("QLMM").u32(0x3701).u32(length);
+    f.b.insert(f.b.end(), packed.begin(), packed.end());
+    return f.b;
+}
 
+TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
+    std::vector<uint8_t> shortLength = PlainFile(Descs(0));
+    shortLength.push_back(1);  // the header claims less than the file holds
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
@@ -101,30 +126,161 @@ TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
     const Case cases[] = {
         {"not a scene file", {'Q', 'L', 'M', 'X', 0, 0x37, 0, 0, 0, 0, 0, 0}, "Not a QLM file!"},
         {"truncated header", {'Q', 'L', 'M', 'M', 0, 0x37}, "Invalid file format: file size mismatch!"},
-        {"length beyond the file", longFile, "Invalid file format: file size mismatch!"},
-        {"truncated chunk", truncatedChunk, kCorrupted},
-        {"oversized chunk", oversized, kCorrupted},
-        {"object chunk before the meshes descriptor",
-         PlainFile(Bytes{}.chunk(0x110, TriangleObject(0, 1, 2)).add(Descs(1))),
-         "Error: OBJECT chunk prior MESHES_DESC. Reading aborted"},
-        {"material chunk before its descriptor",
-         PlainFile(Bytes{}.chunk(0x161, Bytes{}.name(0x102, "m")).add(Descs(0))),
-         "Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"},
-        {"face corner out of range", PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 3))), kCorrupted},
-        {"more objects than the bytes can hold", PlainFile(Descs(1000)), kCorrupted},
+        {"length short of the file", shortLength, "Invalid file format: file size mismatch!"},
+        {"more objects than the bytes can hold", PlainFile(Descs(1000)), kCorrupted.c_str()},
         {"vertex count beyond the object",
          PlainFile(Descs(1).chunk(0x110, Bytes{}.name(0x102, "v").chunk(0x121, Bytes{}.u32(1000000).zeros(24)))),
-         kCorrupted},
-        {"face material beyond the file's materials",
-         PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), kCorrupted},
-        {"trailing bytes", PlainFile(Descs(0).u8(1).u8(2)), kCorrupted},
+         kCorrupted.c_str()},
+        {"face count beyond the object",
+         PlainFile(Descs(1).chunk(0x110, Bytes{}.name(0x102, "f").chunk(0x131, Bytes{}.u32(1000000).zeros(80)))),
+         kCorrupted.c_str()},
         {"compressed stream that does not inflate",
-         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 40, 0, 0, 0, 0x78, 0xDA, 1, 2, 3, 4}, kCorrupted},
+         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 40, 0, 0, 0, 0x78, 0xDA, 1, 2, 3, 4}, kCorrupted.c_str()},
+        {"compressed length below the stored bytes", PackedFile(Descs(0), 1),
+         "Invalid file format: file size mismatch!"},
         {"compressed length no stream can reach",
-         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x78, 0xDA}, 
+         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x78, 0xDA},
          "Invalid file format: file size mismatch!"},
     };
     for (const Case& c : cases) ExpectRefused(c.file, c.message, c.what);
+}
+
+// Damage that is read around: the messages of each, what the scene then holds.
+TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
+    std::vector<uint8_t> longFile = PlainFile(Descs(0));
+    longFile[8] += 4;  // header claims more than the file holds
+    const auto noObjects = [](Scene& s) { EXPECT_EQ(s.objects.count, 0); };
+    const auto untouched = [this](Scene& s) { EXPECT_EQ(Snapshot(s), before); };
+
+    ExpectOpened(longFile, {kWithErrors}, true, noObjects, "length beyond the file");
+    ExpectOpened(PlainFile(Descs(0).add(Bytes{}.u32(0x1030).u32(10).u8(1))), {kCorrupted}, true, noObjects,
+                 "truncated chunk");
+    ExpectOpened(PlainFile(Descs(0).add(Bytes{}.u32(0x150).u32(0xFFFFFFF0).raw("x"))), {kCorrupted}, true,
+                 [](Scene& s) { EXPECT_EQ(s.engine.materials.textures.GetPathCount(), 0); },  // nothing of it taken
+                 "oversized chunk");
+    ExpectOpened(PlainFile(Descs(0).u8(1).u8(2)), {}, true, noObjects, "trailing bytes");
+    ExpectOpened(PlainFile(Bytes{}.chunk(0x110, TriangleObject(0, 1, 2)).add(Descs(1))),
+                 {"Error: OBJECT chunk prior MESHES_DESC. Reading aborted"}, false, untouched,
+                 "object chunk before the meshes descriptor");
+    ExpectOpened(PlainFile(Bytes{}.chunk(0x161, Bytes{}.name(0x102, "m")).add(Descs(0))),
+                 {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"}, false, untouched,
+                 "material chunk before its descriptor");
+    // Read after a whole first object, the stop keeps it.
+    ExpectOpened(PlainFile(Bytes{}
+                               .chunk(0x101, Bytes{}.u32(2).zeros(24))
+                               .chunk(0x110, TriangleObject(0, 1, 2))
+                               .chunk(0x161, Bytes{}.name(0x102, "m"))
+                               .add(Descs(0))),
+                 {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"}, false,
+                 [](Scene& s) {
+                     ASSERT_EQ(s.objects.count, 1);
+                     EXPECT_EQ(s.objects.objects[0].faces.count, 1);
+                 },
+                 "stop after an object");
+    ExpectOpened(PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 3))), {kWithErrors}, true,
+                 [](Scene& s) {
+                     ASSERT_EQ(s.objects.count, 1);
+                     EXPECT_EQ(s.objects.objects[0].vertices.count, 3);
+                     EXPECT_EQ(s.objects.objects[0].faces.count, 0);  // dropped, not kept past its vertices
+                 },
+                 "face corner out of range");
+    ExpectOpened(PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), {}, true,
+                 [](Scene& s) {
+                     ASSERT_EQ(s.engine.materials.count(), 2);  // the existing one and a placeholder
+                     EXPECT_STREQ(s.engine.materials.records[1].name, "Dummy material");
+                     EXPECT_EQ(s.objects.objects[0].faces.items[0].materialIndex, 1);
+                 },
+                 "face material beyond the file's materials");
+}
+
+// A three-object file cut inside its second object opens with the first;
+// cut inside its second material, with the first material.  The bytes read
+// are never changed.
+TEST_F(SceneCorrupt, CutFilesOpenWithTheElementsBeforeTheCut) {
+    Scene s;
+    AddMaterial(s.engine, "red", 1.0f, "red.png");
+    AddMaterial(s.engine, "green", 0.5f, "green.png");
+    AddMaterial(s.engine, "blue", 0.25f);
+    for (const char* name : {"first", "second", "third"}) {
+        tObject o = Strip(name, 5, 3);
+        s.objects.AddObject(&o);
+    }
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(), file).ok);
+    const std::vector<ChunkView> top = Chunks(file, 12);
+    // Where the chunks begin in the file.
+    std::vector<size_t> at;
+    for (size_t p = 12, i = 0; i < top.size(); ++i) {
+        at.push_back(p);
+        p += 8 + top[i].payload.size();
+    }
+    const auto indexOf = [&](uint32_t id, int n) {
+        for (size_t i = 0; i < top.size(); ++i)
+            if (top[i].id == id && n-- == 0) return i;
+        return top.size();
+    };
+
+    const size_t second = indexOf(0x110, 1);
+    std::vector<uint8_t> cut(file.begin(), file.begin() + long(at[second] + 40));
+    const std::vector<uint8_t> kept = cut;
+    Scene back;
+    prompts.clear();
+    tSceneFileResult r = ReadSceneBytes(cut, back.Targets(), Context());
+    EXPECT_FALSE(r.refused);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{kWithErrors, kCorrupted}));
+    ASSERT_EQ(back.objects.count, 1);
+    EXPECT_STREQ(back.objects.objects[0].name, "first");
+    EXPECT_EQ(back.objects.objects[0].faces.count, 3);
+    EXPECT_EQ(back.engine.materials.count(), 3);
+    EXPECT_EQ(cut, kept);
+
+    const size_t material = indexOf(0x161, 1);
+    cut.assign(file.begin(), file.begin() + long(at[material] + 20));
+    Scene partial;
+    prompts.clear();
+    r = ReadSceneBytes(cut, partial.Targets(), Context());
+    EXPECT_FALSE(r.refused);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{kWithErrors, kCorrupted}));
+    ASSERT_EQ(partial.engine.materials.count(), 1);
+    EXPECT_STREQ(partial.engine.materials.records[0].name, "red");
+    EXPECT_EQ(partial.objects.count, 0);
+
+    // Compressed and cut, it opens with the objects that inflate whole.
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(OPT_COMPRESS), packed).ok);
+    packed.resize(packed.size() - 10);
+    Scene inflated;
+    prompts.clear();
+    r = ReadSceneBytes(packed, inflated.Targets(), Context());
+    EXPECT_FALSE(r.refused);
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_EQ(r.messages[0], kWithErrors);
+    EXPECT_LE(inflated.objects.count, 3);
+    for (int i = 0; i < inflated.objects.count; ++i) EXPECT_EQ(inflated.objects.objects[i].faces.count, 3);
+}
+
+// A small compressed file whose descriptors promise tens of millions of
+// elements is refused before anything is made for them; one whose header
+// promises more bytes than it inflates to makes only what it holds.
+TEST_F(SceneCorrupt, DescriptorBombsAreRefusedAndMakeNothingAhead) {
+    const uint32_t kPromised = 40000000;
+    Bytes objects = Descs(kPromised);
+    objects.zeros(8 << 20);
+    Bytes faces = Descs(1);
+    Bytes object;
+    object.name(0x102, "bomb").chunk(0x131, Bytes{}.u32(kPromised).zeros(52).u32(0xFFFFFFFF).zeros(24));
+    object.zeros(4 << 20);
+    faces.chunk(0x110, object);
+    for (const Bytes* payload : {&objects, &faces}) {
+        const std::vector<uint8_t> file = PackedFile(*payload, uint32_t(payload->b.size()));
+        EXPECT_LT(file.size(), 64u << 10);
+        ExpectRefused(file, kCorrupted.c_str(), "bomb");
+    }
+    // The header promises more than the stream holds: the payload is known
+    // to be cut, so the count is not held against the bytes, and no object
+    // is made before its chunk.
+    const std::vector<uint8_t> liar = PackedFile(objects, uint32_t(objects.b.size() + 4096));
+    ExpectOpened(liar, {kWithErrors}, true, [](Scene& s) { EXPECT_EQ(s.objects.count, 0); }, "lying header");
 }
 
 // A plug-in that reads 16 bytes of a 20-byte chunk and says so.
@@ -183,16 +339,41 @@ TEST_F(SceneCorrupt, ChunksBeforeTheirDescriptorsAreSkippedWithAMessage) {
     EXPECT_EQ(back.objects.objects[0].vertices.count, 0);
 }
 
-TEST_F(SceneCorrupt, EveryPrefixOfAValidFileIsRefused) {
+// Every prefix of a valid file is refused (and changes nothing) or opens
+// with elements that are each whole: objects with all their vertices and
+// faces, materials either read or placeholders.
+TEST_F(SceneCorrupt, EveryPrefixOfAValidFileIsRefusedOrOpensWithWholeElements) {
     for (DWORD compress : {0u, OPT_COMPRESS}) {
         Scene s;
         BuildRich(s);
         std::vector<uint8_t> file;
         ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(kAll | compress), file).ok);
         for (size_t n = 0; n < file.size(); ++n) {
+            const std::string what = "prefix of " + std::to_string(n) + (compress ? " compressed" : "");
             const std::vector<uint8_t> prefix(file.begin(), file.begin() + long(n));
-            ExpectRefused(prefix, nullptr, "prefix of " + std::to_string(n) + (compress ? " compressed" : ""));
-            if (HasFatalFailure()) return;
+            Scene into;
+            prompts.clear();
+            const tSceneFileResult r = ReadSceneBytes(prefix, into.Targets(), Context(kAll));
+            ASSERT_FALSE(prompts.messages().empty()) << what;
+            if (r.refused) {
+                ASSERT_EQ(into.objects.count, 0) << what;
+                ASSERT_EQ(into.engine.materials.count(), 0) << what;
+                continue;
+            }
+            ASSERT_LE(into.objects.count, s.objects.count) << what;
+            for (int i = 0; i < into.objects.count; ++i) {
+                const tObject &a = into.objects.objects[i], &b = s.objects.objects[i];
+                ASSERT_STREQ(a.name, b.name) << what;
+                ASSERT_EQ(a.vertices.count, b.vertices.count) << what;
+                ASSERT_EQ(a.faces.count, b.faces.count) << what;
+            }
+            for (int m = 0; m < into.engine.materials.count(); ++m) {
+                const char* name = into.engine.materials.records[size_t(m)].name;
+                if (std::string(name) != "Dummy material") {
+                    ASSERT_STREQ(name, s.engine.materials.records[size_t(m)].name) << what;
+                }
+            }
+            ASSERT_TRUE(into.splines.Count() == 0 || into.splines.Count() == s.splines.Count()) << what;
         }
         prompts.clear();
         EXPECT_TRUE(ReadSceneBytes(file, target.Targets(), Context(kAll)).ok);
@@ -253,7 +434,7 @@ TEST_F(SceneCorrupt, MutatedFilesNeverCrashAndRefusalsChangeNothing) {
         BuildExisting(into);
         prompts.clear();
         const tSceneFileResult r = ReadSceneBytes(file, into.Targets(), context);
-        if (r.ok) {
+        if (!r.refused) {
             ++accepted;
             continue;
         }

@@ -283,4 +283,24 @@ TEST(StartupLog, StateFolderComesFromXdgStateHomeElseHome) {
     EXPECT_EQ(UserStateLogFolder(nullptr, nullptr), "");
 }
 
+// Help opens the help file of the program folder; without it a box says the
+// file is missing, and Context Help has its own box.
+TEST_F(StartupTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
+    auto app = Start({});
+    const size_t before = prompts_.messages().size();
+    app->OnHelp();
+    ASSERT_EQ(prompts_.messages().size(), before + 1);
+    EXPECT_EQ(prompts_.messages().back().text, HelpFileMissingText(folder_.path() + "Help/Quillon.chm"));
+    EXPECT_TRUE(prompts_.backend().helpRequests().empty());
+
+    ASSERT_TRUE(folder_.writeFile("Help/Quillon.chm", "help"));
+    app->OnHelp();
+    ASSERT_EQ(prompts_.backend().helpRequests().size(), 1u);
+    EXPECT_EQ(prompts_.backend().helpRequests()[0].file, folder_.path() + "Help/Quillon.chm");
+    EXPECT_EQ(prompts_.messages().size(), before + 1);
+
+    app->OnContextHelp();
+    EXPECT_EQ(prompts_.messages().back().text, "Context Help is unavailable.");
+}
+
 }  // namespace

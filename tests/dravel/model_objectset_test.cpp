@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dravel/objectflags.h"
 #include "dravel/objectset.h"
 #include "model_scene.h"
 
@@ -181,6 +182,39 @@ TEST(ObjectSet, UVMapperRoundTrip) {
     EXPECT_EQ(set.count, 1);
     EXPECT_FLOAT_EQ(set.objects[0].faces.items[1].u[1], 0.0f);
     EXPECT_EQ(set.GetMapperObjectMaterialIndex(), -1);
+}
+
+
+TEST(ObjectSet, CreateObjectsFlagsSavesEveryObjectsWordForTheCallerToFree) {
+    tObjectSet set;
+    for (const char* name : {"A", "B", "C"}) {
+        const tObject quad = model::Quad(name, 0);
+        set.AddObject(&quad);
+    }
+    set.objects[0].Select();
+    set.objects[1].Hide();
+    set.objects[2].Disable();
+    set.objects[2].SetFlag(0x40);
+    const DWORD before[3] = {set.objects[0].flags, set.objects[1].flags, set.objects[2].flags};
+
+    tProcParams params{};
+    params.objectSet = &set;
+    DWORD* saved = CreateObjectsFlags(&params);
+    ASSERT_NE(saved, nullptr);
+    set.objects[0].UnSelect();  // the saved words are a copy
+    set.objects[1].UnHide();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(saved[i], before[i]) << i;
+    for (int i = 0; i < 3; ++i) set.objects[i].flags = saved[i];
+    EXPECT_TRUE(set.objects[0].Selected());
+    EXPECT_TRUE(set.objects[1].Hidden());
+    std::free(saved);
+
+    tObjectSet empty;
+    params.objectSet = &empty;
+    EXPECT_EQ(CreateObjectsFlags(&params), nullptr);
+    params.objectSet = nullptr;
+    EXPECT_EQ(CreateObjectsFlags(&params), nullptr);
+    EXPECT_EQ(CreateObjectsFlags(nullptr), nullptr);
 }
 
 }  // namespace

@@ -225,25 +225,4 @@ TEST(ObjectGeometry, DeleteVerticesTakesAnyOfTheSwitchedStates) {
     EXPECT_EQ(t.items[2].position.x, 3);
 }
 
-TEST(ObjectSetFlags, CreateObjectsFlagsCopiesEveryFlagsWord) {
-    tObjectSet set;
-    tObject a("a"), b("b");
-    a.Select();
-    b.Hide();
-    b.SetFlag(AF_MISC2);
-    set.AddObject(&a);
-    set.AddObject(&b);
-    tProcParams params = {};
-    params.objectSet = &set;
-    DWORD* flags = CreateObjectsFlags(&params);
-    ASSERT_NE(flags, nullptr);
-    EXPECT_EQ(flags[0], EF_SELECTED);
-    EXPECT_EQ(flags[1], EF_HIDDEN | AF_MISC2);
-    delete[] flags;
-    EXPECT_EQ(CreateObjectsFlags(nullptr), nullptr);
-    tObjectSet empty;
-    params.objectSet = &empty;
-    EXPECT_EQ(CreateObjectsFlags(&params), nullptr);
-}
-
 }  // namespace

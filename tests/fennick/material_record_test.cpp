@@ -105,7 +105,7 @@ TEST(MaterialRecord, ColourBlockIs17LittleEndianFloats) {
     EXPECT_EQ(WordAt(b, 64), Bits(50.0f));   // power
 }
 
-TEST(MaterialRecord, TextureBlockFieldsInOrderAndPadWrittenZero) {
+TEST(MaterialRecord, TextureBlockFieldsInOrderAndPadKept) {
     tMaterialRecord m = SampleRecord();
     ByteWriter w;
     WriteTextureBlendBlock(w, m);
@@ -123,7 +123,7 @@ TEST(MaterialRecord, TextureBlockFieldsInOrderAndPadWrittenZero) {
     EXPECT_EQ(b[44], ALPHA_TEST);
     EXPECT_EQ(b[45], 0x80);
     EXPECT_EQ(b[46], D3DCMP_ALWAYS);
-    EXPECT_EQ(b[47], 0);
+    EXPECT_EQ(b[47], 0x55);
     EXPECT_EQ(WordAt(b, 48), 0x00FF00FFu);
     EXPECT_EQ(WordAt(b, 52), 0x11223344u);
 }

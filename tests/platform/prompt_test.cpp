@@ -99,6 +99,24 @@ TEST(Prompt, FileDialogsRecordRequestsAndAnswerFromQueue) {
     EXPECT_FALSE(asked[1].multiSelect);
 }
 
+TEST(Prompt, FolderDialogsRecordCaptionAndAnswerFromQueueThenCancel) {
+    qltest::ScriptedPrompts prompts;
+    prompts.answerFolder("/tmp/out");
+
+    platform::FolderDialogRequest request;
+    request.title = "Select target folder";
+    request.folder = "/tmp";
+    const platform::FolderDialogResult first = platform::chooseFolder(request);
+    EXPECT_TRUE(first.accepted);
+    EXPECT_EQ(first.path, "/tmp/out");
+    EXPECT_FALSE(platform::chooseFolder(request).accepted);
+
+    const auto& asked = prompts.backend().folderDialogs();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, "Select target folder");
+    EXPECT_EQ(asked[0].folder, "/tmp");
+}
+
 TEST(Prompt, DialogsAreAnsweredWithoutRunningThem) {
     qltest::ScriptedPrompts prompts;
     QObject dialog;

@@ -32,6 +32,11 @@ ScriptedPrompts& ScriptedPrompts::cancelFile() {
     return *this;
 }
 
+ScriptedPrompts& ScriptedPrompts::answerFolder(std::string path) {
+    backend_.answerFolderDialog({true, std::move(path)});
+    return *this;
+}
+
 ScriptedPrompts& ScriptedPrompts::answerDialog(platform::ScriptedBackend::DialogAnswer a) {
     backend_.answerDialog(std::move(a));
     return *this;

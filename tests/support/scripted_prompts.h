@@ -21,6 +21,7 @@ public:
     ScriptedPrompts& answer(int id);
     ScriptedPrompts& answerFile(std::vector<std::string> paths, int filterIndex = 0);
     ScriptedPrompts& cancelFile();
+    ScriptedPrompts& answerFolder(std::string path);
     ScriptedPrompts& answerDialog(platform::ScriptedBackend::DialogAnswer a);
 
     // Records.

@@ -77,6 +77,23 @@ TEST_F(ToolboxTest, HoverWritesTheHintAndAClickActivatesTheRowUnderThePointer) {
     EXPECT_EQ(move->item->selected, 1);
 }
 
+// No move came before the press (or the last move was over another row):
+// the press still acts on the row under it.
+TEST_F(ToolboxTest, APressWithoutAMoveActsOnTheRowUnderIt) {
+    tButtonTreeNode* move = AddToolboxButton(box.Tree(), Tool("", "Move", 3));
+    tButtonTreeNode* scale = AddToolboxButton(box.Tree(), Tool("", "Scale", 4));
+    box.Refresh();
+    box.OnLButtonDown(At(scale));
+    EXPECT_EQ(scale->item->selected, 1);
+    EXPECT_EQ(move->item->selected, 0);
+    EXPECT_EQ(scene.Tools().Owner(OWNER_LEFT), 4);
+
+    box.OnMouseMove(At(scale));
+    box.OnLButtonDown(At(move));
+    EXPECT_EQ(move->item->selected, 1);
+    EXPECT_EQ(scene.Tools().Owner(OWNER_LEFT), 3);
+}
+
 TEST_F(ToolboxTest, ClicksOutsideTheTreeRangeNeverReachTheTree) {
     FillTall();
     tButtonTreeNode* first = box.Tree().GetRoot();

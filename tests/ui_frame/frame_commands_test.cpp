@@ -300,7 +300,7 @@ TEST_F(FrameCommandsTest, MenusAreTranslatedThroughTheLanguageTable) {
     EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&View", "&Options", "&Hilfe"}));
     EXPECT_EQ(frame->FindAction(57601)->text(), "&Oeffnen...");
     EXPECT_EQ(frame->FindAction(4401)->text(), "Automatisch");
-    EXPECT_EQ(frame->FindAction(57603)->text(), "&Save");  // no key: the text stays
+    EXPECT_EQ(frame->FindAction(57603)->text(), "&Save\tCtrl+S");  // no key: the text stays
     EXPECT_EQ(frame->UndoLabel(), "&Zurueck");
     // The status bar item starts checked and hides the bar.
     QAction* statusItem = frame->FindAction(ID_VIEW_STATUS_BAR);

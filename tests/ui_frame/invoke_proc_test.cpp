@@ -14,7 +14,11 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "frame_app.h"
+#include "sdk/eventlists.h"
+#include "sdk/levels.h"
 #include "sdk/requests.h"
+#include "sdk/results.h"
+#include "ui/view/qlm_view.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"
@@ -137,6 +141,52 @@ TEST_F(InvokeProcTest, AToolbarButtonByIndexIsPressedAndActivated) {
     EXPECT_EQ(CurrentState.toolSet.onLButtonDown, nullptr);
 }
 
+int SceneChanges = 0;
+DWORD CountSceneChange(tProcParams*) {
+    ++SceneChanges;
+    return 0;
+}
+
+// Menu and pop-up items of a plug-in that is not loaded dynamically: its
+// module is in pluginInstance during the call, and a result with update bits
+// gets the scene update after the action in both build-time modes (and one
+// more during the action in "While Action").
+TEST_F(InvokeProcTest, MenuItemsGetTheirModuleAndTheirSceneUpdates) {
+    ASSERT_NE(log, nullptr);
+    ASSERT_FALSE(plugins.Plugin(0)->dynamic);
+    const QLModule module = plugins.Plugin(0)->module;
+    CScene& scene = doc->Scene();
+    scene.ClearBusy();
+    scene.Lists()->AddProc(HM_SCENE_CHANGED, "count", CountSceneChange, nullptr, nullptr, nullptr, &scene.Params(),
+                           nullptr);
+    log->menuResult = PR_REBUILD;
+    const DWORD mode = CurrentState.GetMode();
+    struct Case {
+        bool whileAction;
+        bool popup;
+        int updates;
+    };
+    // NotifyChanged runs the scene-changed list once, each update once more.
+    const Case cases[] = {{false, false, 2}, {true, false, 3}, {false, true, 2}, {true, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.popup ? "pop-up" : "main menu") + (c.whileAction ? ", while action" : ", after action"));
+        CurrentState.SetMode(c.whileAction ? (mode | MODE_UPDATE_DURING_ACTION) : (mode & ~MODE_UPDATE_DURING_ACTION));
+        frame->Services().Params().pluginInstance = nullptr;
+        const int calls = log->calls;
+        SceneChanges = 0;
+        if (c.popup)
+            EXPECT_TRUE(frame->View(0)->OnViewCommand(POPUPMENU_COMMAND_FIRST));
+        else
+            frame->OnCommand(MAINMENU_COMMAND_FIRST);
+        ASSERT_EQ(log->calls, calls + 1);
+        EXPECT_EQ(log->callTag[calls], c.popup ? FX_TAG_FRAME_ACTIVATE : FX_TAG_CENTER_ACTIVATE);
+        EXPECT_EQ(log->callInstance[calls], module);
+        EXPECT_EQ(SceneChanges, c.updates);
+    }
+    CurrentState.SetMode(mode);
+    log->menuResult = 0;
+}
+
 }  // namespace
 
 namespace {
@@ -176,5 +226,6 @@ TEST_F(InvokeProcTest, TheFramesRollUpBarsShowTheirCaptionOnceInTheirContainer) 
     EXPECT_NE(container->isFloating(), floating);
     EXPECT_FALSE(frame->SideMenuBar()->isFloating());
 }
+
 
 }  // namespace

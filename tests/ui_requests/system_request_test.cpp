@@ -415,3 +415,21 @@ TEST_F(SystemRequestTest, ViewFiveIsTheFullScreenViewAndZeroTheActiveOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemRequestTest, ToolbarRecordsAreReadThroughTheSharedRecordLayout) {
+    frame->RegisterBuiltinBars();
+    qlmToolBarRecord* records = nullptr;
+    int count = 0;
+    EXPECT_EQ(Post(SR_GET_TOOLBARS, 0, 0, W(&records), W(&count)), 1u);
+    ASSERT_GE(count, 1);
+    ASSERT_NE(records, nullptr);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_NE(records[i].toolbar, nullptr) << i;
+        EXPECT_EQ(records[i].toolbar, frame->ToolBars().Bar(i)->toolbar);
+    }
+    EXPECT_STREQ(records[0].name, "Main ToolBar");
+}
+
+}  // namespace

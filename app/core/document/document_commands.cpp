@@ -198,7 +198,11 @@ void CQlmDoc::OnSelfTest() {
 void CQlmDoc::OnSelectDevice() {
     CDirect3D* engine = scene_->Engine();
     scene_->SetBusy(1);
-    if (engine) engine->SelectDevice();
+    const int ready = engine ? engine->SelectDevice() : 0;
+    // OpenGL draws on the one device the display gives: there is no list of
+    // devices to choose from, and the box says so.
+    platform::messageBox(platform::mainWindow(), ready ? kOneDeviceText : kNoDeviceText, "Select Device",
+                         MB_OK | MB_ICONASTERISK);
     scene_->ApplyResultFlags(PR_DEVICE_CHANGED);
     scene_->ClearBusy();
     scene_->UpdateScene(PR_REBUILD);
@@ -208,6 +212,7 @@ void CQlmDoc::OnForceSoftware() {
     IMenuHost* host = frame_->MenuHost();
     const int on = host ? ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_FORCE_SOFTWARE) : 0;
     if (CDirect3D* engine = scene_->Engine()) engine->ChangeDeviceFlag(kSoftwareDeviceBit, on);
+    frame_->DeviceFlagChanged(kSoftwareDeviceBit, on);
     scene_->ApplyResultFlags(PR_DEVICE_CHANGED);
     frame_->RedrawViews();
 }

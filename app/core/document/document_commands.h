@@ -9,6 +9,10 @@ constexpr int ID_DOC_FILE_MERGE = 4510;
 constexpr int ID_DOC_EDIT_UNDO = 4430;
 constexpr int ID_DOC_EDIT_REDO = 4431;
 constexpr int ID_DOC_SELECT_DEVICE = 4416;
+// The boxes of Select Device: the device in use, or none could be set up.
+constexpr const char* kOneDeviceText =
+    "The views are drawn with OpenGL on the one device this display offers; there is no other device to select.";
+constexpr const char* kNoDeviceText = "No OpenGL device could be set up: the views stay empty.";
 constexpr int ID_DOC_FORCE_SOFTWARE = 4425;
 constexpr int ID_DOC_BUILD_WHILE_ACTION = 4417;
 constexpr int ID_DOC_BUILD_AFTER_ACTION = 4418;

@@ -7,6 +7,7 @@
 #pragma once
 #include "core/loader/menu_host.h"
 #include "core/scene/scene_frame.h"
+#include "sdk/types.h"
 
 class tViewLayout;
 
@@ -31,4 +32,8 @@ public:
     virtual tMenuHandle MainMenu() { return nullptr; }
     // The split views' layout written to and read from scene files (NULL: none).
     virtual tViewLayout* ViewLayout() { return nullptr; }
+    // A program-wide device flag of the engine changed (Force Software): the
+    // views' copies of the engine state take it too, so that drawing a view
+    // does not put the old value back into the engine.
+    virtual void DeviceFlagChanged(DWORD /*flag*/, int /*on*/) {}
 };

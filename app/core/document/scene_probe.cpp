@@ -27,6 +27,7 @@ bool ProbeSceneBytes(std::span<const uint8_t> file, const tSceneFileContext& con
         platform::BackendScope scope(&silent);
         result = ReadSceneBytes(file, targets, quiet);
     }
-    if (!result.ok) refusal = result.error.empty() ? "The scene file cannot be read." : result.error;
-    return result.ok;
+    // A damaged file that opens with what it holds is not refused.
+    if (result.refused) refusal = result.error.empty() ? "The scene file cannot be read." : result.error;
+    return !result.refused;
 }

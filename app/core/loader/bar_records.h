@@ -1,12 +1,15 @@
 // The records of the toolbar and float-bar registries, and the command ids
 // that show and hide the bars.
 #pragma once
+#include <cstddef>
+
 #include "core/loader/bar_host.h"
+#include "sdk/plugin.h"
 #include "sdk/eventlists.h"
 #include "sdk/procparams.h"
 
 // A bar's name buffer: the window text at registration, up to 255 characters.
-constexpr int BAR_NAME_SIZE = 256;
+constexpr int BAR_NAME_SIZE = TOOLBAR_RECORD_NAME_SIZE;
 
 // Menu commands: toolbar k is 3224 + k (100 of them), float bar k 3024 + k (200).
 constexpr int TOOLBAR_COMMAND_FIRST = 3224;
@@ -17,6 +20,7 @@ constexpr int FLOATBAR_COMMAND_COUNT = 200;
 constexpr const char* kDefaultToolBarFolder = "&View\\Tool Bars";
 constexpr const char* kDefaultFloatBarFolder = "&View\\Float Bars";
 
+// The layout plug-ins read through qlmToolBarRecord (SR_GET_TOOLBARS).
 struct ToolBars {
     QToolBar* toolbar = nullptr;       // the toolbar window object (first word, as handed to plug-ins)
     IToolBarWindow* window = nullptr;  // the host's side of it; owned by the registry
@@ -25,6 +29,13 @@ struct ToolBars {
     char name[BAR_NAME_SIZE] = {};     // window text at registration, before translation
     int notOwned = 0;                  // the registry does not delete the window object
 };
+static_assert(sizeof(ToolBars) == sizeof(qlmToolBarRecord));
+static_assert(offsetof(ToolBars, toolbar) == offsetof(qlmToolBarRecord, toolbar));
+static_assert(offsetof(ToolBars, window) == offsetof(qlmToolBarRecord, hostWindow));
+static_assert(offsetof(ToolBars, visible) == offsetof(qlmToolBarRecord, visible));
+static_assert(offsetof(ToolBars, menuIndex) == offsetof(qlmToolBarRecord, menuIndex));
+static_assert(offsetof(ToolBars, name) == offsetof(qlmToolBarRecord, name));
+static_assert(offsetof(ToolBars, notOwned) == offsetof(qlmToolBarRecord, notOwned));
 
 
 struct DialogBars {

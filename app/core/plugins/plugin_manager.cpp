@@ -229,15 +229,25 @@ int CPluginManager::CollectRequests(sPlugin& record) {
 
 void CPluginManager::SafeLoadAll(tProcParams* params) {
     params = OrCurrent(params);
-    for (sPlugin& record : plugins_) {
-        CPluginUse use(record, params);
-        if (!use.Loaded()) continue;
-        if (auto safeLoad = use.Proc<tProcedure>(ql_export::PluginSafeLoad)) safeLoad(params);
-        if ((record.supports & SUP_SYSREQUESTS) && CollectRequests(record) > 0 && record.dynamic) {
-            // The handlers point into the plug-in: keep it loaded from now on.
-            record.dynamic = 0;
-            record.uses = 0;
+    // Plug-ins that serve requests start first, each registering its codes
+    // right after its own start-up, so that a plug-in of any folder that
+    // posts one of those codes from its PluginSafeLoad finds its server ready.
+    for (const bool servers : {true, false}) {
+        for (sPlugin& record : plugins_) {
+            if (((record.supports & SUP_SYSREQUESTS) != 0) != servers) continue;
+            SafeLoad(record, params);
         }
+    }
+}
+
+void CPluginManager::SafeLoad(sPlugin& record, tProcParams* params) {
+    CPluginUse use(record, params);
+    if (!use.Loaded()) return;
+    if (auto safeLoad = use.Proc<tProcedure>(ql_export::PluginSafeLoad)) safeLoad(params);
+    if ((record.supports & SUP_SYSREQUESTS) && CollectRequests(record) > 0 && record.dynamic) {
+        // The handlers point into the plug-in: keep it loaded from now on.
+        record.dynamic = 0;
+        record.uses = 0;
     }
 }
 

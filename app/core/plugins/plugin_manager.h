@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/plugins/descriptor_list.h"
+#include "core/plugins/misc_flag_names.h"
 #include "core/plugins/request_map.h"
 #include "dravel/plugin.h"
 #include "dravel/visual.h"
@@ -56,7 +57,10 @@ public:
     // Appends a record (taking its content).
     void AddPlugin(sPlugin& record);
 
-    // The start-up pass: PluginSafeLoad and the request codes of each plug-in.
+    // The start-up pass: PluginSafeLoad and the request codes of each
+    // plug-in.  The plug-ins that serve requests (SUP_SYSREQUESTS) go first,
+    // in record order, then the others, so that every code is registered
+    // before a plug-in without codes of its own starts.
     void SafeLoadAll(tProcParams* params = nullptr);
     // The unload pass at closing: PluginUnload of each plug-in.
     void UnloadAll(tProcParams* params = nullptr);
@@ -94,6 +98,13 @@ public:
     // with pluginInstance set to its module; stops when fn returns false.
     void ForEachLoaded(DWORD kinds, tProcParams* params, const std::function<bool(sPlugin&)>& fn);
 
+    // The names of the miscellaneous flags for the attributes page: the
+    // standard block, then every block the plug-ins with SUP_MISCFLAGS give
+    // (asked anew on each call, each plug-in loaded while it is asked).
+    std::vector<tMiscFlagNames> MiscFlagNames(tProcParams* params = nullptr) {
+        return CollectMiscFlagNames(*this, params);
+    }
+
     // The scene file's chunk protocol.  OfferChunk gives a chunk the host
     // does not know (params->file at its payload, chunkSize, intArg = id) to
     // each chunk plug-in in turn, calling `rewind` before every offer after
@@ -112,6 +123,7 @@ private:
     template <typename T>
     int Enumerate(sPlugin& record, const char* name, tProcParams* params, CDescriptorList<T>& list);
     int CollectRequests(sPlugin& record);
+    void SafeLoad(sPlugin& record, tProcParams* params);
 
     // The records come first so that they are destroyed last: descriptors
     // and handlers may point into plug-ins that are still loaded then.

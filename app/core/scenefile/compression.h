@@ -1,20 +1,32 @@
 // zlib compression of a scene file's payload.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+#include "core/scenefile/format.h"
 
 namespace qlm {
 
-// compress2 at level 9.  True when the compressed form is smaller than the
-// payload (it is then in `out`); false when compression failed or gained
-// nothing.
-bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out);
+// One zlib stream at level 9, as compress2 makes it, so that uncompress reads
+// it.  The payload is deflated in blocks of `blockSize` bytes on worker
+// threads (each block primed with the 32 KiB before it and ended on a byte
+// boundary), the pieces joined behind one zlib header and closed with the
+// Adler-32 of the whole payload.  True when the compressed form is smaller
+// than the payload (it is then in `out`); false when compression failed or
+// gained nothing.
+bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out,
+                     size_t blockSize = kCompressBlockSize);
 
-enum class tInflateResult { ok, corrupted, lengthMismatch };
+enum class tInflateResult {
+    ok,        // the stream ended and gave exactly the expected length
+    damaged,   // it ended early, was cut or damaged, or gave another length
+    unusable,  // it gave no bytes at all
+};
 
-// uncompress into exactly `length` bytes: corrupted when the stream does not
-// inflate, lengthMismatch when it inflates to another length.
+// Inflates a zlib stream into at most `length` bytes.  The output grows with
+// what inflating really yields, never beyond `length`; on damage `out` keeps
+// every byte inflated before it.
 tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out);
 
 }  // namespace qlm

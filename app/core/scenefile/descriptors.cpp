@@ -155,25 +155,49 @@ tMaterialDesc ReadMaterialDesc(ByteReader& in) {
 }
 
 void ReadElementWords(ByteReader& in, tAbstract& e, DWORD differs) {
-    if (differs & DF_FLAGS) e.flags = in.ReadU32LE();
-    for (int k = 0; k < 4; ++k)
-        if (differs & DiffersMisc(k)) e.miscFlags[k] = in.ReadU32LE();
+    const std::span<const uint8_t> words = in.ReadSpan(4 * size_t(StoredElementWords(differs)));
+    if (in.Ok()) DecodeElementWords(words.data(), e, differs);
 }
 
-void ReadFaceFields(ByteReader& in, tFace& f, DWORD mask) {
-    ReadElementWords(in, f, mask & 0x1F);
-    if (mask & FD_MATERIAL) f.materialIndex = in.ReadI32LE();
+const uint8_t* DecodeElementWords(const uint8_t* p, tAbstract& e, DWORD differs) {
+    if (differs & DF_FLAGS) {
+        e.flags = LoadU32LE(p);
+        p += 4;
+    }
+    for (int k = 0; k < 4; ++k)
+        if (differs & DiffersMisc(k)) {
+            e.miscFlags[k] = LoadU32LE(p);
+            p += 4;
+        }
+    return p;
+}
+
+const uint8_t* DecodeFaceFields(const uint8_t* p, tFace& f, DWORD mask) {
+    if (mask & 0x1F) p = DecodeElementWords(p, f, mask & 0x1F);
+    const auto word = [&p]() {
+        const uint32_t v = LoadU32LE(p);
+        p += 4;
+        return v;
+    };
+    if (mask & FD_MATERIAL) f.materialIndex = int32_t(word());
     if (mask & FD_RENDER) {
-        f.renderFlags = in.ReadU32LE();
-        for (DWORD& w : f.renderWords) w = in.ReadU32LE();
+        f.renderFlags = word();
+        for (DWORD& w : f.renderWords) w = word();
     }
-    if (mask & FD_EXTRA) f.extra = in.ReadU32LE();
+    if (mask & FD_EXTRA) f.extra = word();
     if (mask & FD_EXTRA2)
-        for (DWORD& w : f.extra2) w = in.ReadU32LE();
+        for (DWORD& w : f.extra2) w = word();
     if (mask & FD_UV) {
-        for (float& u : f.u) u = in.ReadF32LE();
-        for (float& v : f.v) v = in.ReadF32LE();
+        for (float& u : f.u) {
+            u = LoadF32LE(p);
+            p += 4;
+        }
+        for (float& v : f.v) {
+            v = LoadF32LE(p);
+            p += 4;
+        }
     }
+    return p;
 }
 
 void ApplyElementDesc(tAbstract& e, const tElementDesc& d) {

@@ -2,6 +2,7 @@
 // element and a differs mask of the fields that vary along the list, and the
 // per-element fields they govern.
 #pragma once
+#include <cstring>
 #include "core/scenefile/format.h"
 #include "dravel/bytes.h"
 #include "dravel/elements.h"
@@ -72,7 +73,22 @@ tElementDesc ReadElementDesc(ByteReader& in);
 tFaceDesc ReadFaceDesc(ByteReader& in);
 tMaterialDesc ReadMaterialDesc(ByteReader& in);
 void ReadElementWords(ByteReader& in, tAbstract& e, DWORD differs);
-void ReadFaceFields(ByteReader& in, tFace& f, DWORD mask);
+
+// Decoders over bytes the caller has checked to hold the whole record (one
+// bounds check per record array); each returns the position after it.
+inline uint32_t LoadU32LE(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline float LoadF32LE(const uint8_t* p) {
+    const uint32_t bits = LoadU32LE(p);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+// The flags and misc values that `differs` selects (4 bytes each).
+const uint8_t* DecodeElementWords(const uint8_t* p, tAbstract& e, DWORD differs);
+// The fields of the face mask, in CH_FACE_DATA order (StoredFaceWords(mask) words).
+const uint8_t* DecodeFaceFields(const uint8_t* p, tFace& f, DWORD mask);
 // Gives an element the descriptor's flags and misc values where the
 // differs bits are clear.
 void ApplyElementDesc(tAbstract& e, const tElementDesc& d);

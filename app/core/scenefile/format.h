@@ -19,6 +19,9 @@ constexpr int kCompressionLevel = 9;
 // Deflate never packs more than 1032 bytes into one: a header length beyond
 // that many times the stored bytes cannot be genuine.
 constexpr uint64_t kMaxInflateRatio = 1032;
+// The payload is deflated in blocks of this many bytes on worker threads and
+// joined into one zlib stream.
+constexpr size_t kCompressBlockSize = size_t(1) << 20;
 
 constexpr size_t kChunkHeadSize = 8;
 
@@ -113,5 +116,10 @@ constexpr size_t FaceIndexWidth(uint64_t vertexCount) {
 constexpr size_t kMinObjectBytes = kChunkHeadSize;
 constexpr size_t kMinMaterialBytes = kChunkHeadSize;
 constexpr size_t kMinFaceBytes = 3 + 4;
+
+// Faces may name materials the file does not hold: placeholder materials are
+// made up to the highest index named, as long as the file's materials then
+// number at most this many.
+constexpr int kMaxPlaceholderMaterials = 4096;
 
 }  // namespace qlm

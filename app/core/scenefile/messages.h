@@ -7,6 +7,10 @@ namespace qlm::msg {
 constexpr const char* kNotQlm = "Not a QLM file!";
 constexpr const char* kSizeMismatch = "Invalid file format: file size mismatch!";
 constexpr const char* kCorrupted = "Corrupted File. Reading aborted!";
+constexpr const char* kWrittenWithErrors =
+    "The File is corrupted or written with errors.\nThe program will try to read it anyway";
+constexpr const char* kTooManyMaterials =
+    "The file's faces use more materials than a scene file can make. The file was not read.";
 constexpr const char* kObjectBeforeMeshes = "Error: OBJECT chunk prior MESHES_DESC. Reading aborted";
 constexpr const char* kMaterialBeforeDesc = "Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted";
 constexpr const char* kChunkSizeMismatch = "Error: Chunk size and actually contaied data size mismatch.";

@@ -43,11 +43,13 @@ tFace FaceFromDesc(const tFaceDesc& d) {
     return f;
 }
 
-uint32_t ReadIndex(ByteReader& in, size_t width) {
-    if (width == 1) return in.ReadU8();
-    if (width == 2) return in.ReadU16LE();
-    return in.ReadU32LE();
+uint32_t LoadIndex(const uint8_t* p, size_t width) {
+    if (width == 1) return p[0];
+    if (width == 2) return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    return LoadU32LE(p);
 }
+
+tPOINT LoadPoint(const uint8_t* p) { return tPOINT{LoadF32LE(p), LoadF32LE(p + 4), LoadF32LE(p + 8)}; }
 
 tPOINT ReadPoint(ByteReader& in) {
     tPOINT p;
@@ -57,137 +59,187 @@ tPOINT ReadPoint(ByteReader& in) {
     return p;
 }
 
+// Reading goes on with the next chunk, leaves the rest of this one, stops
+// (what was read is kept), or refuses the file (nothing is kept).
+enum class tFlow { next, stop, refuse };
+
 class tPayloadParser {
 public:
-    tPayloadParser(std::span<const uint8_t> payload, const tSceneTargets& targets,
+    tPayloadParser(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
                    const tSceneFileContext& context, tStagedScene& staged,
                    const std::function<void(const char*)>& show)
-        : payload_(payload), t_(targets), ctx_(context), s_(staged), show_(show) {}
+        : payload_(payload), cut_(damaged), warned_(damaged), t_(targets), ctx_(context), s_(staged),
+          show_(show) {}
 
-    const char* Parse();
+    tParseOutcome Parse();
 
 private:
-    bool Fail(const char* message) {
-        if (!error_) error_ = message;
-        return false;
+    tFlow Refuse(const char* message) {
+        outcome_.refusal = message;
+        return tFlow::refuse;
     }
-    bool Corrupted() { return Fail(msg::kCorrupted); }
+    tFlow Stop(const char* message) {
+        show_(message);
+        outcome_.stop = message;
+        return tFlow::stop;
+    }
+    // Damage read around: the message once per file, the element dropped.
+    void Damaged() {
+        if (!warned_) show_(msg::kWrittenWithErrors);
+        warned_ = true;
+    }
+    // A descriptor's count must fit the bytes left at the smallest record
+    // size; a payload known to be cut short may promise more.
+    bool CountFits(uint64_t count, size_t recordSize, size_t available) const {
+        return cut_ || FitsCount(count, recordSize, available);
+    }
 
-    bool TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after);
-    bool MeshesDesc(ByteReader& chunk, size_t after);
-    bool MaterialDesc(ByteReader& chunk, size_t after);
+    tFlow TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after);
+    tFlow MeshesDesc(ByteReader& chunk, size_t after);
+    tFlow MaterialDesc(ByteReader& chunk, size_t after);
     bool Material(ByteReader& chunk, tStagedMaterial& m);
-    bool Object(ByteReader& chunk, tObject& o);
-    bool ObjectSubChunk(const tChunkHead& head, ByteReader& sub, size_t after, tObject& o);
-    bool VertsData(ByteReader& sub, tObject& o);
-    bool FaceData(ByteReader& sub, tObject& o);
+    tFlow Object(ByteReader& chunk, tObject& o);
+    tFlow ObjectSubChunk(const tChunkHead& head, ByteReader& sub, size_t after, tObject& o);
+    void VertsData(ByteReader& sub, tObject& o);
+    void FaceData(ByteReader& sub, tObject& o);
+    void FinishObject(tObject& o);
     bool Splines(ByteReader& chunk);
-    bool Unrecognized(ByteReader& chunk);
-    bool Views(ByteReader& chunk);
-    bool CheckFaces();
+    void Unrecognized(ByteReader& chunk);
+    tFlow FaceMaterials();
 
     std::span<const uint8_t> payload_;
+    const bool cut_;
+    bool warned_;
     const tSceneTargets& t_;
     const tSceneFileContext& ctx_;
     tStagedScene& s_;
     const std::function<void(const char*)>& show_;
-    const char* error_ = nullptr;
+    tParseOutcome outcome_;
 
-    // Per object: the vertex and face descriptors met so far.
+    // Per object: the vertex and face descriptors met so far, and whether
+    // their tables still wait for a data chunk.
     bool vertsSeen_ = false;
     bool facesSeen_ = false;
+    bool vertsPending_ = false;
+    bool facesPending_ = false;
     tElementDesc verts_;
     tFaceDesc faces_;
 };
 
-const char* tPayloadParser::Parse() {
+tParseOutcome tPayloadParser::Parse() {
     s_.materialOffset = t_.engine ? t_.engine->materials.count() : 0;
     ByteReader in(payload_);
-    while (!in.AtEnd()) {
+    while (in.Remaining() >= kChunkHeadSize) {
         const size_t start = in.Position();
         tChunkHead head;
         ByteReader chunk;
         if (!ReadChunk(in, head, chunk)) {
-            Corrupted();
-            return error_;
+            // A chunk cut off by the end: nothing of it is taken, and
+            // nothing follows it.
+            show_(msg::kCorrupted);
+            break;
         }
-        if (!TopChunk(head, chunk, start + kChunkHeadSize, in.Remaining())) return error_;
+        const tFlow flow = TopChunk(head, chunk, start + kChunkHeadSize, in.Remaining());
+        if (flow == tFlow::refuse) return outcome_;
+        if (flow == tFlow::stop) break;
     }
-    if (!CheckFaces()) return error_;
-    return nullptr;
+    FaceMaterials();
+    return outcome_;
 }
 
-bool tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after) {
+tFlow tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after) {
     switch (head.id) {
     case CH_MESHES_DESC:
         return MeshesDesc(chunk, after);
-    case CH_OBJECT:
-        if (!s_.meshesSeen) return Fail(msg::kObjectBeforeMeshes);
-        if (!t_.objects || s_.nextObject >= s_.objects.size()) return true;
-        if (!Object(chunk, s_.objects[s_.nextObject])) return false;
-        s_.objects[s_.nextObject].UpdateBox();
+    case CH_OBJECT: {
+        if (!s_.meshesSeen) return Stop(msg::kObjectBeforeMeshes);
+        if (!t_.objects || s_.nextObject >= s_.objectLimit) return tFlow::next;
         ++s_.nextObject;
-        return true;
+        tObject o;
+        ApplyElementDesc(o, s_.meshes);
+        o.requireFlags = RQ_REBUILD;
+        o.visual = {};
+        if (Object(chunk, o) == tFlow::refuse) return tFlow::refuse;
+        o.UpdateBox();
+        s_.objects.push_back(std::move(o));
+        return tFlow::next;
+    }
     case CH_SPLINES:
-        if (!t_.splines || !(ctx_.options & OPT_SAVE_SPLINES)) return true;
-        return Splines(chunk);
+        if (t_.splines && (ctx_.options & OPT_SAVE_SPLINES) && !Splines(chunk)) Damaged();
+        return tFlow::next;
     case CH_TEXTURE_PATH:
     case CH_TEXTURE_NAME:
         if (t_.engine) {
             const bool path = head.id == CH_TEXTURE_PATH;
             s_.textures.push_back({path, ReadText(chunk, path ? kTexturePathBuffer : kTextureNameBuffer)});
         }
-        return true;
+        return tFlow::next;
     case CH_MATERIAL_DESC:
         return MaterialDesc(chunk, after);
-    case CH_MATERIAL:
-        if (!s_.materialsSeen) return Fail(msg::kMaterialBeforeDesc);
-        if (!t_.engine || s_.nextMaterial >= s_.materials.size()) return true;
-        return Material(chunk, s_.materials[s_.nextMaterial++]);
+    case CH_MATERIAL: {
+        if (!s_.materialsSeen) return Stop(msg::kMaterialBeforeDesc);
+        if (!t_.engine || s_.materials.size() >= s_.materialLimit) return tFlow::next;
+        // A damaged material keeps its index as a placeholder.
+        tStagedMaterial m;
+        if (!Material(chunk, m)) {
+            Damaged();
+            m = tStagedMaterial{};
+        }
+        s_.materials.push_back(std::move(m));
+        return tFlow::next;
+    }
     case CH_VIEWS_LAYOUT:
-        if (!(ctx_.options & OPT_SAVE_VIEWS)) return true;
-        return Views(chunk);
+        if (!(ctx_.options & OPT_SAVE_VIEWS)) return tFlow::next;
+        if (chunk.Size() != kViewsLayoutSize) {
+            Damaged();
+            return tFlow::next;
+        }
+        // Stored whole, byte for byte.
+        chunk.ReadBytes(s_.views, sizeof(s_.views));
+        s_.hasViews = true;
+        return tFlow::next;
     case CH_UNRECOGNIZED_DATA:
-        if (!t_.data || !(ctx_.options & OPT_SAVE_UNRECOGNIZED)) return true;
-        return Unrecognized(chunk);
+        if (t_.data && (ctx_.options & OPT_SAVE_UNRECOGNIZED)) Unrecognized(chunk);
+        return tFlow::next;
     default:
-        s_.pluginChunks.push_back({head.id, offset, head.size});
-        return true;
+        if (ctx_.plugins) s_.pluginChunks.push_back({head.id, offset, head.size});
+        return tFlow::next;
     }
 }
 
-bool tPayloadParser::MeshesDesc(ByteReader& chunk, size_t after) {
-    if (chunk.Size() != kElementDescSize) return Corrupted();
+tFlow tPayloadParser::MeshesDesc(ByteReader& chunk, size_t after) {
+    if (chunk.Size() != kElementDescSize) {
+        Damaged();
+        return tFlow::next;
+    }
     const tElementDesc d = ReadElementDesc(chunk);
     // Every object needs a chunk of its own after this one.
-    if (!FitsCount(d.count, kMinObjectBytes, after)) return Corrupted();
+    if (!CountFits(d.count, kMinObjectBytes, after)) return Refuse(msg::kCorrupted);
     s_.meshesSeen = true;
     s_.meshes = d;
-    if (!t_.objects) return true;
+    if (!t_.objects) return tFlow::next;
     s_.replaceObjects = true;
     s_.objects.clear();
-    s_.objects.resize(d.count);
-    for (tObject& o : s_.objects) {
-        ApplyElementDesc(o, d);
-        o.requireFlags = RQ_REBUILD;
-        o.visual = {};
-    }
+    s_.objectLimit = d.count;
     s_.nextObject = 0;
-    return true;
+    return tFlow::next;
 }
 
-bool tPayloadParser::MaterialDesc(ByteReader& chunk, size_t after) {
-    if (chunk.Size() != kMaterialDescSize) return Corrupted();
+tFlow tPayloadParser::MaterialDesc(ByteReader& chunk, size_t after) {
+    if (chunk.Size() != kMaterialDescSize) {
+        Damaged();
+        return tFlow::next;
+    }
     const tMaterialDesc d = ReadMaterialDesc(chunk);
     // Every material still waiting for its chunk needs one after this one.
-    const uint64_t waiting = uint64_t(s_.materials.size() - s_.nextMaterial) + d.count;
-    if (!FitsCount(waiting, kMinMaterialBytes, after)) return Corrupted();
-    if (t_.engine && uint64_t(s_.materialOffset) + s_.materials.size() + d.count > uint64_t(INT_MAX))
-        return Corrupted();
+    const uint64_t waiting = s_.materialLimit - s_.materials.size() + d.count;
+    if (!CountFits(waiting, kMinMaterialBytes, after)) return Refuse(msg::kCorrupted);
+    if (t_.engine && uint64_t(s_.materialOffset) + s_.materialLimit + d.count > uint64_t(INT_MAX))
+        return Refuse(msg::kCorrupted);
     s_.materialsSeen = true;
     s_.materialDesc = d;
-    if (t_.engine) s_.materials.resize(s_.materials.size() + d.count);
-    return true;
+    s_.materialLimit += d.count;
+    return tFlow::next;
 }
 
 bool tPayloadParser::Material(ByteReader& chunk, tStagedMaterial& m) {
@@ -195,152 +247,221 @@ bool tPayloadParser::Material(ByteReader& chunk, tStagedMaterial& m) {
     tMaterialRecord r = d.record;
     tChunkHead head;
     ByteReader sub;
-    if (!ReadChunk(chunk, head, sub)) return Corrupted();
+    if (!ReadChunk(chunk, head, sub)) return false;
     SetMaterialName(r, ReadText(sub, MATERIAL_NAME_SIZE).c_str());
-    if ((d.differs & MD_COLOUR) && !ReadColourBlock(chunk, r)) return Corrupted();
-    if ((d.differs & MD_TEXTURE_BLEND) && !ReadTextureBlendBlock(chunk, r)) return Corrupted();
+    if ((d.differs & MD_COLOUR) && !ReadColourBlock(chunk, r)) return false;
+    if ((d.differs & MD_TEXTURE_BLEND) && !ReadTextureBlendBlock(chunk, r)) return false;
     for (int slot : kNameOrder) {
         if (r.textureIndex[slot] == NO_TEXTURE) continue;
-        if (!ReadChunk(chunk, head, sub)) return Corrupted();
+        if (!ReadChunk(chunk, head, sub)) return false;
         m.slotName[slot] = ReadText(sub, kMaterialTextureBuffer);
     }
-    if (!chunk.AtEnd()) return Corrupted();
+    if (!chunk.AtEnd()) return false;
     m.record = r;
     m.filled = true;
     return true;
 }
 
-bool tPayloadParser::Object(ByteReader& chunk, tObject& o) {
-    vertsSeen_ = false;
-    facesSeen_ = false;
+tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
+    vertsSeen_ = facesSeen_ = vertsPending_ = facesPending_ = false;
     verts_ = {};
     faces_ = {};
     // The first sub-chunk is the name; another kind is skipped.
     if (!chunk.AtEnd()) {
         tChunkHead head;
         ByteReader sub;
-        if (!ReadChunk(chunk, head, sub)) return Corrupted();
+        if (!ReadChunk(chunk, head, sub)) {
+            show_(msg::kCorrupted);
+            return tFlow::next;
+        }
         if (head.id == CH_NAME) o.SetName(ReadText(sub, OBJECT_NAME_SIZE).c_str());
     }
     const DWORD differs = s_.meshes.differs;
-    if (!FitsCount(StoredElementWords(differs), 4, chunk.Remaining())) return Corrupted();
+    if (!FitsCount(StoredElementWords(differs), 4, chunk.Remaining())) {
+        Damaged();
+        return tFlow::next;
+    }
     ReadElementWords(chunk, o, differs);
     while (!chunk.AtEnd()) {
         tChunkHead head;
         ByteReader sub;
-        if (!ReadChunk(chunk, head, sub)) return Corrupted();
-        if (!ObjectSubChunk(head, sub, chunk.Remaining(), o)) return false;
+        if (!ReadChunk(chunk, head, sub)) {
+            // The rest of the object is skipped; what it holds so far is whole.
+            show_(msg::kCorrupted);
+            break;
+        }
+        if (ObjectSubChunk(head, sub, chunk.Remaining(), o) == tFlow::refuse) return tFlow::refuse;
     }
-    // A later vertex descriptor may have shrunk the table under the faces.
-    for (int i = 0; i < o.faces.count; ++i)
-        for (int c = 0; c < 3; ++c)
-            if (o.faces.items[i].vertexIndex[c] >= o.vertices.count) return Corrupted();
-    return true;
+    FinishObject(o);
+    return tFlow::next;
 }
 
-bool tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, size_t after, tObject& o) {
+tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, size_t after, tObject& o) {
     switch (head.id) {
     case CH_VERTS_DESC: {
-        if (sub.Size() != kElementDescSize) return Corrupted();
+        if (sub.Size() != kElementDescSize) {
+            Damaged();
+            return tFlow::next;
+        }
         const tElementDesc d = ReadElementDesc(sub);
-        if (!FitsCount(d.count, kVertexBaseSize, after)) return Corrupted();
-        o.vertices.Init(int(d.count), 0);
-        for (int i = 0; i < o.vertices.count; ++i) ApplyElementDesc(o.vertices.items[i], d);
+        if (!FitsCount(d.count, kVertexBaseSize, after)) return Refuse(msg::kCorrupted);
+        o.vertices.Free();
         verts_ = d;
-        vertsSeen_ = true;
-        return true;
+        vertsSeen_ = vertsPending_ = true;
+        return tFlow::next;
     }
     case CH_VERTS_DATA:
-        if (!vertsSeen_) {
+        if (!vertsSeen_)
             show_(msg::kVertsDataBeforeDesc);
-            return true;
-        }
-        return VertsData(sub, o);
+        else
+            VertsData(sub, o);
+        return tFlow::next;
     case CH_FACES_DESC: {
-        if (sub.Size() != kFacesDescSize) return Corrupted();
+        if (sub.Size() != kFacesDescSize) {
+            Damaged();
+            return tFlow::next;
+        }
         const tFaceDesc d = ReadFaceDesc(sub);
-        if (!FitsCount(d.count, kMinFaceBytes, after)) return Corrupted();
-        o.faces.Init(int(d.count), 0);
-        const tFace initial = FaceFromDesc(d);
-        for (int i = 0; i < o.faces.count; ++i) o.faces.items[i] = initial;
+        if (!FitsCount(d.count, kMinFaceBytes, after)) return Refuse(msg::kCorrupted);
+        o.faces.Free();
         faces_ = d;
-        facesSeen_ = true;
-        return true;
+        facesSeen_ = facesPending_ = true;
+        return tFlow::next;
     }
     case CH_FACE_DATA:
-        if (!facesSeen_) {
+        if (!facesSeen_)
             show_(msg::kFaceDataBeforeDesc);
-            return true;
-        }
-        return FaceData(sub, o);
+        else
+            FaceData(sub, o);
+        return tFlow::next;
     case CH_OBJECT_MATRIX:
-        if (sub.Size() != kMatrixSize) return Corrupted();
+        if (sub.Size() != kMatrixSize) {
+            Damaged();
+            return tFlow::next;
+        }
         for (auto& row : o.matrix.m)
             for (float& x : row) x = sub.ReadF32LE();
-        return true;
+        return tFlow::next;
     case CH_OBJECT_RENDER: {
-        if (sub.Size() != kObjectRenderSize) return Corrupted();
+        if (sub.Size() != kObjectRenderSize) {
+            Damaged();
+            return tFlow::next;
+        }
         DWORD words[6];
         for (DWORD& w : words) w = sub.ReadU32LE();
         if (ctx_.catalog) ApplyObjectRender(*ctx_.catalog, words, o.visual);
-        return true;
+        return tFlow::next;
     }
     case CH_OBJECT_PRESET: {
-        if (sub.Size() != kObjectPresetSize) return Corrupted();
+        if (sub.Size() != kObjectPresetSize) {
+            Damaged();
+            return tFlow::next;
+        }
         const DWORD id = sub.ReadU32LE();
         const qlmRenderPresetDescriptor* preset = ctx_.catalog ? FindPreset(*ctx_.catalog, id) : nullptr;
         if (preset) {
             o.visual = preset->visual;
             if (preset->flags & kPresetEditable) o.SetFlag(AF_PRESET_EDITABLE);
         }
-        return true;
+        return tFlow::next;
     }
     default:
-        return true;
+        return tFlow::next;
     }
 }
 
-bool tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
-    const uint64_t stride = kVertexBaseSize + 4 * uint64_t(StoredElementWords(verts_.differs));
-    if (uint64_t(sub.Size()) != stride * uint64_t(o.vertices.count)) return Corrupted();
+// The vertex records in one array: its size checked once, the table sized
+// once; short data keeps the whole records present.
+void tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
+    const DWORD differs = verts_.differs;
+    const size_t stride = kVertexBaseSize + 4 * size_t(StoredElementWords(differs));
+    const uint64_t count = std::min<uint64_t>(verts_.count, sub.Size() / stride);
+    if (uint64_t(sub.Size()) != stride * uint64_t(verts_.count)) Damaged();
+    const std::span<const uint8_t> bytes = sub.ReadSpan(size_t(count) * stride);
+    o.vertices.Init(int(count), 0);
+    tNormalVertex base;
+    ApplyElementDesc(base, verts_);
+    const uint8_t* p = bytes.data();
     for (int i = 0; i < o.vertices.count; ++i) {
         tNormalVertex& v = o.vertices.items[i];
-        v.position = ReadPoint(sub);
-        v.normal = ReadPoint(sub);
-        ReadElementWords(sub, v, verts_.differs);
+        v = base;
+        v.position = LoadPoint(p);
+        v.normal = LoadPoint(p + 12);
+        p = differs ? DecodeElementWords(p + kVertexBaseSize, v, differs) : p + kVertexBaseSize;
     }
-    return sub.Ok() || Corrupted();
+    vertsPending_ = false;
 }
 
-bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
-    const uint32_t vertexCount = uint32_t(o.vertices.count);
+// The face records: each checked once for its fixed part and once for the
+// fields its mask stores.  Reading ends at the first record that does not
+// fit; the faces before it are kept.
+void tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
+    const uint64_t vertexCount = vertsSeen_ ? verts_.count : uint64_t(o.vertices.count);
     const size_t width = FaceIndexWidth(vertexCount);
-    if (!FitsCount(uint64_t(o.faces.count), 3 * width + 4, sub.Size())) return Corrupted();
-    for (int i = 0; i < o.faces.count; ++i) {
-        tFace f = faces_.face;
-        for (int c = 0; c < 3; ++c) {
-            const uint32_t index = ReadIndex(sub, width);
-            if (index >= vertexCount) return Corrupted();
-            f.vertexIndex[c] = int(index);
+    const size_t fixed = 3 * width + 4;
+    const uint64_t room = std::min<uint64_t>(faces_.count, sub.Size() / fixed);
+    o.faces.Init(int(room), 0);
+    const uint8_t* p = sub.Data();
+    size_t left = sub.Size();
+    int kept = 0;
+    bool whole = true;
+    for (uint64_t i = 0; i < faces_.count; ++i) {
+        if (left < fixed) {
+            whole = false;
+            break;
         }
-        const DWORD mask = sub.ReadU32LE();
-        if (mask & ~FD_KNOWN) return Corrupted();
-        ReadFaceFields(sub, f, mask);
-        if (!sub.Ok()) return Corrupted();
-        o.faces.items[i] = f;
+        tFace f = faces_.face;
+        for (int c = 0; c < 3; ++c) f.vertexIndex[c] = int(LoadIndex(p + size_t(c) * width, width));
+        const DWORD mask = LoadU32LE(p + 3 * width);
+        const size_t fields = 4 * size_t(StoredFaceWords(mask));
+        if ((mask & ~FD_KNOWN) || left - fixed < fields) {
+            whole = false;
+            break;
+        }
+        p = DecodeFaceFields(p + fixed, f, mask);
+        left -= fixed + fields;
+        o.faces.items[kept++] = f;
     }
-    return sub.AtEnd() || Corrupted();
+    if (!whole || left != 0) Damaged();
+    o.faces.count = kept;
+    facesPending_ = false;
+}
+
+// Tables whose data chunk never came get their descriptor's defaults; faces
+// whose corners name missing vertices are dropped.
+void tPayloadParser::FinishObject(tObject& o) {
+    if (vertsPending_) {
+        o.vertices.Init(int(verts_.count), 0);
+        for (int i = 0; i < o.vertices.count; ++i) ApplyElementDesc(o.vertices.items[i], verts_);
+    }
+    if (facesPending_) {
+        o.faces.Init(int(faces_.count), 0);
+        const tFace initial = FaceFromDesc(faces_);
+        for (int i = 0; i < o.faces.count; ++i) o.faces.items[i] = initial;
+    }
+    const int vertices = o.vertices.count;
+    int kept = 0;
+    for (int i = 0; i < o.faces.count; ++i) {
+        const tFace& f = o.faces.items[i];
+        bool valid = true;
+        for (int c = 0; c < 3; ++c) valid = valid && f.vertexIndex[c] >= 0 && f.vertexIndex[c] < vertices;
+        if (!valid) continue;
+        if (kept != i) o.faces.items[kept] = f;
+        ++kept;
+    }
+    if (kept != o.faces.count) Damaged();
+    o.faces.count = kept;
 }
 
 bool tPayloadParser::Splines(ByteReader& chunk) {
     tSplinesStorage storage;
     const DWORD records = chunk.ReadU32LE();
     const DWORD points = chunk.ReadU32LE();
-    if (!chunk.Ok() || records == 0) return Corrupted();
-    if (!FitsCount(points, 12, chunk.Remaining())) return Corrupted();
+    if (!chunk.Ok() || records == 0) return false;
+    if (!FitsCount(points, 12, chunk.Remaining())) return false;
     storage.points.resize(points);
     for (tPOINT& p : storage.points) p = ReadPoint(chunk);
-    if (!FitsCount(records, kSplineRecordHeadSize, chunk.Remaining())) return Corrupted();
+    if (!FitsCount(records, kSplineRecordHeadSize, chunk.Remaining())) return false;
     storage.records.resize(records);
     for (tSplineRecord& r : storage.records) {
         const std::string name = chunk.ReadFixedString(kNameFieldSize);
@@ -348,67 +469,71 @@ bool tPayloadParser::Splines(ByteReader& chunk) {
         r.word = chunk.ReadU32LE();
         r.flag = chunk.ReadU32LE() == 1 ? 1 : 0;
         const DWORD m = chunk.ReadU32LE();
-        if (!chunk.Ok() || !FitsCount(m, 4, chunk.Remaining())) return Corrupted();
+        if (!chunk.Ok() || !FitsCount(m, 4, chunk.Remaining())) return false;
         r.indices.resize(m);
         for (DWORD& index : r.indices) {
             index = chunk.ReadU32LE();
-            if (index >= points) return Corrupted();
+            if (index >= points) return false;
         }
     }
-    if (!chunk.Ok() || !chunk.AtEnd()) return Corrupted();
+    if (!chunk.Ok() || !chunk.AtEnd()) return false;
     storage.count = records - 1;
     s_.splines = std::move(storage);
     s_.hasSplines = true;
     return true;
 }
 
-bool tPayloadParser::Unrecognized(ByteReader& chunk) {
+// The records read whole before any damage are kept.
+void tPayloadParser::Unrecognized(ByteReader& chunk) {
     const DWORD count = chunk.ReadU32LE();
-    if (!chunk.Ok() || !FitsCount(count, kUnDataRecordHeadSize, chunk.Remaining())) return Corrupted();
-    std::vector<std::unique_ptr<tUnrecognizedData>> records;
-    records.reserve(count);
+    if (!chunk.Ok() || !FitsCount(count, kUnDataRecordHeadSize, chunk.Remaining())) {
+        Damaged();
+        return;
+    }
     for (DWORD i = 0; i < count; ++i) {
         const std::string name = chunk.ReadFixedString(kNameFieldSize);
         const DWORD id = chunk.ReadU32LE();
         const DWORD word = chunk.ReadU32LE();
         const DWORD size = chunk.ReadU32LE();
-        if (!chunk.Ok() || size > chunk.Remaining()) return Corrupted();
+        if (!chunk.Ok() || size > chunk.Remaining()) {
+            Damaged();
+            return;
+        }
         const std::span<const uint8_t> data = chunk.ReadSpan(size);
-        records.push_back(std::make_unique<tUnrecognizedData>(name.c_str(), id, word, data.data(), size));
+        s_.unrecognized.push_back(std::make_unique<tUnrecognizedData>(name.c_str(), id, word, data.data(), size));
     }
-    if (!chunk.AtEnd()) return Corrupted();
-    for (auto& r : records) s_.unrecognized.push_back(std::move(r));
-    return true;
+    if (!chunk.AtEnd()) Damaged();
 }
 
-bool tPayloadParser::Views(ByteReader& chunk) {
-    if (chunk.Size() != kViewsLayoutSize) return Corrupted();
-    // Stored whole, byte for byte.
-    chunk.ReadBytes(s_.views, sizeof(s_.views));
-    s_.hasViews = true;
-    return true;
-}
-
-// Face materials must name materials of the file; they then move past the
-// materials the engine already held.
-bool tPayloadParser::CheckFaces() {
-    if (!t_.engine) return true;
-    const int64_t declared = int64_t(s_.materials.size());
+// Faces may name materials the file does not hold: placeholders are made up
+// to the highest index named (within the cap), so that every face keeps its
+// index.  Then the indices move past the materials the engine already held.
+tFlow tPayloadParser::FaceMaterials() {
+    if (!t_.engine) return tFlow::next;
+    int64_t needed = 0;
+    for (const tObject& o : s_.objects)
+        for (int i = 0; i < o.faces.count; ++i)
+            needed = std::max<int64_t>(needed, int64_t(o.faces.items[i].materialIndex) + 1);
+    const int64_t held = int64_t(s_.materials.size());
+    if (needed > held) {
+        if (needed > kMaxPlaceholderMaterials || s_.materialOffset + needed > int64_t(INT_MAX))
+            return Refuse(msg::kTooManyMaterials);
+        s_.materials.resize(size_t(needed));
+    }
     for (tObject& o : s_.objects)
         for (int i = 0; i < o.faces.count; ++i) {
             int& m = o.faces.items[i].materialIndex;
-            if (m < 0 || m >= declared) return Corrupted();
-            m += s_.materialOffset;
+            if (m >= 0) m += s_.materialOffset;
         }
-    return true;
+    return tFlow::next;
 }
 
 }  // namespace
 
-const char* ParsePayload(std::span<const uint8_t> payload, const tSceneTargets& targets,
-                         const tSceneFileContext& context, tStagedScene& staged,
-                         const std::function<void(const char*)>& show) {
-    tPayloadParser parser(payload, targets, context, staged, show);
+tParseOutcome ParsePayload(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
+                           const tSceneFileContext& context, tStagedScene& staged,
+                           const std::function<void(const char*)>& show) {
+    tPayloadParser parser(payload, damaged, targets, context, staged, show);
     return parser.Parse();
 }
 

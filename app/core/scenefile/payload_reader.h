@@ -8,12 +8,20 @@
 
 namespace qlm {
 
-// Reads every chunk of the payload into `staged`.  Returns NULL when the
-// payload checked out, else the message of the refusal.  Messages that do
-// not stop reading go to `show`.
-const char* ParsePayload(std::span<const uint8_t> payload, const tSceneTargets& targets,
-                         const tSceneFileContext& context, tStagedScene& staged,
-                         const std::function<void(const char*)>& show);
+// How a parse ended: refusal set, the file is refused and `staged` must not
+// be applied; stop set, reading stopped there (its message already shown)
+// and what was staged before it is applied.
+struct tParseOutcome {
+    const char* refusal = nullptr;
+    const char* stop = nullptr;
+};
+
+// Reads the chunks of the payload into `staged`, keeping only elements read
+// whole.  `damaged`: the payload is known to be shorter than the header
+// said (its message already shown).  Messages go to `show` as they arise.
+tParseOutcome ParsePayload(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
+                           const tSceneFileContext& context, tStagedScene& staged,
+                           const std::function<void(const char*)>& show);
 
 // Hands a parsed scene to the targets: texture paths and names, the
 // materials, the objects (replacing the set's objects), splines,

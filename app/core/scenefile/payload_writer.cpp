@@ -59,9 +59,11 @@ void WriteMaterials(tChunkWriter& w, const tMaterials* materials) {
     }
 }
 
-// A scene whose faces name missing vertices or materials would write a file
-// that cannot be read back.
-bool CheckObject(const tObject& o, const tMaterials* materials, std::string& error) {
+// A scene whose faces name missing vertices would write a file that cannot
+// be read back.  Faces may name materials the engine does not hold: the
+// reader makes placeholders for them, so their indices are written as they
+// stand.
+bool CheckObject(const tObject& o, std::string& error) {
     for (int i = 0; i < o.faces.count; ++i) {
         const tFace& f = o.faces.items[i];
         for (int c = 0; c < 3; ++c)
@@ -70,11 +72,6 @@ bool CheckObject(const tObject& o, const tMaterials* materials, std::string& err
                         std::to_string(f.vertexIndex[c]) + " of " + std::to_string(o.vertices.count) + ".";
                 return false;
             }
-        if (materials && !materials->IsValid(f.materialIndex)) {
-            error = "Face " + std::to_string(i) + " of object \"" + o.name + "\" uses material " +
-                    std::to_string(f.materialIndex) + " of " + std::to_string(materials->count()) + ".";
-            return false;
-        }
     }
     return true;
 }
@@ -153,11 +150,10 @@ void WriteObject(tChunkWriter& w, const tObject& o, const tElementDesc& meshes, 
     w.End(at);
 }
 
-bool WriteObjects(tChunkWriter& w, const tObjectSet* set, const tMaterials* materials, bool programming,
-                  std::string& error) {
+bool WriteObjects(tChunkWriter& w, const tObjectSet* set, bool programming, std::string& error) {
     const int count = set ? set->count : 0;
     for (int i = 0; i < count; ++i)
-        if (!CheckObject(set->objects[i], materials, error)) return false;
+        if (!CheckObject(set->objects[i], error)) return false;
     const tElementDesc meshes =
         DescribeElements(count, [&](int i) -> const tAbstract& { return set->objects[i]; });
     const size_t at = w.Begin(CH_MESHES_DESC);
@@ -219,7 +215,7 @@ bool WriteProgramChunks(ByteWriter& out, const tSceneTargets& t, const tSceneFil
     if (materials) WriteTextures(w, materials->textures);
     if ((ctx.options & OPT_SAVE_VIEWS) && ctx.views) WriteViews(w, *ctx.views);
     WriteMaterials(w, materials);
-    if (!WriteObjects(w, t.objects, materials, (ctx.mode & MODE_PROGRAMMING) != 0, error)) return false;
+    if (!WriteObjects(w, t.objects, (ctx.mode & MODE_PROGRAMMING) != 0, error)) return false;
     if ((ctx.options & OPT_SAVE_SPLINES) && t.splines) WriteSplines(w, *t.splines);
     if ((ctx.options & OPT_SAVE_UNRECOGNIZED) && t.data) WriteUnrecognized(w, *t.data);
     if (w.Overflowed()) {

@@ -27,6 +27,7 @@ void Show(tSceneFileResult& result, const char* text) {
 tSceneFileResult Refuse(tSceneFileResult& result, const char* text) {
     Show(result, text);
     result.ok = false;
+    result.refused = true;
     result.error = text;
     return result;
 }
@@ -109,35 +110,44 @@ tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTarge
     const std::span<const uint8_t> stored = file.subspan(kHeaderSize);
 
     // The length checks apply to the payload itself: the inflated bytes of a
-    // compressed file, the stored bytes of a plain one.
+    // compressed file, the stored bytes of a plain one.  A payload shorter
+    // than the header says is read as far as it goes.
     std::vector<uint8_t> inflated;
     std::span<const uint8_t> payload = stored;
+    bool damaged = false;
     if (format & QLMF_COMPRESSED) {
-        if (length > uint64_t(stored.size()) * kMaxInflateRatio) return Refuse(result, msg::kSizeMismatch);
+        // No stream inflates to fewer bytes than it holds (the writer keeps
+        // only a smaller form), nor to more than deflate can pack.
+        if (length < stored.size() || length > uint64_t(stored.size()) * kMaxInflateRatio)
+            return Refuse(result, msg::kSizeMismatch);
         switch (InflatePayload(stored, length, inflated)) {
         case tInflateResult::ok:
             break;
-        case tInflateResult::lengthMismatch:
-            return Refuse(result, msg::kSizeMismatch);
-        case tInflateResult::corrupted:
+        case tInflateResult::damaged:
+            damaged = true;
+            break;
+        case tInflateResult::unusable:
             return Refuse(result, msg::kCorrupted);
         }
         payload = inflated;
     } else {
         // Some writers put the length of the whole file into the header.
         if (length == file.size()) length = stored.size();
-        if (length != stored.size()) return Refuse(result, msg::kSizeMismatch);
+        if (length < stored.size()) return Refuse(result, msg::kSizeMismatch);
+        damaged = length > stored.size();
     }
+    if (damaged) Show(result, msg::kWrittenWithErrors);
 
     tStagedScene staged;
     const auto show = [&result](const char* text) { Show(result, text); };
-    if (const char* refusal = ParsePayload(payload, targets, context, staged, show))
-        return Refuse(result, refusal);
+    const tParseOutcome outcome = ParsePayload(payload, damaged, targets, context, staged, show);
+    if (outcome.refusal) return Refuse(result, outcome.refusal);
 
     ApplyStagedScene(staged, targets, context);
     OfferPluginChunks(payload, staged.pluginChunks, targets, context, show);
     if (targets.engine) targets.engine->materials.textures.RestoreTextures(targets.engine->device);
-    result.ok = true;
+    result.ok = outcome.stop == nullptr;
+    if (outcome.stop) result.error = outcome.stop;
     return result;
 }
 

@@ -2,8 +2,10 @@
 //
 // The writer turns the targets into the chunk stream (optionally compressed)
 // and hands the file to every plug-in that keeps scene chunks.  The reader
-// checks the whole file before anything reaches the targets: a refused file
-// shows its message, returns a failure and leaves every target as it was.
+// stages what it reads and hands only whole elements to the targets: a
+// damaged file gives every object, material and spline read whole before
+// the damage; a refused file shows its message and leaves every target as
+// it was.
 // Face materials of the file are shifted by the number of materials the
 // engine held before (merging appends the file's materials).
 #pragma once
@@ -55,8 +57,9 @@ struct tSceneFileContext {
 tSceneFileContext SceneFileContextFromState();
 
 struct tSceneFileResult {
-    bool ok = false;
-    std::string error;                  // why it failed (the refusal's message)
+    bool ok = false;       // read to its end (damage read around) / written
+    bool refused = false;  // reading: nothing reached the targets or the plug-ins
+    std::string error;     // why it failed (the refusal's or the stop's message)
     std::vector<std::string> messages;  // every message shown, in order
     std::vector<std::string> notes;     // plug-in output left out of the file
 };
@@ -72,8 +75,9 @@ tSceneFileResult WriteScene(CFile& file, const tSceneTargets& targets, const tSc
 tSceneFileResult WriteSceneFile(const std::string& path, const tSceneTargets& targets,
                                 const tSceneFileContext& context);
 
-// Reads a whole file.  ok is false when the file was refused; then nothing
-// reached the targets or the plug-ins.
+// Reads a whole file.  refused: nothing reached the targets or the plug-ins.
+// ok false without refused: reading stopped at a chunk met before its
+// descriptor, with what was read before it handed over.
 tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
                                 const tSceneFileContext& context);
 // Reads `file` from its start to its end.

@@ -1,5 +1,8 @@
 // A scene file read but not yet applied: the reader fills this from the
-// payload and hands it to the targets only when the whole file checked out.
+// payload, one whole element at a time, and hands it to the targets unless
+// the file is refused.  Objects and materials are made as their chunks are
+// met, never ahead from a descriptor's count; an object's tables are sized
+// once, by their data chunks (or by a descriptor the object's bytes hold).
 #pragma once
 #include <memory>
 #include <string>
@@ -13,8 +16,8 @@
 
 namespace qlm {
 
-// A material of the file.  Until a CH_MATERIAL fills it, it stays the
-// placeholder material; slot names replace the writer's texture indices.
+// A material of the file.  Unless a CH_MATERIAL filled it whole, it stays
+// the placeholder material; slot names replace the writer's texture indices.
 struct tStagedMaterial {
     bool filled = false;
     tMaterialRecord record{};
@@ -33,13 +36,15 @@ struct tStagedScene {
     tElementDesc meshes;
     bool replaceObjects = false;
     std::vector<tObject> objects;
-    size_t nextObject = 0;
+    uint64_t objectLimit = 0;  // the objects the descriptor declared
+    uint64_t nextObject = 0;
 
     // Materials and textures (only read with an engine).
     bool materialsSeen = false;
     tMaterialDesc materialDesc;
-    std::vector<tStagedMaterial> materials;
-    size_t nextMaterial = 0;
+    std::vector<tStagedMaterial> materials;  // by index; placeholders where a chunk was damaged
+    uint64_t materialLimit = 0;  // the materials the descriptors declared
+
     int materialOffset = 0;  // materials the engine held before
     std::vector<tStagedTexture> textures;
 

@@ -1,5 +1,7 @@
 #include "core/startup/quillon_app.h"
 
+#include <filesystem>
+
 #include "core/language/language_table.h"
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
@@ -144,6 +146,19 @@ int CQuillonApp::ExitInstance() {
     return 0;
 }
 
-void CQuillonApp::OnHelp() { platform::showHelpTopic(platform::mainWindow(), helpPath_, ""); }
+void CQuillonApp::OnHelp() {
+    // Without the help file there is nothing to open: say so.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(helpPath_, error)) {
+        const std::string text = HelpFileMissingText(helpPath_);
+        platform::messageBox(platform::mainWindow(), text.c_str(), "Quillon", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    platform::showHelpTopic(platform::mainWindow(), helpPath_, "");
+}
+
+std::string HelpFileMissingText(const std::string& path) {
+    return "The help file \"" + path + "\" was not found.";
+}
 
 void CQuillonApp::OnContextHelp() { platform::appMessageBox("Context Help is unavailable."); }

@@ -26,6 +26,8 @@ class Profile;
 }
 
 extern const char* const kNoFiltersText;
+// The box Help shows when the help file does not exist.
+std::string HelpFileMissingText(const std::string& path);
 constexpr size_t HELP_PATH_SIZE = 1024;
 
 class CQuillonApp {
@@ -47,8 +49,9 @@ public:
     // runs it when nobody did); returns 0.
     int ExitInstance();
 
-    // Help and Help Topics: the help file at its default topic; Context Help:
-    // the box "Context Help is unavailable.".
+    // Help and Help Topics: the help file at its default topic (a box says
+    // so when the file is missing); Context Help: the box "Context Help is
+    // unavailable.".
     void OnHelp();
     void OnContextHelp();
 

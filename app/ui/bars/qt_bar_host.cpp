@@ -4,9 +4,12 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "dravel_ui/rollup_bar.h"
 #include "sdk/plugin.h"
 #include "ui/dialogs/qt_translation.h"
 
@@ -111,6 +114,50 @@ void CQtToolBarWindow::Destroy() {
 
 // ---- float bars ----
 
+int DockTitleWidth(const QDockWidget& dock) {
+    const QStyle* style = dock.style();
+    const int margin = style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, &dock);
+    const int buttonMargin = style->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, &dock);
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &dock);
+    // The caption, the float button and the frame around them.
+    return dock.fontMetrics().horizontalAdvance(dock.windowTitle()) + 2 * margin + icon + 2 * buttonMargin +
+           2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, &dock) + 8;
+}
+
+namespace {
+
+void FitTitle(QDockWidget& dock) { dock.setMinimumWidth(DockTitleWidth(dock)); }
+
+// A double click on a docked bar's caption floats it beside the dock (Qt
+// would float it where it is docked, over the other bars).
+class CFloatOnDoubleClick : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dock = qobject_cast<QDockWidget*>(watched);
+        if (!dock || event->type() != QEvent::MouseButtonDblClick || dock->isFloating()) return false;
+        const auto* click = static_cast<QMouseEvent*>(event);
+        const int titleBottom = dock->widget() ? dock->widget()->geometry().top() : 0;
+        if (click->position().y() >= titleBottom) return false;
+        FloatBesideDock(*dock);
+        return true;
+    }
+};
+
+}  // namespace
+
+void FloatBesideDock(QDockWidget& dock) {
+    if (dock.isFloating()) return;
+    const QPoint docked = dock.mapToGlobal(QPoint(0, 0));
+    dock.setFloating(true);
+    // Beside the dock, not over the bars docked with it.
+    const int gap = 8;
+    QPoint at(docked.x() - dock.width() - gap, docked.y());
+    if (at.x() < 0) at.setX(docked.x() + dock.width() + gap);
+    dock.move(at);
+}
+
 CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(bar) {
     auto* dock = new QDockWidget(bar->windowTitle(), frame);
     dock->setObjectName(bar->windowTitle());
@@ -118,7 +165,13 @@ CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(ba
     // bar's Activate and Deactivate follow the menu command).
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(bar);
-    QObject::connect(bar, &QWidget::windowTitleChanged, dock, &QWidget::setWindowTitle);
+    if (auto* rollUp = qobject_cast<CRollUpBar*>(bar)) rollUp->SitInContainer();
+    dock->installEventFilter(new CFloatOnDoubleClick(dock));
+    FitTitle(*dock);
+    QObject::connect(bar, &QWidget::windowTitleChanged, dock, [dock](const QString& title) {
+        dock->setWindowTitle(title);
+        FitTitle(*dock);
+    });
     frame->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
     dock_ = dock;

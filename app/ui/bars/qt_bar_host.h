@@ -52,9 +52,17 @@ private:
     QMetaObject::Connection connection_;
 };
 
+// The width a dock widget needs to show its whole caption with its title
+// button; a float bar's container is never narrower.
+int DockTitleWidth(const QDockWidget& dock);
+// Floats a docked dock widget beside the place it was docked (to its left,
+// or its right at the screen's left edge), not over the bars docked with it.
+void FloatBesideDock(QDockWidget& dock);
+
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:
-    // Puts `bar` into a new dock widget of `frame` (right side, hidden).
+    // Puts `bar` into a new dock widget of `frame` (right side, hidden); a
+    // roll-up bar leaves caption and docking to that dock widget.
     CQtFloatBarWindow(QMainWindow* frame, QWidget* bar);
     // Deletes the dock widget; the bar's widget is taken out of it first
     // unless it was destroyed.

@@ -57,7 +57,12 @@ void CQtMenuHost::AppendItem(tMenuHandle menu, int id, const std::string& text, 
     auto* action = new QAction(QString::fromStdString(text), W(menu));
     action->setProperty(kCommandIdProperty, id);
     action->setCheckable(checkable);
-    if (onCommand_) QObject::connect(action, &QAction::triggered, action, [command = onCommand_, id] { command(id); });
+    // Check marks belong to the commands: Qt's toggle of the triggered item
+    // is taken back before the command runs.
+    QObject::connect(action, &QAction::triggered, action, [command = onCommand_, id, action](bool checked) {
+        if (action->isCheckable()) action->setChecked(!checked);
+        if (command) command(id);
+    });
     W(menu)->addAction(action);
 }
 

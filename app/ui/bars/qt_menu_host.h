@@ -1,8 +1,8 @@
 // The core's menu host over Qt menus: a menu handle is the QMenuBar or QMenu
 // (as a QWidget*) whose actions are the items.  A command item is a QAction
 // carrying its command id in the property kCommandIdProperty; triggering it
-// calls the host's command handler with the id.  A checkable item has
-// already changed its check mark when the handler runs (Qt toggles it).
+// calls the host's command handler with the id.  A checkable item keeps its
+// check mark when triggered: the command sets it.
 #pragma once
 #include <functional>
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "core/startup/quillon_app.h"
+#include "dravel_ui/control_ids.h"
 #include "platform/help.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
@@ -34,13 +35,9 @@ CServiceDialog::CServiceDialog(const tDialogContext& context, int templateId, co
 
 CServiceDialog::~CServiceDialog() = default;
 
-QWidget* CServiceDialog::Control(int id) const {
-    const QString name = QString::number(id);
-    for (QWidget* w : findChildren<QWidget*>(name)) return w;
-    return nullptr;
-}
+QWidget* CServiceDialog::Control(int id) const { return FindControl(this, id); }
 
-void CServiceDialog::SetId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
+void CServiceDialog::SetId(QWidget* control, int id) { SetControlId(control, id); }
 
 void CServiceDialog::Translate() { TranslateWidget(context_.language, this, "Quillon\\" + name_); }
 

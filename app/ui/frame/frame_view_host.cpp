@@ -6,7 +6,7 @@
 #include "core/document/document.h"
 #include "core/language/language_table.h"
 #include "core/plugins/plugin_manager.h"
-#include "dravel/log.h"
+#include "core/startup/debug_log.h"
 #include "dravel/state.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
@@ -18,8 +18,6 @@
 namespace {
 
 constexpr const char* kPopupBranch = "Pop-up Menu";
-
-bool DebugMain() { return (CurrentState.GetMode() & (MODE_DEBUG_ALL | MODE_DEBUG_MAIN)) != 0; }
 
 QAction* ItemAction(QMenu* menu, int command) {
     for (QAction* action : menu->actions())
@@ -81,26 +79,12 @@ void CFrameViewHost::RunPopupItem(CQLMView&, int command) {
     tMenuProc* proc = frame_.popupProcs_.Find(command);
     CScene* scene = Scene();
     if (!proc || !scene) return;  // beyond the registered items
-    if (DebugMain()) WriteMessage("\n Popup-Menu Item command");
+    MainLog("\n Popup-Menu Item command");
     QAction* action = frame_.popupMenu_ ? ItemAction(frame_.popupMenu_, command) : nullptr;
     tProcParams& params = frame_.services_.Params();
     DWORD state = action && action->isChecked() ? PR_MENU_CHECKED : 0;
     params.keyFlags = reinterpret_cast<int*>(&state);
-    DWORD r = 0;
-    if (proc->itemType == MI_CHECK) {
-        const bool checked = !(action && action->isChecked());
-        if (action) action->setChecked(checked);
-        r = checked ? frame_.CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params)
-                    : frame_.CallMenuEntry(*proc, proc->deactivate, ql_suffix::Deactivate, params);
-    } else {
-        r = frame_.CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params);
-    }
+    const DWORD r = frame_.RunMenuProc(*proc, action, params);
     params.keyFlags = nullptr;
-    scene->NotifyChanged();
-    r = scene->ApplyResultFlags(r);
-    if (r & PR_UPDATE_MASK) {
-        if (CurrentState.GetMode() & MODE_UPDATE_DURING_ACTION) scene->UpdateScene(r);
-        frame_.RedrawViews();
-    }
-    if (DebugMain()) WriteMessage("...Passed");
+    frame_.FinishMenuProc(r, false);
 }

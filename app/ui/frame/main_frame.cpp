@@ -15,7 +15,9 @@
 
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
+#include "core/language/language_table.h"
 #include "core/loader/proc_loader.h"
+#include "core/scene/result_actions.h"
 #include "core/plugins/plugin_manager.h"
 #include "core/startup/debug_log.h"
 #include "core/startup/quillon_app.h"
@@ -44,6 +46,7 @@ namespace {
 CMainFrame* gFrame = nullptr;
 
 constexpr const char* kModesSection = "Settings\\Modes\\";
+constexpr const char* kPopupMenuBranch = "Pop-up Menu";
 constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
 
@@ -91,23 +94,42 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create() {
+    MainLog("\n Creating Window: ");
+    // The engine starts in software mode when the profile asks for it
+    // ("-software" on the command line, or the value stored at closing); the
+    // views copy the engine's flags when they are made.
+    if (engine_ && profile_.GetProfileInt(k3DViewSection, "Force Software", 0) == 1)
+        engine_->deviceFlags |= ENG_SOFTWARE;
     BuildMenus();
     LocaliseMenu();
     LoadRecentFiles();
     BuildToolBar();
     BuildStatusBar();
     BuildPopupMenu();
-    BuildViews();
     services_.mainMenu = MainMenu();
     services_.popupMenu = CQtMenuHost::Handle(popupMenu_);
+    if (!CreateClient()) return false;
     StartAutoSave();
+    return true;
+}
+
+bool CMainFrame::CreateClient() {
+    MainLog("\n  Creating Client subwindows.");
+    BuildViews();
+    MainLog("\n  Client subwindows initialization passed.");
+    MainLog("\n>>>Creating 3D Engine object:");
     if (!engine_) return true;
     int ok = engine_->InitFennick(this);
     if (!ok) {
+        MainLog("\n>>>Specified Direct3D CFG failed: trying minimal configuration...");
         engine_->deviceFlags = kMinimalDeviceFlags;  // the minimal configuration
         ok = engine_->InitFennick(this);
     }
+    MainLog("\n>>>D3D Init OK.");
     if (ok) engine_->Enable(1);
+    softwareForced_ = (engine_->deviceFlags & ENG_SOFTWARE) != 0;
+    ApplySoftwareFlagToViews();
+    MainLog("\n  Client Data initialization PASSED");
     return ok != 0;
 }
 
@@ -121,15 +143,15 @@ void CMainFrame::SetDocument(CQlmDoc* document) {
 
 tMenuHandle CMainFrame::MainMenu() { return CQtMenuHost::Handle(menuBar()); }
 
-QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text, const char* shortcut) {
+QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text) {
     // Check marks belong to the commands: the click does not toggle them.
+    // The key after a tab is only shown: the accelerator table binds keys.
     auto* action = new QAction(QString::fromLatin1(text), menu);
     action->setProperty(kCommandIdProperty, id);
     connect(action, &QAction::triggered, this, [this, action, id](bool checked) {
         if (action->isCheckable()) action->setChecked(!checked);
         OnCommand(id);
     });
-    if (shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     menu->addAction(action);
     return action;
 }
@@ -137,6 +159,7 @@ QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text, const char* 
 void CMainFrame::AddAccelerator(int id, const QKeySequence& keys) {
     auto* action = new QAction(this);
     action->setShortcut(keys);
+    action->setProperty(kAcceleratorIdProperty, id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     addAction(action);
 }
@@ -144,24 +167,24 @@ void CMainFrame::AddAccelerator(int id, const QKeySequence& keys) {
 void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&File");
-    AddItem(file, 57600, "&New", "Ctrl+N");
-    AddItem(file, 57601, "&Open...", "Ctrl+O");
-    AddItem(file, 57603, "&Save", "Ctrl+S");
+    AddItem(file, 57600, "&New\tCtrl+N");
+    AddItem(file, 57601, "&Open...\tCtrl+O");
+    AddItem(file, 57603, "&Save\tCtrl+S");
     AddItem(file, 57604, "Save &As...");
     file->addSeparator();
-    AddItem(file, ID_FILE_IMPORT, "Import...", "Ctrl+I");
-    AddItem(file, ID_FILE_EXPORT, "Export...", "Ctrl+E");
-    AddItem(file, 4510, "&Merge", "Ctrl+M");
+    AddItem(file, ID_FILE_IMPORT, "Import...\tCtrl-I");
+    AddItem(file, ID_FILE_EXPORT, "Export...\tCtrl-E");
+    AddItem(file, 4510, "&Merge\tCtrl-M");
     file->addSeparator();
     recentMenu_ = file->addMenu("Recent File");
     file->addSeparator();
-    AddItem(file, ID_APP_EXIT_ITEM, "E&xit", "Alt+X");
+    AddItem(file, ID_APP_EXIT_ITEM, "E&xit");
 
     QMenu* edit = bar->addMenu("&Edit");
-    AddItem(edit, ID_ATTRIBUTES, "Attributes...", "Ctrl+A");
+    AddItem(edit, ID_ATTRIBUTES, "Attributes...\tCtrl-A");
     edit->addSeparator();
-    AddItem(edit, ID_EDIT_UNDO_ITEM, "&Undo", "Ctrl+Z");
-    AddItem(edit, ID_EDIT_REDO_ITEM, "&Redo", "Ctrl+Y");
+    AddItem(edit, ID_EDIT_UNDO_ITEM, "&Undo\tCtrl-Z");
+    AddItem(edit, ID_EDIT_REDO_ITEM, "&Redo\tCtrl-Y|X");
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
 
     QMenu* view = bar->addMenu("&View");
@@ -172,8 +195,8 @@ void CMainFrame::BuildMenus() {
     AddItem(view, ID_DATA_BROWSER, "Data browser...");
     AddItem(view->addMenu("Textures Management"), ID_TEXTURES_BROWSER, "Textures Browser...");
     view->addSeparator();
-    AddItem(view, ID_MATERIAL_EDITOR, "&Material Editor...", "E");
-    AddItem(view, ID_FULL_SCREEN, "Full Screen", "F");
+    AddItem(view, ID_MATERIAL_EDITOR, "&Material Editor...\tE");
+    AddItem(view, ID_FULL_SCREEN, "Full Screen\tF|*");
     view->addSeparator();
     view->addMenu("Tool Bars");
     view->addMenu("Float Bars");
@@ -196,17 +219,23 @@ void CMainFrame::BuildMenus() {
     ToggleMenuCheck(menuHost_, MainMenu(), 4417);
 
     QMenu* help = bar->addMenu("&Help");
-    AddItem(help, 57670, "Contents", "F1");
-    AddItem(help, 57667, "&Finder", "Ctrl+F1");
-    AddItem(help, 57664, "&About...");
+    AddItem(help, ID_HELP_CONTENTS, "Contents\tF1");
+    AddItem(help, ID_HELP_FINDER, "&Finder\tCtrl+F1");
+    AddItem(help, ID_APP_ABOUT, "&About...");
     services_.helpTitle = "&Help";
 
-    // Accelerators without a menu item of their own.
+    // The accelerator table.
     static const std::pair<int, const char*> kAccelerators[] = {
-        {ID_EXTENDED_MODE, ","}, {ID_MULTY_MODE, "/"},   {ID_LEVEL_SPLINES, "`"},   {ID_LEVEL_VERTICES, "1"},
-        {ID_LEVEL_EDGES, "2"},   {ID_LEVEL_FACES, "3"},  {ID_LEVEL_OBJECTS, "4"},   {ID_SELECTED_MODE, "Space"},
-        {ID_NEXT_EDIT_MODE, "Tab"}, {ID_PREV_EDIT_MODE, "Shift+Backtab"},
-        {ID_DOC_SELF_TEST, "Ctrl+Shift+Z"}, {ID_EDIT_REDO_ITEM, "Ctrl+X"}};
+        {ID_EXTENDED_MODE, ","},       {ID_MULTY_MODE, "/"},          {ID_LEVEL_SPLINES, "`"},
+        {ID_LEVEL_VERTICES, "1"},      {ID_LEVEL_EDGES, "2"},         {ID_LEVEL_FACES, "3"},
+        {ID_LEVEL_OBJECTS, "4"},       {ID_SELECTED_MODE, "Space"},   {ID_NEXT_EDIT_MODE, "Tab"},
+        {ID_PREV_EDIT_MODE, "Shift+Backtab"}, {ID_MATERIAL_EDITOR, "E"}, {ID_FULL_SCREEN, "F"},
+        {ID_ACCELERATOR_M, "M"},       {ID_HELP_CONTENTS, "F1"},      {ID_HELP_FINDER, "Ctrl+F1"},
+        {ID_NEXT_PANE, "F6"},          {ID_PREV_PANE, "Shift+F6"},    {ID_ATTRIBUTES, "Ctrl+A"},
+        {ID_FILE_EXPORT, "Ctrl+E"},    {ID_FILE_IMPORT, "Ctrl+I"},    {57600, "Ctrl+N"},
+        {57601, "Ctrl+O"},             {57603, "Ctrl+S"},             {ID_EDIT_UNDO_ITEM, "Ctrl+Z"},
+        {ID_EDIT_REDO_ITEM, "Ctrl+Y"}, {ID_EDIT_REDO_ITEM, "Ctrl+X"}, {ID_DOC_SELF_TEST, "Ctrl+Shift+Z"},
+        {ID_APP_EXIT_ITEM, "Alt+X"}};
     for (const auto& [id, keys] : kAccelerators) AddAccelerator(id, QKeySequence(QString::fromLatin1(keys)));
     AddAccelerator(ID_FULL_SCREEN, QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk));
 }
@@ -273,9 +302,15 @@ void CMainFrame::BuildPopupMenu() {
         {4432, "Enabled"}, {4433, "See-Through"}, {0, nullptr},     {4434, "Front"},   {4435, "Back"},
         {4439, "Right"},   {4438, "Left"},        {4436, "Top"},     {4437, "Bottom"},  {4440, "UV Mapper"},
         {4441, "User View"}, {4442, "3D"},        {0, nullptr}};
+    // The texts are translated in the "Pop-up Menu" branch and kept: the
+    // views' captions use the same translations.
+    CLanguageTable* language = services_.language;
+    for (const auto& [id, text] : kItems)
+        if (text && language) language->AddCachedTranslation(kPopupMenuBranch, text);
     for (const auto& [id, text] : kItems) {
         if (id)
-            menuHost_.AppendItem(CQtMenuHost::Handle(popupMenu_), id, text, false);
+            menuHost_.AppendItem(CQtMenuHost::Handle(popupMenu_), id,
+                                 language ? language->FindCachedTranslation(text) : text, false);
         else
             popupMenu_->addSeparator();
     }
@@ -308,6 +343,7 @@ void CMainFrame::BuildViews() {
 
 void CMainFrame::CreateSideMenuBar() {
     if (sideMenuBar_) return;
+    MainLog("\n Creating MenuBar...");
     sideMenuBar_ = new CSideMenuBar(this, [this](int pane, const std::string& text) {
         SetPaneText(pane, text.c_str());
     });
@@ -340,32 +376,26 @@ void CMainFrame::CreateNumericBars() {
     }
 }
 
-namespace {
-
-// A roll-up bar sits in the float-bar container the bar host gives it, which
-// shows the caption and does the docking: the bar's own title bar and
-// docking go, so the caption is not shown twice.
-void InsideContainer(CRollUpBar& bar) {
-    bar.setTitleBarWidget(new QWidget(&bar));
-    bar.setFeatures(QDockWidget::NoDockWidgetFeatures);
-}
-
-}  // namespace
-
 void CMainFrame::RegisterBuiltinBars() {
+    MainLog("\n Adding Main ToolBar into set of toolbars");
     toolBars_.AddToolBar(mainToolBar_, "Main ToolBar", "&View\\Tool Bars", 1);
-    if (sideMenuBar_ && floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1) >= 0)
-        InsideContainer(*sideMenuBar_);
+    MainLog("\n Adding internal ToolBoxes into set of floatbars");
+    if (sideMenuBar_)
+        floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
     for (CNumericBar* bar : numericBars_)
-        if (bar && floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1) >= 0)
-            InsideContainer(*bar);
+        if (bar) floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
 }
 
 void CMainFrame::ToggleToolboxDocking() {
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
         if (!record->window || record->bar != sideMenuBar_) continue;
-        if (auto* dock = qobject_cast<QDockWidget*>(record->window->Container())) dock->setFloating(!dock->isFloating());
+        auto* dock = qobject_cast<QDockWidget*>(record->window->Container());
+        if (!dock) continue;
+        if (dock->isFloating())
+            dock->setFloating(false);
+        else
+            FloatBesideDock(*dock);
     }
     setFocus();
 }
@@ -396,15 +426,21 @@ void CMainFrame::OnCommand(int id) {
     if (InRange(id, MAINMENU_COMMAND_FIRST, MENU_PROC_CAPACITY)) {
         RunMainMenuProc(id);
     } else if (InRange(id, FLOATBAR_COMMAND_FIRST, FLOATBAR_COMMAND_COUNT)) {
+        MainLog("\n floatbar hide/show command");
         floatBars_.OnBarCommand(id);
     } else if (InRange(id, TOOLBAR_COMMAND_FIRST, TOOLBAR_COMMAND_COUNT)) {
+        MainLog("\n toolbar hide/show command");
         toolBars_.OnBarCommand(id);
     } else if (id == ID_APP_EXIT_ITEM) {
         close();
-    } else if (id == 57670) {
+    } else if (id == ID_HELP_CONTENTS || id == ID_HELP_FINDER) {
         if (CQuillonApp* app = CQuillonApp::Instance()) app->OnHelp();
-    } else if (id == 57667) {
-        if (CQuillonApp* app = CQuillonApp::Instance()) app->OnContextHelp();
+    } else if (id == ID_CONTEXT_HELP) {
+        OnContextHelp();
+    } else if (id == ID_APP_ABOUT) {
+        OnAbout();
+    } else if (id == ID_NEXT_PANE || id == ID_PREV_PANE) {
+        ActivateNextPane(id == ID_PREV_PANE);
     } else if (id >= ID_RECENT_FILE_FIRST && id < ID_RECENT_FILE_FIRST + kRecentFileCount) {
         const size_t k = static_cast<size_t>(id - ID_RECENT_FILE_FIRST);
         if (document_ && k < recentFiles_.size() && document_->SaveModified()) {
@@ -439,36 +475,67 @@ void CMainFrame::RunImportExport(int id) {
 DWORD CMainFrame::CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params) {
     if (!stored) return 0;  // the plug-in has no such entry
     sPlugin* record = (services_.plugins && proc.plugin >= 0) ? services_.plugins->Plugin(proc.plugin) : nullptr;
-    if (!record || !record->dynamic) return stored(&params);
-    // A dynamic plug-in is loaded for the call and unloaded after it, so its
-    // entry is looked up again in the module loaded now.
+    if (!record) return stored(&params);
+    // Every plug-in is preloaded around the call and finds its module in
+    // pluginInstance; a dynamic one is loaded for the call and unloaded
+    // after it, so its entry is looked up again in the module loaded now.
     CPluginUse use(*record, &params);
-    const auto entry = use.Proc<tProcedure>((proc.name + suffix).c_str());
+    if (!use.Loaded()) return 0;
+    const tProcedure entry = record->dynamic ? use.Proc<tProcedure>((proc.name + suffix).c_str()) : stored;
     return entry ? entry(&params) : 0;
 }
 
-void CMainFrame::RunMainMenuProc(int id) {
-    tMenuProc* proc = mainMenuProcs_.Find(id);
-    if (!proc || !services_.scene) return;  // ids in the range without a record are swallowed
-    CScene& scene = *services_.scene;
-    tProcParams& params = services_.Params();
-    DWORD r = 0;
-    if (proc->itemType == MI_CHECK) {
-        QAction* action = FindAction(id);
-        const bool checked = action && action->isChecked();
-        r = checked ? CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params)
-                    : CallMenuEntry(*proc, proc->deactivate, ql_suffix::Deactivate, params);
-    } else {
-        scene.SetBusy(1);
-        r = CallMenuEntry(*proc, proc->activate, ql_suffix::Activate, params);
-        scene.SetBusy(0);
+DWORD CMainFrame::RunMenuProc(const tMenuProc& proc, QAction* action, tProcParams& params) {
+    if (proc.itemType == MI_CHECK) {
+        // The check mark goes with the command: Qt's own toggle of the
+        // triggered item was taken back.
+        const bool checked = !(action && action->isChecked());
+        if (action) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
+        return checked ? CallMenuEntry(proc, proc.activate, ql_suffix::Activate, params)
+                       : CallMenuEntry(proc, proc.deactivate, ql_suffix::Deactivate, params);
     }
+    return CallMenuEntry(proc, proc.activate, ql_suffix::Activate, params);
+}
+
+void CMainFrame::FinishMenuProc(DWORD r, bool mainMenu) {
+    CScene& scene = *services_.scene;
     scene.NotifyChanged();
+    if ((r & PR_UPDATE_MASK) && CurrentState.IsMode(MODE_UPDATE_DURING_ACTION)) scene.UpdateScene(r);
+    if (mainMenu) {
+        MainLog("...Passed");
+        // The bars show what the procedure changed before the result is
+        // applied.
+        if (mainToolBar_) mainToolBar_->repaint();
+        statusBar()->repaint();
+        if (sideMenuBar_) sideMenuBar_->Refresh();
+        if (splitter_) splitter_->repaint();
+    }
     r = scene.ApplyResultFlags(r);
     if (r & PR_UPDATE_MASK) {
         scene.UpdateScene(r);
         RedrawViews();
     }
+    if (!mainMenu) MainLog("...Passed");
+}
+
+void CMainFrame::RunMainMenuProc(int id) {
+    tMenuProc* proc = mainMenuProcs_.Find(id);
+    if (!proc || !services_.scene) return;  // ids in the range without a record are swallowed
+    MainLog("\n Menu Item command");
+    CScene& scene = *services_.scene;
+    tProcParams& params = services_.Params();
+    DWORD r = 0;
+    if (proc->itemType == MI_CHECK) {
+        r = RunMenuProc(*proc, FindAction(id), params);
+    } else {
+        scene.SetBusy(1);
+        r = RunMenuProc(*proc, nullptr, params);
+        scene.SetBusy(0);
+    }
+    FinishMenuProc(r, true);
 }
 
 int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
@@ -511,12 +578,23 @@ void CMainFrame::OnTimer(int id) {
     DWORD r = (*callback)(&services_.Params());
     r = scene.ApplyResultFlags(r);
     scene.UpdateScene(r);
-    if ((r & PR_UPDATE_MASK) || (r & (PR_VIEW_ONLY | PR_REDRAW_3D))) RedrawViews();
+    switch (TimerRedraw(r)) {
+    case tRedraw::AllViews: RedrawViews(); break;
+    case tRedraw::ThisView: {
+        CQLMView* view = fullScreen_ ? fullScreenView_ : ActiveView();
+        if (view) view->Redraw();
+        break;
+    }
+    case tRedraw::Views3D: Redraw3DViews(); break;
+    case tRedraw::None: break;
+    }
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
+    // The menu check follows the engine's software flag from the first show.
+    if (engine_ && (engine_->deviceFlags & ENG_SOFTWARE)) ToggleMenuCheck(menuHost_, MainMenu(), ID_DOC_FORCE_SOFTWARE);
     shown_ = true;
     RestoreFloatBars();
 }
@@ -537,21 +615,29 @@ void CMainFrame::RestoreFloatBars() {
 }
 
 void CMainFrame::LoadToolBarLayout() {
+    tProcParams& params = services_.Params();
+    params.app = CQuillonApp::Instance();
+    params.engine = engine_;
+    MainLog("\n Loaded standart Settings.");
     for (int k = 0; k < toolBars_.Count(); ++k) {
         const ::ToolBars* record = toolBars_.Bar(k);
         const tBarPlacement placement = ReadBarPlacement(profile_, std::string(kToolbarsSection) + record->name);
         if (record->toolbar) ApplyPlacement(*this, *record->toolbar, placement);
         toolBars_.ShowBar(k, placement.visible == 1);
     }
+    MainLog("\n ToolBars profile information read.");
 }
 
 void CMainFrame::SaveBarLayouts() {
+    MainLog("\n Saving Toobars Info...");
     for (int k = 0; k < toolBars_.Count(); ++k) {
         const ::ToolBars* record = toolBars_.Bar(k);
         if (!record->toolbar) continue;
         WriteBarPlacement(profile_, std::string(kToolbarsSection) + record->name,
                           PlacementOf(*this, *record->toolbar, record->visible != 0));
     }
+    MainLog("DONE");
+    MainLog("\n Saving Floatbars Info...");
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
         auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
@@ -559,6 +645,7 @@ void CMainFrame::SaveBarLayouts() {
         WriteBarPlacement(profile_, std::string(kFloatingBarsSection) + record->name,
                           PlacementOf(*this, *dock, record->visible != 0));
     }
+    MainLog("DONE");
 }
 
 void CMainFrame::SetPaneText(int pane, const char* text) {
@@ -616,6 +703,7 @@ void CMainFrame::UpdateTitle() {
 void CMainFrame::ResetViews() {
     if (fullScreen_) OnFullScreen();
     for (CQLMView* view : views_) view->ResetView();
+    ApplySoftwareFlagToViews();
     ActivateView(views_[0], false);
     views_[0]->active = true;
 }
@@ -631,6 +719,24 @@ bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {
 
 void CMainFrame::SetLayout(const qlmViewDescriptor (&views)[4]) {
     for (size_t i = 0; i < 4; ++i) views_[i]->SetDescriptor(views[i]);
+    // A scene file carries the device flags of the machine that wrote it.
+    ApplySoftwareFlagToViews();
+}
+
+void CMainFrame::DeviceFlagChanged(DWORD flag, int on) {
+    if (!(flag & ENG_SOFTWARE)) return;
+    softwareForced_ = on != 0;
+    ApplySoftwareFlagToViews();
+}
+
+void CMainFrame::ApplySoftwareFlagToViews() {
+    for (CQLMView* view : AllViews()) {
+        if (!view) continue;
+        qlmViewDescriptor descriptor = view->Descriptor();
+        const DWORD flags = descriptor.engineState.deviceFlags;
+        descriptor.engineState.deviceFlags = softwareForced_ ? (flags | ENG_SOFTWARE) : (flags & ~ENG_SOFTWARE);
+        if (descriptor.engineState.deviceFlags != flags) view->SetDescriptor(descriptor);
+    }
 }
 
 tViewDescriptors CMainFrame::Layout() const {
@@ -650,6 +756,7 @@ bool CMainFrame::RunClose() {
     if (closed_) return true;
     if (document_ && !document_->SaveModified()) return false;
     closed_ = true;
+    MainLog("\nClosing Quillon:");
     tProcParams& params = services_.Params();
     if (services_.scene) {
         if (CProcsListSet* lists = services_.scene->Lists()) {
@@ -665,11 +772,18 @@ bool CMainFrame::RunClose() {
     for (int k = 0; k < mainMenuProcs_.Count(); ++k)
         if (tMenuProc* proc = mainMenuProcs_.At(k)) CallMenuEntry(*proc, proc->unload, ql_suffix::Unload, params);
     SaveBarLayouts();
+    MainLog("\n Saving Configuration...");
     SaveConfiguration();
     SaveRecentFiles();
+    MainLog("\n Releasing Toolbars...");
     toolBars_.RemoveAll();
+    MainLog("DONE\n Releasing Floatbars...");
     floatBars_.RemoveAll();
+    MainLog("DONE...");
     if (unloadPlugins) unloadPlugins();
+    // The window itself goes with the host once the event loop has ended.
+    MainLog("\n Destructing main window...");
+    MainLog("DONE writing profiles records");
     return true;
 }
 

@@ -53,6 +53,16 @@ constexpr int ID_APP_EXIT_ITEM = 57665;
 constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_RECENT_FILE_FIRST = 57616;
 constexpr int kRecentFileCount = 5;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_HELP_FINDER = 57667;
+constexpr int ID_CONTEXT_HELP = 57669;
+constexpr int ID_HELP_CONTENTS = 57670;
+constexpr int ID_NEXT_PANE = 57680;
+constexpr int ID_PREV_PANE = 57681;
+// M has an accelerator whose command nothing handles: the key is taken.
+constexpr int ID_ACCELERATOR_M = 4330;
+// The command of an accelerator's action (apart from the menu items' ids).
+constexpr const char* kAcceleratorIdProperty = "qlAcceleratorId";
 
 class CMainFrame : public QMainWindow, public IDocumentFrame, public tViewLayout {
     friend class CFrameViewHost;
@@ -161,6 +171,7 @@ public:
     IMenuHost* MenuHost() override { return &menuHost_; }
     tMenuHandle MainMenu() override;
     tViewLayout* ViewLayout() override { return this; }
+    void DeviceFlagChanged(DWORD flag, int on) override;
 
     // ---- tViewLayout ----
     bool GetLayout(qlmViewDescriptor (&views)[4]) override;
@@ -179,8 +190,14 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void BuildViews();
+    // The views and the render engine; false when the engine failed twice.
+    bool CreateClient();
+    // Software rendering is a setting of the whole program, but every view
+    // mirrors the engine's device flags and gives them back when it draws:
+    // each view's copy carries the setting.
+    void ApplySoftwareFlagToViews();
     void BuildPopupMenu();
-    QAction* AddItem(QMenu* menu, int id, const char* text, const char* shortcut = nullptr);
+    QAction* AddItem(QMenu* menu, int id, const char* text);
     void AddAccelerator(int id, const QKeySequence& keys);
     QAction* AddButton(int id, const char* text, bool checkable);
     void RunFrameCommand(int id);
@@ -195,6 +212,10 @@ private:
     void OnMaterialEditor();
     void OnDataBrowser();
     void OnCustomToolButton(int id);
+    void OnAbout();
+    void OnContextHelp();
+    // F6 / Shift+F6: the next or previous split view becomes the active one.
+    void ActivateNextPane(bool previous);
     void SetButtonChecked(int id, bool checked);
     void EnterFullScreen(CQLMView& source);
     void LeaveFullScreen();
@@ -210,6 +231,13 @@ private:
     // Calls one entry of a menu procedure (its stored entry, or for a dynamic
     // plug-in the entry found by name + suffix while the plug-in is loaded).
     DWORD CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params);
+    // Activate of a command item; a check item's mark toggled, then Activate
+    // when it is now checked, else Deactivate.
+    DWORD RunMenuProc(const tMenuProc& proc, QAction* action, tProcParams& params);
+    // After a menu procedure: the scene notified and updated, the result
+    // flags applied, the views redrawn (a main-menu item repaints the bars
+    // before its result flags are applied).
+    void FinishMenuProc(DWORD r, bool mainMenu);
     void SaveConfiguration();
     void SaveBarLayouts();
     void UpdateTitle();
@@ -248,6 +276,7 @@ private:
     bool fullScreen_ = false;
     int fullScreenPane_ = 0;
     bool localAxes_ = false;  // the local-axis button set is shown
+    bool softwareForced_ = false;  // Force Software (profile, minimal configuration, command)
     CSideMenuBar* sideMenuBar_ = nullptr;
     std::unique_ptr<CSideToolbox> sideToolbox_;  // the loader's view of sideMenuBar_
     std::array<CNumericBar*, 3> numericBars_{};

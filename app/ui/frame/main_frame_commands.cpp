@@ -33,7 +33,9 @@
 #include "fennick/gl_backend.h"
 #include "ui/view/qlm_view.h"
 #include "ui/requests/system_request.h"
+#include "ui/settings/about_page.h"
 #include "ui/settings/property_sheet.h"
+#include "core/startup/quillon_app.h"
 #include "ui/toolbox/side_menu_bar.h"
 
 namespace {
@@ -301,8 +303,33 @@ void CMainFrame::OnLevelCommand(int id) {
 // ---- sheets and dialogs ----
 
 void CMainFrame::CreateSettingsSheets() {
-    if (!globalSettingsSheet_) globalSettingsSheet_ = new CGlobalSettingsSheet(this);
+    if (!globalSettingsSheet_) {
+        globalSettingsSheet_ = new CGlobalSettingsSheet(this);
+        if (auto* about = dynamic_cast<CAboutPage*>(globalSettingsSheet_->Page(0))) about->language = services_.language;
+    }
     if (!attributesSheet_) attributesSheet_ = new CAttributesSheet(this);
+}
+
+void CMainFrame::OnAbout() { ShowSettingsSheet(0); }
+
+void CMainFrame::OnContextHelp() {
+    if (CQuillonApp* app = CQuillonApp::Instance())
+        app->OnContextHelp();
+    else
+        platform::appMessageBox("Context Help is unavailable.");
+}
+
+void CMainFrame::ActivateNextPane(bool previous) {
+    if (!shown_ || fullScreen_) return;  // one pane only
+    CQLMView* active = ActiveView();
+    size_t pane = 0;
+    for (size_t i = 0; i < views_.size(); ++i)
+        if (views_[i] == active) pane = i;
+    const size_t count = views_.size();
+    const size_t next = active ? (previous ? pane + count - 1 : pane + 1) % count : 0;
+    CQLMView* target = views_[next];
+    target->setFocus();
+    ActivateView(target, true);
 }
 
 int CMainFrame::ShowSettingsSheet(int page) {

@@ -5,10 +5,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dravel_ui/dialog_units.h"
+#include "ui/dialogs/dialog_units.h"
+
 namespace {
 
-// 74 x 16 dialog units.
-constexpr QSize kBarSize(111, 26);
+constexpr QSize kBarSize = DialogUnits(74, 16);
 
 QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -23,7 +25,7 @@ CUpDownControl::CUpDownControl(QWidget* parent) : QWidget(parent) {
     down_ = new QToolButton(this);
     down_->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {up_, down_}) {
-        b->setFixedSize(14, 11);
+        b->setFixedSize(ScaleDialogSize(QSize(14, 11), DialogFontScale()));
         b->setAutoRepeat(true);
         layout->addWidget(b);
     }
@@ -32,24 +34,26 @@ CUpDownControl::CUpDownControl(QWidget* parent) : QWidget(parent) {
 }
 
 CNumericBar::CNumericBar(QWidget* frame, int number)
-    : CRollUpBar(frame, IDD_NUMERIC_BAR, QStringLiteral("Numeric Bar #") + QString::number(number), kBarSize),
+    : CRollUpBar(frame, IDD_NUMERIC_BAR, QStringLiteral("Numeric Bar #") + QString::number(number),
+                 ScaleDialogSize(kBarSize, DialogFontScale())),
       number_(number) {
     setObjectName(windowTitle());
     QWidget* area = Content();
+    const QPointF scale = DialogFontScale();
     label_ = new QLabel(area);
     label_->setObjectName(QString::number(IDC_BAR_LABEL));
-    label_->setGeometry(2, 4, 62, 18);
+    label_->setGeometry(ScaleDialogRect(QRect(2, 4, 62, 18), scale));
     button_ = new QPushButton(area);
     button_->setObjectName(QString::number(IDC_BAR_BUTTON));
-    button_->setGeometry(2, 2, 62, 22);
+    button_->setGeometry(ScaleDialogRect(QRect(2, 2, 62, 22), scale));
     valueDisplay_ = new QLabel(QStringLiteral("0"), area);
     valueDisplay_->setObjectName(QString::number(IDC_BAR_VALUE));
-    valueDisplay_->setGeometry(66, 3, 28, 20);
+    valueDisplay_->setGeometry(ScaleDialogRect(QRect(66, 3, 28, 20), scale));
     valueDisplay_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     valueDisplay_->setFrameShape(QFrame::StyledPanel);
     spin_ = new CUpDownControl(area);
     spin_->setObjectName(QString::number(IDC_BAR_SPIN));
-    spin_->setGeometry(95, 2, 14, 22);
+    spin_->setGeometry(ScaleDialogRect(QRect(95, 2, 14, 22), scale));
 
     connect(spin_, &CUpDownControl::stepped, this, [this](int delta) { model_.StepSpin(delta); });
     connect(button_, &QPushButton::clicked, this, [this] { model_.PressButton(); });

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "ui/numericbar/numeric_bar_model.h"
-#include "ui/numericbar/rollup_bar.h"
+#include "dravel_ui/rollup_bar.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dravel_ui/property_page.h"
 #include "platform/prompt.h"
+#include "ui/settings/about_page.h"
 #include "sdk/requests.h"
 
 CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* parent)
@@ -15,6 +17,12 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (running_) InitPage(index);
+    });
+    // Every tab shows its whole title: the sheet is as wide as its tabs.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
@@ -37,10 +45,32 @@ void CPropertySheet::SetActivePage(int index) {
 
 int CPropertySheet::ActivePage() const { return tabs_->currentIndex(); }
 
+void CPropertySheet::InitPage(int index) {
+    QWidget* page = tabs_->widget(index);
+    if (!page || !shown_.insert(page).second) return;
+    if (auto* p = qobject_cast<CPropertyPage*>(page)) p->OnInitDialog();
+}
+
 int CPropertySheet::DoModal() {
-    const int result = platform::runDialog(name_, this, [this] { return exec(); });
+    // Pages appended since the last run count for the size.
+    adjustSize();
+    shown_.clear();
+    running_ = true;
+    InitPage(tabs_->currentIndex());
+    const int ran = platform::runDialog(name_, this, [this] { return exec(); });
+    running_ = false;
     // Closing the window by its frame ends with 0: that is a Cancel.
-    return result == IDOK ? IDOK : IDCANCEL;
+    const int result = ran == IDOK ? IDOK : IDCANCEL;
+    for (int i = 0; i < tabs_->count(); ++i) {
+        auto* page = qobject_cast<CPropertyPage*>(tabs_->widget(i));
+        if (!page || !shown_.count(page)) continue;
+        if (result == IDOK)
+            page->OnOK();
+        else
+            page->OnReset();
+    }
+    shown_.clear();
+    return result;
 }
 
 QWidget* MakePlaceholderPage(int dialogId, const char* title) {
@@ -54,7 +84,7 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title) {
 
 CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
     : CPropertySheet(kGlobalSettingsCaption, GLOBAL_SETTINGS_DIALOG, parent) {
-    AppendPage(MakePlaceholderPage(100, "About"));
+    AppendPage(new CAboutPage);
 }
 
 CAttributesSheet::CAttributesSheet(QWidget* parent)

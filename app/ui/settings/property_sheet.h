@@ -2,9 +2,11 @@
 // and Cancel.  "Quillon Global Settings" starts with the About page and takes
 // the pages plug-ins append; "Attributes and custom properties" holds the
 // Attributes, Misc. and Rendering pages.  A page is any widget; its window
-// title names its tab.
+// title names its tab.  Pages that are CPropertyPages are told when they are
+// first shown in a run and how the run ended.
 #pragma once
 #include <QDialog>
+#include <set>
 
 class QTabWidget;
 
@@ -31,8 +33,13 @@ public:
     int DoModal();
 
 private:
+    // OnInitDialog for a page first shown in this run.
+    void InitPage(int index);
+
     const char* name_;
     QTabWidget* tabs_;
+    bool running_ = false;
+    std::set<QWidget*> shown_;
 };
 
 // A page that has no controls yet: its dialog id as object name and a title.
@@ -41,7 +48,7 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title);
 class CGlobalSettingsSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // With the About page (dialog 100).
+    // With the About page (dialog 100, CAboutPage).
     explicit CGlobalSettingsSheet(QWidget* parent);
 };
 

@@ -8,12 +8,12 @@
 #include <QWheelEvent>
 
 #include "dravel/state.h"
+#include "dravel_ui/dialog_units.h"
 #include "ui/toolbox/tree_painter.h"
 
 namespace {
 
-// 74 x 262 dialog units.
-constexpr QSize kBarSize(111, 426);
+constexpr QSize kBarSize = DialogUnits(74, 262);
 constexpr QRect kTreeRect(2, 21, 107, 364);
 
 POINT ToPoint(const QPointF& p) { return POINT{static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())}; }

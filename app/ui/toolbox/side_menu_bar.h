@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/numericbar/rollup_bar.h"
+#include "dravel_ui/rollup_bar.h"
 #include "ui/toolbox/toolbox_controller.h"
 
 class QAbstractButton;

@@ -83,6 +83,21 @@ void CToolboxController::OnMouseMove(POINT p) {
     Refresh();
 }
 
+void CToolboxController::HoverRowAt(POINT q) {
+    CButtonTree& t = *tree_;
+    tButtonTreeNode* was = t.Hovered();
+    if (was && was->item->visible && was->item->HitTest(q)) return;
+    if (was) {
+        was->item->hover = 0;
+        t.SetHovered(nullptr);
+    }
+    t.Hover(q);
+    if (hint) {
+        const tButtonTreeNode* now = t.Hovered();
+        hint(hintPane_, now ? now->item->hint : std::string());
+    }
+}
+
 void CToolboxController::ClampScrollToContent() {
     CButtonTree& t = *tree_;
     if (t.contentHeight - t.scroll < treeBottom_ - 30) t.scroll = t.contentHeight - treeBottom_ + 30;
@@ -91,6 +106,9 @@ void CToolboxController::ClampScrollToContent() {
 
 void CToolboxController::OnLButtonDown(POINT p) {
     if (!InTreeRange(p)) return;
+    // The press acts on the row under it, whether or not a move found that
+    // row first (a press right after the bar appeared, or a touch tap).
+    HoverRowAt(ToTree(p));
     CButtonTree& t = *tree_;
     const tButtonTreeNode* hovered = t.Hovered();
     const int target = hovered ? hovered->item->y - 10 : 0;

@@ -64,6 +64,9 @@ private:
     bool InTreeRange(POINT p) const { return p.y >= treeTop_ && p.y <= treeBottom_; }
     POINT ToTree(POINT p) const { return POINT{p.x - treeOrigin_.x, p.y - treeOrigin_.y}; }
     void ClampScrollToContent();
+    // Makes the row under tree point q the hovered one (none when there is
+    // no row), as a move there would.
+    void HoverRowAt(POINT q);
 
     std::unique_ptr<CButtonTree> tree_;
     CScrollArrowItem upArrow_;

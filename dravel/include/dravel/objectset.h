@@ -107,7 +107,3 @@ private:
     int Capacity() const { return objects == tracked_ ? capacity_ : count; }
 };
 
-// The flags word of every object of params->objectSet, in object order, so
-// that a caller may change states for a while and put them back: a new
-// array of count words (free it with delete[]); NULL without a set or objects.
-QL_API DWORD* CreateObjectsFlags(const tProcParams* params);

@@ -83,16 +83,19 @@ public:
     // Init and SelectDevice make the context (once) and set engine.device;
     // the texture set's surfaces are then made on it.  Cleanup3DEnvironment
     // gives everything back; InitFennick makes it anew.
-    // Prepare3DEnvironment sets the viewport to the rectangle and, with
-    // `clear`, clears it to the low 24 bits of renderState.background (the
-    // depth buffer too with ENG_CLEAR_DEPTH).
+    // Prepare3DEnvironment sets the viewport to the rectangle, the depth test
+    // on exactly when the device flags have ENG_CLEAR_DEPTH (with depth
+    // writing and less-or-equal) and, with `clear`, clears the rectangle to
+    // the low 24 bits of renderState.background (the depth buffer too with
+    // ENG_CLEAR_DEPTH).
     // RenderBlocks applies each block's material (record 0, else white, for
     // an index out of range), culls by the block's flags (bits 0-1: 0 the
     // device's culling, 1 the other side, 2 none) and shades by the device
     // flags; the device state is as before afterwards.
     // Non3DWireDraw draws the first wire block in the current viewport and
     // transforms: the five groups as edges in wireColours, the marker points
-    // and the normal lines; seeThrough switches the depth test off.
+    // and the normal lines; seeThrough switches the depth test off; with the
+    // depth test on no edge is culled (the depth buffer hides those behind).
     // SetWireView sets the viewport to the view's rectangle and the view's
     // transforms: orthographic for the editing views (pixels as
     // ConvertToScreen gives them), the descriptor's camera for 3D and User.

@@ -91,7 +91,7 @@ QL_API void SetMaterialName(tMaterialRecord& record, const char* name);
 
 // The 17 little-endian f32 of the colour block.
 QL_API void WriteColourBlock(ByteWriter& out, const tMaterialRecord& record);
-// The texture-and-blend block; the pad byte is written as 0.
+// The texture-and-blend block; the pad byte is written as the record holds it.
 QL_API void WriteTextureBlendBlock(ByteWriter& out, const tMaterialRecord& record);
 // Read one block into `record`.  On truncation the reader records the error,
 // `record` is left as it was and false is returned.

@@ -73,6 +73,18 @@ struct FileDialogResult {
     int filterIndex = 0;             // the pair chosen at the end, counted from 0
 };
 
+// Folder picker: a caption and the folder it opens at.
+struct FolderDialogRequest {
+    QObject* owner = nullptr;
+    std::string title;   // the caption shown
+    std::string folder;  // initial folder, empty for the current one
+};
+
+struct FolderDialogResult {
+    bool accepted = false;
+    std::string path;  // the chosen folder, absolute
+};
+
 // A modal dialog the program built (a QDialog, handed over as its QObject).
 // The Qt backend runs `exec`; the scripted backend answers instead.
 struct DialogRequest {
@@ -103,6 +115,7 @@ public:
 
     virtual int messageBox(const MessageRequest& request) = 0;
     virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
+    virtual FolderDialogResult folderDialog(const FolderDialogRequest& request) = 0;
     // Opens a file with the program the desktop associates with it.
     virtual bool openWithDesktop(const std::string& path) = 0;
     virtual int runDialog(const DialogRequest& request) = 0;
@@ -139,6 +152,7 @@ QL_API int appMessageBox(const char* text, unsigned style = MB_OK);
 
 QL_API FileDialogResult openFileDialog(const FileDialogRequest& request);
 QL_API FileDialogResult saveFileDialog(const FileDialogRequest& request);
+QL_API FolderDialogResult chooseFolder(const FolderDialogRequest& request);
 QL_API bool openWithDesktop(const char* path);
 QL_API int runDialog(const char* name, QObject* dialog, std::function<int()> exec);
 QL_API QObject* mainWindow();

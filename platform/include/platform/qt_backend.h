@@ -26,6 +26,7 @@ public:
 
     int messageBox(const MessageRequest& request) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;
+    FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
     bool openWithDesktop(const std::string& path) override;
     int runDialog(const DialogRequest& request) override;
     void showHelp(const HelpRequest& request) override;

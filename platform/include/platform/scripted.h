@@ -4,6 +4,7 @@
 //   message box  -> the default button's id (messageDefaultResult: IDOK for MB_OK
 //                   and MB_OKCANCEL, IDABORT, IDYES, IDRETRY unless MB_DEFBUTTONn)
 //   file dialog  -> cancelled
+//   folder dialog -> cancelled
 //   modal dialog -> IDCANCEL, the dialog's exec is not run
 //   open with the desktop -> true (recorded only)
 #pragma once
@@ -38,6 +39,7 @@ public:
     // Answer queues, consumed in order.
     void answerMessage(int id);
     void answerFileDialog(FileDialogResult result);
+    void answerFolderDialog(FolderDialogResult result);
     void answerDialog(DialogAnswer answer);
     void setOpenResult(bool ok);
     void setKeyDown(int virtualKey, bool down);
@@ -46,6 +48,7 @@ public:
     // Records.
     const std::vector<Message>& messages() const { return messages_; }
     const std::vector<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
+    const std::vector<FolderDialogRequest>& folderDialogs() const { return folderDialogs_; }
     const std::vector<std::string>& openedFiles() const { return opened_; }
     const std::vector<std::string>& dialogs() const { return dialogs_; }
     const std::vector<HelpRequest>& helpRequests() const { return help_; }
@@ -60,6 +63,7 @@ public:
 
     int messageBox(const MessageRequest& request) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;
+    FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
     bool openWithDesktop(const std::string& path) override;
     int runDialog(const DialogRequest& request) override;
     void showHelp(const HelpRequest& request) override;
@@ -70,6 +74,7 @@ public:
 private:
     std::deque<int> messageAnswers_;
     std::deque<FileDialogResult> fileAnswers_;
+    std::deque<FolderDialogResult> folderAnswers_;
     std::deque<DialogAnswer> dialogAnswers_;
     std::set<int> keysDown_;
     QObject* mainWindow_ = nullptr;
@@ -77,6 +82,7 @@ private:
 
     std::vector<Message> messages_;
     std::vector<FileDialogRequest> fileDialogs_;
+    std::vector<FolderDialogRequest> folderDialogs_;
     std::vector<std::string> opened_;
     std::vector<std::string> dialogs_;
     std::vector<HelpRequest> help_;

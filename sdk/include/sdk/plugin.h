@@ -72,6 +72,20 @@ constexpr const char* OnLoadToolBar = "OnLoadToolBar";
 constexpr const char* OnLoadFloatBar = "OnLoadFloatBar";
 }  // namespace ql_export
 
+// One record of the host's toolbar array that SR_GET_TOOLBARS hands out: the
+// records lie sizeof(qlmToolBarRecord) bytes apart.  Plug-ins read the
+// toolbar and its name (the window text it was registered with); the other
+// fields are the host's.
+constexpr int TOOLBAR_RECORD_NAME_SIZE = 256;
+struct qlmToolBarRecord {
+    QToolBar* toolbar;
+    void* hostWindow;
+    int visible;
+    int menuIndex;
+    char name[TOOLBAR_RECORD_NAME_SIZE];
+    int notOwned;
+};
+
 // Shapes of the exports.
 using tIndexWordProc = DWORD (*)(DWORD);             // Capabilities, Supports, DynamicLoading, ...
 using tIndexTextProc = const char* (*)(DWORD);       // GetFilterMask, GetProcName, ...

@@ -53,9 +53,21 @@ constexpr DWORD SR_GLOW_FIRST = 0x8010;
 constexpr DWORD SR_GLOW_LAST = 0x8016;
 constexpr DWORD SR_LINKS_FIRST = 0x8020;
 constexpr DWORD SR_LINKS_LAST = 0x802D;
-// The parent-link request filters ask while exporting: a4 the child's name,
-// a5 a char** that receives a strdup'ed copy of the parent's name or NULL.
+// The parent links kept by lineage (a4 and a5 as that plug-in documents;
+// strings it hands out are strdup copies the caller frees with free).
+constexpr DWORD SR_HIER_SET_PARENT = 0x8020;
+constexpr DWORD SR_HIER_UNLINK = 0x8021;
+constexpr DWORD SR_HIER_NEXT_CHILD = 0x8022;
 constexpr DWORD SR_HIER_GET_PARENT = 0x8023;
+constexpr DWORD SR_HIER_IS_LEAF = 0x8024;
+constexpr DWORD SR_HIER_COUNT_CHILDREN = 0x8025;
+constexpr DWORD SR_HIER_COUNT_DESCENDANTS = 0x8026;
+constexpr DWORD SR_HIER_RENAME_PARENT = 0x8027;
+constexpr DWORD SR_HIER_RELINK = 0x8028;
+constexpr DWORD SR_HIER_RESERVED_FIRST = 0x8029;
+constexpr DWORD SR_HIER_RESERVED_LAST = 0x802B;
+constexpr DWORD SR_HIER_IS_PARENT = 0x802C;
+constexpr DWORD SR_HIER_IS_ANCESTOR = 0x802D;
 
 // Modal results.
 constexpr int IDOK = 1;

@@ -1,4 +1,6 @@
-#include "ui/numericbar/rollup_bar.h"
+#include "dravel_ui/rollup_bar.h"
+
+#include "dravel_ui/control_ids.h"
 
 CRollUpBar::CRollUpBar(QWidget* parent, int barId, const QString& title, QSize contentSize)
     : CRollUpBar(parent, barId, title, new QWidget, contentSize) {}
@@ -12,15 +14,16 @@ CRollUpBar::~CRollUpBar() = default;
 
 void CRollUpBar::Setup(const QString& title, QSize contentSize) {
     setWindowTitle(title);
-    content_->setObjectName(QString::number(barId_));
+    SetControlId(content_, barId_);
     content_->setFixedSize(contentSize);
     setWidget(content_);
 }
 
-QWidget* CRollUpBar::Control(int id) const {
-    const QString name = QString::number(id);
-    for (QWidget* w : content_->findChildren<QWidget*>(name)) return w;
-    return nullptr;
-}
+QWidget* CRollUpBar::Control(int id) const { return FindControl(content_, id); }
 
 void CRollUpBar::ToggleDocking() { setFloating(!isFloating()); }
+
+void CRollUpBar::SitInContainer() {
+    setTitleBarWidget(new QWidget(this));
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+}

@@ -1,4 +1,5 @@
-// CRollUpBar: the dock-widget base of the numeric bars and the side toolbox.
+// CRollUpBar: the dock-widget base of the numeric bars, the side toolbox and
+// the plug-ins' float bars.
 //
 // A roll-up bar is a small dialog bar: a fixed-size content widget (named
 // after its dialog resource id) whose controls carry their resource ids as
@@ -8,7 +9,9 @@
 #include <QDockWidget>
 #include <QSize>
 
-class CRollUpBar : public QDockWidget {
+#include "sdk/types.h"
+
+class QL_API CRollUpBar : public QDockWidget {
     Q_OBJECT
 public:
     // `barId` names the content widget; `title` is the window text.
@@ -22,6 +25,10 @@ public:
     QWidget* Control(int id) const;
     // The bar's double-click action: docked <-> floating.
     void ToggleDocking();
+    // For a bar put into a container that shows the caption and does the
+    // docking (the program's float-bar docks): the bar's own title bar and
+    // docking go, so the caption is not shown twice.
+    void SitInContainer();
 
 protected:
     // Bars that draw their dialog area themselves pass their own content.

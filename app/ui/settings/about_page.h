@@ -1,0 +1,41 @@
+// The About page (dialog 100), page 0 of the global settings sheet: the
+// product name and version and the plug-in manager's counters, written
+// afresh each time the page is shown.
+#pragma once
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class CLanguageTable;
+class CPluginManager;
+class QLabel;
+
+constexpr int ABOUT_PAGE_DIALOG = 100;
+constexpr int kAboutCounterCount = 11;
+
+// The counter captions, in the page's order.
+extern const char* const kAboutCounterCaptions[kAboutCounterCount];
+
+// The counters' values as the page shows them, in caption order.
+std::array<int, kAboutCounterCount> AboutCounters(const CPluginManager& plugins);
+
+class CAboutPage : public QWidget {
+public:
+    explicit CAboutPage(QWidget* parent = nullptr);
+
+    // The plug-in manager whose counters the page shows (default: the
+    // application's); NULL shows zeros.
+    std::function<CPluginManager*()> plugins;
+    CLanguageTable* language = nullptr;
+
+    // Writes the counters; also runs when the page is shown.
+    void Fill();
+    QString CounterText(int index) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::array<QLabel*, kAboutCounterCount> values_{};
+    bool translated_ = false;
+};
