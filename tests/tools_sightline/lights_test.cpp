@@ -18,6 +18,7 @@
 #include "sdk/results.h"
 #include "sightline/logic/light_chunk.h"
 #include "sightline/logic/light_effects.h"
+#include "dravel/state.h"
 #include "sightline_fixture.h"
 
 namespace {
@@ -380,6 +381,62 @@ TEST(RenderEffects, DescriptorsAndPresets) {
     std::vector<uint8_t> glow;
     ASSERT_TRUE(platform::readModuleResource(sltest::Sightline(), kGlowTextureResource, glow));
     EXPECT_EQ(glow.size(), size_t(kGlowTextureSize) * kGlowTextureSize * 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LightChunk, ReadChunkExportTakesOnlyItsIdAndStopsAtDamage) {
+    auto read = sltest::Export<tProcedure>(ql_export::ReadChunk);
+    auto cleanUp = sltest::Export<tProcedure>("CleanUpRenderEffectsPre");
+    ASSERT_TRUE(read && cleanUp);
+    cleanUp(nullptr);
+    DummyLightList two;
+    two.Create();
+    two.Create();
+    std::vector<uint8_t> payload = PayloadOf(two);
+    const size_t whole = payload.size();
+    payload.resize(whole - 10);  // the last record cut short
+
+    CMemFile file(payload.data(), payload.size());
+    tProcParams p{};
+    p.file = &file;
+    p.chunkSize = int(payload.size());
+    p.intArg = 0x1021;
+    EXPECT_EQ(read(&p), 0u);  // not sightline's chunk
+    p.intArg = 0x1030;
+    const DWORD got = read(&p);
+    // One record read; the host sees the shortfall and reports the mismatch.
+    EXPECT_EQ(got, DWORD(ChunkRecordSize(*two.First())));
+    EXPECT_EQ(file.GetPosition(), got);
+    p.file = nullptr;
+    EXPECT_EQ(read(&p), 0u);
+    cleanUp(nullptr);
+}
+
+TEST(RenderEffects, ShadingProceduresPutTheEngineBack) {
+    CDirect3D engine;
+    CurrentState.params.engine = &engine;
+    tObject o("o");
+    qlmViewDescriptor front{};
+    front.viewMode = VM_FRONT;
+    engine.deviceFlags = (engine.deviceFlags & ~ENG_SHADING_MASK) | ENG_SHADING_SMOOTH;
+    const DWORD flags = engine.deviceFlags;
+    const DWORD colour = engine.renderState.colour0;
+    EXPECT_EQ(WireframeRender(&o, &front), 0u);
+    EXPECT_EQ(FlatShadedRender(&o, &front), 0u);
+    EXPECT_EQ(engine.deviceFlags, flags);
+    EXPECT_EQ(engine.renderState.colour0, colour);
+    EXPECT_EQ(WireframeRender(nullptr, nullptr), kWireframeId);
+    EXPECT_EQ(FlatShadedRender(nullptr, nullptr), kFlatShadedId);
+    EXPECT_EQ(DummyLightRender(nullptr, nullptr), kDummyLightId);
+    // Without a device the glow draws nothing and changes nothing.
+    AssignDummyLightVisual(o);
+    o.SetMiscFlag(3, 77);
+    EXPECT_EQ(DummyLightRender(&o, &front), 0u);
+    EXPECT_EQ(o.GetMiscFlag(3), 77u);
+    CurrentState.params.engine = nullptr;
 }
 
 }  // namespace
