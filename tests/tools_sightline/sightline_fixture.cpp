@@ -3,6 +3,7 @@
 #include "dravel/global.h"
 #include "dravel/state.h"
 #include "sdk/plugin.h"
+#include "support/tool_fixtures.h"
 
 namespace sltest {
 
@@ -18,39 +19,9 @@ QLModule Sightline() {
     return module;
 }
 
-qlmProcsSet BindProcedure(const std::string& proc) {
-    QLModule module = Sightline();
-    qlmProcsSet set = {};
-    auto slot = [&](const char* suffix) {
-        return reinterpret_cast<tProcedure>(platform::moduleExport(module, (proc + suffix).c_str()));
-    };
-    set.leftModule = set.rightModule = module;
-    set.ownerId = 1001;
-    set.onLButtonDown = slot(ql_suffix::OnLButtonDown);
-    set.onLButtonUp = slot(ql_suffix::OnLButtonUp);
-    set.onMouseMove = slot(ql_suffix::OnMouseMove);
-    set.onMouseMoveLBD = slot(ql_suffix::OnMouseMoveLBD);
-    set.onMouseMoveRBD = slot(ql_suffix::OnMouseMoveRBD);
-    set.onRButtonDown = slot(ql_suffix::OnRButtonDown);
-    set.onRButtonUp = slot(ql_suffix::OnRButtonUp);
-    set.preMode = slot(ql_suffix::PreMode);
-    set.postMode = slot(ql_suffix::PostMode);
-    set.onKey = slot(ql_suffix::OnKey);
-    set.onHelp = slot(ql_suffix::OnHelp);
-    if (auto amount = reinterpret_cast<tIndexWordProc>(platform::moduleExport(module, ql_export::GetProcsAmount)))
-        amount(0);
-    if (auto cursors = reinterpret_cast<tCustomCursorsProc>(
-            platform::moduleExport(module, (proc + ql_suffix::CustomCursors).c_str())))
-        cursors(&set);
-    return set;
-}
+qlmProcsSet BindProcedure(const std::string& proc) { return qltest::BindToolProcedure(Sightline(), proc, 1001); }
 
-tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) {
-    tObject o(name);
-    for (const tPOINT& p : points) o.vertices.AddVertex(p, {0, 0, 1});
-    for (int i = 0; i + 2 < o.vertices.count; i += 3) o.faces.AddFace(i, i + 1, i + 2);
-    return o;
-}
+tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) { return qltest::MakeMeshObject(name, points); }
 
 SightlineTest::SightlineTest() {
     scene.SetBusy(0);
