@@ -423,11 +423,11 @@ TEST(RenderEffects, ShadingProceduresPutTheEngineBack) {
     front.viewMode = VM_FRONT;
     engine.deviceFlags = (engine.deviceFlags & ~ENG_SHADING_MASK) | ENG_SHADING_SMOOTH;
     const DWORD flags = engine.deviceFlags;
-    const DWORD colour = engine.renderState.colour0;
+    const DWORD colour = engine.renderState.colour1;
     EXPECT_EQ(WireframeRender(&o, &front), 0u);
     EXPECT_EQ(FlatShadedRender(&o, &front), 0u);
     EXPECT_EQ(engine.deviceFlags, flags);
-    EXPECT_EQ(engine.renderState.colour0, colour);
+    EXPECT_EQ(engine.renderState.colour1, colour);
     EXPECT_EQ(WireframeRender(nullptr, nullptr), kWireframeId);
     EXPECT_EQ(FlatShadedRender(nullptr, nullptr), kFlatShadedId);
     EXPECT_EQ(DummyLightRender(nullptr, nullptr), kDummyLightId);

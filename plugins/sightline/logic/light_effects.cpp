@@ -128,15 +128,15 @@ DWORD WireframeRender(tObject* object, qlmViewDescriptor* view) {
     CDirect3D* e = Engine();
     if (!e || !object || !view) return 0;
     const DWORD flags = e->deviceFlags;
-    const DWORD colour = e->renderState.colour0;
-    e->renderState.colour0 = kWireColour;
+    const DWORD colour = e->renderState.colour1;
+    e->renderState.colour1 = kWireColour;
     e->deviceFlags = flags & ~ENG_SHADING_MASK;
     if (view->viewMode == VM_3D)
         e->RenderBlocks(object->renderBlocks, object->renderBlockCount);
     else
         e->Non3DWireDraw(object->wireBlocks, &view->rect, 0, 0);
     e->deviceFlags = flags;
-    e->renderState.colour0 = colour;
+    e->renderState.colour1 = colour;
     return 0;
 }
 
