@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -93,6 +94,32 @@ TEST(DummyLightEditor, PhasesDurationAndCopies) {
     EXPECT_EQ(list.Count(), 1);
 }
 
+TEST(DummyLightEditor, CurveEditsStayInBounds) {
+    DummyLightList list;
+    DummyLightEditor editor(list, nullptr);
+    editor.Create();
+    editor.SetPhaseCount(3);
+    DummyLightRecord* r = editor.Current();
+    editor.SetPhaseValue(1, 2, 0.25f);
+    EXPECT_EQ(r->phases[1].opacity, 0.25f);
+    editor.SetPhaseValue(1, 6, 3.0f);
+    EXPECT_EQ(r->phases[1].fovRange, 1.0f);
+    editor.SetPhaseValue(0, 4, -1.0f);
+    EXPECT_EQ(r->phases[0].xStretch, 0.0f);
+    editor.SetPhaseValue(9, 2, 0.5f);  // no such phase: nothing
+    editor.SetPhaseTime(1, 100);
+    EXPECT_EQ(r->phases[1].time, 60u);
+    editor.SetPhaseTime(1, 10);
+    EXPECT_EQ(r->phases[1].time, 10u);
+    editor.SetPhaseTime(0, 30);  // the ends stay
+    editor.SetPhaseTime(2, 30);
+    EXPECT_EQ(r->phases[0].time, 0u);
+    EXPECT_EQ(r->phases[2].time, 60u);
+    editor.SetPhaseColour(2, 0xAB123456);
+    EXPECT_EQ(r->phases[2].colour, 0x123456u);
+    EXPECT_EQ(DummyLightEditor::PhaseValue(r->phases[1], 2), 0.25f);
+}
+
 TEST(DummyLightEditor, OpensOnTheSelectionsRecordAndAssigns) {
     DummyLightList list;
     const uint32_t a = list.Create()->id;
@@ -149,6 +176,35 @@ TEST(SightlineWidgets, TheCreatorsMakeTheirPages) {
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentText(), "White glow");
     EXPECT_EQ(dialog->findChild<QSpinBox*>("1020")->value(), 2);
+
+    // Dragging the second opacity point to the bottom of the curve view.
+    dialog->findChild<QComboBox*>("1016")->setCurrentIndex(2);
+    auto* curve = dialog->findChild<QWidget*>("curve");
+    ASSERT_NE(curve, nullptr);
+    curve->resize(208, 108);
+    const QPointF second(204, 4);  // time 60 of 60, opacity 1
+    const QPointF bottom(204, 104);
+    QMouseEvent press(QEvent::MouseButtonPress, second, curve->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, bottom, curve->mapToGlobal(bottom), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, bottom, curve->mapToGlobal(bottom), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(curve, &press);
+    QCoreApplication::sendEvent(curve, &move);
+    QCoreApplication::sendEvent(curve, &release);
+    auto get = sltest::Export<tSystemRequestMapProc>(ql_export::SystemRequestMap);
+    DWORD code = 0;
+    tSystemRequest lights = nullptr;
+    for (tSystemRequest h = get(&code); h; h = get(&code))
+        if (code == 0x8015) lights = h;
+    ASSERT_NE(lights, nullptr);
+    const int id = combo->currentData().toInt();
+    DummyLightRecord* edited = nullptr;
+    ASSERT_EQ(lights(0x8015, 0, 0, reinterpret_cast<uintptr_t>(&id), reinterpret_cast<uintptr_t>(&edited)), 1u);
+    EXPECT_EQ(edited->phases[1].opacity, 0.0f);
+    EXPECT_EQ(edited->phases[0].opacity, 1.0f);
+    EXPECT_EQ(edited->phases[1].time, 60u);  // the last phase stays at the end
     delete d;
     if (auto cleanUp = sltest::Export<tProcedure>("CleanUpRenderEffectsPre")) cleanUp(nullptr);
 }

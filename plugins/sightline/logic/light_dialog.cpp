@@ -1,7 +1,6 @@
 // The Dummy Light settings (dialog 104): a modeless page in the host's
 // render settings, over DummyLightEditor.  Controls carry their dialog ids
-// as object names.  The curve view shows the chosen property's phases over
-// the cycle; it does not edit them.
+// as object names.
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,14 +9,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "dravel/state.h"
+#include "sdk/requests.h"
 #include "sightline/logic/light_editor.h"
 #include "sightline/logic/light_effects.h"
 #include "sightline/logic/plugin_state.h"
@@ -27,11 +31,15 @@ namespace sightline {
 namespace {
 
 // The phases of one property as points over the cycle (values 0..1).
+// Dragging a point changes its value and, for an inner phase, its time; a
+// double click on a colour point picks the colour.
 class CurveView : public QWidget {
 public:
-    explicit CurveView(QWidget* parent) : QWidget(parent) { setMinimumHeight(80); }
-    void Show(const DummyLightRecord* r, int property) {
-        record_ = r;
+    CurveView(QWidget* parent, DummyLightEditor& editor) : QWidget(parent), editor_(editor) {
+        setObjectName("curve");
+        setMinimumHeight(80);
+    }
+    void Show(int property) {
         property_ = property;
         update();
     }
@@ -40,27 +48,15 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
-        if (!record_ || property_ <= 0) return;
-        const DummyLightRecord& r = *record_;
-        const double w = width() - 8, h = height() - 8;
+        const DummyLightRecord* r = editor_.Current();
+        if (!r || property_ <= 0) return;
         QPointF last;
-        for (uint32_t i = 0; i < r.phaseCount && i < kMaxPhases; ++i) {
-            const DummyLightPhase& ph = r.phases[i];
-            const double x = 4 + w * (r.duration ? double(ph.time) / r.duration : 0);
-            double v = 0;
+        for (uint32_t i = 0; i < r->phaseCount && i < kMaxPhases; ++i) {
+            const DummyLightPhase& ph = r->phases[i];
+            const QPointF at = PointOf(*r, i);
             QColor colour = Qt::white;
-            switch (property_) {
-            case 1:
+            if (property_ == 1)
                 colour = QColor(int((ph.colour >> 16) & 0xFF), int((ph.colour >> 8) & 0xFF), int(ph.colour & 0xFF));
-                v = 1;
-                break;
-            case 2: v = ph.opacity; break;
-            case 3: v = ph.rotation; break;
-            case 4: v = ph.xStretch; break;
-            case 5: v = ph.yStretch; break;
-            default: v = ph.fovRange; break;
-            }
-            const QPointF at(x, 4 + h * (1 - v));
             if (i > 0) {
                 p.setPen(Qt::gray);
                 p.drawLine(last, at);
@@ -71,10 +67,62 @@ protected:
             last = at;
         }
     }
+    void mousePressEvent(QMouseEvent* event) override { dragged_ = Nearest(event->position()); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const DummyLightRecord* r = editor_.Current();
+        if (!r || dragged_ < 0 || property_ <= 0) return;
+        const QPointF at = event->position();
+        const double w = width() - 8, h = height() - 8;
+        if (w > 0) editor_.SetPhaseTime(uint32_t(dragged_), uint32_t(std::max(0.0, (at.x() - 4) / w) * r->duration));
+        if (h > 0 && property_ != 1) editor_.SetPhaseValue(uint32_t(dragged_), property_, float(1 - (at.y() - 4) / h));
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragged_ = -1; }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const DummyLightRecord* r = editor_.Current();
+        const int i = Nearest(event->position());
+        if (!r || i < 0 || property_ != 1) return;
+        // The colour as six hexadecimal digits, through the program's edit dialog.
+        tSystemRequest request = CurrentState.params.systemRequest;
+        if (!request) return;
+        char text[64];
+        std::snprintf(text, sizeof text, "%06X", r->phases[i].colour & 0xFFFFFF);
+        if (request(SR_INPUT_TEXT, 0, reinterpret_cast<uintptr_t>("Phase colour (RRGGBB):"),
+                    reinterpret_cast<uintptr_t>(text), 0) != static_cast<uintptr_t>(IDOK))
+            return;
+        text[sizeof text - 1] = 0;
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(text, &end, 16);
+        if (end != text && *end == 0 && value <= 0xFFFFFF) editor_.SetPhaseColour(uint32_t(i), uint32_t(value));
+        update();
+    }
 
 private:
-    const DummyLightRecord* record_ = nullptr;
+    QPointF PointOf(const DummyLightRecord& r, uint32_t i) const {
+        const double w = width() - 8, h = height() - 8;
+        const DummyLightPhase& ph = r.phases[i];
+        const double x = 4 + w * (r.duration ? double(ph.time) / r.duration : 0);
+        return {x, 4 + h * (1 - DummyLightEditor::PhaseValue(ph, property_))};
+    }
+    int Nearest(const QPointF& at) const {
+        const DummyLightRecord* r = editor_.Current();
+        if (!r) return -1;
+        int best = -1;
+        double bestDistance = 8 * 8;
+        for (uint32_t i = 0; i < r->phaseCount && i < kMaxPhases; ++i) {
+            const QPointF d = PointOf(*r, i) - at;
+            const double distance = d.x() * d.x() + d.y() * d.y();
+            if (distance <= bestDistance) {
+                bestDistance = distance;
+                best = int(i);
+            }
+        }
+        return best;
+    }
+
+    DummyLightEditor& editor_;
     int property_ = 0;
+    int dragged_ = -1;
 };
 
 class DummyLightDialog : public QWidget {
@@ -127,7 +175,7 @@ public:
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        curve_ = new CurveView(frame);
+        curve_ = new CurveView(frame, editor_);
         stack_->addWidget(options_);
         stack_->addWidget(curve_);
         g->addWidget(frame, 4, 0, 1, 2);
@@ -221,7 +269,7 @@ private:
         const int property = property_->currentIndex();
         stack_->parentWidget()->setVisible(r != nullptr);
         stack_->setCurrentWidget(property <= 0 ? static_cast<QWidget*>(options_) : curve_);
-        curve_->Show(r, property);
+        curve_->Show(property);
     }
 
     DummyLightEditor editor_;

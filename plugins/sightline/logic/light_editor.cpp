@@ -114,4 +114,43 @@ void DummyLightEditor::SetPhaseCount(uint32_t m) {
     r->phaseCount = m;
 }
 
+float DummyLightEditor::PhaseValue(const DummyLightPhase& ph, int property) {
+    switch (property) {
+    case 2: return ph.opacity;
+    case 3: return ph.rotation;
+    case 4: return ph.xStretch;
+    case 5: return ph.yStretch;
+    case 6: return ph.fovRange;
+    default: return 1.0f;
+    }
+}
+
+void DummyLightEditor::SetPhaseValue(uint32_t phase, int property, float value) {
+    DummyLightRecord* r = Current();
+    if (!r || phase >= r->phaseCount || phase >= kMaxPhases) return;
+    if (!(value >= 0)) value = 0;
+    if (value > 1) value = 1;
+    DummyLightPhase& ph = r->phases[phase];
+    switch (property) {
+    case 2: ph.opacity = value; break;
+    case 3: ph.rotation = value; break;
+    case 4: ph.xStretch = value; break;
+    case 5: ph.yStretch = value; break;
+    case 6: ph.fovRange = value; break;
+    default: break;
+    }
+}
+
+void DummyLightEditor::SetPhaseColour(uint32_t phase, uint32_t colour) {
+    DummyLightRecord* r = Current();
+    if (r && phase < r->phaseCount && phase < kMaxPhases) r->phases[phase].colour = colour & 0xFFFFFF;
+}
+
+void DummyLightEditor::SetPhaseTime(uint32_t phase, uint32_t time) {
+    DummyLightRecord* r = Current();
+    if (!r || phase == 0 || phase + 1 >= r->phaseCount || phase >= kMaxPhases) return;
+    const uint32_t low = r->phases[phase - 1].time, high = r->phases[phase + 1].time;
+    r->phases[phase].time = time < low ? low : (time > high ? high : time);
+}
+
 }  // namespace sightline

@@ -53,6 +53,16 @@ public:
     // 2..20.  Growing spreads the new phases over the rest of the cycle.
     void SetPhaseCount(uint32_t count);
 
+    // The curve editor's edits.  Properties are numbered as kPropertyNames
+    // (1 colour, 2 opacity, 3 rotation, 4 X stretch, 5 Y stretch, 6 FOV range).
+    // A value is kept within 0..1; the colour property takes no value.
+    static float PhaseValue(const DummyLightPhase& phase, int property);
+    void SetPhaseValue(uint32_t phase, int property, float value);
+    void SetPhaseColour(uint32_t phase, uint32_t colour);
+    // An inner phase's time, kept between its neighbours' (the first phase
+    // stays at 0, the last at the duration).
+    void SetPhaseTime(uint32_t phase, uint32_t time);
+
 private:
     DummyLightList& list_;
     tObjectSet* objects_;
