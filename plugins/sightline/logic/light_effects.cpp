@@ -159,11 +159,16 @@ DWORD DummyLightRender(tObject* object, qlmViewDescriptor* view) {
     if (!e || !e->device || !object || !view || !object->AllowGenericEdit()) return 0;
     const DummyLightRecord* r = FindEffectRecord(State().lights, object);
     if (!r) {
-        UnassignDummyLightVisual(*object);
-        object->visual.presetId = 0;
-        object->visual.wireBuilderId = 0;
+        // The record has gone: the object drops the effect.
+        object->SetMiscFlag(3, 0);
+        qlmVisualUpdaters& v = object->visual;
+        v.presetId = v.wireBuilderId = 0;
+        v.render = v.renderPost = v.renderWire = v.renderWirePost = nullptr;
         return 0;
     }
+    // A device made after the start has no surface of the glow yet.
+    tTextureBlock& glow = State().glow;
+    if (!glow.surface && glow.pixels) RestoreTexture(&glow, e->device);
     Sprite sprite;
     if (!ComputeSprite(*r, object->matrix, *view, sprite)) return 0;
 
@@ -183,7 +188,7 @@ DWORD DummyLightRender(tObject* object, qlmViewDescriptor* view) {
     d.SetRenderState(D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
     d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     d.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
-    d.SetTexture(0, State().glow.surface);
+    d.SetTexture(0, glow.surface);
     d.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
     d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
     d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);

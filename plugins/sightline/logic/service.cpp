@@ -34,7 +34,10 @@ void Start(tProcParams* params, const platform::Profile& profile) {
             request(SR_ADD_SETTINGS_PAGE, 0, 0, reinterpret_cast<uintptr_t>(page), 0);
     }
     LoadUnits(s.units, profile);
-    if (CreateGlowTexture(params, s.glow) && params) RestoreGlowTexture(s.glow, params->engine);
+    CDirect3D* engine = params && params->engine ? params->engine : CurrentState.params.engine;
+    tProcParams texture = params ? *params : CurrentState.params;
+    texture.engine = engine;
+    if (CreateGlowTexture(&texture, s.glow)) RestoreGlowTexture(s.glow, engine);
     if (tSystemRequest request = HostRequest(params)) {
         int delay = 60;
         request(SR_ADD_PERIODIC, reinterpret_cast<uintptr_t>(&ClockTick), 0, reinterpret_cast<uintptr_t>(&delay), 0);
