@@ -148,8 +148,8 @@ TEST(LightChunk, RecordsAreCheckedAgainstTheirChunk) {
     const std::vector<uint8_t> whole = PayloadOf(list);
     // Every cut reads the whole records before it and nothing more.
     for (size_t cut = 0; cut <= whole.size(); ++cut) {
-        const std::vector<uint8_t> part(whole.begin(), whole.begin() + long(cut));
-        const LightChunkRead r = DecodeLightChunk(part);
+        const std::vector<uint8_t> prefix(whole.begin(), whole.begin() + long(cut));
+        const LightChunkRead r = DecodeLightChunk(prefix);
         const size_t first = ChunkRecordSize(*list.First());
         EXPECT_EQ(r.records.size(), cut == whole.size() ? 2u : (cut >= first ? 1u : 0u)) << cut;
         EXPECT_LE(r.consumed, cut);
