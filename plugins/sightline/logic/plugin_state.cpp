@@ -1,0 +1,10 @@
+#include "sightline/logic/plugin_state.h"
+
+namespace sightline {
+
+SightlineState& State() {
+    static SightlineState state;
+    return state;
+}
+
+}  // namespace sightline

@@ -1,0 +1,22 @@
+// What the tests of tool plug-ins share: a procedure's handler set bound
+// from a loaded module's exports the way the procedure loader binds it, and
+// small objects built in code.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "dravel/object.h"
+#include "sdk/procsset.h"
+
+namespace qltest {
+
+// P + each handler suffix, then P + "CustomCursors" (after GetProcsAmount,
+// which records the module).  Both module slots are the module.
+qlmProcsSet BindToolProcedure(QLModule module, const std::string& proc, intptr_t ownerId);
+
+// An object with one vertex per point (normal +z), frame the identity.
+tObject MakePointsObject(const char* name, std::initializer_list<tPOINT> points);
+// The same with a triangle per three points.
+tObject MakeMeshObject(const char* name, std::initializer_list<tPOINT> points);
+
+}  // namespace qltest
