@@ -104,7 +104,6 @@ DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
     }
     auto* bar = new QToolBar(frame);
     bar->setWindowTitle(kToolbarTitle);
-    bar->setObjectName(QString::number(0xE800));
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     for (int i = 0; i < kToolCount; ++i) {
         QAction* action = bar->addAction(QString::fromLatin1(kTools[i].name));

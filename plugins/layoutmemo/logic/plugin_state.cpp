@@ -33,6 +33,7 @@ DWORD LoadBar(DWORD index, QWidget** out, QWidget* frame, QLModule module) {
         return 0;
     }
     auto* bar = new CPresetBar(frame);
+    bar->setAllowedAreas(Qt::NoDockWidgetArea);
     bar->hide();
     BarPointer() = bar;
     tProcParams& params = CurrentState.params;
