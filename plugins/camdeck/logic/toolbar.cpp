@@ -1,0 +1,118 @@
+#include "camdeck/logic/toolbar.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <string>
+#include "common/load_error.h"
+#include "common/tool_module.h"
+#include "dravel/global.h"
+#include "dravel/plugin.h"
+#include "sdk/procsset.h"
+
+namespace camdeck {
+
+namespace {
+
+enum : int { CUR_HAND = 11009, CUR_ZOOM = 11010, CUR_FIT = 11011 };
+
+using toolcommon::tCursorCanvas;
+
+// An open hand: four fingers and a palm.
+void DrawHand(tCursorCanvas& c) {
+    for (int f = 0; f < 4; ++f) c.Rectangle(8 + f * 4, 6 + (f == 0 || f == 3 ? 3 : 0), 10 + f * 4, 16);
+    c.Rectangle(8, 16, 23, 25);
+    c.Line(7, 18, 4, 14);
+}
+
+// A magnifier.
+void DrawZoom(tCursorCanvas& c) {
+    c.Arc(12, 12, 8, 0, 360);
+    c.Line(18, 18, 27, 27);
+    c.Line(19, 18, 28, 27);
+    c.Line(9, 12, 15, 12);
+    c.Line(12, 9, 12, 15);
+}
+
+// A frame with arrows pointing out.
+void DrawFit(tCursorCanvas& c) {
+    c.Rectangle(10, 10, 21, 21);
+    c.ArrowHead(4, 4, -1, -1, 4);
+    c.ArrowHead(27, 27, 1, 1, 4);
+    c.Line(4, 4, 9, 9);
+    c.Line(22, 22, 27, 27);
+}
+
+const toolcommon::tToolCursorResource kCursors[] = {
+    {CUR_HAND, 15, 15, DrawHand},
+    {CUR_ZOOM, 12, 12, DrawZoom},
+    {CUR_FIT, 15, 15, DrawFit},
+};
+
+struct tTool {
+    const char* name;
+    int cursor;  // 0: the arrow
+};
+const tTool kTools[kToolCount] = {
+    {"Zoom", CUR_ZOOM}, {"Pan", CUR_HAND}, {"Fit", CUR_FIT}, {"Scroll", 0}, {"BackImage", CUR_HAND},
+};
+
+tProcedure Find(QLModule module, const std::string& name) {
+    return reinterpret_cast<tProcedure>(GetModuleProc(module, name.c_str()));
+}
+
+qlmProcsSet* MakeSet(int i, QLModule module) {
+    auto* set = new qlmProcsSet{};
+    set->leftModule = set->rightModule = module;
+    set->alternate = i < 3 ? 1 : 0;
+    const std::string p = kTools[i].name;
+    set->onLButtonDown = Find(module, p + "OnLButtonDown");
+    set->onLButtonUp = Find(module, p + "OnLButtonUp");
+    set->onMouseMove = Find(module, p + "OnMouseMove");
+    set->onMouseMoveLBD = Find(module, p + "OnMouseMoveLBD");
+    set->onMouseMoveRBD = Find(module, p + "OnMouseMoveRBD");
+    set->onRButtonDown = Find(module, p + "OnRButtonDown");
+    set->onRButtonUp = Find(module, p + "OnRButtonUp");
+    set->preMode = Find(module, p + "OnPreMode");
+    set->postMode = Find(module, p + "OnPostMode");
+    set->onKey = Find(module, p + "OnKey");
+    QLCursor cursor = kTools[i].cursor ? toolcommon::LoadToolCursor(kTools[i].cursor) : nullptr;
+    if (!cursor) cursor = hArrowCursor;
+    set->cursorIdle = set->cursorIdleShift = set->cursorIdleCtrl = cursor;
+    set->cursorRight = set->cursorRightShift = set->cursorRightCtrl = cursor;
+    return set;
+}
+
+}  // namespace
+
+const char* ToolName(int index) { return index >= 0 && index < kToolCount ? kTools[index].name : nullptr; }
+
+const char* ToolComment() {
+    return "Zoom. Hold ALT and: left-click to ZoomIn, right-click to ZoomOut\n"
+           "Pan the view. Hold ALT, click and drag to Pan\n"
+           "Fit the view. Hold ALT and: left-click to fit object, right-click to fit all objects\n"
+           "Views Auto Scroller\n"
+           "Background image control. Scroll with left mouse button, Zoom with right mouse button\n";
+}
+
+void RecordModule() { toolcommon::RecordToolModule(kCursors, static_cast<int>(std::size(kCursors))); }
+
+DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
+    if (!out) return 0;
+    if (!module || !frame) {
+        toolcommon::ShowNoResourcesBox(frame);
+        return 0;
+    }
+    auto* bar = new QToolBar(frame);
+    bar->setWindowTitle(kToolbarTitle);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int i = 0; i < kToolCount; ++i) {
+        QAction* action = bar->addAction(QString::fromLatin1(kTools[i].name));
+        action->setCheckable(true);
+        action->setProperty(QL_BUTTON_ID, TOOL_BUTTON_FIRST_ID + i);
+        action->setProperty(QL_BUTTON_DATA, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(MakeSet(i, module))));
+    }
+    *out = bar;
+    return 1;
+}
+
+}  // namespace camdeck

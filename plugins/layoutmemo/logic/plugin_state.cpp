@@ -1,0 +1,81 @@
+#include "layoutmemo/logic/plugin_state.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <vector>
+#include "common/load_error.h"
+#include "dravel/file.h"
+#include "dravel/log.h"
+#include "dravel/procslist.h"
+#include "dravel/state.h"
+#include "layoutmemo/logic/preset_bar.h"
+#include "layoutmemo/logic/preset_chunk.h"
+#include "sdk/eventlists.h"
+
+namespace layoutmemo {
+
+namespace {
+
+// The frame owns the bar; the pointer clears itself when the bar goes.
+QPointer<CPresetBar>& BarPointer() {
+    static QPointer<CPresetBar> bar;
+    return bar;
+}
+
+}  // namespace
+
+CPresetBar* Bar() { return BarPointer().data(); }
+
+DWORD LoadBar(DWORD index, QWidget** out, QWidget* frame, QLModule module) {
+    if (index != 0 || !out) return 0;
+    if (!module || !frame) {
+        toolcommon::ShowNoResourcesBox(frame);
+        return 0;
+    }
+    auto* bar = new CPresetBar(frame);
+    bar->setAllowedAreas(Qt::NoDockWidgetArea);
+    bar->hide();
+    BarPointer() = bar;
+    tProcParams& params = CurrentState.params;
+    if (params.procLists)
+        params.procLists->AddProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kClearProcName, &ClearPresets, nullptr, nullptr,
+                                  nullptr, &params, module);
+    *out = bar;
+    return 1;
+}
+
+DWORD ClearPresets(tProcParams*) {
+    if (CPresetBar* bar = Bar()) bar->Clear();
+    return 0;
+}
+
+DWORD Unload(tProcParams* params) {
+    if (params && params->procLists) params->procLists->RemoveProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kClearProcName, params);
+    return 0;
+}
+
+DWORD WriteChunks(tProcParams* params) {
+    CPresetBar* bar = Bar();
+    if (!params || !params->file || !bar) return 0;
+    const std::vector<uint8_t> chunk = EncodePresetChunk(bar->Presets());
+    if (!chunk.empty()) params->file->Write(chunk.data(), chunk.size());
+    return 0;
+}
+
+DWORD ReadChunk(tProcParams* params) {
+    if (!params || !params->file || static_cast<DWORD>(params->intArg) != CH_VIEW_PRESETS) return 0;
+    const size_t size = static_cast<size_t>(std::max(params->chunkSize, 0));
+    std::vector<uint8_t> payload(size);
+    payload.resize(params->file->Read(payload.data(), size));
+    const tPresetRead read = DecodePresetChunk(payload);
+    if (read.consumed != payload.size())
+        WriteMessage("\nView presets: the chunk's count does not match its size; " +
+                     std::to_string(read.presets.size()) + " whole presets kept");
+    if (CPresetBar* bar = Bar()) bar->Load(read.presets);
+    // Back to the end of what the count accounts for: the host compares it
+    // with the size.
+    params->file->Seek(static_cast<int64_t>(read.consumed) - static_cast<int64_t>(payload.size()), CFile::current);
+    return static_cast<DWORD>(read.consumed);
+}
+
+}  // namespace layoutmemo

@@ -1,0 +1,169 @@
+#include "scenelist/logic/objects_bar.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <memory>
+#include <vector>
+#include "dravel/objectset.h"
+#include "dravel/state.h"
+#include "dravel_ui/control_ids.h"
+#include "dravel_ui/dialog_units.h"
+#include "scenelist/logic/objects_model.h"
+#include "sdk/requests.h"
+#include "sdk/results.h"
+
+namespace scenelist {
+
+namespace {
+
+// The list control: hovering names the entry, releasing the right button
+// over an entry opens its menu.
+class CMyListBox : public QListWidget {
+public:
+    explicit CMyListBox(CObjectsBar* bar, QWidget* parent) : QListWidget(parent), bar_(bar) {
+        setMouseTracking(true);
+        setSelectionMode(QAbstractItemView::MultiSelection);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (QListWidgetItem* item = itemAt(e->position().toPoint())) bar_->Hover(row(item));
+        QListWidget::mouseMoveEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::RightButton) QListWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::RightButton) return QListWidget::mouseReleaseEvent(e);
+        QListWidgetItem* item = itemAt(e->position().toPoint());
+        if (!item) return;
+        std::unique_ptr<QMenu> menu(bar_->MenuFor(row(item)));
+        if (menu) menu->exec(e->globalPosition().toPoint());
+    }
+
+private:
+    CObjectsBar* bar_;
+};
+
+void AddCommand(QMenu* menu, CObjectsBar* bar, const char* text, int id, int object, bool checked = false,
+                bool checkable = false, bool enabled = true) {
+    QAction* a = menu->addAction(QString::fromLatin1(text));
+    a->setData(id);
+    a->setCheckable(checkable);
+    a->setChecked(checked);
+    a->setEnabled(enabled);
+    QObject::connect(a, &QAction::triggered, bar, [object, id] { ObjectCommand(&CurrentState.params, id, object); });
+}
+
+}  // namespace
+
+CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kBarTitle, DialogUnits(100, 590)) {
+    QWidget* content = Content();
+    const struct {
+        int id;
+        const char* text;
+        int x;
+        int y;
+    } buttons[4] = {{IDC_HIDE_ALL, "Hide All", 3, 560},
+                    {IDC_SHOW_ALL, "Show All", 50, 560},
+                    {IDC_SELECT_ALL, "Select All", 3, 574},
+                    {IDC_DESELECT, "Deselect", 50, 574}};
+    QPushButton* made[4];
+    for (int i = 0; i < 4; ++i) {
+        made[i] = new QPushButton(buttons[i].text, content);
+        SetControlId(made[i], buttons[i].id);
+        made[i]->setGeometry(DialogRect(buttons[i].x, buttons[i].y, 46, 13));
+        const int id = buttons[i].id;
+        connect(made[i], &QPushButton::clicked, this, [id] { SceneButton(&CurrentState.params, id); });
+    }
+    list_ = new CMyListBox(this, content);
+    SetControlId(list_, IDC_LIST);
+    // From (3, 3) to the right edge of "Show All" + 1 and the top of
+    // "Hide All" + 5.
+    const QRect show = made[1]->geometry(), hide = made[0]->geometry();
+    list_->setGeometry(3, 3, show.right() + 1 - 3, hide.top() + 5 - 3);
+    list_->setFont(QApplication::font("QMenu"));
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { HighlightsChanged(); });
+}
+
+CObjectsBar::~CObjectsBar() = default;
+
+tProcParams* CObjectsBar::Params() const { return &CurrentState.params; }
+
+int CObjectsBar::ObjectOf(int row) const {
+    const tObjectSet* set = Params()->objectSet;
+    if (!set || row < 0) return -1;
+    const std::vector<int> listed = ListedObjects(*set);
+    return size_t(row) < listed.size() ? listed[size_t(row)] : -1;
+}
+
+void CObjectsBar::Refill() {
+    if (busy_) return;
+    busy_ = true;
+    list_->clear();
+    if (const tObjectSet* set = Params()->objectSet) {
+        for (int i : ListedObjects(*set)) {
+            auto* item = new QListWidgetItem(QString::fromUtf8(set->objects[i].name), list_);
+            item->setSelected(!set->objects[i].Hidden());
+        }
+    }
+    busy_ = false;
+}
+
+void CObjectsBar::HighlightsChanged() {
+    if (busy_) return;
+    busy_ = true;
+    std::vector<bool> highlighted;
+    for (int i = 0; i < list_->count(); ++i) highlighted.push_back(list_->item(i)->isSelected());
+    ApplyHighlights(Params(), highlighted);
+    busy_ = false;
+}
+
+void CObjectsBar::Hover(int row) {
+    const int i = ObjectOf(row);
+    tProcParams* p = Params();
+    if (i < 0 || !p->systemRequest) return;
+    CurrentState.SetMessage(HoverText(p->objectSet->objects[i].name).c_str());
+    DWORD result = PR_STATUS_TEXT;
+    p->systemRequest(SR_UPDATE, 0, 0, reinterpret_cast<uintptr_t>(&result), 0);
+}
+
+QMenu* CObjectsBar::MenuFor(int row) {
+    const int i = ObjectOf(row);
+    if (i < 0) return nullptr;
+    menuObject_ = i;
+    const tMenuState s = MenuStateFor(*Params()->objectSet, i);
+    auto* menu = new QMenu(list_);
+    AddCommand(menu, this, "Hidden", ID_HIDDEN, i, s.hidden, true);
+    AddCommand(menu, this, "Enabled", ID_ENABLED, i, s.enabled, true);
+    AddCommand(menu, this, "Selected", ID_SELECTED, i, s.selected, true);
+    menu->addSeparator();
+    QMenu* order = menu->addMenu("Order");
+    AddCommand(order, this, "Move Up", ID_MOVE_UP, i, false, false, s.canMoveUp);
+    AddCommand(order, this, "Move Down", ID_MOVE_DOWN, i, false, false, s.canMoveDown);
+    QMenu* vertices = menu->addMenu("Vertices");
+    AddCommand(vertices, this, "UnHide", ID_VERTICES_UNHIDE, i);
+    AddCommand(vertices, this, "Select All", ID_VERTICES_SELECT, i);
+    AddCommand(vertices, this, "DeSelect All", ID_VERTICES_DESELECT, i);
+    vertices->addSeparator();
+    AddCommand(vertices, this, "Properties...", ID_VERTEX_PROPERTIES, i);
+    QMenu* faces = menu->addMenu("Faces");
+    AddCommand(faces, this, "UnHide", ID_FACES_UNHIDE, i);
+    AddCommand(faces, this, "Select All", ID_FACES_SELECT, i);
+    AddCommand(faces, this, "DeSelect All", ID_FACES_DESELECT, i);
+    faces->addSeparator();
+    AddCommand(faces, this, "Properties...", ID_FACE_PROPERTIES, i);
+    menu->addSeparator();
+    AddCommand(menu, this, "Rename...", ID_RENAME, i);
+    AddCommand(menu, this, "Create Copy", ID_COPY, i);
+    AddCommand(menu, this, "Delete", ID_DELETE, i);
+    menu->addSeparator();
+    AddCommand(menu, this, "Properties...", ID_PROPERTIES, i, false, false, s.properties);
+    return menu;
+}
+
+}  // namespace scenelist

@@ -1,0 +1,43 @@
+// The float bar "Objects": the list of the scene's objects (highlighted:
+// visible), the four scene buttons, and the pop-up menu of an entry.
+#pragma once
+#include "dravel_ui/rollup_bar.h"
+#include "sdk/procparams.h"
+
+class QListWidget;
+class QMenu;
+
+namespace scenelist {
+
+inline constexpr const char* kBarTitle = "Objects";
+inline constexpr int IDD_OBJECTS_BAR = 103;
+
+class CObjectsBar : public CRollUpBar {
+public:
+    explicit CObjectsBar(QWidget* frame);
+    ~CObjectsBar() override;
+
+    QListWidget* List() const { return list_; }
+
+    // Empties and fills the list from the scene, unless a highlight change
+    // is being applied.
+    void Refill();
+    // The list's highlights changed.
+    void HighlightsChanged();
+    // The mouse rests on list entry `row`: the status text names its object.
+    void Hover(int row);
+    // The pop-up menu of list entry `row` (the caller shows it and deletes
+    // it); null for a row outside the list.  Its actions run the commands
+    // on that entry's object.
+    QMenu* MenuFor(int row);
+
+private:
+    tProcParams* Params() const;
+    int ObjectOf(int row) const;
+
+    QListWidget* list_;
+    int menuObject_ = -1;  // the object of the last right-click
+    bool busy_ = false;
+};
+
+}  // namespace scenelist
