@@ -304,13 +304,11 @@ bool BuildParts(const tObjectSet& objects, const std::vector<Exported>& order, M
         p.parent = parent[r] < 0 ? NONE : int32_t(size_t(parent[r]) * PART_SIZE);
         p.mesh = e.part == kRootPart ? NONE : int32_t((int(r) - roots) * int(MESH_SIZE));
     }
-    // Siblings: the next record with the same parent; first children.
+    // Siblings: the records written for one parent part index follow one
+    // another; the last of them has none.  First children.
     for (size_t r = 0; r < order.size(); ++r) {
-        for (size_t s = r + 1; s < order.size(); ++s)
-            if (parent[s] == parent[r]) {
-                model.parts[r].nextSibling = int32_t(s * PART_SIZE);
-                break;
-            }
+        if (r + 1 < order.size() && order[r + 1].parentPart == order[r].parentPart)
+            model.parts[r].nextSibling = int32_t((r + 1) * PART_SIZE);
         if (parent[r] >= 0 && model.parts[size_t(parent[r])].firstChild == NONE)
             model.parts[size_t(parent[r])].firstChild = int32_t(r * PART_SIZE);
     }
