@@ -1,5 +1,8 @@
 // The .c3d records as written and read: the bytes of a small scene, the
 // place of the texture section, labels and refused part names.
+#include <QFile>
+#include <cstdlib>
+
 #include "dravel/math.h"
 #include "rallytwo/c3d.h"
 #include "rallytwo_fixture.h"
@@ -65,6 +68,13 @@ TEST(C3dFormat, SmallSceneIsWrittenAsTheFieldTablesSay) {
     const Bytes expected = ExpectedWheelImage();
     ASSERT_EQ(image.size(), expected.size());
     for (size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "at byte " << i;
+    // gzip itself reads the file as the same bytes.
+    if (std::system("gzip --version > /dev/null 2>&1") == 0) {
+        const std::string command = "gzip -dc '" + files.path("car.c3d") + "' > '" + files.path("plain.bin") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(files.read("plain.bin"), expected);
+        QFile::remove(QString::fromStdString(files.path("plain.bin")));
+    }
     // The scene is as it was, and nothing else was written (no companion
     // file for this name, no temporary file left).
     EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before);
