@@ -176,7 +176,17 @@ private:
         return in_.Ok() || Fail("");
     }
 
+    // Meshes take their ranges of the shared records; together they take no
+    // more records than the file holds, so what an import builds stays
+    // bounded by the file's size.
     bool CheckMeshes() {
+        uint64_t vertices = 0, faces = 0;
+        for (const Mesh& m : model_.meshes) {
+            vertices += m.vertexCount;
+            faces += m.faceCount;
+        }
+        if (vertices > model_.vertices.size() || faces > model_.faces.size())
+            return Fail("the meshes claim more vertices or faces than the file holds");
         for (const Mesh& m : model_.meshes) {
             if (uint64_t(m.firstVertex) + m.vertexCount > model_.vertices.size())
                 return Fail("a mesh's vertices lie outside the vertex records");

@@ -42,6 +42,8 @@ std::string Upper(std::string s) {
 
 // trunc(value * diagonal / 65536), as the reader adds a parent's translation.
 int64_t Scaled(int64_t value, int32_t diagonal) { return value * diagonal / FIXED_ONE; }
+// A translation word after an addition: 32 bits, as the record holds it.
+int64_t Word32(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 void PostParent(tSystemRequest request, tObjectSet& objects, const char* child, const char* parent) {
     if (!request) return;
@@ -61,7 +63,7 @@ std::vector<std::array<int64_t, 3>> PartTranslations(const Model& model) {
         if (parent == NONE) continue;
         const size_t p = size_t(parent) / PART_SIZE;
         for (int c = 0; c < 3; ++c)
-            t[i][size_t(c)] += Scaled(t[p][size_t(c)], model.parts[p].diagonal[size_t(c)]);
+            t[i][size_t(c)] = Word32(t[i][size_t(c)] + Scaled(t[p][size_t(c)], model.parts[p].diagonal[size_t(c)]));
     }
     return t;
 }

@@ -149,3 +149,23 @@ TEST(C3dFormat, PartNameOutsideTheTableIsRefused) {
         }
     }
 }
+
+// Two meshes over the same face record: more faces than the file holds.
+TEST(C3dFormat, MeshesClaimingRecordsTwiceAreRefused) {
+    PartFields a, b;
+    a.mesh = 0;
+    a.name = 8;
+    b.mesh = 288;
+    b.name = 9;
+    const Bytes image = Cat({Header(2, 2, 1, 3, 1), PartRecord(a), PartRecord(b), MeshRecord("Body", 0, 3, 0, 1),
+                             MeshRecord("Hood", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
+                             VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                             VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040),
+                             LinksRecord(), Gap(), TextureRecord("Texture #0", 0), TextureName("\\tex")});
+    Files files;
+    qltest::FilterHost host("rallytwo.qlf");
+    EXPECT_EQ(host.importFile(files.write("m.c3d", image)), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("claim more"), std::string::npos);
+    EXPECT_EQ(host.scene().objects.count, 0);
+}

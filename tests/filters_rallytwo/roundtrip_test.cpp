@@ -221,3 +221,32 @@ TEST(RallyImport, AddsParentTranslationsTimesTheParentsDiagonal) {
     ASSERT_EQ(host.scene().engine.materials.count(), 1);
     EXPECT_STREQ(host.scene().engine.materials.records[0].name, "wheel.tga");
 }
+
+// Translations and diagonals at the ends of their range, chained: the sums
+// stay 32-bit words as the records hold them.
+TEST(RallyImport, ExtremeTranslationsStayWords) {
+    std::vector<Bytes> parts;
+    for (int i = 0; i < 4; ++i) {
+        PartFields p;
+        p.parent = i == 0 ? -1 : 396 * (i - 1);
+        p.mesh = i == 0 ? -1 : 288 * (i - 1);
+        p.name = uint8_t(i == 0 ? 0 : 21 + i);
+        p.diagonal = {INT32_MAX, INT32_MIN, INT32_MAX};
+        p.translation = {INT32_MAX, INT32_MIN, INT32_MAX};
+        p.translated = true;
+        parts.push_back(PartRecord(p));
+    }
+    Bytes meshes, faces, vertices;
+    for (uint32_t k = 0; k < 3; ++k) {
+        meshes = Cat({meshes, MeshRecord("x", k, 1, k, 1)});
+        faces = Cat({faces, FaceRecord(0x8000, 0, {0, 0, 0})});
+        vertices = Cat({vertices, VertexRecord({1e30f, -1e30f, 3}, {1, 0, 0}, 0, 0)});
+    }
+    const Bytes image = Cat({Header(4, 3, 3, 3, 1), parts[0], parts[1], parts[2], parts[3], meshes, faces, vertices,
+                             U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), LinksRecord(), LinksRecord(), Gap(),
+                             TextureRecord("Texture #0", 0), TextureName("\\t")});
+    Files files;
+    qltest::FilterHost host("rallytwo.qlf");
+    EXPECT_EQ(host.importFile(files.write("e.c3d", image)), 1u);
+    EXPECT_EQ(host.scene().objects.count, 4);
+}
