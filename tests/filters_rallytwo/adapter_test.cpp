@@ -172,3 +172,28 @@ TEST(RallyParts, TwelveTexturesAreLabelledAndObjectsOutsideTheTableLeftOut) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[start + 9 * 24]), 10), "Texture #9");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[start + 11 * 24]), 10), "Texture #1");
 }
+
+// The root is written first and without parent, whatever link it has; a
+// loop of links is cut where it closes, so every part's chain ends.
+TEST(RallyParts, RootComesFirstAndLoopsAreCut) {
+    gParents = {{"#ROOT#", "Body"}, {"Body", "Hood"}, {"Hood", "Body"}};
+    tObjectSet objects;
+    CDirect3D engine;
+    qltest::AddMaterial(engine, "paint.tga", 1, 1, 1);
+    Add(objects, qltest::MakeQuad("Body"));
+    Add(objects, qltest::MakeQuad("Hood"));
+    Add(objects, qltest::MakeQuad("#ROOT#"));
+    const c3d::Model m = Export(objects, engine);
+    ASSERT_EQ(m.parts.size(), 3u);
+    EXPECT_EQ(m.parts[0].nameIndex, 0);
+    EXPECT_EQ(m.parts[0].parent, -1);
+    EXPECT_EQ(m.parts[0].mesh, -1);
+    // Body (under Hood, 9) comes after Hood (under Body, 8).
+    EXPECT_EQ(m.parts[1].nameIndex, 9);
+    EXPECT_EQ(m.parts[2].nameIndex, 8);
+    EXPECT_EQ(m.parts[1].mesh, 0);
+    EXPECT_EQ(m.parts[2].mesh, 288);
+    EXPECT_EQ(m.parts[1].parent, -1);  // the link that closed the loop
+    EXPECT_EQ(m.parts[2].parent, 396);
+    EXPECT_EQ(m.meshes.size(), 2u);
+}
