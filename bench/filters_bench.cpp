@@ -28,11 +28,19 @@ struct FilterCase {
     const char* extension;  // of the file written
     int maxVertices;        // per object, as the format counts them
     int maxFaces;           // per object
+    // Object names for formats that take only names of their own (cycled);
+    // NULL: "Sheet" and the object's number.
+    const char* const* names = nullptr;
 };
+
+// Car parts of the Colin McRae Rally 2 models.
+const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", "Inter", "Glass", "Body",
+                                   "Hood",  "RBump", "Trunk", "Tail",  "RSpoil", "Lights", "Under", "Roof", nullptr};
 
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
+    {"rallytwo.qlf", "c3d", 65536, 65536, kRallyParts},
 };
 
 constexpr long kTriangles = 1000000;
@@ -56,12 +64,17 @@ Shape ShapeFor(const FilterCase& f) {
     return s;
 }
 
-std::string ObjectName(int index) { return "Sheet" + std::to_string(index); }
+std::string ObjectName(const FilterCase& f, int index) {
+    if (!f.names) return "Sheet" + std::to_string(index);
+    int n = 0;
+    while (f.names[n]) ++n;
+    return f.names[index % n];
+}
 
 // One sheet, built straight into its tables; UVs run over the sheet, so a
 // corner's position and UV are shared by the faces around it.
-std::unique_ptr<tObject> BuildSheet(int index, int side) {
-    auto object = std::make_unique<tObject>(ObjectName(index).c_str());
+std::unique_ptr<tObject> BuildSheet(const std::string& name, int index, int side) {
+    auto object = std::make_unique<tObject>(name.c_str());
     const int n = side + 1;
     object->vertices.Init(n * n, 0);
     for (int j = 0; j < n; ++j)
@@ -89,9 +102,9 @@ std::unique_ptr<tObject> BuildSheet(int index, int side) {
     return object;
 }
 
-void BuildObjectSet(const Shape& shape, tObjectSet& objects) {
+void BuildObjectSet(const FilterCase& f, const Shape& shape, tObjectSet& objects) {
     for (int o = 0; o < shape.objects; ++o) {
-        std::unique_ptr<tObject> sheet = BuildSheet(o, shape.side);
+        std::unique_ptr<tObject> sheet = BuildSheet(ObjectName(f, o), o, shape.side);
         sheet->requireFlags = RQ_REBUILD;
         objects.AddObjectMove(std::move(*sheet));
     }
@@ -147,7 +160,7 @@ void BM_BareBuild(benchmark::State& state, LoadedFilter* f) {
         tObjectSet objects;
         CDirect3D engine;
         AddMaterials(engine);
-        BuildObjectSet(f->shape, objects);
+        BuildObjectSet(*f->filter, f->shape, objects);
         faces = CountFaces(objects);
         benchmark::DoNotOptimize(objects.count);
     }
@@ -200,7 +213,7 @@ int main(int argc, char** argv) {
         }
         f->file = (folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "." + c.extension)).string();
         AddMaterials(f->engine);
-        BuildObjectSet(f->shape, f->scene);
+        BuildObjectSet(c, f->shape, f->scene);
         LoadedFilter* p = f.get();
         benchmark::RegisterBenchmark((f->name + "/bare_build").c_str(), BM_BareBuild, p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((f->name + "/export").c_str(), BM_Export, p)->Unit(benchmark::kMillisecond);

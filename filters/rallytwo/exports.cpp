@@ -1,0 +1,157 @@
+// rallytwo.qlf: imports and exports Colin McRae Rally 2 car models (.c3d)
+// with their companion files (.cin), and carries the "C3D Faces Settings"
+// float bar.
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "dravel/atomic_file.h"
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "filtercommon/probe.h"
+#include "platform/prompt.h"
+#include "rallytwo/c3d_reader.h"
+#include "rallytwo/c3d_writer.h"
+#include "rallytwo/cin.h"
+#include "rallytwo/faces_bar.h"
+#include "rallytwo/gzip_file.h"
+#include "rallytwo/markers.h"
+#include "rallytwo/scene_adapter.h"
+
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 0, "Colin McRae Rally 2 (*.c3d)|*.c3d|", "c3d")
+
+namespace {
+
+constexpr const char* kCannotOpen = "can not open the specified file.";
+constexpr const char* kShareViolation = "invalid file attributes or share violation.";
+constexpr const char* kProcName = "C3D Faces Settings";
+constexpr const char* kProcComment =
+    "Colin McRay Rally 2 cusrom setings for the faces. Select faces to apply this tool\n";
+constexpr const char* kMenuFolder = "&Plugins";
+
+QPointer<rallytwo::CFacesSettingsBar> gBar;
+
+// The wait cursor for the length of a call.
+struct WaitCursor {
+    WaitCursor() { platform::beginWaitCursor(); }
+    ~WaitCursor() { platform::endWaitCursor(); }
+};
+
+// The companion file: the model's path with the extension ".cin", found
+// beside the model whatever the case of its name.
+std::optional<std::string> FindCompanion(const std::string& path) {
+    const std::string name(GetFileNamePart(ReplaceExtension(path, "cin")));
+    return FindFileNoCase(GetFolderPart(path), name);
+}
+
+void ReadCompanion(QWidget* frame, const std::string& path, tObjectSet& objects, CDirect3D& engine,
+                   const std::string& parent, tSystemRequest request) {
+    std::vector<uint8_t> image;
+    std::string error;
+    const std::optional<std::string> companion = FindCompanion(path);
+    if (!companion || rallytwo::ReadGzipFile(*companion, image, error) == rallytwo::GzipRead::CannotOpen) {
+        PromptFilterError(frame, "can not open an according CIN file.", "file is missing.", MB_ICONINFORMATION);
+        return;
+    }
+    cin::ReadResult read;
+    if (error.empty()) read = cin::ReadImage(image);
+    if (!error.empty() || !read.ok) {
+        const std::string why = error.empty() ? read.error : error;
+        PromptFilterError(frame, "can not read the according CIN file.", why.c_str(), MB_ICONINFORMATION);
+        return;
+    }
+    rallytwo::AddCinMarkers(read.file, objects, engine, parent, request);
+}
+
+bool WriteCompressed(const std::string& path, const std::vector<uint8_t>& image) {
+    std::vector<uint8_t> packed;
+    std::string error;
+    return rallytwo::GzipBytes(image, packed) && WriteFileAtomically(path, packed, error);
+}
+
+// The companion file goes beside models whose lower-cased file name has an
+// 'n' as its sixth character; a companion that cannot be written is left out.
+void WriteCompanion(const std::string& path, const tObjectSet& objects) {
+    const std::string name(GetFileNamePart(path));
+    if (name.size() < 6 || (name[5] != 'n' && name[5] != 'N')) return;
+    std::vector<uint8_t> image;
+    std::string error;
+    if (cin::WriteImage(rallytwo::BuildCinFile(objects), image, error))
+        WriteCompressed(ReplaceExtension(path, "cin"), image);
+}
+
+}  // namespace
+
+QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest request, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    std::vector<uint8_t> image;
+    std::string error;
+    const rallytwo::GzipRead opened = rallytwo::ReadGzipFile(path, image, error);
+    if (opened == rallytwo::GzipRead::CannotOpen || !objects || !engine)
+        return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    WaitCursor wait;
+    c3d::ReadResult read;
+    if (opened == rallytwo::GzipRead::Ok) read = c3d::ReadImage(image);
+    if (!read.ok) {
+        const std::string why = error.empty() ? read.error : error;
+        return DWORD(PromptFilterError(frame, kCannotOpen, why.c_str(), MB_ICONHAND));
+    }
+    const std::string fileName(GetFileNamePart(path));
+    const std::string parent = rallytwo::AddImportedModel(read.model, fileName, *objects, *engine, request);
+    ReadCompanion(frame, path, *objects, *engine, parent, request);
+    return 1;
+}
+
+QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest request, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    if (!objects || !engine) return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    WaitCursor wait;
+    c3d::Model model;
+    std::string error;
+    std::vector<uint8_t> image;
+    if (!rallytwo::BuildExportModel(*objects, *engine, request, model, error) || !c3d::WriteImage(model, image, error))
+        return DWORD(PromptFilterError(frame, "can not write the specified file.", error.c_str(), MB_ICONHAND));
+    // The old file stays whole until the new one is completely on disk.
+    if (!WriteCompressed(path, image)) return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    WriteCompanion(path, *objects);
+    return 1;
+}
+
+QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }
+QL_EXPORT DWORD PlaceType(DWORD) { return PT_FLOATBAR; }
+QL_EXPORT const char* GetProgrammingProcName(DWORD index) { return index == 0 ? kProcName : nullptr; }
+QL_EXPORT const char* GetProcName(DWORD index) { return GetProgrammingProcName(index); }
+QL_EXPORT const char* GetProcComment(DWORD) { return kProcComment; }
+QL_EXPORT const char* GetMenuFolder(DWORD index) { return index == 0 ? kMenuFolder : nullptr; }
+
+QL_EXPORT DWORD OnLoadFloatBar(DWORD index, QWidget** out, QWidget* frame, QLModule, QLModule module) {
+    if (index != 0) return 0;
+    if (!module || !frame || !out) {
+        platform::messageBox(frame, "Resources not found or Editor window was not created!", "Internal Error:",
+                             MB_ICONEXCLAMATION);
+        return 0;
+    }
+    gBar = new rallytwo::CFacesSettingsBar(frame);
+    gBar->hide();
+    *out = gBar;
+    return 1;
+}
+
+QL_EXPORT DWORD C3DFacesSettingsOnSceneChanged(tProcParams*) {
+    if (gBar) gBar->OnSceneChanged();
+    return 0;
+}
+QL_EXPORT DWORD C3DFacesSettingsActivate(tProcParams* params) { return C3DFacesSettingsOnSceneChanged(params); }
+QL_EXPORT DWORD C3DFacesSettingsOnLevelChanged(tProcParams*) {
+    if (gBar) gBar->OnLevelChanged();
+    return 0;
+}
+QL_EXPORT DWORD C3DFacesSettingsOnMiscChanged(tProcParams*) {
+    if (gBar) gBar->OnMiscChanged();
+    return 0;
+}

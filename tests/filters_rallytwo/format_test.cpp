@@ -1,0 +1,171 @@
+// The .c3d records as written and read: the bytes of a small scene, the
+// place of the texture section, labels and refused part names.
+#include <QFile>
+#include <cstdlib>
+
+#include "dravel/math.h"
+#include "rallytwo/c3d.h"
+#include "rallytwo_fixture.h"
+
+using namespace rallytest;
+
+namespace {
+
+constexpr int32_t kOne = 0x10000;
+
+// Body at the origin and a right front wheel under it, placed at (1, 0.5, 2).
+void BuildWheelScene(qltest::FilterHost& host) {
+    auto& scene = host.scene();
+    qltest::AddMaterial(scene.engine, "paint.tga", 1, 1, 1, 1, "paint.tga");
+    tObject body = Triangle("Body", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    tObject wheel = Triangle("RFWhl", {0.5f, 0.25f, 0.125f}, {0.25f, 0.5f, -0.25f}, {-0.5f, 0.125f, 0.25f},
+                             {0.6f, 0, 0.8f});
+    MoveObject(wheel, {1, 0.5f, 2});
+    wheel.faces.items[0].SetMiscFlag(0, 0x105);
+    wheel.faces.items[0].renderFlags = 0x20;
+    Add(scene.objects, body);
+    Add(scene.objects, wheel);
+    host.links().push_back({"RFWhl", std::string("Body")});
+}
+
+Bytes ExpectedWheelImage() {
+    PartFields body;
+    body.child = 396;
+    body.mesh = 0;
+    body.name = 8;
+    PartFields wheel;
+    wheel.parent = 0;
+    wheel.mesh = 288;
+    wheel.name = 2;
+    wheel.diagonal = {-kOne, kOne, -kOne};
+    wheel.translation = {2 * kOne, kOne / 2, kOne};
+    wheel.translated = true;
+    return Cat({Header(2, 2, 2, 6, 1), PartRecord(body), PartRecord(wheel), MeshRecord("Body", 0, 3, 0, 1),
+                MeshRecord("RFWhl", 3, 3, 1, 1), FaceRecord(0x8100, 0, {0, 1, 2}), FaceRecord(0x8005, 0, {0, 1, 2}),
+                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
+                VertexRecord({-0.125f, 0.25f, -0.5f}, {-0.8f, 0, -0.6f}, 0, 0),
+                VertexRecord({0.25f, 0.5f, -0.25f}, {-0.8f, 0, -0.6f}, 1, 0),
+                VertexRecord({-0.25f, 0.125f, 0.5f}, {-0.8f, 0, -0.6f}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040),
+                U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), LinksRecord(), Gap(),
+                TextureRecord("Texture #0", 0), TextureName("\\paint")});
+}
+
+}  // namespace
+
+TEST(C3dFormat, SmallSceneIsWrittenAsTheFieldTablesSay) {
+    Files files;
+    qltest::FilterHost host("rallytwo.qlf");
+    BuildWheelScene(host);
+    const auto before = qltest::SnapshotFilterScene(host.scene());
+    ASSERT_EQ(host.exportFile(files.path("car.c3d")), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const Bytes written = files.read("car.c3d");
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[0], 0x1F);  // one gzip stream
+    EXPECT_EQ(written[1], 0x8B);
+    const Bytes image = Inflate(written);
+    const Bytes expected = ExpectedWheelImage();
+    ASSERT_EQ(image.size(), expected.size());
+    for (size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "at byte " << i;
+    // gzip itself reads the file as the same bytes.
+    if (std::system("gzip --version > /dev/null 2>&1") == 0) {
+        const std::string command = "gzip -dc '" + files.path("car.c3d") + "' > '" + files.path("plain.bin") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(files.read("plain.bin"), expected);
+        QFile::remove(QString::fromStdString(files.path("plain.bin")));
+    }
+    // The scene is as it was, and nothing else was written (no companion
+    // file for this name, no temporary file left).
+    EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before);
+    EXPECT_EQ(files.names(), std::vector<std::string>{"car.c3d"});
+}
+
+// The texture records follow the gap block of 84 zero bytes and two words
+// (92 bytes), not 84 bytes in all: the header's offsets and the image
+// length agree with the sections as listed.
+TEST(C3dFormat, TextureSectionFollowsTheWholeGapBlock) {
+    Files files;
+    qltest::FilterHost host("rallytwo.qlf");
+    BuildWheelScene(host);
+    ASSERT_EQ(host.exportFile(files.path("car.c3d")), 1u);
+    const Bytes image = Inflate(files.read("car.c3d"));
+    const size_t sections = 56 + 2 * 396 + 2 * 288 + 2 * 76 + 6 * 48 + 6 * 4 + 2 * 20;
+    ASSERT_EQ(image.size(), sections + 92 + 24 + 260);
+    auto word = [&](size_t at) { return uint32_t(image[at] | image[at + 1] << 8 | image[at + 2] << 16 | image[at + 3] << 24); };
+    EXPECT_EQ(word(16) + 8, sections + 92);
+    EXPECT_EQ(word(4) + 8, image.size());
+    EXPECT_EQ(word(sections + 84), 0u);
+    EXPECT_EQ(word(sections + 88), 0xFFFFFFFFu);
+}
+
+TEST(C3dFormat, TextureLabelsAreCutToTenCharacters) {
+    EXPECT_EQ(c3d::TextureLabel(0), "Texture #0");
+    EXPECT_EQ(c3d::TextureLabel(9), "Texture #9");
+    EXPECT_EQ(c3d::TextureLabel(10), "Texture #1");
+    EXPECT_EQ(c3d::TextureLabel(11), "Texture #1");
+}
+
+TEST(C3dFormat, PartNamesAreFoundByFirstEntry) {
+    EXPECT_EQ(c3d::FindPartIndex("#ROOT#"), 0);
+    EXPECT_EQ(c3d::FindPartIndex("Unknown"), 16);
+    EXPECT_EQ(c3d::FindPartIndex("Inter"), 6);
+    EXPECT_EQ(c3d::FindPartIndex("Glass"), 7);
+    EXPECT_EQ(c3d::FindPartIndex("SteerClm"), 30);
+    EXPECT_EQ(c3d::FindPartIndex("body"), -1);
+    EXPECT_EQ(c3d::FindPartIndex(nullptr), -1);
+}
+
+// One part with a mesh of one triangle, the part naming entry `name`.
+Bytes OnePartImage(uint8_t name) {
+    PartFields part;
+    part.mesh = 0;
+    part.name = name;
+    return Cat({Header(1, 1, 1, 3, 1), PartRecord(part), MeshRecord("x", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
+                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), Gap(),
+                TextureRecord("Texture #0", 0), TextureName("\\tex")});
+}
+
+TEST(C3dFormat, PartNameOutsideTheTableIsRefused) {
+    struct Case {
+        uint8_t name;
+        bool read;
+    } cases[] = {{0, true}, {32, true}, {33, false}, {0xFF, false}};
+    for (const Case& c : cases) {
+        Files files;
+        qltest::FilterHost host("rallytwo.qlf");
+        const auto before = qltest::SnapshotFilterScene(host.scene());
+        const DWORD result = host.importFile(files.write("m.c3d", OnePartImage(c.name)));
+        if (c.read) {
+            EXPECT_EQ(result, 1u) << int(c.name);
+            ASSERT_EQ(host.scene().objects.count, 1) << int(c.name);  // no companion file here
+            EXPECT_STREQ(host.scene().objects.objects[0].name, c3d::kPartNames[c.name]);
+        } else {
+            EXPECT_EQ(result, 0u) << int(c.name);
+            ASSERT_EQ(host.prompts().messages().size(), 1u);
+            EXPECT_NE(host.prompts().messages()[0].text.find("part names entry"), std::string::npos);
+            EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before);
+        }
+    }
+}
+
+// Two meshes over the same face record: more faces than the file holds.
+TEST(C3dFormat, MeshesClaimingRecordsTwiceAreRefused) {
+    PartFields a, b;
+    a.mesh = 0;
+    a.name = 8;
+    b.mesh = 288;
+    b.name = 9;
+    const Bytes image = Cat({Header(2, 2, 1, 3, 1), PartRecord(a), PartRecord(b), MeshRecord("Body", 0, 3, 0, 1),
+                             MeshRecord("Hood", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
+                             VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                             VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040),
+                             LinksRecord(), Gap(), TextureRecord("Texture #0", 0), TextureName("\\tex")});
+    Files files;
+    qltest::FilterHost host("rallytwo.qlf");
+    EXPECT_EQ(host.importFile(files.write("m.c3d", image)), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("claim more"), std::string::npos);
+    EXPECT_EQ(host.scene().objects.count, 0);
+}
