@@ -2,10 +2,11 @@
 // before they size anything, and the body must hold exactly the vertices,
 // facets, materials and textures the header announces, every corner and
 // group number naming one of them.  A body ended by a "##" line (the
-// writer's "## EOF") may hold fewer groups than announced: the program's
-// car exports announce two light groups they never write.  A body that runs
-// to the end of the file without that line must hold every group too, so a
-// cut file is refused.
+// writer's "## EOF") may hold fewer groups than announced, at least one:
+// older car exports announce the two side-light groups they never write.  A
+// body that runs to the end of the file without that line must hold every
+// group too, so a cut file is refused.  A group without facet numbers is
+// read as an empty group.
 #pragma once
 #include <cstddef>
 #include <cstdint>
