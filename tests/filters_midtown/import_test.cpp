@@ -3,9 +3,12 @@
 #include <QWidget>
 
 #include "dravel_ui/plugin_dialog.h"
+#include "midtown/export_dialog.h"
 #include "midtown/import_dialog.h"
 #include "midtown_fixture.h"
+#include "platform/module.h"
 #include "support/filter_sweep.h"
+#include "support/temp_folders.h"
 
 using namespace geotest;
 
@@ -35,6 +38,25 @@ TEST(GeoFilter, AnswersTheProbes) {
     EXPECT_EQ(word(ql_export::DynamicLoading), 1u);
     EXPECT_EQ(text(ql_export::GetFilterMask), "Midtown Madness ARTS (*.geo)|*.geo|");
     EXPECT_EQ(text(ql_export::GetFilterExtension), "geo");
+}
+
+TEST(GeoFilter, UnloadsAfterItsDialogsRan) {
+    const std::string path = qltest::builtProgramFolder() + "Filters/midtown.qlf";
+    {
+        Filter filter;
+        Files files;
+        qltest::ScriptedPrompts prompts;
+        qltest::FilterScene scene;
+        prompts.answerDialog(PressImport());
+        EXPECT_EQ(filter.Import(files.write("car.geo", AsBytes(SmallGeo())), scene.objects, scene.engine), kImported);
+        prompts.answerDialog(PressExport());
+        prompts.answer(IDYES);
+        EXPECT_EQ(filter.Export(files.path("out.geo"), scene.objects, scene.engine), 0u);
+        EXPECT_EQ(prompts.backend().dialogs(),
+                  (std::vector<std::string>{midtown::GEO_IMPORT_DIALOG, midtown::GEO_EXPORT_DIALOG}));
+        EXPECT_TRUE(platform::isModuleLoaded(path));
+    }
+    EXPECT_FALSE(platform::isModuleLoaded(path));
 }
 
 TEST_F(GeoImport, CountersReachTheHeaderCounts) {

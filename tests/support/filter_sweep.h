@@ -30,7 +30,7 @@ struct SweepOptions {
     DWORD accepted = 1;
     // Queues what each run's prompts need before Import, e.g. the answer
     // that presses a settings dialog's button.
-    std::function<void(platform::ScriptedBackend&)> prepare;
+    std::function<void(platform::ScriptedBackend&)> prepare = {};
 };
 
 struct SweepResult {
