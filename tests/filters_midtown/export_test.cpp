@@ -304,3 +304,52 @@ TEST_F(GeoExport, ReadsBackTheSameScene) {
             }
     }
 }
+
+TEST_F(GeoExport, RefusedExportsShowOneBoxAndWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(tObjectSet&)> scene;
+        std::string path;
+        const char* text;
+        unsigned style;
+    } cases[] = {
+        {"beyond the format's counts",
+         [](tObjectSet& s) {
+             tObject big = qltest::MakeGrid("BODY_H", 316);  // 317 x 317 vertices
+             s.AddObject(&big);
+         },
+         path, "Can not write the file\nPossible caused by: the scene's standard objects hold 100489 vertices",
+         MB_ICONEXCLAMATION},
+        {"a corner without vertex",
+         [](tObjectSet& s) {
+             tObject quad = MakeQuad("BODY_H");
+             quad.faces.items[1].vertexIndex[2] = 9;
+             s.AddObject(&quad);
+         },
+         path, "uses a vertex it does not have", MB_ICONEXCLAMATION},
+        {"a folder that is not there",
+         [](tObjectSet& s) {
+             tObject quad = MakeQuad("BODY_H");
+             s.AddObject(&quad);
+         },
+         files.path("none/car.geo"),
+         "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes or file already "
+         "open",
+         MB_ICONQUESTION},
+    };
+    for (const Case& c : cases) {
+        host.scene().objects.DeleteSet();
+        host.prompts().backend().clear();
+        c.scene(host.scene().objects);
+        host.prompts().answerDialog(PressExport([](CPluginDialog& d) { Check(d, midtown::IDC_REBUILD, false); }));
+        host.prompts().answer(IDYES);
+        EXPECT_EQ(host.exportFile(c.path), 0u);
+        EXPECT_FALSE(std::filesystem::exists(c.path)) << c.name;
+        std::vector<std::string> boxes;
+        for (const auto& m : host.prompts().messages())
+            if (m.caption == "Filter message:") boxes.push_back(m.text);
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_NE(boxes[0].find(c.text), std::string::npos) << boxes[0];
+        EXPECT_EQ(host.prompts().messages().back().style, c.style) << c.name;
+    }
+}
