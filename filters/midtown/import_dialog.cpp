@@ -127,7 +127,9 @@ CGeoImportDlg::CGeoImportDlg(const FilterArgs& args)
 
 void CGeoImportDlg::SetCounter(int kind, size_t value) { counters_[kind]->setText(QString::number(value)); }
 
-void CGeoImportDlg::SetTotal(int kind, int total) { totals_[kind]->setText(QStringLiteral("of ") + QString::number(total)); }
+void CGeoImportDlg::SetTotal(int kind, int total) {
+    totals_[kind]->setText(QStringLiteral("of ") + QString::number(total));
+}
 
 void CGeoImportDlg::OnImport() { done(Import() ? IDOK : IDCANCEL); }
 

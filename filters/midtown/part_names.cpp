@@ -44,7 +44,8 @@ bool PartIncluded(int entry, const ExportMode& mode) {
 }
 
 bool MissingIsReported(int entry) {
-    const bool spareWheel = (entry >= 26 && entry <= 29) || (entry >= 34 && entry <= 37) || (entry >= 42 && entry <= 45);
+    const bool spareWheel =
+        (entry >= 26 && entry <= 29) || (entry >= 34 && entry <= 37) || (entry >= 42 && entry <= 45);
     return !spareWheel && !(entry >= 50 && entry <= 52) && entry != PART_BODY;
 }
 

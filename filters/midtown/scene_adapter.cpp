@@ -122,7 +122,10 @@ TextureChoice ChooseTexture(const CDirect3D& engine, const tMaterialRecord* reco
     t.source = o.forcePath ? o.folder + file : found;
     if (o.forceExtension) t.source = stem + "." + o.extension;
     // The name is one token of the file: upper case, blanks as '_'.
-    for (char c : stem) t.name += std::isspace(static_cast<unsigned char>(c)) ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : stem) {
+        const auto u = static_cast<unsigned char>(c);
+        t.name += std::isspace(u) ? '_' : char(std::toupper(u));
+    }
     return t;
 }
 
@@ -141,7 +144,8 @@ public:
             const tFace& face = object.faces.items[i];
             for (int k = 0; k < 3; ++k)
                 if (!object.vertices.Valid(face.vertexIndex[k])) {
-                    error = "face " + std::to_string(i) + " of object " + object.name + " uses a vertex it does not have";
+                    error = "face " + std::to_string(i) + " of object " + object.name +
+                            " uses a vertex it does not have";
                     return false;
                 }
             file_.facets.push_back(Facet(object, face, base));

@@ -49,7 +49,8 @@ TEST(GeoReader, ReadsTheBlocksOfASmallModel) {
 }
 
 TEST(GeoReader, TakesCrlfAndUserpropsAndQuotedSourcesWithBlanks) {
-    std::string text = Replaced(SmallGeo(), "\tflags { solid shade }\n", "\tflags { solid }\n\tuserprops \"shade=false\"\n");
+    std::string text =
+        Replaced(SmallGeo(), "\tflags { solid shade }\n", "\tflags { solid }\n\tuserprops \"shade=false\"\n");
     text = Replaced(text, "\"C:\\cars\\taxi.bmp\"", "\"C:\\my cars\\taxi cab.bmp\"");
     const geo::ReadResult lf = Read(text), crlf = Read(Crlf(text));
     ASSERT_TRUE(lf.ok) << lf.why;

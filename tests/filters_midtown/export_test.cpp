@@ -73,8 +73,10 @@ TEST_F(GeoExport, CarModeWritesPickedObjectsAndRebuiltHierarchy) {
     host.prompts().answer(IDYES);
     ASSERT_TRUE(Export({}, f));
     const std::string q = Question();
-    EXPECT_EQ(q.rfind("These objects are missing or named incorrectly:\n\tBODY_M\n\tBODY_L\n\tBODY_VL\n\tWHL1_H", 0), 0u) << q;
-    for (const char* absent : {"\n\tH\n", "\n\tWHL0_H", "\n\tWHL4_H", "\n\tTLLIGHT2", "\n\tBODY\n", "\n\tROOF", "\n\tDASH"})
+    const std::string start = "These objects are missing or named incorrectly:\n\tBODY_M\n\tBODY_L\n\tBODY_VL\n\tWHL1_H";
+    EXPECT_EQ(q.rfind(start, 0), 0u) << q;
+    for (const char* absent :
+         {"\n\tH\n", "\n\tWHL0_H", "\n\tWHL4_H", "\n\tTLLIGHT2", "\n\tBODY\n", "\n\tROOF", "\n\tDASH"})
         EXPECT_EQ(q.find(absent), std::string::npos) << absent;
     EXPECT_NE(q.find("\n\tTLLIGHT1\n"), std::string::npos);
     EXPECT_EQ(q.substr(q.size() - 15), "\nExport anyway?");
@@ -106,7 +108,8 @@ TEST_F(GeoExport, WithoutRebuildTheHierarchyNamesArePickedAndNoLeavesTheOldFile)
     const std::string q = Question();
     EXPECT_NE(q.find("\n\tWHL_H\n"), std::string::npos) << q;
     EXPECT_EQ(q.find("\n\tH\n"), std::string::npos);
-    EXPECT_NE(q.find("\nYou should checkmark \"Rebuild Hierarchi\" and try again. \nExport anyway?"), std::string::npos);
+    EXPECT_NE(q.find("\nYou should checkmark \"Rebuild Hierarchi\" and try again. \nExport anyway?"),
+              std::string::npos);
     EXPECT_EQ(files.read("car.geo"), old);
 
     host.prompts().answer(IDYES);
@@ -116,7 +119,8 @@ TEST_F(GeoExport, WithoutRebuildTheHierarchyNamesArePickedAndNoLeavesTheOldFile)
 }
 
 TEST_F(GeoExport, ModesChooseTheirEntries) {
-    for (const char* name : {"DASH", "ROOF", "BODY_H", "TRAILER_H", "WHL_H", "BLUELIGHT", "SLIGHT_LEFTFRONT"}) Add(name);
+    for (const char* name : {"DASH", "ROOF", "BODY_H", "TRAILER_H", "WHL_H", "BLUELIGHT", "SLIGHT_LEFTFRONT"})
+        Add(name);
     struct Case {
         const char* mode;
         std::vector<std::pair<int, bool>> checks;
@@ -137,7 +141,10 @@ TEST_F(GeoExport, ModesChooseTheirEntries) {
          {"TRAILER_H"},
          {"H", "TWHL_H", "M", "TWHL_M", "L", "TWHL_L", "VL", "TLIGHT", "RLIGHT", "HLIGHT_H", "HLIGHT0_H", "HLIGHT1_H",
           "HLIGHT_M", "HLIGHT0_M", "HLIGHT1_M", "HLIGHT_L"}},
-        {"trailer without rebuild", {{midtown::IDC_TRAILER, true}, {midtown::IDC_REBUILD, false}}, {"WHL_H", "TRAILER_H"}, {}},
+        {"trailer without rebuild",
+         {{midtown::IDC_TRAILER, true}, {midtown::IDC_REBUILD, false}},
+         {"WHL_H", "TRAILER_H"},
+         {}},
         // Track: one more entry for every object of a standard name, in object order.
         {"track",
          {{midtown::IDC_TRACK, true}},

@@ -62,7 +62,8 @@ TEST(GeoFilter, UnloadsAfterItsDialogsRan) {
 TEST_F(GeoImport, CountersReachTheHeaderCounts) {
     std::vector<std::string> seen;
     auto after = [&](CPluginDialog& d) {
-        for (int k = 0; k < 5; ++k) seen.push_back(TextOf(d, midtown::IDC_COUNTERS[k]) + " " + TextOf(d, midtown::IDC_TOTALS[k]));
+        for (int k = 0; k < 5; ++k)
+            seen.push_back(TextOf(d, midtown::IDC_COUNTERS[k]) + " " + TextOf(d, midtown::IDC_TOTALS[k]));
     };
     auto before = [&](CPluginDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Import GEO settings");
@@ -128,7 +129,8 @@ TEST_F(GeoImport, HierarchyGroupsJoinWhenAskedAndPairsAreShared) {
     text = Replaced(text, "## Elements 2", "## Elements 3");
     const std::string third =
         "facet {\n\tres 3\n\tpriority 50\n\tmap 1 1\n\ttile 1 1\n\tmaterial PAINT\n\ttexture spare\n"
-        "\tflags { }\n\tvx 2 3 4\n\tsmap\n\t\t0 0 0\n\ttmap\n\t\t0 0 0\n\tnormals {\n\t\t0 0 1\n\t\t0 0 1\n\t\t0 0 1\n\t}\n}\n";
+        "\tflags { }\n\tvx 2 3 4\n\tsmap\n\t\t0 0 0\n\ttmap\n\t\t0 0 0\n"
+        "\tnormals {\n\t\t0 0 1\n\t\t0 0 1\n\t\t0 0 1\n\t}\n}\n";
     text = Replaced(text, "group BODY_H", third + "group L {\n\tpatch\n\t   1 3\n}\ngroup BODY_H");
     ASSERT_EQ(Import(text, [](CPluginDialog& d) { Check(d, midtown::IDC_IGNORE_HIERARCHY, false); }), kImported);
     ASSERT_EQ(objects().count, 3);
@@ -176,7 +178,8 @@ TEST_F(GeoImport, RefusalsShowOneBoxAndAddNothing) {
         const char* detail;
         unsigned style;
     } cases[] = {
-        {Replaced(SmallGeo(), "material Default", "material chrome"), "Can not build textures/materials correlation table.",
+        {Replaced(SmallGeo(), "material Default", "material chrome"),
+         "Can not build textures/materials correlation table.",
          "Invalid material or texture name found in face #1", MB_ICONEXCLAMATION},
         {Replaced(SmallGeo(), "diffuse", "colour"), "Invalid \"material\" chunk found:", "diffuse", MB_ICONEXCLAMATION},
         {"", "Invalid amount of vertices", "100.000 is maximum", MB_ICONEXCLAMATION},
@@ -185,8 +188,9 @@ TEST_F(GeoImport, RefusalsShowOneBoxAndAddNothing) {
         host.prompts().backend().clear();
         EXPECT_EQ(Import(c.text), 0u);
         ASSERT_EQ(host.prompts().messages().size(), 1u) << c.what;
-        EXPECT_NE(host.prompts().messages()[0].text.find(c.what), std::string::npos) << host.prompts().messages()[0].text;
-        EXPECT_NE(host.prompts().messages()[0].text.find(c.detail), std::string::npos) << host.prompts().messages()[0].text;
+        const std::string& text = host.prompts().messages()[0].text;
+        EXPECT_NE(text.find(c.what), std::string::npos) << text;
+        EXPECT_NE(text.find(c.detail), std::string::npos) << text;
         EXPECT_EQ(host.prompts().messages()[0].style, c.style);
         EXPECT_EQ(objects().count, 0);
         EXPECT_EQ(materials().count(), 0);
