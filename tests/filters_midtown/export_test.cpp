@@ -73,7 +73,8 @@ TEST_F(GeoExport, CarModeWritesPickedObjectsAndRebuiltHierarchy) {
     host.prompts().answer(IDYES);
     ASSERT_TRUE(Export({}, f));
     const std::string q = Question();
-    const std::string start = "These objects are missing or named incorrectly:\n\tBODY_M\n\tBODY_L\n\tBODY_VL\n\tWHL1_H";
+    const std::string start =
+        "These objects are missing or named incorrectly:\n\tBODY_M\n\tBODY_L\n\tBODY_VL\n\tWHL1_H";
     EXPECT_EQ(q.rfind(start, 0), 0u) << q;
     for (const char* absent :
          {"\n\tH\n", "\n\tWHL0_H", "\n\tWHL4_H", "\n\tTLLIGHT2", "\n\tBODY\n", "\n\tROOF", "\n\tDASH"})
