@@ -4,7 +4,12 @@
 // own limits per object.  Beside them, in the same run, the bare build of the
 // same object set from memory (objects made, filled and added to a set); after
 // the runs each filter's export and import are printed as multiples of it.
-// A new filter adds one line to kFilters.
+// A new filter adds one line to kFilters.  Filters whose Import and Export
+// run a settings dialog get it answered by its button 1, as a user accepting
+// the defaults (an offscreen application and the scripted prompts).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,32 +23,41 @@
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
+#include "platform/scripted.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
 
 namespace {
+
+constexpr long kTriangles = 1000000;
 
 struct FilterCase {
     const char* module;     // in Filters/
     const char* extension;  // of the file written
     int maxVertices;        // per object, as the format counts them
     int maxFaces;           // per object
-    // Object names for formats that take only names of their own (cycled);
-    // NULL: "Sheet" and the object's number.
-    const char* const* names = nullptr;
+    long triangles = kTriangles;  // the scene's size (less for a format whose files hold less)
+    DWORD imported = 1;           // Import's result for a file read
+    DWORD exported = 1;           // Export's result for a file written
+    bool dialogs = false;         // Import and Export run a settings dialog
+    const char* const* names = nullptr;  // object names, used in turn (the format's standard parts); null: Sheet<n>
+    int nameCount = 0;
 };
 
 // Car parts of the Colin McRae Rally 2 models.
-const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", "Inter", "Glass", "Body",
-                                   "Hood",  "RBump", "Trunk", "Tail",  "RSpoil", "Lights", "Under", "Roof", nullptr};
+const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", "Inter", "Glass",  "Body",
+                                   "Hood",  "RBump", "Trunk", "Tail",  "RSpoil", "Lights", "Under", "Roof"};
+
+// A .geo file holds 99 999 vertices and elements; the exporter writes the
+// objects bearing the game's standard part names.
+const char* const kGeoParts[] = {"BODY_H", "BODY_M", "BODY_L", "BODY_VL"};
 
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
-    {"rallytwo.qlf", "c3d", 65536, 65536, kRallyParts},
+    {"rallytwo.qlf", "c3d", 65536, 65536, kTriangles, 1, 1, false, kRallyParts, 16},
+    {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
 };
-
-constexpr long kTriangles = 1000000;
 constexpr int kMaterials = 4;
 constexpr int kLargestSide = 500;  // quads per side of a sheet when the format sets no lower limit
 
@@ -60,21 +74,19 @@ Shape ShapeFor(const FilterCase& f) {
     while (s.side > 1 && (2L * s.side * s.side > f.maxFaces || long(s.side + 1) * (s.side + 1) > f.maxVertices))
         --s.side;
     const long perObject = 2L * s.side * s.side;
-    s.objects = int((kTriangles + perObject - 1) / perObject);
+    s.objects = int((f.triangles + perObject - 1) / perObject);
     return s;
 }
 
 std::string ObjectName(const FilterCase& f, int index) {
-    if (!f.names) return "Sheet" + std::to_string(index);
-    int n = 0;
-    while (f.names[n]) ++n;
-    return f.names[index % n];
+    if (f.names && f.nameCount > 0) return f.names[index % f.nameCount];
+    return "Sheet" + std::to_string(index);
 }
 
 // One sheet, built straight into its tables; UVs run over the sheet, so a
 // corner's position and UV are shared by the faces around it.
-std::unique_ptr<tObject> BuildSheet(const std::string& name, int index, int side) {
-    auto object = std::make_unique<tObject>(name.c_str());
+std::unique_ptr<tObject> BuildSheet(const FilterCase& filter, int index, int side) {
+    auto object = std::make_unique<tObject>(ObjectName(filter, index).c_str());
     const int n = side + 1;
     object->vertices.Init(n * n, 0);
     for (int j = 0; j < n; ++j)
@@ -104,7 +116,7 @@ std::unique_ptr<tObject> BuildSheet(const std::string& name, int index, int side
 
 void BuildObjectSet(const FilterCase& f, const Shape& shape, tObjectSet& objects) {
     for (int o = 0; o < shape.objects; ++o) {
-        std::unique_ptr<tObject> sheet = BuildSheet(ObjectName(f, o), o, shape.side);
+        std::unique_ptr<tObject> sheet = BuildSheet(f, o, shape.side);
         sheet->requireFlags = RQ_REBUILD;
         objects.AddObjectMove(std::move(*sheet));
     }
@@ -121,6 +133,26 @@ long CountFaces(const tObjectSet& objects) {
     long faces = 0;
     for (int i = 0; i < objects.count; ++i) faces += objects.objects[i].faces.count;
     return faces;
+}
+
+// Answers the settings dialogs of the filters that have them.
+platform::ScriptedBackend& Prompts() {
+    static platform::ScriptedBackend prompts;
+    return prompts;
+}
+
+// The next dialog is answered by pressing its button 1 (its OK button).
+void AnswerNextDialog(const FilterCase& f) {
+    if (!f.dialogs) return;
+    platform::ScriptedBackend::DialogAnswer answer;
+    answer.respond = [](QObject* object) {
+        auto* dialog = qobject_cast<QDialog*>(object);
+        auto* button = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("1")) : nullptr;
+        if (!button) return 2;
+        button->click();
+        return dialog->result();
+    };
+    Prompts().answerDialog(std::move(answer));
 }
 
 // A filter loaded for the whole run, its scene and the file it writes.
@@ -145,7 +177,14 @@ struct LoadedFilter {
         return importProc && exportProc;
     }
     bool Export() {
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) == 1;
+        AnswerNextDialog(*filter);
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) ==
+               filter->exported;
+    }
+    bool Import(tObjectSet& objects, CDirect3D& into) {
+        AnswerNextDialog(*filter);
+        return importProc(file.c_str(), nullptr, &objects, nullptr, &into, nullptr, nullptr, module) ==
+               filter->imported;
     }
 };
 
@@ -187,7 +226,7 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
     for (auto _ : state) {
         tObjectSet objects;
         CDirect3D engine;
-        if (f->importProc(f->file.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, f->module) != 1) {
+        if (!f->Import(objects, engine)) {
             state.SkipWithError("import failed");
             break;
         }
@@ -200,6 +239,9 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::BackendScope prompts(&Prompts());
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     for (const FilterCase& c : kFilters) {
         auto f = std::make_unique<LoadedFilter>();

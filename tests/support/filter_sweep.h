@@ -1,7 +1,7 @@
 // The filter kit's damage sweep: a filter's Import run over every prefix of a
 // good file and over seeded single-byte changes of it.  Each run starts from
 // a scene that already holds an object and a material and checks:
-// - a refused import (result other than 1) shows exactly one message box
+// - a refused import (result other than options.accepted) shows exactly one message box
 //   with only an OK button (questions on the way, answered with their
 //   default button, are not counted) and leaves the scene and the texture
 //   search paths as they were;
@@ -11,9 +11,11 @@
 //   EXPECT_TRUE(r.Clean()) << r.Report();
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/scripted.h"
 #include "support/filter_harness.h"
 
 namespace qltest {
@@ -24,6 +26,11 @@ struct SweepOptions {
     bool prefixes = true;       // every prefix, 0 to size - 1 bytes
     size_t mutations = 1000;    // single bytes changed at random places
     unsigned seed = 1;
+    // The result word of an accepted import (most filters answer 1).
+    DWORD accepted = 1;
+    // Queues what each run's prompts need before Import, e.g. the answer
+    // that presses a settings dialog's button.
+    std::function<void(platform::ScriptedBackend&)> prepare = {};
 };
 
 struct SweepResult {

@@ -1,0 +1,337 @@
+#include "midtown/scene_adapter.h"
+
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "midtown/geo_reader.h"
+
+namespace midtown {
+namespace {
+
+using namespace geo;
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// First entry (1-based among the file's) of each lower-cased name.
+template <typename T>
+std::unordered_map<std::string, int> FirstByName(const std::vector<T>& table) {
+    std::unordered_map<std::string, int> first;
+    for (size_t i = 0; i < table.size(); ++i) first.emplace(Lower(table[i].name), int(i) + 1);
+    return first;
+}
+
+tPOINT Turned(float x, float y, float z) { return tPOINT{-x, y, -z}; }
+
+// ---- import ----
+
+std::string TextureFile(const GeoTexture* texture, bool dropPaths) {
+    if (!texture || texture->source.empty()) return {};
+    if (!dropPaths) return texture->source;
+    return MakePathComponent(texture->source).value_or(std::string());
+}
+
+int CreatePairMaterial(CDirect3D& engine, const GeoFile& file, std::pair<int, int> pair, bool dropPaths) {
+    static const GeoMaterial kDefault{"default", 1, 1, 1};
+    const GeoMaterial& m = pair.first == 0 ? kDefault : file.materials[size_t(pair.first - 1)];
+    const GeoTexture* t = pair.second == 0 ? nullptr : &file.textures[size_t(pair.second - 1)];
+    const std::string texture = TextureFile(t, dropPaths);
+    const std::string name = texture.empty() ? "Color material" : "Textured material: " + texture;
+    return engine.CreateMaterial(m.r, m.g, m.b, 1.0f, 0.5f, 1.0f, texture.empty() ? nullptr : texture.c_str(),
+                                 nullptr, nullptr, nullptr, name.c_str(), 0x40, 4, 1, 7, 1, 5, 6, 1, 0x20, 7, 0, 0,
+                                 1);
+}
+
+std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group, const std::vector<int>& material) {
+    // Object vertex numbers by first use, corners in the file's order.
+    std::unordered_map<int32_t, int> number;
+    std::vector<int32_t> fileVertex;
+    for (int32_t facet : group.facets)
+        for (int32_t v : file.facets[size_t(facet)].vertex)
+            if (number.emplace(v, int(fileVertex.size())).second) fileVertex.push_back(v);
+
+    auto object = std::make_unique<tObject>(group.name.c_str(), int(fileVertex.size()), int(group.facets.size()));
+    object->flags = 0;
+    for (size_t i = 0; i < fileVertex.size(); ++i) {
+        const Vertex& p = file.vertices[size_t(fileVertex[i])];
+        tNormalVertex& v = object->vertices.items[i];
+        v.MakeVertex(Turned(p.x, p.y, p.z), tPOINT{0, 0, 0});
+        v.flags = 0;
+    }
+    static constexpr int kFileCorner[3] = {1, 0, 2};  // scene corner k is file corner kFileCorner[k]
+    for (size_t i = 0; i < group.facets.size(); ++i) {
+        const GeoFacet& f = file.facets[size_t(group.facets[i])];
+        tFace& face = object->faces.items[i];
+        face.flags = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int c = kFileCorner[k];
+            const int v = number[f.vertex[c]];
+            face.vertexIndex[k] = v;
+            face.u[k] = f.s[c];
+            face.v[k] = 1.0f - f.t[c];
+            tPOINT& n = object->vertices.items[v].normal;
+            const tPOINT add = Turned(f.normal[3 * c], f.normal[3 * c + 1], f.normal[3 * c + 2]);
+            n.x += add.x;
+            n.y += add.y;
+            n.z += add.z;
+        }
+        face.materialIndex = material[size_t(group.facets[i])];
+        face.renderFlags = (f.flags & FACET_CULL) ? 0 : 2;
+        if (!(f.flags & FACET_ANTIALIAS)) face.SetFlag(0x10);
+        if (!(f.flags & (FACET_ZREAD | FACET_ZWRITE))) face.SetFlag(0x20);
+    }
+    for (int i = 0; i < object->vertices.count; ++i) object->vertices.items[i].NormalizeNormal();
+    return object;
+}
+
+// ---- export ----
+
+bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+
+int FindObject(const tObjectSet& objects, const std::string& name) {
+    for (int i = 0; i < objects.count; ++i)
+        if (SameName(MatchedName(objects.objects[i].name), name)) return i;
+    return -1;
+}
+
+// Faces of objects whose material has no texture and no forced one.
+struct TextureChoice {
+    std::string source, name;  // empty source: none
+};
+
+TextureChoice ChooseTexture(const CDirect3D& engine, const tMaterialRecord* record, const ExportOptions& o) {
+    std::string found;
+    if (record && record->textureIndex[TS_PRIMARY] >= 0)
+        if (const char* n = EngineTextureName(engine, record->textureIndex[TS_PRIMARY])) found = n;
+    if (found.empty() && o.forceMatte) found = o.matte;
+    if (found.empty()) return {};
+    const size_t slash = FindLastSeparator(found);
+    const std::string file = slash != std::string::npos && slash != 0 ? found.substr(slash + 1) : found;
+    if (file.empty()) return {};
+    const size_t dot = file.rfind('.');
+    const std::string stem = dot != std::string::npos && dot != 0 ? file.substr(0, dot) : file;
+    TextureChoice t;
+    t.source = o.forcePath ? o.folder + file : found;
+    if (o.forceExtension) t.source = stem + "." + o.extension;
+    // The name is one token of the file: upper case, blanks as '_'.
+    for (char c : stem) {
+        const auto u = static_cast<unsigned char>(c);
+        t.name += std::isspace(u) ? '_' : char(std::toupper(u));
+    }
+    return t;
+}
+
+class FileBuilder {
+public:
+    FileBuilder(const CDirect3D& engine, const ExportOptions& options, GeoFile& file)
+        : engine_(engine), options_(options), file_(file) {}
+
+    bool AddObject(const tObject& object, std::string& error) {
+        const int32_t base = int32_t(file_.vertices.size());
+        for (int i = 0; i < object.vertices.count; ++i) {
+            const tPOINT& p = object.vertices.items[i].position;
+            file_.vertices.push_back(Vertex{-p.x, p.y, -p.z});
+        }
+        for (int i = 0; i < object.faces.count; ++i) {
+            const tFace& face = object.faces.items[i];
+            for (int k = 0; k < 3; ++k)
+                if (!object.vertices.Valid(face.vertexIndex[k])) {
+                    error = "face " + std::to_string(i) + " of object " + object.name +
+                            " uses a vertex it does not have";
+                    return false;
+                }
+            file_.facets.push_back(Facet(object, face, base));
+        }
+        return true;
+    }
+
+private:
+    const CDirect3D& engine_;
+    const ExportOptions& options_;
+    GeoFile& file_;
+
+    GeoFacet Facet(const tObject& object, const tFace& face, int32_t base) {
+        GeoFacet f;
+        static constexpr int kSceneCorner[3] = {1, 0, 2};  // file corner c is scene corner kSceneCorner[c]
+        for (int c = 0; c < 3; ++c) {
+            const int k = kSceneCorner[c];
+            f.vertex[c] = base + face.vertexIndex[k];
+            f.s[c] = face.u[k];
+            f.t[c] = 1.0f - face.v[k];
+            const tPOINT& n = object.vertices.items[face.vertexIndex[k]].normal;
+            f.normal[3 * c] = -n.x;
+            f.normal[3 * c + 1] = n.y;
+            f.normal[3 * c + 2] = -n.z;
+        }
+        f.flags = FACET_SOLID;
+        if (!(face.renderFlags & 2)) f.flags |= FACET_CULL;
+        if (!face.HasFlag(0x10)) f.flags |= FACET_ANTIALIAS;
+        if (!face.HasFlag(0x20)) f.flags |= FACET_ZREAD | FACET_ZWRITE;
+        if (options_.mode.dashboard)
+            f.userprops = true;
+        else
+            f.flags |= FACET_SHADE;
+        const tMaterialRecord* record = engine_.materials.Get(face.materialIndex);
+        f.material = MaterialEntry(record);
+        f.texture = TextureEntry(ChooseTexture(engine_, record, options_));
+        return f;
+    }
+
+    std::string MaterialEntry(const tMaterialRecord* record) {
+        float r = 1, g = 1, b = 1;
+        if (record) {
+            r = record->material.ambient.r;
+            g = record->material.ambient.g;
+            b = record->material.ambient.b;
+        }
+        for (const GeoMaterial& m : file_.materials)
+            if (m.r == r && m.g == g && m.b == b) return m.name;
+        file_.materials.push_back(GeoMaterial{"Diffuse_Material" + std::to_string(file_.materials.size()), r, g, b});
+        return file_.materials.back().name;
+    }
+
+    std::string TextureEntry(const TextureChoice& choice) {
+        if (choice.source.empty()) return {};
+        for (const GeoTexture& t : file_.textures)
+            if (t.source == choice.source) return t.name;
+        file_.textures.push_back(GeoTexture{choice.name, choice.source, 0});
+        return choice.name;
+    }
+};
+
+}  // namespace
+
+bool Correlate(const GeoFile& file, Correlation& correlation, size_t& badFacet) {
+    const auto materials = FirstByName(file.materials);
+    const auto textures = FirstByName(file.textures);
+    const size_t columns = file.textures.size() + 1;
+    std::vector<int> cell((file.materials.size() + 1) * columns, -1);  // sized within MAX_PAIR_CELLS by the reader
+    correlation = Correlation{};
+    correlation.pairOfFacet.reserve(file.facets.size());
+    for (size_t i = 0; i < file.facets.size(); ++i) {
+        const GeoFacet& f = file.facets[i];
+        int m = 0, t = 0;
+        if (Lower(f.material) != "default") {
+            auto it = materials.find(Lower(f.material));
+            m = it == materials.end() ? -1 : it->second;
+        }
+        if (!f.texture.empty()) {
+            auto it = textures.find(Lower(f.texture));
+            t = it == textures.end() ? -1 : it->second;
+        }
+        if (m < 0 || t < 0) {
+            badFacet = i;
+            return false;
+        }
+        int& pair = cell[size_t(m) * columns + size_t(t)];
+        if (pair < 0) {
+            pair = int(correlation.pairs.size());
+            correlation.pairs.emplace_back(m, t);
+        }
+        correlation.pairOfFacet.push_back(pair);
+    }
+    return true;
+}
+
+int AddImportedScene(const GeoFile& file, const Correlation& correlation, const ImportOptions& options,
+                     tObjectSet& objects, CDirect3D& engine) {
+    std::vector<int> engineOfPair;
+    for (const auto& pair : correlation.pairs)
+        engineOfPair.push_back(CreatePairMaterial(engine, file, pair, options.dropPaths));
+    std::vector<int> material;
+    material.reserve(correlation.pairOfFacet.size());
+    for (int pair : correlation.pairOfFacet) material.push_back(engineOfPair[size_t(pair)]);
+    int added = 0;
+    for (const GeoGroup& group : file.groups) {
+        if (group.name.empty() || group.facets.empty()) continue;
+        if (options.skipHierarchy && IsHierarchyName(group.name)) continue;
+        if (HandOverObject(&objects, BuildObject(file, group, material)) >= 0) ++added;
+    }
+    return added;
+}
+
+ExportSelection PickObjects(const tObjectSet& objects, const ExportMode& mode) {
+    ExportSelection s;
+    const int start = mode.rebuild ? HIERARCHY_COUNT : 0;
+    for (int part = 0; part < PART_COUNT; ++part) {
+        ExportEntry e;
+        e.part = part;
+        e.name = PartName(part, mode.trailer);
+        e.included = PartIncluded(part, mode);
+        s.entries.push_back(std::move(e));
+    }
+    if (mode.track)
+        for (int i = 0; i < objects.count; ++i) {
+            const std::string name = MatchedName(objects.objects[i].name);
+            for (int part = 0; part < PART_COUNT; ++part)
+                if (SameName(name, s.entries[size_t(part)].name)) {
+                    s.entries.push_back(ExportEntry{int(s.entries.size()),
+                                                    s.entries[size_t(part)].name, true, -1, 0});
+                    break;
+                }
+        }
+    for (size_t i = size_t(start); i < s.entries.size(); ++i) {
+        ExportEntry& e = s.entries[i];
+        if (!e.included) continue;
+        e.object = FindObject(objects, e.name);
+        if (e.object < 0) {
+            if (e.part >= PART_COUNT || MissingIsReported(e.part)) s.missing.push_back(e.name);
+            continue;
+        }
+        e.firstFacet = int(s.facets);
+        s.vertices += objects.objects[e.object].vertices.count;
+        s.facets += objects.objects[e.object].faces.count;
+    }
+    return s;
+}
+
+std::string MissingText(const ExportSelection& selection, const ExportMode& mode) {
+    if (selection.missing.empty()) return {};
+    std::string text = "These objects are missing or named incorrectly:";
+    for (const std::string& name : selection.missing) text += "\n\t" + name;
+    if (!mode.rebuild) text += "\nYou should checkmark \"Rebuild Hierarchi\" and try again. ";
+    return text + "\nExport anyway?";
+}
+
+bool BuildGeoFile(const tObjectSet& objects, const CDirect3D& engine, const ExportSelection& selection,
+                  const ExportOptions& options, GeoFile& file, std::string& error) {
+    file = GeoFile{};
+    if (selection.vertices > MAX_COUNT || selection.facets > MAX_COUNT) {
+        error = "the scene's standard objects hold " + std::to_string(selection.vertices) + " vertices and " +
+                std::to_string(selection.facets) + " faces; a GEO file holds at most " + std::to_string(MAX_COUNT) +
+                " of each";
+        return false;
+    }
+    FileBuilder builder(engine, options, file);
+    for (const ExportEntry& e : selection.entries)
+        if (e.object >= 0 && !builder.AddObject(objects.objects[e.object], error)) return false;
+    auto facetsOf = [&](const ExportEntry& e, std::vector<int32_t>& into) {
+        if (e.object < 0) return;
+        const int n = objects.objects[e.object].faces.count;
+        for (int k = 0; k < n; ++k) into.push_back(e.firstFacet + k);
+    };
+    for (const ExportEntry& e : selection.entries) {
+        if (e.object < 0) continue;
+        GeoGroup g;
+        g.name = e.name;
+        facetsOf(e, g.facets);
+        file.groups.push_back(std::move(g));
+    }
+    for (const HierarchyGroup& h : HierarchyGroups(options.mode)) {
+        GeoGroup g;
+        g.name = h.name;
+        for (int member : h.members) facetsOf(selection.entries[size_t(member)], g.facets);
+        file.groups.push_back(std::move(g));
+    }
+    return true;
+}
+
+}  // namespace midtown
