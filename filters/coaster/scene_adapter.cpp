@@ -225,12 +225,15 @@ tMATRIX RelativeMatrix(const tObject& object, bool exportRoot, const ExportSetti
 std::vector<std::string> ChildNames(const char* name, const ExportSettings& settings) {
     std::vector<std::string> names;
     if (!settings.request || !settings.objects) return names;
+    // A found name replaces (and frees) the previous one; at the end the
+    // server stores NULL and the last name is still ours to free.
     char* previous = nullptr;
     for (size_t guard = 0; guard < (1u << 20); ++guard) {
         char* before = previous;
         settings.request(SR_HIER_NEXT_CHILD, reinterpret_cast<uintptr_t>(settings.objects), 0,
                          reinterpret_cast<uintptr_t>(&previous), reinterpret_cast<uintptr_t>(name));
-        if (!previous || previous == before) break;
+        if (!previous) previous = before;
+        if (previous == before) break;
         names.emplace_back(previous);
     }
     std::free(previous);

@@ -1,7 +1,7 @@
 // The filter kit's damage sweep: a filter's Import run over every prefix of a
 // good file and over seeded single-byte changes of it.  Each run starts from
 // a scene that already holds an object and a material and checks:
-// - a refused import (result other than 1) shows exactly one message box
+// - a refused import (result other than options.accepted, 1 by default) shows exactly one message box
 //   with only an OK button (questions on the way, answered with their
 //   default button, are not counted) and leaves the scene and the texture
 //   search paths as they were;
@@ -24,6 +24,9 @@ struct SweepOptions {
     bool prefixes = true;       // every prefix, 0 to size - 1 bytes
     size_t mutations = 1000;    // single bytes changed at random places
     unsigned seed = 1;
+    // The result of an import that took the file (some filters answer 3 to
+    // end a multi-file import after it).
+    DWORD accepted = 1;
 };
 
 struct SweepResult {
