@@ -28,12 +28,24 @@ struct FilterCase {
     const char* extension;  // of the file written
     int maxVertices;        // per object, as the format counts them
     int maxFaces;           // per object
+    DWORD imported;         // what Import answers for a file it took
+    DWORD exported;         // what Export answers for a file it wrote
 };
 
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
-    {"chunkmesh.qlf", "3ds", 65535, 65535},
+    {"chunkmesh.qlf", "3ds", 65535, 65535, 1, 1},
+    {"coaster.qlf", "mhx", 32767, 10922, 3, 0x103},
 };
+
+// The host's answers a filter may ask for: every object is chosen when the
+// filter asks the user to pick objects; other codes have no server.
+uintptr_t BenchRequest(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
+    constexpr DWORD kSelectObjects = 20;
+    if (code != kSelectObjects || !a2) return 0;
+    reinterpret_cast<tObjectSet*>(a2)->SelectAll();
+    return 1;
+}
 
 constexpr long kTriangles = 1000000;
 constexpr int kMaterials = 4;
@@ -132,7 +144,8 @@ struct LoadedFilter {
         return importProc && exportProc;
     }
     bool Export() {
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) == 1;
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, &BenchRequest, nullptr, module) ==
+               filter->exported;
     }
 };
 
@@ -174,7 +187,8 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
     for (auto _ : state) {
         tObjectSet objects;
         CDirect3D engine;
-        if (f->importProc(f->file.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, f->module) != 1) {
+        if (f->importProc(f->file.c_str(), nullptr, &objects, nullptr, &engine, &BenchRequest, nullptr, f->module) !=
+            f->filter->imported) {
             state.SkipWithError("import failed");
             break;
         }

@@ -39,8 +39,13 @@ private:
             const int inner = fragmentOpen ? depth + 1 : depth;
             if (const auto* child = std::get_if<ChildStep>(&step)) {
                 if (child->child >= node.children.size()) return Fail("a child record is missing");
+                const Node& childNode = node.children[child->child];
                 const size_t start = Open("HLEV");
-                if (!WriteNode(node.children[child->child], depth + 1) || !Close(start)) return false;
+                if (!WriteNode(childNode, depth + 1)) return false;
+                // A child chunk of size 0 would be skipped on reading: an
+                // empty node keeps the end marker.
+                if (childNode.steps.empty()) WriteLamp();
+                if (!Close(start)) return false;
             } else if (!WriteData(step, inner)) {
                 return false;
             }
@@ -114,10 +119,11 @@ private:
         return Close(start) && Close(container);
     }
 
-    bool CloseFragment(size_t start) {
+    bool CloseFragment(size_t start) { return WriteLamp() && Close(start); }
+    bool WriteLamp() {
         const size_t lamp = Open("GLMP");
         out_.WriteU16LE(256);
-        return Close(lamp) && Close(start);
+        return Close(lamp);
     }
 
     // A chunk header with the placeholder size; returns where its payload starts.

@@ -2,8 +2,9 @@
 // then the top level's chunks (inside one "MHIE" when the file says so).  In
 // a node the steps become their chunks in order; a fragment mark opens a
 // "GFRG" that holds the steps up to the next mark, child or the node's end
-// and closes with "GLMP" 256; a material block sits in a "MATR".  Each
-// payload size is filled in once the payload is written.
+// and closes with "GLMP" 256; a material block sits in a "MATR"; a child
+// node without steps holds a "GLMP" alone (a chunk of size 0 is skipped on
+// reading).  Each payload size is filled in once the payload is written.
 #pragma once
 #include <cstdint>
 #include <string>
