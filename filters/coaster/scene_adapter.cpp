@@ -112,7 +112,7 @@ struct Placer {
         object->SetTransform(world);
         for (const ModelNode& child : node.children) {
             Place(child, world);
-            // The child's object may have been placed, not renamed: names are the set's.
+            // The names as the set holds them.
             if (const tObject* c = ObjectOf(child); c && link) link(c->name, ObjectOf(node)->name);
         }
     }
@@ -158,7 +158,7 @@ MaterialBlock EngineMaterialBlock(const CDirect3D& engine, int index) {
 
 bool CheckFits(const tObject& object, std::string& error) {
     const std::string name = object.name;
-    if (object.vertices.count > kMaxEntries || object.faces.count * 3 > kMaxEntries) {
+    if (object.vertices.count > kMaxEntries || int64_t(object.faces.count) * 3 > kMaxEntries) {
         error = "the object \"" + name + "\" has more than " + std::to_string(kMaxEntries) +
                 " vertices or more than " + std::to_string(kMaxEntries / 3) + " faces";
         return false;
