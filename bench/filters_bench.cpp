@@ -57,7 +57,18 @@ const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
     {"rallytwo.qlf", "c3d", 65536, 65536, kTriangles, 1, 1, false, kRallyParts, 16},
     {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
+    {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
 };
+
+// The host's answers a filter may ask for: every object is chosen when the
+// filter asks the user to pick objects; other codes have no server.
+uintptr_t BenchRequest(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
+    constexpr DWORD kSelectObjects = 20;
+    if (code != kSelectObjects || !a2) return 0;
+    reinterpret_cast<tObjectSet*>(a2)->SelectAll();
+    return 1;
+}
+
 constexpr int kMaterials = 4;
 constexpr int kLargestSide = 500;  // quads per side of a sheet when the format sets no lower limit
 
@@ -178,12 +189,12 @@ struct LoadedFilter {
     }
     bool Export() {
         AnswerNextDialog(*filter);
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) ==
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, &BenchRequest, nullptr, module) ==
                filter->exported;
     }
     bool Import(tObjectSet& objects, CDirect3D& into) {
         AnswerNextDialog(*filter);
-        return importProc(file.c_str(), nullptr, &objects, nullptr, &into, nullptr, nullptr, module) ==
+        return importProc(file.c_str(), nullptr, &objects, nullptr, &into, &BenchRequest, nullptr, module) ==
                filter->imported;
     }
 };

@@ -80,8 +80,10 @@ TEST(FilterHarness, LinkStubsKeepAStoreOfTheirOwn) {
     EXPECT_EQ(Post(host, 0x8022, &child, "Body"), 0u);
     ASSERT_NE(child, nullptr);
     EXPECT_STREQ(child, "Wheel");
+    char* last = child;
     EXPECT_EQ(Post(host, 0x8022, &child, "Body"), 1u);
     EXPECT_EQ(child, nullptr);
+    std::free(last);  // the end of the walk leaves the last name to the caller
 
     // A loop between validations does not hang the ancestor walk.
     Post(host, 0x8020, "Body", "Hub");

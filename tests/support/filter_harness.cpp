@@ -244,8 +244,8 @@ void FilterHost::InstallStubs() {
             }
             take = l.child == *previous;
         }
-        // The end of the walk: the last name is freed here, so no caller leaks it.
-        std::free(*previous);
+        // The end of the walk: NULL is stored without freeing, as lineage does;
+        // the last name stays the caller's to free.
         *previous = nullptr;
         return 1;
     });

@@ -1,0 +1,170 @@
+// coaster.qlf: imports and exports Ultimate Ride mesh files, and writes one
+// file per object for the multiple-file export.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "coaster/ride_model.h"
+#include "coaster/ride_reader.h"
+#include "coaster/ride_writer.h"
+#include "coaster/scene_adapter.h"
+#include "dravel/atomic_file.h"
+#include "dravel/file.h"
+#include "dravel/object.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "filtercommon/probe.h"
+#include "platform/prompt.h"
+#include "sdk/requests.h"
+
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1,
+                 "Ultimate Ride (*.mx;*.mhx;*.mha;*.jnx;*.jna)|*.mx;*.mhx;*.mha;*.jnx;*.jna|",
+                 "mx;*.mhx;*.mha;*.jnx;*.jna")
+
+namespace {
+
+// Multiple-export flags of the one format: the caller opens each file,
+// passes one object, lists the objects and hides the ones not chosen.
+constexpr DWORD kOpenFile = 0x4, kPerObject = 0x8, kUseSelection = 0x10, kHideOthers = 0x40;
+constexpr DWORD kImportDone = 3;  // ends a multi-file import after this file
+constexpr DWORD kExportDone = 0x103;
+
+// What the library keeps between calls while it is loaded: the mode of the
+// last Export and the scene and request function it was given, which the
+// multiple export uses for children and parents.
+struct ModuleState {
+    bool meshOnly = false;
+    tSystemRequest exportRequest = nullptr;
+    const tObjectSet* exportObjects = nullptr;
+    tSystemRequest importRequest = nullptr;
+};
+ModuleState gState;
+
+uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::modeRead)) return false;
+    const uint64_t length = file.GetLength();
+    if (length > uint64_t(SIZE_MAX)) return false;
+    bytes.resize(size_t(length));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+std::string LastThreeLower(const std::string& path) {
+    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return tail;
+}
+
+// The objects the Export command writes: the selected visible ones in set
+// order, unselected as they are taken.  In hierarchy mode an object with an
+// ancestor among them is left to be written under it.
+std::vector<const tObject*> TakeExportRoots(tObjectSet& objects, bool meshOnly, tSystemRequest request) {
+    std::vector<tObject*> chosen;
+    for (int i = 0; i < objects.count; ++i) {
+        tObject& o = objects.objects[i];
+        if (!o.Selected() || o.Hidden()) continue;
+        o.UnSelect();
+        chosen.push_back(&o);
+    }
+    auto isAncestor = [&](const tObject* child, const tObject* ancestor) {
+        return request(SR_HIER_IS_ANCESTOR, Word(&objects), 0, Word(child->name), Word(ancestor->name)) == 1;
+    };
+    std::vector<const tObject*> roots;
+    for (const tObject* o : chosen) {
+        bool under = false;
+        if (!meshOnly && request)
+            for (const tObject* a : chosen)
+                if (a != o && isAncestor(o, a) && !isAncestor(a, o)) under = true;
+        if (!under) roots.push_back(o);
+    }
+    return roots;
+}
+
+bool WriteRoots(const std::vector<const tObject*>& roots, const CDirect3D& engine, const coaster::ExportSettings& s,
+                std::vector<uint8_t>& bytes, std::string& error) {
+    ridefile::File file;
+    return coaster::BuildRideFile(roots, engine, s, file, error) && ridefile::WriteRideFile(file, bytes, error);
+}
+
+}  // namespace
+
+QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest request, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return DWORD(ShowFilterError(frame, "Can't open file", "Sharing violation", MB_ICONHAND));
+    ridefile::ReadResult read = ridefile::ReadRideFile(bytes);
+    if (read.status == ridefile::ReadResult::notRideFile)
+        return DWORD(ShowFilterError(frame, "Invalid file signature", "Wrong file", MB_ICONHAND));
+    ridefile::Model model;
+    std::string error = read.error;
+    if (read.status != ridefile::ReadResult::ok || !ridefile::BuildRideModel(read.file, model, error))
+        return DWORD(ShowFilterError(frame, "The file is damaged", error.c_str(), MB_ICONHAND));
+    // Levels that ended at a placeholder size: the rest of the file was still read.
+    for (int i = 0; i < read.brokenLevels; ++i)
+        ShowFilterError(nullptr, "coasterData.Chunk.m_nSize == -1", "Invalid file", 0);
+    if (!objects || !engine) return 0;
+    gState.importRequest = request;
+    coaster::AddRideModel(model, *objects, *engine, [objects](const char* child, const char* parent) {
+        if (gState.importRequest)
+            gState.importRequest(SR_HIER_SET_PARENT, Word(objects), 0, Word(child), Word(parent));
+    });
+    return kImportDone;
+}
+
+QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest request, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    const std::string tail = LastThreeLower(path);
+    if (tail != ".mx" && tail != "mhx")
+        return DWORD(ShowFilterError(frame, "Unsupported export format. \".mx\" and \".mhx\" are the only supported.",
+                                     "Wrong file extenstion", MB_ICONHAND));
+    if (!objects || !engine) return 0;
+    gState.meshOnly = tail == ".mx";
+    gState.exportRequest = request;
+    gState.exportObjects = objects;
+    if (request) {
+        const char* prompt = gState.meshOnly ? "Select ONE object for exporting." : "Select root of scene for exporting.";
+        // A cancelled choice leaves the file as it was.
+        if (request(SR_SELECT_OBJECTS, Word(objects), Word(prompt), 0, 0) == IDCANCEL) return 0;
+    }
+    const coaster::ExportSettings settings{gState.meshOnly, objects, request};
+    const std::vector<const tObject*> roots = TakeExportRoots(*objects, gState.meshOnly, request);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!roots.empty() && !WriteRoots(roots, *engine, settings, bytes, error))
+        return DWORD(ShowFilterError(frame, "Can't write file", error.c_str(), MB_ICONHAND));
+    // The old file stays whole until the new one is completely on disk.
+    if (!WriteFileAtomically(path, bytes, error))
+        return DWORD(ShowFilterError(frame, "Can't open file", "Sharing violation", MB_ICONHAND));
+    return kExportDone;
+}
+
+// ---- multiple-file export ----
+
+QL_EXPORT DWORD MultipleExportInfo(DWORD i) { return i == 0 ? kOpenFile | kPerObject | kUseSelection | kHideOthers : 0; }
+QL_EXPORT const char* MultipleExportTitle(DWORD i) { return i == 0 ? "Ultimate Ride" : nullptr; }
+QL_EXPORT const char* MultipleExportHint(DWORD) { return "Select object(s) for exporting."; }
+
+// One object's file under a fresh header, in the mode of the last Export of
+// this loading (hierarchy before any).  Children are looked up only with the
+// request function that Export was given; without one the node is written
+// without them.
+QL_EXPORT DWORD MultipleExportUltimateRide(CFile* file, tObject* object, CDirect3D* engine) {
+    if (!file || !object || !engine) return 0;
+    const coaster::ExportSettings settings{gState.meshOnly, gState.exportObjects, gState.exportRequest};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!WriteRoots({object}, *engine, settings, bytes, error)) {
+        ShowFilterError(nullptr, "Can't write file", error.c_str(), MB_ICONHAND);
+        return 0;
+    }
+    if (!file->Write(bytes.data(), bytes.size()))
+        ShowFilterError(nullptr, "Can't write file", file->GetError().c_str(), MB_ICONHAND);
+    return 0;
+}

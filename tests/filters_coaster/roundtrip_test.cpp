@@ -1,0 +1,232 @@
+// Scenes through the Export and Import commands and back, with the
+// harness's parent-link stubs: positions, normals, UVs, materials, names and
+// parent links; trees of several levels; the choice of objects.
+#include <cmath>
+#include <cstring>
+
+#include "coaster_fixture.h"
+#include "dravel/math.h"
+#include "sdk/requests.h"
+
+using namespace coastertest;
+
+namespace {
+
+// A quad with `matrix` as its frame: the vertices are placed by it.
+tObject PlacedQuad(const char* name, const tMATRIX& matrix, int materialA = 0, int materialB = 0) {
+    tObject quad = MakeQuad(name, materialA, materialB);
+    quad.Transform(matrix);
+    quad.SetTransform(matrix);
+    return quad;
+}
+
+tMATRIX Turned(float angle, const tPOINT& axis, const tPOINT& at) {
+    tMATRIX m;
+    SetRotationMatrix(m, axis, angle);
+    SetMatrixPosition(m, at);
+    return m;
+}
+
+void ExpectNear(const tPOINT& a, const tPOINT& b, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4) << what;
+}
+
+const tObject* Find(const tObjectSet& set, const char* name) {
+    const int i = set.FindObject(name);
+    return i >= 0 ? &set.objects[i] : nullptr;
+}
+
+void SetLink(qltest::FilterHost& host, const char* child, const char* parent) {
+    host.requestFunction()(SR_HIER_SET_PARENT, 0, 0, reinterpret_cast<uintptr_t>(child),
+                           reinterpret_cast<uintptr_t>(parent));
+}
+
+}  // namespace
+
+TEST(CoasterRoundTrip, TreeKeepsGeometryMaterialsNamesAndLinks) {
+    qltest::FilterHost host("coaster.qlf");
+    qltest::FilterScene& scene = host.scene();
+    AddMaterial(scene.engine, "Paint", 0.25f, 0.5f, 0.75f, 1.0f, "road.bmp");
+    AddMaterial(scene.engine, "Plain", 0.5f, 0.5f, 0.5f);
+    // Three levels, every frame turned and moved.
+    const tObject body = PlacedQuad("Body", Turned(0.5f, {0, 1, 0}, {5, 0, 0}), 0, 1);
+    const tObject wheel = PlacedQuad("Wheel", Turned(1.2f, {1, 0, 0}, {6, -1, 2}));
+    const tObject nut = PlacedQuad("Nut", Turned(-0.7f, {0, 0, 1}, {6.5f, -1, 2.5f}), 1, 1);
+    for (const tObject* o : {&body, &wheel, &nut}) scene.objects.AddObject(o);
+    scene.objects.objects[0].Select();
+    SetLink(host, "Wheel", "Body");
+    SetLink(host, "Nut", "Wheel");
+
+    Files files;
+    ASSERT_EQ(host.exportFile(files.path("car.mhx")), kExported);
+    EXPECT_FALSE(scene.objects.objects[0].Selected());
+    host.links().clear();
+
+    qltest::FilterScene back;
+    ASSERT_EQ(host.filter().Import(files.path("car.mhx"), back.objects, back.engine, nullptr, host.requestFunction()),
+              kImported);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    // Children are made before their parents.
+    EXPECT_EQ(Names(back.objects), (std::vector<std::string>{"Nut", "Wheel", "Body"}));
+    EXPECT_EQ(ParentIn(host, "Nut"), "Wheel");
+    EXPECT_EQ(ParentIn(host, "Wheel"), "Body");
+    EXPECT_EQ(ParentIn(host, "Body"), "");
+    for (const tObject* original : {&body, &wheel, &nut}) {
+        const tObject* read = Find(back.objects, original->name);
+        ASSERT_NE(read, nullptr) << original->name;
+        ASSERT_EQ(read->vertices.count, original->vertices.count);
+        ASSERT_EQ(read->faces.count, original->faces.count);
+        for (int i = 0; i < read->vertices.count; ++i) {
+            const std::string what = std::string(original->name) + " vertex " + std::to_string(i);
+            ExpectNear(read->vertices.items[i].position, original->vertices.items[i].position, what);
+            ExpectNear(read->vertices.items[i].normal, original->vertices.items[i].normal, what);
+        }
+        for (int f = 0; f < read->faces.count; ++f) {
+            const tFace& a = read->faces.items[f];
+            const tFace& b = original->faces.items[f];
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(a.vertexIndex[c], b.vertexIndex[c]) << original->name;
+                EXPECT_FLOAT_EQ(a.u[c], b.u[c]) << original->name;
+                EXPECT_FLOAT_EQ(a.v[c], b.v[c]) << original->name;
+            }
+            // A textured material comes back named after its texture, a plain one as the matte material.
+            const tMaterialRecord* m = back.engine.materials.Get(a.materialIndex);
+            ASSERT_NE(m, nullptr);
+            const tMaterialRecord* was = scene.engine.materials.Get(b.materialIndex);
+            EXPECT_STREQ(m->name, b.materialIndex == 0 ? "road.bmp" : "Matte Material");
+            EXPECT_FLOAT_EQ(m->material.diffuse.b, was->material.diffuse.b);
+        }
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(read->matrix.m[k / 4][k % 4], original->matrix.m[k / 4][k % 4], 1e-5) << original->name << " matrix " << k;
+    }
+}
+
+TEST(CoasterRoundTrip, ThreeLevelFileImportsWithItsLinks) {
+    const Bytes file = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {
+        Chunk("NNAM", Text("Car")), Translation(10, 0, 0), TriangleFragment(),
+        Chunk("HLEV", {Chunk("NNAM", Text("Axle")), Translation(0, 1, 0), TriangleFragment(),
+                       Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), Translation(0, 0, 2), TriangleFragment()})})})})});
+    qltest::FilterHost host("coaster.qlf");
+    Files files;
+    ASSERT_EQ(host.importFile(files.write("car.mhx", file)), kImported);
+    const tObjectSet& set = host.scene().objects;
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"Wheel", "Axle", "Car"}));
+    EXPECT_EQ(ParentIn(host, "Wheel"), "Axle");
+    EXPECT_EQ(ParentIn(host, "Axle"), "Car");
+    EXPECT_EQ(host.links().size(), 2u);
+    // World frames: each node's matrix after its parent's.
+    ExpectNear(set.objects[0].vertices.items[1].position, {11, 1, 2}, "Wheel");
+    ExpectNear(GetMatrixPosition(set.objects[1].matrix), {10, 1, 0}, "Axle");
+    ExpectNear(set.objects[2].vertices.items[2].position, {10, 0, 1}, "Car");
+}
+
+// Several chosen objects in hierarchy mode: each root in a node of its own,
+// a chosen object below another one only once, under its parent.
+TEST(CoasterRoundTrip, SeveralObjectsInHierarchyModeKeepTheirPlaces) {
+    qltest::FilterHost host("coaster.qlf");
+    qltest::FilterScene& scene = host.scene();
+    AddMaterial(scene.engine, "Plain", 0.5f, 0.5f, 0.5f);
+    for (const char* name : {"Arm", "Bolt", "Door", "Roof", "Hidden"}) {
+        tObject quad = PlacedQuad(name, Turned(0.3f, {0, 1, 0}, {1, 2, 3}));
+        quad.Select();
+        scene.objects.AddObject(&quad);
+    }
+    scene.objects.objects[4].Hide();
+    SetLink(host, "Arm", "Bolt");  // Bolt is the parent, after its child in set order
+
+    Files files;
+    ASSERT_EQ(host.exportFile(files.path("set.mhx")), kExported);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(scene.objects.objects[i].Selected()) << i;
+    EXPECT_TRUE(scene.objects.objects[4].Selected());
+    // Hierarchy file: one "MHIE" holding three "HLEV" roots.
+    const Bytes bytes = files.read("set.mhx");
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "MHIE");
+    host.links().clear();
+
+    qltest::FilterScene back;
+    ASSERT_EQ(host.filter().Import(files.path("set.mhx"), back.objects, back.engine, nullptr, host.requestFunction()),
+              kImported);
+    EXPECT_EQ(Names(back.objects), (std::vector<std::string>{"Arm", "Bolt", "Door", "Roof", "#ROOT#"}));
+    EXPECT_EQ(ParentIn(host, "Arm"), "Bolt");
+    for (const char* root : {"Bolt", "Door", "Roof"}) EXPECT_EQ(ParentIn(host, root), "#ROOT#") << root;
+    for (int i = 0; i < 4; ++i) {
+        const tObject* original = Find(scene.objects, back.objects.objects[i].name);
+        ASSERT_NE(original, nullptr);
+        ExpectNear(back.objects.objects[i].vertices.items[2].position, original->vertices.items[2].position,
+                   original->name);
+    }
+}
+
+TEST(CoasterRoundTrip, MeshOnlyExportWritesEveryChosenObjectsFragment) {
+    qltest::FilterHost host("coaster.qlf");
+    AddMaterial(host.scene().engine, "Plain", 0.5f, 0.5f, 0.5f);
+    for (const char* name : {"A", "B"}) {
+        tObject quad = MakeQuad(name);
+        quad.Select();
+        host.scene().objects.AddObject(&quad);
+    }
+    SetLink(host, "B", "A");
+    Files files;
+    ASSERT_EQ(host.exportFile(files.path("CAR.MX")), kExported);
+    EXPECT_TRUE(host.requests().CallsTo(SR_HIER_NEXT_CHILD).empty());
+    qltest::FilterScene back;
+    ASSERT_EQ(host.filter().Import(files.path("CAR.MX"), back.objects, back.engine), kImported);
+    EXPECT_EQ(Names(back.objects), (std::vector<std::string>{"Untitled", "Untitled"}));
+    EXPECT_FLOAT_EQ(back.objects.objects[1].vertices.items[3].position.y, 1.5f);
+}
+
+TEST(CoasterRoundTrip, ExportAsksForTheObjectsAndKeepsTheFileWhenCancelled) {
+    struct Case {
+        const char* file;
+        const char* prompt;
+    } cases[] = {{"car.mx", "Select ONE object for exporting."}, {"car.mhx", "Select root of scene for exporting."}};
+    for (const Case& c : cases) {
+        qltest::FilterHost host("coaster.qlf");
+        tObject quad = MakeQuad("Quad");
+        host.scene().objects.AddObject(&quad);
+        std::string prompt;
+        host.requests().Respond(SR_SELECT_OBJECTS, [&](const qltest::RequestCall& call) -> uintptr_t {
+            EXPECT_EQ(call.a2, reinterpret_cast<uintptr_t>(&host.scene().objects));
+            prompt = reinterpret_cast<const char*>(call.a3);
+            return IDCANCEL;
+        });
+        Files files;
+        const std::string path = files.write(c.file, Bytes{'o', 'l', 'd'});
+        EXPECT_EQ(host.exportFile(path), 0u);
+        EXPECT_EQ(prompt, c.prompt);
+        EXPECT_EQ(files.read(c.file), (Bytes{'o', 'l', 'd'}));
+        EXPECT_TRUE(host.prompts().messages().empty());
+    }
+}
+
+TEST(CoasterRoundTrip, OnlyMxAndMhxAreWritten) {
+    qltest::FilterHost host("coaster.qlf");
+    tObject quad = MakeQuad("Quad");
+    quad.Select();
+    host.scene().objects.AddObject(&quad);
+    Files files;
+    EXPECT_EQ(host.exportFile(files.path("car.mha")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Unsupported export format. \".mx\" and \".mhx\" are the only "
+              "supported.\nPossible caused by: Wrong file extenstion");
+    EXPECT_EQ(host.prompts().messages()[0].style, MB_ICONHAND);
+    EXPECT_TRUE(files.names().empty());
+    EXPECT_TRUE(host.scene().objects.objects[0].Selected());
+}
+
+// An object beyond the format's 16-bit counts is refused, the file untouched.
+TEST(CoasterRoundTrip, ObjectTooLargeForTheFormatIsRefused) {
+    qltest::FilterHost host("coaster.qlf");
+    tObject grid = qltest::MakeGrid("Big", 80);  // 12 800 faces: 38 400 texture coordinates
+    grid.Select();
+    host.scene().objects.AddObject(&grid);
+    Files files;
+    EXPECT_EQ(host.exportFile(files.path("big.mhx")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("\"Big\" has more than 32767 vertices"), std::string::npos);
+    EXPECT_TRUE(files.names().empty());
+}
