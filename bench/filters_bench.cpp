@@ -20,6 +20,7 @@
 #include "platform/module.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
+#include "sdk/requests.h"
 
 namespace {
 
@@ -28,11 +29,24 @@ struct FilterCase {
     const char* extension;  // of the file written
     int maxVertices;        // per object, as the format counts them
     int maxFaces;           // per object
+    DWORD exported = 1;     // the result of a successful Export
+    // The host's request function Export is given (NULL: none).
+    tSystemRequest request = nullptr;
 };
+
+// The objects dialog answered with the first object chosen (filters that
+// export one object of the scene ask which).
+uintptr_t ChooseFirstObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
+    auto* objects = reinterpret_cast<tObjectSet*>(a2);
+    if (code != SR_OBJECTS_DIALOG || !objects || objects->count == 0) return 0;
+    objects->objects[0].Select();
+    return 1;
+}
 
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
+    {"zedezu.qlf", "fff", 1 << 20, 1 << 20, 0x103, ChooseFirstObject},
 };
 
 constexpr long kTriangles = 1000000;
@@ -132,7 +146,8 @@ struct LoadedFilter {
         return importProc && exportProc;
     }
     bool Export() {
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) == 1;
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, filter->request, nullptr, module) ==
+               filter->exported;
     }
 };
 
