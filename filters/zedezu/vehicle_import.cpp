@@ -24,10 +24,16 @@ void LogDamaged(const std::string& name, const std::string& why) {
     WriteMessage("\nZedezu import: the following file is damaged: " + name + " (" + why + ")");
 }
 
-// A mesh name of a list: without ".geo" and without folders.
+// A mesh name of a list: without folders and without ".geo" (or ".fff",
+// which the lists this filter exports name).
 std::string MeshTitle(std::string name) {
-    ReplaceAndCut(name, ".geo", "");
-    return std::string(GetFileNamePart(name));
+    name = std::string(GetFileNamePart(name));
+    if (!ReplaceAndCut(name, ".geo", "")) {
+        const std::string lower = LowerCase(name);
+        const size_t fff = lower.rfind(".fff");
+        if (fff != std::string::npos && fff + 4 == lower.size()) name.resize(fff);
+    }
+    return name;
 }
 
 int LoadMeshFile(const VehicleContext& v, const std::string& path, const std::string& shown, const PlaceOptions& place) {
