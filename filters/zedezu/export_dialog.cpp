@@ -42,11 +42,13 @@ void ExportConfig::SetFileName(const std::string& text) {
 }
 
 void ExportConfig::SetInstance(int listIndex) {
-    if (Current() && listIndex >= 0 && listIndex <= 0xFFFF) Current()->levels[size_t(slot_)].instance = uint16_t(listIndex);
+    if (Current() && listIndex >= 0 && listIndex <= 0xFFFF)
+        Current()->levels[size_t(slot_)].instance = uint16_t(listIndex);
 }
 
 void ExportConfig::SetShadow(int listIndex) {
-    if (Current() && listIndex >= 0 && listIndex <= 0xFFFF) Current()->levels[size_t(slot_)].shadow = uint16_t(listIndex);
+    if (Current() && listIndex >= 0 && listIndex <= 0xFFFF)
+        Current()->levels[size_t(slot_)].shadow = uint16_t(listIndex);
 }
 
 int ExportConfig::AddPart(const std::string& name) {

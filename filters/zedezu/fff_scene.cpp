@@ -19,9 +19,13 @@ using fff::kUnit;
 constexpr DWORD kHighBlending = 0x40;
 constexpr DWORD kNoTextureBlend = 0x20;
 
-tPOINT ToScene(const fff::Vec3& f, const tPOINT& o) { return {o.x - kUnit * f.x, o.y + kUnit * f.y, o.z - kUnit * f.z}; }
+tPOINT ToScene(const fff::Vec3& f, const tPOINT& o) {
+    return {o.x - kUnit * f.x, o.y + kUnit * f.y, o.z - kUnit * f.z};
+}
 tPOINT NormalToScene(const fff::Vec3& n) { return {-n.x, n.y, -n.z}; }
-fff::Vec3 ToFile(const tPOINT& p, const tPOINT& o) { return {-(p.x - o.x) / kUnit, (p.y - o.y) / kUnit, -(p.z - o.z) / kUnit}; }
+fff::Vec3 ToFile(const tPOINT& p, const tPOINT& o) {
+    return {-(p.x - o.x) / kUnit, (p.y - o.y) / kUnit, -(p.z - o.z) / kUnit};
+}
 fff::Vec3 NormalToFile(const tPOINT& n) { return {-n.x, n.y, -n.z}; }
 
 // ---- reading ----
@@ -186,7 +190,9 @@ fff::Placement PlaceOn(const tObject& reference, const tPOINT& p, uint32_t verte
 
 // Faces whose material the engine does not know are written with the stock
 // texture after the others, so that no face is lost.
-bool HasUnknownMaterial(const tFace& face, const CDirect3D& engine) { return !engine.materials.IsValid(face.materialIndex); }
+bool HasUnknownMaterial(const tFace& face, const CDirect3D& engine) {
+    return !engine.materials.IsValid(face.materialIndex);
+}
 
 void AddRuns(const tObject& object, const Keys& keys, const CDirect3D& engine, fff::Mesh& mesh) {
     // The engine's materials in index order, then the faces whose material

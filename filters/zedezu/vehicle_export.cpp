@@ -214,9 +214,9 @@ void ExportOneMesh(const std::string& path, QWidget* frame, tObjectSet& objects,
                    tSystemRequest request) {
     objects.UnSelectAll();
     tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
-    if (!request || request(SR_OBJECTS_DIALOG, uintptr_t(&objects), uintptr_t("Select an object in the list to export:"),
-                            uintptr_t(&record), 0) == IDCANCEL)
-        return;
+    const char* prompt = "Select an object in the list to export:";
+    if (!request) return;
+    if (request(SR_OBJECTS_DIALOG, uintptr_t(&objects), uintptr_t(prompt), uintptr_t(&record), 0) == IDCANCEL) return;
     const tObject* chosen = nullptr;
     const tObject* reference = nullptr;
     for (int i = 0; i < objects.count; ++i) {

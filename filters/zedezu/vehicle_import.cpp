@@ -36,7 +36,8 @@ std::string MeshTitle(std::string name) {
     return name;
 }
 
-int LoadMeshFile(const VehicleContext& v, const std::string& path, const std::string& shown, const PlaceOptions& place) {
+int LoadMeshFile(const VehicleContext& v, const std::string& path, const std::string& shown,
+                 const PlaceOptions& place) {
     std::string error;
     const int index = ReadFffFile(path, *v.objects, *v.engine, v.materials, place, error);
     if (index < 0 && !error.empty()) LogDamaged(shown, error);

@@ -106,7 +106,8 @@ TEST(FffReader, TriangleListsStripsFansAndBeams) {
         ASSERT_EQ(mesh.runs.size(), 1u) << c.name;
         ASSERT_EQ(mesh.runs[0].triangles.size(), c.triangles.size()) << c.name;
         for (size_t t = 0; t < c.triangles.size(); ++t)
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(mesh.runs[0].triangles[t].position[k], c.triangles[t][size_t(k)]) << c.name;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(mesh.runs[0].triangles[t].position[k], c.triangles[t][size_t(k)]) << c.name;
     }
     const Bytes beam = Chunk("LNXS", Cat({U32(1), Words({1, 2}), Floats({2, 3}), Words({0, 0, 1, 2, 3})}));
     const fff::Mesh beams = Read(FffFile(Cat({Tables(5), beam})));
@@ -147,7 +148,8 @@ TEST(FffReader, DamagedFilesAreRefused) {
 
 TEST(FffReader, NormalsOfAnotherCountAreNotUsed) {
     const Bytes normals = Chunk("NRML", Cat({U32(2), Floats({0, 1, 0, 0, 1, 0})}));
-    const fff::Mesh mesh = Read(FffFile(Cat({Chunk("POS", Cat({U32(3), Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})})), normals})));
+    const Bytes positions = Chunk("POS", Cat({U32(3), Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})}));
+    const fff::Mesh mesh = Read(FffFile(Cat({positions, normals})));
     EXPECT_TRUE(mesh.normals.empty());
 }
 

@@ -66,7 +66,8 @@ TEST(ZedezuFilter, FffImportNamesTheObjectAndRefusesWhatDoesNotOpen) {
     EXPECT_EQ(host.importFile(files.path("missing.fff")), 0u);
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_EQ(host.prompts().messages()[0].text,
-              "Error importing/exporting file: Can not open specified file.\nPossible caused by: Invalid file attributes");
+              "Error importing/exporting file: Can not open specified file.\n"
+              "Possible caused by: Invalid file attributes");
     EXPECT_EQ(host.scene().objects.count, 1);
 }
 

@@ -119,7 +119,8 @@ TEST(VehicleImport, VhtGivesThePartsObjects) {
     EXPECT_EQ(GetMatrixPosition(Find(objects, "(front1)light:127")->matrix),
               (tPOINT{10 * fff::kUnit, 20 * fff::kUnit, -30 * fff::kUnit}));
     // The wheel sits on physics point 2.
-    EXPECT_EQ(GetMatrixPosition(Find(objects, "(wheel)wheel:127")->matrix), objects.objects[0].vertices.items[2].position);
+    EXPECT_EQ(GetMatrixPosition(Find(objects, "(wheel)wheel:127")->matrix),
+              objects.objects[0].vertices.items[2].position);
     EXPECT_TRUE(host.prompts().messages().empty());
     // Nothing is written into the vehicle's folder.
     EXPECT_EQ(files.names().size(), 13u);
