@@ -9,7 +9,6 @@
 
 #include "dravel/objectset.h"
 #include "dravel_ui/plugin_dialog.h"
-#include "filtercommon/message.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 #include "zedezu/vht.h"
@@ -195,8 +194,7 @@ private:
     void OnOK() {
         ExportFiles files = BuildVehicleExport(config_.Parts(), objects_, engine_, chosenPath_);
         WriteExportFiles(chosenPath_, files);
-        if (!files.notes.empty())
-            PromptFilterError(this, "Some files were not written", files.notes.front().c_str(), 0x30);
+        ShowExportNotes(this, files.notes);
         done(IDOK);
     }
 

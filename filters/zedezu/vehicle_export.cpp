@@ -200,6 +200,13 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
     return out;
 }
 
+void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    std::string why = notes.front();
+    if (notes.size() > 1) why += " (and " + std::to_string(notes.size() - 1) + " more)";
+    PromptFilterError(frame, "Not everything was written as asked.", why.c_str(), 0x40);
+}
+
 void WriteExportFiles(const std::string& chosenPath, ExportFiles& files) {
     const std::string folder(GetFolderPart(chosenPath));
     for (const auto& [name, bytes] : files.files) {
@@ -234,7 +241,7 @@ void ExportOneMesh(const std::string& path, QWidget* frame, tObjectSet& objects,
     if (FffBytesOf(*chosen, reference, engine, root ? nullptr : &pivot, bytes, notes) &&
         !WriteFileAtomically(path, bytes, error))
         notes.push_back(error);
-    if (!notes.empty()) PromptFilterError(frame, notes.front().c_str(), "the object does not fit the file", 0x40);
+    ShowExportNotes(frame, notes);
 }
 
 }  // namespace

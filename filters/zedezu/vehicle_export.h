@@ -57,6 +57,8 @@ struct ExportFiles {
 };
 ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& objects, const CDirect3D& engine,
                                const std::string& chosenPath);
+// One information box for what an export left out, when there is anything.
+void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes);
 // Writes the files beside the chosen file; notes what failed.
 void WriteExportFiles(const std::string& chosenPath, ExportFiles& files);
 

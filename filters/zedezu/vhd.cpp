@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "dravel/numbers.h"
 #include "zedezu/words.h"
@@ -76,11 +77,11 @@ bool WritePhysicsTexts(const PhysicsModel& model, PhysicsTexts& texts, std::stri
             return false;
         }
     std::vector<bool> used(points, false);
+    // Each edge once whatever its direction, in the order first met.
     std::vector<std::pair<uint32_t, uint32_t>> edges;
-    auto addEdge = [&edges](uint32_t a, uint32_t b) {
-        for (const auto& e : edges)
-            if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return;
-        edges.emplace_back(a, b);
+    std::unordered_set<uint32_t> known;
+    auto addEdge = [&](uint32_t a, uint32_t b) {
+        if (known.insert(std::min(a, b) << 16 | std::max(a, b)).second) edges.emplace_back(a, b);
     };
     const size_t faces = model.triangles.size() / 3;
     texts.atf = U(faces) + "\r\n";

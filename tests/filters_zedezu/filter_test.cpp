@@ -109,3 +109,23 @@ TEST(ZedezuFilter, DamagedFffFilesAreRefusedWithOneMessage) {
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, r.runs / 2);
 }
+
+TEST(ZedezuFilter, FffExportOnAPhysicsObjectWithoutFacesSaysSo) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    tObject physics("VHD", 3, 0);
+    tObject body = qltest::MakeQuad("(body)car:2");
+    host.scene().objects.AddObject(&physics);
+    host.scene().objects.AddObject(&body);
+    host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall&) {
+        host.scene().objects.objects[1].Select();
+        return uintptr_t(IDOK);
+    });
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(files.path("car.fff")), 0x103u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("has no faces, no vertex was placed on it"), std::string::npos);
+    const std::string bytes = ToString(files.read("car.fff"));
+    EXPECT_EQ(bytes.find("RELP"), std::string::npos);
+    EXPECT_NE(bytes.find("TRXS"), std::string::npos);
+}
