@@ -86,14 +86,7 @@ TEST(PngLoader, TheTextureSetLoadsThroughTheFilter) {
     auto extensions = platform::moduleExportAs<tTextureExtensionsProc>(filter.module(), "GetTextureExtensions");
     ASSERT_TRUE(load && extensions);
     qltest::TempFiles files;
-    // A 1 x 1 grey PNG (8 bit), written out byte by byte.
-    const Bytes png = qltest::U8s({0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0,    0,    0,    0x0D, 'I',
-                                   'H',  'D',  'R',  0,    0,    0,    1,    0,    0,    0,    1,    8,    0,
-                                   0,    0,    0,    0x3A, 0x7E, 0x9B, 0x55, 0,    0,    0,    0x0A, 'I',  'D',
-                                   'A',  'T',  0x78, 0x9C, 0x63, 0x68, 0x00, 0x00, 0x00, 0x82, 0x00, 0x81, 0x77,
-                                   0xCD, 0x72, 0xB6, 0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xAE, 0x42,
-                                   0x60, 0x82});
-    files.write("grey.png", png);
+    files.write("grey.png", GreyPixelPng());
     tTextureSet textures;
     textures.AddPath(files.path("").c_str());
     textures.AddLoader(extensions(0), [load](const char* path) { return load(path); });

@@ -28,6 +28,8 @@ Bytes Tables(int n);
 // A mesh of `triangles` triangles over 3 vertices each, one run.
 fff::Mesh TriangleMesh(int triangles);
 std::string ToString(const Bytes& bytes);
+// A 1 x 1 grey PNG of value 0x80, written out byte by byte.
+Bytes GreyPixelPng();
 Bytes ToBytes(const std::string& text);
 
 }  // namespace zedtest
