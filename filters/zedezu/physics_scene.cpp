@@ -5,6 +5,7 @@
 
 #include "dravel/atomic_file.h"
 #include "dravel/objectset.h"
+#include "dravel/paths.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "zedezu/fff.h"
@@ -54,10 +55,18 @@ std::unique_ptr<tObject> BuildPhysicsObject(const PhysicsModel& model) {
     return object;
 }
 
+// The ATF partner of a VHD path; found ignoring case when the exact name is
+// not there (the game's files come from a case-blind system).
+std::string AtfPartner(const std::string& vhdPath) {
+    const std::string exact = AtfPathOf(vhdPath);
+    if (ReadWholeFile(exact)) return exact;
+    return FindSideFile(std::string(GetFolderPart(exact)), GetFileNamePart(exact)).value_or(exact);
+}
+
 }  // namespace
 
 int ReadVhdFile(const std::string& vhdPath, tObjectSet& objects, QWidget* frame) {
-    const std::optional<std::string> atf = ReadWholeFile(AtfPathOf(vhdPath)), vhd = ReadWholeFile(vhdPath);
+    const std::optional<std::string> atf = ReadWholeFile(AtfPartner(vhdPath)), vhd = ReadWholeFile(vhdPath);
     if (!atf || !vhd) {
         PromptFilterError(frame, kOpenError, "ATF and/or VHD file missing or already opened.", 0x40);
         return -1;

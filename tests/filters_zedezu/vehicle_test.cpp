@@ -57,7 +57,8 @@ void WriteVehicle(const qltest::TempFiles& files, bool wheels) {
     files.write("dash.fff", QuadFile("L", 40));
     files.write("light.fff", QuadFile("data\\lights.pcx", 10));
     if (wheels) files.write("wheel.fff", QuadFile("L", 30));
-    files.write("car.atf", ToBytes("1\r\n0 1 2\r\n"));
+    // The physics partner is found whatever the case of its name.
+    files.write(wheels ? "CAR.ATF" : "car.atf", ToBytes("1\r\n0 1 2\r\n"));
     files.write("car.vhd", ToBytes("3\r\n0 0 0 1 0\r\n100 0 0 1 0\r\n0 100 50 1 0\r\n0\r\n"));
 }
 
