@@ -263,3 +263,14 @@ TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
     }
     SetLogPath("");
 }
+
+TEST(VehicleExport, CancelWritesNothing) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles target;
+    tObject body = qltest::MakeQuad("(body)car:2");
+    host.scene().objects.AddObject(&body);
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDCANCEL, nullptr});
+    EXPECT_EQ(host.exportFile(target.path("car.vht")), 0x103u);
+    EXPECT_EQ(host.prompts().backend().dialogs(), (std::vector<std::string>{"IDD_ZEDEZU_EXPORT"}));
+    EXPECT_TRUE(target.names().empty());
+}
