@@ -18,6 +18,7 @@ namespace {
 
 constexpr DWORD kStop = 0x10;
 constexpr const char* kShadow = "{shadow}";
+constexpr const char* kDoesNotOpen = "the file does not open";
 
 void LogMissing(const std::string& name) { WriteMessage("\nZedezu import: the following file is missing: " + name); }
 void LogDamaged(const std::string& name, const std::string& why) {
@@ -71,7 +72,7 @@ int ReadFffFile(const std::string& path, tObjectSet& objects, CDirect3D& engine,
                 const PlaceOptions& place, std::string& error) {
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
-        error = "the file does not open";
+        error = kDoesNotOpen;
         return -1;
     }
     const fff::ReadResult read =
@@ -138,7 +139,7 @@ DWORD ImportFff(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     std::string error;
     const int index = ReadFffFile(path, objects, engine, PartMaterials{}, PlaceOptions{}, error);
     if (index >= 0) return 1;
-    if (error == "the file does not open")
+    if (error == kDoesNotOpen)
         return DWORD(PromptFilterError(frame, "Can not open specified file.", "Invalid file attributes", kStop));
     if (error.empty()) error = "the file holds no mesh";
     return DWORD(PromptFilterError(frame, "Can not read specified file.", error.c_str(), kStop));
