@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <cstring>
 
 #include "dravel/log.h"
 #include "dravel/objectset.h"
+#include "sdk/requests.h"
 #include "zedezu/export_dialog.h"
 #include "zedezu/fff_writer.h"
 #include "zedezu/vht.h"
@@ -272,5 +274,31 @@ TEST(VehicleExport, CancelWritesNothing) {
     host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDCANCEL, nullptr});
     EXPECT_EQ(host.exportFile(target.path("car.vht")), 0x103u);
     EXPECT_EQ(host.prompts().backend().dialogs(), (std::vector<std::string>{"IDD_ZEDEZU_EXPORT"}));
+    EXPECT_TRUE(target.names().empty());
+}
+
+TEST(VehicleExport, AddMakesANewSingleMeshPart) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles target;
+    tObject body = qltest::MakeQuad("(body)car:2");
+    host.scene().objects.AddObject(&body);
+    host.requests().Respond(SR_INPUT_TEXT, [](const qltest::RequestCall& c) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(c.a3), "Name of the part:");
+        EXPECT_STREQ(reinterpret_cast<char*>(c.a4), "part");
+        std::strcpy(reinterpret_cast<char*>(c.a4), "spoiler");
+        return uintptr_t(IDOK);
+    });
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDCANCEL, [](QObject* dialog) {
+                                     dialog->findChild<QPushButton*>("1016")->click();
+                                     auto* parts = dialog->findChild<QComboBox*>("1004");
+                                     EXPECT_EQ(parts->count(), 2);
+                                     EXPECT_EQ(parts->currentText(), "spoiler");
+                                     EXPECT_EQ(dialog->findChild<QComboBox*>("1005")->currentText(), "FFF");
+                                     EXPECT_EQ(dialog->findChild<QLineEdit*>("1006")->text(), "spoiler");
+                                     EXPECT_TRUE(dialog->findChild<QComboBox*>("1012")->isEnabled());
+                                     EXPECT_FALSE(dialog->findChild<QComboBox*>("1014")->isEnabled());
+                                     return IDCANCEL;
+                                 }});
+    host.exportFile(target.path("car.vht"));
     EXPECT_TRUE(target.names().empty());
 }
