@@ -26,6 +26,7 @@
 #include "platform/scripted.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
+#include "sdk/requests.h"
 
 namespace {
 
@@ -58,15 +59,24 @@ const FilterCase kFilters[] = {
     {"rallytwo.qlf", "c3d", 65536, 65536, kTriangles, 1, 1, false, kRallyParts, 16},
     {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
+    {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
-// filter asks the user to pick objects; other codes have no server.
+// filter asks the user to pick objects, the first one when it asks which
+// single object to write; other codes have no server.
 uintptr_t BenchRequest(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
-    constexpr DWORD kSelectObjects = 20;
-    if (code != kSelectObjects || !a2) return 0;
-    reinterpret_cast<tObjectSet*>(a2)->SelectAll();
-    return 1;
+    auto* objects = reinterpret_cast<tObjectSet*>(a2);
+    if (!objects || objects->count == 0) return 0;
+    if (code == SR_SELECT_OBJECTS) {
+        objects->SelectAll();
+        return 1;
+    }
+    if (code == SR_OBJECTS_DIALOG) {
+        objects->objects[0].Select();
+        return 1;
+    }
+    return 0;
 }
 
 constexpr int kMaterials = 4;

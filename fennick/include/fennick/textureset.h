@@ -19,8 +19,11 @@ struct tTextureRecord {
     DWORD width;
     DWORD height;
     DWORD bits;          // always 32
-    const char* name;    // points into the path passed to LoadTexture (not owned)
+    const char* name;    // points into the path passed to LoadTexture, or into ownName
     DWORD* pixels;       // width x height words, rows from the top, R<<24|G<<16|B<<8|A
+    // Room for the loader's own copy of the file name, so that the name
+    // stays valid after the caller's path is gone.
+    char ownName[256] = {};
 };
 
 // The shapes of a texture loader's two exports.

@@ -1,0 +1,125 @@
+#include "zedezu/png_loader.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zedezu {
+namespace {
+
+// What the decoder fills; plain data only, so that libpng's long jump out
+// of an error leaves nothing to destroy.  Buffers are malloc'ed and freed by
+// the caller whatever happened.
+struct PngDecode {
+    FILE* file;
+    png_structp png;
+    png_infop info;
+    png_uint_32 width;
+    png_uint_32 height;
+    unsigned char* rgba;  // width x height x 4 bytes, rows from the top
+    png_bytep* rows;
+    char error[160];
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* d = static_cast<PngDecode*>(png_get_error_ptr(png));
+    std::snprintf(d->error, sizeof(d->error), "%s", message ? message : "libpng error");
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Asks libpng for 8-bit RGBA whatever the file holds.
+void RequestRgba(png_structp png, png_infop info) {
+    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+    const png_byte colour = png_get_color_type(png, info);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // opaque alpha where the file has none
+    png_set_interlace_handling(png);
+}
+
+// libpng's setjmp frame: a C-style function with no objects that have
+// destructors.  Returns 1 with d->rgba filled.
+int DecodePng(PngDecode* d) {
+    d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, OnPngError, OnPngWarning);
+    if (!d->png) return 0;
+    d->info = png_create_info_struct(d->png);
+    if (!d->info) return 0;
+    if (setjmp(png_jmpbuf(d->png))) return 0;
+    png_set_user_limits(d->png, 0x10000, 0x10000);
+    png_init_io(d->png, d->file);
+    png_read_info(d->png, d->info);
+    d->width = png_get_image_width(d->png, d->info);
+    d->height = png_get_image_height(d->png, d->info);
+    if (d->width == 0 || d->height == 0 || uint64_t(d->width) * d->height > MAX_TEXTURE_PIXELS) {
+        std::snprintf(d->error, sizeof(d->error), "image too large");
+        return 0;
+    }
+    RequestRgba(d->png, d->info);
+    png_read_update_info(d->png, d->info);
+    const size_t rowBytes = png_get_rowbytes(d->png, d->info);
+    if (rowBytes != size_t(d->width) * 4) {
+        std::snprintf(d->error, sizeof(d->error), "unexpected row size");
+        return 0;
+    }
+    d->rgba = static_cast<unsigned char*>(std::malloc(rowBytes * d->height));
+    d->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * d->height));
+    if (!d->rgba || !d->rows) return 0;
+    for (png_uint_32 y = 0; y < d->height; ++y) d->rows[y] = d->rgba + size_t(y) * rowBytes;
+    png_read_image(d->png, d->rows);
+    png_read_end(d->png, nullptr);
+    return 1;
+}
+
+bool HasPngSignature(FILE* file) {
+    png_byte signature[8];
+    if (std::fread(signature, 1, 8, file) != 8) return false;
+    return png_sig_cmp(signature, 0, 8) == 0;
+}
+
+tTextureRecord* MakeRecord(const PngDecode& d, const char* path) {
+    auto* record = new tTextureRecord{};
+    const size_t count = size_t(d.width) * d.height;
+    record->width = d.width;
+    record->height = d.height;
+    record->bits = 32;
+    record->pixels = new DWORD[count];
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* p = d.rgba + i * 4;
+        record->pixels[i] = DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
+    }
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\' || *c == '/') name = c + 1;
+    std::snprintf(record->ownName, sizeof(record->ownName), "%s", name);
+    record->name = record->ownName;
+    return record;
+}
+
+}  // namespace
+
+tTextureRecord* LoadPngTexture(const char* path) {
+    if (!path) return nullptr;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    if (!HasPngSignature(file)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::rewind(file);
+    PngDecode d;
+    std::memset(&d, 0, sizeof(d));
+    d.file = file;
+    const int ok = DecodePng(&d);
+    png_destroy_read_struct(d.png ? &d.png : nullptr, d.info ? &d.info : nullptr, nullptr);
+    std::fclose(file);
+    tTextureRecord* record = ok ? MakeRecord(d, path) : nullptr;
+    std::free(d.rgba);
+    std::free(d.rows);
+    return record;
+}
+
+}  // namespace zedezu

@@ -1,0 +1,46 @@
+#include "zedezu/text.h"
+
+#include <cctype>
+
+#include "dravel/paths.h"
+
+namespace zedezu {
+
+std::string LowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool ReplaceAndCut(std::string& text, std::string_view find, std::string_view replacement) {
+    const size_t at = text.find(find);
+    if (at == std::string::npos) return false;
+    text.resize(at);
+    text += replacement;
+    return true;
+}
+
+std::string FileTitle(std::string_view path) { return std::string(GetFileNamePart(path)); }
+
+}  // namespace zedezu
+
+#include <fstream>
+#include <iterator>
+
+namespace zedezu {
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> FindSideFile(const std::string& folder, std::string_view name) {
+    const std::optional<std::string> component = MakePathComponent(name);
+    if (!component) return std::nullopt;
+    return FindFileNoCase(folder, *component);
+}
+
+}  // namespace zedezu

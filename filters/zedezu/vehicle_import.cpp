@@ -1,0 +1,218 @@
+#include "zedezu/vehicle_import.h"
+
+#include <cmath>
+
+#include "dravel/log.h"
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "zedezu/fff_reader.h"
+#include "zedezu/physics_scene.h"
+#include "zedezu/text.h"
+#include "zedezu/vhx_bar.h"
+
+namespace zedezu {
+namespace {
+
+constexpr DWORD kStop = 0x10;
+constexpr const char* kShadow = "{shadow}";
+constexpr const char* kDoesNotOpen = "the file does not open";
+
+void LogMissing(const std::string& name) { WriteMessage("\nZedezu import: the following file is missing: " + name); }
+void LogDamaged(const std::string& name, const std::string& why) {
+    WriteMessage("\nZedezu import: the following file is damaged: " + name + " (" + why + ")");
+}
+
+// A mesh name of a list: without folders and without ".geo" (or ".fff",
+// which the lists this filter exports name).
+std::string MeshTitle(std::string name) {
+    name = std::string(GetFileNamePart(name));
+    if (!ReplaceAndCut(name, ".geo", "")) {
+        const std::string lower = LowerCase(name);
+        const size_t fff = lower.rfind(".fff");
+        if (fff != std::string::npos && fff + 4 == lower.size()) name.resize(fff);
+    }
+    return name;
+}
+
+int LoadMeshFile(const VehicleContext& v, const std::string& path, const std::string& shown,
+                 const PlaceOptions& place) {
+    std::string error;
+    const int index = ReadFffFile(path, *v.objects, *v.engine, v.materials, place, error);
+    if (index < 0 && !error.empty()) LogDamaged(shown, error);
+    return index;
+}
+
+void LoadShadow(const VehicleContext& v, const GemLine& line, const tPOINT& offset, const float* angles,
+                const char* part) {
+    const std::string title = MeshTitle(line.shadow);
+    tObjectSet& objects = *v.objects;
+    for (int i = 0; i < objects.count; ++i) {
+        const std::string name = objects.objects[i].name;
+        if (name.find(title) != std::string::npos && name.find("{shadow}:") != std::string::npos) {
+            objects.objects[i].SetName(FffObjectName(part, title, kShadow, line.lod).c_str());
+            return;
+        }
+    }
+    const std::optional<std::string> path = FindSideFile(v.folder, title + ".fff");
+    if (!path) {
+        LogMissing(title + ".fff");
+        return;
+    }
+    const PlaceOptions place{&offset, angles, line.lod, kShadow, part};
+    const int index = LoadMeshFile(v, *path, title + ".fff", place);
+    if (index >= 0) objects.objects[index].Hide();
+}
+
+}  // namespace
+
+int ReadFffFile(const std::string& path, tObjectSet& objects, CDirect3D& engine, const PartMaterials& materials,
+                const PlaceOptions& place, std::string& error) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        error = kDoesNotOpen;
+        return -1;
+    }
+    const fff::ReadResult read =
+        fff::ReadMesh(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    if (!read.ok) {
+        error = read.error;
+        return -1;
+    }
+    return AddFffObject(read.mesh, FileTitle(path), objects, engine, materials, place);
+}
+
+void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOINT& offset, const float* angles,
+                 const char* part) {
+    const std::optional<std::string> gemPath = FindSideFile(v.folder, gemName);
+    const std::optional<std::string> text = gemPath ? ReadWholeFile(*gemPath) : std::nullopt;
+    if (!text) {
+        LogMissing(gemName);
+        return;
+    }
+    int opened = 0;
+    for (const GemLine& line : ReadGemText(*text)) {
+        if (line.mesh != "null") {
+            const std::string file = MeshTitle(line.mesh) + ".fff";
+            std::optional<std::string> path = FindSideFile(v.folder, file);
+            if (!path && part && std::string(part).find("child") != std::string::npos)
+                path = FindSideFile(JoinPath(v.folder, "../child"), file);
+            if (!path) {
+                LogMissing(file);
+            } else {
+                const PlaceOptions place{&offset, angles, line.lod, nullptr, part};
+                const int index = LoadMeshFile(v, *path, file, place);
+                // Only the first level of detail loaded stays visible.
+                if (index >= 0 && opened++ > 0) v.objects->objects[index].Hide();
+            }
+        }
+        if (line.shadow != "null") LoadShadow(v, line, offset, angles, part);
+    }
+}
+
+void LoadVehiclePart(const VehicleContext& v, const VehiclePart& part) {
+    tPOINT p{-fff::kUnit * part.x, fff::kUnit * part.y, -fff::kUnit * part.z};
+    float angles[3] = {part.angles[0], part.angles[1], part.angles[2]};
+    if (part.kind == "wheel") {
+        angles[1] = float((double(part.i3) + 0.5) * M_PI);
+        const tObject* physics = v.physics >= 0 ? v.objects->GetObject(v.physics) : nullptr;
+        if (physics && physics->vertices.Valid(part.i1)) p = physics->vertices.items[part.i1].position;
+    }
+    std::string name = LowerCase(part.name);
+    if (name.find(".gem") != std::string::npos) {
+        LoadGemList(v, name, p, angles, part.kind.c_str());
+    } else if (ReplaceAndCut(name, ".geo", ".fff")) {
+        const std::optional<std::string> path = FindSideFile(v.folder, name);
+        if (!path) {
+            LogMissing(name);
+            return;
+        }
+        LoadMeshFile(v, *path, name, PlaceOptions{&p, angles, 127, nullptr, part.kind.c_str()});
+    }
+}
+
+namespace {
+
+DWORD ImportFff(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine) {
+    std::string error;
+    const int index = ReadFffFile(path, objects, engine, PartMaterials{}, PlaceOptions{}, error);
+    if (index >= 0) return 1;
+    if (error == kDoesNotOpen)
+        return DWORD(PromptFilterError(frame, "Can not open specified file.", "Invalid file attributes", kStop));
+    if (error.empty()) error = "the file holds no mesh";
+    return DWORD(PromptFilterError(frame, "Can not read specified file.", error.c_str(), kStop));
+}
+
+int StockMaterial(CDirect3D& engine, const std::string& texture) {
+    std::optional<std::string> file = MakePathComponent(texture);
+    const std::string name = "[stock]" + texture;
+    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, file ? file->c_str() : nullptr, nullptr, "chrome.bmp", nullptr,
+                                 name.c_str(), 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 1, 0, 0, 1);
+}
+
+// The three meshes named by keys: a .gem list or a single .geo mesh.
+void LoadKeyMesh(const VehicleContext& v, std::string value, const char* part) {
+    const tPOINT origin{0, 0, 0};
+    if (value.find(".gem") != std::string::npos) {
+        LoadGemList(v, value, origin, nullptr, part);
+    } else if (ReplaceAndCut(value, ".geo", ".fff")) {
+        const std::optional<std::string> path = FindSideFile(v.folder, value);
+        if (!path) {
+            LogMissing(value);
+            return;
+        }
+        LoadMeshFile(v, *path, value, PlaceOptions{&origin, nullptr, 127, nullptr, part});
+    }
+}
+
+DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return DWORD(PromptFilterError(frame, "Can not open specified file.", "Invalid file attributes", kStop));
+    VehicleRead read = ReadVehicleText(*text);
+    if (!read.ok)
+        return DWORD(PromptFilterError(frame, "Specified file is not decoded. Decode the file with TextCode.exe tool.",
+                                       "Improperly decoded or not the VHT file.", kStop));
+    VehicleText& vht = read.vehicle;
+    for (std::string* value : {&vht.object, &vht.internal, &vht.cockpit, &vht.physics, &vht.texture, &vht.ctexture})
+        *value = LowerCase(*value);
+    ReplaceAndCut(vht.texture, ".pcx", ".png");
+    ReplaceAndCut(vht.ctexture, ".pcx", ".png");
+
+    VehicleContext v;
+    v.folder = std::string(GetFolderPart(path));
+    v.objects = &objects;
+    v.engine = &engine;
+    if (ReplaceAndCut(vht.physics, ".vhx", ".vhd")) {
+        const std::optional<std::string> vhd = FindSideFile(v.folder, vht.physics);
+        v.physics = ReadVhdFile(vhd ? *vhd : JoinPath(v.folder, GetFileNamePart(vht.physics)), objects, frame);
+        SetVhxBarIndex(v.physics);
+    }
+    v.materials.stock = StockMaterial(engine, vht.texture);
+    const int cockpitStock = StockMaterial(engine, vht.ctexture);
+    v.materials.child = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "child.png", nullptr, "chrome.bmp", nullptr,
+                                              "[child]data\\vehicles\\child.png", 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 1, 0,
+                                              0, 1);
+    v.materials.lights = engine.CreateMaterial(0, 0, 0, 1, 1, 80, "lights.png", nullptr, nullptr, nullptr,
+                                               "[child]data\\lights.png", 3, 7, 1, 1, 1, 2, 2, 1, 0x80, 1, 0, 0, 1);
+    LoadKeyMesh(v, vht.object, "body");
+    LoadKeyMesh(v, vht.internal, "inter");
+    VehicleContext cockpit = v;
+    cockpit.materials.stock = cockpitStock;
+    LoadKeyMesh(cockpit, vht.cockpit, "dash");
+    for (const VehiclePart& part : vht.parts) LoadVehiclePart(v, part);
+    engine.RestoreMaterials();
+    return 1;
+}
+
+}  // namespace
+
+DWORD ImportVehicleFile(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine) {
+    const std::string lower = LowerCase(path);
+    const size_t fffAt = lower.find(".fff", 1);
+    if (fffAt != std::string::npos) return ImportFff(path, frame, objects, engine);
+    return ImportVht(path, frame, objects, engine);
+}
+
+}  // namespace zedezu

@@ -1,0 +1,127 @@
+#include "zedezu/vhx_bar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "dravel/objectset.h"
+#include "dravel/state.h"
+#include "dravel_ui/dialog_units.h"
+#include "dravel_ui/rollup_bar.h"
+#include "platform/prompt.h"
+#include "sdk/navigation.h"
+#include "sdk/requests.h"
+#include "zedezu/physics_scene.h"
+
+namespace zedezu {
+namespace {
+
+constexpr const char* kFilter = "Vehicle files (*.VHD)|*.vhd|";
+constexpr uintptr_t kRedraw = 0x80000, kSelectionChanged = 0x100;
+
+class CVhxBar : public CRollUpBar {
+public:
+    explicit CVhxBar(QWidget* frame) : CRollUpBar(frame, IDD_ZEDEZU_VHX_BAR, "Zedezu VHX Bar", DialogUnits(90, 70)) {
+        AddButton(IDC_VHX_OPEN, "Open", 4, [this] { Open(); });
+        AddButton(IDC_VHX_SAVE, "Save", 30, [this] { Save(); });
+        AddButton(IDC_VHX_PICK, "Pick from scene", 56, [this] { Pick(); });
+        name_ = new QLabel(Content());
+        name_->setObjectName(QString::number(IDC_VHX_NAME));
+        name_->setGeometry(4, 84, 150, 20);
+    }
+
+    int index = 0;
+
+    void ShowName(const tObjectSet* objects) {
+        if (objects && index >= 0 && index < objects->count) name_->setText(objects->objects[index].name);
+    }
+
+private:
+    template <class F>
+    void AddButton(int id, const char* text, int y, F action) {
+        auto* button = new QPushButton(text, Content());
+        button->setObjectName(QString::number(id));
+        button->setGeometry(4, y, 150, 22);
+        connect(button, &QPushButton::clicked, this, action);
+    }
+
+    static tProcParams& Params() { return CurrentState.params; }
+    static void Update(uintptr_t flags) {
+        if (Params().systemRequest) Params().systemRequest(SR_UPDATE, flags, 0, 0, 0);
+    }
+    platform::FileDialogRequest Request(bool save) const {
+        platform::FileDialogRequest r;
+        r.owner = const_cast<CVhxBar*>(this);
+        r.save = save;
+        r.filter = kFilter;
+        r.defaultExtension = "vhd";
+        return r;
+    }
+
+    void Open() {
+        const platform::FileDialogResult chosen = platform::openFileDialog(Request(false));
+        if (!chosen.accepted || chosen.paths.empty() || !Params().objectSet) return;
+        const int added = ReadVhdFile(chosen.paths.front(), *Params().objectSet, this);
+        if (added >= 0) index = added;
+        ShowName(Params().objectSet);
+        Update(kRedraw);
+    }
+
+    void Save() {
+        tObjectSet* objects = Params().objectSet;
+        if (!objects || index < 0 || index >= objects->count) return;
+        const platform::FileDialogResult chosen = platform::saveFileDialog(Request(true));
+        if (chosen.accepted && !chosen.paths.empty()) WriteVhdFile(objects->objects[index], chosen.paths.front(), this);
+    }
+
+    void Pick() {
+        tObjectSet* objects = Params().objectSet;
+        if (!objects || !Params().systemRequest) return;
+        tObjectsDialogRecord record{"Choose", NAV_SELECT, LF_ALL, LF_SELECTED};
+        if (Params().systemRequest(SR_OBJECTS_DIALOG, uintptr_t(objects),
+                                   uintptr_t("Choose the object for Zedezu VHD usage:"), uintptr_t(&record),
+                                   0) == IDCANCEL)
+            return;
+        index = 0;
+        for (int i = 0; i < objects->count; ++i)
+            if (objects->objects[i].Selected()) {
+                index = i;
+                break;
+            }
+        ShowName(objects);
+        objects->UnSelectAll();
+        Update(kSelectionChanged);
+    }
+
+    QLabel* name_ = nullptr;
+};
+
+QPointer<CVhxBar>& Bar() {
+    static QPointer<CVhxBar> bar;
+    return bar;
+}
+
+}  // namespace
+
+QWidget* CreateVhxBar(QWidget* frame) {
+    if (!Bar() && frame) {
+        Bar() = new CVhxBar(frame);
+        Bar()->hide();
+    }
+    return Bar();
+}
+
+int VhxBarIndex() { return Bar() ? Bar()->index : 0; }
+
+void SetVhxBarIndex(int index) {
+    if (Bar() && index >= 0) Bar()->index = index;
+}
+
+void VhxBarSceneChanged(const tProcParams* params) {
+    if (!Bar() || !params || !params->objectSet) return;
+    const tObjectSet* objects = params->objectSet;
+    if (Bar()->index < 0 || Bar()->index >= objects->count) Bar()->index = 0;
+    if (objects->count > 0) Bar()->ShowName(objects);
+}
+
+}  // namespace zedezu

@@ -1,0 +1,98 @@
+// The "Zedezu VHX Bar" float bar and the PNG loader as the texture set uses
+// them, through the built filter.
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "dravel/objectset.h"
+#include "platform/module.h"
+#include "dravel/state.h"
+#include "sdk/requests.h"
+#include "zedezu_fixture.h"
+
+using namespace zedtest;
+
+namespace {
+
+QString BarName(QWidget* bar) { return bar->findChild<QLabel*>("1017")->text(); }
+void Click(QWidget* bar, int id) { bar->findChild<QPushButton*>(QString::number(id))->click(); }
+
+}  // namespace
+
+TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    {
+        QMainWindow frame;
+        auto load = platform::moduleExportAs<tOnLoadFloatBarProc>(host.filter().module(), "OnLoadFloatBar");
+        auto sceneChanged =
+            platform::moduleExportAs<DWORD (*)(tProcParams*)>(host.filter().module(), "ZedezuVHXBarOnSceneChanged");
+        QWidget* bar = nullptr;
+        ASSERT_EQ(load(0, &bar, &frame, nullptr, host.filter().module()), 1u);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_EQ(bar->windowTitle(), "Zedezu VHX Bar");
+        QWidget* again = nullptr;
+        load(0, &again, &frame, nullptr, host.filter().module());
+        EXPECT_EQ(again, bar);  // one bar per run
+
+        tObjectSet& objects = host.scene().objects;
+        for (const char* name : {"(body)car:2", "door", "wing"}) {
+            tObject o = qltest::MakeQuad(name);
+            objects.AddObject(&o);
+        }
+        CurrentState.params.objectSet = &objects;
+        CurrentState.params.systemRequest = host.requestFunction();
+        std::vector<uintptr_t> updates;
+        host.requests().Respond(SR_UPDATE, [&](const qltest::RequestCall& c) {
+            updates.push_back(c.a2);
+            return uintptr_t(0);
+        });
+        host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall& c) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(c.a3), "Choose the object for Zedezu VHD usage:");
+            objects.objects[2].Select();
+            return uintptr_t(IDOK);
+        });
+        Click(bar, 1003);
+        EXPECT_EQ(BarName(bar), "wing");
+        EXPECT_EQ(objects.objects[2].Selected(), 0);
+
+        // Save writes the current object, Open adds the pair and makes it current.
+        host.prompts().answerFile({files.path("wing.vhd")});
+        Click(bar, 1002);
+        EXPECT_EQ(files.names(), (std::vector<std::string>{"wing.atf", "wing.vhd"}));
+        host.prompts().answerFile({files.path("wing.vhd")});
+        Click(bar, 1001);
+        ASSERT_EQ(objects.count, 4);
+        EXPECT_STREQ(objects.objects[3].name, "VHD");
+        EXPECT_EQ(BarName(bar), "VHD");
+        EXPECT_EQ(updates, (std::vector<uintptr_t>{0x100, 0x80000}));
+
+        // Objects deleted below the current index: the bar goes back to object 0.
+        objects.ToHasFlagSetFlag(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        objects.objects[2].Mark();
+        objects.objects[3].Mark();
+        objects.DeleteObjects(1, 0, 0, 0);
+        ASSERT_EQ(objects.count, 2);
+        EXPECT_EQ(sceneChanged(&CurrentState.params), 0u);
+        EXPECT_EQ(BarName(bar), "(body)car:2");
+        CurrentState.params.objectSet = nullptr;
+    }
+}
+
+TEST(PngLoader, TheTextureSetLoadsThroughTheFilter) {
+    qltest::FilterModule filter("zedezu.qlf");
+    auto load = platform::moduleExportAs<tLoadTextureProc>(filter.module(), "LoadTexture");
+    auto extensions = platform::moduleExportAs<tTextureExtensionsProc>(filter.module(), "GetTextureExtensions");
+    ASSERT_TRUE(load && extensions);
+    qltest::TempFiles files;
+    files.write("grey.png", GreyPixelPng());
+    tTextureSet textures;
+    textures.AddPath(files.path("").c_str());
+    textures.AddLoader(extensions(0), [load](const char* path) { return load(path); });
+    const int index = textures.AddTexture("grey.png", 0);
+    const tTextureImage* image = textures.GetImage(index);
+    ASSERT_NE(image, nullptr) << textures.GetTexture(index)->loadError;
+    EXPECT_EQ(image->width, 1);
+    EXPECT_EQ(image->pixels, (std::vector<DWORD>{0x808080FF}));
+}

@@ -1,0 +1,131 @@
+// zedezu.qlf as the program loads it: its probes, the .fff import and
+// export, and the damage sweep over an FFF file.
+#include "dravel/objectset.h"
+#include "sdk/requests.h"
+#include "support/filter_sweep.h"
+#include "zedezu/fff_scene.h"
+#include "zedezu/fff_writer.h"
+#include "zedezu_fixture.h"
+
+using namespace zedtest;
+
+namespace {
+
+// A small vehicle part as the filter writes it: two materials, two flag sets.
+Bytes PartFile() {
+    CDirect3D engine;
+    qltest::AddMaterial(engine, "[stock]car.png", 1, 1, 1, 1, "car.png");
+    qltest::AddMaterial(engine, "glass", 0.5f, 0.5f, 1, 1, "glass.png");
+    tObject o = qltest::MakeGrid("(body)car:127", 3);
+    for (int f = 0; f < o.faces.count; ++f) {
+        o.faces.items[f].materialIndex = f % 2;
+        if (f % 3 == 0) o.faces.items[f].renderFlags |= 0x20;
+    }
+    std::vector<std::string> notes;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(fff::WriteMesh(zedezu::BuildFffMesh(o, nullptr, engine, nullptr, notes), bytes, error));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ZedezuFilter, AnswersTheProbes) {
+    qltest::FilterModule filter("zedezu.qlf");
+    auto word = [&](const char* name) {
+        auto f = filter.entry<tIndexWordProc>(name);
+        return f ? f(0) : 0xDEADu;
+    };
+    auto text = [&](const char* name) {
+        auto f = filter.entry<tIndexTextProc>(name);
+        return std::string(f ? f(0) : "(missing)");
+    };
+    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
+    EXPECT_EQ(word("Supports"), 0xFu);
+    EXPECT_EQ(word("DynamicLoading"), 0u);
+    EXPECT_EQ(text("GetFilterMask"), "Zedezu Vehicle files (*.vht; *.fff)|*.vht;*.fff|");
+    EXPECT_EQ(text("GetFilterExtension"), "vht;*.fff");
+    EXPECT_EQ(text("GetTextureExtensions"), "png\r\n");
+    EXPECT_EQ(word("GetProcsAmount"), 1u);
+    EXPECT_EQ(text("GetProcName"), "Zedezu VHX Bar");
+    EXPECT_EQ(word("PlaceType"), 0x400000u);
+    EXPECT_EQ(text("GetMenuFolder"), "&Tools\\Filters\\Zedezu");
+    for (const char* entry : {"Import", "Export", "LoadTexture", "OnLoadFloatBar", "ZedezuVHXBarOnSceneChanged"})
+        EXPECT_NE(filter.entry<tIndexWordProc>(entry), nullptr) << entry;
+}
+
+TEST(ZedezuFilter, FffImportNamesTheObjectAndRefusesWhatDoesNotOpen) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    EXPECT_EQ(host.importFile(files.write("Hood.FFF", PartFile())), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "()Hood:127");
+    EXPECT_TRUE(host.scene().objects.objects[0].HasFlag(AF_MISC1));  // written absolute
+    EXPECT_TRUE(host.prompts().messages().empty());
+
+    EXPECT_EQ(host.importFile(files.path("missing.fff")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Can not open specified file.\n"
+              "Possible caused by: Invalid file attributes");
+    EXPECT_EQ(host.scene().objects.count, 1);
+}
+
+TEST(ZedezuFilter, FffExportWritesTheChosenObject) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    tObject door = qltest::MakeQuad("(door)door:127");
+    SetMatrixPosition(door.matrix, {1, 2, 3});
+    tObject hood = qltest::MakeGrid("(hood)hood:2", 2);
+    host.scene().objects.AddObject(&door);
+    host.scene().objects.AddObject(&hood);
+    host.scene().objects.objects[0].Select();
+    int asked = 0;
+    host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall& c) {
+        ++asked;
+        auto* objects = reinterpret_cast<tObjectSet*>(c.a2);
+        EXPECT_STREQ(reinterpret_cast<const char*>(c.a3), "Select an object in the list to export:");
+        EXPECT_EQ(objects->objects[0].Selected(), 0);  // unselected before asking
+        objects->objects[1].Select();
+        return uintptr_t(IDOK);
+    });
+    const std::string path = files.path("hood.fff");
+    EXPECT_EQ(host.exportFile(path), 0x103u);
+    EXPECT_EQ(asked, 1);
+    qltest::FilterScene again;
+    EXPECT_EQ(host.filter().Import(path, again.objects, again.engine), 1u);
+    ASSERT_EQ(again.objects.count, 1);
+    EXPECT_EQ(again.objects.objects[0].faces.count, hood.faces.count);
+
+    // Cancel writes nothing.
+    host.requests().Respond(SR_OBJECTS_DIALOG, [](const qltest::RequestCall&) { return uintptr_t(IDCANCEL); });
+    EXPECT_EQ(host.exportFile(files.path("none.fff")), 0x103u);
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"hood.fff"}));
+}
+
+TEST(ZedezuFilter, DamagedFffFilesAreRefusedWithOneMessage) {
+    qltest::FilterModule filter("zedezu.qlf");
+    const qltest::SweepResult r = qltest::SweepImport(filter, PartFile(), {.fileName = "part.fff", .mutations = 1500});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GT(r.refused, r.runs / 2);
+}
+
+TEST(ZedezuFilter, FffExportOnAPhysicsObjectWithoutFacesSaysSo) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    tObject physics("VHD", 3, 0);
+    tObject body = qltest::MakeQuad("(body)car:2");
+    host.scene().objects.AddObject(&physics);
+    host.scene().objects.AddObject(&body);
+    host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall&) {
+        host.scene().objects.objects[1].Select();
+        return uintptr_t(IDOK);
+    });
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(files.path("car.fff")), 0x103u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("has no faces, no vertex was placed on it"), std::string::npos);
+    const std::string bytes = ToString(files.read("car.fff"));
+    EXPECT_EQ(bytes.find("RELP"), std::string::npos);
+    EXPECT_NE(bytes.find("TRXS"), std::string::npos);
+}

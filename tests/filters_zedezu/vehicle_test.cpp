@@ -1,0 +1,304 @@
+// Whole vehicles: a .vht naming .gem lists, a physics pair and placed parts
+// imports to its objects; the export dialog writes the same set of files,
+// which import again to the same scene.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <cstring>
+
+#include "dravel/log.h"
+#include "dravel/objectset.h"
+#include "sdk/requests.h"
+#include "zedezu/export_dialog.h"
+#include "zedezu/fff_writer.h"
+#include "zedezu/vht.h"
+#include "zedezu_fixture.h"
+
+using namespace zedtest;
+
+namespace {
+
+// A mesh of one quad with the given texture chunk name.
+Bytes QuadFile(const char* texture, float size) {
+    fff::Mesh mesh;
+    mesh.positions = {{0, 0, 0}, {size, 0, 0}, {size, size, 0}, {0, size, size}};
+    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.textures = {{fff::kModeOpaque, texture}};
+    fff::Run run;
+    run.texture = 0;
+    run.env = 70;
+    run.triangles = {{{0, 1, 2}, {0, 1, 2}, 0}, {{0, 2, 3}, {0, 2, 3}, 0}};
+    mesh.runs = {run};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(fff::WriteMesh(mesh, bytes, error));
+    return bytes;
+}
+
+const char* kKeys =
+    "name Car\r\nobject Body.gem\r\ninternal inter.gem\r\ncockpit dash.gem\r\nphysics car.vhx\r\n"
+    "texture CAR.PCX\r\ntexture other.pcx\r\nctexture dash.pcx\r\ntextures 2 crack crack.pcx\r\n"
+    "[menu]\r\nlights on\r\n[lights]\r\n"
+    "front light.geo glass 10 20 30 0 0 0 1.5 1 2 3\r\n"
+    "front light.geo glass -10 20 30 0 0 0 1.5 1 2 3\r\n";
+const char* kWheels =
+    "wheel 1.0 5 5 5 2 0 0 1.0 wheel.geo\r\n;one_wheel_is_enough\r\nwheel 1.0 0 0 0 3 0 1 1.0 wheel.geo\r\n";
+
+// The vehicle's files in `files`; with wheels or without.
+void WriteVehicle(const qltest::TempFiles& files, bool wheels) {
+    files.write("car.vht", ToBytes(std::string(kKeys) + (wheels ? kWheels : "")));
+    files.write("body.gem", ToBytes("2 data\\vehicles\\car\\body_h.geo body_s.geo\r\n127 body_l.geo body_s.geo\r\n"));
+    files.write("inter.gem", ToBytes("127 inter.geo null\r\n"));
+    files.write("dash.gem", ToBytes("127 dash.geo null\r\n"));
+    files.write("body_h.fff", QuadFile("L", 200));
+    files.write("body_l.fff", QuadFile("L", 100));
+    files.write("body_s.fff", QuadFile("L", 150));
+    files.write("inter.fff", QuadFile("L", 50));
+    files.write("dash.fff", QuadFile("L", 40));
+    files.write("light.fff", QuadFile("data\\lights.pcx", 10));
+    if (wheels) files.write("wheel.fff", QuadFile("L", 30));
+    // The physics partner is found whatever the case of its name.
+    files.write(wheels ? "CAR.ATF" : "car.atf", ToBytes("1\r\n0 1 2\r\n"));
+    files.write("car.vhd", ToBytes("3\r\n0 0 0 1 0\r\n100 0 0 1 0\r\n0 100 50 1 0\r\n0\r\n"));
+}
+
+std::vector<std::string> Names(const tObjectSet& objects) {
+    std::vector<std::string> names;
+    for (int i = 0; i < objects.count; ++i) names.push_back(objects.objects[i].name);
+    return names;
+}
+
+const tObject* Find(const tObjectSet& objects, const std::string& name) {
+    for (int i = 0; i < objects.count; ++i)
+        if (name == objects.objects[i].name) return &objects.objects[i];
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(VehicleText, KeysAndPartLines) {
+    const zedezu::VehicleRead read = zedezu::ReadVehicleText(std::string(kKeys) + kWheels +
+                                                             "mirrorchild m.geo x 0 0 0 0 0 0 0 0 0 0\r\n"
+                                                             "child c.geo x 0 0 0 1 2 3 0 0 0 0\r\n"
+                                                             "steer s.geo x 0 0 0 1 2 0 0 0 0\r\n");
+    ASSERT_TRUE(read.ok);
+    const zedezu::VehicleText& v = read.vehicle;
+    EXPECT_EQ(v.object, "Body.gem");
+    EXPECT_EQ(v.texture, "CAR.PCX");  // the first texture line counts
+    EXPECT_EQ(v.ctexture, "dash.pcx");
+    std::vector<std::string> kinds;
+    for (const zedezu::VehiclePart& p : v.parts) kinds.push_back(p.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"front", "front1", "wheel", "mirrorchild", "child1", "steer"}));
+    EXPECT_EQ(v.parts[4].angles[0], 2);  // a2, a1, a3
+    EXPECT_EQ(v.parts[4].angles[1], 1);
+    EXPECT_EQ(v.parts[5].angles[2], 0);
+    EXPECT_EQ(v.parts[2].i1, 2);
+    EXPECT_EQ(v.parts[2].name, "wheel.geo");
+    EXPECT_FALSE(zedezu::ReadVehicleText("\x12\x34\x56 encoded").ok);
+}
+
+TEST(VehicleImport, VhtGivesThePartsObjects) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs;
+    SetLogPath(logs.path("program.log"));
+    WriteVehicle(files, true);
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    const tObjectSet& objects = host.scene().objects;
+    EXPECT_EQ(Names(objects), (std::vector<std::string>{"VHD", "(body)body_h:2", "(body)body_s{shadow}:127",
+                                                        "(body)body_l:127", "(inter)inter:127", "(dash)dash:127",
+                                                        "(front)light:127", "(front1)light:127", "(wheel)wheel:127"}));
+    std::vector<int> hidden;
+    for (int i = 0; i < objects.count; ++i) hidden.push_back(objects.objects[i].Hidden());
+    EXPECT_EQ(hidden, (std::vector<int>{1, 0, 1, 1, 0, 0, 0, 0, 0}));
+    const CDirect3D& engine = host.scene().engine;
+    ASSERT_EQ(engine.materials.count(), 4);
+    EXPECT_STREQ(engine.materials.GetMaterialName(0), "[stock]car.png");
+    EXPECT_STREQ(engine.materials.GetMaterialName(1), "[stock]dash.png");
+    EXPECT_EQ(Find(objects, "(dash)dash:127")->faces.items[0].materialIndex, 1);
+    EXPECT_EQ(Find(objects, "(body)body_h:2")->faces.items[0].materialIndex, 0);
+    EXPECT_EQ(Find(objects, "(front)light:127")->faces.items[0].materialIndex, 3);
+    EXPECT_EQ(GetMatrixPosition(Find(objects, "(front1)light:127")->matrix),
+              (tPOINT{10 * fff::kUnit, 20 * fff::kUnit, -30 * fff::kUnit}));
+    // The wheel sits on physics point 2.
+    EXPECT_EQ(GetMatrixPosition(Find(objects, "(wheel)wheel:127")->matrix),
+              objects.objects[0].vertices.items[2].position);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    // Nothing is written into the vehicle's folder.
+    EXPECT_EQ(files.names().size(), 13u);
+    SetLogPath("");
+}
+
+TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs;
+    SetLogPath(logs.path("program.log"));
+    WriteVehicle(files, false);
+    files.write("body_l.fff", ToBytes("FFF"));  // damaged
+    std::remove(files.path("inter.fff").c_str());
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    EXPECT_EQ(Find(host.scene().objects, "(body)body_l:127"), nullptr);
+    const std::string log = ToString(logs.read("program.log"));
+    EXPECT_NE(log.find("the following file is missing: inter.fff"), std::string::npos) << log;
+    EXPECT_NE(log.find("the following file is damaged: body_l.fff"), std::string::npos) << log;
+    SetLogPath("");
+
+    const int before = host.scene().objects.count;
+    files.write("coded.vht", ToBytes("\x01\x02\x03\x04object body.gem"));
+    EXPECT_EQ(host.importFile(files.path("coded.vht")), 0u);
+    EXPECT_EQ(host.importFile(files.path("none.vht")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("Specified file is not decoded."), std::string::npos);
+    EXPECT_NE(host.prompts().messages()[1].text.find("Can not open specified file."), std::string::npos);
+    EXPECT_EQ(host.scene().objects.count, before);
+}
+
+TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
+    tObjectSet objects;
+    for (const char* name : {"(body)car:2", "(body)car{shadow}:2", "(body)car_l:127", "(body)car_s{shadow}:127",
+                             "Door", "VHD"}) {
+        tObject o(name);
+        objects.AddObject(&o);
+    }
+    const std::vector<zedezu::ExportPart> parts = zedezu::GroupSceneObjects(objects);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].name, "body");
+    EXPECT_EQ(parts[0].levels[0].instance, 1);
+    EXPECT_EQ(parts[0].levels[0].shadow, 2);
+    EXPECT_EQ(parts[0].levels[4].instance, 3);
+    EXPECT_EQ(parts[0].levels[4].number, 127);
+    EXPECT_EQ(parts[1].name, "door");
+    EXPECT_EQ(parts[1].levels[0].instance, 5);  // no colon: slot 0
+    EXPECT_EQ(parts[2].kind, zedezu::KIND_VHD);
+    EXPECT_EQ(zedezu::DisplayName("(body)car_s{shadow}:127"), "car_s");
+    for (auto [n, slot] : {std::pair{4, 0}, {5, 0}, {6, 1}, {16, 2}, {64, 3}, {126, 3}, {127, 4}, {-1, 4}})
+        EXPECT_EQ(zedezu::SlotOfLod(n), slot) << n;
+
+    zedezu::ExportConfig config(parts);
+    EXPECT_EQ(config.ListOrder(), (std::vector<int>{2, 1, 0}));
+    config.ChoosePart(0);
+    EXPECT_TRUE(config.Enabling(false).lod);
+    EXPECT_FALSE(config.Enabling(false).instance);
+    EXPECT_TRUE(config.Enabling(true).shadow);
+    config.SetKind(zedezu::KIND_FFF);
+    EXPECT_TRUE(config.Enabling(false).instance);
+    EXPECT_FALSE(config.Enabling(true).shadow);
+    config.SetAvailable(false);
+    EXPECT_FALSE(config.Enabling(true).fileName);
+}
+
+TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
+    tObjectSet objects;
+    CDirect3D engine;
+    tObject wing = qltest::MakeQuad("(wing)../../evil:127");
+    SetMatrixPosition(wing.matrix, {fff::kUnit, 0, 0});
+    objects.AddObject(&wing);
+    std::vector<zedezu::ExportPart> parts = zedezu::GroupSceneObjects(objects);
+    parts[0].fileName = "../up";
+    const zedezu::ExportFiles out = zedezu::BuildVehicleExport(parts, objects, engine, "/tmp/x/car.vht");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : out.files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".._.._evil.fff", ".._up.gem", "car.vht"}));
+    EXPECT_EQ(out.files.at("car.vht"), ".._.._evil -1.000 0.000 -0.000\r\n");
+    EXPECT_EQ(out.files.at(".._up.gem"), "127 data\\vehicles\\car\\.._.._evil.fff null\r\n");
+}
+
+TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles source, target, logs;
+    SetLogPath(logs.path("program.log"));
+    WriteVehicle(source, false);
+    ASSERT_EQ(host.importFile(source.path("car.vht")), 1u);
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDOK, [](QObject* dialog) {
+                                     auto* parts = dialog->findChild<QComboBox*>("1004");
+                                     auto* kind = dialog->findChild<QComboBox*>("1005");
+                                     auto* instance = dialog->findChild<QComboBox*>("1012");
+                                     // The lights are single meshes: kind FFF, the object in slot 0
+                                     // (list row = scene index + 1).
+                                     for (auto [light, row] : {std::pair{"front", 7}, {"front1", 8}}) {
+                                         const int at = parts->findText(light);
+                                         parts->setCurrentIndex(at);
+                                         emit parts->activated(at);
+                                         kind->setCurrentIndex(zedezu::KIND_FFF);
+                                         emit kind->activated(zedezu::KIND_FFF);
+                                         EXPECT_TRUE(instance->isEnabled());
+                                         instance->setCurrentIndex(row);
+                                         emit instance->activated(row);
+                                     }
+                                     const int vhd = parts->findText("vhd");
+                                     EXPECT_GE(vhd, 0);
+                                     parts->setCurrentIndex(vhd);
+                                     emit parts->activated(vhd);
+                                     auto* name = dialog->findChild<QLineEdit*>("1006");
+                                     name->setText("car");
+                                     emit name->textEdited("car");
+                                     dialog->findChild<QPushButton*>("1")->click();
+                                     return IDOK;
+                                 }});
+    EXPECT_EQ(host.exportFile(target.path("car.vht")), 0x103u);
+    EXPECT_EQ(target.names(), source.names());
+    EXPECT_EQ(ToString(target.read("car.vht")), "light 10.000 20.000 30.000\r\nlight -10.000 20.000 30.000\r\n");
+    EXPECT_EQ(ToString(target.read("body.gem")),
+              "2 data\\vehicles\\car\\body_h.fff data\\vehicles\\car\\body_s.fff\r\n"
+              "127 data\\vehicles\\car\\body_l.fff data\\vehicles\\car\\body_s.fff\r\n");
+
+    // The written files with the vehicle's description import to the same scene.
+    target.write("car.vht", source.read("car.vht"));
+    qltest::FilterScene again;
+    EXPECT_EQ(host.filter().Import(target.path("car.vht"), again.objects, again.engine), 1u);
+    const tObjectSet& first = host.scene().objects;
+    ASSERT_EQ(Names(again.objects), Names(first));
+    for (int i = 0; i < first.count; ++i) {
+        const tObject &a = first.objects[i], &b = again.objects.objects[i];
+        EXPECT_EQ(a.Hidden(), b.Hidden()) << a.name;
+        ASSERT_EQ(a.vertices.count, b.vertices.count) << a.name;
+        ASSERT_EQ(a.faces.count, b.faces.count) << a.name;
+        for (int v = 0; v < a.vertices.count; ++v) {
+            EXPECT_LT(Dist3D(a.vertices.items[v].position, b.vertices.items[v].position), 1e-4f) << a.name;
+            EXPECT_LT(Dist3D(a.vertices.items[v].normal, b.vertices.items[v].normal), 1e-4f) << a.name;
+        }
+        for (int f = 0; f < a.faces.count; ++f) {
+            EXPECT_EQ(a.faces.items[f].materialIndex, b.faces.items[f].materialIndex) << a.name;
+            EXPECT_EQ(a.faces.items[f].u[1], b.faces.items[f].u[1]) << a.name;
+        }
+    }
+    SetLogPath("");
+}
+
+TEST(VehicleExport, CancelWritesNothing) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles target;
+    tObject body = qltest::MakeQuad("(body)car:2");
+    host.scene().objects.AddObject(&body);
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDCANCEL, nullptr});
+    EXPECT_EQ(host.exportFile(target.path("car.vht")), 0x103u);
+    EXPECT_EQ(host.prompts().backend().dialogs(), (std::vector<std::string>{"IDD_ZEDEZU_EXPORT"}));
+    EXPECT_TRUE(target.names().empty());
+}
+
+TEST(VehicleExport, AddMakesANewSingleMeshPart) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles target;
+    tObject body = qltest::MakeQuad("(body)car:2");
+    host.scene().objects.AddObject(&body);
+    host.requests().Respond(SR_INPUT_TEXT, [](const qltest::RequestCall& c) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(c.a3), "Name of the part:");
+        EXPECT_STREQ(reinterpret_cast<char*>(c.a4), "part");
+        std::strcpy(reinterpret_cast<char*>(c.a4), "spoiler");
+        return uintptr_t(IDOK);
+    });
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDCANCEL, [](QObject* dialog) {
+                                     dialog->findChild<QPushButton*>("1016")->click();
+                                     auto* parts = dialog->findChild<QComboBox*>("1004");
+                                     EXPECT_EQ(parts->count(), 2);
+                                     EXPECT_EQ(parts->currentText(), "spoiler");
+                                     EXPECT_EQ(dialog->findChild<QComboBox*>("1005")->currentText(), "FFF");
+                                     EXPECT_EQ(dialog->findChild<QLineEdit*>("1006")->text(), "spoiler");
+                                     EXPECT_TRUE(dialog->findChild<QComboBox*>("1012")->isEnabled());
+                                     EXPECT_FALSE(dialog->findChild<QComboBox*>("1014")->isEnabled());
+                                     return IDCANCEL;
+                                 }});
+    host.exportFile(target.path("car.vht"));
+    EXPECT_TRUE(target.names().empty());
+}
