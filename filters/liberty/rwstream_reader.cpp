@@ -158,7 +158,7 @@ private:
     bool ReadFrameRecords(Chunk& c, std::vector<Frame>& frames) {
         ByteReader& b = c.body;
         const uint32_t count = b.ReadU32LE();
-        if (!b.CheckCount(count, FRAME_RECORD_SIZE, "frame count") || !Check(b, c, "the frame records")) return false;
+        if (!b.CheckCount(count, FRAME_RECORD_SIZE, "frame count")) return Check(b, c, "the frame records");
         frames.resize(count);
         for (Frame& f : frames) {
             for (float& r : f.rotation) r = b.ReadF32LE();
