@@ -45,6 +45,12 @@ Bytes StringChunk(const std::string& text, uint32_t stamp) {
 
 }  // namespace
 
+GeometrySpec Offset(float dx) {
+    GeometrySpec g;
+    g.dx = dx;
+    return g;
+}
+
 Bytes GeometryChunk(const GeometrySpec& g, uint32_t stamp) {
     const float d = g.dx;
     Bytes data = Cat({U32s({0x10074, 1, 3, 1}), F32s({1, 1, 1}),

@@ -72,6 +72,8 @@ struct GeometrySpec {
     std::string texture;  // "" for none
     std::string mask;
 };
+// A geometry at that offset, the rest as the defaults.
+GeometrySpec Offset(float dx);
 struct AtomicSpec {
     uint32_t frame = 0, geometry = 0;
 };
