@@ -4,8 +4,10 @@
 // own limits per object.  Beside them, in the same run, the bare build of the
 // same object set from memory (objects made, filled and added to a set); after
 // the runs each filter's export and import are printed as multiples of it.
-// A new filter adds one line to kFilters.
+// A new filter adds one line to kFilters.  Export dialogs are answered with
+// OK by a scripted prompt backend.
 #include <benchmark/benchmark.h>
+#include <QApplication>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
+#include "platform/scripted.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
 
@@ -28,11 +31,19 @@ struct FilterCase {
     const char* extension;  // of the file written
     int maxVertices;        // per object, as the format counts them
     int maxFaces;           // per object
+    DWORD exported = 1;     // what Export returns when it wrote the file
 };
 
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
+    {"liberty.qlf", "dff", 65535, 1 << 30, 3},
+};
+
+// Filters that ask before exporting get their dialogs answered with OK.
+class BenchPrompts : public platform::ScriptedBackend {
+public:
+    int runDialog(const platform::DialogRequest&) override { return IDOK; }
 };
 
 constexpr long kTriangles = 1000000;
@@ -132,7 +143,8 @@ struct LoadedFilter {
         return importProc && exportProc;
     }
     bool Export() {
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) == 1;
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) ==
+               filter->exported;
     }
 };
 
@@ -187,6 +199,11 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Export dialogs are widgets: an offscreen application, answered in code.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchPrompts prompts;
+    platform::BackendScope scope(&prompts);
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     for (const FilterCase& c : kFilters) {
         auto f = std::make_unique<LoadedFilter>();
