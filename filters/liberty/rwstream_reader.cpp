@@ -146,9 +146,11 @@ private:
         if (!haveData) return Fail("the frame list has no data");
         // Parents must name frames of the list, without a loop.
         const size_t n = frames.size();
+        for (size_t i = 0; i < n; ++i)
+            if (frames[i].parent < -1 || frames[i].parent >= int32_t(n))
+                return Fail("frame " + std::to_string(i) + " names a parent beyond the list");
         for (size_t i = 0; i < n; ++i) {
             int32_t p = frames[i].parent;
-            if (p < -1 || p >= int32_t(n)) return Fail("frame " + std::to_string(i) + " names a parent beyond the list");
             for (size_t steps = 0; p >= 0; ++steps, p = frames[size_t(p)].parent)
                 if (steps >= n || size_t(p) == i) return Fail("the parents of frame " + std::to_string(i) + " form a loop");
         }

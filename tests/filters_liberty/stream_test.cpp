@@ -175,11 +175,11 @@ TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
     const Bytes good = ModelFile({{FrameNamePayload("a")}, {FrameNamePayload("b"), 0}}, {{}, {}},
                                  {{0, 0}, {1, 1}});
     ASSERT_TRUE(rwstream::ReadModelStream(good).ok) << rwstream::ReadModelStream(good).error;
-    auto patched = [&good](size_t at, Bytes value) {
-        Bytes b = good;
+    auto patchedIn = [](Bytes b, size_t at, Bytes value) {
         std::copy(value.begin(), value.end(), b.begin() + std::ptrdiff_t(at));
         return b;
     };
+    auto patched = [&](size_t at, Bytes value) { return patchedIn(good, at, std::move(value)); };
     // Offsets in the file: clump header 0, clump data 12..27, frame list at 28.
     const size_t frameList = 28, frameData = frameList + 12, records = frameData + 16;
     struct Case {
@@ -191,6 +191,8 @@ TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
         {"frame count beyond its bytes", patched(frameData + 12, U32(1000)), "frame count"},
         {"parent beyond the list", patched(records + 56 + 48, U32(7)), "parent beyond"},
         {"parents in a loop", patched(records + 48, U32(1)), "loop"},
+        {"a parent's parent beyond the list", patchedIn(patched(records + 48, U32(1)), records + 56 + 48, U32(9)),
+         "parent beyond"},
         {"atomic count", patched(24, U32(3)), "counts 3 atomics"},
         {"no clump", Bytes(good.begin() + 12, good.begin() + 28), "no RenderWare clump"},
         {"empty", Bytes{}, "no RenderWare clump"},
