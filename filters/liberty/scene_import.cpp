@@ -280,7 +280,9 @@ void AddImportedClump(const Clump& clump, tObjectSet& objects, CDirect3D& engine
     }
     for (size_t g = 0; g < raw.size(); ++g) {
         if (placed[g] || uses[g] > 0) continue;
+        // A geometry no atomic names stands in the scene's axes at the origin.
         placed[g] = std::move(raw[g]);
+        PlaceObject(*placed[g], AxisMatrix());
         placed[g]->SetName(names.Take(NONAME).c_str());
     }
     std::vector<std::unique_ptr<tObject>> dummies;

@@ -370,3 +370,21 @@ TEST(LibertyMultipleExport, WritesEachRootWithItsSubtreeUnderItsName) {
     // Written at the scene's positions: the quad's corner (2, 0, 4).
     EXPECT_EQ(back.scene().objects.objects[1].vertices.items[1].position.x, 2.0f);
 }
+
+TEST(LibertyImport, AGeometryNamedTwiceIsCopiedAndOneNamedByNoneStaysAlone) {
+    qltest::FilterHost host("liberty.qlf");
+    Files files;
+    const std::string path = files.write(
+        "twice.dff", ModelFile({{FrameNamePayload("left")}, {FrameNamePayload("right"), 0, 5, 0, 0}},
+                               {Offset(10), Offset(20)}, {{0, 0}, {1, 0}}));
+    ASSERT_EQ(host.importFile(path), 1u);
+    const tObjectSet& set = host.scene().objects;
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"left", "noname", "right"}));
+    EXPECT_EQ(set.objects[0].vertices.items[0].position.x, -10.0f);
+    EXPECT_EQ(set.objects[1].vertices.items[0].position.x, -20.0f);
+    EXPECT_FALSE(set.objects[1].HasFlag(AF_MISC2));
+    EXPECT_EQ(set.objects[2].vertices.items[0].position.x, -15.0f);  // under left, moved 5 along file x
+    ASSERT_EQ(host.links().size(), 2u);
+    EXPECT_EQ(host.links()[0].child, "right");
+    EXPECT_EQ(*host.links()[0].parent, "left");
+}
