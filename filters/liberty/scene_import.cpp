@@ -237,73 +237,105 @@ std::unique_ptr<tObject> BuildDummy(const std::string& name, const tMATRIX& w) {
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
+// One import of a clump: the objects made, in the order they join the set,
+// and the name each frame ends up with.
+class ClumpImport {
+public:
+    ClumpImport(const Clump& clump, const tObjectSet& objects)
+        : clump_(clump), names_(objects), frameNames_(clump.frames.size()), used_(clump.frames.size(), false) {}
+
+    void Build(CDirect3D& engine) {
+        for (const Geometry& g : clump_.geometries) {
+            std::vector<unsigned> entries;
+            for (const Material& m : g.materials) entries.push_back(MaterialEntry(m, engine));
+            raw_.push_back(BuildGeometryObject(g, entries));
+        }
+        placed_.resize(raw_.size());
+        PlaceAtomics();
+        PlaceLeftOverGeometries();
+        MakeDummies();
+    }
+
+    void HandOver(tObjectSet& objects) {
+        for (auto* list : {&placed_, &extra_, &dummies_})
+            for (auto& object : *list) HandOverObject(&objects, std::move(object));
+    }
+
+    void PostLinks(tObjectSet& objects, tSystemRequest request) const {
+        auto parentName = [&](size_t f) {
+            const int32_t p = clump_.frames[f].parent;
+            return p < 0 ? nullptr : frameNames_[size_t(p)].c_str();
+        };
+        for (size_t f = 0; f < clump_.frames.size(); ++f)
+            request(SR_HIER_SET_PARENT, Word(&objects), 0, Word(frameNames_[f].c_str()), Word(parentName(f)));
+        for (const auto& [name, frame] : extraLinks_)
+            request(SR_HIER_SET_PARENT, Word(&objects), 0, Word(name.c_str()), Word(parentName(frame)));
+    }
+
+private:
+    // Each atomic's object from the geometry it names, placed by its frame.
+    void PlaceAtomics() {
+        std::vector<int> uses(raw_.size(), 0);
+        for (const Atomic& a : clump_.atomics) ++uses[a.geometry];
+        for (const Atomic& a : clump_.atomics) {
+            // A geometry that several atomics name is copied for each of them.
+            std::unique_ptr<tObject> object(uses[a.geometry] > 1 ? raw_[a.geometry]->GetCopy() : nullptr);
+            if (!object) object = std::move(raw_[a.geometry]);
+            PlaceObject(*object, SceneMatrix(clump_, a.frame));
+            const std::string frameName = FrameName(clump_.frames[a.frame]);
+            if (frameName == NONAME) object->SetFlag(AF_MISC2);
+            const std::string name = names_.Take(frameName.empty() ? NONAME : frameName);
+            object->SetName(name.c_str());
+            if (name.find("_vlo") != std::string::npos || name.find("_dam") != std::string::npos) object->Hide();
+            if (!used_[a.frame]) {
+                used_[a.frame] = true;
+                frameNames_[a.frame] = name;
+            } else {
+                extraLinks_.emplace_back(name, a.frame);
+            }
+            if (!placed_[a.geometry])
+                placed_[a.geometry] = std::move(object);
+            else
+                extra_.push_back(std::move(object));
+        }
+        for (size_t g = 0; g < raw_.size(); ++g)
+            if (uses[g] > 0) raw_[g].reset();
+    }
+
+    // A geometry no atomic names stands in the scene's axes at the origin.
+    void PlaceLeftOverGeometries() {
+        for (size_t g = 0; g < raw_.size(); ++g) {
+            if (!raw_[g]) continue;
+            placed_[g] = std::move(raw_[g]);
+            PlaceObject(*placed_[g], AxisMatrix());
+            placed_[g]->SetName(names_.Take(NONAME).c_str());
+        }
+    }
+
+    void MakeDummies() {
+        for (size_t f = 0; f < clump_.frames.size(); ++f) {
+            if (used_[f]) continue;
+            const std::string frameName = FrameName(clump_.frames[f]);
+            frameNames_[f] = names_.Take(frameName.empty() ? NONAME : frameName);
+            dummies_.push_back(BuildDummy(frameNames_[f], SceneMatrix(clump_, f)));
+        }
+    }
+
+    const Clump& clump_;
+    NameBook names_;
+    std::vector<std::string> frameNames_;
+    std::vector<bool> used_;  // frames with an atomic
+    std::vector<std::unique_ptr<tObject>> raw_, placed_, extra_, dummies_;
+    std::vector<std::pair<std::string, size_t>> extraLinks_;  // copies' names and their frames
+};
+
 }  // namespace
 
 void AddImportedClump(const Clump& clump, tObjectSet& objects, CDirect3D& engine, tSystemRequest request) {
-    NameBook names(objects);
-    std::vector<std::unique_ptr<tObject>> raw;  // per geometry, in the file's axes
-    for (const Geometry& g : clump.geometries) {
-        std::vector<unsigned> entries;
-        for (const Material& m : g.materials) entries.push_back(MaterialEntry(m, engine));
-        raw.push_back(BuildGeometryObject(g, entries));
-    }
-    std::vector<std::unique_ptr<tObject>> placed(raw.size()), extra;
-    std::vector<std::string> frameNames(clump.frames.size());
-    std::vector<bool> used(clump.frames.size(), false);
-    struct ExtraLink {
-        std::string name;
-        size_t frame;
-    };
-    std::vector<ExtraLink> extraLinks;
-    std::vector<int> uses(raw.size(), 0);
-    for (const Atomic& a : clump.atomics) ++uses[a.geometry];
-    for (const Atomic& a : clump.atomics) {
-        // A geometry that several atomics name is copied for each of them.
-        std::unique_ptr<tObject> object(uses[a.geometry] > 1 ? raw[a.geometry]->GetCopy() : nullptr);
-        if (!object) object = std::move(raw[a.geometry]);
-        PlaceObject(*object, SceneMatrix(clump, a.frame));
-        const std::string frameName = FrameName(clump.frames[a.frame]);
-        if (frameName == NONAME) object->SetFlag(AF_MISC2);
-        const std::string name = names.Take(frameName.empty() ? NONAME : frameName);
-        object->SetName(name.c_str());
-        if (name.find("_vlo") != std::string::npos || name.find("_dam") != std::string::npos) object->Hide();
-        if (!used[a.frame]) {
-            used[a.frame] = true;
-            frameNames[a.frame] = name;
-        } else {
-            extraLinks.push_back({name, a.frame});
-        }
-        if (!placed[a.geometry])
-            placed[a.geometry] = std::move(object);
-        else
-            extra.push_back(std::move(object));
-    }
-    for (size_t g = 0; g < raw.size(); ++g) {
-        if (placed[g] || uses[g] > 0) continue;
-        // A geometry no atomic names stands in the scene's axes at the origin.
-        placed[g] = std::move(raw[g]);
-        PlaceObject(*placed[g], AxisMatrix());
-        placed[g]->SetName(names.Take(NONAME).c_str());
-    }
-    std::vector<std::unique_ptr<tObject>> dummies;
-    for (size_t f = 0; f < clump.frames.size(); ++f) {
-        if (used[f]) continue;
-        const std::string frameName = FrameName(clump.frames[f]);
-        frameNames[f] = names.Take(frameName.empty() ? NONAME : frameName);
-        dummies.push_back(BuildDummy(frameNames[f], SceneMatrix(clump, f)));
-    }
-    for (auto* list : {&placed, &extra, &dummies})
-        for (auto& object : *list) HandOverObject(&objects, std::move(object));
-
-    if (!request) return;
-    auto parentName = [&](size_t f) {
-        const int32_t p = clump.frames[f].parent;
-        return p < 0 ? nullptr : frameNames[size_t(p)].c_str();
-    };
-    for (size_t f = 0; f < clump.frames.size(); ++f)
-        request(SR_HIER_SET_PARENT, Word(&objects), 0, Word(frameNames[f].c_str()), Word(parentName(f)));
-    for (const ExtraLink& l : extraLinks)
-        request(SR_HIER_SET_PARENT, Word(&objects), 0, Word(l.name.c_str()), Word(parentName(l.frame)));
+    ClumpImport import(clump, objects);
+    import.Build(engine);
+    import.HandOver(objects);
+    if (request) import.PostLinks(objects, request);
 }
 
 void AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& objects) {

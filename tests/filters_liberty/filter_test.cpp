@@ -12,6 +12,7 @@
 #include "platform/module.h"
 #include "sdk/requests.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
 
 using namespace libtest;
 
@@ -387,4 +388,22 @@ TEST(LibertyImport, AGeometryNamedTwiceIsCopiedAndOneNamedByNoneStaysAlone) {
     ASSERT_EQ(host.links().size(), 2u);
     EXPECT_EQ(host.links()[0].child, "right");
     EXPECT_EQ(*host.links()[0].parent, "left");
+}
+
+TEST(LibertyFrame, UnloadsAfterShowingItsDialog) {
+    const std::string path = qltest::builtProgramFolder() + "Filters/liberty.qlf";
+    {
+        Filter filter;
+        Files files;
+        qltest::ScriptedPrompts prompts;
+        tObjectSet scene;
+        CDirect3D engine;
+        tObject quad = qltest::MakeQuad("quad");
+        scene.AddObject(&quad);
+        prompts.answerDialog(PressMode(1001));
+        EXPECT_EQ(filter.Export(files.path("q.dff"), scene, engine), 3u);
+        EXPECT_EQ(prompts.backend().dialogs(), (std::vector<std::string>{"IDD_EXPORT_MODE"}));
+        EXPECT_TRUE(platform::isModuleLoaded(path));
+    }
+    EXPECT_FALSE(platform::isModuleLoaded(path));
 }
