@@ -60,6 +60,7 @@ const FilterCase kFilters[] = {
     {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
+    {"liberty.qlf", "dff", 65535, 1 << 30, kTriangles, 1, 3, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
@@ -162,14 +163,15 @@ platform::ScriptedBackend& Prompts() {
     return prompts;
 }
 
-// The next dialog is answered by pressing its button 1 (its OK button).
+// The next dialog is answered by pressing its button 1 (its OK button), or
+// with OK where it has no such button.
 void AnswerNextDialog(const FilterCase& f) {
     if (!f.dialogs) return;
     platform::ScriptedBackend::DialogAnswer answer;
     answer.respond = [](QObject* object) {
         auto* dialog = qobject_cast<QDialog*>(object);
         auto* button = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("1")) : nullptr;
-        if (!button) return 2;
+        if (!button) return 1;
         button->click();
         return dialog->result();
     };

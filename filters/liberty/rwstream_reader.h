@@ -1,0 +1,23 @@
+// Reads a RenderWare model stream into plain records.  Every chunk must lie
+// inside its parent, every count must fit the bytes of its record and every
+// index must name an entry of its table; any damage refuses the whole file
+// with a reason, and nothing of it is kept.  Bytes after the first clump
+// (the writer's padding) are not read.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "liberty/rwstream.h"
+
+namespace rwstream {
+
+struct ReadResult {
+    bool ok = false;
+    std::string error;
+    Clump clump;
+};
+
+ReadResult ReadModelStream(std::span<const uint8_t> bytes);
+
+}  // namespace rwstream

@@ -1,0 +1,81 @@
+// The scene adapter on sets built in code: face kinds, mask names, the frame
+// order and a root's geometry in the file's axes.
+#include "fennick/direct3d.h"
+#include "liberty/scene_export.h"
+#include "liberty_fixture.h"
+#include "sdk/requests.h"
+
+using namespace libtest;
+
+namespace {
+
+uintptr_t W(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+}  // namespace
+
+TEST(LibertyAdapter, FacesOfBothKindsAreWrittenInTwoMeshes) {
+    tObjectSet set;
+    CDirect3D engine;
+    AddMaterial(engine, "Paint", 1, 1, 1);
+    tObject quad = qltest::MakeQuad("quad");
+    quad.faces.items[0].renderFlags = 0x20 | 0x40;
+    set.AddObject(&quad);
+    rwstream::Clump clump;
+    std::string error;
+    ASSERT_TRUE(liberty::BuildExportClump(set, engine, nullptr, rwstream::Mode::Gta3, clump, error)) << error;
+    ASSERT_EQ(clump.geometries.size(), 1u);
+    const rwstream::Geometry& g = clump.geometries[0];
+    ASSERT_EQ(g.split.size(), 3u);  // kind 0 (face 1), kind 1 and kind 2 (face 0)
+    EXPECT_EQ(g.split[0].indices.size(), 3u);
+    EXPECT_EQ(g.split[1].indices, g.split[2].indices);
+    EXPECT_EQ(g.materials[1].specular, 0.0f);
+    EXPECT_EQ(g.materials[2].specular, 1.0f);
+    EXPECT_EQ(g.materials[0].specular, 0.0f);  // kind 0 without a reflection map
+}
+
+TEST(LibertyAdapter, MaskNamesFollowTheTextureAndItsAlpha) {
+    struct Case {
+        const char* texture;
+        bool blended;
+        float alpha;
+        const char* mask;
+    } cases[] = {{"whitea128", false, 1, "crackedglass128a"}, {"white64", false, 1, "scratcha64"},
+                 {"black64", true, 0.1f, "scratcha64"},       {"glass", true, 0.5f, "glassa"},
+                 {"glass", true, 0.95f, ""},                   {"glass", false, 0.5f, ""}};
+    for (const Case& c : cases) EXPECT_EQ(liberty::MaskName(c.texture, c.blended, c.alpha), c.mask) << c.texture;
+}
+
+TEST(LibertyAdapter, FrameOrderIsBreadthFirstFromTheRoots) {
+    qltest::FilterHost host("liberty.qlf");
+    tObjectSet& set = host.scene().objects;
+    for (const char* name : {"hub", "wheel", "car", "door", "bike"}) {
+        tObject o(name, 0, 0);
+        set.AddObject(&o);
+    }
+    for (auto [child, parent] : {std::pair{"hub", "wheel"}, {"wheel", "car"}, {"door", "car"}, {"car", "nobody"}})
+        host.requestFunction()(SR_HIER_SET_PARENT, 0, 0, W(child), W(parent));
+    const liberty::FrameOrder order = liberty::MakeFrameOrder(set, host.requestFunction());
+    EXPECT_EQ(order.objects, (std::vector<int>{2, 4, 1, 3, 0}));
+    EXPECT_EQ(order.parents, (std::vector<int>{-1, -1, 0, 0, 2}));
+}
+
+TEST(LibertyAdapter, ARootIsAnIdentityFrameWithItsGeometryInFileAxes) {
+    tObjectSet set;
+    CDirect3D engine;
+    tObject quad = qltest::MakeQuad("quad");
+    SetMatrixPosition(quad.matrix, tPOINT{5, 5, 5});
+    set.AddObject(&quad);
+    rwstream::Clump clump;
+    std::string error;
+    ASSERT_TRUE(liberty::BuildExportClump(set, engine, nullptr, rwstream::Mode::ViceCity, clump, error)) << error;
+    const rwstream::Frame& f = clump.frames[0];
+    EXPECT_EQ(f.position.x, 0.0f);
+    EXPECT_EQ(f.rotation[0], 1.0f);
+    EXPECT_EQ(f.rotation[4], 1.0f);
+    // The quad's corner (2, 0, 4) is written as (-2, 4, 0), (0, 1.5, 4) as (0, 4, 1.5).
+    const auto& p = clump.geometries[0].positions;
+    EXPECT_EQ(p[2].x, -2.0f);
+    EXPECT_EQ(p[2].y, 4.0f);
+    EXPECT_EQ(p[2].z, 0.0f);
+    EXPECT_EQ(p[3].z, 1.5f);
+}
