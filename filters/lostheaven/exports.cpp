@@ -44,7 +44,7 @@ QL_EXPORT const char* GetMenuFolder(DWORD j) { return j == 0 ? "&Tools\\Filters\
 QL_EXPORT DWORD ObjectSettingsActivate(tProcParams* params) {
     tSystemRequest request = params ? params->systemRequest : CurrentState.params.systemRequest;
     lostheaven::CObjectSettingsDlg dialog(nullptr, CurrentState.params.objectSet, request);
-    dialog.DoModal();
+    if (dialog.DoModal() != IDOK) dialog.Restore();
     return 0;
 }
 

@@ -46,6 +46,8 @@ class CObjectSettingsDlg : public CPluginDialog {
 public:
     CObjectSettingsDlg(QWidget* parent, tObjectSet* objects, tSystemRequest request);
     void reject() override;
+    // Every object gets its kind from before the dialog back.
+    void Restore() { settings_.Cancel(); }
 
 private:
     void ShowSelected();
