@@ -33,6 +33,7 @@ struct FilterCase {
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
+    {"lostheaven.qlf", "4ds", 65535, 65535},
 };
 
 constexpr long kTriangles = 1000000;

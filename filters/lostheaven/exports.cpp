@@ -62,6 +62,7 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
     return 1;
 }
 
+// The host does not use the result; 1 says the file was written.
 QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
                        tSystemRequest request, QLModule, QLModule) {
     const std::string path = CopyFilterPath(pathArg);
@@ -78,5 +79,5 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return DWORD(ShowFilterError(frame, "Can not open the specified file.", "invalid file attributes or share violation.",
                                      MB_ICONHAND));
     for (const std::string& note : notes) WriteMessage(note);
-    return 3;
+    return 1;
 }

@@ -166,14 +166,22 @@ Lod BuildLod(const tObject& object, const std::vector<int>& variants, int materi
     const tObject local = LocalCopy(object);
     Lod lod;
     lod.distance = distance;
+    // The faces of each (material, variant) pair, in face order.
+    std::vector<std::vector<int>> byPair(size_t(materials) * 3);
+    for (int i = 0; i < local.faces.count; ++i) {
+        const tFace& face = local.faces.items[i];
+        const int variant = VariantOf(face.renderFlags);
+        if (face.materialIndex < 0 || face.materialIndex >= materials || variant < 0) continue;
+        byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
+    }
     CVertexWeldList weld;
     for (int pair = 0; pair < materials * 3; ++pair) {
-        if (!variants[size_t(pair)]) continue;
+        if (!variants[size_t(pair)] || byPair[size_t(pair)].empty()) continue;
         FaceGroup group;
         group.material = uint16_t(variants[size_t(pair)]);
-        for (int i = 0; i < local.faces.count; ++i) {
+        group.faces.reserve(byPair[size_t(pair)].size());
+        for (int i : byPair[size_t(pair)]) {
             const tFace& face = local.faces.items[i];
-            if (face.materialIndex != pair / 3 || VariantOf(face.renderFlags) != pair % 3) continue;
             std::array<uint16_t, 3> corners{};
             bool valid = true;
             for (int c = 0; c < 3 && valid; ++c) {

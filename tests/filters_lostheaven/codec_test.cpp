@@ -27,7 +27,7 @@ TEST(FourDsWriter, SmallSceneByteForByte) {
     scene.objects.AddObject(&projector);
     host.links().push_back({"projector", std::string("BODY")});
     qltest::TempFiles files;
-    EXPECT_EQ(host.exportFile(files.path("car.4ds")), 3u);
+    EXPECT_EQ(host.exportFile(files.path("car.4ds")), 1u);
 
     const float z = -0.0f;  // a mirrored 0
     const Bytes expected = Cat({

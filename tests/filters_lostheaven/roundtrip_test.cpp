@@ -79,7 +79,7 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
         host.scene().objects = source;
         host.links().push_back({"WHEEL", std::string("BODY")});
         host.links().push_back({"hook", std::string("WHEEL")});
-        ASSERT_EQ(host.exportFile(path), 3u);
+        ASSERT_EQ(host.exportFile(path), 1u);
         EXPECT_EQ(host.scene().objects.objects[0].vertices.items[5].position, source.objects[0].vertices.items[5].position)
             << "the export changed the scene";
     }
