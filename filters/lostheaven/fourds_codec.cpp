@@ -88,8 +88,7 @@ private:
             if (Ok() && f.visualKind != 0) return Fail("a mesh frame is of an unknown visual kind");
             f.renderFlags = in_.ReadU16LE();
         }
-        f.parent = in_.ReadU16LE();
-        if (Ok() && f.parent > file.frames.size()) return Fail("a frame names a parent that does not come before it");
+        f.parent = in_.ReadU16LE();  // one that does not come before the frame is the importer's to judge
         f.position = Point();
         f.scale = Point();
         for (float& q : f.rotation) q = in_.ReadF32LE();

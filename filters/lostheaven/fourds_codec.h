@@ -3,9 +3,10 @@
 // The reader takes only whole files: the frame count's frames, each kind 1 or
 // 6 with culling flags 9 (meshes of visual kind 0), then an end byte of
 // another kind.  Every string, count and index is checked against the bytes
-// and the tables read so far (a parent or an instance names an earlier
-// frame, a face corner a vertex of its level, a group a material of the
-// file); anything else refuses the whole file with one message.
+// and the tables read so far (an instance names an earlier frame, a face
+// corner a vertex of its level, a group a material of the file); anything
+// else refuses the whole file with one message.  A parent number is kept as
+// read, also one that names no earlier frame.
 #pragma once
 #include <cstdint>
 #include <span>

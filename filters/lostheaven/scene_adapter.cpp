@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dravel/file.h"
+#include "dravel/log.h"
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
@@ -167,12 +168,18 @@ public:
     FrameBuilder(const std::vector<MaterialEntry>& materials) : materials_(materials) {}
 
     void Add(const Frame& frame) {
-        const tMATRIX base = frame.parent ? built_[registered_[frame.parent - 1]]->matrix : Identity();
+        size_t parent = frame.parent;
+        if (parent > registered_.size()) {
+            WriteMessage("\n4DS import: frame " + frame.name + " names the parent " + std::to_string(parent) +
+                         ", which does not come before it; it is placed at the top level");
+            parent = 0;
+        }
+        const tMATRIX base = parent ? built_[registered_[parent - 1]]->matrix : Identity();
         if (frame.kind == FRAME_DUMMY) {
             auto box = BuildDummyBox(frame.name, frame.boxMin, frame.boxMax);
             Place(*box, FrameMatrix(frame, base));
             box->SetMiscFlag(0, KIND_DUMMY);
-            Register(Keep(std::move(box), frame));
+            Register(Keep(std::move(box), parent));
             return;
         }
         if (frame.instance) {
@@ -192,7 +199,7 @@ public:
             Place(*level, FrameMatrix(frame, base));
             if (i > 0) level->Hide();
             level->SetMiscFlag(0, kind);
-            const size_t at = Keep(std::move(level), frame);
+            const size_t at = Keep(std::move(level), parent);
             if (i == 0) first = at;
         }
         Register(first);
@@ -214,8 +221,8 @@ public:
     const std::vector<Link>& Links() const { return links_; }
 
 private:
-    size_t Keep(std::unique_ptr<tObject> object, const Frame& frame) {
-        if (frame.parent) links_.push_back(Link{object->name, built_[registered_[frame.parent - 1]]->name});
+    size_t Keep(std::unique_ptr<tObject> object, size_t parent) {
+        if (parent) links_.push_back(Link{object->name, built_[registered_[parent - 1]]->name});
         built_.push_back(std::move(object));
         return built_.size() - 1;
     }

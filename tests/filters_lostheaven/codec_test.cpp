@@ -2,6 +2,7 @@
 // hand-made model, and damaged files refused whole.
 #include <gtest/gtest.h>
 
+#include "dravel/log.h"
 #include "lostheaven/fourds_codec.h"
 #include "lostheaven_fixture.h"
 #include "support/filter_sweep.h"
@@ -85,7 +86,6 @@ TEST(FourDsReader, RefusesWhatDoesNotFitItsTables) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"visual kind", frame + 1, {1}},
-        {"parent not before", frame + 4, {1}},
         {"culling flags", frame + 46, {8}},
         {"no level", frame + 52, {0}},
         {"vertex count past the end", level + 4, {0xFF, 0xFF}},
@@ -109,8 +109,11 @@ TEST(FourDsReader, RefusesWhatDoesNotFitItsTables) {
 
 TEST(FourDsReader, SweepRefusesDamageWithOneMessageAndAddsNothing) {
     qltest::FilterModule filter("lostheaven.qlf");
+    qltest::TempFiles logFolder;
+    SetLogPath(logFolder.path("Quillon.log"));  // changed parent numbers are logged
     const Bytes model = RichModel();
     const qltest::SweepResult r = qltest::SweepImport(filter, model, {.fileName = "car.4ds"});
+    SetLogPath("");
     EXPECT_TRUE(r.Clean()) << r.Report();
     // Every prefix is refused but the one that lacks only the second end
     // byte (the file ends at the first byte that is no frame kind).

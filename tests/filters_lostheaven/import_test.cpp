@@ -5,6 +5,7 @@
 #include <QDir>
 #include <filesystem>
 
+#include "dravel/log.h"
 #include "dravel/math.h"
 #include "fennick/imagefile.h"
 #include "lostheaven_fixture.h"
@@ -157,4 +158,22 @@ TEST(LostHeavenImport, UnopenableFileIsReportedOnce) {
               "Error importing/exporting file: Can't open file\nPossible caused by: interlocked or share violation");
     EXPECT_EQ(host.prompts().messages()[0].style, 0x10u);
     EXPECT_EQ(host.scene().objects.count, 0);
+}
+
+TEST(LostHeavenImport, FrameWithALaterParentGoesToTheTopLevelWithALogLine) {
+    qltest::TempFiles files;
+    const std::string log = files.path("Quillon.log");
+    SetLogPath(log);
+    Transform at;
+    at.position[2] = 4;
+    const Bytes model = Cat({Header(0), U16(2), MeshHead(2, at, "EARLY", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 0),
+                             MeshHead(0, {}, "LATE", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 0), U16(0)});
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.write("o.4ds", model)), 1u);
+    SetLogPath("");
+    ASSERT_EQ(host.scene().objects.count, 2);
+    EXPECT_EQ(GetMatrixPosition(host.scene().objects.objects[0].matrix), (tPOINT{0, 0, 4}));
+    EXPECT_TRUE(host.links().empty() || !host.links()[0].parent);
+    const Bytes text = files.read("Quillon.log");
+    EXPECT_NE(std::string(text.begin(), text.end()).find("EARLY names the parent 2"), std::string::npos);
 }
