@@ -61,6 +61,7 @@ const FilterCase kFilters[] = {
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
     {"liberty.qlf", "dff", 65535, 1 << 30, kTriangles, 1, 3, true},
+    {"lostheaven.qlf", "4ds", 65535, 65535},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

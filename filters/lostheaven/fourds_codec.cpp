@@ -1,0 +1,275 @@
+#include "lostheaven/fourds_codec.h"
+
+#include "dravel/bytes.h"
+
+namespace fourds {
+namespace {
+
+class Reader {
+public:
+    explicit Reader(std::span<const uint8_t> bytes) : in_(bytes) {}
+
+    ReadResult Run() {
+        ReadResult result;
+        if (ReadAll(result.file)) {
+            result.ok = true;
+        } else {
+            result.error = error_.empty() ? "the file is cut short (" + in_.Error() + ")" : error_;
+            result.file = File{};
+        }
+        return result;
+    }
+
+private:
+    bool Fail(const std::string& message) {
+        if (error_.empty()) error_ = message;
+        return false;
+    }
+    bool Ok() { return in_.Ok(); }
+
+    std::string String() {
+        const uint8_t n = in_.ReadU8();
+        return in_.ReadFixedString(n);
+    }
+    Vec3 Point() {
+        Vec3 p;
+        p.x = in_.ReadF32LE();
+        p.y = in_.ReadF32LE();
+        p.z = in_.ReadF32LE();
+        return p;
+    }
+
+    bool ReadAll(File& file) {
+        if (in_.Remaining() < HEADER_SIZE)
+            return Fail("the header is cut short");
+        in_.Skip(4);  // "4DS" and a zero byte
+        file.version = in_.ReadU16LE();
+        in_.ReadBytes(file.stamp.data(), file.stamp.size());
+        const uint16_t materials = in_.ReadU16LE();
+        if (!in_.CheckCount(materials, MATERIAL_FIXED_SIZE, "material count")) return false;
+        file.materials.resize(materials);
+        for (uint16_t k = 0; k < materials; ++k)
+            if (!ReadMaterial(file.materials[k])) return Fail("material " + std::to_string(k + 1) + " is cut short");
+        const uint16_t frames = in_.ReadU16LE();
+        if (!Ok()) return false;
+        file.frames.reserve(frames);
+        for (uint16_t j = 0; j < frames; ++j) {
+            Frame frame;
+            if (!ReadFrame(file, frame)) return Fail("frame " + std::to_string(j + 1) + " is damaged");
+            file.frames.push_back(std::move(frame));
+        }
+        const uint8_t end = in_.ReadU8();
+        if (!Ok()) return Fail("the end of the frame list is missing");
+        if (end == FRAME_MESH || end == FRAME_DUMMY) return Fail("the file holds more frames than its count says");
+        return true;
+    }
+
+    bool ReadMaterial(Material& m) {
+        m.flags = in_.ReadU32LE();
+        m.ambient = Point();
+        m.diffuse = Point();
+        m.emission = Point();
+        m.last = in_.ReadF32LE();
+        if (m.flags & MF_ENVIRONMENT) {
+            m.envRatio = in_.ReadF32LE();
+            m.envTexture = String();
+        }
+        m.diffuseTexture = String();
+        if (m.flags & MF_ALPHA_TEXTURE) m.alphaTexture = String();
+        return Ok();
+    }
+
+    bool ReadFrame(const File& file, Frame& f) {
+        f.kind = in_.ReadU8();
+        if (!Ok()) return false;
+        if (f.kind != FRAME_MESH && f.kind != FRAME_DUMMY) return Fail("a frame is missing or of an unknown kind");
+        if (f.kind == FRAME_MESH) {
+            f.visualKind = in_.ReadU8();
+            if (Ok() && f.visualKind != 0) return Fail("a mesh frame is of an unknown visual kind");
+            f.renderFlags = in_.ReadU16LE();
+        }
+        f.parent = in_.ReadU16LE();  // one that does not come before the frame is the importer's to judge
+        f.position = Point();
+        f.scale = Point();
+        for (float& q : f.rotation) q = in_.ReadF32LE();
+        f.culling = in_.ReadU8();
+        if (Ok() && f.culling != CULLING_FLAGS) return Fail("a frame has unknown culling flags");
+        f.name = String();
+        f.parameters = String();
+        if (f.kind == FRAME_DUMMY) {
+            f.boxMin = Point();
+            f.boxMax = Point();
+            return Ok();
+        }
+        return ReadMeshBody(file, f);
+    }
+
+    bool ReadMeshBody(const File& file, Frame& f) {
+        const uint8_t low = in_.ReadU8();
+        if (low != 0) {
+            f.instance = uint16_t(in_.ReadU8() * 256 + low);
+            if (Ok() && f.instance > file.frames.size()) return Fail("a mesh copies a frame that does not come before it");
+            return Ok();
+        }
+        f.instanceHigh = in_.ReadU8();
+        const uint8_t levels = in_.ReadU8();
+        if (Ok() && levels == 0) return Fail("a mesh frame has no level of detail");
+        f.lods.resize(levels);
+        for (Lod& lod : f.lods)
+            if (!ReadLod(file, lod)) return false;
+        return true;
+    }
+
+    bool ReadLod(const File& file, Lod& lod) {
+        lod.distance = in_.ReadF32LE();
+        const uint16_t n = in_.ReadU16LE();
+        if (!in_.CheckCount(n, VERTEX_SIZE, "vertex count")) return false;
+        lod.vertices.resize(n);
+        for (Vertex& v : lod.vertices) {
+            v.position = Point();
+            v.normal = Point();
+            v.u = in_.ReadF32LE();
+            v.v = in_.ReadF32LE();
+        }
+        const uint8_t groups = in_.ReadU8();
+        lod.groups.resize(groups);
+        for (FaceGroup& g : lod.groups) {
+            const uint16_t faces = in_.ReadU16LE();
+            if (!in_.CheckCount(faces, 6, "face count")) return false;
+            g.faces.resize(faces);
+            for (auto& face : g.faces)
+                for (uint16_t& corner : face) {
+                    corner = in_.ReadU16LE();
+                    if (Ok() && corner >= n) return Fail("a face uses a vertex its level does not have");
+                }
+            g.material = in_.ReadU16LE();
+            if (Ok() && g.material > file.materials.size()) return Fail("a face group uses a material the file does not have");
+        }
+        return Ok();
+    }
+
+    ByteReader in_;
+    std::string error_;
+};
+
+bool PutString(ByteWriter& out, const std::string& s, std::string& error) {
+    if (s.size() > 255) {
+        error = "the name " + s.substr(0, 32) + "... is longer than 255 characters";
+        return false;
+    }
+    out.WriteU8(uint8_t(s.size()));
+    out.WriteBytes(s.data(), s.size());
+    return true;
+}
+
+void PutPoint(ByteWriter& out, const Vec3& p) {
+    out.WriteF32LE(p.x);
+    out.WriteF32LE(p.y);
+    out.WriteF32LE(p.z);
+}
+
+bool PutMaterial(ByteWriter& out, const Material& m, std::string& error) {
+    out.WriteU32LE(m.flags);
+    PutPoint(out, m.ambient);
+    PutPoint(out, m.diffuse);
+    PutPoint(out, m.emission);
+    out.WriteF32LE(m.last);
+    if (m.flags & MF_ENVIRONMENT) {
+        out.WriteF32LE(m.envRatio);
+        if (!PutString(out, m.envTexture, error)) return false;
+    }
+    if (!PutString(out, m.diffuseTexture, error)) return false;
+    return !(m.flags & MF_ALPHA_TEXTURE) || PutString(out, m.alphaTexture, error);
+}
+
+bool PutLod(ByteWriter& out, const Lod& lod, const std::string& name, std::string& error) {
+    if (lod.vertices.size() > 0xFFFF || lod.groups.size() > 0xFF) {
+        error = "object " + name + " has more than 65535 vertices or more than 255 face groups in one level";
+        return false;
+    }
+    out.WriteF32LE(lod.distance);
+    out.WriteU16LE(uint16_t(lod.vertices.size()));
+    for (const Vertex& v : lod.vertices) {
+        PutPoint(out, v.position);
+        PutPoint(out, v.normal);
+        out.WriteF32LE(v.u);
+        out.WriteF32LE(v.v);
+    }
+    out.WriteU8(uint8_t(lod.groups.size()));
+    for (const FaceGroup& g : lod.groups) {
+        if (g.faces.size() > 0xFFFF) {
+            error = "object " + name + " has more than 65535 faces of one material in one level";
+            return false;
+        }
+        out.WriteU16LE(uint16_t(g.faces.size()));
+        for (const auto& face : g.faces)
+            for (uint16_t corner : face) out.WriteU16LE(corner);
+        out.WriteU16LE(g.material);
+    }
+    return true;
+}
+
+bool PutFrame(ByteWriter& out, const Frame& f, std::string& error) {
+    out.WriteU8(f.kind);
+    if (f.kind == FRAME_MESH) {
+        out.WriteU8(f.visualKind);
+        out.WriteU16LE(f.renderFlags);
+    }
+    out.WriteU16LE(f.parent);
+    PutPoint(out, f.position);
+    PutPoint(out, f.scale);
+    for (float q : f.rotation) out.WriteF32LE(q);
+    out.WriteU8(f.culling);
+    if (!PutString(out, f.name, error) || !PutString(out, f.parameters, error)) return false;
+    if (f.kind == FRAME_DUMMY) {
+        PutPoint(out, f.boxMin);
+        PutPoint(out, f.boxMax);
+        return true;
+    }
+    if (f.instance != 0) {
+        if ((f.instance & 0xFF) == 0) {
+            error = "frame " + f.name + " copies a frame whose number cannot be written";
+            return false;
+        }
+        out.WriteU8(uint8_t(f.instance & 0xFF));
+        out.WriteU8(uint8_t(f.instance >> 8));
+        return true;
+    }
+    if (f.lods.empty() || f.lods.size() > 0xFF) {
+        error = "object " + f.name + " has no level of detail or more than 255";
+        return false;
+    }
+    out.WriteU8(0);
+    out.WriteU8(f.instanceHigh);
+    out.WriteU8(uint8_t(f.lods.size()));
+    for (const Lod& lod : f.lods)
+        if (!PutLod(out, lod, f.name, error)) return false;
+    return true;
+}
+
+}  // namespace
+
+ReadResult ReadFile(std::span<const uint8_t> bytes) { return Reader(bytes).Run(); }
+
+bool WriteFile(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
+    if (file.materials.size() > 0xFFFF || file.frames.size() > 0xFFFF) {
+        error = "the scene has more than 65535 materials or frames";
+        return false;
+    }
+    ByteWriter out;
+    const uint8_t magic[4] = {'4', 'D', 'S', 0};
+    out.WriteBytes(magic, 4);
+    out.WriteU16LE(file.version);
+    out.WriteBytes(file.stamp.data(), file.stamp.size());
+    out.WriteU16LE(uint16_t(file.materials.size()));
+    for (const Material& m : file.materials)
+        if (!PutMaterial(out, m, error)) return false;
+    out.WriteU16LE(uint16_t(file.frames.size()));
+    for (const Frame& f : file.frames)
+        if (!PutFrame(out, f, error)) return false;
+    out.WriteU16LE(0);
+    bytes = out.Take();
+    return true;
+}
+
+}  // namespace fourds

@@ -1,0 +1,293 @@
+// The scene as .4ds records: the frame list, the material variants and the
+// frames' meshes, all computed from copies (the scene's objects never change).
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dravel/math.h"
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/hierarchy.h"
+#include "filtercommon/weldlist.h"
+#include "lostheaven/scene_adapter.h"
+
+namespace lostheaven {
+namespace {
+
+using namespace fourds;
+
+constexpr int kMaxLevels = 9;
+constexpr float kLevelRange = 4000.0f;
+constexpr DWORD kVariantFlags[3] = {0, 0x20, 0x40};
+
+struct ExportFrame {
+    int object = 0;
+    int parentFrame = -1;  // index into the list
+    DWORD kind = 0;
+    std::vector<int> levels;
+};
+
+int VariantOf(DWORD renderFlags) {
+    switch (renderFlags & 0x60) {
+    case 0: return 0;
+    case 0x20: return 1;
+    case 0x40: return 2;
+    default: return -1;  // both bits: written in no group
+    }
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The parent-first order of the frames; frames no pass reaches follow at
+// the top level.
+std::vector<ExportFrame> BuildFrameList(const tObjectSet& set, tSystemRequest request, std::vector<std::string>& notes) {
+    std::vector<int> frames, parentOf(size_t(set.count), -1);
+    for (int i = 0; i < set.count; ++i) {
+        if (LodSuffixNumber(set.objects[i].name) != 0) continue;
+        frames.push_back(i);
+        parentOf[size_t(i)] = FindParentObjectIndex(&set, set.objects[i].name, request);
+    }
+    std::vector<ExportFrame> list;
+    std::vector<int> frameOfObject(size_t(set.count), -1);
+    auto append = [&](int object, int parentFrame) {
+        ExportFrame f;
+        f.object = object;
+        f.parentFrame = parentFrame;
+        frameOfObject[size_t(object)] = int(list.size());
+        list.push_back(f);
+    };
+    for (int object : frames)
+        if (parentOf[size_t(object)] < 0 || parentOf[size_t(object)] == object) append(object, -1);
+    for (size_t pass = 0; pass < list.size(); ++pass)
+        for (int object : frames)
+            if (frameOfObject[size_t(object)] < 0 && parentOf[size_t(object)] == list[pass].object)
+                append(object, int(pass));
+    for (int object : frames)
+        if (frameOfObject[size_t(object)] < 0) {
+            notes.push_back(std::string("\n4DS export: ") + set.objects[object].name +
+                            " has a parent that is no frame of the file; it is written at the top level");
+            append(object, -1);
+        }
+    for (ExportFrame& f : list) {
+        const tObject& object = set.objects[f.object];
+        f.kind = object.GetMiscFlag(0);
+        const std::string base = object.name;
+        for (int i = 0; i < set.count && int(f.levels.size()) < kMaxLevels; ++i)
+            if (base + ":" + std::to_string(f.levels.size() + 1) == set.objects[i].name) f.levels.push_back(i);
+    }
+    return list;
+}
+
+// variants[3 * material + v]: the 1-based file material, 0 when unused.
+std::vector<int> MapMaterialVariants(const tObjectSet& set, const std::vector<ExportFrame>& list, int materials) {
+    std::vector<int> variants(size_t(materials) * 3, 0);
+    auto mark = [&](const tObject& object) {
+        for (int i = 0; i < object.faces.count; ++i) {
+            const tFace& face = object.faces.items[i];
+            if (face.materialIndex < 0 || face.materialIndex >= materials) continue;
+            const DWORD r = face.renderFlags;
+            if (!(r & 0x60)) variants[size_t(face.materialIndex) * 3] = 1;
+            if (r & 0x20) variants[size_t(face.materialIndex) * 3 + 1] = 1;
+            if (r & 0x40) variants[size_t(face.materialIndex) * 3 + 2] = 1;
+        }
+    };
+    for (const ExportFrame& f : list) {
+        if (f.kind == KIND_DUMMY) continue;
+        mark(set.objects[f.object]);
+        for (int level : f.levels) mark(set.objects[level]);
+    }
+    int next = 0;
+    for (int& v : variants)
+        if (v) v = ++next;
+    return variants;
+}
+
+std::string TextureName(const CDirect3D& engine, int index) {
+    const char* name = EngineTextureName(engine, index);
+    return name ? Upper(std::string(GetFileNamePart(name))) : std::string();
+}
+
+Material BuildMaterial(const CDirect3D& engine, const tMaterialRecord& r, int variant) {
+    Material m;
+    m.flags = MF_BASE;
+    m.ambient = Vec3{0.1f, 0.1f, 0.1f};
+    m.diffuse = Vec3{r.material.diffuse.r * 0.5f, r.material.diffuse.g * 0.5f, r.material.diffuse.b * 0.5f};
+    const float e = r.textureOp[TS_PRIMARY] == 7 ? 0.5f : 0.0f;
+    m.emission = Vec3{e, e, e};
+    m.last = r.shine;
+    const bool textured = r.textureIndex[TS_PRIMARY] != NO_TEXTURE;
+    if (textured) {
+        m.diffuseTexture = TextureName(engine, r.textureIndex[TS_PRIMARY]);
+        if (EndsWith(m.diffuseTexture, ".TGA")) m.diffuseTexture.replace(m.diffuseTexture.size() - 4, 4, ".BMP");
+        m.flags |= MF_DIFFUSE;
+    }
+    if (variant != 1 && r.textureIndex[TS_REFLECTION] != NO_TEXTURE) {
+        m.envTexture = TextureName(engine, r.textureIndex[TS_REFLECTION]);
+        if (m.envTexture == "CHROME.BMP") m.envTexture = "ENV2.BMP";
+        m.flags |= MF_ENVIRONMENT | MF_ENV_OVERLAY;
+        m.envRatio = variant == 2 ? 0.5f : 0.15f;
+    }
+    if (textured && r.alpha.kind != 0) {
+        m.flags |= MF_ALPHA;
+        if (r.alpha.kind == 1 && r.blend.dest == 2) {
+            m.flags |= MF_ADDITIVE | MF_ADDITIVE_LOW;
+        } else if (r.alpha.kind == 1) {
+            const size_t dot = m.diffuseTexture.rfind('.');
+            m.alphaTexture = m.diffuseTexture.substr(0, dot) + "+.BMP";
+            m.flags |= MF_ALPHA_TEXTURE;
+        } else if (r.alpha.kind == 3) {
+            m.flags = (m.flags | MF_COLOUR_KEY) & ~MF_NO_COLOUR_KEY_BIT;
+        }
+    }
+    return m;
+}
+
+// The object's vertices in its own frame, on a copy.
+tObject LocalCopy(const tObject& object) {
+    tObject copy(object);
+    copy.UnTransform();
+    return copy;
+}
+
+Lod BuildLod(const tObject& object, const std::vector<int>& variants, int materials, float distance) {
+    const tObject local = LocalCopy(object);
+    Lod lod;
+    lod.distance = distance;
+    // The faces of each (material, variant) pair, in face order.
+    std::vector<std::vector<int>> byPair(size_t(materials) * 3);
+    for (int i = 0; i < local.faces.count; ++i) {
+        const tFace& face = local.faces.items[i];
+        const int variant = VariantOf(face.renderFlags);
+        if (face.materialIndex < 0 || face.materialIndex >= materials || variant < 0) continue;
+        byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
+    }
+    CVertexWeldList weld;
+    for (int pair = 0; pair < materials * 3; ++pair) {
+        if (!variants[size_t(pair)] || byPair[size_t(pair)].empty()) continue;
+        FaceGroup group;
+        group.material = uint16_t(variants[size_t(pair)]);
+        group.faces.reserve(byPair[size_t(pair)].size());
+        for (int i : byPair[size_t(pair)]) {
+            const tFace& face = local.faces.items[i];
+            std::array<uint16_t, 3> corners{};
+            bool valid = true;
+            for (int c = 0; c < 3 && valid; ++c) {
+                const int vi = face.vertexIndex[c];
+                if (!local.vertices.Valid(vi)) {
+                    valid = false;
+                    break;
+                }
+                const tNormalVertex& v = local.vertices.items[vi];
+                const float key[8] = {-v.position.x, v.position.y, v.position.z, -v.normal.x,
+                                      v.normal.y,    v.normal.z,   face.u[c],   face.v[c]};
+                int number = weld.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
+                if (number < 0) number = weld.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
+                corners[size_t(c)] = uint16_t(std::min(number, 0xFFFF));
+            }
+            if (valid) group.faces.push_back(corners);
+        }
+        if (!group.faces.empty()) lod.groups.push_back(std::move(group));
+    }
+    lod.vertices.resize(size_t(weld.Count()));
+    for (int i = 0; i < weld.Count(); ++i) {
+        const float* k = weld.Key(i).value;
+        lod.vertices[size_t(i)] = Vertex{Vec3{k[0], k[1], k[2]}, Vec3{k[3], k[4], k[5]}, k[6], k[7]};
+    }
+    return lod;
+}
+
+void SetTransform(Frame& frame, const tObject& object, const tObject* parent) {
+    tMATRIX local = object.matrix;
+    if (parent) {
+        tMATRIX inverse;
+        if (MatrixInvert(inverse, parent->matrix)) MatrixMultiply(local, object.matrix, inverse);
+    }
+    frame.position = Vec3{-local.m[3][0], local.m[3][1], local.m[3][2]};
+    frame.scale = Vec3{1, 1, 1};
+    frame.rotation = MatrixToQuaternion(local);
+}
+
+const char* KindText(DWORD kind) {
+    switch (kind) {
+    case KIND_BODY: return "[DEFORM BODY]";
+    case KIND_BUMPER: return "[DEFORM BUMPER]";
+    case KIND_GLASS: return "[DEFORM GLASS]";
+    case KIND_LAMP: return "[DEFORM LIGHT]";
+    default: return "";
+    }
+}
+
+void LocalBox(const tObject& object, tPOINT& lo, tPOINT& hi) { LocalCopy(object).GetMaxMinPoints(&hi, &lo); }
+
+std::string DummyText(const tObjectSet& set, const std::vector<ExportFrame>& list, size_t at, const std::string& name) {
+    if (name == "PROJECTOR") return "[both.bmp,left.bmp,right.bmp]";
+    if (name.find("DWHL") == std::string::npos && name.find("DWHR") == std::string::npos) return "";
+    for (size_t j = at + 1; j < list.size(); ++j) {
+        if (list[j].parentFrame != int(at)) continue;
+        tPOINT lo, hi;
+        LocalBox(set.objects[list[j].object], lo, hi);
+        char text[32];
+        std::snprintf(text, sizeof text, "[%li]", long((hi.x - lo.x) * 100.0f));
+        return text;
+    }
+    return "";
+}
+
+}  // namespace
+
+long LodSuffixNumber(const char* name) {
+    const char* colon = name ? std::strrchr(name, ':') : nullptr;
+    if (!colon || !std::isdigit(static_cast<unsigned char>(colon[1]))) return 0;
+    return std::strtol(colon + 1, nullptr, 10);
+}
+
+void BuildExportFile(const tObjectSet& set, const CDirect3D& engine, tSystemRequest request, File& file,
+                     std::vector<std::string>& notes) {
+    file = File{};
+    const std::vector<ExportFrame> list = BuildFrameList(set, request, notes);
+    const int materials = engine.materials.count();
+    const std::vector<int> variants = MapMaterialVariants(set, list, materials);
+    for (int pair = 0; pair < materials * 3; ++pair)
+        if (variants[size_t(pair)])
+            file.materials.push_back(BuildMaterial(engine, engine.materials.records[size_t(pair / 3)], pair % 3));
+    for (size_t at = 0; at < list.size(); ++at) {
+        const ExportFrame& f = list[at];
+        const tObject& object = set.objects[f.object];
+        Frame frame;
+        frame.parent = uint16_t(f.parentFrame + 1);
+        SetTransform(frame, object, f.parentFrame >= 0 ? &set.objects[list[size_t(f.parentFrame)].object] : nullptr);
+        if (f.kind == KIND_DUMMY) {
+            frame.kind = FRAME_DUMMY;
+            frame.name = Upper(object.name);
+            frame.parameters = DummyText(set, list, at, frame.name);
+            tPOINT lo, hi;
+            LocalBox(object, lo, hi);
+            frame.boxMin = Vec3{lo.x, lo.y, lo.z};
+            frame.boxMax = Vec3{hi.x, hi.y, hi.z};
+        } else {
+            frame.name = object.name;
+            frame.parameters = KindText(f.kind);
+            const size_t n = f.levels.size();
+            frame.lods.push_back(BuildLod(object, variants, materials, n ? kLevelRange / float(n) : kLevelRange));
+            for (size_t i = 1; i <= n; ++i)
+                frame.lods.push_back(BuildLod(set.objects[f.levels[i - 1]], variants, materials,
+                                              i == n ? 0.0f : float(i) * kLevelRange / float(n)));
+        }
+        file.frames.push_back(std::move(frame));
+    }
+}
+
+}  // namespace lostheaven

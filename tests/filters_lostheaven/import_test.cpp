@@ -1,0 +1,179 @@
+// Import of a hand-made model: the objects, levels, dummies, part kinds,
+// materials, parent links and the merged alpha texture.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+
+#include "dravel/log.h"
+#include "dravel/math.h"
+#include "fennick/imagefile.h"
+#include "lostheaven_fixture.h"
+#include "support/bmp_writer.h"
+
+using namespace lhtest;
+
+namespace {
+
+// The model in models/, its bitmaps in Maps/ beside that folder.
+struct ModelFolders {
+    qltest::TempFiles files;
+    std::string model;
+    ModelFolders() {
+        QDir().mkpath(QString::fromStdString(files.path("models")));
+        QDir().mkpath(QString::fromStdString(files.path("Maps")));
+        model = files.write("models/car.4ds", RichModel());
+    }
+    void Bitmap(const std::string& name, int width, std::vector<uint32_t> argb) const {
+        qltest::BmpLayout b;
+        b.width = width;
+        b.height = int(argb.size()) / width;
+        b.argb = std::move(argb);
+        files.write("Maps/" + name, qltest::WriteBmp(b));
+    }
+};
+
+const char* PrimaryName(const CDirect3D& engine, int material) {
+    return engine.materials.textures.GetName(engine.materials.records[size_t(material)].textureIndex[TS_PRIMARY]);
+}
+
+tPOINT Position(const tObject& o, int vertex) { return o.vertices.items[vertex].position; }
+
+}  // namespace
+
+TEST(LostHeavenImport, ModelBecomesTheObjectsLevelsAndLinks) {
+    ModelFolders folders;
+    folders.Bitmap("WHEEL.BMP", 2, {0x102030, 0x405060, 0x708090, 0xA0B0C0});
+    folders.Bitmap("wheela.bmp", 2, {0x000011, 0x000022, 0x000033, 0x000044});
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(folders.model), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 6);
+    const char* names[] = {"BODY", "BODY:1", "BODY:2", "DWHLFL", "WHEEL", "COPY"};
+    const DWORD kinds[] = {3, 3, 3, 1, 2, 2};
+    const int hidden[] = {0, 1, 1, 1, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_STREQ(set.objects[i].name, names[i]);
+        EXPECT_EQ(set.objects[i].GetMiscFlag(0), kinds[i]) << names[i];
+        EXPECT_EQ(set.objects[i].Hidden(), hidden[i]) << names[i];
+    }
+    // Every level of BODY is placed by the same transform: file (x, 0, 0) is scene (-x, 0, 0) + (1, 2, 3).
+    for (int level = 0; level < 3; ++level) {
+        const tObject& o = set.objects[level];
+        EXPECT_EQ(GetMatrixPosition(o.matrix), (tPOINT{1, 2, 3}));
+        EXPECT_EQ(Position(o, 0), (tPOINT{1.0f - float(level + 1), 2, 3}));
+        EXPECT_EQ(o.vertices.items[0].normal, (tPOINT{0, 0, 1}));
+        EXPECT_FLOAT_EQ(o.faces.items[0].u[1], 1);
+        EXPECT_FLOAT_EQ(o.faces.items[0].v[2], 1);
+    }
+    // Environment ratio 0.3: plain; 0.5: render flag 0x40; none: 0x20.
+    EXPECT_EQ(set.objects[0].faces.items[0].renderFlags, 0u);
+    EXPECT_EQ(set.objects[1].faces.items[0].renderFlags, 0x40u);
+    EXPECT_EQ(set.objects[2].faces.items[0].renderFlags, 0x20u);
+    // The dummy: a hidden box of 8 corners and 12 faces under BODY, one up.
+    const tObject& dummy = set.objects[3];
+    EXPECT_EQ(dummy.vertices.count, 8);
+    EXPECT_EQ(dummy.faces.count, 12);
+    EXPECT_EQ(GetMatrixPosition(dummy.matrix), (tPOINT{1, 3, 3}));
+    // WHEEL turned half round z under the dummy; COPY is WHEEL again at (0, 0, 5) with no parent.
+    const tObject& wheel = set.objects[4];
+    EXPECT_EQ(GetMatrixPosition(wheel.matrix), (tPOINT{1, 3, 3}));
+    EXPECT_NEAR(Position(wheel, 1).y, 3 - 1, 1e-5);
+    const tObject& copy = set.objects[5];
+    EXPECT_EQ(GetMatrixPosition(copy.matrix), (tPOINT{0, 0, 5}));
+    EXPECT_NEAR(Position(copy, 1).y, 1, 1e-5);
+
+    using Link = qltest::FilterHost::Link;
+    std::vector<std::pair<std::string, std::string>> links;
+    for (const Link& l : host.links()) links.push_back({l.child, l.parent.value_or("-")});
+    std::sort(links.begin(), links.end());
+    std::vector<std::pair<std::string, std::string>> linked;
+    for (const auto& l : links)
+        if (l.second != "-") linked.push_back(l);
+    EXPECT_EQ(linked, (std::vector<std::pair<std::string, std::string>>{{"DWHLFL", "BODY"}, {"WHEEL", "DWHLFL"}}));
+
+    // Materials: textures from ../Maps, the alpha one merged into a TGA beside the model, self-lit.
+    const CDirect3D& engine = host.scene().engine;
+    ASSERT_EQ(engine.materials.count(), 3);
+    EXPECT_STREQ(PrimaryName(engine, 0), "../Maps/BODY.BMP");
+    EXPECT_STREQ(PrimaryName(engine, 2), "WHEEL.tga");
+    EXPECT_EQ(engine.materials.records[2].textureIndex[TS_FOURTH], NO_TEXTURE);
+    EXPECT_EQ(engine.materials.records[2].textureOp[TS_PRIMARY], 7u);
+    EXPECT_EQ(engine.materials.records[2].alpha.kind, 1);
+    EXPECT_EQ(set.objects[2].faces.items[0].materialIndex, 2);
+
+    const Bytes tga = folders.files.read("models/WHEEL.tga");
+    tTextureImage image;
+    std::string error;
+    ASSERT_TRUE(DecodeTga(tga, image, error)) << error;
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 2);
+    // R<<24|G<<16|B<<8|A, rows from the top; alpha is the alpha bitmap's blue.
+    EXPECT_EQ(image.pixels, (std::vector<DWORD>{0x10203011, 0x40506022, 0x70809033, 0xA0B0C044}));
+    EXPECT_EQ(tga[2], 2);
+    EXPECT_EQ(tga[16], 32);
+    EXPECT_EQ(tga[17], 8);
+}
+
+TEST(LostHeavenImport, AlphaBitmapsThatDoNotMatchLeaveNoTgaBehind) {
+    for (bool alphaMissing : {false, true}) {
+        ModelFolders folders;
+        folders.Bitmap("WHEEL.BMP", 2, {1, 2, 3, 4});
+        if (!alphaMissing) folders.Bitmap("WHEELA.BMP", 1, {1, 2});
+        qltest::FilterHost host("lostheaven.qlf");
+        ASSERT_EQ(host.importFile(folders.model), 1u);
+        const CDirect3D& engine = host.scene().engine;
+        EXPECT_STREQ(PrimaryName(engine, 2), "../Maps/WHEEL.BMP");
+        EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.records[2].textureIndex[TS_FOURTH]),
+                     "../Maps/WHEELA.BMP");
+        EXPECT_FALSE(std::filesystem::exists(folders.files.path("models/WHEEL.tga")));
+        const std::vector<std::string> left = folders.files.names();
+        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tga") != n.npos; }), 0);
+    }
+}
+
+TEST(LostHeavenImport, TextureNamesStayInsideTheGameTree) {
+    qltest::TempFiles files;
+    MaterialBytes m;
+    m.flags = 0x801001 | 0x40000 | 0x40000000;
+    m.diffuseName = "..\\..\\..\\etc\\passwd";
+    m.alpha = "/tmp/x.bmp";
+    const Bytes model = Cat({Header(1), Material(m), U16(0), U16(0)});
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.write("m.4ds", model)), 1u);
+    const CDirect3D& engine = host.scene().engine;
+    EXPECT_STREQ(PrimaryName(engine, 0), "../Maps/passwd");
+    EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.records[0].textureIndex[TS_FOURTH]),
+                 "../Maps/x.bmp");
+    EXPECT_EQ(files.names(), std::vector<std::string>{"m.4ds"});
+}
+
+TEST(LostHeavenImport, UnopenableFileIsReportedOnce) {
+    qltest::FilterHost host("lostheaven.qlf");
+    EXPECT_EQ(host.importFile("/nonexistent/car.4ds"), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Can't open file\nPossible caused by: interlocked or share violation");
+    EXPECT_EQ(host.prompts().messages()[0].style, 0x10u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+}
+
+TEST(LostHeavenImport, FrameWithALaterParentGoesToTheTopLevelWithALogLine) {
+    qltest::TempFiles files;
+    const std::string log = files.path("Quillon.log");
+    SetLogPath(log);
+    Transform at;
+    at.position[2] = 4;
+    const Bytes model = Cat({Header(0), U16(2), MeshHead(2, at, "EARLY", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 0),
+                             MeshHead(0, {}, "LATE", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 0), U16(0)});
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.write("o.4ds", model)), 1u);
+    SetLogPath("");
+    ASSERT_EQ(host.scene().objects.count, 2);
+    EXPECT_EQ(GetMatrixPosition(host.scene().objects.objects[0].matrix), (tPOINT{0, 0, 4}));
+    EXPECT_TRUE(host.links().empty() || !host.links()[0].parent);
+    const Bytes text = files.read("Quillon.log");
+    EXPECT_NE(std::string(text.begin(), text.end()).find("EARLY names the parent 2"), std::string::npos);
+}

@@ -1,0 +1,77 @@
+// Part kinds through the file, the colour key and a merged TGA kept as found.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "lostheaven/fourds_codec.h"
+#include "lostheaven/scene_adapter.h"
+#include "lostheaven_fixture.h"
+#include "support/bmp_writer.h"
+
+using namespace lhtest;
+
+TEST(LostHeavenKinds, EveryKindTravelsAsItsParameterText) {
+    struct Case {
+        DWORD kind;
+        const char* text;
+        DWORD back;
+    } cases[] = {{2, "", 2},
+                 {3, "[DEFORM BODY]", 3},
+                 {4, "[DEFORM BUMPER]", 4},
+                 {5, "[DEFORM GLASS]", 5},
+                 {6, "[DEFORM LIGHT]", 6},
+                 {0, "", 2},
+                 {9, "", 2}};
+    qltest::TempFiles files;
+    {
+        qltest::FilterHost host("lostheaven.qlf");
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            tObject o = Triangle(("P" + std::to_string(i)).c_str(), {0, 0, float(i)}, 0, cases[i].kind);
+            host.scene().objects.AddObject(&o);
+        }
+        ASSERT_EQ(host.exportFile(files.path("k.4ds")), 1u);
+    }
+    const fourds::ReadResult r = fourds::ReadFile(files.read("k.4ds"));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.file.frames.size(), std::size(cases));
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.path("k.4ds")), 1u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(r.file.frames[i].parameters, cases[i].text) << i;
+        EXPECT_EQ(host.scene().objects.objects[i].GetMiscFlag(0), cases[i].back) << i;
+    }
+}
+
+TEST(LostHeavenMaterials, ColourKeyAndAnExistingTga) {
+    qltest::TempFiles files;
+    QDir().mkpath(QString::fromStdString(files.path("m")));
+    QDir().mkpath(QString::fromStdString(files.path("Maps")));
+    qltest::BmpLayout key;
+    key.width = 6;
+    key.height = 1;
+    key.bits = 8;
+    key.palette = {0x112233, 0xFFFFFF};
+    key.indices = {0, 1, 1, 0, 1, 0};
+    files.write("Maps/KEY.BMP", qltest::WriteBmp(key));
+    files.write("m/OLD.tga", {1, 2, 3});
+    MaterialBytes keyed;
+    keyed.flags = 0x1001 | 0x40000 | 0x8000 | 0x20000000;
+    keyed.diffuseName = "KEY.BMP";
+    MaterialBytes merged;
+    merged.flags = 0x801001 | 0x40000 | 0x8000 | 0x40000000 | 0x80000000 | 0x300;
+    merged.diffuseName = "OLD.BMP";
+    merged.alpha = "OLDA.BMP";
+    const Bytes model = Cat({Header(2), Material(keyed), Material(merged), U16(0), U16(0)});
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.write("m/x.4ds", model)), 1u);
+    const tMaterials& list = host.scene().engine.materials;
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.records[0].alpha.kind, 3);
+    EXPECT_EQ(list.records[0].colorKey.low, 0x00112233u);
+    EXPECT_EQ(list.records[0].colorKey.high, 0x00112233u);
+    EXPECT_EQ(list.records[0].blend.dest, 6u);
+    // The TGA already beside the model is taken as it is, without its bitmaps.
+    EXPECT_STREQ(list.textures.GetName(list.records[1].textureIndex[TS_PRIMARY]), "OLD.tga");
+    EXPECT_EQ(files.read("m/OLD.tga"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(list.records[1].blend.dest, 2u);
+}
