@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <cstdlib>
 #include <string>
 
 #include "dravel/objectset.h"
@@ -70,6 +69,17 @@ int ChosenCount(const tObject& o, int level) {
 Qt::CheckState StateOf(int n, int all) {
     if (n == 0) return Qt::Unchecked;
     return n == all ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+// The name itself when no object bears it, else the name followed by the
+// first free "[n]": the digits of a dummy's name are its settings, and the
+// car file cuts an object's name before a "[" anyway.
+std::string FreeName(const tObjectSet& set, const std::string& name) {
+    if (!set.ExistObjectName(name.c_str())) return name;
+    for (int n = 1;; ++n) {
+        const std::string candidate = name + "[" + std::to_string(n) + "]";
+        if (!set.ExistObjectName(candidate.c_str())) return candidate;
+    }
 }
 
 void PostUpdate(tObjectSet* objects, DWORD flags) {
@@ -257,11 +267,9 @@ void CFceSettingsBar::Change() {
     tObject& o = set->objects[objectIndex_];
     CFceChangeObjectDlg dialog(qobject_cast<QWidget*>(platform::mainWindow()), o.name);
     if (platform::runDialog(CHANGE_OBJECT_DIALOG, &dialog, [&dialog] { return dialog.exec(); }) != IDOK) return;
-    const std::string chosen = dialog.ChosenName();
+    // The old name is no longer in use while the new one is sought.
     o.SetName(kTempName);
-    char* fresh = set->GetSequentalName(chosen.c_str());
-    o.SetName(fresh ? fresh : chosen.c_str());
-    std::free(fresh);
+    o.SetName(FreeName(*set, dialog.ChosenName()).c_str());
     count_ = 0;
     PostUpdate(set, PR_REDRAW | PR_LEVEL_CHANGED);
 }
