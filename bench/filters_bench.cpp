@@ -33,6 +33,8 @@ struct FilterCase {
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
+    // 64 parts at most: sheets of 125 x 125 quads keep a million triangles in 32.
+    {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
 };
 
 constexpr long kTriangles = 1000000;
