@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <algorithm>
 
 #include "dravel/objectset.h"
 #include "dravel/state.h"
@@ -116,6 +117,30 @@ TEST_F(FceBarTest, FaceLevelShowsMixedFlagsAndApplyChangesOnlyTheDecidedOnes) {
     undo.PerformUndo(&CurrentState.params);
     EXPECT_EQ(set.objects[0].faces.items[0].renderFlags, 0x40u);
     EXPECT_EQ(set.objects[0].faces.items[1].GetMiscFlag(0), 0u);
+}
+
+TEST_F(FceBarTest, EachFaceBoxTicksItsOwnFlagAndClearsIt) {
+    tObject car = qltest::MakeQuad(":HB");
+    car.Mark();
+    car.faces.items[0].Select();
+    Add(car);
+    Level(LV_FACES);
+    for (const FaceFlagBox& f : kFaceFlagBoxes) {
+        for (const FaceFlagBox& other : kFaceFlagBoxes) Box(other.id)->setCheckState(Qt::PartiallyChecked);
+        Box(f.id)->setCheckState(Qt::Checked);
+        bar->Apply();
+        const tFace& face = set.objects[0].faces.items[0];
+        static constexpr DWORD kRender[4] = {0x20, 0x40, 0x2, 0x10};
+        const DWORD render = f.bit < 4 ? kRender[f.bit] : 0;
+        EXPECT_EQ(face.renderFlags, render) << f.label;
+        EXPECT_EQ(face.GetMiscFlag(0), 1u << f.bit) << f.label;
+        EXPECT_EQ(set.objects[0].faces.items[1].GetMiscFlag(0), 0u) << f.label;  // not selected
+        Box(f.id)->setCheckState(Qt::Unchecked);
+        bar->Apply();
+        EXPECT_EQ(face.renderFlags, 0u) << f.label;
+        EXPECT_EQ(face.GetMiscFlag(0), 0u) << f.label;
+    }
+    EXPECT_EQ(undo.UndoCount(), std::min(2 * kFaceFlagCount, CurrentState.undoDepth));  // one step per Apply
 }
 
 TEST_F(FceBarTest, VertexLevelSetsTheRotatableFlagAndUndecidedStillRecords) {

@@ -6,6 +6,8 @@
 
 #include "highstakes/fce_reader.h"
 #include "highstakes/fce_writer.h"
+#include "highstakes/scene_adapter.h"
+#include "dravel/undata.h"
 #include "highstakes_fixture.h"
 #include "platform/module.h"
 #include "sdk/plugin.h"
@@ -98,6 +100,28 @@ TEST(FceReader, ReadsWhatTheWriterWritesAndCutsLongNames) {
 
     car.parts.assign(65, p);
     EXPECT_FALSE(fce::WriteCarFile(car, bytes, error));
+}
+
+TEST(FceColours, ARecordIsReadOnlyAsFarAsItReaches) {
+    uint8_t shortRecord[40] = {};
+    shortRecord[0] = 3;
+    shortRecord[39] = 9;
+    const tUnrecognizedData small("short", 2, 0, shortRecord, sizeof shortRecord);
+    fce::ColourRecord r = highstakes::ColoursOfRecord(&small);
+    EXPECT_EQ(r[0], 3);
+    EXPECT_EQ(r[39], 9);
+    EXPECT_EQ(r[40], 0);
+    EXPECT_EQ(r[256], 0);
+
+    uint8_t big[300];
+    for (size_t i = 0; i < sizeof big; ++i) big[i] = uint8_t(i % 250 + 1);
+    big[0] = 200;  // more colours than the file holds
+    const tUnrecognizedData large("large", 2, 0, big, sizeof big);
+    r = highstakes::ColoursOfRecord(&large);
+    EXPECT_EQ(r[0], 16);
+    EXPECT_EQ(r[256], 7);  // the last colour byte kept
+    EXPECT_EQ(r[257], 0);  // the three unused bytes stay zero
+    EXPECT_EQ(highstakes::ColoursOfRecord(nullptr)[0], 0);
 }
 
 TEST(HighstakesFrame, ProbesMiscFlagsAndTheUnit) {
