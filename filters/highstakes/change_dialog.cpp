@@ -23,7 +23,7 @@ CFceChangeObjectDlg::CFceChangeObjectDlg(QWidget* parent, const std::string& nam
     layout->addWidget(new QLabel("Type:", this), 0, 0);
     type_ = new QComboBox(this);
     SetControlId(type_, IDC_CHANGE_TYPE);
-    for (const Labelled& t : kPartTypes) type_->addItem(t.label);
+    for (const Labelled& t : FcePartTypes) type_->addItem(t.label);
     layout->addWidget(type_, 0, 1);
     damages_ = new QCheckBox("Damages", this);
     SetControlId(damages_, IDC_CHANGE_DAMAGES);
@@ -32,7 +32,7 @@ CFceChangeObjectDlg::CFceChangeObjectDlg(QWidget* parent, const std::string& nam
     auto* inner = new QGridLayout(group);
     kind_ = new QListWidget(group);
     SetControlId(kind_, IDC_CHANGE_KIND);
-    for (const Labelled& k : kDummyKinds) kind_->addItem(k.label);
+    for (const Labelled& k : FceDummyKinds) kind_->addItem(k.label);
     inner->addWidget(kind_, 0, 0, LF_COUNT * 2, 1);
     for (int f = 0; f < LF_COUNT; ++f) {
         inner->addWidget(new QLabel(kFieldLabels[f], group), 2 * f, 1);

@@ -42,7 +42,7 @@ QWidget* MainWidget() { return qobject_cast<QWidget*>(platform::mainWindow()); }
 
 // The colours an export writes: the default set, or the document record
 // the user picks (none picked: no colours).
-fce::ColourRecord ChooseColours(QWidget* frame, tObjectSet* objects, tUnDataSet* data, tSystemRequest request) {
+fce::FceColourRecord ChooseColours(QWidget* frame, tObjectSet* objects, tUnDataSet* data, tSystemRequest request) {
     const int answer = platform::messageBox(frame, "Use Default colors set (8 colors from Chevrolet) ?",
                                             "Colors source", MB_YESNO | MB_ICONQUESTION);
     if (answer != IDNO) return highstakes::DefaultColours();
@@ -93,7 +93,7 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     if (!objects || !engine) return 0;
     const int game = highstakes::AskGameType(MainWidget());
     const uint32_t version = game == highstakes::GAME_NFS4 ? fce::FCE_VERSION_NFS4 : fce::FCE_VERSION_MCO;
-    const fce::ColourRecord colours = ChooseColours(frame, objects, data, request);
+    const fce::FceColourRecord colours = ChooseColours(frame, objects, data, request);
     fce::Car car;
     highstakes::ExportNotes notes;
     std::string error;

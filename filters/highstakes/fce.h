@@ -24,7 +24,7 @@ constexpr size_t TRIANGLE_SIZE = 56;
 // last three bytes are zero.
 constexpr size_t COLOUR_RECORD_SIZE = 260;
 constexpr size_t COLOUR_RECORD_USED = 257;
-using ColourRecord = std::array<uint8_t, COLOUR_RECORD_SIZE>;
+using FceColourRecord = std::array<uint8_t, COLOUR_RECORD_SIZE>;
 
 // Bit 24 of a triangle's flags is dropped on reading and never written.
 constexpr uint32_t DROPPED_FACE_FLAG = 0x1000000;
@@ -34,7 +34,7 @@ struct Vec3 {
     bool operator==(const Vec3&) const = default;
 };
 
-struct Triangle {
+struct FceTriangle {
     uint32_t page = 0;
     uint32_t corner[3] = {0, 0, 0};  // A, B, C, counted from the part's first vertex
     uint32_t flags = 0;
@@ -48,7 +48,7 @@ struct Part {
     std::vector<Vec3> vertices, normals;
     std::vector<Vec3> damagedVertices, damagedNormals;
     std::vector<uint32_t> vertexFlags;  // 0: rotatable vertex, 4: any other
-    std::vector<Triangle> triangles;
+    std::vector<FceTriangle> triangles;
 };
 
 struct Dummy {
@@ -61,7 +61,7 @@ struct Car {
     Vec3 halfSize;
     std::vector<Dummy> dummies;
     std::vector<Part> parts;
-    ColourRecord colours{};
+    FceColourRecord colours{};
 };
 
 // The vertex flag of a rotatable vertex and of every other one.

@@ -62,8 +62,8 @@ bool OpenTables(std::span<const uint8_t> b, uint32_t V, uint32_t T, Tables& t, s
            TableReader(b, VERTEX_FLAGS, V, 4, t.flags, error);
 }
 
-Triangle ReadTriangle(ByteReader& r) {
-    Triangle t;
+FceTriangle ReadTriangle(ByteReader& r) {
+    FceTriangle t;
     t.page = r.ReadU32LE();
     for (uint32_t& c : t.corner) c = r.ReadU32LE();
     r.Skip(12);
@@ -96,7 +96,7 @@ bool ReadPart(std::span<const uint8_t> b, const Tables& t, uint32_t V, uint32_t 
     ByteReader tris = t.triangles;
     tris.Seek(size_t(firstT) * TRIANGLE_SIZE);
     part.triangles.resize(countT);
-    for (Triangle& tri : part.triangles) {
+    for (FceTriangle& tri : part.triangles) {
         tri = ReadTriangle(tris);
         for (uint32_t c : tri.corner)
             if (c >= countV) {
@@ -107,7 +107,7 @@ bool ReadPart(std::span<const uint8_t> b, const Tables& t, uint32_t V, uint32_t 
     return true;
 }
 
-void ReadColours(std::span<const uint8_t> b, ColourRecord& record) {
+void ReadColours(std::span<const uint8_t> b, FceColourRecord& record) {
     record.fill(0);
     record[0] = b[COLOUR_COUNT];
     for (size_t n = 0; n < MAX_COLOURS; ++n)

@@ -95,7 +95,7 @@ void WriteVecs(ByteWriter& w, const Car& car, std::vector<Vec3> Part::*table) {
 void WriteTriangles(ByteWriter& w, const Car& car) {
     const uint8_t* filler = car.version == FCE_VERSION_NFS4 ? kFillerNfs4 : kFillerMco;
     for (const Part& p : car.parts)
-        for (const Triangle& t : p.triangles) {
+        for (const FceTriangle& t : p.triangles) {
             w.WriteU32LE(t.page);
             for (uint32_t c : t.corner) w.WriteU32LE(c);
             w.WriteBytes(filler, 12);

@@ -2,7 +2,7 @@
 
 namespace highstakes {
 
-const std::array<Labelled, kPartTypeCount> kPartTypes = {{
+const std::array<Labelled, kPartTypeCount> FcePartTypes = {{
     {":HB", "High detailed body"},
     {":HLFW", "High detailed left front wheel"},
     {":HRFW", "High detailed right front wheel"},
@@ -32,7 +32,7 @@ const std::array<Labelled, kPartTypeCount> kPartTypes = {{
     {"Dummy:", "Dummy"},
 }};
 
-const std::array<Labelled, kDummyKindCount> kDummyKinds = {{
+const std::array<Labelled, kDummyKindCount> FceDummyKinds = {{
     {"H", "Headlight"},
     {"T", "Taillight"},
     {"B", "Breaklight"},
@@ -84,7 +84,7 @@ LightFieldEntries LightFieldChoices(LightField field) {
 
 int FindPartType(const std::string& name) {
     for (int i = 0; i < kPartTypeCount; ++i)
-        if (name.find(kPartTypes[size_t(i)].code) != std::string::npos) return i;
+        if (name.find(FcePartTypes[size_t(i)].code) != std::string::npos) return i;
     return -1;
 }
 
@@ -93,14 +93,14 @@ DummySettings ParseDummyName(const std::string& text) {
     if (text.empty()) return s;
     if (text[0] == ':') {
         for (int k = kFirstSpecialKind; k < kDummyKindCount; ++k)
-            if (text.find(kDummyKinds[size_t(k)].code) != std::string::npos) {
+            if (text.find(FceDummyKinds[size_t(k)].code) != std::string::npos) {
                 s.kind = k;
                 break;
             }
         return s;
     }
     for (int k = 0; k < kFirstSpecialKind; ++k)
-        if (text[0] == kDummyKinds[size_t(k)].code[0]) s.kind = k;
+        if (text[0] == FceDummyKinds[size_t(k)].code[0]) s.kind = k;
     for (int f = 0; f < LF_COUNT; ++f) {
         if (kFieldAt[f] + kFieldLength[f] > text.size()) break;
         const LightFieldEntries e = LightFieldChoices(LightField(f));
@@ -110,9 +110,9 @@ DummySettings ParseDummyName(const std::string& text) {
 }
 
 std::string MakeDummyName(const DummySettings& s) {
-    std::string name = kPartTypes[kDummyPartType].code;
-    if (s.kind >= kFirstSpecialKind && s.kind < kDummyKindCount) return name + kDummyKinds[size_t(s.kind)].code;
-    if (s.kind >= 0 && s.kind < kFirstSpecialKind) name += kDummyKinds[size_t(s.kind)].code;
+    std::string name = FcePartTypes[kDummyPartType].code;
+    if (s.kind >= kFirstSpecialKind && s.kind < kDummyKindCount) return name + FceDummyKinds[size_t(s.kind)].code;
+    if (s.kind >= 0 && s.kind < kFirstSpecialKind) name += FceDummyKinds[size_t(s.kind)].code;
     for (int f = 0; f < LF_COUNT; ++f) {
         const LightFieldEntries e = LightFieldChoices(LightField(f));
         if (s.field[f] >= 0 && s.field[f] < e.count) name += e.entries[s.field[f]].code;
@@ -121,7 +121,7 @@ std::string MakeDummyName(const DummySettings& s) {
 }
 
 std::string MakePartName(int type, bool damages) {
-    std::string name = type >= 0 && type < kPartTypeCount ? kPartTypes[size_t(type)].code : "";
+    std::string name = type >= 0 && type < kPartTypeCount ? FcePartTypes[size_t(type)].code : "";
     return damages ? name + "[D]" : name;
 }
 

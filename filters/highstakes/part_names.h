@@ -13,11 +13,11 @@ struct Labelled {
 
 constexpr int kPartTypeCount = 27;
 constexpr int kDummyPartType = 26;
-extern const std::array<Labelled, kPartTypeCount> kPartTypes;
+extern const std::array<Labelled, kPartTypeCount> FcePartTypes;
 
 constexpr int kDummyKindCount = 12;
 constexpr int kFirstSpecialKind = 6;  // kinds from here on are special dummies (codes starting ":")
-extern const std::array<Labelled, kDummyKindCount> kDummyKinds;
+extern const std::array<Labelled, kDummyKindCount> FceDummyKinds;
 
 // The five fields of a light dummy after its kind, in name order.
 enum LightField { LF_COLOUR, LF_FLASHING, LF_INTENSITY, LF_BLINK, LF_DELAY, LF_COUNT };

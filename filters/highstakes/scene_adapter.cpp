@@ -50,7 +50,7 @@ std::unique_ptr<tObject> PartObject(const fce::Part& part, bool damaged, const s
         if (!damaged && part.vertexFlags[size_t(i)] == fce::VERTEX_ROTATABLE) vertex.SetFlag(AF_MISC1);
     }
     for (int i = 0; i < f; ++i) {
-        const fce::Triangle& t = part.triangles[size_t(i)];
+        const fce::FceTriangle& t = part.triangles[size_t(i)];
         tFace& face = object->faces.items[i];
         static constexpr int kFileCorner[3] = {0, 2, 1};
         face.MakeFace(int(t.corner[0]), int(t.corner[2]), int(t.corner[1]));
@@ -116,6 +116,10 @@ bool BuildPart(const tObjectSet& objects, const CDirect3D& engine, const tObject
     part.position = Vec3{-m.x, m.y, m.z};
     const tObject& damaged = *DamagedSource(objects, o, name);
     const int n = o.vertices.count;
+    for (std::vector<Vec3>* table : {&part.vertices, &part.normals, &part.damagedVertices, &part.damagedNormals})
+        table->reserve(size_t(n));
+    part.vertexFlags.reserve(size_t(n));
+    part.triangles.reserve(size_t(o.faces.count));
     for (int i = 0; i < n; ++i) {
         const tNormalVertex& v = o.vertices.items[i];
         const tNormalVertex& d = damaged.vertices.items[i];
@@ -132,7 +136,7 @@ bool BuildPart(const tObjectSet& objects, const CDirect3D& engine, const tObject
                 error = "a face corner outside its vertex table in " + std::string(o.name);
                 return false;
             }
-        fce::Triangle t;
+        fce::FceTriangle t;
         t.page = PageOf(engine, face.materialIndex, pages);
         static constexpr int kFaceCorner[3] = {0, 2, 1};
         for (int c = 0; c < 3; ++c) {
@@ -171,19 +175,19 @@ void AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseNam
     for (const fce::Part& part : car.parts) {
         std::vector<int> materials;
         materials.reserve(part.triangles.size());
-        for (const fce::Triangle& t : part.triangles)
+        for (const fce::FceTriangle& t : part.triangles)
             materials.push_back(PageMaterial(engine, baseName, t.page, pageMap));
         HandOverObject(&objects, PartObject(part, false, materials));
         if (damaged) HandOverObject(&objects, PartObject(part, true, materials));
     }
 }
 
-void AddColourRecord(tUnDataSet& data, const std::string& path, const fce::ColourRecord& colours) {
+void AddColourRecord(tUnDataSet& data, const std::string& path, const fce::FceColourRecord& colours) {
     const std::string name = "Import: " + path;
     data.CreateRec(name.c_str(), kColourRecordId, DWORD(colours.size()), colours.data(), DWORD(colours.size()));
 }
 
-fce::ColourRecord DefaultColours() {
+fce::FceColourRecord DefaultColours() {
     using fce::layout::ColourRecordByte;
     struct Rgba {
         uint8_t b[4];
@@ -196,7 +200,7 @@ fce::ColourRecord DefaultColours() {
                                         {{27, 122, 114, 127}}, {{37, 2, 26, 127}},    {{127, 127, 127, 127}}};
     static constexpr Rgba kTable2 = {{181, 6, 74, 128}}, kTable4 = {{30, 190, 70, 127}};
     static constexpr Rgba kGrey = {{127, 127, 127, 127}}, kTable4Last = {{2, 3, 100, 127}};
-    fce::ColourRecord r{};
+    fce::FceColourRecord r{};
     r[0] = 8;
     for (size_t n = 0; n < 9; ++n) {
         const Rgba* tables[4] = {&kTable1[n], n < 8 ? &kTable2 : &kGrey, &kTable3[n], n < 8 ? &kTable4 : &kTable4Last};
@@ -206,8 +210,8 @@ fce::ColourRecord DefaultColours() {
     return r;
 }
 
-fce::ColourRecord ColoursOfRecord(const tUnrecognizedData* record) {
-    fce::ColourRecord r{};
+fce::FceColourRecord ColoursOfRecord(const tUnrecognizedData* record) {
+    fce::FceColourRecord r{};
     if (!record || !record->GetDataPtr()) return r;
     const size_t n = std::min<size_t>(record->GetSize(), fce::COLOUR_RECORD_USED);
     std::memcpy(r.data(), record->GetDataPtr(), n);
@@ -215,7 +219,7 @@ fce::ColourRecord ColoursOfRecord(const tUnrecognizedData* record) {
     return r;
 }
 
-bool BuildCar(const tObjectSet& objects, const CDirect3D& engine, uint32_t version, const fce::ColourRecord& colours,
+bool BuildCar(const tObjectSet& objects, const CDirect3D& engine, uint32_t version, const fce::FceColourRecord& colours,
               fce::Car& car, ExportNotes& notes, std::string& error) {
     car = fce::Car{};
     car.version = version;

@@ -33,12 +33,12 @@ void AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseNam
                    CDirect3D& engine);
 
 // The document's record of the colours read from the file at `path`.
-void AddColourRecord(tUnDataSet& data, const std::string& path, const fce::ColourRecord& colours);
+void AddColourRecord(tUnDataSet& data, const std::string& path, const fce::FceColourRecord& colours);
 // The eight colours of the default set.
-fce::ColourRecord DefaultColours();
+fce::FceColourRecord DefaultColours();
 // The colours of a document record: its bytes as far as it has them (at
 // most the record's size), the rest zero.
-fce::ColourRecord ColoursOfRecord(const tUnrecognizedData* record);
+fce::FceColourRecord ColoursOfRecord(const tUnrecognizedData* record);
 
 // What an export met that the user is told about.
 struct ExportNotes {
@@ -48,7 +48,7 @@ struct ExportNotes {
 
 // The car of the set's objects.  False with `error` for a scene the file
 // cannot hold (more than 64 parts, a face corner outside its object).
-bool BuildCar(const tObjectSet& objects, const CDirect3D& engine, uint32_t version, const fce::ColourRecord& colours,
+bool BuildCar(const tObjectSet& objects, const CDirect3D& engine, uint32_t version, const fce::FceColourRecord& colours,
               fce::Car& car, ExportNotes& notes, std::string& error);
 
 }  // namespace highstakes

@@ -151,67 +151,67 @@ void CFceSettingsBar::AddFaceGroup(QWidget* content) {
 void CFceSettingsBar::OnSceneChanged() {
     const tObjectSet* set = Params()->objectSet;
     const int level = CurrentState.GetLevel();
-    int index = -1, count = 0;
-    bool several = false;
+    int newIndex = -1, newCount = 0;
+    bool newSeveral = false;
     for (int i = 0; set && i < set->count; ++i) {
         if (!Qualifies(set->objects[i], level)) continue;
-        if (index >= 0) {
-            several = true;
+        if (newIndex >= 0) {
+            newSeveral = true;
             break;
         }
-        index = i;
-        count = ChosenCount(set->objects[i], level);
+        newIndex = i;
+        newCount = ChosenCount(set->objects[i], level);
     }
-    if (several != several_ || count_ == 0) {
-        const bool wasZero = count_ == 0;
-        several_ = several;
-        count_ = count;
+    if (newSeveral != several || count == 0) {
+        const bool wasZero = count == 0;
+        several = newSeveral;
+        count = newCount;
         OnLevelChanged();
-        if (wasZero) count_ = 0;
+        if (wasZero) count = 0;
     }
-    if (index == objectIndex_ && count == count_) return;
-    objectIndex_ = index;
-    count_ = count;
-    several_ = several;
-    countText_->setText(QString::number(count_));
+    if (newIndex == objectIndex && newCount == count) return;
+    objectIndex = newIndex;
+    count = newCount;
+    several = newSeveral;
+    countText_->setText(QString::number(count));
     if (level == LV_OBJECTS) {
         objects_->clear();
         for (int i = 0; set && i < set->count; ++i) objects_->addItem(QString::fromLatin1(set->objects[i].name));
-        objects_->setCurrentIndex(objectIndex_);
+        objects_->setCurrentIndex(objectIndex);
     }
-    if (!several_) RefreshSettings();
+    if (!several) RefreshSettings();
 }
 
 void CFceSettingsBar::RefreshSettings() {
     const tObjectSet* set = Params()->objectSet;
-    if (several_ || !set || objectIndex_ < 0 || objectIndex_ >= set->count) return;
-    const tObject& o = set->objects[objectIndex_];
+    if (several || !set || objectIndex < 0 || objectIndex >= set->count) return;
+    const tObject& o = set->objects[objectIndex];
     if (CurrentState.IsLevel(LV_OBJECTS)) {
         std::string name = objects_->currentText().toStdString();
         const size_t damaged = name.find(kDamagedMark);
         if (damaged != std::string::npos) name.resize(damaged);
         const int type = FindPartType(name);
-        QString text = type < 0 ? QString("Unknown object type") : QString(kPartTypes[size_t(type)].label);
+        QString text = type < 0 ? QString("Unknown object type") : QString(FcePartTypes[size_t(type)].label);
         if (type >= 0 && damaged != std::string::npos) text += " (damages)";
         partType_->setText(text);
     } else if (CurrentState.IsLevel(LV_VERTICES)) {
         int n = 0;
         for (int i = 0; i < o.vertices.count; ++i)
             n += Chosen(o.vertices.items[i]) && o.vertices.items[i].HasFlag(AF_MISC1) ? 1 : 0;
-        rotatable_->setCheckState(StateOf(n, count_));
+        rotatable_->setCheckState(StateOf(n, count));
     } else if (CurrentState.IsLevel(LV_FACES)) {
         for (int b = 0; b < kFaceFlagCount; ++b) {
             int n = 0;
             for (int i = 0; i < o.faces.count; ++i)
                 n += Chosen(o.faces.items[i]) && FaceHasFileBit(o.faces.items[i], kFaceFlagBoxes[b].bit) ? 1 : 0;
-            faceBoxes_[b]->setCheckState(StateOf(n, count_));
+            faceBoxes_[b]->setCheckState(StateOf(n, count));
         }
     }
 }
 
 void CFceSettingsBar::OnLevelChanged() {
     const int level = CurrentState.GetLevel();
-    const bool usable = !several_ && count_ != 0;
+    const bool usable = !several && count != 0;
     const bool vertices = usable && level == LV_VERTICES, faces = usable && level == LV_FACES,
                objects = usable && level == LV_OBJECTS;
     objectGroup_->setEnabled(objects);
@@ -220,14 +220,14 @@ void CFceSettingsBar::OnLevelChanged() {
     const char* text = vertices  ? "Vertices Selected"
                        : faces   ? "Faces Selected"
                        : objects ? "Objects Selected"
-                       : several_ ? "Multiple Selection"
-                       : count_ != 0 ? "<Unsupported>"
+                       : several ? "Multiple Selection"
+                       : count != 0 ? "<Unsupported>"
                                      : "<No Selection>";
     stateText_->setText(text);
 }
 
 void CFceSettingsBar::OnMiscChanged() {
-    count_ = -1;
+    count = -1;
     OnSceneChanged();
 }
 
@@ -235,10 +235,10 @@ void CFceSettingsBar::Apply() {
     tProcParams* p = Params();
     tObjectSet* set = p->objectSet;
     const bool vertices = CurrentState.IsLevel(LV_VERTICES), faces = CurrentState.IsLevel(LV_FACES);
-    if (!set || !p->systemRequest || !(vertices || faces) || objectIndex_ < 0 || objectIndex_ >= set->count) return;
+    if (!set || !p->systemRequest || !(vertices || faces) || objectIndex < 0 || objectIndex >= set->count) return;
     const DWORD flags = PR_REBUILD | PR_MISC_CHANGED | PR_REDRAW;
     Backup(BT_FLAGS, "Change faces flags", 0, p);
-    tObject& o = set->objects[objectIndex_];
+    tObject& o = set->objects[objectIndex];
     if (vertices) {
         const Qt::CheckState state = rotatable_->checkState();
         for (int i = 0; state != Qt::PartiallyChecked && i < o.vertices.count; ++i) {
@@ -248,14 +248,14 @@ void CFceSettingsBar::Apply() {
             else v.UnSetFlag(AF_MISC1);
         }
     } else {
-        uint32_t set = 0, clear = 0;
+        uint32_t setMask = 0, clearMask = 0;
         for (int b = 0; b < kFaceFlagCount; ++b) {
             const uint32_t bit = 1u << kFaceFlagBoxes[b].bit;
-            if (faceBoxes_[b]->checkState() == Qt::Checked) set |= bit;
-            if (faceBoxes_[b]->checkState() == Qt::Unchecked) clear |= bit;
+            if (faceBoxes_[b]->checkState() == Qt::Checked) setMask |= bit;
+            if (faceBoxes_[b]->checkState() == Qt::Unchecked) clearMask |= bit;
         }
         for (int i = 0; i < o.faces.count; ++i)
-            if (Chosen(o.faces.items[i])) ChangeFaceFileBits(o.faces.items[i], set, clear);
+            if (Chosen(o.faces.items[i])) ChangeFaceFileBits(o.faces.items[i], setMask, clearMask);
     }
     o.requireFlags = RQ_REBUILD;
     PostUpdate(set, flags);
@@ -263,14 +263,14 @@ void CFceSettingsBar::Apply() {
 
 void CFceSettingsBar::Change() {
     tObjectSet* set = Params()->objectSet;
-    if (!set || objectIndex_ < 0 || objectIndex_ >= set->count) return;
-    tObject& o = set->objects[objectIndex_];
+    if (!set || objectIndex < 0 || objectIndex >= set->count) return;
+    tObject& o = set->objects[objectIndex];
     CFceChangeObjectDlg dialog(qobject_cast<QWidget*>(platform::mainWindow()), o.name);
     if (platform::runDialog(CHANGE_OBJECT_DIALOG, &dialog, [&dialog] { return dialog.exec(); }) != IDOK) return;
     // The old name is no longer in use while the new one is sought.
     o.SetName(kTempName);
     o.SetName(FreeName(*set, dialog.ChosenName()).c_str());
-    count_ = 0;
+    count = 0;
     PostUpdate(set, PR_REDRAW | PR_LEVEL_CHANGED);
 }
 

@@ -36,9 +36,9 @@ class CFceSettingsBar : public CRollUpBar {
 public:
     explicit CFceSettingsBar(QWidget* frame);
 
-    int ObjectIndex() const { return objectIndex_; }
-    int Count() const { return count_; }
-    bool Several() const { return several_; }
+    int ObjectIndex() const { return objectIndex; }
+    int Count() const { return count; }
+    bool Several() const { return several; }
 
     void OnSceneChanged();
     void OnLevelChanged();
@@ -52,9 +52,9 @@ private:
     void AddObjectGroup(QWidget* content);
     void AddFaceGroup(QWidget* content);
 
-    int objectIndex_ = -1;
-    int count_ = 0;
-    bool several_ = false;
+    int objectIndex = -1;
+    int count = 0;
+    bool several = false;
     QGroupBox* objectGroup_;
     QGroupBox* vertexGroup_;
     QGroupBox* faceGroup_;

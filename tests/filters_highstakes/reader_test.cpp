@@ -82,7 +82,7 @@ TEST(FceReader, ReadsWhatTheWriterWritesAndCutsLongNames) {
     p.vertices = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     p.normals = p.damagedVertices = p.damagedNormals = p.vertices;
     p.vertexFlags = {0, 4, 4};
-    fce::Triangle t;
+    fce::FceTriangle t;
     t.corner[0] = 0, t.corner[1] = 1, t.corner[2] = 2;
     t.flags = 0x01000003;
     p.triangles = {t};
@@ -107,7 +107,7 @@ TEST(FceColours, ARecordIsReadOnlyAsFarAsItReaches) {
     shortRecord[0] = 3;
     shortRecord[39] = 9;
     const tUnrecognizedData small("short", 2, 0, shortRecord, sizeof shortRecord);
-    fce::ColourRecord r = highstakes::ColoursOfRecord(&small);
+    fce::FceColourRecord r = highstakes::ColoursOfRecord(&small);
     EXPECT_EQ(r[0], 3);
     EXPECT_EQ(r[39], 9);
     EXPECT_EQ(r[40], 0);
