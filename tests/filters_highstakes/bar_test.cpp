@@ -16,6 +16,8 @@
 #include "dravel_ui/control_ids.h"
 #include "highstakes/change_dialog.h"
 #include "highstakes/settings_bar.h"
+#include "platform/module.h"
+#include "sdk/plugin.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "support/fake_host.h"
@@ -260,6 +262,50 @@ TEST(FceChangeDialog, ReadsNamesOnlyAsFarAsTheyReach) {
         EXPECT_EQ(qobject_cast<QCheckBox*>(FindControl(&d, IDC_CHANGE_DAMAGES))->isEnabled(), c.type >= 0 && c.type < 26);
         EXPECT_EQ(d.ChosenName(), c.back) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bar through the built filter's exports, as the program's loader
+// reaches it: the bar is made hidden, and its hooks follow the scene.
+TEST(FceBarExports, TheFiltersBarFollowsTheSceneThroughItsHooks) {
+    qltest::SceneStateGuard guard;
+    qltest::ScriptedPrompts prompts;
+    qltest::FilterModule filter("highstakes.qlf");
+    auto load = platform::moduleExportAs<tOnLoadFloatBarProc>(filter.module(), "OnLoadFloatBar");
+    auto activate = platform::moduleExportAs<tProcedure>(filter.module(), "FCECustomSettingsActivate");
+    auto level = platform::moduleExportAs<tProcedure>(filter.module(), "FCECustomSettingsOnLevelChanged");
+    auto misc = platform::moduleExportAs<tProcedure>(filter.module(), "FCECustomSettingsOnMiscChanged");
+    auto changed = platform::moduleExportAs<tProcedure>(filter.module(), "FCECustomSettingsOnSceneChanged");
+    ASSERT_TRUE(load && activate && level && misc && changed);
+    QMainWindow frame;
+    QWidget* out = nullptr;
+    ASSERT_EQ(load(0, &out, &frame, nullptr, filter.module()), 1u);
+    std::unique_ptr<QWidget> bar(out);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(bar->windowTitle().toStdString(), "FCE Custom Settings");
+
+    tObjectSet set;
+    tObject car = qltest::MakeQuad(":HRFW");
+    car.Select();
+    set.AddObject(&car);
+    CurrentState.params.objectSet = &set;
+    CurrentState.SetLevel(LV_OBJECTS);
+    EXPECT_EQ(activate(&CurrentState.params), 0u);
+    auto text = [&](int id) { return qobject_cast<QLabel*>(FindControl(bar.get(), id))->text().toStdString(); };
+    EXPECT_EQ(text(IDC_STATE), "Objects Selected");
+    EXPECT_EQ(text(IDC_PART_TYPE), "High detailed right front wheel");
+    // Edges: the object still counts until the scene is looked at again.
+    CurrentState.SetLevel(LV_EDGES);
+    level(&CurrentState.params);
+    EXPECT_EQ(text(IDC_STATE), "<Unsupported>");
+    misc(&CurrentState.params);
+    level(&CurrentState.params);
+    EXPECT_EQ(text(IDC_STATE), "<No Selection>");
+    CurrentState.params.objectSet = nullptr;
+    EXPECT_EQ(changed(&CurrentState.params), 0u);
 }
 
 }  // namespace

@@ -254,3 +254,18 @@ TEST(HighstakesSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HighstakesExport, AnUnwritablePathGivesTheRewriteMessage) {
+    qltest::FilterHost host(kFilterFile);
+    const tObject body = qltest::MakeQuad("Body");
+    host.scene().objects.AddObject(&body);
+    AnswerGame(host.prompts(), 1050);
+    host.prompts().answer(IDYES);
+    EXPECT_EQ(host.exportFile("/nonexistent/folder/car.fce"), 0u);
+    EXPECT_EQ(host.prompts().texts().back(),
+              "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?");
+}
+
+}  // namespace
