@@ -62,6 +62,7 @@ const FilterCase kFilters[] = {
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
     {"liberty.qlf", "dff", 65535, 1 << 30, kTriangles, 1, 3, true},
     {"lostheaven.qlf", "4ds", 65535, 65535},
+    {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

@@ -1,0 +1,25 @@
+// Reads a car file into records.  The version word must be one of the two
+// games'; the dummy, part and colour counts must lie within the header's
+// slots; every table the header names must lie inside the file; each part's vertex and
+// triangle ranges must lie inside the file's totals; every triangle corner
+// must name a vertex of its own part.  Anything else refuses the whole file
+// with a reason, and nothing of it is kept.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "highstakes/fce.h"
+
+namespace fce {
+
+struct ReadResult {
+    bool ok = false;
+    bool wrongVersion = false;  // the bytes are no car file of either game
+    std::string error;
+    Car car;
+};
+
+ReadResult ReadCarFile(std::span<const uint8_t> bytes);
+
+}  // namespace fce
