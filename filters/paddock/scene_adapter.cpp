@@ -23,6 +23,9 @@ using namespace mts;
 constexpr DWORD FACE_SIDE_FLAG = 0x20;  // tFace.renderFlags
 constexpr const char* kMaterialPrefix = "Textured Material: ";
 
+// The file's z from the scene's and back; a zero stays +0.
+float Mirror(float z) { return 0.0f - z; }
+
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -404,8 +407,8 @@ bool BuildPart(const tObject& object, const Combination& combo, uint32_t k, cons
             const tNormalVertex& src = object.vertices.items[f.vertexIndex[c]];
             p[c] = src.position;
             Vertex v;
-            v.position = {src.position.x - pivot.x, src.position.y - pivot.y, -(src.position.z - pivot.z)};
-            v.normal = {src.normal.x, src.normal.y, -src.normal.z};
+            v.position = {src.position.x - pivot.x, src.position.y - pivot.y, Mirror(src.position.z - pivot.z)};
+            v.normal = {src.normal.x, src.normal.y, Mirror(src.normal.z)};
             v.u = f.u[c];
             v.v = f.v[c] - 1.0f;
             const size_t n = list.FindOrAdd(v);
@@ -422,7 +425,7 @@ bool BuildPart(const tObject& object, const Combination& combo, uint32_t k, cons
         record.faceNumber = uint32_t(model.faces.size());
         model.faces.push_back(record);
         const tPOINT n = GetNormal(p[0], p[1], p[2]);
-        model.normals.push_back({{n.x, n.y, -n.z}});
+        model.normals.push_back({{n.x, n.y, Mirror(n.z)}});
     }
     if (g == Generation::V410) {
         part.indices.reserve(corners.size() * 3);
@@ -473,7 +476,7 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
     for (const Material& m : model.materials)
         materials.push_back(g == Generation::V410 ? ImportMaterial410(engine, m) : ImportMaterial401(engine, m));
 
-    const tPOINT pivot{model.pivot[0], model.pivot[1], -model.pivot[2]};
+    const tPOINT pivot{model.pivot[0], model.pivot[1], Mirror(model.pivot[2])};
     auto object = std::make_unique<tObject>(ObjectName(fileTitle).c_str());
     SetMatrixPosition(object->matrix, pivot);
     for (size_t k = 0; k < model.parts.size(); ++k) {
@@ -481,8 +484,8 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
         const int first = object->vertices.count;
         for (const Vertex& v : part.vertices)
             object->vertices.AddVertex(
-                tPOINT{pivot.x + v.position[0], pivot.y + v.position[1], -(model.pivot[2] + v.position[2])},
-                tPOINT{v.normal[0], v.normal[1], -v.normal[2]});
+                tPOINT{pivot.x + v.position[0], pivot.y + v.position[1], Mirror(model.pivot[2] + v.position[2])},
+                tPOINT{v.normal[0], v.normal[1], Mirror(v.normal[2])});
         const Material& material = model.materials[k];
         const bool sideFlag = g == Generation::V401 && material.hasReflection && !(material.materialFlags & 0x30);
         for (const Triangle& t : PartTriangles(part.indices, IsTriangleList(model, part, g))) {
@@ -533,7 +536,7 @@ bool BuildExportModel(const tObject& object, const CDirect3D& engine, Generation
         if (object.flags & AF_MISC2) model.headerFlags = HEADER_STEERING_WHEEL;
         if (object.flags & AF_MISC3) model.headerValue2 = 800.0f;
     }
-    model.pivot = {pivot.x, pivot.y, -pivot.z};
+    model.pivot = {pivot.x, pivot.y, Mirror(pivot.z)};
     for (size_t k = 0; k < combos.size(); ++k) {
         const Combination& combo = combos[k];
         const SceneMaterial s = ReadSceneMaterial(engine, combo.material);

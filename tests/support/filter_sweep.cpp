@@ -17,19 +17,19 @@ void FillScene(FilterScene& scene) {
 std::string Describe(const std::string& input, const std::string& fault) { return input + ": " + fault; }
 
 // One import of `bytes`; a fault found is added to `result`.
-void RunOnce(const FilterModule& filter, const TempFiles& files, const std::string& fileName, const Bytes& bytes,
+void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOptions& options, const Bytes& bytes,
              const std::string& input, SweepResult& result) {
     FilterScene scene;
     FillScene(scene);
     const SceneSnapshot before = SnapshotFilterScene(scene);
     const int pathsBefore = scene.engine.materials.textures.GetPathCount();
-    const std::string path = files.write(fileName, bytes);
+    const std::string path = files.write(options.fileName, bytes);
 
     platform::ScriptedBackend prompts;
     platform::BackendScope scope(&prompts);
     const DWORD answer = filter.Import(path, scene.objects, scene.engine, &scene.unrecognized);
     ++result.runs;
-    if (answer == 1) return;
+    if (answer == 1 && !(options.refusalAnswersOne && SameScene(before, SnapshotFilterScene(scene)))) return;
     ++result.refused;
 
     int boxes = 0;
@@ -56,7 +56,7 @@ SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const Swe
     TempFiles files;
     if (options.prefixes)
         for (size_t n = 0; n < file.size(); ++n)
-            RunOnce(filter, files, options.fileName, Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)),
+            RunOnce(filter, files, options, Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)),
                     "prefix of " + std::to_string(n) + " bytes", result);
     if (file.empty()) return result;
     std::mt19937 random(options.seed);
@@ -65,7 +65,7 @@ SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const Swe
         const size_t at = random() % changed.size();
         const uint8_t value = uint8_t(changed[at] + 1 + random() % 255);  // never the byte it was
         changed[at] = value;
-        RunOnce(filter, files, options.fileName, changed,
+        RunOnce(filter, files, options, changed,
                 "byte " + std::to_string(at) + " set to " + std::to_string(value), result);
     }
     return result;

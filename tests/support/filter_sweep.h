@@ -24,6 +24,9 @@ struct SweepOptions {
     bool prefixes = true;       // every prefix, 0 to size - 1 bytes
     size_t mutations = 1000;    // single bytes changed at random places
     unsigned seed = 1;
+    // The filter answers 1 also for a file it refuses, so that a batch goes
+    // on: a run answered 1 that adds nothing then counts as refused.
+    bool refusalAnswersOne = false;
 };
 
 struct SweepResult {
