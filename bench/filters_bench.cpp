@@ -20,6 +20,7 @@
 #include "platform/module.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
+#include "sdk/requests.h"
 
 namespace {
 
@@ -31,16 +32,33 @@ struct FilterCase {
     // Object names for formats that take only names of their own (cycled);
     // NULL: "Sheet" and the object's number.
     const char* const* names = nullptr;
+    // The format holds one object: each object is selected alone and
+    // written to a file of its own, and every file is imported.
+    bool objectPerFile = false;
+    // What Export answers when it wrote the file.
+    DWORD exported = 1;
 };
 
 // Car parts of the Colin McRae Rally 2 models.
 const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", "Inter", "Glass", "Body",
                                    "Hood",  "RBump", "Trunk", "Tail",  "RSpoil", "Lights", "Under", "Roof", nullptr};
 
+// The object an export of one object per file writes: the host's objects
+// dialog (request SR_OBJECTS_DIALOG) answered OK with it chosen.
+int gChosenObject = -1;
+uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
+    if (code != SR_OBJECTS_DIALOG) return 0;
+    auto* objects = reinterpret_cast<tObjectSet*>(a2);
+    if (tObject* o = objects->GetObject(gChosenObject)) o->Select();
+    return 1;
+}
+
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
     {"rallytwo.qlf", "c3d", 65536, 65536, kRallyParts},
+    {"paddock.qlf", "mts", 65536, 131072, nullptr, true, 0x103},
+    {"paddockold.qlf", "mts", 65536, 131072, nullptr, true, 0x103},
 };
 
 constexpr long kTriangles = 1000000;
@@ -131,7 +149,7 @@ struct LoadedFilter {
     QLModule module = nullptr;
     tFilterProc importProc = nullptr;
     tFilterProc exportProc = nullptr;
-    std::string file;
+    std::vector<std::string> files;
     tObjectSet scene;
     CDirect3D engine;
     bool exported = false;
@@ -144,8 +162,29 @@ struct LoadedFilter {
         if (!importProc || !exportProc) error = "no Import or no Export";
         return importProc && exportProc;
     }
+    bool ExportFile(const std::string& file, tSystemRequest request = nullptr) {
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, request, nullptr, module) ==
+               filter->exported;
+    }
     bool Export() {
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, nullptr, nullptr, module) == 1;
+        if (!filter->objectPerFile) return ExportFile(files.front());
+        for (size_t i = 0; i < files.size(); ++i) {
+            gChosenObject = int(i);
+            if (!ExportFile(files[i], &ChooseObject)) return false;
+        }
+        scene.UnSelectAll();
+        return true;
+    }
+    bool Import(tObjectSet& objects, CDirect3D& into) {
+        for (const std::string& file : files)
+            if (importProc(file.c_str(), nullptr, &objects, nullptr, &into, nullptr, nullptr, module) != 1) return false;
+        return true;
+    }
+    uintmax_t Bytes() const {
+        uintmax_t bytes = 0;
+        for (const std::string& file : files)
+            if (std::filesystem::exists(file)) bytes += std::filesystem::file_size(file);
+        return bytes;
     }
 };
 
@@ -175,7 +214,7 @@ void BM_Export(benchmark::State& state, LoadedFilter* f) {
         }
     }
     f->exported = !state.error_occurred();
-    state.counters["bytes"] = double(std::filesystem::exists(f->file) ? std::filesystem::file_size(f->file) : 0);
+    state.counters["bytes"] = double(f->Bytes());
 }
 
 void BM_Import(benchmark::State& state, LoadedFilter* f) {
@@ -187,7 +226,7 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
     for (auto _ : state) {
         tObjectSet objects;
         CDirect3D engine;
-        if (f->importProc(f->file.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, f->module) != 1) {
+        if (!f->Import(objects, engine)) {
             state.SkipWithError("import failed");
             break;
         }
@@ -211,9 +250,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", c.module, error.c_str());
             continue;
         }
-        f->file = (folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "." + c.extension)).string();
         AddMaterials(f->engine);
         BuildObjectSet(c, f->shape, f->scene);
+        const int fileCount = c.objectPerFile ? f->shape.objects : 1;
+        for (int i = 0; i < fileCount; ++i)
+            f->files.push_back((folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
+                                          std::to_string(i) + "." + c.extension))
+                                   .string());
         LoadedFilter* p = f.get();
         benchmark::RegisterBenchmark((f->name + "/bare_build").c_str(), BM_BareBuild, p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((f->name + "/export").c_str(), BM_Export, p)->Unit(benchmark::kMillisecond);
@@ -228,7 +271,7 @@ int main(int argc, char** argv) {
         if (bare > 0 && exported > 0 && imported > 0)
             std::printf("%-12s export %7.2f x, import %7.2f x the bare build of the same %ld triangles (%d objects)\n",
                         f->name.c_str(), exported / bare, imported / bare, f->shape.Triangles(), f->shape.objects);
-        std::filesystem::remove(f->file);
+        for (const std::string& file : f->files) std::filesystem::remove(file);
         platform::unloadModule(f->module);
     }
     benchmark::Shutdown();
