@@ -129,3 +129,28 @@ TEST(PaddockFormat, MaterialNamesAreCleaned) {
         EXPECT_EQ(n.descending, c.descending) << c.scene;
     }
 }
+
+// A material is used again only when its whole name is already there: a
+// longer name holding it is another material.
+TEST(PaddockFormat, MaterialsAreReusedByWholeNamesOnly) {
+    for (Generation g : {Generation::V410, Generation::V401}) {
+        Files files;
+        qltest::FilterHost host(FilterFile(g));
+        CDirect3D& engine = host.scene().engine;
+        const int wing = Material(engine, "Textured Material: WING", "wing.bmp");
+        tObject sheet = Sheet("Wing", wing);
+        sheet.SetFlag(AF_MISC1);
+        host.scene().objects.AddObject(&sheet);
+        ChooseOnExport(host, 0);
+        host.exportFile(files.path("wing.mts"));
+        engine.materials.DeleteAll();
+        Material(engine, "Textured Material: WINGLET", "wing.bmp");
+        ASSERT_EQ(host.importFile(files.path("wing.mts")), 1u);
+        ASSERT_EQ(engine.materials.count(), 2);
+        EXPECT_STREQ(engine.materials.GetMaterialName(1), "Textured Material: WING");
+        EXPECT_EQ(host.scene().objects.objects[1].faces.items[0].materialIndex, 1);
+        ASSERT_EQ(host.importFile(files.path("wing.mts")), 1u);
+        EXPECT_EQ(engine.materials.count(), 2);
+        EXPECT_EQ(host.scene().objects.objects[2].faces.items[0].materialIndex, 1);
+    }
+}
