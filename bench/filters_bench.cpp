@@ -43,6 +43,9 @@ struct FilterCase {
     bool dialogs = false;         // Import and Export run a settings dialog
     const char* const* names = nullptr;  // object names, used in turn (the format's standard parts); null: Sheet<n>
     int nameCount = 0;
+    // The format holds one object: each object is selected alone and
+    // written to a file of its own, and every file is imported.
+    bool objectPerFile = false;
 };
 
 // Car parts of the Colin McRae Rally 2 models.
@@ -52,6 +55,16 @@ const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", 
 // A .geo file holds 99 999 vertices and elements; the exporter writes the
 // objects bearing the game's standard part names.
 const char* const kGeoParts[] = {"BODY_H", "BODY_M", "BODY_L", "BODY_VL"};
+
+// The object an export of one object per file writes: the host's objects
+// dialog (request SR_OBJECTS_DIALOG) answered OK with it chosen.
+int gChosenObject = -1;
+uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
+    if (code != SR_OBJECTS_DIALOG) return 0;
+    auto* objects = reinterpret_cast<tObjectSet*>(a2);
+    if (tObject* o = objects->GetObject(gChosenObject)) o->Select();
+    return 1;
+}
 
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
@@ -63,6 +76,8 @@ const FilterCase kFilters[] = {
     {"liberty.qlf", "dff", 65535, 1 << 30, kTriangles, 1, 3, true},
     {"lostheaven.qlf", "4ds", 65535, 65535},
     {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
+    {"paddock.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
+    {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
@@ -188,7 +203,7 @@ struct LoadedFilter {
     QLModule module = nullptr;
     tFilterProc importProc = nullptr;
     tFilterProc exportProc = nullptr;
-    std::string file;
+    std::vector<std::string> files;
     tObjectSet scene;
     CDirect3D engine;
     bool exported = false;
@@ -201,15 +216,34 @@ struct LoadedFilter {
         if (!importProc || !exportProc) error = "no Import or no Export";
         return importProc && exportProc;
     }
-    bool Export() {
+    bool ExportFile(const std::string& file, tSystemRequest request) {
         AnswerNextDialog(*filter);
-        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, &BenchRequest, nullptr, module) ==
+        return exportProc(file.c_str(), nullptr, &scene, nullptr, &engine, request, nullptr, module) ==
                filter->exported;
     }
+    bool Export() {
+        if (!filter->objectPerFile) return ExportFile(files.front(), &BenchRequest);
+        for (size_t i = 0; i < files.size(); ++i) {
+            gChosenObject = int(i);
+            if (!ExportFile(files[i], &ChooseObject)) return false;
+        }
+        scene.UnSelectAll();
+        return true;
+    }
     bool Import(tObjectSet& objects, CDirect3D& into) {
-        AnswerNextDialog(*filter);
-        return importProc(file.c_str(), nullptr, &objects, nullptr, &into, &BenchRequest, nullptr, module) ==
-               filter->imported;
+        for (const std::string& file : files) {
+            AnswerNextDialog(*filter);
+            if (importProc(file.c_str(), nullptr, &objects, nullptr, &into, &BenchRequest, nullptr, module) !=
+                filter->imported)
+                return false;
+        }
+        return true;
+    }
+    uintmax_t Bytes() const {
+        uintmax_t bytes = 0;
+        for (const std::string& file : files)
+            if (std::filesystem::exists(file)) bytes += std::filesystem::file_size(file);
+        return bytes;
     }
 };
 
@@ -239,7 +273,7 @@ void BM_Export(benchmark::State& state, LoadedFilter* f) {
         }
     }
     f->exported = !state.error_occurred();
-    state.counters["bytes"] = double(std::filesystem::exists(f->file) ? std::filesystem::file_size(f->file) : 0);
+    state.counters["bytes"] = double(f->Bytes());
 }
 
 void BM_Import(benchmark::State& state, LoadedFilter* f) {
@@ -278,9 +312,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", c.module, error.c_str());
             continue;
         }
-        f->file = (folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "." + c.extension)).string();
         AddMaterials(f->engine);
         BuildObjectSet(c, f->shape, f->scene);
+        const int fileCount = c.objectPerFile ? f->shape.objects : 1;
+        for (int i = 0; i < fileCount; ++i)
+            f->files.push_back((folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
+                                          std::to_string(i) + "." + c.extension))
+                                   .string());
         LoadedFilter* p = f.get();
         benchmark::RegisterBenchmark((f->name + "/bare_build").c_str(), BM_BareBuild, p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((f->name + "/export").c_str(), BM_Export, p)->Unit(benchmark::kMillisecond);
@@ -295,7 +333,7 @@ int main(int argc, char** argv) {
         if (bare > 0 && exported > 0 && imported > 0)
             std::printf("%-12s export %7.2f x, import %7.2f x the bare build of the same %ld triangles (%d objects)\n",
                         f->name.c_str(), exported / bare, imported / bare, f->shape.Triangles(), f->shape.objects);
-        std::filesystem::remove(f->file);
+        for (const std::string& file : f->files) std::filesystem::remove(file);
         platform::unloadModule(f->module);
     }
     benchmark::Shutdown();

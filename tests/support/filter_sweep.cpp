@@ -30,7 +30,9 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     if (options.prepare) options.prepare(prompts);
     const DWORD answer = filter.Import(path, scene.objects, scene.engine, &scene.unrecognized);
     ++result.runs;
-    if (answer == options.accepted) return;
+    if (answer == options.accepted &&
+        !(options.refusalAnswersOne && SameScene(before, SnapshotFilterScene(scene))))
+        return;
     ++result.refused;
 
     int boxes = 0;

@@ -31,6 +31,9 @@ struct SweepOptions {
     // Queues what each run's prompts need before Import, e.g. the answer
     // that presses a settings dialog's button.
     std::function<void(platform::ScriptedBackend&)> prepare = {};
+    // The filter answers `accepted` also for a file it refuses, so that a batch goes
+    // on: a run answered 1 that adds nothing then counts as refused.
+    bool refusalAnswersOne = false;
 };
 
 struct SweepResult {

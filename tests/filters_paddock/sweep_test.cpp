@@ -1,0 +1,64 @@
+// Damaged files: every prefix and seeded single-byte changes are refused
+// with one message and add nothing (the import still answers 1, so that a
+// batch goes on), for each generation.
+#include "paddock_fixture.h"
+#include "support/filter_sweep.h"
+
+using namespace paddocktest;
+
+namespace {
+
+// Two objects' worth of parts: two materials, one animated, one with a
+// reflection texture.
+Bytes GoodFile(Generation g) {
+    Files files;
+    qltest::FilterHost host(FilterFile(g));
+    CDirect3D& engine = host.scene().engine;
+    const int paint = Material(engine, "Textured Material: PAINT", "paint.bmp", "env.bmp");
+    const int tyre = Material(engine, "Textured Material: TYRE[3+]", "wheel00.bmp");
+    tObject o = Sheet("Car", paint);
+    o.faces.items[1].materialIndex = tyre;
+    o.faces.items[0].renderFlags = 0x20;
+    o.SetFlag(AF_MISC1);
+    host.scene().objects.AddObject(&o);
+    ChooseOnExport(host, 0);
+    host.exportFile(files.path("car.mts"));
+    return files.read("car.mts");
+}
+
+class PaddockSweep : public ::testing::TestWithParam<Generation> {};
+
+}  // namespace
+
+TEST_P(PaddockSweep, DamagedFilesAreRefusedCleanly) {
+    const Bytes file = GoodFile(GetParam());
+    ASSERT_FALSE(file.empty());
+    qltest::FilterModule filter(FilterFile(GetParam()));
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, file, {.fileName = "car.mts", .mutations = 1500, .seed = 7, .refusalAnswersOne = true});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GE(r.refused, file.size()) << "every prefix is refused";
+}
+
+// A file of the other generation is refused by its own message.
+TEST_P(PaddockSweep, OtherGenerationIsRefusedWithItsMessage) {
+    const Generation g = GetParam();
+    const Generation other = g == Generation::V410 ? Generation::V401 : Generation::V410;
+    const Bytes file = GoodFile(other);
+    Files files;
+    qltest::FilterHost host(FilterFile(g));
+    EXPECT_EQ(host.importFile(files.write("car.mts", file)), 1u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    const auto& box = host.prompts().messages()[0];
+    EXPECT_EQ(box.caption, "Wrong file - car.mts");
+    EXPECT_EQ(box.style, 0x40u);
+    EXPECT_EQ(box.text, g == Generation::V410
+                            ? "This file is not a MTS 4.10 file and you can't import it with this plugin.\n\n"
+                              "Use the F1-2001 MTS 4.01 plugin to import this file."
+                            : "This file is not a MTS 4.01 file and you can't import it with this plugin.\n\n"
+                              "Only F1-2001 MTS 4.01 files are supported.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, PaddockSweep, ::testing::Values(Generation::V410, Generation::V401),
+                         [](const auto& info) { return info.param == Generation::V410 ? "Mts410" : "Mts401"; });
