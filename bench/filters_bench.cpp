@@ -60,6 +60,9 @@ const FilterCase kFilters[] = {
     {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
+    {"pitwall.qlf", "gp4", 1 << 30, 1 << 30, kTriangles, 3, 3},
+    // A BIN file holds the one object the user picks (the first selected).
+    {"rawmesh.qlf", "bin", 1 << 30, 1 << 30, kTriangles / 2, 1, 256},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
