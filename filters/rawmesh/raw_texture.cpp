@@ -36,7 +36,7 @@ std::optional<Names> NamesFor(const std::string& textureName) {
 }
 
 int RawImageSide(size_t length) {
-    for (int side : {256, 128, 64, 32, 16})
+    for (int side = 1; side <= 256; ++side)
         if (length == size_t(side) * size_t(side)) return side;
     return 0;
 }
@@ -45,7 +45,7 @@ bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, st
               std::string& error) {
     const int side = RawImageSide(raw.size());
     if (!side) {
-        error = "the raw image holds " + std::to_string(raw.size()) + " bytes, no square of 16 to 256 pixels";
+        error = "the raw image holds " + std::to_string(raw.size()) + " bytes, no square of up to 256 pixels";
         return false;
     }
     if (palette.size() < kPaletteBytes) {

@@ -23,13 +23,14 @@ struct Names {
 };
 std::optional<Names> NamesFor(const std::string& textureName);
 
-// The side of the square image a raw file of `length` bytes holds (256, 128,
-// 64, 32 or 16); 0 for any other length.
+// The side of the square image a raw file of `length` bytes holds: the games
+// use 256, 128, 64, 32 and 16, smaller squares are read alike; 0 for a
+// length that is no square of 1 to 256 pixels.
 int RawImageSide(size_t length);
 
 // The bitmap: headers, the palette as blue, green, red, 0, and the rows
 // bottom first.  False with `error` when the raw length is not one of the
-// square sizes or the palette holds fewer than 768 bytes.
+// squares or the palette holds fewer than 768 bytes.
 bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, std::vector<uint8_t>& bmp,
               std::string& error);
 
