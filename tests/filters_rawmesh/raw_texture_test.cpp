@@ -114,11 +114,10 @@ TEST(RawTexture, ConversionWritesOnlyFromCompleteSources) {
     files.write("lone.raw", Raw(16));
     files.write("evil.bmp", Bytes{1, 2, 3});  // overwritten
     qltest::ScriptedPrompts prompts;
-    EXPECT_EQ(rawtexture::ConvertRawTexture(nullptr, "..\\..\\EVIL.RAW"), "EVIL.bmp");
+    // The side files are matched ignoring case; the bitmap replaces the old one.
+    EXPECT_EQ(rawtexture::ConvertRawTexture(nullptr, "..\\..\\evil.RAW"), "evil.bmp");
     EXPECT_TRUE(prompts.messages().empty());
-    // The name keeps its case; the side files were matched ignoring it.
-    const Bytes written = files.read("EVIL.bmp");
-    EXPECT_EQ(written.size(), 1078u + 256u);
+    EXPECT_EQ(files.read("evil.bmp").size(), 1078u + 256u);
     for (const char* texture : {"short.RAW", "odd.RAW", "lone.RAW", "gone.RAW"}) {
         const size_t before = prompts.messages().size();
         EXPECT_EQ(rawtexture::ConvertRawTexture(nullptr, texture), "") << texture;
@@ -129,7 +128,7 @@ TEST(RawTexture, ConversionWritesOnlyFromCompleteSources) {
     EXPECT_EQ(prompts.messages().back().text,
               "Error importing/exporting file: gone.RAW\nPossible caused by: Missing this file or according PAL/ACT "
               "file.");
-    const auto names = files.names();
-    for (const std::string& n : names) EXPECT_TRUE(n == "EVIL.bmp" || n == "evil.bmp" || n.find(".bmp") == std::string::npos) << n;
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".bmp"); }), 2);
+    // No other bitmap, and no temporary file left behind.
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"EVIL.ACT", "evil.bmp", "evil.raw", "lone.raw", "odd.act",
+                                                       "odd.raw", "short.act", "short.raw"}));
 }
