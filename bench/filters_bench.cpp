@@ -78,6 +78,8 @@ const FilterCase kFilters[] = {
     {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
     {"paddock.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
     {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
+    {"pitwall.qlf", "gp4", 1 << 30, 1 << 30, kTriangles, 3, 3},
+    {"rawmesh.qlf", "bin", 1 << 30, 1 << 30, kTriangles / 2, 1, 256},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

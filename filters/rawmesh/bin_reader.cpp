@@ -1,0 +1,113 @@
+#include "rawmesh/bin_reader.h"
+
+#include "dravel/bytes.h"
+
+namespace binmesh {
+namespace {
+
+Point ReadPoint(ByteReader& in) {
+    Point p;
+    p.x = in.ReadI32LE();
+    p.y = in.ReadI32LE();
+    p.z = in.ReadI32LE();
+    return p;
+}
+
+std::vector<Point> ReadPoints(ByteReader& in, uint32_t count, const char* what) {
+    std::vector<Point> points;
+    if (!in.CheckCount(count, 12, what)) return points;
+    points.resize(count);
+    for (Point& p : points) p = ReadPoint(in);
+    return points;
+}
+
+// The 20-byte header, then the corners.
+void ReadPolygon(ByteReader& in, uint32_t tag, size_t vertexCount, Polygon& polygon) {
+    const uint32_t n = in.ReadU32LE();
+    polygon.normal = ReadPoint(in);
+    polygon.plane = in.ReadI32LE();
+    if (!in.Ok()) return;
+    if (n != 3 && n != 4) {
+        in.Fail("a polygon with " + std::to_string(n) + " corners");
+        return;
+    }
+    const bool textured = IsTexturedPolygonTag(tag);
+    polygon.corners.resize(n);
+    for (Corner& c : polygon.corners) {
+        c.vertex = in.ReadU32LE();
+        if (textured) {
+            c.u = in.ReadU32LE();
+            c.v = in.ReadU32LE();
+        }
+        if (in.Ok() && c.vertex >= vertexCount) {
+            in.Fail("a polygon uses vertex " + std::to_string(c.vertex) + " of " + std::to_string(vertexCount));
+            return;
+        }
+    }
+}
+
+void ReadAnimation(ByteReader& in, Block& block) {
+    in.ReadBytes(block.animation.data(), block.animation.size());
+    const uint32_t frames = uint32_t(block.animation[4]) | uint32_t(block.animation[5]) << 8 |
+                            uint32_t(block.animation[6]) << 16 | uint32_t(block.animation[7]) << 24;
+    if (!in.CheckCount(frames, kFrameNameSize, "frame count")) return;
+    block.frames.resize(frames);
+    for (std::string& name : block.frames) name = in.ReadFixedString(kFrameNameSize);
+}
+
+}  // namespace
+
+ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
+    ReadResult result;
+    ByteReader in(bytes);
+    File& file = result.file;
+    if (in.ReadU32LE() != kMagic || !in.Ok()) {
+        result.status = ReadResult::notBin;
+        return result;
+    }
+    file.scaleWord = in.ReadU32LE();
+    file.word2 = in.ReadU32LE();
+    file.word3 = in.ReadU32LE();
+    const uint32_t vertices = in.ReadU32LE();
+    if (in.Ok()) file.vertices = ReadPoints(in, vertices, "vertex count");
+    while (in.Ok() && !in.AtEnd()) {
+        const size_t at = in.Position();
+        Block block;
+        block.tag = in.ReadU32LE();
+        if (!in.Ok() || block.tag == kTagEnd) break;
+        if (block.tag == kTagNormals) {
+            block.word = in.ReadU32LE();
+            const uint32_t count = in.ReadU32LE();
+            if (in.Ok() && count != file.vertices.size()) {
+                result.status = ReadResult::normalCount;
+                return result;
+            }
+            block.normals = ReadPoints(in, count, "normal count");
+        } else if (block.tag == kTagColour) {
+            block.word = in.ReadU32LE();
+        } else if (block.tag == kTagTexture) {
+            block.word = in.ReadU32LE();
+            block.name = in.ReadFixedString(kTextureNameSize);
+        } else if (block.tag == kTagAnimation) {
+            ReadAnimation(in, block);
+        } else if (IsTexturedPolygonTag(block.tag) || block.tag == kTagColourPolygon) {
+            ReadPolygon(in, block.tag, file.vertices.size(), block.polygon);
+        } else if (block.tag == kTagSkipped) {
+            block.pair[0] = in.ReadU32LE();
+            block.pair[1] = in.ReadU32LE();
+        } else {
+            result.status = ReadResult::unknownBlock;
+            result.position = at;
+            return result;
+        }
+        if (in.Ok()) file.blocks.push_back(std::move(block));
+    }
+    if (!in.Ok()) {
+        result.error = in.Error();
+        return result;
+    }
+    result.status = ReadResult::ok;
+    return result;
+}
+
+}  // namespace binmesh

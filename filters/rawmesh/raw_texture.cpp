@@ -1,0 +1,95 @@
+#include "rawmesh/raw_texture.h"
+
+#include "dravel/atomic_file.h"
+#include "dravel/bytes.h"
+#include "dravel/file.h"
+#include "dravel/paths.h"
+#include "filtercommon/message.h"
+#include "platform/prompt.h"
+
+namespace rawtexture {
+namespace {
+
+constexpr const char* kMissing = "Missing this file or according PAL/ACT file.";
+
+std::optional<std::vector<uint8_t>> ReadSideFile(const std::string& name) {
+    const std::optional<std::string> path = FindFileNoCase("", name);
+    if (!path) return std::nullopt;
+    CDiskFile file;
+    if (!file.Open(*path, CDiskFile::modeRead)) return std::nullopt;
+    const uint64_t length = file.GetLength();
+    // Nothing longer than the largest image is read whole.
+    if (length > 65536 + kBmpHeaderBytes) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<Names> NamesFor(const std::string& textureName) {
+    const std::optional<std::string> raw = MakePathComponent(textureName);
+    if (!raw || raw->size() <= 4) return std::nullopt;
+    const std::string base = raw->substr(0, raw->size() - 4);
+    if (!IsSafePathComponent(base)) return std::nullopt;
+    return Names{*raw, base + ".act", base + ".bmp"};
+}
+
+int RawImageSide(size_t length) {
+    for (int side = 1; side <= 256; ++side)
+        if (length == size_t(side) * size_t(side)) return side;
+    return 0;
+}
+
+bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, std::vector<uint8_t>& bmp,
+              std::string& error) {
+    const int side = RawImageSide(raw.size());
+    if (!side) {
+        error = "the raw image holds " + std::to_string(raw.size()) + " bytes, no square of up to 256 pixels";
+        return false;
+    }
+    if (palette.size() < kPaletteBytes) {
+        error = "the palette holds " + std::to_string(palette.size()) + " bytes, fewer than 256 colours";
+        return false;
+    }
+    ByteWriter out;
+    out.Reserve(kBmpHeaderBytes + raw.size());
+    out.WriteBytes("BM", 2);
+    out.WriteU32LE(uint32_t(raw.size()) + kBmpHeaderBytes);
+    out.WriteU32LE(0);
+    out.WriteU32LE(kBmpHeaderBytes);
+    out.WriteU32LE(40);
+    out.WriteU32LE(uint32_t(side));
+    out.WriteU32LE(uint32_t(side));
+    out.WriteU16LE(1);
+    out.WriteU16LE(8);
+    for (uint32_t word : {0u, 0u, 2834u, 2834u, 0u, 0u}) out.WriteU32LE(word);
+    for (size_t i = 0; i < 256; ++i) {
+        out.WriteU8(palette[3 * i + 2]);
+        out.WriteU8(palette[3 * i + 1]);
+        out.WriteU8(palette[3 * i]);
+        out.WriteU8(0);
+    }
+    for (int row = side - 1; row >= 0; --row) out.WriteBytes(raw.data() + size_t(row) * size_t(side), size_t(side));
+    bmp = out.Take();
+    return true;
+}
+
+std::string ConvertRawTexture(QWidget* frame, const std::string& textureName) {
+    auto fail = [&](const char* why) {
+        AskFilterError(frame, textureName.c_str(), why, MB_ICONWARNING);
+        return std::string();
+    };
+    const std::optional<Names> names = NamesFor(textureName);
+    if (!names) return fail(kMissing);
+    const auto raw = ReadSideFile(names->raw);
+    const auto palette = ReadSideFile(names->palette);
+    if (!raw || !palette) return fail(kMissing);
+    std::vector<uint8_t> bmp;
+    std::string error;
+    if (!BuildBmp(*raw, *palette, bmp, error)) return fail(error.c_str());
+    if (!WriteFileAtomically(names->bmp, bmp, error)) return fail(error.c_str());
+    return names->bmp;
+}
+
+}  // namespace rawtexture

@@ -1,0 +1,361 @@
+// The gp4 filter: exact bytes of a small scene, the reader's edge cases,
+// round trips, damaged files and the exports.
+#include <algorithm>
+#include <cmath>
+
+#include "dravel/math.h"
+#include "gp4_fixture.h"
+#include "pitwall/gp4_reader.h"
+#include "pitwall/gp4_writer.h"
+#include "pitwall/scene_adapter.h"
+#include "support/filter_sweep.h"
+
+using namespace gp4test;
+
+namespace {
+
+// One triangle "Tri" placed at (1, 2, 3) with a textured material.
+void AddTriangleScene(qltest::FilterScene& scene) {
+    qltest::AddMaterial(scene.engine, "Paint", 0.25f, 0.5f, 0.75f, 1.0f, "paint.tga");
+    tObject tri("Tri");
+    tri.vertices.AddVertex(tPOINT{0, 0, 0}, tPOINT{0, 1, 0});
+    tri.vertices.AddVertex(tPOINT{2, 0, 0}, tPOINT{0, 1, 0});
+    tri.vertices.AddVertex(tPOINT{0, 0, 4}, tPOINT{0, 1, 0});
+    tFace face;
+    face.MakeFace(0, 1, 2);
+    const float us[3] = {0, 1, 0}, vs[3] = {0, 0, 1};
+    for (int c = 0; c < 3; ++c) {
+        face.u[c] = us[c];
+        face.v[c] = vs[c];
+    }
+    tri.faces.AddFace(face);
+    SetMatrixPosition(tri.matrix, tPOINT{1, 2, 3});
+    scene.objects.AddObject(&tri);
+}
+
+// That scene as the layout gives it: x mirrored, v = 1 - v, light-map UVs
+// over the scene box (x 0..2, z 0..4).
+Bytes TriangleSceneFile() {
+    const Bytes material = Cat({Quoted("Paint"), U32(15), Vec(0.5f, 0.5f, 0.5f), U32(6), Vec(0.25f, 0.5f, 0.75f),
+                                U32(8), Vec(0.5f, 0.5f, 0.5f), U32(39), Vec(0, 0, 0), U32(13), F32(0.5f),
+                                F32(10 * 0.01f), Words({14, 0, 38, 0, 42}), Bytes(36, 0), Words({43, 0, 51})});
+    const Bytes vertices = Cat({Vertex({-0.0f, 0, 0, -0.0f, 1, 0}, {0, 1, 1, 1, 1, 1}),
+                                Vertex({-2, 0, 0, -0.0f, 1, 0}, {1, 1, 0, 1, 0, 1}),
+                                Vertex({-0.0f, 0, 4, -0.0f, 1, 0}, {0, 0, 1, 0, 1, 0})});
+    return Cat({Header(), U32(23),
+                List(1, ObjectRecord("Tri", -1, 2, 3, 0.5f * std::sqrt(20.0f), Cat({Vec(-0.0f, 0, 0), Vec(-2, 0, 4)}))),
+                EmptyLists(), TextureList({"paint.tga", "CARLIGHTMAPCH2.TEX", "CARLIGHTMAPCH3.TEX"}), U32(2),
+                List(1, material),
+                MeshBlock(1, 3, vertices, Cat({Words({0, 1, 2}), F32(0)}), Words({0, 1, 0, 0, 0, 1, 2}), 1,
+                          Words({0, 1, 0}), 1)});
+}
+
+// A small block of one object "Car" over a square of two triangles: the
+// vertex form, the index records and the groups given.
+Bytes SquareFile(int version, uint32_t format, const Bytes& records, uint32_t recordCount, const Bytes& groups,
+                 uint32_t groupCount, uint32_t word3 = 71) {
+    const bool longForm = format == 3;
+    auto vertex = [&](float x, float z, float u, float v) {
+        return longForm ? Vertex({x, 0, z, 0, 1, 0}, {u, v, 9, 9, 9, 9}) : Vertex({x, 0, z, 0, 1, 0}, {u, v});
+    };
+    const Bytes vertices = Cat({vertex(0, 0, 0, 0), vertex(1, 0, 1, 0), vertex(1, 1, 1, 1), vertex(0, 1, 0, 1)});
+    const Bytes triangles = Cat({Words({0, 1, 2}), F32(0), Words({0, 2, 3}), F32(0)});
+    const Bytes box = Cat({Vec(0, 0, 0), Vec(1, 0, 1)});
+    const Bytes material = Cat({Quoted("M"), U32(42), Bytes(version == 4 ? 32 : 36, 0), Words({43, 0, 51})});
+    return Cat({Header(version), U32(23),
+                List(2, Cat({ObjectRecord("Car", 5, 0, 0, 1, box, version), ObjectRecord("Wheel", 0, 7, 0, 1, box,
+                                                                                         version)})),
+                EmptyLists(), TextureList({"CAR.TEX", "rim.bmp"}), U32(2), List(1, material),
+                MeshBlock(2, 4, vertices, triangles, records, recordCount, groups, groupCount, word3, format)});
+}
+
+Bytes Record(uint32_t first, uint32_t count, uint32_t texture, bool longForm = true) {
+    return longForm ? Words({first, count, 0, 0, texture, 0, 0}) : Words({first, count, 0, 0, texture});
+}
+
+}  // namespace
+
+TEST(Gp4Format, ExportWritesTheLayoutsBytes) {
+    qltest::FilterHost host("pitwall.qlf");
+    AddTriangleScene(host.scene());
+    Files files;
+    ASSERT_EQ(host.exportFile(files.path("car.gp4")), kDone);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_EQ(files.read("car.gp4"), TriangleSceneFile());
+}
+
+TEST(Gp4Format, ImportBuildsTheObjectAndOneMaterialPerTexture) {
+    qltest::FilterHost host("pitwall.qlf");
+    Files files;
+    ASSERT_EQ(host.importFile(files.write("car.gp4", TriangleSceneFile())), kDone);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const CDirect3D& engine = host.scene().engine;
+    ASSERT_EQ(engine.materials.count(), 3);
+    const char* names[] = {"paint.tga", "CARLIGHTMAPCH2.TGA", "CARLIGHTMAPCH3.TGA"};
+    for (int i = 0; i < 3; ++i) {
+        const tMaterialRecord* m = engine.materials.Get(i);
+        EXPECT_STREQ(m->name, names[i]);
+        EXPECT_STREQ(engine.materials.textures.GetName(m->textureIndex[TS_PRIMARY]), names[i]);
+        EXPECT_STREQ(engine.materials.textures.GetName(m->textureIndex[TS_REFLECTION]), "chrome.bmp");
+        EXPECT_EQ(m->material.power, 80);
+        EXPECT_EQ(engine.materials.GetInfo(i).flags, 3u);
+    }
+    ASSERT_EQ(host.scene().objects.count, 1);
+    const tObject& tri = host.scene().objects.objects[0];
+    EXPECT_STREQ(tri.name, "Tri");
+    EXPECT_EQ(GetMatrixPosition(tri.matrix).x, 1);
+    EXPECT_EQ(GetMatrixPosition(tri.matrix).z, 3);
+    ASSERT_EQ(tri.vertices.count, 3);
+    EXPECT_EQ(tri.vertices.items[1].position.x, 2);
+    EXPECT_EQ(tri.vertices.items[2].position.z, 4);
+    EXPECT_EQ(tri.vertices.items[1].normal.y, 1);
+    ASSERT_EQ(tri.faces.count, 1);
+    const tFace& f = tri.faces.items[0];
+    EXPECT_EQ(f.materialIndex, 0);
+    EXPECT_EQ(f.u[1], 1);
+    EXPECT_EQ(f.v[2], 1);
+    EXPECT_EQ(f.v[0], 0);
+}
+
+TEST(Gp4Format, ImportAndExportAgainKeepTheSceneAndTheBytes) {
+    Files files;
+    Bytes first;
+    {
+        qltest::FilterHost host("pitwall.qlf");
+        ASSERT_EQ(host.importFile(files.write("a.gp4", TriangleSceneFile())), kDone);
+        ASSERT_EQ(host.exportFile(files.path("b.gp4")), kDone);
+        first = files.read("b.gp4");
+    }
+    qltest::FilterHost host("pitwall.qlf");
+    ASSERT_EQ(host.importFile(files.path("b.gp4")), kDone);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    const tObject& tri = host.scene().objects.objects[0];
+    EXPECT_STREQ(tri.name, "Tri");
+    EXPECT_EQ(tri.vertices.items[1].position.x, 2);
+    EXPECT_EQ(tri.vertices.items[2].position.z, 4);
+    EXPECT_EQ(GetMatrixPosition(tri.matrix).y, 2);
+    EXPECT_EQ(tri.faces.items[0].u[1], 1);
+    EXPECT_EQ(tri.faces.items[0].v[2], 1);
+    ASSERT_EQ(host.exportFile(files.path("c.gp4")), kDone);
+    EXPECT_EQ(files.read("c.gp4"), first);
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
+TEST(Gp4Format, ReaderEdgeCases) {
+    // Version 4 files hold 32 bytes under tag 42, 40-byte vertices read with
+    // light-map UVs of zero.
+    const Bytes v4 = SquareFile(4, 0, Record(0, 2, 0, false), 1, Words({0, 1, 0}), 1);
+    gp4::ReadResult read = gp4::ReadGp4File(v4);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.file.materials.size(), 1u);
+    EXPECT_EQ(read.file.materials[0].block42.size(), 32u);
+    ASSERT_EQ(read.file.blocks.size(), 1u);
+    EXPECT_EQ(read.file.blocks[0].vertices[2].uv[0][1], 1);
+    EXPECT_EQ(read.file.blocks[0].vertices[2].uv[2][0], 0);
+    EXPECT_EQ(read.file.blocks[0].vertices[2].uv[1][1], 0);
+    read = gp4::ReadGp4File(SquareFile(5, 3, Record(0, 2, 0), 1, Words({0, 1, 0}), 1));
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.file.materials[0].block42.size(), 36u);
+    EXPECT_EQ(read.file.blocks[0].vertices[2].uv[2][0], 9);
+}
+
+TEST(Gp4Format, GroupsBecomeObjectsWithTheirOwnVertices) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::string> names;
+        std::vector<int> vertices;
+    } cases[] = {
+        {"two groups share two vertices",
+         SquareFile(7, 3, Cat({Record(0, 1, 0), Record(1, 1, 1)}), 2, Words({0, 1, 0, 1, 1, 1}), 2),
+         {"Car", "Wheel"}, {3, 3}},
+        {"a group without triangles yields nothing",
+         SquareFile(7, 3, Cat({Record(0, 2, 0), Record(2, 0, 1)}), 2, Words({0, 1, 0, 1, 1, 1}), 2), {"Car"}, {4}},
+        {"records are taken in group order", SquareFile(7, 3, Cat({Record(0, 1, 0), Record(1, 1, 1)}), 2,
+                                                        Words({1, 2, 1, 0}), 1),
+         {"Wheel"}, {4}},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("pitwall.qlf");
+        Files files;
+        ASSERT_EQ(host.importFile(files.write("in.gp4", c.file)), kDone) << c.what;
+        const tObjectSet& set = host.scene().objects;
+        ASSERT_EQ(set.count, int(c.names.size())) << c.what;
+        for (int i = 0; i < set.count; ++i) {
+            EXPECT_EQ(set.objects[i].name, c.names[size_t(i)]) << c.what;
+            EXPECT_EQ(set.objects[i].vertices.count, c.vertices[size_t(i)]) << c.what;
+        }
+    }
+    // The third case: the record of texture 1 ("rim.bmp" -> "rim.tga") comes
+    // first, its triangle (0, 2, 3) numbers vertices 0, 2, 3 as 0, 1, 2.
+    qltest::FilterHost host("pitwall.qlf");
+    Files files;
+    ASSERT_EQ(host.importFile(files.write("in.gp4", cases[2].file)), kDone);
+    const tObject& wheel = host.scene().objects.objects[0];
+    EXPECT_STREQ(host.scene().engine.materials.GetMaterialName(wheel.faces.items[0].materialIndex), "rim.tga");
+    EXPECT_EQ(wheel.faces.items[0].vertexIndex[2], 2);
+    EXPECT_EQ(wheel.faces.items[1].vertexIndex[1], 3);
+    EXPECT_EQ(GetMatrixPosition(wheel.matrix).y, 7);
+}
+
+TEST(Gp4Format, BitSixteenPlacesObjectsAtTheirMovedPosition) {
+    // Group 0 names object 1 ("Wheel"); the move takes record 0's tag-56
+    // position (5, 0, 0 in the file, -5 in the scene).
+    const Bytes file = SquareFile(7, 3, Record(0, 2, 0), 1, Words({1, 1, 0}), 1, 71 | 0x10);
+    qltest::FilterHost host("pitwall.qlf");
+    Files files;
+    ASSERT_EQ(host.importFile(files.write("in.gp4", file)), kDone);
+    const tObject& o = host.scene().objects.objects[0];
+    EXPECT_STREQ(o.name, "Wheel");
+    EXPECT_EQ(GetMatrixPosition(o.matrix).x, -5);
+    EXPECT_EQ(o.vertices.items[1].position.x, -1 - 5);
+}
+
+TEST(Gp4Format, TextureExtensionsAreReplacedWhole) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"CAR.TEX", "CAR.TGA"}, {"car.bmp", "car.tga"}, {"Rim.Bmp", "Rim.tga"}, {"a", "a.TGA"},
+                 {"", ".TGA"},           {"my.dir/wheel", "my.dir/wheel.TGA"}, {"x.y.tex", "x.y.tga"}};
+    for (const Case& c : cases) EXPECT_EQ(pitwall::TgaTextureName(c.in), c.out) << c.in;
+}
+
+TEST(Gp4Format, DamagedFilesAreRefusedWithOneMessage) {
+    const Bytes good = SquareFile(7, 3, Record(0, 2, 0), 1, Words({0, 1, 0}), 1);
+    auto square = [](const Bytes& records, const Bytes& groups, uint32_t groupCount = 1) {
+        return SquareFile(7, 3, records, 1, groups, groupCount);
+    };
+    Bytes lyingObjects = good;
+    lyingObjects[size_t(Header().size()) + 11] = 0x7F;  // the object count's high byte
+    const Bytes openQuote = Cat({Header(), U32(1), U32(17), U32(1), Bytes{'"', 'a', 'b'}});
+    struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"an object count beyond the bytes", lyingObjects},
+        {"a quoted text without its closing quote", openQuote},
+        {"a record beyond the triangles", square(Record(1, 2, 0), Words({0, 1, 0}))},
+        {"a record naming a texture not listed", square(Record(0, 2, 5), Words({0, 1, 0}))},
+        {"a group naming an object not listed", square(Record(0, 2, 0), Words({2, 1, 0}))},
+        {"a group naming a record not there", square(Record(0, 2, 0), Words({0, 1, 1}))},
+        {"a triangle naming a vertex not there",
+         [&] {
+             Bytes b = good;
+             const Bytes find = Words({34, 10});  // before the triangles
+             const auto at = std::search(b.begin(), b.end(), find.begin(), find.end());
+             at[8] = 9;
+             return b;
+         }()},
+        {"a group record count beyond the bytes", square(Record(0, 2, 0), Words({0, 0x10000000, 0}))},
+        {"a list 59 that is not empty", Cat({Header(), U32(59), List(1, {})})},
+        {"the vertices not closed by 34, 10", Cat({Header(), U32(40), Words({0, 0, 71, 3, 3, 3, 34, 11})})},
+        {"a file that ends before its block", Cat({Header(), EmptyLists()})},
+        {"no version tag", Bytes{'G', 'P', '4'}},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("pitwall.qlf");
+        Files files;
+        EXPECT_EQ(host.importFile(files.write("bad.gp4", c.file)), 0u) << c.what;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.what;
+        EXPECT_EQ(host.prompts().messages()[0].caption, "Filter message:");
+        EXPECT_EQ(host.prompts().messages()[0].style, MB_ICONHAND);
+        EXPECT_EQ(host.scene().objects.count, 0) << c.what;
+        EXPECT_EQ(host.scene().engine.materials.count(), 0) << c.what;
+    }
+    qltest::FilterHost host("pitwall.qlf");
+    Files files;
+    EXPECT_EQ(host.importFile(files.write("bad.gp4", Bytes{'G', 'P', '4'})), 0u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Can't read this file!\nPossible caused by: File is locked or has an "
+              "invalid header.");
+}
+
+TEST(Gp4Format, UnknownTagsEndTheStreamAsSuccess) {
+    // A record ends at a tag not its own; a section tag the format does not
+    // know ends the reading.
+    const Bytes file = Cat({Header(), U32(23), U32(17), U32(1), U32(24), Quoted("Lone"), Words({32, 0, 99})});
+    gp4::ReadResult read = gp4::ReadGp4File(file);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.file.objects.size(), 1u);
+    EXPECT_EQ(read.file.objects[0].name, "Lone");
+    EXPECT_TRUE(read.file.blocks.empty());
+}
+
+TEST(Gp4Format, SweepRefusesEveryPrefixAndDamage) {
+    qltest::FilterModule filter("pitwall.qlf");
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, TriangleSceneFile(), {.fileName = "car.gp4", .mutations = 1500, .accepted = kDone});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GE(r.refused, TriangleSceneFile().size());
+}
+
+TEST(Gp4Export, NumbersMaterialsTexturesAndVerticesInWritingOrder) {
+    qltest::FilterScene scene;
+    qltest::AddMaterial(scene.engine, "Zero", 1, 1, 1);                       // 0, untextured
+    qltest::AddMaterial(scene.engine, "One", 1, 1, 1, 1, "one.tga");          // 1
+    qltest::AddMaterial(scene.engine, "Two", 1, 1, 1, 1, "two.tga");          // 2
+    tObject a = qltest::MakeQuad("A", 2, 0);  // faces of materials 2 and 0
+    tObject b = qltest::MakeQuad("B", 1, 1);
+    scene.objects.AddObject(&a);
+    scene.objects.AddObject(&b);
+    gp4::File file;
+    std::string error;
+    ASSERT_TRUE(pitwall::BuildGp4File(scene.objects, scene.engine, file, error)) << error;
+    const gp4::MeshBlock& block = file.blocks.at(0);
+    ASSERT_EQ(block.records.size(), 3u);
+    // A: material 0 first (file material 0, no texture: texture 0), then 2.
+    EXPECT_EQ(block.records[0].material, 0u);
+    EXPECT_EQ(block.records[0].texture, 0u);
+    EXPECT_EQ(block.records[1].material, 1u);
+    EXPECT_EQ(block.records[1].texture, 0u);  // "two.tga" is the first numbered texture
+    EXPECT_EQ(block.records[1].firstTriangle, 1u);
+    EXPECT_EQ(block.records[2].object, 1u);
+    EXPECT_EQ(block.records[2].texture, 1u);
+    EXPECT_EQ(block.records[2].firstTriangle, 2u);
+    EXPECT_EQ(block.records[2].lightMap1, 2u);
+    EXPECT_EQ(block.records[2].lightMap2, 3u);
+    EXPECT_EQ(file.textures, (std::vector<std::string>{"two.tga", "one.tga", "CARLIGHTMAPCH2.TEX",
+                                                       "CARLIGHTMAPCH3.TEX"}));
+    ASSERT_EQ(file.materials.size(), 3u);
+    EXPECT_EQ(file.materials[1].name, "Two");
+    ASSERT_EQ(block.groups.size(), 2u);
+    EXPECT_EQ(block.groups[0].records, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(block.groups[1].records, (std::vector<uint32_t>{2}));
+    // Each quad's two triangles share two vertices; B is A's twin at the
+    // same place, so it reuses A's four.
+    EXPECT_EQ(block.vertices.size(), 4u);
+}
+
+TEST(Gp4Export, SceneWithoutTexturesListsTheLightMapsAlone) {
+    qltest::FilterScene scene;
+    qltest::AddMaterial(scene.engine, "Plain", 1, 0, 0);
+    tObject a = qltest::MakeQuad("A");
+    scene.objects.AddObject(&a);
+    gp4::File file;
+    std::string error;
+    ASSERT_TRUE(pitwall::BuildGp4File(scene.objects, scene.engine, file, error));
+    EXPECT_EQ(file.textures, (std::vector<std::string>{"CARLIGHTMAPCH2.TEX", "CARLIGHTMAPCH3.TEX"}));
+    EXPECT_EQ(file.blocks[0].records.at(0).texture, 0u);
+    EXPECT_EQ(file.blocks[0].records.at(0).lightMap2, 1u);
+    // A flat scene (no extent in y is fine; none in x gives light-map u 1).
+    for (const gp4::Vertex& v : file.blocks[0].vertices) EXPECT_TRUE(std::isfinite(v.uv[2][0]));
+}
+
+TEST(Gp4Export, NamesThatCannotBeQuotedAreRefused) {
+    qltest::FilterHost host("pitwall.qlf");
+    tObject a = qltest::MakeQuad("Say \"hi\"");
+    host.scene().objects.AddObject(&a);
+    Files files;
+    EXPECT_EQ(host.exportFile(files.path("q.gp4")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_TRUE(files.names().empty());
+}
+
+TEST(Gp4Frame, AnswersTheProbes) {
+    qltest::FilterModule filter("pitwall.qlf");
+    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Capabilities)(0), 0x106E107Au);
+    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT | SUP_EXPORT);
+    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::DynamicLoading)(0), 1u);
+    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "Grand Prix files(*.gp4)|*.gp4|");
+    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterExtension)(0), "gp4");
+}

@@ -1,0 +1,299 @@
+// The BIN filter: exact bytes of a small scene, the reader's blocks and
+// checks, round trips of positions and colours, damaged files, the exports.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dravel/math.h"
+#include "rawmesh/bin_reader.h"
+#include "rawmesh/scene_adapter.h"
+#include "sdk/requests.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::U32;
+using Files = qltest::TempFiles;
+
+namespace {
+
+constexpr DWORD kImported = 1;
+constexpr DWORD kExported = 256;
+
+Bytes Words(std::initializer_list<uint32_t> words) {
+    Bytes b;
+    for (uint32_t w : words) b = Cat({b, U32(w)});
+    return b;
+}
+Bytes Ints(std::initializer_list<int32_t> values) {
+    Bytes b;
+    for (int32_t v : values) b = Cat({b, U32(uint32_t(v))});
+    return b;
+}
+Bytes Name16(const std::string& name) {
+    Bytes b(name.begin(), name.end());
+    b.resize(16, 0);
+    return b;
+}
+// Magic, header with scale 0x10000, the vertices.
+Bytes Head(std::initializer_list<int32_t> xyz, uint32_t count) {
+    return Cat({Words({20, 0x10000, 2, 0, count}), Ints(xyz)});
+}
+
+// The current folder for one test (texture side files live there).
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+// Three vertices; face 0 (0, 1, 2) textured and flagged 0x80, face 1
+// (0, 2, 1) of a colour material.
+void AddTwoFaceScene(qltest::FilterScene& scene) {
+    qltest::AddMaterial(scene.engine, "Col", 0.2f, 0.4f, 0.6f, 1.0f);
+    qltest::AddMaterial(scene.engine, "Tex", 1, 1, 1, 1, "textures/tex.bmp");
+    tObject mesh("Mesh");
+    mesh.vertices.AddVertex(tPOINT{0, 0, 0}, tPOINT{0, 1, 0});
+    mesh.vertices.AddVertex(tPOINT{0, 0, 1}, tPOINT{0, 1, 0});
+    mesh.vertices.AddVertex(tPOINT{1, 0, 0}, tPOINT{0, 1, 0});
+    tFace a;
+    a.MakeFace(0, 1, 2);
+    a.materialIndex = 1;
+    a.renderFlags = 0x80;
+    a.u[1] = 0.5f;
+    a.v[2] = 1;
+    tFace b;
+    b.MakeFace(0, 2, 1);
+    b.renderFlags = 0x80;
+    mesh.faces.AddFace(a);
+    mesh.faces.AddFace(b);
+    scene.objects.AddObject(&mesh);
+}
+
+Bytes TwoFaceSceneFile(bool mtm1) {
+    return Cat({Head({0, 0, 0, 0, 0, 1000, -1000, 0, 0}, 3), Words({3, 0, 3}), Ints({0, 65535, 0, 0, 65535, 0, 0, 65535, 0}),
+                Words({10, 0x336699FF}), Words({25, 3}), Ints({0, 65535, 0, 0}), Words({0, 2, 1}),
+                Words({13, 0}), Name16("tex.RAW"), Words({mtm1 ? 24u : 41u, 3}), Ints({0, -65535, 0, 0}),
+                Words({0, 0, 0, 1, 8388607, 0, 2, 0, 16777215}), U32(0)});
+}
+
+void SelectFirstOnRequest(qltest::FilterHost& host) {
+    host.requests().Respond(SR_SELECT_OBJECTS, [&host](const qltest::RequestCall&) -> uintptr_t {
+        host.scene().objects.objects[0].Select();
+        return 1;
+    });
+}
+
+Bytes Export(qltest::FilterHost& host, const Files& files, int answer) {
+    SelectFirstOnRequest(host);
+    host.prompts().answer(answer);
+    const size_t before = host.prompts().messages().size();
+    EXPECT_EQ(host.exportFile(files.path("out.bin")), kExported);
+    EXPECT_EQ(host.prompts().messages().size(), before + 1);  // the generation question
+    return files.read("out.bin");
+}
+
+}  // namespace
+
+TEST(BinFormat, ExportWritesTheLayoutsBytesInBothGenerations) {
+    for (bool mtm1 : {false, true}) {
+        qltest::FilterHost host("rawmesh.qlf");
+        AddTwoFaceScene(host.scene());
+        Files files;
+        EXPECT_EQ(Export(host, files, mtm1 ? IDYES : IDNO), TwoFaceSceneFile(mtm1)) << mtm1;
+        const auto& question = host.prompts().messages()[0];
+        EXPECT_EQ(question.text, "Force exporting in MTM1 format instead MTM2 format?");
+        EXPECT_EQ(question.caption, "Exporting");
+        EXPECT_EQ(question.style & MB_TYPEMASK, MB_YESNO);
+        EXPECT_FALSE(host.scene().objects.objects[0].Selected());
+    }
+}
+
+TEST(BinFormat, ImportReadsEveryBlockKind) {
+    const Bytes file = Cat({Head({1000, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 2000}, 4),
+                            Words({3, 0, 4}), Ints({0, 65535, 0, 0, 65535, 0, 65535, 0, 0, 0, 0, -65535}),
+                            Words({10, 0x336699AA, 23, 7, 8, 25, 3, 0, 0, 0, 0, 0, 1, 2}),
+                            Words({13, 0}), Name16("nothere.RAW"),
+                            Words({17, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0x1000005, 0, 2, 0x800000, 0, 3, 0, 0}),
+                            Words({24, 3, 0, 0, 0, 0, 3, 0, 0, 2, 0, 0, 1, 0, 0}), U32(0)});
+    qltest::FilterHost host("rawmesh.qlf");
+    Files files;
+    InFolder here(files.path(""));
+    ASSERT_EQ(host.importFile(files.write("in.bin", file)), kImported)
+        << (host.prompts().messages().empty() ? "" : host.prompts().messages()[0].text);
+    // The texture had no raw image: its message, and the material all the same.
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("nothere.RAW"), std::string::npos);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 1);
+    const tObject& o = set.objects[0];
+    EXPECT_STREQ(o.name, "in.bin");
+    ASSERT_EQ(o.vertices.count, 4);
+    EXPECT_EQ(o.vertices.items[0].position.x, -(1000.0f * 0.001f));
+    EXPECT_EQ(o.vertices.items[3].position.z, 2000.0f * 0.001f);
+    EXPECT_EQ(o.vertices.items[2].normal.x, -(65535.0f * std::bit_cast<float>(0x37800080u)));
+    ASSERT_EQ(o.faces.count, 4);
+    // Reverse file order: the flagged triangle, the quad's (c0, c2, c3), its
+    // (c0, c1, c2), the colour triangle.
+    const tFace* f = o.faces.items;
+    EXPECT_EQ(f[0].renderFlags, 0x80u);
+    EXPECT_EQ(f[0].vertexIndex[0], 3);
+    EXPECT_EQ(f[1].vertexIndex[2], 3);
+    EXPECT_EQ(f[1].u[1], float(0x800000) * std::bit_cast<float>(0x33800001u));
+    EXPECT_EQ(f[2].u[1], 5 * std::bit_cast<float>(0x33800001u));  // the upper byte is masked off
+    EXPECT_EQ(f[2].renderFlags, 0u);
+    EXPECT_EQ(f[3].u[2], 0);
+    const tMaterials& m = host.scene().engine.materials;
+    ASSERT_EQ(m.count(), 2);
+    EXPECT_EQ(f[3].materialIndex, 0);
+    EXPECT_STREQ(m.records[0].name, "Colored material");
+    EXPECT_EQ(m.records[0].material.diffuse.r, 0x33 / 255.0f);
+    EXPECT_EQ(m.records[0].material.diffuse.a, 0xAA / 255.0f);
+    EXPECT_EQ(f[0].materialIndex, 1);
+    EXPECT_STREQ(m.records[1].name, "Textured material :nothere.RAW");
+    EXPECT_EQ(m.records[1].textureIndex[TS_PRIMARY], NO_TEXTURE);
+    EXPECT_EQ(m.records[1].alpha.kind, 3);
+}
+
+TEST(BinFormat, ColourBytesAndPositionsComeBackExactly) {
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(rawmesh::ByteOfChannel(rawmesh::ChannelOfByte(uint8_t(b))), b) << b;
+    // A colour block read and written again keeps its word, alpha included;
+    // the same colour met again reuses its material.
+    const Bytes file = Cat({Head({0, 0, 0, 1000, 0, 0, 0, 0, 1000}, 3), Words({3, 0, 3}), Ints({0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                            Words({10, 0x12345678, 25, 3, 0, 0, 0, 0, 0, 1, 2}), Words({10, 0x12345678, 10, 0x12345678}),
+                            U32(0)});
+    Files files;
+    {
+        qltest::FilterHost host("rawmesh.qlf");
+        ASSERT_EQ(host.importFile(files.write("in.bin", file)), kImported);
+        EXPECT_EQ(host.scene().engine.materials.count(), 1);
+        const Bytes out = Export(host, files, IDNO);
+        const Bytes colour = Words({10, 0x12345678});
+        EXPECT_NE(std::search(out.begin(), out.end(), colour.begin(), colour.end()), out.end());
+    }
+    // 1.2345 is written as 1234 and read back as 1.234.
+    {
+        qltest::FilterHost second("rawmesh.qlf");
+        tObject point("P");
+        point.vertices.AddVertex(tPOINT{0, 1.2345f, 0}, tPOINT{0, 1, 0});
+        second.scene().objects.AddObject(&point);
+        const Bytes written = Export(second, files, IDNO);
+        EXPECT_EQ(Bytes(written.begin() + 24, written.begin() + 28), U32(1234));
+    }
+    qltest::FilterHost third("rawmesh.qlf");
+    ASSERT_EQ(third.importFile(files.path("out.bin")), kImported);
+    EXPECT_EQ(third.scene().objects.objects[0].vertices.items[0].position.y, 1234 * 0.001f);
+}
+
+TEST(BinFormat, ImportAndExportAgainGiveTheSameBytes) {
+    Files files;
+    InFolder here(files.path(""));
+    files.write("TEX.raw", Bytes(256, 7));
+    files.write("tex.ACT", Bytes(768, 9));
+    const Bytes first = TwoFaceSceneFile(false);
+    qltest::FilterHost host("rawmesh.qlf");
+    ASSERT_EQ(host.importFile(files.write("a.bin", first)), kImported);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_TRUE(std::filesystem::exists(files.path("tex.bmp")));
+    // A flagged face of a colour material was written under tag 25: it reads
+    // back without the flag.
+    const tObject& o = host.scene().objects.objects[0];
+    EXPECT_EQ(o.faces.items[0].renderFlags, 0x80u);
+    EXPECT_EQ(o.faces.items[1].renderFlags, 0u);
+    EXPECT_EQ(Export(host, files, IDNO), first);
+}
+
+TEST(BinFormat, EdgeCases) {
+    Files files;
+    tObject none("None");
+    {
+        // Vertices only: an object without faces.
+        qltest::FilterHost host("rawmesh.qlf");
+        ASSERT_EQ(host.importFile(files.write("v.bin", Head({0, 0, 0, 1000, 0, 0}, 2))), kImported);
+        EXPECT_EQ(host.scene().objects.objects[0].vertices.count, 2);
+        EXPECT_EQ(host.scene().objects.objects[0].faces.count, 0);
+    }
+    {
+        // An object without vertices leaves the header alone and answers 0.
+        qltest::FilterHost empty("rawmesh.qlf");
+        empty.scene().objects.AddObject(&none);
+        SelectFirstOnRequest(empty);
+        empty.prompts().answer(IDNO);
+        EXPECT_EQ(empty.exportFile(files.path("e.bin")), 0u);
+        EXPECT_EQ(files.read("e.bin"), Words({20, 0x10000, 2, 0, 0}));
+    }
+    // Nothing selected: nothing written.
+    qltest::FilterHost unselected("rawmesh.qlf");
+    unselected.scene().objects.AddObject(&none);
+    EXPECT_EQ(unselected.exportFile(files.path("n.bin")), 0u);
+    EXPECT_FALSE(std::filesystem::exists(files.path("n.bin")));
+}
+
+TEST(BinFormat, RawTextureNamesFitTheField) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"car.bmp", "car.RAW"},     {"dir\\x.y.tga", "x.RAW"},       {".hidden", ".hidden"},
+                 {"noext", "noext"},         {"averyverylongname.bmp", "averyverylo.RAW"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(rawmesh::RawTextureName(c.in), c.out) << c.in;
+}
+
+TEST(BinFormat, DamagedFilesAreRefusedWithOneMessage) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* why;
+    } cases[] = {
+        {"no magic", Words({21, 0}), "not the 3d-mesh BIN file"},
+        {"vertices promised, not there", Head({0, 0, 0, 1, 1, 1}, 5), "vertex count"},
+        {"normals of another count", Cat({Head({0, 0, 0}, 1), Words({3, 0, 2}), Ints({0, 0, 0, 0, 0, 0})}),
+         "Amount of normals != amount of vertices"},
+        {"an unknown block", Cat({Head({0, 0, 0}, 1), Words({10, 5, 99})}),
+         " Unknown block found in BIN file at position 40"},
+        {"a polygon of five corners", Cat({Head({0, 0, 0}, 1), Words({25, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0})}),
+         "5 corners"},
+        {"a corner beyond the vertices", Cat({Head({0, 0, 0}, 1), Words({25, 3, 0, 0, 0, 0, 0, 0, 1})}),
+         "uses vertex 1 of 1"},
+        {"a polygon cut short", Cat({Head({0, 0, 0}, 1), Words({17, 3, 0, 0, 0, 0, 0, 0})}), "truncated"},
+        {"frames promised, not there", Cat({Head({0, 0, 0}, 1), Words({29, 0, 9, 0, 0, 0, 0})}), "frame count"},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("rawmesh.qlf");
+        Files files;
+        EXPECT_EQ(host.importFile(files.write("bad.bin", c.file)), 0u) << c.what;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.what;
+        const auto& box = host.prompts().messages()[0];
+        EXPECT_EQ(box.style, MB_ICONERROR) << c.what;
+        EXPECT_EQ(box.text.rfind("Error importing/exporting file: Invalid BIN file\nPossible caused by: ", 0), 0u);
+        EXPECT_NE(box.text.find(c.why), std::string::npos) << c.what << ": " << box.text;
+        EXPECT_EQ(host.scene().objects.count, 0) << c.what;
+        EXPECT_EQ(host.scene().engine.materials.count(), 0) << c.what;
+    }
+}
+
+TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
+    qltest::FilterModule filter("rawmesh.qlf");
+    Files folder;
+    InFolder here(folder.path(""));
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, TwoFaceSceneFile(false), {.fileName = "m.bin", .mutations = 1500});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GT(r.refused, 100u);
+}
+
+TEST(BinFrame, AnswersTheProbes) {
+    qltest::FilterModule filter("rawmesh.qlf");
+    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Capabilities)(0), 0x106E107Au);
+    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT | SUP_EXPORT);
+    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::DynamicLoading)(0), 1u);
+    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "BIN 3D meshes (*.bin)|*.bin|");
+    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterExtension)(0), "bin");
+}
