@@ -48,7 +48,7 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         ShowFilterError(frame, "Can't open tex file, textures won't be loaded",
                         "file missing, interlocked or share violation", MB_ICONERROR);
     const auto warnings = boxcanyon::AddImportedFile(read.file, textures.value_or(std::vector<std::string>{}),
-                                                     FilterFileTitle(path), *objects, *engine);
+                                                     std::string(GetFileNamePart(path)), *objects, *engine);
     for (const boxcanyon::Warning& w : warnings) ShowFilterError(frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
     return 3;
 }

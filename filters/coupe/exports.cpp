@@ -5,6 +5,7 @@
 #include "coupe/gt2car_reader.h"
 #include "coupe/scene_adapter.h"
 #include "dravel/objectset.h"
+#include "dravel/paths.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -25,6 +26,6 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return 0;
     }
     if (!objects) return 0;
-    coupe::AddImportedFile(read.file, FilterFileTitle(path), *objects);
+    coupe::AddImportedFile(read.file, std::string(GetFileNamePart(path)), *objects);
     return 3;
 }

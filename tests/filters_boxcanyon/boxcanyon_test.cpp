@@ -135,9 +135,9 @@ TEST(BoxcanyonImport, VersionThreeMeshesTakeTheirAxesNamesAndTextures) {
     const tObjectSet& set = host.scene().objects;
     // The mesh without vertices adds nothing and takes no name.
     ASSERT_EQ(set.count, 3);
-    EXPECT_STREQ(set.objects[0].name, "car");
-    EXPECT_STREQ(set.objects[1].name, "car*");
-    EXPECT_STREQ(set.objects[2].name, "car**");
+    EXPECT_STREQ(set.objects[0].name, "car.scx");
+    EXPECT_STREQ(set.objects[1].name, "car.scx*");
+    EXPECT_STREQ(set.objects[2].name, "car.scx**");
     const CDirect3D& engine = host.scene().engine;
     ASSERT_EQ(engine.materials.count(), before + 1);
     EXPECT_STREQ(engine.materials.Get(before)->name, "paint");
@@ -171,8 +171,8 @@ TEST(BoxcanyonImport, VersionFourChunksMakeMeshesWithTheirMaterials) {
     EXPECT_NE(r.messages[0].find("Unknown chunk encountered - skipping"), std::string::npos);
     const tObjectSet& set = host.scene().objects;
     ASSERT_EQ(set.count, 2);  // the vertex chunk without vertices adds nothing
-    EXPECT_STREQ(set.objects[0].name, "car");
-    EXPECT_STREQ(set.objects[1].name, "car+");
+    EXPECT_STREQ(set.objects[0].name, "car.scx");
+    EXPECT_STREQ(set.objects[1].name, "car.scx+");
     const CDirect3D& engine = host.scene().engine;
     ASSERT_EQ(engine.materials.count(), before + 1);
     EXPECT_STREQ(engine.materials.Get(before)->name, "shiny");

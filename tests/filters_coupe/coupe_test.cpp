@@ -82,8 +82,8 @@ TEST(CoupeImport, MeshesBecomeObjectsWithFacesInTheFilesOrder) {
     EXPECT_EQ(host.scene().engine.materials.count(), materials);  // no materials
     const tObjectSet& set = host.scene().objects;
     ASSERT_EQ(set.count, 2);
-    EXPECT_STREQ(set.objects[0].name, "car");
-    EXPECT_STREQ(set.objects[1].name, "car");
+    EXPECT_STREQ(set.objects[0].name, "car.cdo");
+    EXPECT_STREQ(set.objects[1].name, "car.cdo");
     const tObject& first = set.objects[0];
     ASSERT_EQ(first.vertices.count, 4);
     // Textured triangles, then plain quads split in two, then plain triangles.

@@ -201,3 +201,22 @@ TEST(TocathreeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, kFileSize);  // every prefix
 }
+
+TEST(TocathreeImport, ASiblingIsPlacedByTheCommonParent) {
+    Layout f = ModelFile();
+    const size_t sibling = f.bytes.size();
+    f.bytes.resize(sibling + 336 + 192, 0);
+    f.Node(sibling, 5, 0, 0, true, 0, 0);
+    f.U32(sibling + 336 + 4, kMesh), f.U32(sibling + 336 + 8, 0x20);
+    f.U32(kChild + 140, uint32_t(sibling));
+    qltest::FilterHost host("tocathree.qlf");
+    ASSERT_EQ(Import(host, f.bytes), 3u);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 3);
+    EXPECT_STREQ(set.objects[2].name, "20");
+    // The root's (1, 2, 3) plus the sibling's own (5, 0, 0); the child's (0, 10, 0) plays no part.
+    const tPOINT p = set.objects[2].vertices.items[1].position;
+    EXPECT_FLOAT_EQ(p.x, -7.0f);
+    EXPECT_FLOAT_EQ(p.y, 2.0f);
+    EXPECT_FLOAT_EQ(p.z, 3.0f);
+}

@@ -16,10 +16,6 @@ bool ReadFilterFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return file.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-std::string FilterFileTitle(const std::string& path) {
-    return std::string(RemoveExtension(GetFileNamePart(path)));
-}
-
 std::string FilterFileFolder(const std::string& path) {
     size_t last = FindLastSeparator(path);
     if (last == std::string::npos || last == 0) return {};

@@ -21,9 +21,6 @@ std::string CopyFilterPath(const char* path);
 // Reads the whole file into `bytes`; false when it cannot be opened or read.
 bool ReadFilterFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-// The file's title: its name without folder and extension ("c:/a/car.p3d" -> "car").
-std::string FilterFileTitle(const std::string& path);
-
 // The file's folder: the path up to, not including, its last '\\' or '/';
 // "" when the path has no separator after its first character.
 std::string FilterFileFolder(const std::string& path);
