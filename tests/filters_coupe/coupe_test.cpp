@@ -17,7 +17,7 @@ namespace {
 
 Bytes Zeros(size_t n) { return Bytes(n, 0); }
 
-struct MeshSpec {
+struct MeshRecipe {
     std::vector<std::array<int16_t, 3>> vertices;
     int16_t records = 0;
     std::vector<std::vector<uint8_t>> plainTriangles, plainQuads, texturedTriangles, texturedQuads;
@@ -33,7 +33,7 @@ Bytes Polygons(const std::vector<std::vector<uint8_t>>& polygons, size_t size) {
     return out;
 }
 
-Bytes Mesh(const MeshSpec& m) {
+Bytes Mesh(const MeshRecipe& m) {
     auto count = [](size_t n) { return U16(uint16_t(n)); };
     Bytes out = Cat({count(m.vertices.size()), U16(uint16_t(m.records)), count(m.plainTriangles.size()),
                      count(m.plainQuads.size()), Zeros(4), count(m.texturedTriangles.size()),
@@ -45,15 +45,15 @@ Bytes Mesh(const MeshSpec& m) {
     return out;
 }
 
-Bytes CarFile(const std::vector<MeshSpec>& meshes) {
+Bytes CarFile(const std::vector<MeshRecipe>& meshes) {
     Bytes out = Cat({Zeros(2152), U32(uint32_t(meshes.size())), Zeros(20), Zeros(4)});
-    for (const MeshSpec& m : meshes) out = Cat({out, Mesh(m)});
+    for (const MeshRecipe& m : meshes) out = Cat({out, Mesh(m)});
     return out;
 }
 
-const MeshSpec kFirst = {{{1000, -500, 250}, {0, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}, 1,
+const MeshRecipe kFirst = {{{1000, -500, 250}, {0, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}, 1,
                          {{0, 1, 2}}, {{0, 1, 2, 3}}, {{3, 2, 1}}, {}};
-const MeshSpec kSecond = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 0, {}, {}, {}, {{0, 1, 2, 3}}};
+const MeshRecipe kSecond = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 0, {}, {}, {}, {{0, 1, 2, 3}}};
 
 DWORD Import(qltest::FilterHost& host, const Bytes& bytes) {
     qltest::TempFiles files;
@@ -104,9 +104,9 @@ TEST(CoupeImport, MeshesBecomeObjectsWithFacesInTheFilesOrder) {
 }
 
 TEST(CoupeImport, CountsAndIndicesThatDoNotFitAreRefused) {
-    MeshSpec farIndex = kFirst;
+    MeshRecipe farIndex = kFirst;
     farIndex.plainQuads[0][3] = 4;
-    MeshSpec negative = kSecond;
+    MeshRecipe negative = kSecond;
     negative.records = -1;
     Bytes tooMany = CarFile({kSecond});
     tooMany[2152] = 2;
