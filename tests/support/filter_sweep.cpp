@@ -23,7 +23,9 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     FillScene(scene);
     const SceneSnapshot before = SnapshotFilterScene(scene);
     const int pathsBefore = scene.engine.materials.textures.GetPathCount();
-    const std::string path = files.write(options.fileName, bytes);
+    std::string path = files.write(options.fileName, bytes);
+    for (const auto& [name, content] : options.besides) files.write(name, content);
+    if (!options.importName.empty()) path = files.path(options.importName);
 
     platform::ScriptedBackend prompts;
     platform::BackendScope scope(&prompts);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted.h"
@@ -23,6 +24,11 @@ namespace qltest {
 struct SweepOptions {
     // The name the bytes are written under (filters may look at the extension).
     std::string fileName = "sweep.bin";
+    // Files written beside it before every run, unchanged (side files a
+    // format reads); `importName`, when not empty, is the one handed to
+    // Import, so a side file can be the one swept.
+    std::vector<std::pair<std::string, Bytes>> besides = {};
+    std::string importName = {};
     bool prefixes = true;       // every prefix, 0 to size - 1 bytes
     size_t mutations = 1000;    // single bytes changed at random places
     unsigned seed = 1;

@@ -7,7 +7,9 @@
 // arguments are not needed by the helpers below.
 #pragma once
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class tObject;
 class tObjectSet;
@@ -15,6 +17,9 @@ class CDirect3D;
 
 // The filter's own copy of the path argument ("" for NULL).
 std::string CopyFilterPath(const char* path);
+
+// Reads the whole file into `bytes`; false when it cannot be opened or read.
+bool ReadFilterFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // The file's folder: the path up to, not including, its last '\\' or '/';
 // "" when the path has no separator after its first character.

@@ -1,0 +1,54 @@
+// boxcanyon.qlf: imports Invictus scene files with their ".tex" texture list.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boxcanyon/scene_adapter.h"
+#include "boxcanyon/scx_reader.h"
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "filtercommon/probe.h"
+#include "platform/prompt.h"
+
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Invictus SCX (*.scx)|*.scx|", "scx")
+
+namespace {
+
+// The texture list beside the file: its name with ".tex" for the
+// extension, found whatever the case of its letters.
+std::optional<std::vector<std::string>> ReadTextureList(const std::string& path) {
+    const std::string name = ReplaceExtension(GetFileNamePart(path), "tex");
+    const std::optional<std::string> found = FindFileNoCase(GetFolderPart(path), name);
+    std::vector<uint8_t> text;
+    if (!found || !ReadFilterFile(*found, text)) return std::nullopt;
+    return scx::ParseTextureList(text);
+}
+
+}  // namespace
+
+// One file per batch: the result 3 ends a multi-file import after it.
+QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    std::vector<uint8_t> bytes;
+    if (!ReadFilterFile(path, bytes))
+        return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONERROR));
+    // The file is read whole first, so a refused one shows only its refusal.
+    const scx::ReadResult read = scx::ReadScx(bytes);
+    if (!read.ok) {
+        ShowFilterError(frame, read.what.c_str(), read.why.c_str(), MB_ICONERROR);
+        return 0;
+    }
+    if (!objects || !engine) return 0;
+    const std::optional<std::vector<std::string>> textures = ReadTextureList(path);
+    if (!textures)
+        ShowFilterError(frame, "Can't open tex file, textures won't be loaded",
+                        "file missing, interlocked or share violation", MB_ICONERROR);
+    const auto warnings = boxcanyon::AddImportedFile(read.file, textures.value_or(std::vector<std::string>{}),
+                                                     std::string(GetFileNamePart(path)), *objects, *engine);
+    for (const boxcanyon::Warning& w : warnings) ShowFilterError(frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
+    return 3;
+}

@@ -1,0 +1,21 @@
+// Reads a Gran Turismo 2 car file into its records.  The mesh count, every
+// block's count and every polygon's vertex indices are checked against the
+// bytes and the mesh; any fault refuses the whole file.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "coupe/gt2car.h"
+
+namespace gt2car {
+
+struct ReadResult {
+    bool ok = false;
+    std::string why;  // the cause when refused
+    File file;
+};
+
+ReadResult ReadCarFile(std::span<const uint8_t> bytes);
+
+}  // namespace gt2car

@@ -1,0 +1,28 @@
+// Reads a .p3d file into its records.  Every offset is checked against the
+// file before it is followed, the node tree is walked without recursion with
+// a set of the nodes met (a node met twice is a loop) and a limit on how
+// deep children nest, and every strip index is checked against its mesh's
+// vertices.  Any fault refuses the whole file.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "tocathree/p3d.h"
+
+namespace p3d {
+
+// Children nested deeper than this refuse the file.
+constexpr int kMaxNodeDepth = 256;
+
+struct ReadResult {
+    bool ok = false;
+    bool badSignature = false;  // not a CP3D file at all
+    std::string what;           // the message and its cause when refused
+    std::string why;
+    File file;
+};
+
+ReadResult ReadP3d(std::span<const uint8_t> bytes);
+
+}  // namespace p3d

@@ -1,0 +1,248 @@
+// boxcanyon.qlf through the filter kit: the probes, hand-made version-3 and
+// version-4 files with their texture list, meshes without vertices, the
+// warnings of an import that goes on, and the sweep.
+#include <cstring>
+
+#include "sdk/plugin.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::F32;
+using qltest::U16;
+using qltest::U32;
+
+namespace {
+
+Bytes Zeros(size_t n) { return Bytes(n, 0); }
+Bytes Fixed(const char* text, size_t size) {
+    Bytes b(size, 0);
+    std::memcpy(b.data(), text, std::strlen(text));
+    return b;
+}
+Bytes Floats(std::initializer_list<float> values) {
+    Bytes b;
+    for (float v : values) b = Cat({b, F32(v)});
+    return b;
+}
+
+// ---- version 3 ----
+
+// A mesh of a material record of `recordSize` bytes, `vertices` vertices
+// (x, y, z = 100 i, 200, 300; normal 0.1, 0.2, 0.3; u = i, v = 0.25) and one
+// face (0, 1, 2) when it has three.
+Bytes MeshV3(uint32_t recordSize, int16_t primary, int16_t reflection, const char* name, uint32_t vertices) {
+    Bytes record = Cat({U32(recordSize), Zeros(40), U16(uint16_t(primary)), Zeros(4), U16(uint16_t(reflection)),
+                        Zeros(52), Fixed(name, 32)});
+    record.resize(recordSize, 0);
+    const size_t vertexSize = recordSize == 136 ? 64 : 44;
+    Bytes out = Cat({record, U32(vertices)});
+    for (uint32_t i = 0; i < vertices; ++i) {
+        Bytes v = Floats({100.0f * float(i), 200, 300, 0.1f, 0.2f, 0.3f, float(i), 0.25f});
+        v.resize(vertexSize, 0);
+        out = Cat({out, v});
+    }
+    if (vertices >= 3) return Cat({out, U32(1), U32(0), U32(1), U32(2)});
+    return Cat({out, U32(0)});
+}
+
+// Three meshes and one without vertices: textured (0, reflection 1), with a
+// longer record and a texture past the list, untextured.
+Bytes FileV3() {
+    return Cat({Bytes{'I', 'N', 'V', 'O'}, U32(3), MeshV3(136, 0, 1, "paint", 3), MeshV3(136, 0, -1, "none", 0),
+                MeshV3(156, 5, -1, "far", 3), MeshV3(136, -1, -1, "bare", 4), U32(0)});
+}
+
+const Bytes kTextureList = {'b', 'o', 'd', 'y', '.', 'b', 'm', 'p', '\r', '\n',
+                            'c', 'h', 'r', 'o', 'm', 'e', '.', 'b', 'm', 'p', '\n'};
+
+// ---- version 4 ----
+
+Bytes Chunk(uint32_t type, const Bytes& payload) { return Cat({U32(type), U32(uint32_t(payload.size() + 8)), payload}); }
+
+Bytes MaterialChunk(uint32_t primary, const char* name) {
+    Bytes records = Cat({U32(0x6000000), U32(primary), Zeros(24)});
+    uint32_t count = 1;
+    if (name) records = Cat({records, U32(0x8000000), Fixed(name, 32)}), ++count;
+    records = Cat({records, U32(0x9000001), U32(0x1000000), U32(7)});  // a one-word and a two-word record
+    return Chunk(0, Cat({U32(0), U32(0), U32(count + 2), records}));
+}
+
+// Three vertices; with coordinates the flags hold two sets (the second is
+// not kept).
+Bytes VertexChunk(bool coordinates) {
+    const uint32_t flags = coordinates ? 0x1 | 0x40 | 0x200 | 0x400 : 0x1;
+    Bytes payload = Cat({U32(3), U32(flags)});
+    for (int i = 0; i < 3; ++i) {
+        payload = Cat({payload, Floats({100.0f * float(i), 200, 300})});
+        if (coordinates) payload = Cat({payload, Floats({0, 1, 0, 0.5f * float(i), 0.75f, 9, 9})});
+    }
+    return Chunk(4, payload);
+}
+
+Bytes FaceChunk() { return Chunk(5, Cat({U32(3), U16(0), U16(1), U16(2)})); }
+
+Bytes FileV4(const std::vector<Bytes>& chunks) {
+    Bytes out = Cat({Bytes{'I', 'N', 'V', 'O'}, U32(4), U32(uint32_t(chunks.size())), Zeros(8 * chunks.size())});
+    for (const Bytes& c : chunks) out = Cat({out, c});
+    return out;
+}
+
+Bytes ModelV4() {
+    return FileV4({MaterialChunk(1, "shiny"), VertexChunk(true), FaceChunk(), Chunk(2, Zeros(4)), VertexChunk(false),
+                   FaceChunk(), Chunk(4, Cat({U32(0), U32(1)})), Chunk(5, U32(0)), Chunk(11, Zeros(4))});
+}
+
+struct Imported {
+    DWORD result;
+    std::vector<std::string> messages;
+};
+
+Imported Import(qltest::FilterHost& host, const Bytes& file, const char* texName = "CAR.TEX",
+                const Bytes& texture = kTextureList) {
+    qltest::TempFiles files;
+    if (texName) files.write(texName, texture);
+    const DWORD result = host.importFile(files.write("car.scx", file));
+    return {result, host.prompts().texts()};
+}
+
+const char* PrimaryTexture(const CDirect3D& engine, int material) {
+    const tMaterialRecord* m = engine.materials.Get(material);
+    return m ? engine.materials.textures.GetName(m->textureIndex[TS_PRIMARY]) : nullptr;
+}
+
+}  // namespace
+
+TEST(BoxcanyonFrame, AnswersTheProbesAndHasNoExport) {
+    qltest::FilterModule filter("boxcanyon.qlf");
+    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
+    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
+    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
+    EXPECT_EQ(word("Supports"), 1u);
+    EXPECT_EQ(word("DynamicLoading"), 1u);
+    EXPECT_EQ(text("GetFilterMask"), "Invictus SCX (*.scx)|*.scx|");
+    EXPECT_EQ(text("GetFilterExtension"), "scx");
+    EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
+}
+
+TEST(BoxcanyonImport, VersionThreeMeshesTakeTheirAxesNamesAndTextures) {
+    qltest::FilterHost host("boxcanyon.qlf");
+    const int before = host.scene().engine.materials.count();
+    const Imported r = Import(host, FileV3());
+    ASSERT_EQ(r.result, 3u);
+    EXPECT_TRUE(r.messages.empty());
+    const tObjectSet& set = host.scene().objects;
+    // The mesh without vertices adds nothing and takes no name.
+    ASSERT_EQ(set.count, 3);
+    EXPECT_STREQ(set.objects[0].name, "car.scx");
+    EXPECT_STREQ(set.objects[1].name, "car.scx*");
+    EXPECT_STREQ(set.objects[2].name, "car.scx**");
+    const CDirect3D& engine = host.scene().engine;
+    ASSERT_EQ(engine.materials.count(), before + 1);
+    EXPECT_STREQ(engine.materials.Get(before)->name, "paint");
+    EXPECT_STREQ(PrimaryTexture(engine, before), "body.bmp");
+    EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.Get(before)->textureIndex[TS_REFLECTION]),
+                 "chrome.bmp");
+    const tObject& first = set.objects[0];
+    ASSERT_EQ(first.vertices.count, 3);
+    ASSERT_EQ(first.faces.count, 1);
+    EXPECT_EQ(first.faces.items[0].materialIndex, before);
+    EXPECT_EQ(set.objects[1].faces.items[0].materialIndex, 0);  // texture 5 is past the list
+    EXPECT_EQ(set.objects[2].faces.items[0].materialIndex, 0);
+    // (x, y, z) becomes (-0.01 x, 0.01 y, -0.01 z); faces (0, 2, 1); v turns to 1 - v.
+    const tNormalVertex& v1 = first.vertices.items[1];
+    EXPECT_FLOAT_EQ(v1.position.x, -1.0f); EXPECT_FLOAT_EQ(v1.position.y, 2.0f); EXPECT_FLOAT_EQ(v1.position.z, -3.0f);
+    EXPECT_FLOAT_EQ(v1.normal.x, -0.1f); EXPECT_FLOAT_EQ(v1.normal.z, -0.3f);
+    const tFace& f = first.faces.items[0];
+    EXPECT_EQ(f.vertexIndex[1], 2); EXPECT_EQ(f.vertexIndex[2], 1);
+    EXPECT_FLOAT_EQ(f.u[1], 2.0f); EXPECT_FLOAT_EQ(f.v[1], 0.75f);
+    // The longer record's mesh read its 44-byte vertices.
+    EXPECT_FLOAT_EQ(set.objects[1].vertices.items[2].position.x, -2.0f);
+}
+
+TEST(BoxcanyonImport, VersionFourChunksMakeMeshesWithTheirMaterials) {
+    qltest::FilterHost host("boxcanyon.qlf");
+    const int before = host.scene().engine.materials.count();
+    const Imported r = Import(host, ModelV4());
+    ASSERT_EQ(r.result, 3u);
+    // The chunk of type 11 is the only one reported.
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("Unknown chunk encountered - skipping"), std::string::npos);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 2);  // the vertex chunk without vertices adds nothing
+    EXPECT_STREQ(set.objects[0].name, "car.scx");
+    EXPECT_STREQ(set.objects[1].name, "car.scx+");
+    const CDirect3D& engine = host.scene().engine;
+    ASSERT_EQ(engine.materials.count(), before + 1);
+    EXPECT_STREQ(engine.materials.Get(before)->name, "shiny");
+    EXPECT_STREQ(PrimaryTexture(engine, before), "chrome.bmp");
+    const tObject& first = set.objects[0];
+    const tFace& f = first.faces.items[0];
+    EXPECT_EQ(f.vertexIndex[0], 1); EXPECT_EQ(f.vertexIndex[1], 0); EXPECT_EQ(f.vertexIndex[2], 2);
+    EXPECT_EQ(f.materialIndex, before);
+    EXPECT_FLOAT_EQ(f.u[0], 0.5f); EXPECT_FLOAT_EQ(f.v[0], 0.75f);  // set 0 of vertex 1
+    EXPECT_FLOAT_EQ(first.vertices.items[2].position.x, 2.0f);
+    EXPECT_FLOAT_EQ(first.vertices.items[2].position.z, 3.0f);
+    EXPECT_FLOAT_EQ(first.vertices.items[2].normal.y, 1.0f);
+    EXPECT_EQ(set.objects[1].faces.items[0].materialIndex, 0);  // no coordinates: material 0
+}
+
+TEST(BoxcanyonImport, TextureProblemsWarnAndFallBackToMaterialZero) {
+    struct Case {
+        Bytes file;
+        const char* texName;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {FileV4({MaterialChunk(7, nullptr), VertexChunk(true), FaceChunk()}), "car.tex",
+         {"Tex file corrupted", "not enought file names found in the tex file"}},
+        {FileV4({Chunk(0, Cat({U32(0), U32(0), U32(0)})), VertexChunk(true), FaceChunk()}), "car.tex",
+         {"Texture problem", "unsupported feature"}},
+        {FileV3(), nullptr, {"Can't open tex file, textures won't be loaded"}},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("boxcanyon.qlf");
+        const Imported r = Import(host, c.file, c.texName);
+        ASSERT_EQ(r.result, 3u);
+        ASSERT_EQ(r.messages.size(), 1u);
+        for (const std::string& text : c.expected) EXPECT_NE(r.messages[0].find(text), std::string::npos) << text;
+        ASSERT_GE(host.scene().objects.count, 1);
+        EXPECT_EQ(host.scene().objects.objects[0].faces.items[0].materialIndex, 0);
+    }
+}
+
+TEST(BoxcanyonImport, RefusedFilesAddNothing) {
+    Bytes badIndex = FileV3();
+    badIndex[8 + 136 + 4 + 3 * 64 + 4 + 8] = 3;  // the first face's third corner: vertex 3 of three
+    struct Case {
+        Bytes file;
+        const char* text;
+    } cases[] = {
+        {Bytes{'I', 'N', 'V', 'X', 3, 0, 0, 0}, "Invalid file format"},
+        {Bytes{'I', 'N', 'V', 'O', 5, 0, 0, 0}, "Unsupported file version"},
+        {badIndex, "A face refers to a vertex"},
+        {FileV4({FaceChunk()}), "A face refers to a vertex"},
+        {FileV4({Chunk(4, Cat({U32(2), U32(0x1), Zeros(12)}))}), "Cannot read chunk data"},
+        {FileV4({VertexChunk(false), Cat({U32(5), U32(400), U32(3)})}), "Cannot read chunk data"},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("boxcanyon.qlf");
+        const int materials = host.scene().engine.materials.count();
+        const Imported r = Import(host, c.file);
+        EXPECT_EQ(r.result, 0u) << c.text;
+        ASSERT_EQ(r.messages.size(), 1u) << c.text;
+        EXPECT_NE(r.messages[0].find(c.text), std::string::npos) << r.messages[0];
+        EXPECT_EQ(host.scene().objects.count, 0);
+        EXPECT_EQ(host.scene().engine.materials.count(), materials);
+    }
+}
+
+TEST(BoxcanyonImport, SweepRefusesEveryPrefixAndDamageCleanly) {
+    qltest::FilterModule filter("boxcanyon.qlf");
+    for (const Bytes& file : {FileV3(), ModelV4()}) {
+        const qltest::SweepResult r = qltest::SweepImport(
+            filter, file, {.fileName = "car.scx", .besides = {{"car.tex", kTextureList}}, .accepted = 3});
+        EXPECT_TRUE(r.Clean()) << r.Report();
+        EXPECT_GE(r.refused, file.size());
+    }
+}

@@ -1,0 +1,128 @@
+// coupe.qlf through the filter kit: the probes, a hand-made file of two
+// meshes with all four polygon kinds, refused counts and indices, and the
+// sweep.
+#include <algorithm>
+
+#include "dravel/math.h"
+#include "sdk/plugin.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::U16;
+using qltest::U32;
+
+namespace {
+
+Bytes Zeros(size_t n) { return Bytes(n, 0); }
+
+struct MeshRecipe {
+    std::vector<std::array<int16_t, 3>> vertices;
+    int16_t records = 0;
+    std::vector<std::vector<uint8_t>> plainTriangles, plainQuads, texturedTriangles, texturedQuads;
+};
+
+Bytes Polygons(const std::vector<std::vector<uint8_t>>& polygons, size_t size) {
+    Bytes out;
+    for (const auto& p : polygons) {
+        Bytes record(size, 0xEE);  // texture data and padding are not read
+        for (size_t i = 0; i < p.size(); ++i) record[i] = p[i];
+        out = Cat({out, record});
+    }
+    return out;
+}
+
+Bytes Mesh(const MeshRecipe& m) {
+    auto count = [](size_t n) { return U16(uint16_t(n)); };
+    Bytes out = Cat({count(m.vertices.size()), U16(uint16_t(m.records)), count(m.plainTriangles.size()),
+                     count(m.plainQuads.size()), Zeros(4), count(m.texturedTriangles.size()),
+                     count(m.texturedQuads.size()), Zeros(64)});
+    for (const auto& v : m.vertices)
+        out = Cat({out, U16(uint16_t(v[0])), U16(uint16_t(v[1])), U16(uint16_t(v[2])), U16(0)});
+    out = Cat({out, Zeros(4 * size_t(std::max<int16_t>(m.records, 0))), Polygons(m.plainTriangles, 16), Polygons(m.plainQuads, 16),
+               Polygons(m.texturedTriangles, 28), Polygons(m.texturedQuads, 28)});
+    return out;
+}
+
+Bytes CarFile(const std::vector<MeshRecipe>& meshes) {
+    Bytes out = Cat({Zeros(2152), U32(uint32_t(meshes.size())), Zeros(20), Zeros(4)});
+    for (const MeshRecipe& m : meshes) out = Cat({out, Mesh(m)});
+    return out;
+}
+
+const MeshRecipe kFirst = {{{1000, -500, 250}, {0, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}, 1,
+                         {{0, 1, 2}}, {{0, 1, 2, 3}}, {{3, 2, 1}}, {}};
+const MeshRecipe kSecond = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 0, {}, {}, {}, {{0, 1, 2, 3}}};
+
+DWORD Import(qltest::FilterHost& host, const Bytes& bytes) {
+    qltest::TempFiles files;
+    return host.importFile(files.write("car.cdo", bytes));
+}
+
+}  // namespace
+
+TEST(CoupeFrame, AnswersTheProbesAndHasNoExport) {
+    qltest::FilterModule filter("coupe.qlf");
+    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
+    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
+    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
+    EXPECT_EQ(word("Supports"), 1u);
+    EXPECT_EQ(word("DynamicLoading"), 1u);
+    EXPECT_EQ(text("GetFilterMask"), "Grant Tourismo 2 (*.c?o)|*.c?o|");
+    EXPECT_EQ(text("GetFilterExtension"), "cdo;*.cno");
+    EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
+}
+
+TEST(CoupeImport, MeshesBecomeObjectsWithFacesInTheFilesOrder) {
+    qltest::FilterHost host("coupe.qlf");
+    const int materials = host.scene().engine.materials.count();
+    ASSERT_EQ(Import(host, CarFile({kFirst, kSecond})), 3u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_EQ(host.scene().engine.materials.count(), materials);  // no materials
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 2);
+    EXPECT_STREQ(set.objects[0].name, "car.cdo");
+    EXPECT_STREQ(set.objects[1].name, "car.cdo");
+    const tObject& first = set.objects[0];
+    ASSERT_EQ(first.vertices.count, 4);
+    // Textured triangles, then plain quads split in two, then plain triangles.
+    ASSERT_EQ(first.faces.count, 4);
+    const int expected[4][3] = {{3, 2, 1}, {0, 1, 2}, {0, 2, 3}, {0, 1, 2}};
+    for (int f = 0; f < 4; ++f)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(first.faces.items[f].vertexIndex[c], expected[f][c]) << f;
+    const tPOINT p = first.vertices.items[0].position;
+    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.y, -0.5f);
+    EXPECT_FLOAT_EQ(p.z, -0.25f);
+    EXPECT_TRUE(first.vertices.items[0].Marked());
+    EXPECT_NEAR(VectLen(first.vertices.items[3].normal), 1.0f, 1e-5f);
+    const tObject& second = set.objects[1];
+    ASSERT_EQ(second.faces.count, 2);
+    EXPECT_EQ(second.faces.items[1].vertexIndex[2], 3);
+    EXPECT_EQ(second.requireFlags, RQ_REBUILD);
+}
+
+TEST(CoupeImport, CountsAndIndicesThatDoNotFitAreRefused) {
+    MeshRecipe farIndex = kFirst;
+    farIndex.plainQuads[0][3] = 4;
+    MeshRecipe negative = kSecond;
+    negative.records = -1;
+    Bytes tooMany = CarFile({kSecond});
+    tooMany[2152] = 2;
+    for (const Bytes& file : {CarFile({farIndex}), CarFile({negative}), tooMany, Zeros(2000)}) {
+        qltest::FilterHost host("coupe.qlf");
+        EXPECT_EQ(Import(host, file), 0u);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_NE(host.prompts().messages()[0].text.find("File corrupted"), std::string::npos);
+        EXPECT_EQ(host.scene().objects.count, 0);
+    }
+}
+
+TEST(CoupeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
+    qltest::FilterModule filter("coupe.qlf");
+    const Bytes file = CarFile({kFirst, kSecond});
+    const qltest::SweepResult r = qltest::SweepImport(filter, file, {.fileName = "car.cdo", .accepted = 3});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GE(r.refused, file.size());
+}

@@ -1,0 +1,162 @@
+// offroader.qlf through the filter kit: the probes and the export stub, a
+// hand-made vehicle of six side files (found whatever their letters' case),
+// each side file's refusals, and the sweep over every side file.
+#include <cmath>
+
+#include "dravel/math.h"
+#include "sdk/plugin.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::F32;
+using qltest::U16;
+
+namespace {
+
+Bytes Floats(std::initializer_list<float> values) {
+    Bytes b;
+    for (float v : values) b = Cat({b, F32(v)});
+    return b;
+}
+
+struct SideFiles {
+    Bytes faces = Cat({U16(2), U16(0), U16(1), U16(2), U16(0), U16(2), U16(3)});
+    // In the file's axes: the square lies in its z = 0 plane.
+    Bytes vertices = Cat({U16(4), Floats({0, 0, 0, 10, 0, 0, 10, 20, 0, 0, 20, 0})});
+    // Face 0's stored normal points along its corner order, face 1's against it.
+    Bytes faceNormals = Floats({0, -1, 0, 0, 1, 0});
+    Bytes cornerNormals = Floats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 2, 0, 0, 2});
+    Bytes mapping = Floats({0.2f, 0.25f, 0.1f, 0.5f, 0.0f, 0.75f, 0, 0, 0, 0, 0, 0});
+    Bytes textures = Cat({U16(1), U16(3)});
+
+    std::vector<std::pair<std::string, Bytes>> Named(const char* const names[6]) const {
+        return {{names[0], faces},   {names[1], vertices}, {names[2], faceNormals},
+                {names[3], cornerNormals}, {names[4], mapping}, {names[5], textures}};
+    }
+};
+
+const char* const kNames[6] = {"faces.dat", "verticle.dat", "fnorms.dat", "norms.dat", "mapcoord.dat", "textures.dat"};
+const char* const kOddCase[6] = {"FACES.DAT", "Verticle.dat", "fnorms.DAT", "Norms.dat", "mapCoord.dat", "TEXTURES.dat"};
+const Bytes kInfo = {'n', 'a', 'm', 'e', ' ', 't', 'r', 'u', 'c', 'k', '\n'};
+
+DWORD Import(qltest::FilterHost& host, const std::vector<std::pair<std::string, Bytes>>& sides) {
+    qltest::TempFiles files;
+    for (const auto& [name, bytes] : sides) files.write(name, bytes);
+    return host.importFile(files.write("truck.sc4", kInfo));
+}
+
+}  // namespace
+
+TEST(OffroaderFrame, AnswersTheProbesAndItsExportStubEmptiesTheFile) {
+    qltest::FilterModule filter("offroader.qlf");
+    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
+    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
+    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
+    EXPECT_EQ(word("Supports"), 1u);
+    EXPECT_EQ(word("DynamicLoading"), 1u);
+    EXPECT_EQ(text("GetFilterMask"), "Screamer 4x4 info files (*.sc4)|*.sc4|");
+    EXPECT_EQ(text("GetFilterExtension"), "sc4");
+    qltest::FilterScene scene;
+    qltest::TempFiles files;
+    const std::string path = files.write("old.sc4", kInfo);
+    EXPECT_EQ(filter.Export(path, scene.objects, scene.engine), 1u);
+    EXPECT_TRUE(files.read("old.sc4").empty());
+}
+
+TEST(OffroaderImport, SideFilesMakeOneObjectWithGeneratedMaterials) {
+    qltest::FilterHost host("offroader.qlf");
+    const int before = host.scene().engine.materials.count();
+    ASSERT_EQ(Import(host, SideFiles().Named(kOddCase)), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const CDirect3D& engine = host.scene().engine;
+    // Texture numbers 1 and 3: three materials.
+    ASSERT_EQ(engine.materials.count(), before + 3);
+    for (int n = 0; n < 3; ++n) {
+        const tMaterialRecord& m = *engine.materials.Get(before + n);
+        EXPECT_EQ(std::string(m.name), "Screamer:" + std::to_string(n));
+        EXPECT_EQ(m.textureIndex[TS_PRIMARY], NO_TEXTURE);
+        EXPECT_GE(m.material.diffuse.r, 0.3f);
+        EXPECT_LE(m.material.diffuse.r, 0.9999f);
+    }
+    ASSERT_EQ(host.scene().objects.count, 1);
+    const tObject& o = host.scene().objects.objects[0];
+    EXPECT_STREQ(o.name, "test:4x4");
+    ASSERT_EQ(o.vertices.count, 4);
+    ASSERT_EQ(o.faces.count, 2);
+    // (x, y, z) becomes 0.1 (x, z, y).
+    const tPOINT p = o.vertices.items[2].position;
+    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    EXPECT_FLOAT_EQ(p.z, 2.0f);
+    // Every vertex normal is minus the sum of its corner normals, normalised.
+    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, -1.0f);
+    EXPECT_FLOAT_EQ(o.vertices.items[3].normal.z, -1.0f);
+    // Face 0 agreed with its stored normal and is reversed; face 1 is kept.
+    const tFace& f0 = o.faces.items[0];
+    EXPECT_EQ(f0.vertexIndex[0], 0);
+    EXPECT_EQ(f0.vertexIndex[1], 2);
+    EXPECT_EQ(f0.vertexIndex[2], 1);
+    EXPECT_FLOAT_EQ(f0.u[0], 0.0f);
+    EXPECT_FLOAT_EQ(f0.v[0], 0.25f);  // 1 - 0.75, stored last
+    EXPECT_FLOAT_EQ(f0.u[1], 0.2f);   // corner 2's, moved by the reversal
+    EXPECT_FLOAT_EQ(f0.v[1], 0.75f);
+    EXPECT_EQ(f0.materialIndex, before);
+    const tFace& f1 = o.faces.items[1];
+    EXPECT_EQ(f1.vertexIndex[1], 2);
+    EXPECT_EQ(f1.vertexIndex[2], 3);
+    EXPECT_EQ(f1.materialIndex, before + 2);
+}
+
+TEST(OffroaderImport, EachSideFileIsRefusedWithItsOwnMessage) {
+    struct Case {
+        int file;        // the side file changed
+        Bytes bytes;     // its new content; missing when empty and `drop`
+        bool drop;
+        const char* text;
+    } cases[] = {
+        {0, {}, true, "Can not open the file: faces.dat"},
+        {3, {}, true, "Can not open the file: norms.dat"},
+        {5, {}, true, "Can not open the file: textures.dat"},
+        {0, Cat({U16(0)}), false, "File faces.dat - invalid length"},
+        {1, Cat({U16(4), Floats({0, 0, 0})}), false, "File verticle.dat - invalid length"},
+        {2, Floats({0, 1, 0}), false, "File fnorms.dat - invalid length"},
+        {3, Floats({0}), false, "File norms.dat - invalid length"},
+        {4, Bytes(25, 0), false, "File mapcoord.dat - invalid length"},
+        {5, U16(1), false, "File textures.dat - invalid length"},
+        {0, Cat({U16(2), U16(0), U16(1), U16(2), U16(0), U16(2), U16(4)}), false, "invalid vertex index"},
+        {5, Cat({U16(1), U16(0)}), false, "invalid texture number"},
+    };
+    for (const Case& c : cases) {
+        auto sides = SideFiles().Named(kNames);
+        if (c.drop) sides.erase(sides.begin() + c.file);
+        else sides[size_t(c.file)].second = c.bytes;
+        qltest::FilterHost host("offroader.qlf");
+        const int materials = host.scene().engine.materials.count();
+        EXPECT_EQ(Import(host, sides), 0u) << c.text;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.text;
+        EXPECT_NE(host.prompts().messages()[0].text.find(c.text), std::string::npos)
+            << host.prompts().messages()[0].text;
+        EXPECT_EQ(host.scene().objects.count, 0);
+        EXPECT_EQ(host.scene().engine.materials.count(), materials);
+    }
+}
+
+TEST(OffroaderImport, SweepOverEverySideFileRefusesDamageCleanly) {
+    qltest::FilterModule filter("offroader.qlf");
+    const auto sides = SideFiles().Named(kNames);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        qltest::SweepOptions options;
+        options.fileName = sides[i].first;
+        options.importName = "truck.sc4";
+        options.besides = {{"truck.sc4", kInfo}};
+        for (size_t k = 0; k < sides.size(); ++k)
+            if (k != i) options.besides.push_back(sides[k]);
+        // A changed texture number makes as many materials as it counts.
+        options.mutations = i == 5 ? 40 : 300;
+        const qltest::SweepResult r = qltest::SweepImport(filter, sides[i].second, options);
+        EXPECT_TRUE(r.Clean()) << sides[i].first << ": " << r.Report();
+        EXPECT_GE(r.refused, sides[i].second.size()) << sides[i].first;
+    }
+}
