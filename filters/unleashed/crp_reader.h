@@ -1,0 +1,41 @@
+// Reads an unpacked .crp image into meshes and texture sets, and writes the
+// report lines of what it reads into a Dump.
+//
+// A descriptor the format itself rejects (a key met before in its kind, a
+// name of 64 bytes or more, a polygon block with a control-word count out
+// of 1-256, index arrays above 8096 bytes or of an element size other than
+// 1 or 2) is skipped and the walk goes on.  Anything the file's own sizes
+// and offsets cannot hold (an entry, a descriptor or its data past the end,
+// an index beyond its array, fewer normals than vertices, an object part
+// past the tenth) refuses the whole file: `ok` is false and nothing of it is
+// kept.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "unleashed/crp.h"
+#include "unleashed/crp_dump.h"
+
+namespace crp {
+
+constexpr size_t kEntrySize = 16;
+constexpr size_t kMaxNameLength = 63;
+constexpr size_t kMaxIndexBytes = 8096;
+constexpr int kMaxParts = 10;
+
+struct ReadResult {
+    bool ok = false;
+    // The first table entry is no article ("itrA"): nothing to import.
+    bool noArticles = false;
+    std::string error;
+    File file;
+};
+
+// `path` only names the file in the report.
+ReadResult ReadCrp(std::span<const uint8_t> bytes, const std::string& path, Dump& dump);
+
+// The suffix of part n (1-10) of an article: ":eH", ":vH", ":H", ...
+const char* PartSuffix(int part);
+
+}  // namespace crp

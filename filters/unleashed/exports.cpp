@@ -1,0 +1,124 @@
+// unleashed.qlf: imports Need for Speed 5 car and track meshes (.crp).  A
+// packed file is unpacked and written back in place (the packed original
+// kept beside it as a backup); importing it again reads the meshes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dravel/atomic_file.h"
+#include "dravel/backup.h"
+#include "dravel/file.h"
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "filtercommon/probe.h"
+#include "platform/prompt.h"
+#include "unleashed/crp_dump.h"
+#include "unleashed/crp_parser.h"
+#include "unleashed/crp_reader.h"
+#include "unleashed/refpack.h"
+#include "unleashed/scene_adapter.h"
+
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "NFS5 mesh data (*.crp)|*.crp|", "crp")
+
+namespace {
+
+// The wait cursor for the length of a call.
+struct WaitCursor {
+    WaitCursor() { platform::beginWaitCursor(); }
+    ~WaitCursor() { platform::endWaitCursor(); }
+};
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::modeRead)) return false;
+    const uint64_t length = file.GetLength();
+    if (length > uint64_t(SIZE_MAX)) return false;
+    bytes.resize(size_t(length));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// The switch word from "config.txt" in the current folder; all off when
+// there is none.
+uint32_t ReadSwitchFile() {
+    const std::optional<std::string> found = FindFileNoCase("", crp::kSwitchFileName);
+    std::vector<uint8_t> text;
+    if (!found || !ReadWholeFile(*found, text)) return 0;
+    return crp::ReadSwitches(text);
+}
+
+// The report goes to "info.txt" in the current folder; a report that cannot
+// be written is left out without failing the import.
+void WriteDump(const crp::Dump& dump) {
+    if (!dump.Enabled()) return;
+    std::string error;
+    WriteFileAtomically(crp::kDumpFileName, dump.Bytes(), error);
+}
+
+// The packed file becomes its unpacked image; the packed original is kept
+// as "<name>.bak" beside it.  Nothing is imported.
+DWORD UnpackInPlace(QWidget* frame, const std::string& path) {
+    CRPParser parser(path);
+    std::vector<uint8_t> image;
+    if (!parser.Unpack() || !parser.CopyImage(image)) {
+        PromptFilterError(frame, "Error unpacking input file", parser.Error().c_str(), MB_ICONWARNING);
+        return 0;
+    }
+    std::string error;
+    if (!CreateFileBackup(path, &error)) {
+        PromptFilterError(frame, "Error keeping a backup of the packed file", error.c_str(), MB_ICONWARNING);
+        return 0;
+    }
+    if (!WriteFileAtomically(path, image, error)) {
+        PromptFilterError(frame, "Error writing the unpacked file", error.c_str(), MB_ICONWARNING);
+        return 0;
+    }
+    return 0;
+}
+
+// Texture sets go to the current folder as "<n>.fsh"; the first that cannot
+// be written is reported.
+void WriteTextureSets(QWidget* frame, const std::vector<crp::TextureSet>& sets) {
+    for (const crp::TextureSet& set : sets) {
+        std::string error;
+        if (!WriteFileAtomically(set.FileName(), set.bytes, error)) {
+            const std::string what = "Error writing texture file " + set.FileName();
+            PromptFilterError(frame, what.c_str(), error.c_str(), MB_ICONWARNING);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D*,
+                       tSystemRequest, QLModule, QLModule) {
+    WaitCursor wait;
+    const std::string path = CopyFilterPath(pathArg);
+    const uint32_t switches = ReadSwitchFile();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return DWORD(PromptFilterError(frame, "Error opening input file for importing",
+                                       "already opened, or has invalid attributes", MB_ICONWARNING));
+    if (refpack::IsPacked(bytes)) return UnpackInPlace(frame, path);
+
+    crp::Dump dump(switches);
+    const crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
+    WriteDump(dump);
+    if (read.noArticles) return 0;
+    if (!read.ok) {
+        PromptFilterError(frame, "The file is damaged", read.error.c_str(), MB_ICONWARNING);
+        return 0;
+    }
+    if (!objects) return 0;
+    unleashed::AddMeshes(read.file, *objects);
+    WriteTextureSets(frame, read.file.textureSets);
+    return 1;
+}
+
+// Import only: the host never calls this.
+QL_EXPORT DWORD Export(const char*, QWidget*, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest, QLModule,
+                       QLModule) {
+    return 1;
+}
