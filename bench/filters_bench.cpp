@@ -61,6 +61,8 @@ const FilterCase kFilters[] = {
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
     {"liberty.qlf", "dff", 65535, 1 << 30, kTriangles, 1, 3, true},
+    // Export only runs a dialog; the answer queued for an import waits for the next export.
+    {"midtowntwo.qlf", "pkg", 65536, 1 << 20, kTriangles, 1, 0, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

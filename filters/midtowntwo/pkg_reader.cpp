@@ -1,6 +1,7 @@
 #include "midtowntwo/pkg_reader.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "dravel/bytes.h"
 
@@ -14,16 +15,22 @@ bool Fail(ReadResult& r, std::string text) {
     return false;
 }
 
-// The name field: u8 length with the NUL, then the text.
+// The name field: u8 length with the NUL, then the text; the text ends at
+// its first NUL, which the field must hold.
 bool ReadName(ByteReader& in, std::string& name) {
     const uint8_t length = in.ReadU8();
+    name.clear();
+    if (!in.Ok() || length == 0) return in.Ok();
+    const std::span<const uint8_t> field = in.ReadSpan(length);
     if (!in.Ok()) return false;
-    if (length == 0) {
-        name.clear();
-        return true;
+    const auto* text = reinterpret_cast<const char*>(field.data());
+    const size_t end = std::string_view(text, field.size()).find('\0');
+    if (end == std::string_view::npos) {
+        in.Fail("a name without its terminating NUL");
+        return false;
     }
-    name = in.ReadCString(length);
-    return in.Ok();
+    name.assign(text, end);
+    return true;
 }
 
 bool ReadGeometry(ByteReader body, Geometry& g, ReadResult& r) {
