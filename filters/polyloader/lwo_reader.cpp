@@ -26,7 +26,7 @@ public:
             const size_t at = in.Position();
             const uint32_t id = in.ReadU32BE(), size = in.ReadU32BE();
             failId = id;
-            if (!in.Ok() || size > formEnd - in.Position()) {
+            if (!in.Ok() || in.Position() > formEnd || size > formEnd - in.Position()) {
                 failPosition = uint32_t(at);
                 return false;
             }

@@ -151,6 +151,7 @@ TEST(LwoLoader, RefusesIndicesAndChunksOutsideTheirLists) {
         {"LWOB surface beyond the names", Form("LWOB", Cat({pnts, Chunk("POLS", PolygonB({0, 1, 2}, 2))}))},
         {"another form type", Form("ILBM", pnts)},
         {"a chunk past the form", Cat({Id("FORM"), B32(20), Id("LWO2"), Id("PNTS"), B32(24), QuadAndPentagonPoints(0)})},
+        {"a chunk header past the form", Cat({Id("FORM"), B32(8), Id("LWO2"), Chunk("PNTS", Points({{1, 2, 3}}))})},
         {"a polygon cut short", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), B16(3), B16(0)}))}))},
     };
     for (const Case& c : cases) {
