@@ -80,6 +80,7 @@ const FilterCase kFilters[] = {
     {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
     {"pitwall.qlf", "gp4", 1 << 30, 1 << 30, kTriangles, 3, 3},
     {"rawmesh.qlf", "bin", 1 << 30, 1 << 30, kTriangles / 2, 1, 256},
+    {"midtowntwo.qlf", "pkg", 65536, 1 << 20, kTriangles, 1, 0, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

@@ -1,0 +1,46 @@
+// A LightWave object (LWO2 or the older LWOB form) as the loader keeps it:
+// layers with their points and polygons, and the tag strings.  Surfaces,
+// clips, envelopes and vertex maps are checked to lie inside their chunks
+// and not kept.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LwoPoint {
+    float position[3] = {0, 0, 0};
+};
+
+struct LwoPolygon {
+    uint32_t type = 0;         // the polygon chunk's type ID ("FACE" for LWOB)
+    uint16_t flags = 0;        // upper six bits of the vertex count word
+    int32_t surface = -1;      // tag index (LWOB: surface number - 1); -1 none
+    int32_t part = -1;         // tag index
+    int32_t smoothingGroup = 0;
+    float normal[3] = {0, 0, 0};
+    std::vector<uint32_t> points;  // indices into the layer's points
+};
+
+struct LwoLayer {
+    uint16_t number = 0;
+    uint16_t flags = 0;
+    float pivot[3] = {0, 0, 0};
+    std::string name;
+    int32_t parent = -1;
+    float bbox[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
+    std::vector<LwoPoint> points;
+    std::vector<LwoPolygon> polygons;
+    // Where the latest PNTS and POLS chunks began adding.
+    uint32_t firstPoint = 0;
+    uint32_t firstPolygon = 0;
+};
+
+struct LwoObject {
+    std::vector<LwoLayer> layers;
+    std::vector<std::string> tags;
+};
+
+constexpr uint32_t LwoId(const char (&id)[5]) {
+    return uint32_t(uint8_t(id[0])) << 24 | uint32_t(uint8_t(id[1])) << 16 | uint32_t(uint8_t(id[2])) << 8 |
+           uint32_t(uint8_t(id[3]));
+}

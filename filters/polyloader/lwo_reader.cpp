@@ -1,0 +1,254 @@
+#include "polyloader/lwo_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "dravel/bytes.h"
+
+namespace {
+
+constexpr uint32_t kForm = LwoId("FORM"), kLwo2 = LwoId("LWO2"), kLwob = LwoId("LWOB");
+constexpr uint32_t kLayr = LwoId("LAYR"), kPnts = LwoId("PNTS"), kBbox = LwoId("BBOX"), kPols = LwoId("POLS"),
+                   kPtag = LwoId("PTAG"), kTags = LwoId("TAGS"), kSrfs = LwoId("SRFS"), kFace = LwoId("FACE"),
+                   kSurf = LwoId("SURF"), kPart = LwoId("PART"), kSmgp = LwoId("SMGP");
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> bytes, bool lwob) : bytes_(bytes), lwob_(lwob) {}
+
+    bool Run(uint32_t formEnd, uint32_t& failId, uint32_t& failPosition) {
+        object_.layers.emplace_back();
+        ByteReader in(bytes_);
+        in.Seek(12);
+        while (in.Position() < formEnd) {
+            const size_t at = in.Position();
+            const uint32_t id = in.ReadU32BE(), size = in.ReadU32BE();
+            failId = id;
+            if (!in.Ok() || in.Position() > formEnd || size > formEnd - in.Position()) {
+                failPosition = uint32_t(at);
+                return false;
+            }
+            ByteReader chunk = in.ReadSub(size);
+            if (!Chunk(id, chunk) || !chunk.Ok()) {
+                failPosition = uint32_t(at + 8 + chunk.Position());
+                return false;
+            }
+            if ((size & 1) && in.Position() < formEnd) in.Skip(1);
+        }
+        failId = 0;
+        if (!Finish()) {
+            failPosition = uint32_t(formEnd);
+            return false;
+        }
+        return true;
+    }
+
+    LwoObject& Object() { return object_; }
+
+private:
+    LwoLayer& Layer() { return object_.layers.back(); }
+
+    // A zero-terminated string padded to an even length.
+    static std::string ReadString(ByteReader& in) {
+        const size_t start = in.Position();
+        std::string text = in.ReadCString(in.Remaining());
+        if (((in.Position() - start) & 1) && !in.AtEnd()) in.Skip(1);
+        return text;
+    }
+    // A variable-length index: 2 bytes, or 4 when the first is 0xFF.
+    static uint32_t ReadIndex(ByteReader& in) {
+        if (in.Remaining() >= 1 && in.Data()[in.Position()] == 0xFF) return in.ReadU32BE() & 0xFFFFFF;
+        return in.ReadU16BE();
+    }
+
+    bool Chunk(uint32_t id, ByteReader& in) {
+        if (id == kPnts) return Points(in);
+        if (id == kPols) return lwob_ ? PolygonsLwob(in) : Polygons(in);
+        if (id == kTags || id == kSrfs) {
+            while (!in.AtEnd() && in.Ok()) object_.tags.push_back(ReadString(in));
+            return in.Ok();
+        }
+        if (lwob_) return true;  // surfaces and the rest lie inside their chunks
+        if (id == kLayr) return LayerChunk(in);
+        if (id == kBbox) {
+            for (float& f : Layer().bbox) f = in.ReadF32BE();
+            return in.Ok();
+        }
+        if (id == kPtag) return Tags(in);
+        return true;
+    }
+
+    bool LayerChunk(ByteReader& in) {
+        if (seenLayer_) object_.layers.emplace_back();
+        seenLayer_ = true;
+        LwoLayer& layer = Layer();
+        layer.number = in.ReadU16BE();
+        layer.flags = in.ReadU16BE();
+        for (float& f : layer.pivot) f = in.ReadF32BE();
+        layer.name = ReadString(in);
+        if (in.Remaining() >= 2) layer.parent = in.ReadU16BE();
+        return in.Ok();
+    }
+
+    bool Points(ByteReader& in) {
+        LwoLayer& layer = Layer();
+        layer.firstPoint = uint32_t(layer.points.size());
+        const size_t n = in.Size() / 12;
+        layer.points.reserve(layer.points.size() + n);
+        for (size_t i = 0; i < n; ++i) {
+            LwoPoint p;
+            for (float& f : p.position) f = in.ReadF32BE();
+            layer.points.push_back(p);
+        }
+        return in.Ok();
+    }
+
+    bool AddCorner(LwoPolygon& polygon, uint32_t index) {
+        if (index >= Layer().points.size()) return false;
+        polygon.points.push_back(index);
+        return true;
+    }
+
+    bool Polygons(ByteReader& in) {
+        LwoLayer& layer = Layer();
+        layer.firstPolygon = uint32_t(layer.polygons.size());
+        const uint32_t type = in.ReadU32BE();
+        while (in.Ok() && !in.AtEnd()) {
+            LwoPolygon polygon;
+            polygon.type = type;
+            const uint16_t word = in.ReadU16BE();
+            polygon.flags = uint16_t(word >> 10);
+            const int corners = word & 0x3FF;
+            for (int c = 0; c < corners && in.Ok(); ++c) {
+                const uint32_t index = ReadIndex(in);
+                if (in.Ok() && !AddCorner(polygon, index + layer.firstPoint)) return false;
+            }
+            if (in.Ok()) layer.polygons.push_back(std::move(polygon));
+        }
+        return in.Ok();
+    }
+
+    bool PolygonsLwob(ByteReader& in) {
+        LwoLayer& layer = Layer();
+        layer.firstPolygon = uint32_t(layer.polygons.size());
+        while (in.Ok() && !in.AtEnd()) {
+            LwoPolygon polygon;
+            polygon.type = kFace;
+            const uint16_t corners = in.ReadU16BE();
+            for (int c = 0; c < corners && in.Ok(); ++c) {
+                const uint16_t index = in.ReadU16BE();
+                if (in.Ok() && !AddCorner(polygon, index + layer.firstPoint)) return false;
+            }
+            int16_t surface = in.ReadI16BE();
+            if (surface < 0) {
+                in.ReadU16BE();  // the count of detail polygons, which follow as ordinary ones
+                surface = int16_t(-surface);
+            }
+            polygon.surface = surface - 1;
+            if (in.Ok()) layer.polygons.push_back(std::move(polygon));
+        }
+        return in.Ok();
+    }
+
+    bool Tags(ByteReader& in) {
+        LwoLayer& layer = Layer();
+        const uint32_t type = in.ReadU32BE();
+        if (type != kSurf && type != kPart && type != kSmgp) return in.Ok();
+        while (in.Ok() && !in.AtEnd()) {
+            const uint32_t polygon = ReadIndex(in) + layer.firstPolygon;
+            const uint16_t tag = in.ReadU16BE();
+            if (!in.Ok()) break;
+            if (polygon >= layer.polygons.size()) return false;
+            LwoPolygon& p = layer.polygons[polygon];
+            if (type == kSurf) p.surface = tag;
+            else if (type == kPart) p.part = tag;
+            else p.smoothingGroup = tag;
+        }
+        return in.Ok();
+    }
+
+    // After the form: boxes of layers without one, polygon normals, and the
+    // tags polygons name checked against the tag list.
+    bool Finish() {
+        for (LwoLayer& layer : object_.layers) {
+            bool empty = true;
+            for (float f : layer.bbox) empty = empty && f == 0.0f;
+            if (empty && !layer.points.empty()) {
+                for (int k = 0; k < 3; ++k) {
+                    layer.bbox[k] = 1e20f;
+                    layer.bbox[k + 3] = -1e20f;
+                }
+                for (const LwoPoint& p : layer.points)
+                    for (int k = 0; k < 3; ++k) {
+                        layer.bbox[k] = std::fmin(layer.bbox[k], p.position[k]);
+                        layer.bbox[k + 3] = std::fmax(layer.bbox[k + 3], p.position[k]);
+                    }
+            }
+            for (LwoPolygon& polygon : layer.polygons) {
+                if (polygon.surface >= int64_t(object_.tags.size()) || polygon.part >= int64_t(object_.tags.size()))
+                    return false;
+                if (polygon.points.size() > 2) Normal(layer, polygon);
+            }
+        }
+        return true;
+    }
+
+    static void Normal(const LwoLayer& layer, LwoPolygon& polygon) {
+        const float* a = layer.points[polygon.points.front()].position;
+        const float* b = layer.points[polygon.points[1]].position;
+        const float* c = layer.points[polygon.points.back()].position;
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0)
+            for (int k = 0; k < 3; ++k) polygon.normal[k] = n[k] / length;
+    }
+
+    std::span<const uint8_t> bytes_;
+    bool lwob_;
+    bool seenLayer_ = false;
+    LwoObject object_;
+};
+
+}  // namespace
+
+std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, uint32_t* failId,
+                                               uint32_t* failPosition) {
+    uint32_t id = 0, position = 0;
+    auto fail = [&]() -> std::unique_ptr<LwoObject> {
+        if (failId) *failId = id;
+        if (failPosition) *failPosition = position;
+        return nullptr;
+    };
+    ByteReader in(bytes);
+    const uint32_t form = in.ReadU32BE(), size = in.ReadU32BE(), type = in.ReadU32BE();
+    if (!in.Ok()) return fail();
+    if (form != kForm || (type != kLwo2 && type != kLwob) || size < 4) {
+        position = 12;
+        return fail();
+    }
+    // The form's end as its size gives it; a form running past the bytes is cut.
+    const uint64_t formEnd = uint64_t(size) + 8;
+    if (formEnd > bytes.size()) {
+        position = uint32_t(bytes.size());
+        return fail();
+    }
+    Reader reader(bytes, type == kLwob);
+    if (!reader.Run(uint32_t(formEnd), id, position)) return fail();
+    return std::make_unique<LwoObject>(std::move(reader.Object()));
+}
+
+std::unique_ptr<LwoObject> LoadLightWaveObject(const std::string& path, uint32_t* failId, uint32_t* failPosition) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (failId) *failId = 0;
+        if (failPosition) *failPosition = 0;
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return ReadLightWaveObject(bytes, failId, failPosition);
+}
+
+void FreeLightWaveObject(std::unique_ptr<LwoObject>& object) { object.reset(); }

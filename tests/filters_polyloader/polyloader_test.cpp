@@ -1,0 +1,207 @@
+// polyloader.qlf: hand-written LWO2 and LWOB objects (a quad, a pentagon,
+// two layers) read by the loader, turned into fan triangles and imported
+// through the filter; damaged files refused.
+#include <filesystem>
+#include <initializer_list>
+
+#include "polyloader/converter.h"
+#include "polyloader/lwo_reader.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+
+using qltest::Bytes;
+using qltest::Cat;
+
+namespace {
+
+// Big-endian pieces.
+Bytes B16(uint16_t v) { return {uint8_t(v >> 8), uint8_t(v)}; }
+Bytes B32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
+Bytes BF(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return B32(bits);
+}
+Bytes Id(const char* id) { return Bytes(id, id + 4); }
+// A string with its NUL, padded to an even length.
+Bytes Str(const std::string& s) {
+    Bytes b(s.begin(), s.end());
+    b.push_back(0);
+    if (b.size() & 1) b.push_back(0);
+    return b;
+}
+Bytes Chunk(const char* id, const Bytes& body) {
+    Bytes out = Cat({Id(id), B32(uint32_t(body.size())), body});
+    if (body.size() & 1) out.push_back(0);
+    return out;
+}
+Bytes Form(const char* type, const Bytes& chunks) { return Cat({Id("FORM"), B32(uint32_t(chunks.size() + 4)), Id(type), chunks}); }
+
+Bytes Points(std::initializer_list<std::array<float, 3>> points) {
+    Bytes out;
+    for (const auto& p : points) out = Cat({out, BF(p[0]), BF(p[1]), BF(p[2])});
+    return out;
+}
+
+// A unit quad at height y and a pentagon beside it.
+Bytes QuadAndPentagonPoints(float y) {
+    return Points({{0, y, 0}, {1, y, 0}, {1, y, 1}, {0, y, 1}, {3, y, 0}, {4, y, 0}, {4.5f, y, 1}, {3.5f, y, 2}, {2.5f, y, 1}});
+}
+
+// LWO2 polygons: a count word, then 2-byte indices (or 4 bytes FF xx xx xx).
+Bytes Polygon2(std::initializer_list<uint16_t> corners, bool wideLast = false) {
+    Bytes out = B16(uint16_t(corners.size()));
+    size_t i = 0;
+    for (uint16_t c : corners) {
+        const bool wide = wideLast && ++i == corners.size();
+        out = Cat({out, wide ? B32(0xFF000000u | c) : B16(c)});
+    }
+    return out;
+}
+
+Bytes TwoLayerLwo2() {
+    return Form("LWO2", Cat({Chunk("TAGS", Str("Default")),
+                             Chunk("LAYR", Cat({B16(0), B16(0), BF(0), BF(0), BF(0), Str("L1")})),
+                             Chunk("PNTS", QuadAndPentagonPoints(0)),
+                             Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5, 6, 7, 8})})),
+                             Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0), B16(1), B16(0)})),
+                             Chunk("LAYR", Cat({B16(1), B16(0), BF(0), BF(0), BF(0), Str("L2"), B16(0)})),
+                             Chunk("PNTS", Points({{0, 5, 0}, {1, 5, 0}, {1, 5, 1}, {0, 5, 1}})),
+                             Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}, true)})),
+                             Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)}))}));
+}
+
+// LWOB polygons: count, 2-byte indices, a signed surface number.
+Bytes PolygonB(std::initializer_list<uint16_t> corners, int16_t surface) {
+    Bytes out = B16(uint16_t(corners.size()));
+    for (uint16_t c : corners) out = Cat({out, B16(c)});
+    return Cat({out, B16(uint16_t(surface))});
+}
+
+Bytes QuadPentagonLwob() {
+    return Form("LWOB", Cat({Chunk("PNTS", QuadAndPentagonPoints(2)), Chunk("SRFS", Str("Default")),
+                             Chunk("POLS", Cat({PolygonB({0, 1, 2, 3}, 1), PolygonB({4, 5, 6, 7, 8}, -1), B16(1),
+                                                PolygonB({0, 1, 2}, 1)})),
+                             Chunk("SURF", Cat({Str("Default"), Id("COLR"), B16(4), Bytes{200, 200, 200, 0}}))}));
+}
+
+using Tri = std::array<int, 3>;
+std::vector<Tri> Faces(const tObject& o) {
+    std::vector<Tri> out;
+    for (int i = 0; i < o.faces.count; ++i)
+        out.push_back({o.faces.items[i].vertexIndex[0], o.faces.items[i].vertexIndex[1], o.faces.items[i].vertexIndex[2]});
+    return out;
+}
+
+}  // namespace
+
+TEST(LwoLoader, ReadsTwoLayersOfLwo2) {
+    const std::unique_ptr<LwoObject> o = ReadLightWaveObject(TwoLayerLwo2());
+    ASSERT_TRUE(o);
+    ASSERT_EQ(o->layers.size(), 2u);
+    EXPECT_EQ(o->layers[0].name, "L1");
+    EXPECT_EQ(o->layers[1].parent, 0);
+    ASSERT_EQ(o->layers[0].points.size(), 9u);
+    EXPECT_EQ(o->layers[0].points[6].position[0], 4.5f);
+    ASSERT_EQ(o->layers[1].polygons.size(), 1u);
+    EXPECT_EQ(o->layers[1].polygons[0].points, (std::vector<uint32_t>{0, 1, 2, 3}));  // FF 00 00 03 is point 3
+    EXPECT_EQ(o->layers[0].polygons[1].surface, 0);
+    EXPECT_EQ(o->tags, (std::vector<std::string>{"Default"}));
+    // No BBOX: the box of the points.
+    EXPECT_EQ(o->layers[0].bbox[3], 4.5f);
+    EXPECT_EQ(o->layers[0].bbox[5], 2.0f);
+    EXPECT_EQ(o->layers[0].polygons[0].normal[1], -1.0f);
+}
+
+TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {
+    const std::unique_ptr<LwoObject> two = ReadLightWaveObject(TwoLayerLwo2());
+    ASSERT_TRUE(two);
+    const std::unique_ptr<tObject> o = polyloader::BuildSceneObject(*two, "car");
+    ASSERT_EQ(o->vertices.count, 13);
+    EXPECT_EQ(o->vertices.items[10].position.x, 1.0f);
+    EXPECT_EQ(o->vertices.items[10].position.y, 5.0f);
+    EXPECT_EQ(Faces(*o), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {9, 10, 11}, {9, 11, 12}}));
+
+    const std::unique_ptr<LwoObject> old = ReadLightWaveObject(QuadPentagonLwob());
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->layers[0].polygons.size(), 3u);
+    EXPECT_EQ(old->layers[0].polygons[1].surface, 0);  // -1: surface 1, detail polygons follow
+    const std::unique_ptr<tObject> b = polyloader::BuildSceneObject(*old, "old");
+    ASSERT_EQ(b->vertices.count, 9);
+    EXPECT_EQ(b->vertices.items[7].position.z, 2.0f);
+    EXPECT_EQ(b->vertices.items[7].position.y, 2.0f);
+    EXPECT_EQ(Faces(*b), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {0, 1, 2}}));
+}
+
+TEST(LwoLoader, RefusesIndicesAndChunksOutsideTheirLists) {
+    const Bytes pnts = Chunk("PNTS", QuadAndPentagonPoints(0));
+    struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"point index beyond the points", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 9})}))}))},
+        {"wide index beyond the points", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 300}, true)}))}))},
+        {"tag pair for a missing polygon",
+         Form("LWO2", Cat({Chunk("TAGS", Str("A")), pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2})})),
+                           Chunk("PTAG", Cat({Id("SURF"), B16(1), B16(0)}))}))},
+        {"tag pair naming a missing tag",
+         Form("LWO2", Cat({Chunk("TAGS", Str("A")), pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2})})),
+                           Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(1)}))}))},
+        {"LWOB index beyond the points", Form("LWOB", Cat({pnts, Chunk("POLS", PolygonB({0, 1, 9}, 1))}))},
+        {"LWOB surface beyond the names", Form("LWOB", Cat({pnts, Chunk("POLS", PolygonB({0, 1, 2}, 2))}))},
+        {"another form type", Form("ILBM", pnts)},
+        {"a chunk past the form", Cat({Id("FORM"), B32(20), Id("LWO2"), Id("PNTS"), B32(24), QuadAndPentagonPoints(0)})},
+        {"a chunk header past the form", Cat({Id("FORM"), B32(8), Id("LWO2"), Chunk("PNTS", Points({{1, 2, 3}}))})},
+        {"a polygon cut short", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), B16(3), B16(0)}))}))},
+    };
+    for (const Case& c : cases) {
+        uint32_t id = 0, at = 0;
+        EXPECT_FALSE(ReadLightWaveObject(c.file, &id, &at)) << c.what;
+    }
+    uint32_t id = 1, at = 0;
+    EXPECT_FALSE(ReadLightWaveObject(Form("ILBM", pnts), &id, &at));
+    EXPECT_EQ(at, 12u);
+    // A PNTS chunk of one byte adds no point.
+    const std::unique_ptr<LwoObject> one = ReadLightWaveObject(Form("LWO2", Chunk("PNTS", Bytes{7})));
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(one->layers[0].points.empty());
+}
+
+TEST(Polyloader, ImportsFromTheChosenPathAndShowsTheCounts) {
+    qltest::TempFiles files;
+    const std::string path = files.write("Two.Layers.LWO", TwoLayerLwo2());
+    ASSERT_NE(std::filesystem::current_path(), std::filesystem::path(path).parent_path());
+    qltest::FilterHost host("polyloader.qlf");
+    EXPECT_EQ(host.filter().entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT);
+    EXPECT_EQ(host.filter().entry<tFilterProc>(ql_export::Export), nullptr);
+    EXPECT_STREQ(host.filter().entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "Lightwave Object (*.lwo)|*.lwo|");
+    ASSERT_EQ(host.importFile(path), 1u);
+    EXPECT_EQ(host.prompts().texts(), (std::vector<std::string>{"13 vertices, 3 polygons"}));
+    ASSERT_EQ(host.scene().objects.count, 1);
+    const tObject& o = host.scene().objects.objects[0];
+    EXPECT_STREQ(o.name, "Two.Layers");
+    EXPECT_EQ(o.faces.count, 7);
+
+    // Another extension: nothing, no message.
+    EXPECT_EQ(host.importFile(files.write("two.lw", TwoLayerLwo2())), 0u);
+    // A file that does not load: the plain box with the failing chunk
+    // ("POLS") and the position after the corner that names no point.
+    const Bytes cut = Form("LWO2", Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2})})));
+    EXPECT_EQ(host.importFile(files.write("bad.lwo", cut)), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    EXPECT_EQ(host.prompts().texts()[1], "Couldn't load bad.lwo\n\nfailID: 1347374163\nfailpos: 28\n");
+    EXPECT_EQ(host.scene().objects.count, 1);
+    // A missing file: variant D's box.
+    EXPECT_EQ(host.importFile(files.path("none.lwo")), 0u);
+    EXPECT_EQ(host.prompts().texts()[2], "Error importing/exporting file: can not open the specified file.\n"
+                                         "Possible caused by: invalid file attributes or share violation.");
+}
+
+TEST(Polyloader, DamagedObjectsAreRefusedCleanly) {
+    qltest::FilterModule filter("polyloader.qlf");
+    for (const Bytes& file : {TwoLayerLwo2(), QuadPentagonLwob()}) {
+        const qltest::SweepResult r = qltest::SweepImport(filter, file, {.fileName = "obj.lwo", .mutations = 800});
+        EXPECT_TRUE(r.Clean()) << r.Report();
+        EXPECT_GE(r.refused, file.size());
+    }
+}
