@@ -83,7 +83,9 @@ ReadResult ReadModFile(std::span<const uint8_t> bytes) {
     const uint32_t headerWord = in.ReadU32LE();
     if (!m0 || !m1 || version != 1 || !Magic(in, kMagic2)) return Refuse(kBadHeader, kBadHeaderWhy);
     if (in.Remaining() < kCountSize) return Refuse(kBadMesh, kBadMeshWhy);
-    int32_t counts[5];
+    // Vertices, parts, triangles and markers, each followed by a zero word;
+    // then two more zero words.
+    int32_t counts[4];
     for (int32_t& c : counts) {
         c = in.ReadI32LE();
         in.Skip(4);

@@ -32,9 +32,10 @@ std::string Lower(std::string s) {
 // ---- reading ----
 
 int CreatePartMaterial(const Part& part, CDirect3D& engine) {
-    std::string texture = Lower(part.texture);
-    if (size_t dot = texture.find(".tex"); dot != std::string::npos) texture.resize(dot);
-    texture += ".tga";
+    // The name before its first ".tex"; a name without one keeps nothing.
+    const std::string stored = Lower(part.texture);
+    const size_t dot = stored.find(".tex");
+    const std::string texture = (dot == std::string::npos ? std::string() : stored.substr(0, dot)) + ".tga";
     const std::string name = "Textured Material: " + texture;
     return engine.CreateMaterial(1, 1, 1, 1, 1, 80, texture.c_str(), "", "chrome.bmp", "", name.c_str(), 3, 4, 1, 7, 1,
                                  5, 6, part.alphaBits & 1, 32, 7, 0, 0, 1);
