@@ -129,6 +129,7 @@ bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
                        return name;
                    }))
         return false;
+    if (!FitsCount(P, 4, bytes.size())) return Fail(r, "the polygon arrays lie outside the file");
     f.polygons.assign(P, {});
     for (int a = 0; a < L.arrays; ++a) {
         ByteReader in;
