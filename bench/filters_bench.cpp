@@ -31,6 +31,7 @@
 namespace {
 
 constexpr long kTriangles = 1000000;
+constexpr long kLargestSideQuads = 500;  // quads per side of the largest sheet
 
 struct FilterCase {
     const char* module;     // in Filters/
@@ -43,6 +44,7 @@ struct FilterCase {
     bool dialogs = false;         // Import and Export run a settings dialog
     const char* const* names = nullptr;  // object names, used in turn (the format's standard parts); null: Sheet<n>
     int nameCount = 0;
+    int dialogButton = 1;  // the button that accepts the settings dialog
 };
 
 // Car parts of the Colin McRae Rally 2 models.
@@ -53,6 +55,10 @@ const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", 
 // objects bearing the game's standard part names.
 const char* const kGeoParts[] = {"BODY_H", "BODY_M", "BODY_L", "BODY_VL"};
 
+// A .mod file holds one car below 32 000 vertices and triangles: four of its
+// numbered groups.
+const char* const kModGroups[] = {"car[0]", "car[1]", "car[2]", "car[3]"};
+
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
@@ -60,6 +66,9 @@ const FilterCase kFilters[] = {
     {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
+    {"viperheat.qlf", "mod", 7000, 7000, 4 * 6962, 1, 256, true, kModGroups, 4, 1000},
+    // A .vrl file holds one object: one sheet of the largest side.
+    {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads * kLargestSideQuads, 1, 0, true, nullptr, 0, 1000},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
@@ -80,7 +89,7 @@ uintptr_t BenchRequest(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t
 }
 
 constexpr int kMaterials = 4;
-constexpr int kLargestSide = 500;  // quads per side of a sheet when the format sets no lower limit
+constexpr int kLargestSide = int(kLargestSideQuads);  // when the format sets no lower limit
 
 // The scene's shape for one format: sheets of side x side quads.
 struct Shape {
@@ -162,13 +171,14 @@ platform::ScriptedBackend& Prompts() {
     return prompts;
 }
 
-// The next dialog is answered by pressing its button 1 (its OK button).
+// The next dialog is answered by pressing its accepting button (button 1,
+// its OK button, unless the filter names another).
 void AnswerNextDialog(const FilterCase& f) {
     if (!f.dialogs) return;
     platform::ScriptedBackend::DialogAnswer answer;
-    answer.respond = [](QObject* object) {
+    answer.respond = [id = f.dialogButton](QObject* object) {
         auto* dialog = qobject_cast<QDialog*>(object);
-        auto* button = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("1")) : nullptr;
+        auto* button = dialog ? dialog->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
         if (!button) return 2;
         button->click();
         return dialog->result();
