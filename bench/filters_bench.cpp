@@ -31,6 +31,7 @@
 namespace {
 
 constexpr long kTriangles = 1000000;
+constexpr long kLargestSideQuads = 500;  // quads per side of the largest sheet
 
 struct FilterCase {
     const char* module;     // in Filters/
@@ -46,6 +47,7 @@ struct FilterCase {
     // The format holds one object: each object is selected alone and
     // written to a file of its own, and every file is imported.
     bool objectPerFile = false;
+    int dialogButton = 1;  // the button that accepts the settings dialog
 };
 
 // Car parts of the Colin McRae Rally 2 models.
@@ -66,6 +68,9 @@ uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t
     return 1;
 }
 
+// A Viper Racing car: its groups as the export names them.
+const char* const kModGroups[] = {"car[0]", "car[1]", "car[2]", "car[3]"};
+
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
@@ -81,6 +86,8 @@ const FilterCase kFilters[] = {
     {"pitwall.qlf", "gp4", 1 << 30, 1 << 30, kTriangles, 3, 3},
     {"rawmesh.qlf", "bin", 1 << 30, 1 << 30, kTriangles / 2, 1, 256},
     {"midtowntwo.qlf", "pkg", 65536, 1 << 20, kTriangles, 1, 0, true},
+    {"viperheat.qlf", "mod", 7000, 7000, 4 * 6962, 1, 256, true, kModGroups, 4, false, 1000},
+    {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads * kLargestSideQuads, 1, 0, true, nullptr, 0, false, 1000},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
@@ -101,7 +108,7 @@ uintptr_t BenchRequest(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t
 }
 
 constexpr int kMaterials = 4;
-constexpr int kLargestSide = 500;  // quads per side of a sheet when the format sets no lower limit
+constexpr int kLargestSide = int(kLargestSideQuads);  // when the format sets no lower limit
 
 // The scene's shape for one format: sheets of side x side quads.
 struct Shape {
@@ -183,14 +190,14 @@ platform::ScriptedBackend& Prompts() {
     return prompts;
 }
 
-// The next dialog is answered by pressing its button 1 (its OK button), or
-// with OK where it has no such button.
+// The next dialog is answered by pressing its accepting button (button 1, OK,
+// unless the filter names another), or with OK where it has no such button.
 void AnswerNextDialog(const FilterCase& f) {
     if (!f.dialogs) return;
     platform::ScriptedBackend::DialogAnswer answer;
-    answer.respond = [](QObject* object) {
+    answer.respond = [id = f.dialogButton](QObject* object) {
         auto* dialog = qobject_cast<QDialog*>(object);
-        auto* button = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("1")) : nullptr;
+        auto* button = dialog ? dialog->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
         if (!button) return 1;
         button->click();
         return dialog->result();

@@ -1,0 +1,284 @@
+#include "viperheat/scene_adapter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "dravel/math.h"
+#include "dravel/names.h"
+#include "dravel/object.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+
+namespace viperheat {
+
+using namespace modfile;
+
+namespace {
+
+constexpr int kFirstHiddenGroup = 12;
+constexpr int kWrittenGroups = 61;  // groups 0 to 60
+constexpr float kMarkerSize = 0.05f;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// ---- reading ----
+
+int CreatePartMaterial(const Part& part, CDirect3D& engine) {
+    // The name before its first ".tex"; a name without one keeps nothing.
+    const std::string stored = Lower(part.texture);
+    const size_t dot = stored.find(".tex");
+    const std::string texture = (dot == std::string::npos ? std::string() : stored.substr(0, dot)) + ".tga";
+    const std::string name = "Textured Material: " + texture;
+    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, texture.c_str(), "", "chrome.bmp", "", name.c_str(), 3, 4, 1, 7, 1,
+                                 5, 6, part.alphaBits & 1, 32, 7, 0, 0, 1);
+}
+
+std::unique_ptr<tObject> MakeGroupObject(const Image& image, const std::vector<int>& materials, int group,
+                                         const std::string& baseName) {
+    int vertexTotal = 0, faceTotal = 0;
+    for (const Part& p : image.parts)
+        if (p.group == group) {
+            vertexTotal += p.vertexEnd - p.firstVertex;
+            faceTotal += p.triangleEnd - p.firstTriangle;
+        }
+    if (vertexTotal <= 0 || faceTotal <= 0) return nullptr;
+    const std::string name = baseName + "[" + std::to_string(group) + "]";
+    auto object = std::make_unique<tObject>(name.c_str(), vertexTotal, faceTotal);
+    int v = 0, f = 0;
+    for (size_t k = 0; k < image.parts.size(); ++k) {
+        const Part& p = image.parts[k];
+        if (p.group != group) continue;
+        const int base = v;
+        for (int i = p.firstVertex; i < p.vertexEnd; ++i) {
+            const Vertex& src = image.vertices[size_t(i)];
+            object->vertices.items[v++].MakeVertex({-src.position[0], src.position[1], src.position[2]},
+                                                   {-src.normal[0], src.normal[1], src.normal[2]});
+        }
+        for (int t = p.firstTriangle; t < p.triangleEnd; ++t) {
+            tFace& face = object->faces.items[f++];
+            for (int c = 0; c < 3; ++c) {
+                const uint16_t index = image.triangles[size_t(t)].index[size_t(c)];
+                face.vertexIndex[c] = index - p.firstVertex + base;
+                face.u[c] = image.vertices[index].u;
+                face.v[c] = image.vertices[index].v;
+            }
+            face.materialIndex = materials[k];
+            face.renderFlags = RenderFlagsOf(p.faceBits);
+        }
+    }
+    if (group >= kFirstHiddenGroup) object->Hide();
+    return object;
+}
+
+std::unique_ptr<tObject> MakeMarker(const Marker& m, const std::string& baseName) {
+    const std::string name = baseName + ":" + m.name;
+    const tPOINT c{-m.position[0], m.position[1], m.position[2]};
+    static const tPOINT kDirections[6] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}};
+    static const int kFaces[8][3] = {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4},
+                                     {5, 1, 2}, {5, 2, 3}, {5, 3, 4}, {5, 4, 1}};
+    auto object = std::make_unique<tObject>(name.c_str(), 6, 8);
+    for (int i = 0; i < 6; ++i) {
+        const tPOINT& d = kDirections[i];
+        object->vertices.items[i].MakeVertex({c.x + kMarkerSize * d.x, c.y + kMarkerSize * d.y, c.z + kMarkerSize * d.z},
+                                             d);
+    }
+    for (int f = 0; f < 8; ++f) object->faces.items[f].MakeFace(kFaces[f][0], kFaces[f][1], kFaces[f][2]);
+    SetMatrixXVector(object->matrix, {-m.axes[0][0], m.axes[0][1], m.axes[0][2]});
+    SetMatrixYVector(object->matrix, {-m.axes[1][0], m.axes[1][1], m.axes[1][2]});
+    SetMatrixZVector(object->matrix, {-m.axes[2][0], m.axes[2][1], m.axes[2][2]});
+    SetMatrixPosition(object->matrix, c);
+    return object;
+}
+
+// ---- writing ----
+
+// The vertex key of one corner: nine float values compared exactly (0 and
+// -0 are one value).
+struct Key {
+    std::array<uint32_t, 8> bits;
+    int slot;
+    bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        size_t h = size_t(k.slot);
+        for (uint32_t b : k.bits) h = h * 0x9E3779B97F4A7C15ull + b;
+        return h;
+    }
+};
+uint32_t Bits(float f) {
+    if (f == 0) return 0;
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+int SlotOf(const tFace& face) {
+    const int c = int((face.renderFlags & 0x30) >> 4);
+    return 4 * face.materialIndex + c;
+}
+
+// The texture field of a material: its primary texture's name (no folder)
+// up to its last "." with ".tex", the stem cut to eight characters;
+// "null.tex" for none.
+std::string TextureField(const CDirect3D& engine, int material) {
+    const tMaterialRecord* record = engine.materials.Get(material);
+    const char* texture = record ? EngineTextureName(engine, record->textureIndex[TS_PRIMARY]) : nullptr;
+    std::string name = texture ? texture : "";
+    if (size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "null.tex";
+    return name.substr(0, std::min<size_t>(dot, 8)) + ".tex";
+}
+
+bool Transparent(const CDirect3D& engine, int material) {
+    const tMaterialRecord* record = engine.materials.Get(material);
+    return record && record->alpha.kind != 0;
+}
+
+// One group's records with ranges from 0; parts in ascending slot order.
+struct GroupImage {
+    int group = 0;
+    std::vector<Vertex> vertices;
+    std::vector<Part> parts;
+    std::vector<Triangle> triangles;
+};
+
+GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine, Game game) {
+    GroupImage out;
+    out.group = group;
+    std::vector<int> slots;  // in first-use order
+    std::map<int, std::vector<int>> faces;
+    for (int f = 0; f < object.faces.count; ++f) {
+        const int slot = SlotOf(object.faces.items[f]);
+        auto [it, fresh] = faces.try_emplace(slot);
+        if (fresh) slots.push_back(slot);
+        it->second.push_back(f);
+    }
+    std::unordered_map<Key, int, KeyHash> known;
+    std::map<int, Part> bySlot;
+    for (int slot : slots) {
+        Part part;
+        part.group = uint16_t(group);
+        part.firstVertex = uint16_t(out.vertices.size());
+        part.firstTriangle = uint16_t(out.triangles.size());
+        for (int f : faces[slot]) {
+            const tFace& face = object.faces.items[f];
+            Triangle t;
+            for (int c = 0; c < 3; ++c) {
+                const tNormalVertex* src = object.vertices.Valid(face.vertexIndex[c]) ? &object.vertices.items[face.vertexIndex[c]] : nullptr;
+                const tPOINT p = src ? src->position : tPOINT{0, 0, 0};
+                const tPOINT n = src ? src->normal : tPOINT{0, 0, 0};
+                Vertex v{{-p.x, p.y, p.z}, {-n.x, n.y, n.z}, face.u[c], face.v[c]};
+                const Key key{{Bits(v.position[0]), Bits(v.position[1]), Bits(v.position[2]), Bits(v.normal[0]),
+                               Bits(v.normal[1]), Bits(v.normal[2]), Bits(v.u), Bits(v.v)},
+                              slot};
+                auto [it, fresh] = known.try_emplace(key, int(out.vertices.size()));
+                if (fresh) out.vertices.push_back(v);
+                t.index[size_t(c)] = uint16_t(it->second);
+            }
+            out.triangles.push_back(t);
+        }
+        part.vertexEnd = uint16_t(out.vertices.size());
+        part.triangleEnd = uint16_t(out.triangles.size());
+        const int material = slot / 4;
+        part.texture = TextureField(engine, material);
+        part.faceBits = FaceBitsOf(uint32_t(slot % 4) << 4);
+        // Transparency: bit 0 of byte 17 for both games (bit 0 of byte 16
+        // is the face bit of two-sided faces).
+        if (Transparent(engine, material)) part.alphaBits = 1;
+        (void)game;
+        bySlot[slot] = part;
+    }
+    for (auto& [slot, part] : bySlot) out.parts.push_back(part);
+    return out;
+}
+
+bool BuildImage(tObjectSet& objects, const std::string& base, const CDirect3D& engine, Game game, Image& image,
+                std::string& error) {
+    std::vector<GroupImage> groups;
+    for (int g = 0; g < kWrittenGroups; ++g) {
+        const std::string name = base + "[" + std::to_string(g) + "]";
+        const int index = objects.FindObject(name.c_str());
+        if (index < 0) continue;
+        tObject& object = objects.objects[index];
+        object.UnSelect();
+        groups.push_back(BuildGroup(object, g, engine, game));
+    }
+    size_t vertexBase = 0, triangleBase = 0;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        if (vertexBase + it->vertices.size() > 0xFFFF || triangleBase + it->triangles.size() > 0xFFFF) {
+            error = "the car \"" + base + "\" has more vertices or triangles than the file can number";
+            return false;
+        }
+        for (Part p : it->parts) {
+            p.firstVertex = uint16_t(p.firstVertex + vertexBase);
+            p.vertexEnd = uint16_t(p.vertexEnd + vertexBase);
+            p.firstTriangle = uint16_t(p.firstTriangle + triangleBase);
+            p.triangleEnd = uint16_t(p.triangleEnd + triangleBase);
+            image.parts.push_back(p);
+        }
+        for (Triangle t : it->triangles) {
+            for (uint16_t& i : t.index) i = uint16_t(i + vertexBase);
+            image.triangles.push_back(t);
+        }
+        image.vertices.insert(image.vertices.end(), it->vertices.begin(), it->vertices.end());
+        vertexBase += it->vertices.size();
+        triangleBase += it->triangles.size();
+    }
+    const std::string prefix = base + ":";
+    for (int i = 0; i < objects.count; ++i) {
+        const tObject& o = objects.objects[i];
+        if (std::strncmp(o.name, prefix.c_str(), prefix.size()) != 0) continue;
+        Marker m;
+        const char* colon = std::strchr(o.name, ':');
+        m.name = std::string(colon + 1).substr(0, kMarkerNameField - 1);
+        const tPOINT axes[3] = {GetMatrixXVector(o.matrix), GetMatrixYVector(o.matrix), GetMatrixZVector(o.matrix)};
+        for (int a = 0; a < 3; ++a) m.axes[size_t(a)] = {-axes[a].x, axes[a].y, axes[a].z};
+        const tPOINT p = GetMatrixPosition(o.matrix);
+        m.position = {-p.x, p.y, p.z};
+        image.markers.push_back(m);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ImportBaseName(const std::string& path) {
+    std::string name = Lower(path);
+    if (size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+    name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+    return name;
+}
+
+void AddModImage(const Image& image, const std::string& baseName, tObjectSet& objects, CDirect3D& engine) {
+    std::vector<int> materials;
+    materials.reserve(image.parts.size());
+    for (const Part& p : image.parts) materials.push_back(CreatePartMaterial(p, engine));
+    for (int g = 0; g < kGroupLimit; ++g)
+        if (std::unique_ptr<tObject> object = MakeGroupObject(image, materials, g, baseName))
+            HandOverObject(&objects, std::move(object));
+    for (const Marker& m : image.markers) HandOverObject(&objects, MakeMarker(m, baseName));
+}
+
+bool BuildModImages(tObjectSet& objects, const CDirect3D& engine, Game game, std::vector<uint8_t>& bytes,
+                    std::string& error) {
+    for (int i = 0; i < objects.count; ++i) {
+        if (!objects.objects[i].Selected()) continue;
+        std::string base = objects.objects[i].name;
+        if (size_t bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
+        Image image;
+        if (!BuildImage(objects, base, engine, game, image, error) || !WriteModImage(image, bytes, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace viperheat

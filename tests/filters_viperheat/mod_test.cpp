@@ -1,0 +1,320 @@
+// viperheat.qlf through the filter kit: the bytes of a small car, hand-made
+// files read, the round trip, damaged files, and the game dialog.
+#include <QAbstractButton>
+#include <QDialog>
+#include <filesystem>
+
+#include "dravel/math.h"
+#include "dravel/object.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+#include "viperheat/game_dialog.h"
+#include "viperheat/mod_file.h"
+
+namespace {
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::F32;
+using qltest::U16;
+using qltest::U32;
+using qltest::U8s;
+
+constexpr DWORD kImported = 1;
+constexpr DWORD kExported = 256;
+
+Bytes Magic(const char* m) { return Bytes(m, m + 4); }
+Bytes Zeros(size_t n) { return Bytes(n, 0); }
+
+Bytes Header(uint32_t word12 = 0) { return Cat({Magic("0SER"), Magic("FNIM"), U32(1), U32(word12), Magic("!IGM")}); }
+Bytes Counts(uint32_t vertices, uint32_t parts, uint32_t triangles, uint32_t markers) {
+    return Cat({U32(vertices), U32(0), U32(parts), U32(0), U32(triangles), U32(0), U32(markers), Zeros(12)});
+}
+Bytes Vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
+    return Cat({F32(x), F32(y), F32(z), F32(nx), F32(ny), F32(nz), F32(u), F32(v)});
+}
+Bytes Part(const std::string& texture, uint8_t faceBits, uint8_t alpha, uint16_t group, uint16_t v0, uint16_t v1,
+           uint16_t t0, uint16_t t1) {
+    Bytes name(16, 0);
+    std::copy(texture.begin(), texture.end(), name.begin());
+    return Cat({name, U8s({faceBits, alpha}), U16(0), U16(group), U16(0), U16(v0), U16(v1), U16(t0), U16(t1)});
+}
+Bytes Triangle(uint16_t a, uint16_t b, uint16_t c) { return Cat({U16(a), U16(b), U16(c), U16(0)}); }
+Bytes Marker(const std::string& name, std::array<float, 12> values) {
+    Bytes field(32, 0);
+    std::copy(name.begin(), name.end(), field.begin());
+    Bytes out = field;
+    for (float v : values) out = Cat({out, F32(v)});
+    return out;
+}
+
+// The game dialog answered by one of its buttons, or closed.
+platform::ScriptedBackend::DialogAnswer PressGame(int button) {
+    return {viperheat::MOD_GAME_DIALOG, 1, [button](QObject* d) {
+                auto* b = d->findChild<QAbstractButton*>(QString::number(button));
+                if (!b) return 2;
+                b->click();
+                return static_cast<QDialog*>(d)->result();
+            }};
+}
+platform::ScriptedBackend::DialogAnswer CloseGame() {
+    return {viperheat::MOD_GAME_DIALOG, 2, [](QObject* d) {
+                static_cast<QDialog*>(d)->reject();
+                return static_cast<QDialog*>(d)->result();
+            }};
+}
+
+tObject Triangle3(const char* name, int material, DWORD renderFlags) {
+    tObject o(name);
+    o.vertices.AddVertex(tPOINT{1, 0, 0}, tPOINT{0.6f, 0.8f, 0});
+    o.vertices.AddVertex(tPOINT{2, 1, 0}, tPOINT{0.6f, 0.8f, 0});
+    o.vertices.AddVertex(tPOINT{3, 0, 1}, tPOINT{0.6f, 0.8f, 0});
+    tFace f;
+    f.MakeFace(0, 1, 2);
+    const float us[3] = {0, 1, 0}, vs[3] = {0, 0, 1};
+    for (int c = 0; c < 3; ++c) {
+        f.u[c] = us[c];
+        f.v[c] = vs[c];
+    }
+    f.materialIndex = material;
+    f.renderFlags = renderFlags;
+    o.faces.AddFace(f);
+    return o;
+}
+
+// A car of two groups (0 and 2, one textured transparent material and one
+// plain), a marker with its axes, and an object of another car.
+void BuildCar(qltest::FilterScene& scene) {
+    qltest::AddMaterial(scene.engine, "Body", 1, 1, 1, 1, "body.tga");
+    scene.engine.materials.Get(qltest::AddMaterial(scene.engine, "Plain", 1, 0, 0))->alpha.kind = 0;
+    tObject g0 = Triangle3("car[0]", 0, 0x20), g2 = Triangle3("car[2]", 1, 0x30), other = Triangle3("bus[0]", 1, 0);
+    g0.Select();
+    tObject lamp("car:lamp", 0, 0);
+    SetMatrixXVector(lamp.matrix, {0, 0, 1});
+    SetMatrixYVector(lamp.matrix, {0, 1, 0});
+    SetMatrixZVector(lamp.matrix, {-1, 0, 0});
+    SetMatrixPosition(lamp.matrix, {1, 2, 3});
+    for (tObject* o : {&g0, &other, &lamp, &g2}) scene.objects.AddObject(o);
+}
+
+// The scene above as the layout has it: group 2 first, then group 0, the
+// x axis mirrored, transparency in byte 17.
+Bytes CarFile() {
+    const float n = -0.6f;
+    return Cat({Header(), Counts(6, 2, 2, 1),
+                Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0), Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0), Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1),
+                Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0), Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0), Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1),
+                Part("null.tex", 4, 0, 2, 0, 3, 0, 1), Part("body.tex", 0, 1, 0, 3, 6, 1, 2),
+                Triangle(0, 1, 2), Triangle(3, 4, 5),
+                Marker("lamp", {-0.0f, 0, 1, -0.0f, 1, 0, 1, 0, 0, -1, 2, 3})});
+}
+
+DWORD ExportCar(qltest::FilterHost& host, const std::string& path, int button = viperheat::IDC_VIPER_RACING) {
+    // The object chooser keeps the selection the test made.
+    host.requests().Respond(SR_SELECT_OBJECTS, [&host](const qltest::RequestCall&) {
+        host.scene().objects.objects[0].Select();
+        return uintptr_t(1);
+    });
+    host.prompts().answerDialog(button ? PressGame(button) : CloseGame());
+    return host.exportFile(path);
+}
+
+}  // namespace
+
+TEST(ViperHeatFilter, Probes) {
+    qltest::FilterModule filter("viperheat.qlf");
+    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Capabilities")(0), 0x107Au);
+    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Supports")(0), 3u);
+    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("DynamicLoading")(0), 1u);
+    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterExtension")(0), "mod");
+    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterMask")(0), "Viper Racing & Nascar Heat (*.mod)|*.mod|");
+}
+
+// Both games write the same bytes (the transparency bit lives in byte 17);
+// the unselected group of the chosen car is written, the other car is not.
+TEST(ViperHeatFilter, ExportWritesTheLayoutsBytes) {
+    for (int button : {viperheat::IDC_VIPER_RACING, viperheat::IDC_NASCAR_HEAT}) {
+        qltest::FilterHost host("viperheat.qlf");
+        BuildCar(host.scene());
+        qltest::TempFiles files;
+        ASSERT_EQ(ExportCar(host, files.path("car.mod"), button), kExported);
+        EXPECT_EQ(files.read("car.mod"), CarFile()) << button;
+        EXPECT_TRUE(host.prompts().messages().empty());
+        for (int i = 0; i < host.scene().objects.count; ++i)
+            EXPECT_FALSE(host.scene().objects.objects[i].Selected()) << i;
+    }
+}
+
+// Positions, normals, UVs, materials, names, both face flags and the
+// transparency come back.
+TEST(ViperHeatFilter, RoundTripKeepsTheCar) {
+    qltest::FilterHost host("viperheat.qlf");
+    BuildCar(host.scene());
+    qltest::TempFiles files;
+    ASSERT_EQ(ExportCar(host, files.path("Car.MOD")), kExported);
+    qltest::FilterScene back;
+    host.prompts().answerDialog(PressGame(viperheat::IDC_NASCAR_HEAT));
+    ASSERT_EQ(host.filter().Import(files.path("Car.MOD"), back.objects, back.engine), kImported);
+    ASSERT_EQ(back.objects.count, 3);
+    const char* names[3] = {"car[0]", "car[2]", "car:lamp"};
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(back.objects.objects[i].name, names[i]);
+    const tObject& was = host.scene().objects.objects[0];
+    for (int i = 0; i < 2; ++i) {
+        const tObject& o = back.objects.objects[i];
+        ASSERT_EQ(o.vertices.count, 3);
+        ASSERT_EQ(o.faces.count, 1);
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_EQ(o.vertices.items[v].position, was.vertices.items[v].position);
+            EXPECT_EQ(o.vertices.items[v].normal, was.vertices.items[v].normal);
+            EXPECT_EQ(o.faces.items[0].vertexIndex[v], v);
+            EXPECT_EQ(o.faces.items[0].u[v], was.faces.items[0].u[v]);
+            EXPECT_EQ(o.faces.items[0].v[v], was.faces.items[0].v[v]);
+        }
+        EXPECT_FALSE(o.Hidden());
+    }
+    EXPECT_EQ(back.objects.objects[0].faces.items[0].renderFlags, 0x20u);
+    EXPECT_EQ(back.objects.objects[1].faces.items[0].renderFlags, 0x30u);
+    // One material per part, in part order: group 2's plain part first.
+    ASSERT_EQ(back.engine.materials.count(), 2);
+    EXPECT_STREQ(back.engine.materials.Get(0)->name, "Textured Material: null.tga");
+    EXPECT_STREQ(back.engine.materials.Get(1)->name, "Textured Material: body.tga");
+    EXPECT_EQ(back.engine.materials.Get(0)->alpha.kind, 0);
+    EXPECT_EQ(back.engine.materials.Get(1)->alpha.kind, 1);
+    EXPECT_EQ(back.objects.objects[0].faces.items[0].materialIndex, 1);
+    const tObject& lamp = back.objects.objects[2];
+    EXPECT_EQ(GetMatrixPosition(lamp.matrix), (tPOINT{1, 2, 3}));
+    EXPECT_EQ(GetMatrixXVector(lamp.matrix), (tPOINT{0, 0, 1}));
+    EXPECT_EQ(GetMatrixZVector(lamp.matrix), (tPOINT{-1, 0, 0}));
+    EXPECT_EQ(lamp.vertices.count, 6);
+    EXPECT_EQ(lamp.faces.count, 8);
+}
+
+// Hand-made files: the header word at 12 is not compared, a part without
+// ".tex" names ".tga", byte 16 gives the two face flags, groups 12 and up
+// arrive hidden, a marker stands alone.
+TEST(ViperHeatFilter, ReadsHandMadeFiles) {
+    struct FaceBits {
+        uint8_t byte16;
+        DWORD flags;
+    } table[] = {{0, 0x20}, {1, 0}, {4, 0x30}, {5, 0x10}};
+    Bytes vertices, parts, triangles;
+    for (uint16_t k = 0; k < 4; ++k) {
+        for (int c = 0; c < 3; ++c) vertices = Cat({vertices, Vertex(float(c), 0, float(k), 0, 1, 0, 0.5f, 0.25f)});
+        parts = Cat({parts, Part(k == 1 ? "WHEEL" : "Tyre.TEX", table[k].byte16, 0, k < 2 ? 3 : 12, uint16_t(3 * k),
+                                 uint16_t(3 * k + 3), k, uint16_t(k + 1))});
+        triangles = Cat({triangles, Triangle(uint16_t(3 * k), uint16_t(3 * k + 2), uint16_t(3 * k + 1))});
+    }
+    const Bytes file = Cat({Header(0xDEADBEEF), Counts(12, 4, 4, 1), vertices, parts, triangles,
+                            Marker("exhaust", {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0})});
+    qltest::FilterHost host("viperheat.qlf");
+    qltest::TempFiles files;
+    host.prompts().answerDialog(CloseGame());
+    ASSERT_EQ(host.importFile(files.write("c:\\Cars\\Viper.mod", file)), kImported);
+    tObjectSet& o = host.scene().objects;
+    ASSERT_EQ(o.count, 3);
+    EXPECT_STREQ(o.objects[0].name, "viper[3]");
+    EXPECT_STREQ(o.objects[1].name, "viper[12]");
+    EXPECT_STREQ(o.objects[2].name, "viper:exhaust");
+    EXPECT_FALSE(o.objects[0].Hidden());
+    EXPECT_TRUE(o.objects[1].Hidden());
+    ASSERT_EQ(o.objects[0].faces.count, 2);
+    ASSERT_EQ(o.objects[1].faces.count, 2);
+    for (int k = 0; k < 4; ++k) {
+        const tFace& f = o.objects[k / 2].faces.items[k % 2];
+        EXPECT_EQ(f.renderFlags, table[k].flags) << k;
+        EXPECT_EQ(f.materialIndex, k);
+        EXPECT_EQ(f.vertexIndex[1], 3 * (k % 2) + 2);
+        EXPECT_EQ(f.v[0], 0.25f);
+    }
+    EXPECT_STREQ(host.scene().engine.materials.Get(1)->name, "Textured Material: .tga");
+    EXPECT_STREQ(host.scene().engine.materials.Get(0)->name, "Textured Material: tyre.tga");
+    EXPECT_EQ(o.objects[0].vertices.items[1].position, (tPOINT{-1, 0, 0}));
+    EXPECT_EQ(GetMatrixPosition(o.objects[2].matrix), (tPOINT{-5, 0, 0}));
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
+// Files the layout does not allow are refused with their message.
+TEST(ViperHeatFilter, RefusesFilesOutsideTheLayout) {
+    const Bytes triangle = Cat({Vertex(0, 0, 0, 0, 1, 0, 0, 0), Vertex(1, 0, 0, 0, 1, 0, 0, 0),
+                                Vertex(0, 0, 1, 0, 1, 0, 0, 0)});
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* text;
+    } cases[] = {
+        {"version", Cat({Magic("0SER"), Magic("FNIM"), U32(2), U32(0), Magic("!IGM"), Counts(0, 0, 0, 0)}),
+         "Invalid file header."},
+        {"vertex count", Cat({Header(), Counts(32000, 0, 0, 0)}), "Invalid Mesh descriptor."},
+        {"negative count", Cat({Header(), Counts(0xFFFFFFFF, 0, 0, 0)}), "Invalid Mesh descriptor."},
+        {"part count", Cat({Header(), Counts(0, 1000, 0, 0)}), "Invalid Mesh descriptor."},
+        {"index outside its part",
+         Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 0, 0, 2, 0, 1), Triangle(0, 1, 2)}),
+         "has a triangle outside its vertices"},
+        {"group 100", Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 100, 0, 3, 0, 1), Triangle(0, 1, 2)}),
+         "group number above 99"},
+        {"range", Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 0, 0, 4, 0, 1), Triangle(0, 1, 2)}),
+         "names vertices"},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("viperheat.qlf");
+        qltest::TempFiles files;
+        host.prompts().answerDialog(CloseGame());
+        EXPECT_EQ(host.importFile(files.write("bad.mod", c.file)), 0u) << c.name;
+        ASSERT_EQ(host.prompts().texts().size(), 1u) << c.name;
+        EXPECT_NE(host.prompts().texts()[0].find(c.text), std::string::npos) << c.name << host.prompts().texts()[0];
+        EXPECT_EQ(host.scene().objects.count, 0) << c.name;
+    }
+}
+
+TEST(ViperHeatFilter, DamagedFilesAreRefusedWithOneMessage) {
+    qltest::FilterModule filter("viperheat.qlf");
+    const qltest::SweepResult r = qltest::SweepImport(
+        filter, CarFile(),
+        {.fileName = "car.mod", .mutations = 1500, .prepare = [](platform::ScriptedBackend& b) {
+             b.answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
+         }});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GE(r.refused, CarFile().size());
+}
+
+// The dialog's buttons; closing it, or cancelling the object choice,
+// leaves an existing target as it was.
+TEST(ViperHeatFilter, CancelLeavesTheTargetUntouched) {
+    qltest::FilterHost host("viperheat.qlf");
+    BuildCar(host.scene());
+    qltest::TempFiles files;
+    const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
+    host.requests().Respond(SR_SELECT_OBJECTS, [&host](const qltest::RequestCall&) {
+        host.scene().objects.objects[0].Select();
+        return uintptr_t(1);
+    });
+    host.prompts().answerDialog({viperheat::MOD_GAME_DIALOG, 2, [](QObject* d) {
+                                     auto* dialog = static_cast<CPluginDialog*>(d);
+                                     EXPECT_EQ(dialog->windowTitle().toStdString(), "Chose MOD file format:");
+                                     EXPECT_EQ(dialog->ControlAs<QAbstractButton>(viperheat::IDC_VIPER_RACING)->text(),
+                                               "Viper Racing");
+                                     EXPECT_EQ(dialog->ControlAs<QAbstractButton>(viperheat::IDC_NASCAR_HEAT)->text(),
+                                               "Nascar Heat");
+                                     dialog->reject();
+                                     return dialog->result();
+                                 }});
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
+    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(IDCANCEL); });
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(files.names(), std::vector<std::string>{"car.mod"});
+}
+
+// With nothing selected the question comes; No ends the export.
+TEST(ViperHeatFilter, NoSelectionAsksAndNoEnds) {
+    qltest::FilterHost host("viperheat.qlf");
+    BuildCar(host.scene());
+    qltest::TempFiles files;
+    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(1); });
+    host.prompts().answer(IDNO);
+    EXPECT_EQ(host.exportFile(files.path("car.mod")), 0u);
+    ASSERT_EQ(host.prompts().texts().size(), 1u);
+    EXPECT_NE(host.prompts().texts()[0].find("Can't find any selected object."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(files.path("car.mod")));
+}

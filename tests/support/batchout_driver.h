@@ -1,0 +1,125 @@
+// The multiple-file export as the program runs it, for the format filters'
+// tests: batchout.qlp and one built filter copied into a program folder,
+// found by the plug-in manager, the "Export..." command's dialog answered by
+// script (a format picked by its title, the target folder chosen through
+// "..."), the files written into that folder.
+//
+//   qltest::BatchoutDriver run("viperheat.qlf");
+//   run.Export(objects, engine, "Viper Racing MOD");
+//   run.OutFiles();   // the names written
+//
+// A test binary that uses it links quillon_core and batchout_logic and has
+// a widget application (the filter harness gives one).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "batchout/logic/export_dialog.h"
+#include "core/plugins/discovery.h"
+#include "core/plugins/plugin_manager.h"
+#include "dravel/objectset.h"
+#include "dravel/state.h"
+#include "fennick/direct3d.h"
+#include "sdk/requests.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+
+namespace qltest {
+
+class BatchoutDriver {
+public:
+    explicit BatchoutDriver(const std::string& filterFile) : filterFile_(filterFile) {
+        out_ = folder_.file("Out");
+        QDir().mkpath(QString::fromStdString(out_));
+        QDir().mkpath(QString::fromStdString(folder_.file("Filters")));
+    }
+
+    const std::string& OutFolder() const { return out_; }
+    std::string OutPath(const std::string& name) const { return out_ + "/" + name; }
+    std::vector<std::string> OutFiles() const {
+        std::vector<std::string> names;
+        for (const QString& e : QDir(QString::fromStdString(out_)).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            names.push_back(e.toStdString());
+        return names;
+    }
+
+    // Runs "Export..." over the scene with the format `title`; the objects'
+    // own selection decides what the list offers as chosen.
+    void Export(tObjectSet& objects, CDirect3D& engine, const char* title) {
+        ASSERT_FALSE(folder_.copyPlugin("Plugins", "batchout.qlp").empty());
+        ASSERT_FALSE(folder_.copyPlugin("Filters", filterFile_).empty());
+        char* cwd = getcwd(nullptr, 0);
+        const std::string before = cwd;
+        std::free(cwd);
+        const tProcParams saved = CurrentState.params;
+        CPluginManager manager;
+        Manager() = &manager;
+        CurrentState.params.objectSet = &objects;
+        CurrentState.params.engine = &engine;
+        CurrentState.params.systemRequest = &Dispatch;
+        DiscoverPlugins(manager, folder_.path(), nullptr, &CurrentState.params);
+        manager.SafeLoadAll(&CurrentState.params);
+        sPlugin* batchout = nullptr;
+        for (int i = 0; i < manager.Count(); ++i)
+            if (std::strstr(manager.Plugin(i)->path, "batchout.qlp")) batchout = manager.Plugin(i);
+        EXPECT_NE(batchout, nullptr);
+        if (batchout) {
+            ScriptedPrompts prompts;
+            const std::string out = out_;
+            prompts.answerDialog({batchout::kDialogName, IDOK, [&prompts, out, title](QObject* d) {
+                                      auto* combo = d->findChild<QComboBox*>(QString::number(batchout::IDC_FORMAT));
+                                      EXPECT_NE(combo, nullptr);
+                                      if (!combo) return IDCANCEL;
+                                      const int index = combo->findText(QString::fromUtf8(title));
+                                      EXPECT_GE(index, 0) << title;
+                                      combo->setCurrentIndex(index);
+                                      prompts.answerFolder(out);
+                                      d->findChild<QPushButton*>(QString::number(batchout::IDC_BROWSE))->click();
+                                      return IDOK;
+                                  }});
+            auto activate = reinterpret_cast<tProcedure>(batchout->GetProc("ExportActivate"));
+            EXPECT_NE(activate, nullptr);
+            if (activate) activate(&CurrentState.params);
+            messages_ = prompts.texts();
+        }
+        manager.UnloadAll(&CurrentState.params);
+        CurrentState.params = saved;
+        Manager() = nullptr;
+        EXPECT_EQ(chdir(before.c_str()), 0);
+    }
+
+    // The texts of the boxes the last run showed.
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+private:
+    static CPluginManager*& Manager() {
+        static CPluginManager* manager = nullptr;
+        return manager;
+    }
+    static uintptr_t Dispatch(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
+        CPluginManager* m = Manager();
+        if (!m) return 0;
+        if (code == SR_GET_PLUGINS) {
+            *reinterpret_cast<sPlugin**>(a4) = m->Plugins();
+            *reinterpret_cast<int*>(a5) = m->Count();
+            return 1;
+        }
+        tSystemRequest handler = m->FindSystemRequest(code);
+        return handler ? handler(code, a2, a3, a4, a5) : 0;
+    }
+
+    std::string filterFile_;
+    TempProgramFolder folder_;
+    std::string out_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace qltest
