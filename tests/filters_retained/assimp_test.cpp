@@ -9,8 +9,8 @@ namespace {
 
 TEST(RetainedFilter, ProbesAsAnExportOnlyFilter) {
     qltest::FilterModule filter("retained.qlf");
-    using Word = DWORD (*)(DWORD);
-    using Text = const char* (*)(DWORD);
+    using Word = tIndexWordProc;
+    using Text = tIndexTextProc;
     EXPECT_EQ(filter.entry<Word>("Capabilities")(0), 0x106Fu);
     EXPECT_EQ(filter.entry<Word>("Supports")(0), 2u);
     EXPECT_EQ(filter.entry<Word>("DynamicLoading")(0), 0u);
