@@ -1,0 +1,56 @@
+#include "interceptor/hp2_index.h"
+
+#include <charconv>
+#include <optional>
+
+namespace hp2 {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The line's first `count` blank-separated fields (fewer when it has fewer).
+std::vector<std::string_view> Fields(std::string_view line, size_t count) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (fields.size() < count) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i == line.size()) break;
+        const size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+std::optional<uint32_t> Hex(std::string_view field) {
+    if (field.size() > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X')) field.remove_prefix(2);
+    uint32_t value = 0;
+    const auto r = std::from_chars(field.data(), field.data() + field.size(), value, 16);
+    if (r.ec != std::errc() || r.ptr != field.data() + field.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::vector<IndexLine> ReadIndex(std::string_view text) {
+    std::vector<IndexLine> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::vector<std::string_view> f = Fields(line, 5);
+        if (f.size() < 5) break;
+        const auto offset = Hex(f[1]), indices = Hex(f[2]), vertices = Hex(f[3]), faces = Hex(f[4]);
+        if (!offset || !indices || !vertices || !faces) break;
+        IndexLine l;
+        l.name = std::string(f[0].substr(0, kNameSize - 1));
+        l.offset = *offset;
+        l.indices = *indices;
+        l.vertices = *vertices;
+        l.faces = *faces;
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+}  // namespace hp2

@@ -1,0 +1,146 @@
+#include "retained/scene_adapter.h"
+
+#include <cstring>
+#include <map>
+
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "retained/identifiers.h"
+
+namespace retained {
+namespace {
+
+constexpr const char* kDefaultMaterial = "<default material>";
+
+std::string BoundedName(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+// The material's name as the file writes it ("default" for the default one).
+std::string FileName(const std::string& name) { return name == kDefaultMaterial ? "default" : name; }
+
+// A texture name inside the format's quotes: no quote can end it early.
+std::string QuotedText(const char* name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c == '"') c = '\'';
+    return out;
+}
+
+xtext::Material MakeMaterial(const tMaterialRecord& r, const tTextureSet& textures, std::string identifier) {
+    xtext::Material m;
+    m.name = std::move(identifier);
+    const D3DMATERIAL7& d = r.material;
+    const float diffuse[4] = {d.diffuse.r, d.diffuse.g, d.diffuse.b, d.diffuse.a};
+    std::memcpy(m.diffuse, diffuse, sizeof diffuse);
+    m.power = r.shine * 100.0f;
+    const float specular[3] = {d.specular.r, d.specular.g, d.specular.b};
+    const float emissive[3] = {d.emissive.r, d.emissive.g, d.emissive.b};
+    std::memcpy(m.specular, specular, sizeof specular);
+    std::memcpy(m.emissive, emissive, sizeof emissive);
+    if (r.textureIndex[TS_PRIMARY] >= 0) {
+        const char* name = textures.GetName(r.textureIndex[TS_PRIMARY]);
+        if (name && *name) m.texture = QuotedText(name);
+    }
+    return m;
+}
+
+xtext::Entry EntryOf(const tNormalVertex& v) {
+    xtext::Entry e;
+    const float p[3] = {v.position.x, v.position.y, v.position.z};
+    const float n[3] = {v.normal.x, v.normal.y, v.normal.z};
+    std::memcpy(e.position, p, sizeof p);
+    std::memcpy(e.normal, n, sizeof n);
+    return e;
+}
+
+bool ValidFace(const tFace& f, int vertices) {
+    for (int k : f.vertexIndex)
+        if (k < 0 || k >= vertices) return false;
+    return true;
+}
+
+}  // namespace
+
+xtext::Mesh BuildMesh(const tObject& object, const std::vector<std::string>& materialNames) {
+    xtext::Mesh mesh;
+    const int vertices = object.vertices.count;
+    mesh.entries.reserve(size_t(vertices));
+    for (int i = 0; i < vertices; ++i) mesh.entries.push_back(EntryOf(object.vertices.items[i]));
+
+    // The material list: the engine indices used, ascending, each once.
+    std::map<int, int> listed;
+    auto materialOf = [&](const tFace& f) {
+        const int m = f.materialIndex;
+        return (m >= 0 && size_t(m) < materialNames.size()) ? m : 0;
+    };
+    for (int i = 0; i < object.faces.count; ++i)
+        if (ValidFace(object.faces.items[i], vertices)) listed[materialOf(object.faces.items[i])] = 0;
+    if (!materialNames.empty()) {
+        for (auto& [index, position] : listed) {
+            position = int(mesh.materials.size());
+            mesh.materials.push_back(materialNames[size_t(index)]);
+        }
+    }
+
+    mesh.faces.reserve(size_t(object.faces.count));
+    for (int i = 0; i < object.faces.count; ++i) {
+        const tFace& f = object.faces.items[i];
+        if (!ValidFace(f, vertices)) continue;
+        xtext::Face face;
+        for (int k = 0; k < 3; ++k) {
+            // Always compared with the vertex's own entry, never with copies.
+            const int own = f.vertexIndex[k];
+            xtext::Entry& e = mesh.entries[size_t(own)];
+            const bool differs = (e.u != xtext::kUnassigned && e.u != f.u[k]) ||
+                                 (e.v != xtext::kUnassigned && e.v != f.v[k]);
+            if (differs) {
+                xtext::Entry copy = e;
+                copy.u = f.u[k];
+                copy.v = f.v[k];
+                face.corners[k] = int(mesh.entries.size());
+                mesh.entries.push_back(copy);
+            } else {
+                e.u = f.u[k];
+                e.v = f.v[k];
+                face.corners[k] = own;
+            }
+        }
+        face.material = materialNames.empty() ? 0 : listed[materialOf(f)];
+        mesh.faces.push_back(face);
+    }
+    return mesh;
+}
+
+Export BuildExport(const tObjectSet& objects, const CDirect3D& engine) {
+    Export out;
+    xtext::IdentifierSet identifiers;
+    identifiers.Reserve("Main");
+    const tMaterials& materials = engine.materials;
+    std::vector<std::string> materialNames(size_t(materials.count()));
+    std::map<std::string, std::string> firstByName;
+    for (int i = 0; i < materials.count(); ++i) {
+        const tMaterialRecord& r = materials.records[size_t(i)];
+        const std::string name = FileName(BoundedName(r.name, sizeof r.name));
+        auto found = firstByName.find(name);
+        if (found != firstByName.end()) {
+            out.repeatedMaterials.push_back(name);
+            materialNames[size_t(i)] = found->second;
+            continue;
+        }
+        const std::string identifier = identifiers.Make(name);
+        firstByName.emplace(name, identifier);
+        materialNames[size_t(i)] = identifier;
+        out.file.materials.push_back(MakeMaterial(r, materials.textures, identifier));
+    }
+    for (int i = 0; i < objects.count; ++i) {
+        const tObject& object = objects.objects[i];
+        if (object.Hidden()) continue;
+        xtext::Mesh mesh = BuildMesh(object, materialNames);
+        // A mesh without faces is no mesh to the format's readers.
+        if (mesh.faces.empty()) continue;
+        mesh.name = identifiers.Make(BoundedName(object.name, sizeof object.name));
+        out.file.meshes.push_back(std::move(mesh));
+    }
+    return out;
+}
+
+}  // namespace retained

@@ -1,0 +1,101 @@
+// citylayout.qlf as the program loads it, with hand-made city files.
+#include <gtest/gtest.h>
+
+#include "citylayout/city_psd.h"
+#include "support/filter_harness.h"
+#include "support/filter_sweep.h"
+
+namespace {
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::F32;
+using qltest::U16;
+using qltest::U32;
+
+Bytes Name(const std::string& s) {
+    Bytes b{uint8_t(s.size())};
+    b.insert(b.end(), s.begin(), s.end());
+    return b;
+}
+
+Bytes Polygon(std::initializer_list<uint16_t> corners, uint32_t extras) {
+    Bytes b = Cat({U32(uint32_t(corners.size())), U32(extras)});
+    for (uint16_t c : corners) b = Cat({b, U16(c), U16(0xBEEF)});
+    for (uint32_t i = 0; i < extras; ++i) b = Cat({b, U16(7)});
+    return b;
+}
+
+// Six vertices (a 2 x 1 block of two squares, 250 units to the metre), two
+// K words, materials "road.bmp" and "kerb.bmp" (M = 3), two polygons
+// (P = 3): a quad and a triangle with a repeated corner.
+Bytes City() {
+    Bytes b = Cat({qltest::U8s({'S', 'D', 'L', '0'}), U32(0), U32(6)});
+    const float xz[6][2] = {{0, 0}, {500, 0}, {500, 250}, {0, 250}, {750, 0}, {750, 250}};
+    for (const auto& p : xz) b = Cat({b, F32(p[0]), F32(125), F32(p[1])});
+    b = Cat({b, U32(2), U32(11), U32(12)});
+    b = Cat({b, U32(3), Name("road.bmp"), Name("kerb.bmp")});
+    b = Cat({b, U32(3), U32(0), Polygon({0, 1, 2, 3}, 2), Polygon({1, 4, 4, 5}, 0)});
+    return Cat({b, U32(0)});
+}
+
+TEST(CityLayoutFilter, ImportsOneObjectWithTriangulatedPolygons) {
+    qltest::FilterHost host("citylayout.qlf");
+    qltest::TempFiles files;
+    const int materialsBefore = host.scene().engine.materials.count();
+    ASSERT_EQ(host.importFile(files.write("downtown.psd", City())), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 1);
+    const tObject& o = set.objects[0];
+    EXPECT_STREQ(o.name, "downtown.psd");
+    ASSERT_EQ(o.vertices.count, 6);
+    EXPECT_FLOAT_EQ(o.vertices.items[2].position.x, 2.0f);
+    EXPECT_FLOAT_EQ(o.vertices.items[2].position.y, 0.5f);
+    EXPECT_FLOAT_EQ(o.vertices.items[2].position.z, 1.0f);
+    EXPECT_EQ(o.faces.count, 3);  // two for the quad, one for the triangle
+    for (int f = 0; f < o.faces.count; ++f) EXPECT_EQ(o.faces.items[f].materialIndex, 0);
+    // Normals from the faces: the flat block faces up or down.
+    EXPECT_NEAR(std::fabs(o.vertices.items[0].normal.y), 1.0f, 1e-5f);
+    ASSERT_EQ(host.scene().engine.materials.count(), materialsBefore + 2);
+    EXPECT_STREQ(host.scene().engine.materials.GetMaterialName(materialsBefore + 1), "kerb.bmp");
+}
+
+TEST(CityLayoutFilter, ReaderRefusesCornersPastTheVertexList) {
+    Bytes b = City();
+    // The quad's first corner (after header, vertices, K block, names and
+    // the polygon header) names vertex 6 of 6.
+    const size_t corner = 12 + 6 * 12 + 12 + 4 + 9 + 9 + 8 + 8;
+    b[corner] = 6;
+    const citypsd::ReadResult r = citypsd::ReadCityFile(b);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    b[corner] = 0;
+    EXPECT_TRUE(citypsd::ReadCityFile(b).ok);
+}
+
+TEST(CityLayoutFilter, DamagedFilesAreRefusedWithOneMessage) {
+    qltest::FilterModule filter("citylayout.qlf");
+    const qltest::SweepResult r = qltest::SweepImport(filter, City(), {.fileName = "city.psd"});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_GT(r.refused, City().size() - 1);
+}
+
+TEST(CityLayoutFilter, MissingFileAndExportMessages) {
+    qltest::FilterHost host("citylayout.qlf");
+    qltest::TempFiles files;
+    EXPECT_EQ(host.importFile(files.path("none.psd")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: can not open the specified file.\nPossible caused by: invalid file "
+              "attributes or share violation.");
+    EXPECT_EQ(host.scene().objects.count, 0);
+    // Export writes an empty file, replacing what was there.
+    const std::string path = files.write("out.psd", City());
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_TRUE(files.read("out.psd").empty());
+    EXPECT_EQ(files.names(), std::vector<std::string>{"out.psd"});
+    EXPECT_EQ(host.prompts().messages().size(), 1u);
+}
+
+}  // namespace

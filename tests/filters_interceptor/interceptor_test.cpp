@@ -1,0 +1,166 @@
+// interceptor.qlf: Hot Pursuit 2 index and geometry files made by hand.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "interceptor/hp2_geometry.h"
+#include "interceptor/hp2_index.h"
+#include "platform/prompt.h"
+#include "platform/scripted.h"
+#include "support/filter_harness.h"
+
+namespace {
+
+using qltest::Bytes;
+using qltest::Cat;
+using qltest::F32;
+using qltest::U16;
+using qltest::U32;
+
+Bytes Vertex(float x, float y, float z, float u, float v) {
+    return Cat({F32(x), F32(y), F32(z), F32(9), F32(0), F32(0), F32(1), F32(9), F32(u), F32(v)});
+}
+
+// Mesh "body" at 0: four vertices, strip 0 1 2 2 3 (one triangle); mesh
+// "wheel" after it: four vertices, strip 0 1 2 3 (two triangles).
+Bytes Geometry() {
+    Bytes body = Cat({Vertex(1, 2, 3, 0.1f, 0.2f), Vertex(4, 5, 6, 0.3f, 0.4f), Vertex(7, 8, 9, 0.5f, 0.6f),
+                      Vertex(1, 1, 1, 0.7f, 0.8f), U32(0xDEAD), U16(0), U16(1), U16(2), U16(2), U16(3)});
+    Bytes wheel = Cat({Vertex(0, 0, 0, 0, 0), Vertex(1, 0, 0, 1, 0), Vertex(0, 1, 0, 0, 1), Vertex(1, 1, 0, 1, 1),
+                       U32(0), U16(0), U16(1), U16(2), U16(3)});
+    return Cat({body, wheel});
+}
+// body: 4 x 40 + 4 + 10 = 174 = 0xAE bytes.
+const char* const kIndex = "body 0 5 4 1\r\nwheel ae 4 4 2\n\nnot read 0 0 0 0\n";
+
+struct Model {
+    qltest::TempFiles files;
+    std::string index;
+    Model(const std::string& text = kIndex, const Bytes& geometry = Geometry(), const char* oName = "car.o") {
+        index = files.write("car.hp2", Bytes(text.begin(), text.end()));
+        files.write(oName, geometry);
+    }
+};
+
+TEST(Hp2Index, FieldsAreBoundedAndReadingStopsAtTheFirstShortLine) {
+    const std::string longName(300, 'n');
+    const auto lines = hp2::ReadIndex(longName + " 0x10 A b C\nshort 1 2 3\nlost 0 0 0 0\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].name, std::string(63, 'n'));
+    EXPECT_EQ(lines[0].offset, 0x10u);
+    EXPECT_EQ(lines[0].indices, 10u);
+    EXPECT_EQ(lines[0].vertices, 11u);
+    EXPECT_EQ(lines[0].faces, 12u);
+    EXPECT_TRUE(hp2::ReadIndex("a 0 0 0 zz\n").empty());
+    EXPECT_TRUE(hp2::ReadIndex("a 0 0 0 100000000\n").empty());  // past 32 bits
+    EXPECT_TRUE(hp2::ReadIndex("").empty());
+}
+
+TEST(Hp2Strip, WindowsWithRepeatedIndicesAreSkippedOddOnesReversed) {
+    EXPECT_EQ(hp2::DecodeStrip({0, 1, 2, 2, 3}), (std::vector<std::array<int, 3>>{{0, 1, 2}}));
+    EXPECT_EQ(hp2::DecodeStrip({0, 1, 2, 3}), (std::vector<std::array<int, 3>>{{0, 1, 2}, {1, 3, 2}}));
+    EXPECT_TRUE(hp2::DecodeStrip({0, 1}).empty());
+}
+
+TEST(InterceptorFilter, ProbesAsAnImportOnlyFilter) {
+    qltest::FilterModule filter("interceptor.qlf");
+    using Word = tIndexWordProc;
+    using Text = tIndexTextProc;
+    EXPECT_EQ(filter.entry<Word>("Capabilities")(0), 0x106E107Au);
+    EXPECT_EQ(filter.entry<Word>("Supports")(0), 1u);
+    EXPECT_EQ(filter.entry<Word>("DynamicLoading")(0), 1u);
+    EXPECT_STREQ(filter.entry<Text>("GetFilterMask")(0), "Need for Speed HP2 (*.hp2)|*.hp2|");
+    EXPECT_STREQ(filter.entry<Text>("GetFilterExtension")(0), "hp2");
+    EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
+}
+
+TEST(InterceptorFilter, ImportsEveryIndexedMeshWithTurnedAxes) {
+    qltest::FilterHost host("interceptor.qlf");
+    Model model;
+    EXPECT_EQ(host.importFile(model.index), 3u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 2);
+    const tObject& body = set.objects[0];
+    EXPECT_STREQ(body.name, "body");
+    ASSERT_EQ(body.vertices.count, 4);
+    EXPECT_EQ(body.vertices.items[1].position, (tPOINT{-4, 5, -6}));
+    EXPECT_EQ(body.vertices.items[1].normal, (tPOINT{0, 0, -1}));
+    ASSERT_EQ(body.faces.count, 1);
+    EXPECT_EQ(body.faces.items[0].vertexIndex[2], 2);
+    EXPECT_FLOAT_EQ(body.faces.items[0].u[2], 0.5f);
+    EXPECT_FLOAT_EQ(body.faces.items[0].v[2], 0.6f);
+    const tObject& wheel = set.objects[1];
+    EXPECT_STREQ(wheel.name, "wheel");
+    ASSERT_EQ(wheel.faces.count, 2);
+    // The second window is reversed: (1, 3, 2) with its corners' UVs.
+    EXPECT_EQ(wheel.faces.items[1].vertexIndex[1], 3);
+    EXPECT_FLOAT_EQ(wheel.faces.items[1].u[1], 1.0f);
+    EXPECT_EQ(wheel.requireFlags & RQ_REBUILD, RQ_REBUILD);
+}
+
+TEST(InterceptorFilter, GeometryFileIsFoundWhateverItsCase) {
+    qltest::FilterHost host("interceptor.qlf");
+    Model model(kIndex, Geometry(), "CAR.O");
+    EXPECT_EQ(host.importFile(model.index), 3u);
+    EXPECT_EQ(host.scene().objects.count, 2);
+}
+
+TEST(InterceptorFilter, MissingGeometryFileAndStripsWithoutFaces) {
+    qltest::FilterHost host("interceptor.qlf");
+    qltest::TempFiles files;
+    const std::string index = files.write("lone.hp2", qltest::Bytes{'a', ' ', '0', ' ', '2', ' ', '1', ' ', '0'});
+    EXPECT_EQ(host.importFile(index), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Can't open file\nPossible caused by: interlocked or share violation");
+    EXPECT_EQ(host.scene().objects.count, 0);
+    // A mesh with two indices has no faces.
+    files.write("lone.o", Cat({Vertex(0, 0, 0, 0, 0), U32(0), U16(0), U16(0)}));
+    EXPECT_EQ(host.importFile(index), 3u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_EQ(host.scene().objects.objects[0].faces.count, 0);
+}
+
+// Every prefix and seeded byte changes of one of the two files (the other
+// kept whole): a refused import shows one message box and leaves the scene
+// as it was.
+void Sweep(bool geometry) {
+    qltest::FilterModule filter("interceptor.qlf");
+    const std::string text = kIndex;
+    const Bytes good = geometry ? Geometry() : Bytes(text.begin(), text.end());
+    std::vector<Bytes> inputs;
+    for (size_t n = 0; n < good.size(); ++n) inputs.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(n));
+    std::mt19937 random(geometry ? 3 : 4);
+    for (int k = 0; k < 500; ++k) {
+        Bytes changed = good;
+        const size_t at = random() % changed.size();
+        changed[at] = uint8_t(changed[at] + 1 + random() % 255);
+        inputs.push_back(changed);
+    }
+    size_t refused = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        Model model(geometry ? text : std::string(inputs[i].begin(), inputs[i].end()),
+                    geometry ? inputs[i] : Geometry());
+        qltest::FilterScene scene;
+        tObject kept = qltest::MakeQuad("Kept");
+        scene.objects.AddObject(&kept);
+        const qltest::SceneSnapshot before = qltest::SnapshotFilterScene(scene);
+        platform::ScriptedBackend prompts;
+        platform::BackendScope scope(&prompts);
+        if (filter.Import(model.index, scene.objects, scene.engine) == 3) continue;
+        ++refused;
+        EXPECT_EQ(prompts.messages().size(), 1u);
+        EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotFilterScene(scene)));
+    }
+    // Every prefix of the geometry cuts the last mesh short.
+    if (geometry) {
+        EXPECT_GE(refused, good.size());
+    }
+}
+
+TEST(InterceptorFilter, DamagedGeometryFilesAreRefusedWithOneMessage) { Sweep(true); }
+TEST(InterceptorFilter, DamagedIndexFilesAreRefusedWithOneMessage) { Sweep(false); }
+
+}  // namespace
