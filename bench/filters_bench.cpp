@@ -46,6 +46,10 @@ struct FilterCase {
     // The format holds one object: each object is selected alone and
     // written to a file of its own, and every file is imported.
     bool objectPerFile = false;
+    // The export writes files of its own beside the chosen one (side files,
+    // backups, one file per object group): the filter's files go into a
+    // folder of their own, counted and removed as a whole.
+    bool ownFolder = false;
 };
 
 // Car parts of the Colin McRae Rally 2 models.
@@ -66,6 +70,13 @@ uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t
     return 1;
 }
 
+// Re-Volt vehicle parts, one .prm file each (the last character is the
+// level of detail).
+const char* const kPrmParts[] = {"body.prm0",   "wheelfl.prm0", "wheelfr.prm0", "wheelbl.prm0",
+                                 "wheelbr.prm0", "axlefl.prm0",  "axlefr.prm0",  "axlebl.prm0",
+                                 "axlebr.prm0",  "springfl.prm0", "springfr.prm0", "springbl.prm0",
+                                 "springbr.prm0", "aerial.prm0",  "spinner.prm0", "bonnet.prm0"};
+
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
@@ -78,6 +89,7 @@ const FilterCase kFilters[] = {
     {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
     {"paddock.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
     {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
+    {"rcracer.qlf", "prm", 65535, 65535, kTriangles, 1, 0, false, kPrmParts, 16, false, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
@@ -204,6 +216,7 @@ struct LoadedFilter {
     tFilterProc importProc = nullptr;
     tFilterProc exportProc = nullptr;
     std::vector<std::string> files;
+    std::string folder;  // the filter's own folder, "" for none
     tObjectSet scene;
     CDirect3D engine;
     bool exported = false;
@@ -241,6 +254,12 @@ struct LoadedFilter {
     }
     uintmax_t Bytes() const {
         uintmax_t bytes = 0;
+        if (!folder.empty()) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+                if (entry.is_regular_file()) bytes += entry.file_size();
+            return bytes;
+        }
         for (const std::string& file : files)
             if (std::filesystem::exists(file)) bytes += std::filesystem::file_size(file);
         return bytes;
@@ -315,8 +334,14 @@ int main(int argc, char** argv) {
         AddMaterials(f->engine);
         BuildObjectSet(c, f->shape, f->scene);
         const int fileCount = c.objectPerFile ? f->shape.objects : 1;
+        std::filesystem::path into = folder;
+        if (c.ownFolder) {
+            into /= "bench_filters_" + std::to_string(getpid()) + "_" + f->name;
+            std::filesystem::create_directories(into);
+            f->folder = into.string();
+        }
         for (int i = 0; i < fileCount; ++i)
-            f->files.push_back((folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
+            f->files.push_back((into / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
                                           std::to_string(i) + "." + c.extension))
                                    .string());
         LoadedFilter* p = f.get();
@@ -334,6 +359,7 @@ int main(int argc, char** argv) {
             std::printf("%-12s export %7.2f x, import %7.2f x the bare build of the same %ld triangles (%d objects)\n",
                         f->name.c_str(), exported / bare, imported / bare, f->shape.Triangles(), f->shape.objects);
         for (const std::string& file : f->files) std::filesystem::remove(file);
+        if (!f->folder.empty()) std::filesystem::remove_all(f->folder);
         platform::unloadModule(f->module);
     }
     benchmark::Shutdown();
