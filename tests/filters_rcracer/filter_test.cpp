@@ -237,6 +237,16 @@ TEST(RcracerExport, LevelsOfOneGroupGoToOneFileInLevelOrder) {
     EXPECT_TRUE(host.prompts().messages().empty());
 }
 
+TEST(RcracerExport, AGroupHeadWithoutLevelIsNamedOnceAndWrittenAsLevelZero) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    host.scene().objects.AddObjectMove(qltest::MakeQuad("roof.prmX"));
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(files.path("roof.prm")), 0u);
+    EXPECT_EQ(host.prompts().texts(), std::vector<std::string>{"Unknown Level of detail in object: roof.prmX"});
+    EXPECT_EQ(ReadPrmFile(files, "roof.prm").meshes.size(), 1u);
+}
+
 TEST(RcracerExport, KeepsTheOldFileAsBackupAndNamesStayInTheFolder) {
     qltest::FilterHost host(kFilterFile);
     Files outer;
