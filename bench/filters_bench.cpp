@@ -48,7 +48,18 @@ struct FilterCase {
     // written to a file of its own, and every file is imported.
     bool objectPerFile = false;
     int dialogButton = 1;  // the button that accepts the settings dialog
+    // The export writes files of its own beside the chosen one (side files,
+    // backups, one file per object group): the filter's files go into a
+    // folder of their own, counted and removed as a whole.
+    bool ownFolder = false;
 };
+
+// Re-Volt vehicle parts, one .prm file each (the last character is the
+// level of detail).
+const char* const kPrmParts[] = {"body.prm0",   "wheelfl.prm0", "wheelfr.prm0", "wheelbl.prm0",
+                                 "wheelbr.prm0", "axlefl.prm0",  "axlefr.prm0",  "axlebl.prm0",
+                                 "axlebr.prm0",  "springfl.prm0", "springfr.prm0", "springbl.prm0",
+                                 "springbr.prm0", "aerial.prm0",  "spinner.prm0", "bonnet.prm0"};
 
 // Car parts of the Colin McRae Rally 2 models.
 const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", "Inter", "Glass",  "Body",
@@ -88,6 +99,7 @@ const FilterCase kFilters[] = {
     {"midtowntwo.qlf", "pkg", 65536, 1 << 20, kTriangles, 1, 0, true},
     {"viperheat.qlf", "mod", 7000, 7000, 4 * 6962, 1, 256, true, kModGroups, 4, false, 1000},
     {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads * kLargestSideQuads, 1, 0, true, nullptr, 0, false, 1000},
+    {"rcracer.qlf", "prm", 65535, 65535, kTriangles, 1, 0, false, kPrmParts, 16, false, 1, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
@@ -214,6 +226,7 @@ struct LoadedFilter {
     tFilterProc importProc = nullptr;
     tFilterProc exportProc = nullptr;
     std::vector<std::string> files;
+    std::string folder;  // the filter's own folder, "" for none
     tObjectSet scene;
     CDirect3D engine;
     bool exported = false;
@@ -251,6 +264,12 @@ struct LoadedFilter {
     }
     uintmax_t Bytes() const {
         uintmax_t bytes = 0;
+        if (!folder.empty()) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+                if (entry.is_regular_file()) bytes += entry.file_size();
+            return bytes;
+        }
         for (const std::string& file : files)
             if (std::filesystem::exists(file)) bytes += std::filesystem::file_size(file);
         return bytes;
@@ -325,8 +344,14 @@ int main(int argc, char** argv) {
         AddMaterials(f->engine);
         BuildObjectSet(c, f->shape, f->scene);
         const int fileCount = c.objectPerFile ? f->shape.objects : 1;
+        std::filesystem::path into = folder;
+        if (c.ownFolder) {
+            into /= "bench_filters_" + std::to_string(getpid()) + "_" + f->name;
+            std::filesystem::create_directories(into);
+            f->folder = into.string();
+        }
         for (int i = 0; i < fileCount; ++i)
-            f->files.push_back((folder / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
+            f->files.push_back((into / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
                                           std::to_string(i) + "." + c.extension))
                                    .string());
         LoadedFilter* p = f.get();
@@ -344,6 +369,7 @@ int main(int argc, char** argv) {
             std::printf("%-12s export %7.2f x, import %7.2f x the bare build of the same %ld triangles (%d objects)\n",
                         f->name.c_str(), exported / bare, imported / bare, f->shape.Triangles(), f->shape.objects);
         for (const std::string& file : f->files) std::filesystem::remove(file);
+        if (!f->folder.empty()) std::filesystem::remove_all(f->folder);
         platform::unloadModule(f->module);
     }
     benchmark::Shutdown();

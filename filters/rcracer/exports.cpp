@@ -1,0 +1,167 @@
+// rcracer.qlf: imports and exports Re-Volt vehicles, a family of .prm files
+// listed with their offsets and texture names in "ql_model.inf" in the
+// vehicle's folder.
+#include <QWidget>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dravel/atomic_file.h"
+#include "dravel/file.h"
+#include "dravel/paths.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/message.h"
+#include "filtercommon/probe.h"
+#include "platform/prompt.h"
+#include "rcracer/prm.h"
+#include "rcracer/scene_adapter.h"
+#include "rcracer/side_file.h"
+
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "ReVolt Meshes (*.prm)|*.prm|", "prm")
+
+namespace {
+
+constexpr const char* kNoSideFile =
+    "\"QL_Model.INF\" file was not found. Creating newer one.\nThis file is required to simplify import/export "
+    "routines and for\nproper loading of neccessary textures.";
+constexpr const char* kSideFileBusy =
+    "Can't open \"QL_Model.INF\" file. Is it already opened?\nClose this file and try exporting again.";
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::modeRead)) return false;
+    const uint64_t length = file.GetLength();
+    if (length > uint64_t(SIZE_MAX)) return false;
+    bytes.resize(size_t(length));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool ReadSideFile(const std::string& path, rcracer::SideFile& side) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    side = rcracer::ParseSideFile(std::string(bytes.begin(), bytes.end()));
+    return true;
+}
+
+// Reads one listed or chosen file into a part; false with why when the file
+// is damaged (or, with texture pages by letter, uses a page without one).
+bool ReadPart(const std::string& path, rcracer::PrmPart& part, bool suffixes, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        why = "Invalid file attributes";
+        return false;
+    }
+    prm::ReadResult read = prm::ReadPrm(bytes);
+    if (!read.ok) {
+        why = read.error + " in " + part.fileName;
+        return false;
+    }
+    if (suffixes)
+        for (const prm::Mesh& mesh : read.meshes)
+            for (const prm::Polygon& p : mesh.polygons)
+                if (p.page != prm::UNTEXTURED_PAGE && p.page >= 26) {
+                    why = "a texture page without a letter in " + part.fileName;
+                    return false;
+                }
+    part.meshes = std::move(read.meshes);
+    return true;
+}
+
+void AddParts(const std::vector<rcracer::PrmPart>& parts, bool suffixes, tObjectSet& objects, CDirect3D& engine) {
+    rcracer::PageMaterialMap pages;
+    for (const rcracer::PrmPart& part : parts) rcracer::AddPrmPart(part, suffixes, pages, objects, engine);
+}
+
+DWORD RefuseImport(QWidget* frame, const std::string& why) {
+    AskFilterError(frame, "Can not open the file", why.c_str(), MB_ICONERROR);
+    return 0;
+}
+
+// The chosen file alone; a new side file listing it when there was none.
+DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool createSideFile,
+                   tObjectSet& objects, CDirect3D& engine) {
+    rcracer::PrmPart part;
+    part.fileName = std::string(GetFileNamePart(path));
+    std::string why;
+    if (!ReadPart(path, part, suffixes, why)) return RefuseImport(frame, why);
+    if (createSideFile) {
+        platform::messageBox(frame, kNoSideFile, "Importing...", MB_ICONINFORMATION);
+        rcracer::SideFile side;
+        rcracer::SideEntry entry;
+        entry.file = part.fileName;
+        entry.texture = part.fileName.substr(0, part.fileName.size() >= 3 ? part.fileName.size() - 3 : 0) + "BMP";
+        side.entries.push_back(entry);
+        std::string error;
+        WriteFileAtomically(JoinPath(FilterFileFolder(path), rcracer::SIDE_FILE_NAME), rcracer::FormatSideFile(side),
+                            error);
+    }
+    AddParts({part}, suffixes, objects, engine);
+    return 1;
+}
+
+}  // namespace
+
+QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    if (!objects || !engine) return 0;
+    const std::string folder = FilterFileFolder(path);
+    rcracer::SideFile side;
+    if (!ReadSideFile(JoinPath(folder, rcracer::SIDE_FILE_NAME), side))
+        return ImportChosen(frame, path, false, true, *objects, *engine);
+    if (!side.useThisFile) return ImportChosen(frame, path, side.suffixes, false, *objects, *engine);
+    // Every listed file is read before anything joins the scene, so that a
+    // damaged one leaves the scene as it was.
+    std::vector<rcracer::PrmPart> parts;
+    for (const rcracer::SideEntry& entry : side.entries) {
+        const std::string file = JoinPath(folder, entry.file);
+        if (!CDiskFile(file, CDiskFile::modeRead).IsOpen()) continue;
+        rcracer::PrmPart part;
+        part.fileName = entry.file;
+        part.texture = entry.texture;
+        for (int i = 0; i < 3; ++i) part.offset[i] = entry.offset[i];
+        std::string why;
+        if (!ReadPart(file, part, side.suffixes, why)) return RefuseImport(frame, why);
+        parts.push_back(std::move(part));
+    }
+    AddParts(parts, side.suffixes, *objects, *engine);
+    return 1;
+}
+
+QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
+                       tSystemRequest, QLModule, QLModule) {
+    const std::string path = CopyFilterPath(pathArg);
+    if (!objects || !engine) return 0;
+    const std::string folder = FilterFileFolder(path);
+    const std::string sidePath = JoinPath(folder, rcracer::SIDE_FILE_NAME);
+    rcracer::SideFile side;
+    if (ReadSideFile(sidePath, side)) side.entries.clear();
+
+    rcracer::ExportPlan plan;
+    std::string error;
+    if (!rcracer::PlanExport(*objects, *engine, side.suffixes, plan, error)) {
+        AskFilterError(frame, "Can not write the file", error.c_str(), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    for (const std::string& name : plan.unknownLevels)
+        platform::appMessageBox(("Unknown Level of detail in object: " + name).c_str());
+    for (const rcracer::ExportFile& file : plan.files) side.entries.push_back(file.entry);
+    if (!WriteFileAtomically(sidePath, rcracer::FormatSideFile(side), error)) {
+        platform::messageBox(frame, kSideFileBusy, "Error exporting:", MB_ICONWARNING);
+        return 0;
+    }
+    for (const rcracer::ExportFile& file : plan.files) {
+        const std::string target = JoinPath(folder, file.name);
+        // The old file is kept as the backup; it stays in place until the new
+        // one is completely on disk.
+        std::vector<uint8_t> old;
+        if (ReadWholeFile(target, old)) WriteFileAtomically(JoinPath(folder, file.backup), old, error);
+        if (!WriteFileAtomically(target, file.bytes, error)) {
+            AskFilterError(frame, "Error rewriting file", error.c_str(), MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    return 0;
+}

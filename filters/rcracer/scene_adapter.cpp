@@ -1,0 +1,287 @@
+#include "rcracer/scene_adapter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "dravel/math.h"
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+
+namespace rcracer {
+namespace {
+
+constexpr float kToModel = 0.03003003f;  // one file unit in model units
+constexpr float kToFile = 33.3f;
+constexpr float kOffsetFactor = 33.0f;  // the side file's offsets
+constexpr float kColourScale = 0.0013020834f;  // 1 / 768: mean of three bytes over 256
+constexpr DWORD kTwoSided = 2, kRender20 = 0x20, kRender80 = 0x80;
+constexpr const char* kLetters = "abcdefghijklmnopqrstuvwxyz";
+
+// ---- import ----
+
+struct FaceColour {
+    float c[4];  // red, green, blue, alpha
+};
+
+FaceColour MeanColour(const prm::Polygon& p, int a, int b, int c) {
+    FaceColour colour{};
+    static constexpr int kShift[4] = {16, 8, 0, 24};
+    for (int ch = 0; ch < 4; ++ch) {
+        const uint32_t sum = ((p.colour[a] >> kShift[ch]) & 0xFF) + ((p.colour[b] >> kShift[ch]) & 0xFF) +
+                             ((p.colour[c] >> kShift[ch]) & 0xFF);
+        colour.c[ch] = float(sum) * kColourScale;
+    }
+    return colour;
+}
+
+int ColourMaterial(CDirect3D& engine, const FaceColour& colour) {
+    const std::vector<tMaterialRecord>& records = engine.materials.records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const tMaterialRecord& m = records[i];
+        const D3DCOLORVALUE& a = m.material.ambient;
+        if (m.textureIndex[TS_PRIMARY] < 0 && m.textureIndex[TS_REFLECTION] < 0 && a.r == colour.c[0] &&
+            a.g == colour.c[1] && a.b == colour.c[2] && a.a == colour.c[3])
+            return int(i);
+    }
+    return engine.CreateMaterial(colour.c[0], colour.c[1], colour.c[2], colour.c[3], 0.5f, 50, nullptr, nullptr,
+                                 nullptr, nullptr, "RGBA", 0, 1, 1, 1, 1, 5, 6, 1, 0, 0, 0, 0, 1);
+}
+
+int PageMaterial(CDirect3D& engine, int page, bool lightmap, const std::string& base, bool suffixes,
+                 PageMaterialMap& pages) {
+    int& plain = pages.index[size_t(2 * page)];
+    if (plain < 0) {
+        std::string texture = base;
+        if (suffixes) texture += kLetters[page];
+        texture += ".BMP";
+        plain = engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
+                                      ("Textured: " + texture).c_str(), 0, 4, 1, 7, 1, 5, 6, 3, 0, 0, 0, 0x080808, 1);
+        pages.index[size_t(2 * page + 1)] =
+            engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
+                                  ("Textured lightmap: " + texture).c_str(), 0, 4, 1, 7, 1, 2, 2, 1, 0, 0, 0, 0x080808,
+                                  1);
+    }
+    return lightmap ? pages.index[size_t(2 * page + 1)] : plain;
+}
+
+void BuildPrmFace(tFace& face, const prm::Polygon& p, int a, int b, int c, PageMaterialMap& pages,
+                  CDirect3D& engine, const std::string& base, bool suffixes) {
+    const int corners[3] = {a, b, c};
+    face.MakeFace(p.corner[a], p.corner[b], p.corner[c]);
+    for (int i = 0; i < 3; ++i) {
+        face.u[i] = p.u[corners[i]];
+        face.v[i] = p.v[corners[i]];
+    }
+    face.renderFlags = 0;
+    if (p.type & prm::POLY_TWO_SIDED) face.renderFlags |= kTwoSided;
+    if (p.type & prm::POLY_BIT400) face.renderFlags |= kRender20;
+    if (p.type & prm::POLY_BIT4) face.renderFlags |= kRender80;
+    const uint16_t page = suffixes ? p.page : 0;
+    face.materialIndex = page == prm::UNTEXTURED_PAGE
+                             ? ColourMaterial(engine, MeanColour(p, a, b, c))
+                             : PageMaterial(engine, page, p.type & prm::POLY_LIGHTMAP, base, suffixes, pages);
+}
+
+std::string TextureBase(const PrmPart& part) {
+    const std::string& name = part.texture.empty() ? part.fileName : part.texture;
+    return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+std::unique_ptr<tObject> MeshObject(const PrmPart& part, size_t index, bool suffixes, PageMaterialMap& pages,
+                                    CDirect3D& engine) {
+    const prm::Mesh& mesh = part.meshes[index];
+    int faceCount = 0;
+    for (const prm::Polygon& p : mesh.polygons) faceCount += (p.type & prm::POLY_QUAD) ? 2 : 1;
+    const std::string name = part.fileName + std::to_string(index);
+    auto object = std::make_unique<tObject>(name.c_str(), int(mesh.vertices.size()), faceCount);
+    const float* o = part.offset;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const prm::Vertex& v = mesh.vertices[i];
+        object->vertices.items[i].MakeVertex(
+            tPOINT{(o[0] + v.position[0]) * -kToModel, (o[1] + v.position[1]) * -kToModel,
+                   (o[2] + v.position[2]) * kToModel},
+            tPOINT{-v.normal[0], -v.normal[1], v.normal[2]});
+    }
+    const std::string base = TextureBase(part);
+    int f = 0;
+    for (const prm::Polygon& p : mesh.polygons) {
+        BuildPrmFace(object->faces.items[f++], p, 0, 1, 2, pages, engine, base, suffixes);
+        if (p.type & prm::POLY_QUAD) BuildPrmFace(object->faces.items[f++], p, 0, 2, 3, pages, engine, base, suffixes);
+    }
+    SetMatrixPosition(object->matrix,
+                      tPOINT{-o[0] / kOffsetFactor, -o[1] / kOffsetFactor, o[2] / kOffsetFactor});
+    return object;
+}
+
+// ---- export ----
+
+using PageTable = std::vector<uint16_t>;
+
+PageTable BuildPageTable(const CDirect3D& engine, bool suffixes) {
+    PageTable table(256, 0);
+    if (!suffixes) return table;
+    for (int i = 0; i < 256; ++i) {
+        const char* name = EngineTextureName(engine, i);
+        if (!name) continue;
+        const std::string text = name;
+        const size_t dot = text.rfind('.');
+        if (dot == std::string::npos || dot < 1) continue;
+        const char c = char(std::tolower(static_cast<unsigned char>(text[dot - 1])));
+        if (c >= 'a' && c <= 'z') table[size_t(i)] = uint16_t(c - 'a');
+    }
+    return table;
+}
+
+uint32_t PackColour(const D3DCOLORVALUE& a) {
+    auto channel = [](float v) {
+        const float scaled = std::floor(256.0f * v);
+        return uint32_t(scaled < 0 ? 0 : scaled > 255 ? 255 : scaled);
+    };
+    return channel(a.a) << 24 | channel(a.r) << 16 | channel(a.g) << 8 | channel(a.b);
+}
+
+prm::Polygon FacePolygon(const tFace& face, const CDirect3D& engine, const PageTable& pages) {
+    prm::Polygon p;
+    const tMaterialRecord* m = engine.materials.Get(face.materialIndex);
+    const int texture = m ? m->textureIndex[TS_PRIMARY] : NO_TEXTURE;
+    p.page = texture < 0 ? prm::UNTEXTURED_PAGE : texture < 256 ? pages[size_t(texture)] : 0;
+    if (face.renderFlags & kTwoSided) p.type |= prm::POLY_TWO_SIDED;
+    if (face.renderFlags & kRender20) p.type |= prm::POLY_BIT400;
+    if (face.renderFlags & kRender80) p.type |= prm::POLY_BIT4;
+    if ((p.type & prm::POLY_BIT4) && m && m->alpha.kind == ALPHA_BLEND && m->blend.source == 2 && m->blend.dest == 2)
+        p.type |= prm::POLY_LIGHTMAP;
+    const uint32_t colour = m ? PackColour(m->material.ambient) : 0;
+    for (int c = 0; c < 3; ++c) {
+        p.corner[c] = uint16_t(face.vertexIndex[c]);
+        p.colour[c] = colour;
+        p.u[c] = face.u[c];
+        p.v[c] = face.v[c];
+    }
+    p.colour[3] = colour;
+    return p;
+}
+
+bool ObjectMesh(const tObject& o, const CDirect3D& engine, const PageTable& pages, const float offset[3],
+                prm::Mesh& mesh, std::string& error) {
+    const int n = o.vertices.count;
+    for (int i = 0; i < o.faces.count; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (o.faces.items[i].vertexIndex[c] < 0 || o.faces.items[i].vertexIndex[c] >= n) {
+                error = "a face corner outside its vertex table in " + std::string(o.name);
+                return false;
+            }
+    for (int i = 0; i < o.faces.count; ++i) mesh.polygons.push_back(FacePolygon(o.faces.items[i], engine, pages));
+    mesh.vertices.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const tPOINT& p = o.vertices.items[i].position;
+        const tPOINT& m = o.vertices.items[i].normal;
+        mesh.vertices[size_t(i)] = prm::Vertex{{p.x * -kToFile - offset[0], p.y * -kToFile - offset[1],
+                                                p.z * kToFile - offset[2]},
+                                               {-m.x, -m.y, m.z}};
+    }
+    return true;
+}
+
+std::string EntryTexture(const tObject& o, const CDirect3D& engine, bool suffixes) {
+    for (int i = 0; i < o.faces.count; ++i) {
+        const tMaterialRecord* m = engine.materials.Get(o.faces.items[i].materialIndex);
+        const char* name = m ? EngineTextureName(engine, m->textureIndex[TS_PRIMARY]) : nullptr;
+        if (!name || !*name) continue;
+        std::string text = name;
+        const size_t dot = text.find('.', 1);
+        if (dot == std::string::npos) return {};
+        if (suffixes) text.erase(dot - 1, 1);
+        return text;
+    }
+    return {};
+}
+
+// Starts the group's file: its names, its side-file entry and its offset.
+bool StartFile(const tObject& o, const std::string& base, const CDirect3D& engine, bool suffixes, ExportFile& file,
+               std::string& error) {
+    const std::optional<std::string> name = SanitizePathComponent(base + ".prm");
+    const std::optional<std::string> backup = SanitizePathComponent(base.empty() ? "backup.bak" : base + ".bak");
+    if (!name || !backup) {
+        error = "the object name " + std::string(o.name) + " makes no file name";
+        return false;
+    }
+    file.name = *name;
+    file.backup = *backup;
+    file.entry.file = *name;
+    file.entry.texture = EntryTexture(o, engine, suffixes);
+    const tPOINT m = GetMatrixPosition(o.matrix);
+    // Adding 0 turns a negative zero into 0 ("0.000000" in the side file).
+    file.entry.offset[0] = m.x * -kOffsetFactor + 0.0f;
+    file.entry.offset[1] = m.y * -kOffsetFactor + 0.0f;
+    file.entry.offset[2] = m.z * kOffsetFactor + 0.0f;
+    return true;
+}
+
+bool PlanGroup(const tObjectSet& objects, int first, const CDirect3D& engine, bool suffixes, const PageTable& pages,
+               ExportPlan& plan, std::string& error) {
+    const std::string base = BaseName(objects.objects[first].name);
+    ExportFile file;
+    bool started = false;
+    int written = 0, skipped = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        bool any = false;
+        for (int j = first; j < objects.count; ++j) {
+            const tObject& o = objects.objects[j];
+            bool known = false;
+            const int level = LevelOf(o.name, &known);
+            if (pass == 0 && j == first && !known) plan.unknownLevels.push_back(o.name);
+            if (level != written + skipped || BaseName(o.name) != base) continue;
+            ++written;
+            any = true;
+            if (!started && !StartFile(o, base, engine, suffixes, file, error)) return false;
+            started = true;
+            prm::Mesh mesh;
+            if (!ObjectMesh(o, engine, pages, file.entry.offset, mesh, error) ||
+                !prm::WritePrmMesh(mesh, file.bytes, error)) {
+                error += " (" + std::string(o.name) + ")";
+                return false;
+            }
+        }
+        if (!any) ++skipped;
+    }
+    if (started) plan.files.push_back(std::move(file));
+    return true;
+}
+
+}  // namespace
+
+std::string BaseName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+int LevelOf(const std::string& name, bool* known) {
+    const bool digit = !name.empty() && name.back() >= '0' && name.back() <= '5';
+    if (known) *known = digit;
+    return digit ? name.back() - '0' : 0;
+}
+
+void AddPrmPart(const PrmPart& part, bool suffixes, PageMaterialMap& pages, tObjectSet& objects, CDirect3D& engine) {
+    for (size_t k = 0; k < part.meshes.size(); ++k)
+        HandOverObject(&objects, MeshObject(part, k, suffixes, pages, engine));
+}
+
+bool PlanExport(const tObjectSet& objects, const CDirect3D& engine, bool suffixes, ExportPlan& plan,
+                std::string& error) {
+    const PageTable pages = BuildPageTable(engine, suffixes);
+    std::vector<std::string> handled;
+    for (int i = 0; i < objects.count; ++i) {
+        const std::string base = BaseName(objects.objects[i].name);
+        if (std::find(handled.begin(), handled.end(), base) != handled.end()) continue;
+        handled.push_back(base);
+        if (!PlanGroup(objects, i, engine, suffixes, pages, plan, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace rcracer

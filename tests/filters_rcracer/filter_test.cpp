@@ -1,0 +1,347 @@
+// rcracer.qlf through the filter kit: the probes, import and export of
+// vehicles through "ql_model.inf", the damage sweep.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "dravel/math.h"
+#include "filtercommon/probe.h"
+#include "rcracer/side_file.h"
+#include "rcracer_fixture.h"
+#include "support/filter_sweep.h"
+
+using namespace rctest;
+
+namespace {
+
+std::string SideText(const Files& files) {
+    const Bytes b = files.read(rcracer::SIDE_FILE_NAME);
+    return std::string(b.begin(), b.end());
+}
+
+void WriteSide(const Files& files, const std::string& body) {
+    files.write(rcracer::SIDE_FILE_NAME, Bytes(body.begin(), body.end()));
+}
+
+const tObject* Find(const tObjectSet& set, const std::string& name) {
+    for (int i = 0; i < set.count; ++i)
+        if (name == set.objects[i].name) return &set.objects[i];
+    return nullptr;
+}
+
+void ExpectNear(const tPOINT& p, float x, float y, float z) {
+    EXPECT_NEAR(p.x, x, 1e-4f);
+    EXPECT_NEAR(p.y, y, 1e-4f);
+    EXPECT_NEAR(p.z, z, 1e-4f);
+}
+
+void ExpectSameMeshes(const prm::ReadResult& a, const prm::ReadResult& b, const std::string& what) {
+    ASSERT_EQ(a.meshes.size(), b.meshes.size()) << what;
+    for (size_t m = 0; m < a.meshes.size(); ++m) {
+        const prm::Mesh &x = a.meshes[m], &y = b.meshes[m];
+        ASSERT_EQ(x.vertices.size(), y.vertices.size()) << what;
+        for (size_t i = 0; i < x.vertices.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(x.vertices[i].position[k], y.vertices[i].position[k], 1e-3f) << what;
+                EXPECT_EQ(x.vertices[i].normal[k], y.vertices[i].normal[k]) << what;
+            }
+        ASSERT_EQ(x.polygons.size(), y.polygons.size()) << what;
+        for (size_t i = 0; i < x.polygons.size(); ++i) {
+            EXPECT_EQ(x.polygons[i].type, y.polygons[i].type) << what;
+            EXPECT_EQ(x.polygons[i].page, y.polygons[i].page) << what;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(x.polygons[i].corner[k], y.polygons[i].corner[k]) << what;
+                EXPECT_EQ(x.polygons[i].u[k], y.polygons[i].u[k]) << what;
+                EXPECT_EQ(x.polygons[i].v[k], y.polygons[i].v[k]) << what;
+            }
+        }
+    }
+}
+
+// Triangles only (quads are never written), all four corners coloured alike.
+Bytes TriangleMesh(float shift, uint16_t page, uint16_t type = prm::POLY_TWO_SIDED) {
+    return Mesh({Polygon(type, page, {0, 1, 2}, 0xFF808080), Polygon(prm::POLY_BIT400 | type, page, {0, 2, 3}, 0xFF808080)},
+                {Vertex(shift, 0, 0), Vertex(shift + 10, 0, 0), Vertex(shift + 10, 20, 0, 0, 1, 0),
+                 Vertex(shift, 20, 5, 1, 0, 0)});
+}
+
+TEST(RcracerFrame, AnswersTheProbes) {
+    qltest::FilterModule filter(kFilterFile);
+    EXPECT_EQ(filter.entry<tIndexWordProc>("Capabilities")(0), 0x106E107Au);
+    EXPECT_EQ(filter.entry<tIndexWordProc>("Supports")(0), 3u);
+    EXPECT_EQ(filter.entry<tIndexWordProc>("DynamicLoading")(0), 1u);
+    EXPECT_STREQ(filter.entry<tIndexTextProc>("GetFilterMask")(0), "ReVolt Meshes (*.prm)|*.prm|");
+    EXPECT_STREQ(filter.entry<tIndexTextProc>("GetFilterExtension")(0), "prm");
+}
+
+TEST(RcracerImport, WithoutSideFileReadsTheFileAndListsIt) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    const std::string path = files.write("body.prm", Cat({SmallMesh(), SmallMesh(100, 1)}));
+    host.prompts().answer(IDOK);
+    ASSERT_EQ(host.importFile(path), 1u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].caption, "Importing...");
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 2);
+    EXPECT_STREQ(set.objects[0].name, "body.prm0");
+    EXPECT_STREQ(set.objects[1].name, "body.prm1");
+    // A quad gives two faces sharing corners 0 and 2; file x and y point the other way.
+    const tObject& o = set.objects[0];
+    ASSERT_EQ(o.faces.count, 3);
+    EXPECT_EQ(o.faces.items[1].vertexIndex[0], 0);
+    EXPECT_EQ(o.faces.items[1].vertexIndex[1], 2);
+    EXPECT_EQ(o.faces.items[1].vertexIndex[2], 3);
+    EXPECT_EQ(o.faces.items[1].u[2], 0.75f);
+    ExpectNear(o.vertices.items[3].position, 0, 20 * -0.03003003f, 5 * 0.03003003f);
+    ExpectNear(o.vertices.items[3].normal, -1, 0, 1 * 0);
+    EXPECT_EQ(o.faces.items[0].renderFlags, 2u);
+    EXPECT_EQ(o.faces.items[2].renderFlags, 0x20u);
+    // With suffixes off every polygon takes page 0's texture, the file's name.
+    const tMaterialRecord* m = host.scene().engine.materials.Get(o.faces.items[2].materialIndex);
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->name, "Textured: body.BMP");
+    EXPECT_EQ(set.objects[1].faces.items[0].materialIndex, o.faces.items[0].materialIndex);
+    const std::string side = SideText(files);
+    EXPECT_NE(side.find("USE_THIS_FILE       YES\r\n"), std::string::npos);
+    EXPECT_NE(side.find("TEXTURES_SUFFIXES   NO\r\n"), std::string::npos);
+    EXPECT_NE(side.find("FILES               1       \r\nbody.prm { TPage: body.BMP   Offset:   0.000000"),
+              std::string::npos);
+}
+
+TEST(RcracerImport, SuffixesPickPageTexturesAndColoursShareMaterials) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    WriteSide(files, "TEXTURES_SUFFIXES YES\nFILES 2\na.prm { TPage: car.bmp Offset: 0 0 0 }\n"
+                     "b.prm { TPage: other.bmp Offset: 0 0 0 }\n");
+    files.write("a.prm", Mesh({Polygon(0, 1, {0, 0, 0}, 0xFF808080), Polygon(prm::POLY_LIGHTMAP, 1, {0, 0, 0}, 0),
+                               Polygon(0, prm::UNTEXTURED_PAGE, {0, 0, 0}, 0x80FF0000),
+                               Polygon(0, prm::UNTEXTURED_PAGE, {0, 0, 0}, 0x80FF0000),
+                               Polygon(0, prm::UNTEXTURED_PAGE, {0, 0, 0}, 0x8000FF00)},
+                              {Vertex(0, 0, 0)}));
+    const std::string b = files.write("b.prm", Mesh({Polygon(0, 1, {0, 0, 0}, 0)}, {Vertex(0, 0, 0)}));
+    ASSERT_EQ(host.importFile(b), 1u);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 2);
+    const CDirect3D& engine = host.scene().engine;
+    const tFace* f = set.objects[0].faces.items;
+    EXPECT_STREQ(engine.materials.Get(f[0].materialIndex)->name, "Textured: carb.BMP");
+    EXPECT_STREQ(engine.materials.Get(f[1].materialIndex)->name, "Textured lightmap: carb.BMP");
+    EXPECT_EQ(f[1].materialIndex, f[0].materialIndex + 1);
+    // The later file's texture name does not change the page's materials.
+    EXPECT_EQ(set.objects[1].faces.items[0].materialIndex, f[0].materialIndex);
+    EXPECT_EQ(f[2].materialIndex, f[3].materialIndex);
+    EXPECT_NE(f[2].materialIndex, f[4].materialIndex);
+    const tMaterialRecord* rgba = engine.materials.Get(f[2].materialIndex);
+    EXPECT_STREQ(rgba->name, "RGBA");
+    EXPECT_FLOAT_EQ(rgba->material.ambient.r, 765 * 0.0013020834f);
+    EXPECT_FLOAT_EQ(rgba->material.ambient.a, 384 * 0.0013020834f);
+    EXPECT_EQ(engine.materials.Get(f[0].materialIndex)->textureIndex[TS_REFLECTION] >= 0, true);
+}
+
+TEST(RcracerImport, UseThisFileNoReadsTheChosenFileAlone) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    WriteSide(files, "USE_THIS_FILE NO\nFILES 1\nbody.prm { TPage: NONE Offset: 0 0 0 }\n");
+    files.write("body.prm", SmallMesh());
+    const std::string wheel = files.write("wheel.prm", SmallMesh());
+    ASSERT_EQ(host.importFile(wheel), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "wheel.prm0");
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
+TEST(RcracerImport, ListedNamesStayInTheVehiclesFolder) {
+    qltest::FilterHost host(kFilterFile);
+    Files outer;
+    std::filesystem::create_directory(outer.path("car"));
+    outer.write("secret.prm", SmallMesh());
+    outer.write("car/" + std::string(rcracer::SIDE_FILE_NAME),
+                qltest::Text("FILES 2\n../secret.prm { TPage: NONE Offset: 0 0 0 }\n"
+                             "missing.prm { TPage: NONE Offset: 0 0 0 }\n"));
+    const std::string chosen = outer.write("car/body.prm", SmallMesh());
+    // The listed name resolves to car/secret.prm, which is not there; missing files are skipped.
+    EXPECT_EQ(host.importFile(chosen), 1u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    outer.write("car/secret.prm", SmallMesh());
+    EXPECT_EQ(host.importFile(chosen), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "secret.prm0");
+}
+
+TEST(RcracerImport, ADamagedListedFileAddsNothing) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    WriteSide(files, "FILES 2\na.prm { TPage: NONE Offset: 0 0 0 }\nb.prm { TPage: NONE Offset: 0 0 0 }\n");
+    const std::string a = files.write("a.prm", SmallMesh());
+    files.write("b.prm", Mesh({Polygon(0, 200, {0, 0, 0}, 0)}, {Vertex(0, 0, 0)}));
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.importFile(a), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("a texture page outside the page map in b.prm"),
+              std::string::npos);
+}
+
+TEST(RcracerExport, WritesTheLayoutsBytes) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    tObject o("body.prm0", 3, 1);
+    o.vertices.items[0].MakeVertex(tPOINT{0, 0, 0}, tPOINT{0, 0, 1});
+    o.vertices.items[1].MakeVertex(tPOINT{1, 0, 0}, tPOINT{0, 0, 1});
+    o.vertices.items[2].MakeVertex(tPOINT{0, 2, 1}, tPOINT{1, 0, 0});
+    tFace& f = o.faces.items[0];
+    f.MakeFace(0, 2, 1);
+    f.u[1] = 0.5f;
+    f.v[2] = 0.25f;
+    f.renderFlags = 2 | 0x80;
+    f.materialIndex = qltest::AddMaterial(host.scene().engine, "paint", 1.0f, 0.5f, 0.0f, 1.0f);
+    host.scene().objects.AddObjectMove(std::move(o));
+    EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
+    const Bytes expected = Cat({U16(1), U16(3),
+                                // polygon: two-sided and bit 4, untextured, corners, colour, uv
+                                U16(0x006), U16(0xFFFF), U16(0), U16(2), U16(1), U16(0), U32(0xFFFF8000),
+                                U32(0xFFFF8000), U32(0xFFFF8000), U32(0xFFFF8000), F32(0), F32(0), F32(0.5f), F32(0),
+                                F32(0), F32(0.25f), F32(0), F32(0),
+                                // vertices: x and y negated, 33.3 file units to one
+                                F32(-0.0f), F32(-0.0f), F32(0), F32(-0.0f), F32(-0.0f), F32(1),
+                                F32(-33.3f), F32(-0.0f), F32(0), F32(-0.0f), F32(-0.0f), F32(1),
+                                F32(-0.0f), F32(2 * -33.3f), F32(33.3f), F32(-1), F32(-0.0f), F32(0)});
+    EXPECT_EQ(files.read("body.prm"), expected);
+    EXPECT_NE(SideText(files).find("FILES               1       \r\n"
+                                   "body.prm { TPage: NONE   Offset:   0.000000   0.000000   0.000000 }\r\n"),
+              std::string::npos);
+}
+
+TEST(RcracerExport, LevelsOfOneGroupGoToOneFileInLevelOrder) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    tObjectSet& set = host.scene().objects;
+    for (const char* name : {"body.prm2", "wheel.prm0", "body.prm0", "body.prm1", "spring.prm0", "spring.prm2"}) {
+        tObject q = qltest::MakeQuad(name);
+        q.vertices.items[0].position.x = float(name[std::strlen(name) - 1] - '0');
+        set.AddObjectMove(std::move(q));
+    }
+    EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
+    const prm::ReadResult body = ReadPrmFile(files, "body.prm");
+    ASSERT_EQ(body.meshes.size(), 3u);
+    for (int level = 0; level < 3; ++level)
+        EXPECT_NEAR(body.meshes[size_t(level)].vertices[0].position[0], level * -33.3f, 1e-3f);
+    EXPECT_EQ(ReadPrmFile(files, "spring.prm").meshes.size(), 2u);
+    const rcracer::SideFile side = rcracer::ParseSideFile(SideText(files));
+    ASSERT_EQ(side.entries.size(), 3u);
+    EXPECT_EQ(side.entries[0].file, "body.prm");
+    EXPECT_EQ(side.entries[1].file, "wheel.prm");
+    EXPECT_EQ(side.entries[2].file, "spring.prm");
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
+TEST(RcracerExport, AGroupHeadWithoutLevelIsNamedOnceAndWrittenAsLevelZero) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    host.scene().objects.AddObjectMove(qltest::MakeQuad("roof.prmX"));
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(files.path("roof.prm")), 0u);
+    EXPECT_EQ(host.prompts().texts(), std::vector<std::string>{"Unknown Level of detail in object: roof.prmX"});
+    EXPECT_EQ(ReadPrmFile(files, "roof.prm").meshes.size(), 1u);
+}
+
+TEST(RcracerExport, KeepsTheOldFileAsBackupAndNamesStayInTheFolder) {
+    qltest::FilterHost host(kFilterFile);
+    Files outer;
+    std::filesystem::create_directory(outer.path("car"));
+    const Bytes old = SmallMesh(7);
+    outer.write("car/body.prm", old);
+    tObjectSet& set = host.scene().objects;
+    set.AddObjectMove(qltest::MakeQuad("body.prm0"));
+    set.AddObjectMove(qltest::MakeQuad("../../evil.prm0"));
+    EXPECT_EQ(host.exportFile(outer.path("car/body.prm")), 0u);
+    EXPECT_EQ(outer.read("car/body.bak"), old);
+    EXPECT_EQ(outer.names(), std::vector<std::string>{"car"});
+    std::vector<std::string> inside;
+    for (const auto& e : std::filesystem::directory_iterator(outer.path("car"))) inside.push_back(e.path().filename().string());
+    std::sort(inside.begin(), inside.end());
+    EXPECT_EQ(inside, (std::vector<std::string>{".._.._evil.prm", "body.bak", "body.prm", "ql_model.inf"}));
+    const Bytes text = outer.read("car/ql_model.inf");
+    const rcracer::SideFile side = rcracer::ParseSideFile(std::string(text.begin(), text.end()));
+    ASSERT_EQ(side.entries.size(), 2u);
+    EXPECT_EQ(side.entries[1].file, ".._.._evil.prm");
+}
+
+TEST(RcracerExport, SettingsAreKeptAndSuffixedTexturesListedByFamily) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    WriteSide(files, "USE_THIS_FILE NO\nTEXTURES_SUFFIXES YES\nFILES 1\nold.prm { TPage: NONE Offset: 0 0 0 }\n");
+    tObject q = qltest::MakeQuad("car.prm0");
+    q.faces.items[0].materialIndex = q.faces.items[1].materialIndex =
+        qltest::AddMaterial(host.scene().engine, "paint", 1, 1, 1, 1, "carc.bmp");
+    host.scene().objects.AddObjectMove(std::move(q));
+    EXPECT_EQ(host.exportFile(files.path("car.prm")), 0u);
+    const rcracer::SideFile side = rcracer::ParseSideFile(SideText(files));
+    EXPECT_FALSE(side.useThisFile);
+    EXPECT_TRUE(side.suffixes);
+    ASSERT_EQ(side.entries.size(), 1u);
+    EXPECT_EQ(side.entries[0].texture, "car.bmp");
+    EXPECT_EQ(ReadPrmFile(files, "car.prm").meshes[0].polygons[0].page, 2);
+}
+
+// A vehicle of body, four wheels and an axle, listed with their offsets.
+TEST(RcracerVehicle, ImportsPlacedPartsAndExportsTheSameFiles) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    struct Part {
+        const char* file;
+        float offset[3];
+    } parts[] = {{"body.prm", {0, 0, 0}},         {"wheelfl.prm", {-30, 12, 45}}, {"wheelfr.prm", {30, 12, 45}},
+                 {"wheelbl.prm", {-30, 12, -40}}, {"wheelbr.prm", {30, 12, -40}}, {"axle.prm", {0, 15, 3}}};
+    std::string side = "USE_THIS_FILE YES\nTEXTURES_SUFFIXES YES\nFILES 6\n";
+    for (const Part& p : parts) {
+        files.write(p.file, TriangleMesh(p.offset[0] / 10, 1));
+        side += std::string(p.file) + " { TPage: car.bmp Offset: " + rcracer::FormatOffset(p.offset[0]) + " " +
+                rcracer::FormatOffset(p.offset[1]) + " " + rcracer::FormatOffset(p.offset[2]) + " }\n";
+    }
+    WriteSide(files, side);
+    ASSERT_EQ(host.importFile(files.path("body.prm")), 1u);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 6);
+    for (const Part& p : parts) {
+        const tObject* o = Find(set, std::string(p.file) + "0");
+        ASSERT_NE(o, nullptr) << p.file;
+        const float* d = p.offset;
+        ExpectNear(GetMatrixPosition(o->matrix), -d[0] / 33, -d[1] / 33, d[2] / 33);
+        const float x = d[0] / 10;
+        ExpectNear(o->vertices.items[3].position, (d[0] + x) * -0.03003003f, (d[1] + 20) * -0.03003003f,
+                   (d[2] + 5) * 0.03003003f);
+        EXPECT_STREQ(host.scene().engine.materials.Get(o->faces.items[0].materialIndex)->name, "Textured: carb.BMP");
+    }
+    std::vector<Bytes> before;
+    for (const Part& p : parts) before.push_back(files.read(p.file));
+    EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        ExpectSameMeshes(prm::ReadPrm(before[i]), ReadPrmFile(files, parts[i].file), parts[i].file);
+        const std::string backup = std::string(parts[i].file).substr(0, std::strlen(parts[i].file) - 4) + ".bak";
+        EXPECT_EQ(files.read(backup), before[i]);
+    }
+    const rcracer::SideFile written = rcracer::ParseSideFile(SideText(files));
+    ASSERT_EQ(written.entries.size(), std::size(parts));
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        EXPECT_EQ(written.entries[i].file, parts[i].file);
+        EXPECT_EQ(written.entries[i].texture, "car.BMP");  // the family of carb.BMP
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(written.entries[i].offset[k], parts[i].offset[k], 1e-3f);
+    }
+}
+
+TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
+    qltest::FilterModule filter(kFilterFile);
+    const Bytes file = SmallMesh(0, 3);
+    const qltest::SweepResult prefixes =
+        qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0});
+    EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
+    EXPECT_EQ(prefixes.refused, prefixes.runs);
+    const qltest::SweepResult changed =
+        qltest::SweepImport(filter, file, {.fileName = "car.prm", .prefixes = false, .mutations = 3000});
+    EXPECT_TRUE(changed.Clean()) << changed.Report();
+}
+
+}  // namespace
