@@ -1,6 +1,7 @@
 // Small helpers of the lineage tests: scenes of named objects and a compact
 // text of a link store.
 #pragma once
+#include "support/qt_app.h"
 #include <initializer_list>
 #include <string>
 #include "dravel/object.h"
@@ -28,6 +29,6 @@ inline std::string Dump(const tLinkStore& store) {
 
 // The QApplication of the dialog tests: made on first use, destroyed after
 // the last test, before the program's exit.
-void EnsureApp();
+inline void EnsureApp() { qltest::EnsureQtApp(); }
 
 }  // namespace lineage::test

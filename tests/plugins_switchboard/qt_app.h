@@ -1,7 +1,8 @@
 // The QApplication of the page tests: made on first use, destroyed after
 // the last test, before the program's exit.
 #pragma once
+#include "support/qt_app.h"
 
 namespace switchboard::test {
-void EnsureApp();
+inline void EnsureApp() { qltest::EnsureQtApp(); }
 }

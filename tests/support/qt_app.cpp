@@ -1,14 +1,14 @@
+#include "support/qt_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 
-#include "plugins_lineage/lineage_support.h"
-
 namespace {
 
 int gArgc = 1;
-char gName[] = "test_plugins_lineage";
+char gName[] = "quillon_test";
 char* gArgv[] = {gName, nullptr};
 std::unique_ptr<QApplication> gApp;
 
@@ -19,6 +19,6 @@ const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvir
 
 }  // namespace
 
-void lineage::test::EnsureApp() {
+void qltest::EnsureQtApp() {
     if (!QApplication::instance()) gApp = std::make_unique<QApplication>(gArgc, gArgv);
 }
