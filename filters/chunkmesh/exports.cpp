@@ -14,21 +14,13 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "3D Studio files (*.3ds)|*.3ds|", "3ds")
 
 namespace {
 
 constexpr const char* kCannotRead = "Can not read the specified file";
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 // The damaged entries of a file read, for one message: the first with why,
 // then how many more.

@@ -12,6 +12,7 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 Cities (*.psd)|*.psd|", "psd")
 
@@ -19,15 +20,6 @@ namespace {
 
 constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kOpenWhy = "invalid file attributes or share violation.";
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 // The file's name without its folder, with its extension.
 std::string FileName(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1,
                  "Ultimate Ride (*.mx;*.mhx;*.mha;*.jnx;*.jna)|*.mx;*.mhx;*.mha;*.jnx;*.jna|",
@@ -44,15 +45,6 @@ struct ModuleState {
 ModuleState gState;
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 std::string LastThreeLower(const std::string& path) {
     std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;

@@ -20,6 +20,7 @@
 #include "highstakes/settings_bar.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS | SUP_MISCFLAGS, 0, "NFS4 FCE files (*.fce)|*.fce|",
                  "fce")
@@ -28,15 +29,6 @@ namespace {
 
 constexpr DWORD kUnitRegister = 0x8001;
 constexpr int kColourRecordType = 2;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 QWidget* MainWidget() { return qobject_cast<QWidget*>(platform::mainWindow()); }
 

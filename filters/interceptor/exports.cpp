@@ -15,19 +15,11 @@
 #include "interceptor/hp2_index.h"
 #include "interceptor/scene_adapter.h"
 #include "platform/prompt.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Need for Speed HP2 (*.hp2)|*.hp2|", "hp2")
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 // The geometry file: the index's path up to its last dot, then ".o", found
 // beside it whatever the case of its name.

@@ -22,6 +22,7 @@
 #include "liberty/scene_import.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1,
                  "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|", "dff;*.col;*.dfb")
@@ -37,15 +38,6 @@ constexpr const char* kShareViolation = "invalid file attributes or share violat
 // The mode of the next export: set by each export's dialog and by each
 // model imported; the multiple-file export uses it as it stands.
 rwstream::Mode gExportMode = rwstream::Mode::Gta3;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 std::string Lower(std::string text) {
     for (char& c : text)

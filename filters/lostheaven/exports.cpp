@@ -16,21 +16,13 @@
 #include "lostheaven/object_settings.h"
 #include "lostheaven/scene_adapter.h"
 #include "platform/prompt.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 1, "Mafia 4DS files(*.4ds)|*.4ds|", "4ds")
 
 namespace {
 
 constexpr const char* kProcName = "Object Settings...";
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 }  // namespace
 

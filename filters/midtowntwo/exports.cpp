@@ -19,6 +19,7 @@
 #include "midtowntwo/scene_adapter.h"
 #include "midtowntwo/side_files.h"
 #include "platform/prompt.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x107A, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 (*.pkg)|*.pkg|", "pkg")
 
@@ -30,15 +31,6 @@ struct WaitCursor {
     WaitCursor() { platform::beginWaitCursor(); }
     ~WaitCursor() { platform::endWaitCursor(); }
 };
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 std::span<const uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};

@@ -13,6 +13,7 @@
 #include "pitwall/gp4_writer.h"
 #include "pitwall/scene_adapter.h"
 #include "platform/prompt.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Grand Prix files(*.gp4)|*.gp4|", "gp4")
 
@@ -20,15 +21,6 @@ namespace {
 
 // Both Import and Export answer 3 when done, which ends the host's batch.
 constexpr DWORD kDone = 3;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "rawmesh/raw_texture.h"
 #include "rawmesh/scene_adapter.h"
 #include "sdk/requests.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "BIN 3D meshes (*.bin)|*.bin|", "bin")
 
@@ -27,15 +28,6 @@ constexpr DWORD kExported = 256;
 constexpr const char* kInvalid = "Invalid BIN file";
 // Magic and header, all a file of an object without vertices holds.
 constexpr size_t kHeaderBytes = 20;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 // The one message of a refused file.
 void ReportRefused(QWidget* frame, const binmesh::ReadResult& read) {

@@ -18,6 +18,7 @@
 #include "rcracer/prm.h"
 #include "rcracer/scene_adapter.h"
 #include "rcracer/side_file.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "ReVolt Meshes (*.prm)|*.prm|", "prm")
 
@@ -28,15 +29,6 @@ constexpr const char* kNoSideFile =
     "routines and for\nproper loading of neccessary textures.";
 constexpr const char* kSideFileBusy =
     "Can't open \"QL_Model.INF\" file. Is it already opened?\nClose this file and try exporting again.";
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 bool ReadSideFile(const std::string& path, rcracer::SideFile& side) {
     std::vector<uint8_t> bytes;

@@ -16,6 +16,7 @@
 #include "sportscar/game_dialog.h"
 #include "sportscar/scene_adapter.h"
 #include "sportscar/vrl_file.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "SCGT & Formula-1 2000 (*.vrl)|*.vrl|",
                  "vrl")
@@ -30,15 +31,6 @@ constexpr const char* kOpenFailed = "can not open the specified file.";
 constexpr const char* kOpenFailedWhy = "invalid file attributes or share violation.";
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");

@@ -19,6 +19,7 @@
 #include "unleashed/crp_reader.h"
 #include "unleashed/refpack.h"
 #include "unleashed/scene_adapter.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "NFS5 mesh data (*.crp)|*.crp|", "crp")
 
@@ -29,15 +30,6 @@ struct WaitCursor {
     WaitCursor() { platform::beginWaitCursor(); }
     ~WaitCursor() { platform::endWaitCursor(); }
 };
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 // The switch word from "config.txt" in the current folder; all off when
 // there is none.

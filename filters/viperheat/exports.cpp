@@ -16,6 +16,7 @@
 #include "viperheat/game_dialog.h"
 #include "viperheat/mod_file.h"
 #include "viperheat/scene_adapter.h"
+#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x107A, SUP_IMPORT | SUP_EXPORT, 1, "Viper Racing & Nascar Heat (*.mod)|*.mod|", "mod")
 
@@ -31,15 +32,6 @@ constexpr const char* kSelectPrompt =
     "Select any object from a group for exporting. Objects from the same group ([##] marks) will be also exported.";
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 bool AnySelected(const tObjectSet& objects) {
     for (int i = 0; i < objects.count; ++i)
