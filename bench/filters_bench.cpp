@@ -57,11 +57,14 @@ const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", 
 const char* const kGeoParts[] = {"BODY_H", "BODY_M", "BODY_L", "BODY_VL"};
 
 // The object an export of one object per file writes: the host's objects
-// dialog (request SR_OBJECTS_DIALOG) answered OK with it chosen.
+// dialog (request SR_OBJECTS_DIALOG, or SR_SELECT_OBJECTS with it alone
+// selected) answered OK with it chosen.
 int gChosenObject = -1;
 uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
-    if (code != SR_OBJECTS_DIALOG) return 0;
+    if (code != SR_OBJECTS_DIALOG && code != SR_SELECT_OBJECTS) return 0;
     auto* objects = reinterpret_cast<tObjectSet*>(a2);
+    // A filter that asks to pick objects writes the first one picked.
+    if (code == SR_SELECT_OBJECTS) objects->UnSelectAll();
     if (tObject* o = objects->GetObject(gChosenObject)) o->Select();
     return 1;
 }
@@ -78,6 +81,7 @@ const FilterCase kFilters[] = {
     {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
     {"paddock.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
     {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
+    {"racersim.qlf", "dof", 65535, 65535, kTriangles, 1, 256, false, nullptr, 0, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

@@ -162,3 +162,7 @@ if(TARGET paddock AND TARGET paddockold AND TARGET quillon_core AND TARGET batch
   quillon_add_test_dir(filters_paddock LIBS dravel fennick platform paddock_logic quillon_core batchout_logic Qt6::Widgets)
   add_dependencies(test_filters_paddock paddock paddockold batchout)
 endif()
+if(TARGET racersim AND TARGET quillon_core AND TARGET batchout AND TARGET sightline)
+  quillon_add_test_dir(filters_racersim LIBS dravel fennick platform racersim_logic quillon_core batchout_logic Qt6::Widgets)
+  add_dependencies(test_filters_racersim racersim batchout sightline)
+endif()
