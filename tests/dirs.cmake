@@ -166,3 +166,7 @@ if(TARGET racersim AND TARGET quillon_core AND TARGET batchout AND TARGET sightl
   quillon_add_test_dir(filters_racersim LIBS dravel fennick platform racersim_logic quillon_core batchout_logic Qt6::Widgets)
   add_dependencies(test_filters_racersim racersim batchout sightline)
 endif()
+if(TARGET testdrive)
+  quillon_add_test_dir(filters_testdrive LIBS dravel fennick platform testdrive_logic Qt6::Widgets)
+  add_dependencies(test_filters_testdrive testdrive)
+endif()
