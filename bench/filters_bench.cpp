@@ -83,6 +83,7 @@ const FilterCase kFilters[] = {
     {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
     {"racersim.qlf", "dof", 65535, 65535, kTriangles, 1, 256, false, nullptr, 0, true},
     {"testdrive.qlf", "dat", 65536, 65536, kTriangles, 3, 256, false, nullptr, 0, true},
+    {"tourer.qlf", "xo", 1 << 20, 1 << 20, kTriangles, 3, 256, false, nullptr, 0, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the
