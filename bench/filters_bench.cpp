@@ -70,11 +70,14 @@ const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", 
 const char* const kGeoParts[] = {"BODY_H", "BODY_M", "BODY_L", "BODY_VL"};
 
 // The object an export of one object per file writes: the host's objects
-// dialog (request SR_OBJECTS_DIALOG) answered OK with it chosen.
+// dialog (request SR_OBJECTS_DIALOG, or SR_SELECT_OBJECTS with it alone
+// selected) answered OK with it chosen.
 int gChosenObject = -1;
 uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t) {
-    if (code != SR_OBJECTS_DIALOG) return 0;
+    if (code != SR_OBJECTS_DIALOG && code != SR_SELECT_OBJECTS) return 0;
     auto* objects = reinterpret_cast<tObjectSet*>(a2);
+    // A filter that asks to pick objects writes the first one picked.
+    if (code == SR_SELECT_OBJECTS) objects->UnSelectAll();
     if (tObject* o = objects->GetObject(gChosenObject)) o->Select();
     return 1;
 }
@@ -100,6 +103,9 @@ const FilterCase kFilters[] = {
     {"viperheat.qlf", "mod", 7000, 7000, 4 * 6962, 1, 256, true, kModGroups, 4, false, 1000},
     {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads * kLargestSideQuads, 1, 0, true, nullptr, 0, false, 1000},
     {"rcracer.qlf", "prm", 65535, 65535, kTriangles, 1, 0, false, kPrmParts, 16, false, 1, true},
+    {"racersim.qlf", "dof", 65535, 65535, kTriangles, 1, 256, false, nullptr, 0, true},
+    {"testdrive.qlf", "dat", 65536, 65536, kTriangles, 3, 256, false, nullptr, 0, true},
+    {"tourer.qlf", "xo", 1 << 20, 1 << 20, kTriangles, 3, 256, false, nullptr, 0, true},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

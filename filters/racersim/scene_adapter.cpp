@@ -1,0 +1,186 @@
+#include "racersim/scene_adapter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "dravel/objectset.h"
+#include "dravel/paths.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+#include "filtercommon/weldlist.h"
+
+namespace racersim {
+namespace {
+
+constexpr DWORD FACE_SIDE_FLAG = 0x20;  // tFace.renderFlags
+constexpr const char* kReflection = "chrome.bmp";
+constexpr float kAmbientShare = 0.075f;
+
+const char* PrimaryTexture(const CDirect3D& engine, int material) {
+    const tMaterialRecord* r = engine.materials.Get(material);
+    if (!r) return nullptr;
+    const char* name = EngineTextureName(engine, r->textureIndex[0]);
+    return name && *name ? name : nullptr;
+}
+
+// The record of one key's material.
+dof::Material ExportMaterial(const CDirect3D& engine, int key) {
+    dof::Material m;
+    const tMaterialRecord* r = engine.materials.Get(key / 2);
+    if (!r) return m;
+    const std::string name(r->name, strnlen(r->name, sizeof r->name));
+    const size_t mark = name.find("::");
+    m.name = mark == std::string::npos ? name : name.substr(0, mark);
+    if (mark != std::string::npos) m.klass = name.substr(mark + 2);
+    const D3DCOLORVALUE& c = r->material.ambient;
+    // A zero power would divide by zero: the emission then takes the colour.
+    const float power = r->material.power != 0.0f ? r->material.power : 1.0f;
+    const float shininess = (1.0f - r->shine) * 128.0f;
+    m.colours = {kAmbientShare * c.r, kAmbientShare * c.g, kAmbientShare * c.b, c.a,  c.r, c.g, c.b, c.a, 1, 1, 1, 1,
+                 c.r / power,         c.g / power,         c.b / power,         c.a,  shininess < 0 ? 0 : shininess};
+    m.alphaKind = r->alpha.kind;
+    m.flags = uint32_t(key & 1);
+    if (const char* texture = PrimaryTexture(engine, key / 2)) m.texture = texture;
+    return m;
+}
+
+bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CVertexWeldList& weld, dof::Block& b,
+                std::string& error) {
+    const tNormalVertex* vertices = object.vertices.items;
+    for (int f = 0; f < object.faces.count; ++f) {
+        if (keys[size_t(f)] != key) continue;
+        const tFace& face = object.faces.items[f];
+        std::array<int, 3> corner{};
+        for (int c = 0; c < 3; ++c) {
+            const tNormalVertex& v = vertices[face.vertexIndex[c]];
+            const float uv[2] = {face.u[c], 1.0f - face.v[c]};
+            int i = weld.Find(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0], uv[1]);
+            if (i < 0)
+                i = weld.Add(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0], uv[1]);
+            if (size_t(i) >= dof::kMaxBlockVertices) {
+                error = "a material holds more than 65535 vertices";
+                return false;
+            }
+            corner[size_t(c)] = i;
+        }
+        b.triangles.push_back({uint16_t(corner[1]), uint16_t(corner[0]), uint16_t(corner[2])});
+    }
+    for (int i = 0; i < weld.Count(); ++i) {
+        const float* k = weld.Key(i).value;
+        b.positions.push_back({k[0], k[1], k[2]});
+        b.normals.push_back({k[3], k[4], k[5]});
+        b.uvs.push_back({k[6], k[7]});
+    }
+    weld.Clear();
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string MaterialName(const dof::Material& m, int engineCount) {
+    if (!m.name.empty() || !m.klass.empty()) return m.name + "::" + m.klass;
+    return "Material#" + std::to_string(engineCount);
+}
+
+int ImportMaterial(const dof::Material& m, CDirect3D& engine) {
+    const DWORD alphaKind = m.alphaKind == 1 ? 1 : 0;
+    const char* texture = m.texture.empty() ? nullptr : m.texture.c_str();
+    const std::string name = MaterialName(m, engine.materials.count());
+    float r = m.colours[0], g = m.colours[1], b = m.colours[2], alpha = 1.0f - m.colours[3];
+    if (texture) {
+        const int found =
+            engine.FindMaterial(FM_TEXTURES | FM_OPERATIONS, texture, nullptr, kReflection, nullptr, 0xFFFFFFFF,
+                                nullptr, 4, 1, 7, 1, alphaKind);
+        if (found >= 0) return found;
+        r = g = b = alpha = 1.0f;
+    }
+    return engine.CreateMaterial(r, g, b, alpha, m.colours[16], 80, texture, nullptr, kReflection, nullptr,
+                                 name.c_str(), 3, 4, 1, 7, 1, 5, 6, alphaKind, 128, 7, 0, 0, 1);
+}
+
+}  // namespace
+
+int DofMaterialKey(const tFace& face, const CDirect3D& engine) {
+    const bool textured = PrimaryTexture(engine, face.materialIndex) != nullptr;
+    return 2 * face.materialIndex + (textured && !(face.renderFlags & FACE_SIDE_FLAG) ? 1 : 0);
+}
+
+bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& file, std::string& error) {
+    file = {};
+    const int materials = engine.materials.count();
+    std::vector<int> keyNumber(size_t(std::max(materials, 0)) * 2, -1);
+    std::vector<int> keyOf;  // the key of each number
+    std::vector<int> faceKeys(size_t(object.faces.count));
+    for (int f = 0; f < object.faces.count; ++f) {
+        const tFace& face = object.faces.items[f];
+        for (int i : face.vertexIndex)
+            if (i < 0 || i >= object.vertices.count) {
+                error = "a face uses a vertex outside the object";
+                return false;
+            }
+        if (face.materialIndex < 0 || face.materialIndex >= materials) {
+            error = "a face uses a material outside the scene";
+            return false;
+        }
+        const int key = DofMaterialKey(face, engine);
+        if (keyNumber[size_t(key)] < 0) {
+            keyNumber[size_t(key)] = int(keyOf.size());
+            keyOf.push_back(key);
+        }
+        faceKeys[size_t(f)] = key;
+    }
+    CVertexWeldList weld;
+    for (size_t n = 0; n < keyOf.size(); ++n) {
+        file.materials.push_back(ExportMaterial(engine, keyOf[n]));
+        dof::Block b;
+        b.material = uint32_t(n);
+        if (!BuildBlock(object, faceKeys, keyOf[n], weld, b, error)) return false;
+        file.blocks.push_back(std::move(b));
+    }
+    return true;
+}
+
+void AddDofObject(const dof::File& file, const std::string& name, tObjectSet& objects, CDirect3D& engine) {
+    std::vector<int> materials;
+    for (const dof::Material& m : file.materials) materials.push_back(ImportMaterial(m, engine));
+    size_t vertexCount = 0, faceCount = 0;
+    for (const dof::Block& b : file.blocks) {
+        vertexCount += b.positions.size();
+        faceCount += b.triangles.size();
+    }
+    auto object = std::make_unique<tObject>(name.c_str(), int(vertexCount), int(faceCount));
+    int v0 = 0, f = 0;
+    for (const dof::Block& b : file.blocks) {
+        const bool side = file.materials[b.material].flags != 1;
+        for (size_t i = 0; i < b.positions.size(); ++i) {
+            tNormalVertex& v = object->vertices.items[v0 + int(i)];
+            v.position = {b.positions[i][0], b.positions[i][1], b.positions[i][2]};
+            if (!b.normals.empty()) v.normal = {b.normals[i][0], b.normals[i][1], b.normals[i][2]};
+        }
+        for (const auto& t : b.triangles) {
+            tFace& face = object->faces.items[f++];
+            const uint16_t corners[3] = {t[1], t[0], t[2]};
+            for (int c = 0; c < 3; ++c) {
+                face.vertexIndex[c] = v0 + corners[c];
+                if (!b.uvs.empty()) {
+                    face.u[c] = b.uvs[corners[c]][0];
+                    face.v[c] = 1.0f - b.uvs[corners[c]][1];
+                }
+            }
+            face.materialIndex = materials[b.material];
+            if (side) face.renderFlags = FACE_SIDE_FLAG;
+        }
+        v0 += int(b.positions.size());
+    }
+    object->UnSelect();
+    HandOverObject(&objects, std::move(object));
+}
+
+std::string ImportedObjectName(const std::string& path) { return Lower(std::string(GetFileNamePart(path))); }
+
+}  // namespace racersim

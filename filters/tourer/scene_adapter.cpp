@@ -1,0 +1,162 @@
+#include "tourer/scene_adapter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "dravel/math.h"
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "filtercommon/handover.h"
+
+namespace tourer {
+namespace {
+
+constexpr DWORD FACE_SIDE_FLAG = 0x20;  // tFace.renderFlags
+constexpr DWORD FACE_FLAG_10 = 0x10;
+constexpr const char* kReflection = "chrome.bmp";
+
+tPOINT ToScene(const xobj::Point& p) { return {-p[0], p[1], p[2]}; }
+xobj::Point ToFile(const tPOINT& p) { return {-p.x, p.y, p.z}; }
+
+int TextureMaterial(CDirect3D& engine, const std::string& texture) {
+    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, texture.c_str(), nullptr, kReflection, nullptr, texture.c_str(), 3,
+                                 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
+}
+
+int ColourMaterial(CDirect3D& engine, uint32_t argb) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Matte: 0x%.6X", argb);
+    // Bytes over 255 and rounded back on export, so that a colour survives
+    // any number of imports and exports.
+    auto part = [argb](int shift) { return float((argb >> shift) & 0xFF) / 255.0f; };
+    return engine.CreateMaterial(part(16), part(8), part(0), part(24), 1, 80, nullptr, nullptr, kReflection, nullptr,
+                                 name, 3, 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
+}
+
+uint32_t Byte(float v) {
+    const float scaled = 255.0f * v;
+    return scaled <= 0 ? 0u : scaled >= 255.0f ? 255u : uint32_t(std::lround(scaled));
+}
+
+tPOINT FaceNormal(const tPOINT& a, const tPOINT& b, const tPOINT& c) {
+    const tPOINT u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    tPOINT n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    NormalizeVector(n);
+    return n;
+}
+
+}  // namespace
+
+void AddObject(const xobj::Object& file, const std::string& name, const xobj::Overlay* overlay,
+               const std::string& overlayName, tObjectSet& objects, CDirect3D& engine) {
+    std::vector<int> textures;
+    for (const std::string& t : file.textures) textures.push_back(TextureMaterial(engine, t));
+    std::map<uint32_t, int> colours;
+    for (const xobj::Face& f : file.faces)
+        if (f.texture == 0 && !colours.count(f.colour[0])) colours[f.colour[0]] = ColourMaterial(engine, f.colour[0]);
+
+    auto object = std::make_unique<tObject>(name.c_str(), int(file.positions.size()), int(file.faces.size()));
+    for (size_t i = 0; i < file.positions.size(); ++i) object->vertices.items[i].position = ToScene(file.positions[i]);
+    for (size_t k = 0; k < file.faces.size(); ++k) {
+        const xobj::Face& f = file.faces[k];
+        tFace& face = object->faces.items[k];
+        for (int c = 0; c < 3; ++c) {
+            face.vertexIndex[c] = int(f.vertex[size_t(c)]);
+            face.u[c] = f.uv[size_t(2 * c)];
+            face.v[c] = 1.0f - f.uv[size_t(2 * c + 1)];
+            tNormalVertex& v = object->vertices.items[f.vertex[size_t(c)]];
+            const tPOINT n = ToScene(file.normals[f.normalIndex[size_t(c)]]);
+            v.normal = {v.normal.x + n.x, v.normal.y + n.y, v.normal.z + n.z};
+        }
+        face.materialIndex = f.texture ? textures[f.texture - 1] : colours[f.colour[0]];
+        face.renderFlags = (f.flags & xobj::kNoRenderFlag20 ? 0 : FACE_SIDE_FLAG) |
+                           (f.flags & xobj::kRenderFlag10 ? FACE_FLAG_10 : 0);
+    }
+    for (int i = 0; i < object->vertices.count; ++i) object->vertices.items[i].NormalizeNormal();
+
+    if (overlay) {
+        const int material = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "../common/map_demo.tga", nullptr, nullptr,
+                                                   nullptr, "[damages overlay]", 3, 4, 1, 1, 1, 2, 1, 0, 128, 1, 0, 0, 1);
+        auto damaged = std::make_unique<tObject>(*object);
+        damaged->SetName((overlayName + "[D]").c_str());
+        for (int i = 0; i < damaged->vertices.count; ++i)
+            damaged->vertices.items[i].position = ToScene(overlay->positions[size_t(i)]);
+        for (int k = 0; k < damaged->faces.count; ++k) {
+            tFace& face = damaged->faces.items[k];
+            face.materialIndex = material;
+            for (int c = 0; c < 3; ++c) {
+                face.u[c] = overlay->uvs[size_t(k)][size_t(2 * c)];
+                face.v[c] = overlay->uvs[size_t(k)][size_t(2 * c + 1)];
+            }
+        }
+        damaged->Hide();
+        HandOverObject(&objects, std::move(damaged));
+    }
+    HandOverObject(&objects, std::move(object));
+}
+
+bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& file, std::string& error) {
+    file = {};
+    std::map<int, uint32_t> numbers;  // material -> texture number
+    for (int k = 0; k < object.faces.count; ++k) {
+        const tFace& face = object.faces.items[k];
+        const tMaterialRecord* m = engine.materials.Get(face.materialIndex);
+        bool inside = m != nullptr;
+        for (int i : face.vertexIndex) inside = inside && i >= 0 && i < object.vertices.count;
+        if (!inside) {
+            error = "a face uses a vertex or material outside the scene";
+            return false;
+        }
+        xobj::Face f;
+        const tPOINT n = FaceNormal(object.vertices.items[face.vertexIndex[0]].position,
+                                    object.vertices.items[face.vertexIndex[1]].position,
+                                    object.vertices.items[face.vertexIndex[2]].position);
+        f.normal = ToFile(n);
+        for (int c = 0; c < 3; ++c) {
+            f.vertex[size_t(c)] = f.normalIndex[size_t(c)] = uint32_t(face.vertexIndex[c]);
+            f.uv[size_t(2 * c)] = face.u[c];
+            f.uv[size_t(2 * c + 1)] = 1.0f - face.v[c];
+        }
+        if (face.renderFlags & FACE_FLAG_10) f.flags |= xobj::kRenderFlag10;
+        if (!(face.renderFlags & FACE_SIDE_FLAG)) f.flags |= xobj::kNoRenderFlag20;
+        const char* texture = EngineTextureName(engine, m->textureIndex[0]);
+        if (texture && *texture) {
+            auto [it, added] = numbers.try_emplace(face.materialIndex, uint32_t(file.textures.size() + 1));
+            if (added) file.textures.push_back(texture);
+            f.texture = it->second;
+            f.flags |= xobj::kTextured;
+        } else {
+            const D3DCOLORVALUE& d = m->material.diffuse;
+            const uint32_t alpha = m->alpha.kind == 1 ? Byte(d.a) : 255u;
+            const uint32_t argb = alpha << 24 | Byte(d.r) << 16 | Byte(d.g) << 8 | Byte(d.b);
+            f.colour = {argb, argb, argb};
+        }
+        file.faces.push_back(f);
+    }
+    for (int i = 0; i < object.vertices.count; ++i) {
+        file.positions.push_back(ToFile(object.vertices.items[i].position));
+        file.normals.push_back(ToFile(object.vertices.items[i].normal));
+    }
+    return true;
+}
+
+xobj::Overlay BuildOverlay(const tObject& object, const tObjectSet& objects) {
+    const std::string name = xobj::OverlayName(object.name) + "[D]";
+    const int index = objects.FindObject(name.c_str());
+    const tObject* source = &object;
+    if (index >= 0) {
+        const tObject& found = objects.objects[index];
+        if (found.vertices.count == object.vertices.count && found.faces.count == object.faces.count) source = &found;
+    }
+    xobj::Overlay overlay;
+    for (int i = 0; i < source->vertices.count; ++i) overlay.positions.push_back(ToFile(source->vertices.items[i].position));
+    for (int k = 0; k < source->faces.count; ++k) {
+        const tFace& f = source->faces.items[k];
+        overlay.uvs.push_back({f.u[0], f.v[0], f.u[1], f.v[1], f.u[2], f.v[2]});
+    }
+    return overlay;
+}
+
+}  // namespace tourer

@@ -1,0 +1,90 @@
+// Export's questions and answers: the host's object choice, the object
+// written, a cancelled choice, a missing request function.
+#include <QFile>
+
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "racersim/dof_reader.h"
+#include "racersim_fixture.h"
+#include "sdk/requests.h"
+
+using namespace racertest;
+
+namespace {
+
+void AddSheets(qltest::FilterHost& host, int n) {
+    const int m = qltest::AddMaterial(host.scene().engine, "Paint", 1, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        tObject o = qltest::MakeQuad(("Sheet" + std::to_string(i)).c_str(), m, m);
+        o.vertices.items[0].position.y = float(10 * i);
+        host.scene().objects.AddObject(&o);
+    }
+}
+
+float FirstHeight(const Bytes& file) {
+    const dof::ReadResult r = dof::ReadFile(file);
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.ok ? r.file.blocks.at(0).positions.at(0)[1] : -1.0f;
+}
+
+}  // namespace
+
+// Of the chosen objects only the first that is not hidden is written.
+TEST(RacerExport, WritesTheFirstChosenVisibleObject) {
+    Files files;
+    qltest::FilterHost host(kFilter);
+    AddSheets(host, 3);
+    host.scene().objects.objects[0].Hide();
+    ChooseOnExport(host, {0, 1, 2});
+    ASSERT_EQ(host.exportFile(files.path("out.dof")), 256u);
+    EXPECT_EQ(host.requests().Count(SR_SELECT_OBJECTS), 1);
+    EXPECT_EQ(FirstHeight(files.read("out.dof")), 10.0f);
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
+// A cancelled choice, or none chosen, leaves an existing file as it was.
+TEST(RacerExport, CancelOrNoChoiceLeavesTheFileAlone) {
+    for (int answer : {IDCANCEL, IDOK}) {
+        Files files;
+        qltest::FilterHost host(kFilter);
+        AddSheets(host, 1);
+        const std::string path = files.write("keep.dof", {1, 2, 3});
+        ChooseOnExport(host, {}, answer);
+        EXPECT_EQ(host.exportFile(path), 0u);
+        EXPECT_EQ(files.read("keep.dof"), (Bytes{1, 2, 3}));
+        EXPECT_EQ(files.names(), std::vector<std::string>{"keep.dof"});
+        EXPECT_TRUE(host.prompts().messages().empty());
+    }
+}
+
+TEST(RacerExport, MissingRequestFunctionIsReported) {
+    Files files;
+    qltest::FilterHost host(kFilter);
+    AddSheets(host, 1);
+    host.scene().objects.objects[0].Select();
+    EXPECT_EQ(host.filter().Export(files.path("x.dof"), host.scene().objects, host.scene().engine), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("Invalid parameters passed to plugin."), std::string::npos);
+    EXPECT_TRUE(files.names().empty());
+}
+
+// A path that cannot be written is reported and nothing is left behind.
+TEST(RacerExport, UnwritablePathIsReported) {
+    Files files;
+    qltest::FilterHost host(kFilter);
+    AddSheets(host, 1);
+    ChooseOnExport(host, {0});
+    EXPECT_EQ(host.exportFile(files.path("missing/x.dof")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("can not open the specified file."), std::string::npos);
+    EXPECT_TRUE(files.names().empty());
+}
+
+TEST(RacerImport, MissingFileIsReported) {
+    Files files;
+    qltest::FilterHost host(kFilter);
+    EXPECT_EQ(host.importFile(files.path("none.dof")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("Error opening file"), std::string::npos);
+    EXPECT_EQ(host.scene().objects.count, 0);
+}
