@@ -4,6 +4,7 @@
 #include "common/tool_module.h"
 #include "reshaper/logic/move_tool.h"
 #include "reshaper/logic/procedures.h"
+#include "reshaper/logic/reorient_tool.h"
 #include "reshaper/logic/rotate_tool.h"
 #include "reshaper/logic/scale_tool.h"
 #include "sdk/plugin.h"
@@ -61,3 +62,8 @@ QL_EXPORT DWORD ScaleOnHelp(tProcParams*) { return Help("Scale"); }
 QL_EXPORT DWORD MirrorOnLButtonDown(tProcParams* p) { return reshaper::MirrorClick(p); }
 QL_EXPORT DWORD MirrorCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Mirror", set); }
 QL_EXPORT DWORD MirrorOnHelp(tProcParams*) { return Help("Mirror"); }
+
+// ---- Reorient ----
+QL_EXPORT DWORD ReorientOnLButtonDown(tProcParams* p) { return reshaper::ReorientClick(p); }
+QL_EXPORT DWORD ReorientCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Reorient", set); }
+QL_EXPORT DWORD ReorientOnHelp(tProcParams*) { return Help("Reorient"); }
