@@ -2,6 +2,7 @@
 // calls and the handlers of each procedure (validated name + suffix).
 #include "common/help_box.h"
 #include "common/tool_module.h"
+#include "reshaper/logic/delete_tool.h"
 #include "reshaper/logic/move_tool.h"
 #include "reshaper/logic/procedures.h"
 #include "reshaper/logic/reorient_tool.h"
@@ -67,3 +68,8 @@ QL_EXPORT DWORD MirrorOnHelp(tProcParams*) { return Help("Mirror"); }
 QL_EXPORT DWORD ReorientOnLButtonDown(tProcParams* p) { return reshaper::ReorientClick(p); }
 QL_EXPORT DWORD ReorientCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Reorient", set); }
 QL_EXPORT DWORD ReorientOnHelp(tProcParams*) { return Help("Reorient"); }
+
+// ---- Delete ----
+QL_EXPORT DWORD DeleteOnLButtonDown(tProcParams* p) { return reshaper::DeleteClick(p); }
+QL_EXPORT DWORD DeleteCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Delete", set); }
+QL_EXPORT DWORD DeleteOnHelp(tProcParams*) { return Help("Delete"); }
