@@ -2,8 +2,10 @@
 // calls and the handlers of each procedure (validated name + suffix).
 #include "common/help_box.h"
 #include "common/tool_module.h"
+#include "reshaper/logic/delete_tool.h"
 #include "reshaper/logic/move_tool.h"
 #include "reshaper/logic/procedures.h"
+#include "reshaper/logic/reorient_tool.h"
 #include "reshaper/logic/rotate_tool.h"
 #include "reshaper/logic/scale_tool.h"
 #include "sdk/plugin.h"
@@ -61,3 +63,13 @@ QL_EXPORT DWORD ScaleOnHelp(tProcParams*) { return Help("Scale"); }
 QL_EXPORT DWORD MirrorOnLButtonDown(tProcParams* p) { return reshaper::MirrorClick(p); }
 QL_EXPORT DWORD MirrorCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Mirror", set); }
 QL_EXPORT DWORD MirrorOnHelp(tProcParams*) { return Help("Mirror"); }
+
+// ---- Reorient ----
+QL_EXPORT DWORD ReorientOnLButtonDown(tProcParams* p) { return reshaper::ReorientClick(p); }
+QL_EXPORT DWORD ReorientCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Reorient", set); }
+QL_EXPORT DWORD ReorientOnHelp(tProcParams*) { return Help("Reorient"); }
+
+// ---- Delete ----
+QL_EXPORT DWORD DeleteOnLButtonDown(tProcParams* p) { return reshaper::DeleteClick(p); }
+QL_EXPORT DWORD DeleteCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Delete", set); }
+QL_EXPORT DWORD DeleteOnHelp(tProcParams*) { return Help("Delete"); }

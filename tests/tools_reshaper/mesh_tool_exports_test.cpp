@@ -1,0 +1,64 @@
+// The exports of the one-click mesh tools Reorient and Delete: their handler
+// set, cursors and help boxes.
+#include <QObject>
+#include <string>
+
+#include "platform/module.h"
+#include "platform/prompt.h"
+#include "reshaper_fixture.h"
+#include "sdk/plugin.h"
+
+namespace {
+
+using rstest::Export;
+
+TEST(ReshaperMeshToolExports, HandlersAndCursors) {
+    Export<tIndexWordProc>("GetProcsAmount")(0);
+    qlmProcsSet mirror = {};
+    Export<tCustomCursorsProc>("MirrorCustomCursors")(&mirror);
+    ASSERT_NE(mirror.cursorIdle, nullptr);
+    for (const char* proc : {"Reorient", "Delete"}) {
+        SCOPED_TRACE(proc);
+        const std::string p = proc;
+        for (const char* suffix : {"OnLButtonDown", "CustomCursors", "OnHelp"})
+            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (p + suffix).c_str()), nullptr) << suffix;
+        for (const char* suffix : {"PreMode", "PostMode", "OnMouseMoveLBD", "OnLButtonUp"})
+            EXPECT_EQ(platform::moduleExport(rstest::Reshaper(), (p + suffix).c_str()), nullptr) << suffix;
+        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), proc);
+        // Cursor 108 in all six slots, as Mirror has it.
+        for (QLCursor c : {set.cursorIdle, set.cursorIdleShift, set.cursorIdleCtrl, set.cursorLeft,
+                           set.cursorLeftShift, set.cursorLeftCtrl})
+            EXPECT_EQ(c, mirror.cursorIdle);
+    }
+}
+
+TEST(ReshaperMeshToolExports, HelpBoxes) {
+    qltest::ScriptedPrompts prompts;
+    QObject window;
+    prompts.backend().setMainWindow(&window);
+    struct {
+        const char* proc;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"Reorient", "Reorient tool:",
+         "   This tool changes the visible side of the face (or all the faces in the object). It's\nalso used to "
+         "reorient edges, when the inner edge in a quad is reoriented.\n   When applying this tool to an object, you "
+         "can hold the CTRL key down to\nflip normals."},
+        {"Delete", "Delete tool:",
+         "   Deletes vertices, edges, faces, objects splines and spline vertices.\r\n   Hold CTRL key down to disable "
+         "auto-objects clean up (removing of invalid faces and unused vertices)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proc);
+        EXPECT_EQ(Export<tProcedure>((std::string(c.proc) + "OnHelp").c_str())(nullptr), static_cast<DWORD>(IDOK));
+        const auto* m = prompts.last();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->caption, c.caption);
+        EXPECT_EQ(m->text, c.text);
+        EXPECT_EQ(m->style, MB_OK | MB_ICONINFORMATION);
+    }
+    prompts.backend().setMainWindow(nullptr);
+}
+
+}  // namespace
