@@ -3,6 +3,7 @@
 #include "common/help_box.h"
 #include "common/tool_module.h"
 #include "reshaper/logic/move_tool.h"
+#include "reshaper/logic/normals_tools.h"
 #include "reshaper/logic/procedures.h"
 #include "reshaper/logic/rotate_tool.h"
 #include "reshaper/logic/scale_tool.h"
@@ -61,3 +62,27 @@ QL_EXPORT DWORD ScaleOnHelp(tProcParams*) { return Help("Scale"); }
 QL_EXPORT DWORD MirrorOnLButtonDown(tProcParams* p) { return reshaper::MirrorClick(p); }
 QL_EXPORT DWORD MirrorCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Mirror", set); }
 QL_EXPORT DWORD MirrorOnHelp(tProcParams*) { return Help("Mirror"); }
+
+// ---- the normals tools ----
+QL_EXPORT DWORD NormalizeOnLButtonDown(tProcParams* p) { return reshaper::NormalizeClick(p); }
+QL_EXPORT DWORD NormalizeCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Normalize", set); }
+QL_EXPORT DWORD NormalizeOnHelp(tProcParams*) { return Help("Normalize"); }
+
+QL_EXPORT DWORD FlipOnLButtonDown(tProcParams* p) { return reshaper::FlipClick(p); }
+QL_EXPORT DWORD FlipCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Flip", set); }
+QL_EXPORT DWORD FlipOnHelp(tProcParams*) { return Help("Flip"); }
+
+QL_EXPORT DWORD CalculateOnLButtonDown(tProcParams* p) { return reshaper::CalculateClick(p); }
+QL_EXPORT DWORD CalculateCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Calculate", set); }
+QL_EXPORT DWORD CalculateOnHelp(tProcParams*) { return Help("Calculate"); }
+
+QL_EXPORT DWORD ProjectionPreMode(tProcParams* p) { return reshaper::ProjectionStart(p); }
+QL_EXPORT DWORD ProjectionOnLButtonDown(tProcParams* p) { return reshaper::ProjectionClick(p); }
+QL_EXPORT DWORD ProjectionCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Projection", set); }
+QL_EXPORT DWORD ProjectionOnHelp(tProcParams*) { return Help("Projection"); }
+
+QL_EXPORT DWORD ByGismoPreMode(tProcParams* p) { return reshaper::ByGismoStart(p); }
+QL_EXPORT DWORD ByGismoPostMode(tProcParams* p) { return reshaper::ByGismoLeave(p); }
+QL_EXPORT DWORD ByGismoOnLButtonDown(tProcParams* p) { return reshaper::ByGismoClick(p); }
+QL_EXPORT DWORD ByGismoCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("ByGismo", set); }
+QL_EXPORT DWORD ByGismoOnHelp(tProcParams*) { return Help("ByGismo"); }
