@@ -3,6 +3,7 @@
 #include "common/help_box.h"
 #include "common/tool_module.h"
 #include "reshaper/logic/move_tool.h"
+#include "reshaper/logic/normal_drag_tools.h"
 #include "reshaper/logic/normals_tools.h"
 #include "reshaper/logic/procedures.h"
 #include "reshaper/logic/rotate_tool.h"
@@ -86,3 +87,17 @@ QL_EXPORT DWORD ByGismoPostMode(tProcParams* p) { return reshaper::ByGismoLeave(
 QL_EXPORT DWORD ByGismoOnLButtonDown(tProcParams* p) { return reshaper::ByGismoClick(p); }
 QL_EXPORT DWORD ByGismoCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("ByGismo", set); }
 QL_EXPORT DWORD ByGismoOnHelp(tProcParams*) { return Help("ByGismo"); }
+
+// ---- Rotation and Scaleing of normals ----
+QL_EXPORT DWORD RotationPreMode(tProcParams* p) { return reshaper::RotateStart(p); }
+QL_EXPORT DWORD RotationOnLButtonDown(tProcParams* p) { return reshaper::RotationButtonDown(p); }
+QL_EXPORT DWORD RotationOnMouseMoveLBD(tProcParams* p) { return reshaper::RotationDrag(p); }
+QL_EXPORT DWORD RotationOnLButtonUp(tProcParams* p) { return reshaper::RotationButtonUp(p); }
+QL_EXPORT DWORD RotationCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Rotation", set); }
+QL_EXPORT DWORD RotationOnHelp(tProcParams*) { return Help("Rotation"); }
+
+QL_EXPORT DWORD ScaleingOnLButtonDown(tProcParams* p) { return reshaper::ScaleingButtonDown(p); }
+QL_EXPORT DWORD ScaleingOnMouseMoveLBD(tProcParams* p) { return reshaper::ScaleingDrag(p); }
+QL_EXPORT DWORD ScaleingOnLButtonUp(tProcParams* p) { return reshaper::ScaleingButtonUp(p); }
+QL_EXPORT DWORD ScaleingCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Scaleing", set); }
+QL_EXPORT DWORD ScaleingOnHelp(tProcParams*) { return Help("Scaleing"); }
