@@ -1,9 +1,11 @@
 #include "reshaper/logic/normals_tools.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dravel/global.h"
 #include "dravel/math.h"
+#include "dravel/nearest_points.h"
 #include "dravel/state.h"
 #include "dravel/undo.h"
 #include "platform/prompt.h"
@@ -111,26 +113,28 @@ void ProjectNormalsFromAxis(tObject* object, int x, int y, int z, int marked, in
     object->requireFlags = kNormalsRequire;
 }
 
+static std::vector<tPOINT> Positions(const tObject& o) {
+    std::vector<tPOINT> p(static_cast<size_t>(o.vertices.count));
+    for (int j = 0; j < o.vertices.count; ++j) p[static_cast<size_t>(j)] = o.vertices.items[j].position;
+    return p;
+}
+
 int NearestGismoVertex(const tObject& gismo, const tPOINT& p) {
-    float best = MAXFLOAT;
-    int index = 0;
-    for (int j = 0; j < gismo.vertices.count; ++j) {
-        const float d = Dist3D(p, gismo.vertices.items[j].position);
-        if (d < best) {
-            best = d;
-            index = j;
-        }
-    }
-    return index;
+    const std::vector<tPOINT> points = Positions(gismo);
+    return std::max(0, NearestPointLinear(points.data(), gismo.vertices.count, p));
 }
 
 void ProjectNormalsByGismo(tObject* object, const tObject* gismo, int x, int y, int z, int marked, int selected) {
     if (gismo && gismo->vertices.count > 0) {
+        const std::vector<tPOINT> points = Positions(*gismo);
+        const tNearestPoints index(points.data(), gismo->vertices.count);
         for (int i = 0; i < object->vertices.count; ++i) {
             tNormalVertex& v = object->vertices.items[i];
             if (!Chosen(v, marked, selected)) continue;
             if (VectLen(v.position - Axis) < MINFLOAT) continue;
-            const tPOINT e = v.position - gismo->vertices.items[NearestGismoVertex(*gismo, v.position)].position;
+            // Positions that compare to nothing (NaN) fall back to the first vertex, as the scan does.
+            const int nearest = std::max(0, index.Nearest(v.position));
+            const tPOINT e = v.position - points[static_cast<size_t>(nearest)];
             const float l = VectLen(e);
             if (l < MINFLOAT) continue;
             if (x == 1) v.normal.x = e.x / l;
