@@ -4,6 +4,8 @@
 #include "common/tool_module.h"
 #include "reshaper/logic/delete_tool.h"
 #include "reshaper/logic/move_tool.h"
+#include "reshaper/logic/normal_drag_tools.h"
+#include "reshaper/logic/normals_tools.h"
 #include "reshaper/logic/procedures.h"
 #include "reshaper/logic/reorient_tool.h"
 #include "reshaper/logic/rotate_tool.h"
@@ -73,3 +75,41 @@ QL_EXPORT DWORD ReorientOnHelp(tProcParams*) { return Help("Reorient"); }
 QL_EXPORT DWORD DeleteOnLButtonDown(tProcParams* p) { return reshaper::DeleteClick(p); }
 QL_EXPORT DWORD DeleteCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Delete", set); }
 QL_EXPORT DWORD DeleteOnHelp(tProcParams*) { return Help("Delete"); }
+
+// ---- the normals tools ----
+QL_EXPORT DWORD NormalizeOnLButtonDown(tProcParams* p) { return reshaper::NormalizeClick(p); }
+QL_EXPORT DWORD NormalizeCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Normalize", set); }
+QL_EXPORT DWORD NormalizeOnHelp(tProcParams*) { return Help("Normalize"); }
+
+QL_EXPORT DWORD FlipOnLButtonDown(tProcParams* p) { return reshaper::FlipClick(p); }
+QL_EXPORT DWORD FlipCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Flip", set); }
+QL_EXPORT DWORD FlipOnHelp(tProcParams*) { return Help("Flip"); }
+
+QL_EXPORT DWORD CalculateOnLButtonDown(tProcParams* p) { return reshaper::CalculateClick(p); }
+QL_EXPORT DWORD CalculateCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Calculate", set); }
+QL_EXPORT DWORD CalculateOnHelp(tProcParams*) { return Help("Calculate"); }
+
+QL_EXPORT DWORD ProjectionPreMode(tProcParams* p) { return reshaper::ProjectionStart(p); }
+QL_EXPORT DWORD ProjectionOnLButtonDown(tProcParams* p) { return reshaper::ProjectionClick(p); }
+QL_EXPORT DWORD ProjectionCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Projection", set); }
+QL_EXPORT DWORD ProjectionOnHelp(tProcParams*) { return Help("Projection"); }
+
+QL_EXPORT DWORD ByGismoPreMode(tProcParams* p) { return reshaper::ByGismoStart(p); }
+QL_EXPORT DWORD ByGismoPostMode(tProcParams* p) { return reshaper::ByGismoLeave(p); }
+QL_EXPORT DWORD ByGismoOnLButtonDown(tProcParams* p) { return reshaper::ByGismoClick(p); }
+QL_EXPORT DWORD ByGismoCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("ByGismo", set); }
+QL_EXPORT DWORD ByGismoOnHelp(tProcParams*) { return Help("ByGismo"); }
+
+// ---- Rotation and Scaleing of normals ----
+QL_EXPORT DWORD RotationPreMode(tProcParams* p) { return reshaper::RotateStart(p); }
+QL_EXPORT DWORD RotationOnLButtonDown(tProcParams* p) { return reshaper::RotationButtonDown(p); }
+QL_EXPORT DWORD RotationOnMouseMoveLBD(tProcParams* p) { return reshaper::RotationDrag(p); }
+QL_EXPORT DWORD RotationOnLButtonUp(tProcParams* p) { return reshaper::RotationButtonUp(p); }
+QL_EXPORT DWORD RotationCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Rotation", set); }
+QL_EXPORT DWORD RotationOnHelp(tProcParams*) { return Help("Rotation"); }
+
+QL_EXPORT DWORD ScaleingOnLButtonDown(tProcParams* p) { return reshaper::ScaleingButtonDown(p); }
+QL_EXPORT DWORD ScaleingOnMouseMoveLBD(tProcParams* p) { return reshaper::ScaleingDrag(p); }
+QL_EXPORT DWORD ScaleingOnLButtonUp(tProcParams* p) { return reshaper::ScaleingButtonUp(p); }
+QL_EXPORT DWORD ScaleingCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Scaleing", set); }
+QL_EXPORT DWORD ScaleingOnHelp(tProcParams*) { return Help("Scaleing"); }
