@@ -6,6 +6,7 @@
 #include "dravel/state.h"
 #include "platform/module.h"
 #include "support/tool_fixtures.h"
+#include "support/tool_params.h"
 #include "sdk/plugin.h"
 
 namespace rstest {
@@ -57,20 +58,7 @@ void ReshaperTest::SetLevel(int level) {
 int ReshaperTest::Add(const tObject& o) { return scene.Objects()->AddObject(&o); }
 
 tProcParams* ReshaperTest::Direct(qlmViewDescriptor* view, POINT* mouse, int* keys) {
-    tProcParams& p = scene.Params();
-    p.objectSet = scene.Objects();
-    p.splines = scene.Splines();
-    p.view = view;
-    p.mousePoint = mouse;
-    p.keyFlags = keys;
-    p.cursorPoint = &scene.cursorPoint;
-    p.previousPoint = &scene.previousPoint;
-    p.pressPoint = &scene.pressPoint;
-    p.dragValue1 = &scene.dragValue1;
-    p.dragValue2 = &scene.dragValue2;
-    p.undoStack = scene.UndoStack();
-    p.systemRequest = scene.SystemRequest();
-    return &p;
+    return qltest::PointParamsAtScene(scene, view, mouse, keys);
 }
 
 tVertReference* ReshaperTest::AddSpline(std::initializer_list<tPOINT> points, bool closed) {

@@ -4,6 +4,7 @@
 #include "dravel/state.h"
 #include "sdk/plugin.h"
 #include "support/tool_fixtures.h"
+#include "support/tool_params.h"
 
 namespace sltest {
 
@@ -48,20 +49,7 @@ void SightlineTest::SetLevel(int level) {
 int SightlineTest::Add(const tObject& o) { return scene.Objects()->AddObject(&o); }
 
 tProcParams* SightlineTest::Direct(qlmViewDescriptor* view, POINT* mouse, int* keys) {
-    tProcParams& p = scene.Params();
-    p.objectSet = scene.Objects();
-    p.splines = scene.Splines();
-    p.view = view;
-    p.mousePoint = mouse;
-    p.keyFlags = keys;
-    p.cursorPoint = &scene.cursorPoint;
-    p.previousPoint = &scene.previousPoint;
-    p.pressPoint = &scene.pressPoint;
-    p.dragValue1 = &scene.dragValue1;
-    p.dragValue2 = &scene.dragValue2;
-    p.undoStack = scene.UndoStack();
-    p.systemRequest = scene.SystemRequest();
-    return &p;
+    return qltest::PointParamsAtScene(scene, view, mouse, keys);
 }
 
 void SightlineTest::TwoObjects(qltest::ViewDriver& view) {
