@@ -14,6 +14,7 @@
 #include "dravel/state.h"
 #include "paddock_fixture.h"
 #include "sdk/requests.h"
+#include "support/manager_requests.h"
 #include "support/temp_folders.h"
 
 using namespace paddocktest;
@@ -23,13 +24,7 @@ namespace {
 CPluginManager* gManager = nullptr;
 
 uintptr_t Dispatch(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
-    if (code == SR_GET_PLUGINS && gManager) {
-        *reinterpret_cast<sPlugin**>(a4) = gManager->Plugins();
-        *reinterpret_cast<int*>(a5) = gManager->Count();
-        return 1;
-    }
-    tSystemRequest handler = gManager ? gManager->FindSystemRequest(code) : nullptr;
-    return handler ? handler(code, a2, a3, a4, a5) : 0;
+    return qltest::ServeFromManager(gManager, code, a2, a3, a4, a5);
 }
 
 class PaddockHostTest : public ::testing::Test {

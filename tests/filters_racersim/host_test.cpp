@@ -19,6 +19,7 @@
 #include "racersim_fixture.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
+#include "support/manager_requests.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
@@ -34,13 +35,7 @@ uintptr_t Dispatch(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr
         gUnitsPage = reinterpret_cast<QWidget*>(a4);
         return 0;
     }
-    if (code == SR_GET_PLUGINS && gManager) {
-        *reinterpret_cast<sPlugin**>(a4) = gManager->Plugins();
-        *reinterpret_cast<int*>(a5) = gManager->Count();
-        return 1;
-    }
-    tSystemRequest handler = gManager ? gManager->FindSystemRequest(code) : nullptr;
-    return handler ? handler(code, a2, a3, a4, a5) : 0;
+    return qltest::ServeFromManager(gManager, code, a2, a3, a4, a5);
 }
 
 // The filter beside one plug-in of Plugins/, both started.

@@ -21,6 +21,7 @@
 #include "dravel/state.h"
 #include "plugins_batchout/batchout_support.h"
 #include "sdk/requests.h"
+#include "support/manager_requests.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
@@ -29,13 +30,7 @@ namespace {
 CPluginManager* gManager = nullptr;
 
 uintptr_t Dispatch(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
-    if (code == SR_GET_PLUGINS && gManager) {
-        *reinterpret_cast<sPlugin**>(a4) = gManager->Plugins();
-        *reinterpret_cast<int*>(a5) = gManager->Count();
-        return 1;
-    }
-    tSystemRequest handler = gManager ? gManager->FindSystemRequest(code) : nullptr;
-    return handler ? handler(code, a2, a3, a4, a5) : 0;
+    return qltest::ServeFromManager(gManager, code, a2, a3, a4, a5);
 }
 
 uintptr_t W(const void* p) { return reinterpret_cast<uintptr_t>(p); }

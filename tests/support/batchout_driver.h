@@ -29,6 +29,7 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "sdk/requests.h"
+#include "support/manager_requests.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
@@ -105,15 +106,7 @@ private:
         return manager;
     }
     static uintptr_t Dispatch(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
-        CPluginManager* m = Manager();
-        if (!m) return 0;
-        if (code == SR_GET_PLUGINS) {
-            *reinterpret_cast<sPlugin**>(a4) = m->Plugins();
-            *reinterpret_cast<int*>(a5) = m->Count();
-            return 1;
-        }
-        tSystemRequest handler = m->FindSystemRequest(code);
-        return handler ? handler(code, a2, a3, a4, a5) : 0;
+        return ServeFromManager(Manager(), code, a2, a3, a4, a5);
     }
 
     std::string filterFile_;
