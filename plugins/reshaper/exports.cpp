@@ -2,6 +2,7 @@
 // calls and the handlers of each procedure (validated name + suffix).
 #include "common/help_box.h"
 #include "common/tool_module.h"
+#include "reshaper/logic/break_tool.h"
 #include "reshaper/logic/delete_tool.h"
 #include "reshaper/logic/move_tool.h"
 #include "reshaper/logic/normal_drag_tools.h"
@@ -65,6 +66,12 @@ QL_EXPORT DWORD ScaleOnHelp(tProcParams*) { return Help("Scale"); }
 QL_EXPORT DWORD MirrorOnLButtonDown(tProcParams* p) { return reshaper::MirrorClick(p); }
 QL_EXPORT DWORD MirrorCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Mirror", set); }
 QL_EXPORT DWORD MirrorOnHelp(tProcParams*) { return Help("Mirror"); }
+
+// ---- Break ----
+QL_EXPORT DWORD BreakPreMode(tProcParams* p) { return reshaper::BreakStart(p); }
+QL_EXPORT DWORD BreakOnLButtonDown(tProcParams* p) { return reshaper::BreakClick(p); }
+QL_EXPORT DWORD BreakCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Break", set); }
+QL_EXPORT DWORD BreakOnHelp(tProcParams*) { return Help("Break"); }
 
 // ---- Reorient ----
 QL_EXPORT DWORD ReorientOnLButtonDown(tProcParams* p) { return reshaper::ReorientClick(p); }

@@ -29,7 +29,37 @@ const tExpectedProc kProcs[] = {
     {"Scale", "Modify...", "Click and drag to Scale. Hold SHIFT for 3D scale",
      {"PreMode", "OnLButtonDown", "OnMouseMoveLBD", "OnLButtonUp", "CustomCursors", "OnHelp"}},
     {"Mirror", "Modify...", "Click to Mirror", {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Break", "Modify...",
+     "Click to Break Vertices, Faces or Edges. Hold SHIFT key down to break Edges or Faces exactly in the middle.",
+     {"PreMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Reorient", "Modify...", "Click to Reorient. Hold CTRL to flip normals. Can reorient edges as well.",
+     {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Delete", "Modify...", "Click to Delete.", {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Normalize", "Surface...\\Normals...", "Click on vertex to normalize its normal",
+     {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Rotation", "Surface...\\Normals...", "Click and drag mouse up or down to rotate normal",
+     {"PreMode", "OnLButtonDown", "OnMouseMoveLBD", "OnLButtonUp", "CustomCursors", "OnHelp"}},
+    {"Scaleing", "Surface...\\Normals...", "Click and drag mouse up or down to scale normal",
+     {"OnLButtonDown", "OnMouseMoveLBD", "OnLButtonUp", "CustomCursors", "OnHelp"}},
+    {"Flip", "Surface...\\Normals...", "Click on vertex to flip its normal. Hold CTRL for non-3D flipping",
+     {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Calculate", "Surface...\\Normals...",
+     "Click on vertex to calculate its normal. Hold CTRL for extended calculation",
+     {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Projection", "Surface...\\Normals...",
+     "Projects normal outfrom the axis center. Hold CTRL for parallel and SHIFT for 3D projection",
+     {"PreMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"By Gismo", "Surface...\\Normals...", "Projects normal using normals of specifyed Gismo object.",
+     {"PreMode", "PostMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
 };
+
+// The validated name: the name without blanks.
+std::string Validated(const char* name) {
+    std::string p;
+    for (const char* c = name; *c; ++c)
+        if (*c != ' ') p += *c;
+    return p;
+}
 
 TEST(ReshaperExports, ProbingAnswers) {
     EXPECT_EQ(Export<tIndexWordProc>("Capabilities")(7), 0x106E107Au);
@@ -55,11 +85,11 @@ TEST(ReshaperExports, ProcedureTableAndHandlers) {
         for (const char* suffix : e.handlers) {
             if (!suffix) continue;
             ++handlers;
-            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (std::string(e.name) + suffix).c_str()), nullptr)
+            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (Validated(e.name) + suffix).c_str()), nullptr)
                 << suffix;
         }
         // No handler beyond the procedure's own (a missing one leaves its slot empty).
-        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), e.name);
+        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), Validated(e.name));
         const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
                                   set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
                                   set.postMode, set.onKey, set.onHelp};
@@ -111,7 +141,7 @@ TEST_F(FreshReshaper, CursorsWaitForTheProbeAndFillIdleAndLeftSlots) {
     EXPECT_EQ(set.cursorIdle, nullptr);
     EXPECT_EQ(move(nullptr), 0u);
 
-    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 4u);
+    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 14u);
     EXPECT_EQ(move(nullptr), 0u);
     EXPECT_EQ(move(&set), 0u);
     ASSERT_NE(set.cursorIdle, nullptr);

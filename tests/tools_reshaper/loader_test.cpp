@@ -81,13 +81,14 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     CProcedureLoader loader{services, toolBars, floatBars, mainProcs, popupProcs};
     loader.LoadPluginProcs();
 
-    const char* names[] = {"Move", "Rotate", "Scale", "Mirror"};
+    const char* names[] = {"Move",     "Rotate", "Scale",     "Mirror",     "Break",   "Reorient", "Delete",
+                           "Normalize", "Rotation", "Scaleing", "Flip", "Calculate", "Projection", "By Gismo"};
     ASSERT_EQ(toolbox.buttons.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         const auto& b = toolbox.buttons[i];
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(b.label, names[i]);
-        EXPECT_EQ(b.folder, "Modify...");
+        EXPECT_EQ(b.folder, i < 7 ? "Modify..." : "Surface...\\Normals...");
         EXPECT_TRUE(b.toggleable);
         ASSERT_NE(b.set, nullptr);
         EXPECT_NE(b.set->onLButtonDown, nullptr);
@@ -102,6 +103,10 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     EXPECT_NE(toolbox.buttons[0].set->postMode, nullptr);
     EXPECT_NE(toolbox.buttons[1].set->preMode, nullptr);
     EXPECT_EQ(toolbox.buttons[3].set->onMouseMoveLBD, nullptr);
+    // Break labels its points bar when chosen; By Gismo ("ByGismo") has both mode handlers.
+    EXPECT_NE(toolbox.buttons[4].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[13].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[13].set->postMode, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The exports of the one-click mesh tools Reorient and Delete: their handler
-// set, cursors and help boxes.
+// The exports of the one-click mesh tools Break, Reorient and Delete: their
+// handler sets, cursors and help boxes.
 #include <QObject>
 #include <string>
 
@@ -17,6 +17,10 @@ TEST(ReshaperMeshToolExports, HandlersAndCursors) {
     qlmProcsSet mirror = {};
     Export<tCustomCursorsProc>("MirrorCustomCursors")(&mirror);
     ASSERT_NE(mirror.cursorIdle, nullptr);
+    // Break's cursors are Mirror's too.
+    const qlmProcsSet brk = rstest::BindProcedure(rstest::Reshaper(), "Break");
+    EXPECT_EQ(brk.cursorIdleCtrl, mirror.cursorIdle);
+    EXPECT_EQ(brk.cursorLeftShift, mirror.cursorIdle);
     for (const char* proc : {"Reorient", "Delete"}) {
         SCOPED_TRACE(proc);
         const std::string p = proc;
@@ -45,6 +49,13 @@ TEST(ReshaperMeshToolExports, HelpBoxes) {
          "   This tool changes the visible side of the face (or all the faces in the object). It's\nalso used to "
          "reorient edges, when the inner edge in a quad is reoriented.\n   When applying this tool to an object, you "
          "can hold the CTRL key down to\nflip normals."},
+        {"Break", "Break tool:",
+         "   This tool can be applied to vertices, edges and faces if loowing way:\n\tOn vertices level it breaks a "
+         "vertex to several vertices, that each new vertex\nbelongs to a face that used the vertex bofore "
+         "breaking.\n\tOn Edges level this tool inserts a vertex into an edge, where you have clicked.\nOn this "
+         "level it can be applied to a single face, so the Selected mode is unsupported\n\tOn Faces level this tool "
+         "inserts a vertex into the specified face.\n   This tool is mostly used to tune the meshes and increase "
+         "detalisation."},
         {"Delete", "Delete tool:",
          "   Deletes vertices, edges, faces, objects splines and spline vertices.\r\n   Hold CTRL key down to disable "
          "auto-objects clean up (removing of invalid faces and unused vertices)"},

@@ -12,8 +12,8 @@
 namespace reshaper {
 
 constexpr int kProcCount = 18;
-// Move, Rotate, Scale, Mirror.
-constexpr int kProcsAvailable = 4;
+// Move .. By Gismo (the mapping tools follow).
+constexpr int kProcsAvailable = 14;
 
 constexpr DWORD kCapabilities = 0x106E107A;
 
