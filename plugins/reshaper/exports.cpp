@@ -4,6 +4,7 @@
 #include "common/tool_module.h"
 #include "reshaper/logic/break_tool.h"
 #include "reshaper/logic/delete_tool.h"
+#include "reshaper/logic/mapping_tools.h"
 #include "reshaper/logic/move_tool.h"
 #include "reshaper/logic/normal_drag_tools.h"
 #include "reshaper/logic/normals_tools.h"
@@ -120,3 +121,22 @@ QL_EXPORT DWORD ScaleingOnMouseMoveLBD(tProcParams* p) { return reshaper::Scalei
 QL_EXPORT DWORD ScaleingOnLButtonUp(tProcParams* p) { return reshaper::ScaleingButtonUp(p); }
 QL_EXPORT DWORD ScaleingCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("Scaleing", set); }
 QL_EXPORT DWORD ScaleingOnHelp(tProcParams*) { return Help("Scaleing"); }
+
+// ---- the texture-mapping tools ----
+QL_EXPORT DWORD AssignUVPreMode(tProcParams* p) { return reshaper::MappingStart(p); }
+QL_EXPORT DWORD AssignUVOnLButtonDown(tProcParams* p) { return reshaper::AssignUVClick(p); }
+QL_EXPORT DWORD AssignUVCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("AssignUV", set); }
+QL_EXPORT DWORD AssignUVOnHelp(tProcParams*) { return Help("AssignUV"); }
+
+QL_EXPORT DWORD ResetUVPreMode(tProcParams* p) { return reshaper::MappingStart(p); }
+QL_EXPORT DWORD ResetUVOnLButtonDown(tProcParams* p) { return reshaper::ResetUVClick(p); }
+QL_EXPORT DWORD ResetUVCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("ResetUV", set); }
+QL_EXPORT DWORD ResetUVOnHelp(tProcParams*) { return Help("ResetUV"); }
+
+QL_EXPORT DWORD FlipUVOnLButtonDown(tProcParams* p) { return reshaper::FlipUVClick(p); }
+QL_EXPORT DWORD FlipUVCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("FlipUV", set); }
+QL_EXPORT DWORD FlipUVOnHelp(tProcParams*) { return Help("FlipUV"); }
+
+QL_EXPORT DWORD RotateUVOnLButtonDown(tProcParams* p) { return reshaper::RotateUVClick(p); }
+QL_EXPORT DWORD RotateUVCustomCursors(qlmProcsSet* set) { return reshaper::FillProcCursors("RotateUV", set); }
+QL_EXPORT DWORD RotateUVOnHelp(tProcParams*) { return Help("RotateUV"); }

@@ -51,6 +51,14 @@ const tExpectedProc kProcs[] = {
      {"PreMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
     {"By Gismo", "Surface...\\Normals...", "Projects normal using normals of specifyed Gismo object.",
      {"PreMode", "PostMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Assign UV", "Surface...\\Mapping...",
+     "Click on face in the view to locate the face on the map, like it is in the view %). Hold SHIFT for FACE-MAP mode",
+     {"PreMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Reset UV", "Surface...\\Mapping...", "Click on face to reset mapping",
+     {"PreMode", "OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Flip UV", "Surface...\\Mapping...", "Click on face to flip mapping", {"OnLButtonDown", "CustomCursors", "OnHelp"}},
+    {"Rotate UV", "Surface...\\Mapping...", "Click on face to rotate mapping",
+     {"OnLButtonDown", "CustomCursors", "OnHelp"}},
 };
 
 // The validated name: the name without blanks.
@@ -141,7 +149,7 @@ TEST_F(FreshReshaper, CursorsWaitForTheProbeAndFillIdleAndLeftSlots) {
     EXPECT_EQ(set.cursorIdle, nullptr);
     EXPECT_EQ(move(nullptr), 0u);
 
-    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 14u);
+    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 18u);
     EXPECT_EQ(move(nullptr), 0u);
     EXPECT_EQ(move(&set), 0u);
     ASSERT_NE(set.cursorIdle, nullptr);

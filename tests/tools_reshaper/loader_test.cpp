@@ -81,14 +81,16 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     CProcedureLoader loader{services, toolBars, floatBars, mainProcs, popupProcs};
     loader.LoadPluginProcs();
 
-    const char* names[] = {"Move",     "Rotate", "Scale",     "Mirror",     "Break",   "Reorient", "Delete",
-                           "Normalize", "Rotation", "Scaleing", "Flip", "Calculate", "Projection", "By Gismo"};
+    const char* names[] = {"Move",      "Rotate",    "Scale",    "Mirror",   "Break",     "Reorient",
+                           "Delete",    "Normalize", "Rotation", "Scaleing", "Flip",      "Calculate",
+                           "Projection", "By Gismo", "Assign UV", "Reset UV", "Flip UV", "Rotate UV"};
+    const char* folders[] = {"Modify...", "Surface...\\Normals...", "Surface...\\Mapping..."};
     ASSERT_EQ(toolbox.buttons.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         const auto& b = toolbox.buttons[i];
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(b.label, names[i]);
-        EXPECT_EQ(b.folder, i < 7 ? "Modify..." : "Surface...\\Normals...");
+        EXPECT_EQ(b.folder, folders[i < 7 ? 0 : i < 14 ? 1 : 2]);
         EXPECT_TRUE(b.toggleable);
         ASSERT_NE(b.set, nullptr);
         EXPECT_NE(b.set->onLButtonDown, nullptr);
@@ -107,6 +109,10 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     EXPECT_NE(toolbox.buttons[4].set->preMode, nullptr);
     EXPECT_NE(toolbox.buttons[13].set->preMode, nullptr);
     EXPECT_NE(toolbox.buttons[13].set->postMode, nullptr);
+    // Assign UV and Reset UV switch to faces when chosen.
+    EXPECT_NE(toolbox.buttons[14].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[15].set->preMode, nullptr);
+    EXPECT_EQ(toolbox.buttons[17].set->preMode, nullptr);
 }
 
 }  // namespace

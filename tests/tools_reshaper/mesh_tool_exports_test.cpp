@@ -1,5 +1,5 @@
-// The exports of the one-click mesh tools Break, Reorient and Delete: their
-// handler sets, cursors and help boxes.
+// The exports of the one-click mesh and mapping tools: their handler sets,
+// cursors and help boxes.
 #include <QObject>
 #include <string>
 
@@ -21,7 +21,12 @@ TEST(ReshaperMeshToolExports, HandlersAndCursors) {
     const qlmProcsSet brk = rstest::BindProcedure(rstest::Reshaper(), "Break");
     EXPECT_EQ(brk.cursorIdleCtrl, mirror.cursorIdle);
     EXPECT_EQ(brk.cursorLeftShift, mirror.cursorIdle);
-    for (const char* proc : {"Reorient", "Delete"}) {
+    for (const char* proc : {"AssignUV", "ResetUV"}) {
+        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), proc);
+        EXPECT_EQ(set.cursorIdle, mirror.cursorIdle) << proc;
+        EXPECT_EQ(set.cursorLeftCtrl, mirror.cursorIdle) << proc;
+    }
+    for (const char* proc : {"Reorient", "Delete", "FlipUV", "RotateUV"}) {
         SCOPED_TRACE(proc);
         const std::string p = proc;
         for (const char* suffix : {"OnLButtonDown", "CustomCursors", "OnHelp"})
@@ -56,6 +61,19 @@ TEST(ReshaperMeshToolExports, HelpBoxes) {
          "level it can be applied to a single face, so the Selected mode is unsupported\n\tOn Faces level this tool "
          "inserts a vertex into the specified face.\n   This tool is mostly used to tune the meshes and increase "
          "detalisation."},
+        {"AssignUV", "Assugn UV tool:",
+         "   This generates a \"Mapping Object\" for the face (or selected faces). It's recommended\nto assing same "
+         "material to these faces, before applying this tool. Otherwise, the white\nuntextured square in UVMapper "
+         "view is the most coomon result.\n   After applying this tool it's recommended to switch to Objects level. "
+         "Another useful\ntip is to delete Mapping object each time you have done adjusting mapping for the group\nof "
+         "faces."},
+        {"ResetUV", "Reset UV tool:",
+         "   This tool resets UV mapping for the face or seleced group of faces. If there was a\n\"Mapping object\" in "
+         "UVMapper at this time - this object is deleted."},
+        {"FlipUV", "Flip UV tool:", "   Flips Mapping to the face (or to each face in selected group)."},
+        {"RotateUV", "Rotate UV tool:",
+         "   Rotates Mapping to the face (or to each face in selected group).\n   To apply this tool, choose the faces "
+         "and click."},
         {"Delete", "Delete tool:",
          "   Deletes vertices, edges, faces, objects splines and spline vertices.\r\n   Hold CTRL key down to disable "
          "auto-objects clean up (removing of invalid faces and unused vertices)"},

@@ -2,9 +2,8 @@
 // texts and the cursors of each procedure.
 //
 // The table lists all eighteen procedures of the plug-in in their fixed
-// order; the host is offered the first kProcsAvailable of them, the ones
-// whose tools are built.  The folder of an index follows from the index alone
-// (also past the table).
+// order; the host is offered the first kProcsAvailable of them (all).  The
+// folder of an index follows from the index alone (also past the table).
 #pragma once
 #include "common/tool_module.h"
 #include "sdk/procsset.h"
@@ -12,8 +11,7 @@
 namespace reshaper {
 
 constexpr int kProcCount = 18;
-// Move .. By Gismo (the mapping tools follow).
-constexpr int kProcsAvailable = 14;
+constexpr int kProcsAvailable = kProcCount;
 
 constexpr DWORD kCapabilities = 0x106E107A;
 
