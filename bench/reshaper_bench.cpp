@@ -2,7 +2,9 @@
 // over the same vertex array in the same run:
 //   - one Move drag event over 1,000,000 picked vertices;
 //   - the soft-selection weights of 1,000,000 vertices with 100,000 selected
-//     (selected mode: the nearest selected vertex of each, through the grid).
+//     (selected mode: the nearest selected vertex of each, through the grid);
+//   - Break at vertex level of every vertex of a grid of 500 x 500 quads
+//     (a million triangles), beside a bare copy of the same mesh.
 // After the runs the ratios (tool time / bare loop time) are printed.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
+#include "reshaper/logic/break_tool.h"
 #include "reshaper/logic/drag_state.h"
 #include "reshaper/logic/move_tool.h"
 #include "reshaper/logic/soft_weights.h"
@@ -103,9 +106,49 @@ void BM_SoftWeights(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(reshaper::ComputeSoftWeightsFor(set, in));
 }
 
+constexpr int kGrid = 500;  // quads per side of the Break mesh
+
+// Every vertex marked; every inner vertex is used by six corners.
+const tObject& Grid() {
+    static const tObject grid = [] {
+        tObject o("grid");
+        o.vertices.Init((kGrid + 1) * (kGrid + 1), 0);
+        for (int i = 0; i < o.vertices.count; ++i) {
+            o.vertices.items[i].position = {float(i % (kGrid + 1)), float(i / (kGrid + 1)), 0};
+            o.vertices.items[i].Mark();
+        }
+        o.faces.Init(2 * kGrid * kGrid, 0);
+        int f = 0;
+        for (int y = 0; y < kGrid; ++y)
+            for (int x = 0; x < kGrid; ++x) {
+                const int a = y * (kGrid + 1) + x;
+                o.faces.items[f++].MakeFace(a, a + 1, a + kGrid + 2);
+                o.faces.items[f++].MakeFace(a, a + kGrid + 2, a + kGrid + 1);
+            }
+        return o;
+    }();
+    return grid;
+}
+
+void BM_GridCopy(benchmark::State& state) {
+    for (auto _ : state) {
+        tObject o = Grid();
+        benchmark::DoNotOptimize(o.vertices.items);
+    }
+}
+
+void BM_BreakVertices(benchmark::State& state) {
+    for (auto _ : state) {
+        tObject o = Grid();
+        benchmark::DoNotOptimize(reshaper::BreakVertices(o, {1, 0}));
+    }
+}
+
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveDragEvent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftWeights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakVertices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -120,6 +163,10 @@ int main(int argc, char** argv) {
                 std::printf("%-18s %8.2f x the bare loop over the same %d vertices\n", name,
                             reporter.seconds[name] / bare, kSide * kSide);
     }
+    const double copy = reporter.seconds["BM_GridCopy"];
+    if (copy > 0 && reporter.seconds.count("BM_BreakVertices"))
+        std::printf("%-18s %8.2f x a bare copy of the same %d triangles\n", "BM_BreakVertices",
+                    reporter.seconds["BM_BreakVertices"] / copy, 2 * kGrid * kGrid);
     benchmark::Shutdown();
     return 0;
 }
