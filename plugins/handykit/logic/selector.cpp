@@ -128,7 +128,11 @@ tSelectorState& SelectorState() {
 
 void LoadEasyCursors() {
     tSelectorState& s = SelectorState();
-    for (int i = 0; i < 6; ++i) s.easyCursors[i] = toolcommon::LoadToolCursor(103 + i);
+    for (int i = 0; i < 6; ++i) {
+        // Before the module is recorded there are no resources: the arrow.
+        QLCursor c = toolcommon::LoadToolCursor(103 + i);
+        s.easyCursors[i] = c ? c : hArrowCursor;
+    }
     for (QLCursor& c : s.remembered) c = hArrowCursor;
 }
 

@@ -35,8 +35,8 @@ struct tSelectorState {
 };
 tSelectorState& SelectorState();
 
-// The six easy cursors from the module's resources; the remembered tool
-// cursors become the arrow.
+// The six easy cursors from the module's resources (the arrow while the
+// module is not recorded); the remembered tool cursors become the arrow.
 void LoadEasyCursors();
 
 // What lies under the cursor at `level`, as the host's hover test marked it.

@@ -53,7 +53,7 @@ DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
         return 0;
     }
     if (!out) return 0;
-    if (toolcommon::ToolModuleRecorded()) LoadEasyCursors();
+    LoadEasyCursors();
     auto* bar = new QToolBar(frame);
     bar->setWindowTitle(kToolbarTitle);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
