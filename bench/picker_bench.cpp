@@ -1,0 +1,88 @@
+// Separated selection on a sheet of about a million triangles (one connected
+// group, grown from one marked face or vertex), beside a bare pass over the
+// same face array in the same run; the ratios are printed after the runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "dravel/object.h"
+#include "picker/logic/flood.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr int kSide = 709;  // kSide x kSide vertices: 2 * 708^2 = 1,002,528 faces
+
+tObject& Sheet() {
+    static tObject o = [] {
+        tObject s("sheet");
+        s.vertices.Init(kSide * kSide, 0);
+        for (int i = 0; i < s.vertices.count; ++i)
+            s.vertices.items[i].position = {(i % kSide) * 0.01f, (i / kSide) * 0.01f, 0};
+        s.faces.Init(2 * (kSide - 1) * (kSide - 1), 0);
+        int f = 0;
+        for (int y = 0; y + 1 < kSide; ++y) {
+            for (int x = 0; x + 1 < kSide; ++x) {
+                const int a = y * kSide + x, b = a + 1, c = a + kSide, d = c + 1;
+                s.faces.items[f++].MakeFace(a, b, c);
+                s.faces.items[f++].MakeFace(c, b, d);
+            }
+        }
+        return s;
+    }();
+    return o;
+}
+
+// The bare pass: every face's corners read and its selected state set.
+void BM_BarePass(benchmark::State& state) {
+    tObject& o = Sheet();
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < o.faces.count; ++i) {
+            tFace& f = o.faces.items[i];
+            sum += f.vertexIndex[0] + f.vertexIndex[1] + f.vertexIndex[2];
+            f.Select();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SeparatedFaces(benchmark::State& state) {
+    tObject& o = Sheet();
+    for (auto _ : state) {
+        o.faces.items[o.faces.count / 2].Mark();
+        picker::FloodFaces(o, false, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SeparatedVertices(benchmark::State& state) {
+    tObject& o = Sheet();
+    for (auto _ : state) {
+        o.vertices.items[o.vertices.count / 2].Mark();
+        picker::FloodVertices(o, false, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_BarePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeparatedFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeparatedVertices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.seconds["BM_BarePass"];
+    if (bare > 0) {
+        for (const char* name : {"BM_SeparatedFaces", "BM_SeparatedVertices"})
+            if (reporter.seconds.count(name))
+                std::printf("%-22s %8.2f x the bare pass over the same %d faces\n", name,
+                            reporter.seconds[name] / bare, Sheet().faces.count);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

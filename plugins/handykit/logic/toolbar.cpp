@@ -1,0 +1,80 @@
+#include "handykit/logic/toolbar.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QToolBar>
+#include <string>
+
+#include "common/load_error.h"
+#include "common/tool_module.h"
+#include "dravel/plugin.h"
+#include "handykit/logic/cursors.h"
+#include "handykit/logic/selector.h"
+#include "sdk/procsset.h"
+
+namespace handykit {
+
+namespace {
+
+const char* const kButtonNames[2] = {"Rect", "Circ"};
+
+QPointer<QToolBar>& Kept() {
+    static QPointer<QToolBar> bar;
+    return bar;
+}
+
+tProcedure Find(QLModule module, const std::string& name) {
+    return reinterpret_cast<tProcedure>(GetModuleProc(module, name.c_str()));
+}
+
+qlmProcsSet* MakeSet(int i, QLModule module) {
+    auto* set = new qlmProcsSet{};
+    set->alternate = 0;
+    set->leftModule = set->rightModule = module;
+    const std::string name = kButtonNames[i];
+    set->preMode = Find(module, name + "OnPreMode");
+    set->postMode = Find(module, name + "OnPostMode");
+    return set;
+}
+
+}  // namespace
+
+const char* ToolComment() {
+    return "Rectangle easy selector. Hold Shift for additional and Ctrl for subtractional selection\n"
+           "Circular easy selector. Hold Shift for additional and Ctrl for subtractional selection\n";
+}
+
+void RecordModule() { toolcommon::RecordToolModule(CursorResources(), CursorResourceCount()); }
+
+DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
+    Kept() = nullptr;
+    if (!module || !frame) {
+        toolcommon::ShowNoResourcesBox(frame);
+        return 0;
+    }
+    if (!out) return 0;
+    LoadEasyCursors();
+    auto* bar = new QToolBar(frame);
+    bar->setWindowTitle(kToolbarTitle);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int i = 0; i < 2; ++i) {
+        QAction* action = bar->addAction(QString::fromLatin1(kButtonNames[i]));
+        action->setCheckable(true);
+        action->setProperty(QL_BUTTON_ID, TOOL_BUTTON_FIRST_ID + i);
+        action->setProperty(QL_BUTTON_DATA, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(MakeSet(i, module))));
+    }
+    Kept() = bar;
+    *out = bar;
+    return 1;
+}
+
+void PopOutButton(int command) {
+    QToolBar* bar = Kept().data();
+    if (!bar) return;
+    for (QAction* a : bar->actions())
+        if (a->property(QL_BUTTON_ID).toInt() == command) a->setChecked(false);
+}
+
+QToolBar* KeptToolBar() { return Kept().data(); }
+
+}  // namespace handykit

@@ -1,0 +1,192 @@
+// Single, All, None, Invert, UV Mapped, By Material and Separated.
+#include "dravel/state.h"
+#include "picker/logic/event.h"
+#include "picker/logic/flood.h"
+#include "picker/logic/tools.h"
+#include "platform/prompt.h"
+#include "sdk/levels.h"
+#include "sdk/requests.h"
+
+namespace picker {
+
+namespace {
+
+bool ElementLevel(int level) { return level == LV_FACES || level == LV_VERTICES; }
+
+// Applies f to the face table (faces) or vertex table of each qualifying object.
+template <class F>
+void EachQualifyingTable(tObjectSet& set, int level, bool selectedMode, F f) {
+    for (int i = 0; i < set.count; ++i) {
+        tObject& o = set.objects[i];
+        if (!Qualifies(o, selectedMode)) continue;
+        if (level == LV_FACES) {
+            f(o.faces);
+        } else {
+            f(o.vertices);
+        }
+    }
+}
+
+bool HasMapping(const tFace& f) {
+    for (int c = 0; c < 3; ++c)
+        if (f.u[c] != 0.0f || f.v[c] != 0.0f) return true;
+    return false;
+}
+
+bool Usable(const tAbstract& e) { return !e.Hidden() && !e.Disabled(); }
+
+}  // namespace
+
+DWORD ToggleMarked(tObjectSet& set, int level) {
+    if (level == LV_OBJECTS) {
+        set.ToHasFlagChangeFlag(1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0);
+        return kSelectionChangedObjects;
+    }
+    if (level != LV_FACES && level != LV_VERTICES && level != LV_EDGES) return 0;
+    for (int i = 0; i < set.count; ++i) {
+        tObject& o = set.objects[i];
+        if (level == LV_FACES) {
+            o.faces.ToHasFlagChangeFlag(1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0);
+        } else {
+            o.vertices.ToHasFlagChangeFlag(1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0);
+        }
+        o.requireFlags = RQ_UPDATE;
+    }
+    return kSelectionChanged;
+}
+
+DWORD SelectAllAt(tObjectSet& set, int level, bool selectedMode) {
+    if (level == LV_OBJECTS) {
+        set.SelectAll();
+        return kSelectionChangedObjects;
+    }
+    if (!ElementLevel(level)) return 0;
+    EachQualifyingTable(set, level, selectedMode, [](auto& table) { table.SelectAll(); });
+    return kSelectionRebuilt;
+}
+
+DWORD DeselectAllAt(tObjectSet& set, int level, bool selectedMode) {
+    if (level == LV_OBJECTS) {
+        set.UnSelectAll();
+        return kSelectionRebuilt;
+    }
+    if (!ElementLevel(level)) return 0;
+    EachQualifyingTable(set, level, selectedMode, [](auto& table) { table.UnSelectAll(); });
+    return kSelectionRebuilt;
+}
+
+DWORD InvertAt(tObjectSet& set, int level, bool selectedMode) {
+    if (level == LV_OBJECTS) {
+        set.ToAllChangeFlag(0, 1, 0, 0);
+        return kSelectionChangedObjects;
+    }
+    if (!ElementLevel(level)) return 0;
+    EachQualifyingTable(set, level, selectedMode, [](auto& table) { table.ToAllChangeFlag(0, 1, 0, 0); });
+    for (int i = 0; i < set.count; ++i) set.objects[i].requireFlags = RQ_UPDATE;
+    return kSelectionChanged;
+}
+
+DWORD SelectMapped(tObjectSet& set, bool deselect) {
+    for (int i = 0; i < set.count; ++i) {
+        tObject& o = set.objects[i];
+        if (!o.Marked() || !o.AllowGenericEdit()) continue;
+        for (int k = 0; k < o.faces.count; ++k) {
+            tFace& f = o.faces.items[k];
+            if (!HasMapping(f)) continue;
+            if (deselect) {
+                f.UnSelect();
+            } else {
+                f.Select();
+            }
+        }
+        o.requireFlags |= RQ_UPDATE;
+    }
+    return kSelectionRebuilt;
+}
+
+DWORD SelectMaterial(tObjectSet& set, int material) {
+    for (int i = 0; i < set.count; ++i) {
+        tObject& o = set.objects[i];
+        if (!Usable(o) || !o.Marked()) continue;
+        for (int k = 0; k < o.faces.count; ++k) {
+            tFace& f = o.faces.items[k];
+            if (Usable(f) && f.materialIndex == material) f.Select();
+        }
+        o.requireFlags |= RQ_REBUILD;
+    }
+    return kSelectionRedrawn;
+}
+
+// ---- handlers ----
+
+DWORD SingleOnRButtonDown(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev)) return 0;
+    Snapshot(p, "Single selection");
+    return ToggleMarked(*ev.set, ev.level);
+}
+
+DWORD AllOnRButtonDown(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev)) return 0;
+    Snapshot(p, "Select All");
+    return SelectAllAt(*ev.set, ev.level, ev.selectedMode);
+}
+
+DWORD NoneOnRButtonDown(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev)) return 0;
+    Snapshot(p, "Deselect All");
+    return DeselectAllAt(*ev.set, ev.level, ev.selectedMode);
+}
+
+DWORD InvertOnRButtonDown(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev)) return 0;
+    Snapshot(p, "Invert selection");
+    return InvertAt(*ev.set, ev.level, ev.selectedMode);
+}
+
+DWORD UVMappedOnRButtonDown(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev) || ev.level != LV_FACES) return 0;
+    Snapshot(p, "Select UV-mapped");
+    return SelectMapped(*ev.set, ev.Ctrl());
+}
+
+DWORD ByMaterialPreMode(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev)) return 0;
+    if (ev.level != LV_FACES) {
+        platform::messageBox(platform::mainWindow(), "You can apply this tool on faces level only.", "Can not select",
+                             MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    Snapshot(p, "Select by Material");
+    if (!p->systemRequest) return 0;
+    int material = 0;
+    const char* prompt = "The faces assigned to desired material will be selected.\nPick desired material.";
+    const uintptr_t answer = p->systemRequest(SR_PICK_MATERIAL, 0, reinterpret_cast<uintptr_t>(prompt),
+                                              reinterpret_cast<uintptr_t>(&material),
+                                              reinterpret_cast<uintptr_t>("Select by this material"));
+    if (answer != 1) return 0;
+    return SelectMaterial(*ev.set, material);
+}
+
+DWORD SeparatedOnRButtonDown(tProcParams* p) {
+    tEvent ev;
+    if (!ReadEvent(p, ev)) return 0;
+    Snapshot(p, "Separated selection");
+    if (ev.level != LV_FACES && ev.level != LV_VERTICES) return 0;
+    for (int i = 0; i < ev.set->count; ++i) {
+        tObject& o = ev.set->objects[i];
+        if (ev.level == LV_FACES) {
+            FloodFaces(o, ev.Ctrl(), ev.selectedMode);
+        } else {
+            FloodVertices(o, ev.Ctrl(), ev.selectedMode);
+        }
+    }
+    return kSelectionRebuilt;
+}
+
+}  // namespace picker
