@@ -525,3 +525,21 @@ int tSplines::IsValidOperands(int needed) const {
         if (!operands[i] || IndexOf(operands[i]) < 0) return 0;
     return 1;
 }
+
+int tSplines::Contains(const tVertReference* s) const { return s && IndexOf(s) >= 0 ? 1 : 0; }
+
+int tSplines::Contains(const tSplineVertex* v) const {
+    return v && std::find(vertices.begin(), vertices.end(), v) != vertices.end() ? 1 : 0;
+}
+
+tSplineVertex* tSplines::GetIntermediate() const {
+    if (!clickedVertex || !clickedVertex->Marked() || !Contains(clickedSpline)) return nullptr;
+    return clickedSpline->GetNode(clickedVertex) ? clickedVertex : nullptr;
+}
+
+int tSplines::MoveIntermediate(const tPOINT& p) {
+    tSplineVertex* v = GetIntermediate();
+    if (!v) return 0;
+    v->position = p;
+    return 1;
+}

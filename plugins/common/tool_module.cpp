@@ -47,9 +47,9 @@ QLCursor LoadToolCursor(int id) {
     return nullptr;
 }
 
-DWORD SetToolCursors(qlmProcsSet* set) {
+DWORD SetToolCursors(qlmProcsSet* set, int id) {
     if (!set || !ToolModuleRecorded()) return 0;
-    QLCursor c = LoadToolCursor(101);
+    QLCursor c = LoadToolCursor(id);
     set->cursorIdle = set->cursorIdleShift = set->cursorIdleCtrl = c;
     set->cursorRight = set->cursorRightShift = set->cursorRightCtrl = c;
     return 0;

@@ -31,8 +31,9 @@ bool ToolModuleRecorded();
 QLCursor LoadToolCursor(int id);
 
 // The cursor set-up shared by the tool plug-ins: when the module is recorded,
-// cursor resource 101 goes into the idle cursors (plain, Shift, Ctrl) and the
-// cursors shown while the right button is held.  Returns 0.
-DWORD SetToolCursors(qlmProcsSet* set);
+// cursor resource `id` goes into the idle cursors (plain, Shift, Ctrl) and the
+// cursors shown while the right button is held; the left-button cursors stay
+// the host's.  Returns 0.
+DWORD SetToolCursors(qlmProcsSet* set, int id = 101);
 
 }  // namespace toolcommon

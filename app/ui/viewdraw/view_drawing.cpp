@@ -7,6 +7,7 @@
 #include "dravel/procslist.h"
 #include "fennick/dc.h"
 #include "fennick/direct3d.h"
+#include "fennick/splinedraw.h"
 #include "sdk/eventlists.h"
 #include "sdk/levels.h"
 #include "sdk/results.h"

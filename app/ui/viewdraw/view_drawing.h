@@ -15,7 +15,6 @@
 class CDirect3D;
 class CScene;
 class CDC;
-class tSplines;
 
 struct tViewDrawInput {
     qlmViewDescriptor* view = nullptr;  // the view's descriptor; rect = its back-buffer rectangle
@@ -50,6 +49,3 @@ void DrawBackground(const tViewDrawInput& in);
 void DrawCaption(const tViewDrawInput& in);
 // The engine-state copy RedrawView uses without restoreCameraState.
 void RestoreViewEngineState(CDirect3D& engine, const qlmViewDescriptor& view);
-// The scene splines on an overlay context: pass 0 the edges, pass 1 the
-// vertex marks.
-void DrawSplines(CDC& dc, const tSplines& splines, const qlmViewDescriptor& view, int pass);

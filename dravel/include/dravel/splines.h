@@ -161,6 +161,15 @@ public:
     void SetOperands(int slot, tVertReference* s);
     // 1 when the operands up to `needed` are set and belong to the set.
     int IsValidOperands(int needed = 1) const;
+
+    // The floating vertex of an insert: the last hit vertex while it is
+    // marked and belongs to the last hit spline.  MoveIntermediate puts it
+    // at p and returns 1; 0 (nothing moved) when there is none.
+    tSplineVertex* GetIntermediate() const;
+    int MoveIntermediate(const tPOINT& p);
+    // 1 when `s` is a spline of this set, `v` a vertex of this set.
+    int Contains(const tVertReference* s) const;
+    int Contains(const tSplineVertex* v) const;
 };
 
 QL_API void FreeSplinesStorage(tSplinesStorage* storage);

@@ -1,0 +1,177 @@
+// The probing and loading answers of curvework.qlp, its cursors and help
+// boxes, and the buttons the procedure loader makes of it.
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/loader/proc_loader.h"
+#include "curvework_fixture.h"
+#include "dravel/global.h"
+#include "platform/cursor.h"
+#include "platform/prompt.h"
+#include "sdk/plugin.h"
+#include "support/tool_fixtures.h"
+
+namespace {
+
+using cwtest::Export;
+
+struct tExpectedProc {
+    const char* name;
+    const char* comment;
+    std::vector<const char*> handlers;
+};
+
+const tExpectedProc kProcs[] = {
+    {"Point", "Click to create a spline, consisting of a single point", {"OnLButtonDown", "PreMode", "OnHelp"}},
+    {"Line", "Create a single-line spline", {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
+    {"Linestrip", "Create a multy-line spline",
+     {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
+    {"NGon", "Creates an N-Gone closed spline", {"OnMouseMoveLBD", "OnLButtonUp", "PreMode", "OnHelp"}},
+    {"Insert", "Click on any splines' edge to insert a vertex",
+     {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
+    {"Open", "Click on any splines' edge to open it", {"OnLButtonDown", "PreMode", "OnHelp"}},
+    {"Connect", "Click on the splies' start or end point to connect it with other point",
+     {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
+};
+
+TEST(CurveworkExports, ProbingAndTheProcedureTable) {
+    EXPECT_EQ(Export<tIndexWordProc>("Capabilities")(0), 0x106E107Au);
+    EXPECT_EQ(Export<tIndexWordProc>("Supports")(0), SUP_TOOLS);
+    EXPECT_EQ(Export<tIndexWordProc>("DynamicLoading")(0), 0u);
+    const DWORD n = Export<tIndexWordProc>("GetProcsAmount")(0);
+    ASSERT_EQ(n, std::size(kProcs));
+    auto name = Export<tIndexTextProc>("GetProcName");
+    auto folder = Export<tIndexTextProc>("GetMenuFolder");
+    auto comment = Export<tIndexTextProc>("GetProcComment");
+    for (DWORD i = 0; i < n; ++i) {
+        const tExpectedProc& e = kProcs[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_STREQ(name(i), e.name);
+        EXPECT_STREQ(comment(i), e.comment);
+        EXPECT_STREQ(folder(i), i < 4 ? "Create...\\Spline..." : "Modify...\\Spline...");
+        EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
+        EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), BP_MODE);
+        const qlmProcsSet set = qltest::BindToolProcedure(cwtest::Curvework(), e.name, 1);
+        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
+                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
+                                  set.postMode, set.onKey, set.onHelp};
+        size_t bound = 0;
+        for (tProcedure p : all) bound += p ? 1 : 0;
+        EXPECT_EQ(bound, e.handlers.size());
+        for (const char* suffix : e.handlers)
+            EXPECT_NE(platform::moduleExport(cwtest::Curvework(), (std::string(e.name) + suffix).c_str()), nullptr)
+                << suffix;
+        // Own cursors while idle and with the right button; the host's with the left one.
+        EXPECT_NE(set.cursorIdle, nullptr);
+        for (QLCursor c : {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorRight, set.cursorRightShift,
+                           set.cursorRightCtrl})
+            EXPECT_EQ(c, set.cursorIdle);
+        EXPECT_EQ(set.cursorLeft, nullptr);
+    }
+    EXPECT_EQ(name(n), nullptr);
+    EXPECT_EQ(comment(n), nullptr);
+    const qlmProcsSet open = qltest::BindToolProcedure(cwtest::Curvework(), "Open", 1);
+    const qlmProcsSet line = qltest::BindToolProcedure(cwtest::Curvework(), "Line", 1);
+    const qlmProcsSet point = qltest::BindToolProcedure(cwtest::Curvework(), "Point", 1);
+    EXPECT_NE(open.cursorIdle, line.cursorIdle);
+    EXPECT_EQ(point.cursorIdle, line.cursorIdle);
+}
+
+TEST(CurveworkExports, HelpBoxes) {
+    qltest::ScriptedPrompts prompts;
+    QObject window;
+    prompts.backend().setMainWindow(&window);
+    const char* captions[] = {"Point spline tool:", "Line spline tool:", "Linestrip spline tool:",
+                              "N-Gon spline tool:", "Insert tool:",      "Open tool:",
+                              "Connect tool:"};
+    for (size_t i = 0; i < std::size(kProcs); ++i) {
+        SCOPED_TRACE(kProcs[i].name);
+        EXPECT_EQ(Export<tProcedure>((std::string(kProcs[i].name) + "OnHelp").c_str())(nullptr),
+                  static_cast<DWORD>(IDOK));
+        const auto* m = prompts.last();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->caption, captions[i]);
+        EXPECT_EQ(m->style, MB_OK | MB_ICONINFORMATION);
+    }
+    EXPECT_EQ(prompts.messages()[0].text, "   This tool creates a spline that consist from single point.");
+    EXPECT_NE(prompts.messages()[3].text.find("bounding circle\n of the N-Gon"), std::string::npos);
+    prompts.backend().setMainWindow(nullptr);
+}
+
+// A main menu with nothing in it, and a tool box that records its buttons.
+class EmptyMenus : public IMenuHost {
+public:
+    int ItemCount(tMenuHandle) override { return 0; }
+    int ItemId(tMenuHandle, int) override { return MENU_ID_SEPARATOR; }
+    std::string ItemText(tMenuHandle, int) override { return {}; }
+    tMenuHandle SubMenu(tMenuHandle, int) override { return nullptr; }
+    tMenuHandle InsertSubMenu(tMenuHandle, int, const std::string&) override { return nullptr; }
+    void AppendItem(tMenuHandle, int, const std::string&, bool) override {}
+    void AppendSeparator(tMenuHandle) override {}
+    void EnableItem(tMenuHandle, int, bool) override {}
+    void CheckItem(tMenuHandle, int, bool) override {}
+    bool IsItemChecked(tMenuHandle, int) override { return false; }
+};
+
+class RecordingToolbox : public ISideToolbox {
+public:
+    struct Button {
+        std::string folder;
+        std::string label;
+        std::unique_ptr<qlmProcsSet> set;
+    };
+    std::vector<std::unique_ptr<std::string>> folders;
+    std::vector<Button> buttons;
+
+    tToolboxFolder AddFolder(const std::string& path) override {
+        for (auto& f : folders)
+            if (*f == path) return f.get();
+        folders.push_back(std::make_unique<std::string>(path));
+        return folders.back().get();
+    }
+    void AddButton(tToolboxFolder folder, bool, const std::string& label, const std::string&,
+                   std::unique_ptr<qlmProcsSet> set) override {
+        buttons.push_back({*static_cast<std::string*>(folder), label, std::move(set)});
+    }
+    void HighlightActive(const tOwnerList&) override {}
+    void Refresh() override {}
+};
+
+TEST(CurveworkLoading, SevenButtonsUnderTheSplineFolders) {
+    qltest::SceneStateGuard guard;
+    qltest::ScriptedPrompts prompts;
+    hArrowCursor = platform::arrowCursor();
+    CPluginManager plugins;
+    ASSERT_EQ(plugins.ProbePlugin(std::string(QUILLON_BIN_DIR) + "/Plugins/", "curvework.qlp"), 1);
+    CScene scene;
+    EmptyMenus menus;
+    int menuRoot = 0, popupRoot = 0;
+    RecordingToolbox toolbox;
+    tFrameServices services;
+    services.plugins = &plugins;
+    services.menus = &menus;
+    services.mainMenu = &menuRoot;
+    services.popupMenu = &popupRoot;
+    services.toolbox = &toolbox;
+    services.scene = &scene;
+    CToolBarSet toolBars{services};
+    CFloatBarSet floatBars{services};
+    CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
+    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
+    CProcedureLoader loader{services, toolBars, floatBars, mainProcs, popupProcs};
+    loader.LoadPluginProcs();
+    ASSERT_EQ(toolbox.buttons.size(), std::size(kProcs));
+    for (size_t i = 0; i < toolbox.buttons.size(); ++i) {
+        const auto& b = toolbox.buttons[i];
+        EXPECT_EQ(b.label, kProcs[i].name);
+        EXPECT_EQ(b.folder, i < 4 ? "Create...\\Spline..." : "Modify...\\Spline...");
+        ASSERT_NE(b.set, nullptr);
+        EXPECT_NE(b.set->preMode, nullptr);
+        EXPECT_NE(b.set->cursorIdle, hArrowCursor);
+        EXPECT_EQ(b.set->cursorLeft, hArrowCursor);
+    }
+}
+
+}  // namespace
