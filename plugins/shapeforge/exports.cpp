@@ -2,6 +2,9 @@
 // loading calls and the handlers of each procedure (validated name + suffix).
 #include "common/tool_module.h"
 #include "sdk/plugin.h"
+#include "shapeforge/logic/face_tools.h"
+#include "shapeforge/logic/material_tools.h"
+#include "shapeforge/logic/object_tools.h"
 #include "shapeforge/logic/procedures.h"
 #include "shapeforge/logic/surface_tools.h"
 #include "shapeforge/logic/tool_common.h"
@@ -56,3 +59,61 @@ QL_EXPORT DWORD FlatOnLButtonUp(tProcParams* p) { return FlatButtonUp(p); }
 QL_EXPORT DWORD FlatPreMode(tProcParams* p) { return ObjectsPreMode(p); }
 QL_EXPORT DWORD FlatCustomCursors(qlmProcsSet* set) { return FillProcCursors("Flat", set); }
 QL_EXPORT DWORD FlatOnHelp(tProcParams*) { return ShowProcHelp("Flat"); }
+
+// ---- the object tools ----
+QL_EXPORT DWORD CopyPreMode(tProcParams* p) { return CopyStart(p); }
+QL_EXPORT DWORD CopyOnLButtonDown(tProcParams* p) { return CopyButtonDown(p); }
+QL_EXPORT DWORD CopyOnMouseMoveLBD(tProcParams* p) { return ObjectDrag(p); }
+QL_EXPORT DWORD CopyOnLButtonUp(tProcParams* p) { return CopyButtonUp(p); }
+QL_EXPORT DWORD CopyCustomCursors(qlmProcsSet* set) { return FillProcCursors("Copy", set); }
+QL_EXPORT DWORD CopyOnHelp(tProcParams*) { return ShowProcHelp("Copy"); }
+
+QL_EXPORT DWORD DetachPreMode(tProcParams* p) { return DetachStart(p); }
+QL_EXPORT DWORD DetachOnLButtonDown(tProcParams* p) { return DetachButtonDown(p); }
+QL_EXPORT DWORD DetachOnMouseMoveLBD(tProcParams* p) { return ObjectDrag(p); }
+QL_EXPORT DWORD DetachOnLButtonUp(tProcParams* p) { return DetachButtonUp(p); }
+QL_EXPORT DWORD DetachCustomCursors(qlmProcsSet* set) { return FillProcCursors("Detach", set); }
+QL_EXPORT DWORD DetachOnHelp(tProcParams*) { return ShowProcHelp("Detach"); }
+
+QL_EXPORT DWORD UniteSelectOnLButtonDown(tProcParams* p) { return UniteSelectClick(p); }
+QL_EXPORT DWORD UniteSelectCustomCursors(qlmProcsSet* set) { return FillProcCursors("UniteSelect", set); }
+QL_EXPORT DWORD UniteSelectOnHelp(tProcParams*) { return ShowProcHelp("UniteSelect"); }
+
+// ---- by material ----
+QL_EXPORT DWORD SplitOnLButtonDown(tProcParams* p) { return SplitClick(p); }
+QL_EXPORT DWORD SplitPreMode(tProcParams* p) { return ObjectsPreMode(p); }
+QL_EXPORT DWORD SplitCustomCursors(qlmProcsSet* set) { return FillProcCursors("Split", set); }
+
+QL_EXPORT DWORD MergePreMode(tProcParams* p) { return MergeStart(p); }
+
+QL_EXPORT DWORD ExtractOnLButtonDown(tProcParams* p) { return ExtractClick(p); }
+QL_EXPORT DWORD ExtractPreMode(tProcParams* p) { return ObjectsPreMode(p); }
+
+// ---- the face tools ----
+QL_EXPORT DWORD SingleOnLButtonDown(tProcParams* p) { return FaceToolClick(p, tFaceChain::Single); }
+QL_EXPORT DWORD SingleOnMouseMove(tProcParams* p) { return FaceToolMove(p); }
+QL_EXPORT DWORD SinglePreMode(tProcParams* p) { return FaceToolStart(p); }
+QL_EXPORT DWORD SinglePostMode(tProcParams* p) { return FaceToolLeave(p); }
+QL_EXPORT DWORD SingleCustomCursors(qlmProcsSet* set) { return FillProcCursors("Single", set); }
+QL_EXPORT DWORD SingleOnHelp(tProcParams*) { return ShowProcHelp("Single"); }
+
+QL_EXPORT DWORD StripOnLButtonDown(tProcParams* p) { return FaceToolClick(p, tFaceChain::Strip); }
+QL_EXPORT DWORD StripOnMouseMove(tProcParams* p) { return FaceToolMove(p); }
+QL_EXPORT DWORD StripPreMode(tProcParams* p) { return FaceToolStart(p); }
+QL_EXPORT DWORD StripPostMode(tProcParams* p) { return FaceToolLeave(p); }
+QL_EXPORT DWORD StripCustomCursors(qlmProcsSet* set) { return FillProcCursors("Strip", set); }
+QL_EXPORT DWORD StripOnHelp(tProcParams*) { return ShowProcHelp("Strip"); }
+
+QL_EXPORT DWORD FanOnLButtonDown(tProcParams* p) { return FaceToolClick(p, tFaceChain::Fan); }
+QL_EXPORT DWORD FanOnMouseMove(tProcParams* p) { return FaceToolMove(p); }
+QL_EXPORT DWORD FanPreMode(tProcParams* p) { return FaceToolStart(p); }
+QL_EXPORT DWORD FanPostMode(tProcParams* p) { return FaceToolLeave(p); }
+QL_EXPORT DWORD FanCustomCursors(qlmProcsSet* set) { return FillProcCursors("Fan", set); }
+QL_EXPORT DWORD FanOnHelp(tProcParams*) { return ShowProcHelp("Fan"); }
+
+// ---- the face tools' undo entry (called through the undo stack only) ----
+QL_EXPORT tDefaultUndoBlock* CreateFacesCreateRedo(tProcParams* p) { return shapeforge::CreateFacesCreateRedo(p); }
+QL_EXPORT DWORD CreateFacesUndo(tDefaultUndoBlock* block, tProcParams* p) {
+    return shapeforge::CreateFacesUndo(block, p);
+}
+QL_EXPORT DWORD CreateFacesUndoRelease(tDefaultUndoBlock* block) { return shapeforge::CreateFacesUndoRelease(block); }
