@@ -138,6 +138,30 @@ TEST_F(FaceToolTest, MarkedVerticesArePickedUnlessTheirFaceLooksAway) {
     }
 }
 
+// Every face of a chain is one step of Undo and Redo, byte for byte.
+TEST_F(FaceToolTest, ChainFacesUndoAndRedoExactly) {
+    for (const char* tool : {"Strip", "Fan"}) {
+        SCOPED_TRACE(tool);
+        scene.Reset();
+        Start(tool, qltest::MakeMeshObject("m", {{-1, -1, 0}, {-0.5f, -1, 0}, {-1, -0.5f, 0}}));
+        std::vector<qltest::SceneSnapshot> states = {qltest::SnapshotScene(scene)};
+        ClickAll({five[0], five[1], five[2]});
+        states.push_back(qltest::SnapshotScene(scene));
+        ClickAll({five[3]});
+        states.push_back(qltest::SnapshotScene(scene));
+        front.Click(Left, 300, 250, {.ctrl = true});
+        ASSERT_EQ(UndoCount(), 2);
+        for (int i = 1; i >= 0; --i) {
+            scene.UndoStack()->PerformUndo(&scene.Params());
+            EXPECT_TRUE(qltest::SameScene(states[i], qltest::SnapshotScene(scene))) << i;
+        }
+        for (int i = 1; i <= 2; ++i) {
+            scene.UndoStack()->PerformRedo(&scene.Params());
+            EXPECT_TRUE(qltest::SameScene(states[i], qltest::SnapshotScene(scene))) << i;
+        }
+    }
+}
+
 // Leaving the tool half-way withdraws the unfinished face and its entry;
 // after a face it only drops the entry prepared for the next one.
 TEST_F(FaceToolTest, LeavingTheToolKeepsTheUndoEntriesConsistent) {

@@ -113,8 +113,11 @@ TEST_F(MaterialToolTest, SplitMakesOnePartPerMaterialInAscendingOrder) {
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(sftest::FacesValid(Obj(i)));
         EXPECT_EQ(Obj(1).faces.items[1].materialIndex, 2);
         EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Split by material");
+        const qltest::SceneSnapshot after = qltest::SnapshotScene(scene);
         scene.UndoStack()->PerformUndo(&scene.Params());
         EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+        scene.UndoStack()->PerformRedo(&scene.Params());
+        EXPECT_TRUE(qltest::SameScene(after, qltest::SnapshotScene(scene)));
     }
 }
 

@@ -23,11 +23,12 @@ constexpr int kCountWord = 5;
 intptr_t Word(const tObjectSet& set, int i) { return static_cast<intptr_t>(set.scratch[i]); }
 void SetWord(tObjectSet& set, int i, intptr_t v) { set.scratch[i] = static_cast<uintptr_t>(v); }
 
+// Ends the chain.  The target stays named, so that Undo of its faces can
+// still take the snapshot Redo needs; the next chain chooses its own.
 void ResetChain(tObjectSet& set) {
     SetWord(set, 0, 0);
     SetWord(set, 1, 0);
     SetWord(set, 2, 0);
-    SetWord(set, kTargetWord, -1);
     SetWord(set, kOpenWord, 0);
     CurrentState.SetState(ST_IDLE);
 }

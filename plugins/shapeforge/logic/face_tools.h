@@ -2,7 +2,8 @@
 // face with an undo entry of its own.
 //
 // Scratch words of the set: 0-2 the corners picked so far (word i written
-// at step i), 3 the target object (-1: none), 4 = 1 while this tool's
+// at step i), 3 the target object (-1: none; kept when a chain ends, for
+// the Redo snapshots of its entries), 4 = 1 while this tool's
 // "Create face" entry is open, 5 the undo count right after it was added.
 #pragma once
 #include "dravel/undo.h"
