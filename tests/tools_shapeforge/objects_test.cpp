@@ -67,6 +67,34 @@ TEST_F(ObjectToolTest, CopyDragsADuplicateAndNamesIt) {
     ExpectUndoRedo(before);
 }
 
+// The drag follows the edit mode's axes in each view type (30 pixels right
+// and 30 up, 100 pixels per unit).
+TEST_F(ObjectToolTest, CopyDragFollowsTheEditModesAxes) {
+    struct {
+        int viewMode;
+        int editMode;
+        tPOINT moved;
+    } cases[] = {
+        {VM_FRONT, EM_HORIZONTAL, {0.3f, 0, 0}}, {VM_FRONT, EM_VERTICAL, {0, 0.3f, 0}},
+        {VM_FRONT, EM_DEPTH, {0, 0, 0.3f}},      {VM_TOP, EM_VIEW_PLANE, {0.3f, 0, -0.3f}},
+        {VM_LEFT, EM_HORIZONTAL, {0, 0, 0.3f}},  {VM_LEFT, EM_VIEW_PLANE, {0, 0.3f, 0.3f}},
+    };
+    Activate("Copy");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viewMode << " " << c.editMode);
+        scene.Reset();
+        CurrentState.SetEditMode(c.editMode);
+        qltest::ViewDriver view(scene, qltest::MakeView(c.viewMode));
+        Add(qltest::MakeMeshObject("a", {view.PointAt(180, 130), view.PointAt(220, 130), view.PointAt(200, 170)}));
+        const tPOINT start = Obj(0).vertices.items[0].position;
+        view.Drag(Left, 200, 145, 230, 115, 3);
+        ASSERT_EQ(Count(), 2);
+        EXPECT_TRUE(Near(start + c.moved, Last().vertices.items[0].position));
+        EXPECT_TRUE(Near(start, Obj(0).vertices.items[0].position));
+    }
+    CurrentState.SetEditMode(EM_VIEW_PLANE);
+}
+
 TEST_F(ObjectToolTest, CopyCancelledOrWithNothingToCopy) {
     TwoObjects();
     Activate("Copy");

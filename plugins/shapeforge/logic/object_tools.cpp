@@ -81,13 +81,6 @@ bool NameMadeObject(tProcParams* p, tObject* made) {
     return true;
 }
 
-bool TopFrontalSide(int viewMode, bool& frontal, bool& top, bool& side) {
-    frontal = IsFrontal(viewMode) != 0;
-    top = IsTop(viewMode) != 0;
-    side = IsSide(viewMode) != 0;
-    return true;
-}
-
 }  // namespace
 
 DWORD CopyStart(tProcParams*) {
@@ -196,8 +189,8 @@ DWORD ObjectDrag(tProcParams* p) {
             if (*c == 0) *c = static_cast<float>(sgn(*c)) * d;
     }
     if (!(mode >= EM_HORIZONTAL && user)) {
-        bool frontal, top, side;
-        TopFrontalSide(ev.viewMode, frontal, top, side);
+        const bool frontal = IsFrontal(ev.viewMode) != 0, top = IsTop(ev.viewMode) != 0;
+        const bool side = IsSide(ev.viewMode) != 0;
         const bool horizontal = mode == EM_HORIZONTAL, vertical = mode == EM_VERTICAL;
         const bool plane = mode == EM_VIEW_PLANE, depth = mode == EM_DEPTH;
         const bool keepX = mode == EM_LOCAL_X || ((horizontal || plane) && (frontal || top)) || (depth && side);
