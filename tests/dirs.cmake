@@ -250,3 +250,8 @@ if(TARGET quillon_core AND TARGET lineup)
     add_dependencies(test_tools_lineup lineup)
   endif()
 endif()
+
+if(TARGET quillon_core AND TARGET shapeforge)
+  quillon_add_test_dir(tools_shapeforge LIBS quillon_core shapeforge_logic)
+  add_dependencies(test_tools_shapeforge shapeforge)
+endif()
