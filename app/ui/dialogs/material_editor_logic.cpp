@@ -220,8 +220,8 @@ bool CMaterialEditorLogic::Setup() {
     facesAtOpening_ = RecordFaceMaterials(env_.objects);
     RefreshNames();
     view_.assignEnabled = env_.objects && HasAssignableSelection(*env_.objects, env_.level);
-    view_.blendTypeLabel = env_.expert ? "Blend type:" : "Apply As:";
-    view_.sourceLabel = env_.expert ? "Src. blend:" : "Use Alpha:";
+    view_.blendTypeLabel = env_.translate(env_.expert ? "Blend type:" : "Apply As:");
+    view_.sourceLabel = env_.translate(env_.expert ? "Src. blend:" : "Use Alpha:");
     for (std::string& text : view_.mapButtonText) text = env_.translate(kLoadMapText);
     return FillLists();
 }
