@@ -238,3 +238,7 @@ endif()
 if(TARGET quillon_ui)
   quillon_add_test_dir(ui_materials LIBS quillon_ui)
 endif()
+if(TARGET quillon_ui)
+  # The preview draws through OpenGL, whose driver keeps allocations past its unload.
+  quillon_add_test_dir(ui_materials_gl LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -88,8 +88,16 @@ void CMaterialView::Redraw() {
     engine->ChangeViewPosition();
     engine->deviceFlags = (d.engineState.deviceFlags & ~kShadingBit) | MATERIAL_VIEW_DEVICE_FLAGS;
     engine->Prepare3DEnvironment(1, 1, &rect);
-    if (engine->device) engine->device->SetRenderState(D3DRENDERSTATE_AMBIENT, MATERIAL_VIEW_AMBIENT);
+    tRenderDevice* device = engine->device;
+    // The bodies' triangles turn clockwise towards the camera in the
+    // engine's axes, where the scene's blocks (x negated) turn the other way.
+    const DWORD cull = device ? device->GetRenderState(D3DRENDERSTATE_CULLMODE) : 0;
+    if (device) {
+        device->SetRenderState(D3DRENDERSTATE_AMBIENT, MATERIAL_VIEW_AMBIENT);
+        device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+    }
     engine->RenderBlocks(&bodies[size_t(shape)], 1);
+    if (device) device->SetRenderState(D3DRENDERSTATE_CULLMODE, cull);
     engine->renderState.colour1 = keptColour;
     tViewDrawInput in;
     in.view = &d;
