@@ -237,6 +237,8 @@ if(TARGET quillon_core)
 endif()
 if(TARGET quillon_ui)
   quillon_add_test_dir(ui_materials LIBS quillon_ui)
+  # One test reads the program's dynamic symbol table.
+  add_dependencies(test_ui_materials quillon)
 endif()
 if(TARGET quillon_ui)
   # The preview draws through OpenGL, whose driver keeps allocations past its unload.
