@@ -110,7 +110,19 @@ TEST_F(EditorTest, OKKeepsTheChangesAndTheBlocksWhichUndoInTurn) {
     EXPECT_EQ(FaceMaterials(), (std::vector<int>{4, 4, 4, 4, 4, 0, 1, 2, 3, 4}));
     ASSERT_EQ(stack.UndoCount(), 3);
     EXPECT_STREQ(stack.GetUndoName(), "Assign Material");
+    // A selected object the block does not name keeps its faces through
+    // Undo and Redo.
+    tObject later("later", 3, 2);
+    later.faces.items[0].materialIndex = later.faces.items[1].materialIndex = 9;
+    later.Select();
+    objects.AddObject(&later);
+    params.intArg = 2;
     EXPECT_EQ(stack.PerformUndo(&params), PR_REDRAW | PR_REBUILD);
+    EXPECT_EQ(FaceMaterials(), (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 9, 9}));
+    stack.PerformRedo(&params);
+    EXPECT_EQ(FaceMaterials(), (std::vector<int>{4, 4, 4, 4, 4, 0, 1, 2, 3, 4, 9, 9}));
+    stack.PerformUndo(&params);
+    objects.DeleteObject(2);
     EXPECT_EQ(FaceMaterials(), (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
     EXPECT_STREQ(stack.GetUndoName(), "Materials");
     stack.PerformUndo(&params);

@@ -100,6 +100,10 @@ int RestoreFaceMaterials(const tDefaultUndoBlock* block, tObjectSet& objects) {
     return written;
 }
 
+tDefaultUndoBlock* MaterialAssignSnapshot(tProcParams* params) {
+    return RecordFaceMaterials(params ? params->objectSet : nullptr);
+}
+
 QL_EXPORT tDefaultUndoBlock* MaterialAssignCreateRedo(tProcParams* params) {
     tObjectSet* objects = params ? params->objectSet : nullptr;
     if (!objects || objects->count <= 0 || CurrentState.undoDepth <= 0) return nullptr;

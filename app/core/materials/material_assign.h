@@ -38,6 +38,11 @@ tDefaultUndoBlock* RecordFaceMaterials(const tObjectSet* objects);
 // of faces written, -1 for a block that is not an assignment block.
 int RestoreFaceMaterials(const tDefaultUndoBlock* block, tObjectSet& objects);
 
+// The block's create-redo on the undo stack: records the faces' materials of
+// params->objectSet and assigns nothing, so that Undo and Redo only put back
+// what the blocks hold.  NULL without objects.
+tDefaultUndoBlock* MaterialAssignSnapshot(tProcParams* params);
+
 // Records the faces' materials, then assigns params->intArg to the selection
 // at CurrentState's level.  NULL (nothing assigned) without objects, with an
 // empty set or with an undo depth of 0 or less.

@@ -522,14 +522,16 @@ void CMaterialEditorLogic::AssignToSelection() {
     if (block) FacesChanged();
     auto undo = reinterpret_cast<tUndoProc>(env_.findExport("MaterialAssignUndo"));
     auto release = reinterpret_cast<tUndoReleaseProc>(env_.findExport("MaterialAssignUndoRelease"));
-    auto createRedo = reinterpret_cast<tCreateRedoProc>(env_.findExport("MaterialAssignCreateRedo"));
     env_.params->file = nullptr;
     if (!undo) {
         platform::appMessageBox(kNoUndoProcText);
     } else if (!release) {
         platform::appMessageBox(kNoReleaseProcText);
     } else if (block && env_.undo) {
-        env_.undo->Add(MATERIAL_ASSIGN_UNDO_NAME, undo, release, createRedo, block);
+        // Undo and Redo snapshot the faces without assigning again: the
+        // create-redo export would give the material to whatever is selected
+        // by then.
+        env_.undo->Add(MATERIAL_ASSIGN_UNDO_NAME, undo, release, MaterialAssignSnapshot, block);
         ++blocksAdded_;
         block = nullptr;
     }
