@@ -291,6 +291,16 @@ TEST_F(EditorTest, DeleteRenumbersTheFacesAndRefusesTheDefaultMaterial) {
     editor.Delete();  // the last one: the list goes to the new last
     EXPECT_EQ(editor.Current(), 2);
     EXPECT_EQ(editor.View().materialNames.size(), 3u);
+    editor.OnOK();
+    // Undo takes the renumbering back before the material list: every face
+    // is on its own material again.
+    EXPECT_STREQ(stack.GetUndoName(), "Delete Material");
+    stack.PerformUndo(&params);
+    stack.PerformUndo(&params);
+    EXPECT_STREQ(stack.GetUndoName(), "Materials");
+    stack.PerformUndo(&params);
+    EXPECT_TRUE(RecordsAsOpened());
+    EXPECT_EQ(FaceMaterials(), (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
 }
 
 TEST_F(EditorTest, CopyAppendsTheMaterialAndStaysOnTheSource) {

@@ -7,6 +7,7 @@
 
 #include "core/materials/material_assign.h"
 #include "dravel/objectset.h"
+#include "dravel/state.h"
 #include "dravel/undo.h"
 #include "fennick/backup.h"
 #include "fennick/direct3d.h"
@@ -81,6 +82,7 @@ constexpr const char* kDefaultNotDeletedText = "The Default Material Can not be 
 constexpr const char* kDeleteQuestion =
     "Are You sure you want to delete this material?\nAll faces that use this material will be assigned to Default "
     "Material";
+constexpr const char* kDeleteMaterialUndoName = "Delete Material";
 constexpr const char* kNoUndoProcText = "No undo proc address!!!";
 constexpr const char* kNoReleaseProcText = "No undo release proc address!!!";
 
@@ -470,6 +472,22 @@ void CMaterialEditorLogic::SetName(const std::string& text) {
 
 void CMaterialEditorLogic::FacesChanged() { facesChanged_ = true; }
 
+// The faces' materials before Delete renumbers them, so that undoing the
+// material backup afterwards finds every face on its own material again.
+void CMaterialEditorLogic::RecordFacesBeforeDelete() {
+    if (!env_.undo || CurrentState.undoDepth <= 0) return;
+    auto undo = reinterpret_cast<tUndoProc>(env_.findExport("MaterialAssignUndo"));
+    auto release = reinterpret_cast<tUndoReleaseProc>(env_.findExport("MaterialAssignUndoRelease"));
+    tDefaultUndoBlock* block = RecordFaceMaterials(env_.objects);
+    if (!block) return;
+    if (!undo || !release) {
+        MaterialAssignUndoRelease(block);
+        return;
+    }
+    env_.undo->Add(kDeleteMaterialUndoName, undo, release, MaterialAssignSnapshot, block);
+    ++blocksAdded_;
+}
+
 void CMaterialEditorLogic::Delete() {
     if (!Record()) return;
     if (current_ == 0) {
@@ -478,6 +496,7 @@ void CMaterialEditorLogic::Delete() {
     }
     if (platform::messageBox(nullptr, kDeleteQuestion, kDeleteCaption, MB_YESNO) != IDYES) return;
     const int gone = current_;
+    RecordFacesBeforeDelete();
     if (env_.objects)
         for (int i = 0; i < env_.objects->count; ++i) {
             tFaceTable& faces = env_.objects->objects[i].faces;

@@ -9,7 +9,8 @@
 // dialog shows is View(), refreshed after every call.
 //
 // A session records the material backup when it opens (and the assignment
-// blocks it makes).  OK keeps the changes and those blocks; Cancel puts back
+// blocks it makes; Delete records the faces' materials before it renumbers
+// them).  OK keeps the changes and those blocks; Cancel puts back
 // every material record and every face material the session changed and
 // removes the blocks it put on the undo stack.
 #pragma once
@@ -213,6 +214,7 @@ private:
     void RefreshNames();
     std::string TextureText(int slotValue) const;
     void FacesChanged();
+    void RecordFacesBeforeDelete();
     tMaterialRecord* Record();
 
     tEnvironment env_;
