@@ -255,3 +255,16 @@ if(TARGET quillon_core AND TARGET shapeforge)
   quillon_add_test_dir(tools_shapeforge LIBS quillon_core shapeforge_logic)
   add_dependencies(test_tools_shapeforge shapeforge)
 endif()
+
+if(TARGET quillon_core)
+  quillon_add_test_dir(core_materials LIBS quillon_core)
+endif()
+if(TARGET quillon_ui)
+  quillon_add_test_dir(ui_materials LIBS quillon_ui)
+  # One test reads the program's dynamic symbol table.
+  add_dependencies(test_ui_materials quillon)
+endif()
+if(TARGET quillon_ui)
+  # The preview draws through OpenGL, whose driver keeps allocations past its unload.
+  quillon_add_test_dir(ui_materials_gl LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
+endif()

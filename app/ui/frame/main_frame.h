@@ -151,6 +151,8 @@ public:
     CTimerCallbackList& CallbackList() { return callbackList_; }
     const CTimerSlots& TimerSlots() const { return timerSlots_; }
     tFrameServices& Services() { return services_; }
+    // The program's profile.
+    platform::Profile& AppProfile() { return profile_; }
     bool Shown() const { return shown_; }
 
     // ---- ISceneFrame / IDocumentFrame ----

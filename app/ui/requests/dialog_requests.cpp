@@ -7,6 +7,7 @@
 #include "ui/dialogs/navigation_logic.h"
 #include "ui/dialogs/object_name_dialog.h"
 #include "ui/dialogs/undata_dialog.h"
+#include "ui/requests/material_requests.h"
 #include "ui/requests/request_handlers.h"
 #include "ui/requests/system_request.h"
 
@@ -47,13 +48,12 @@ uintptr_t ServeDialogRequest(const tRequestHost& host, const tRequestArgs& r, bo
         return setup ? EndCode(RunObjectsNavigationDialog(host.dialogs, Arg<tObjectSet>(r.a2), *setup)) : 0;
     }
     case SR_UNSUPPORTED_DATA_DIALOG: return UnsupportedDataDialog(host, r);
-    // The textures browser and the material dialogs are not part of the
-    // program yet: these requests end as their dialogs end on Cancel, and
-    // nothing they point to changes.
+    // The textures browser is not part of the program yet: these requests
+    // end as its dialog ends on Cancel, and nothing they point to changes.
     case SR_TEXTURE_BROWSER:
-    case SR_PICK_TEXTURE:
-    case SR_MATERIAL_EDITOR:
-    case SR_PICK_MATERIAL: return IDCANCEL;
+    case SR_PICK_TEXTURE: return IDCANCEL;
+    case SR_MATERIAL_EDITOR: return MaterialEditorRequest(host, r);
+    case SR_PICK_MATERIAL: return PickMaterialRequest(host, r);
     case SR_INPUT_INT: return EndCode(RunValueInputDialog(host.dialogs, Arg<int>(r.a4), Arg<const char>(r.a3)));
     case SR_INPUT_TEXT:
         // The text buffer holds EDIT_STRING_SIZE bytes; the dialog never writes past them.

@@ -66,7 +66,7 @@ public:
     int RedrawCount() const { return redraws_; }
     // Presents the view's rectangle of the back buffer and repaints.
     void ShowFrame(CDC* dc);
-    void OnDraw(CDC* dc);
+    virtual void OnDraw(CDC* dc);
 
     // ---- engine-state mirror ----
     void SaveCameraState();
@@ -84,7 +84,7 @@ public:
     // types, 2024-3023 plug-in items (through the host).  False for others.
     bool OnViewCommand(int id);
     // The frame's active view changes (SwitchActiveView calls it on both).
-    void OnActivateView(bool activate, CQLMView* activated, CQLMView* deactivated);
+    virtual void OnActivateView(bool activate, CQLMView* activated, CQLMView* deactivated);
     // Ctrl+arrow picking in this view; 1 when a mark moved.
     int MovePickMark(tPickDirection direction);
 
