@@ -37,6 +37,7 @@
 #include "ui/settings/property_sheet.h"
 #include "core/startup/quillon_app.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/textures/textures_browser_dialog.h"
 
 namespace {
 
@@ -373,8 +374,12 @@ void CMainFrame::OnAttributes() {
 }
 
 void CMainFrame::OnTexturesBrowser() {
-    // The textures browser comes with its own dialog; until then there is
-    // nothing to browse, and the views are refreshed as after browsing.
+    if (engine_) {
+        tDialogContext context = tDialogContext::FromApplication();
+        context.parent = this;
+        context.language = services_.language;
+        RunTexturesBrowser(context, ProgramTexturesBrowserSetup(engine_, services_.plugins));
+    }
     if (services_.scene) services_.scene->UpdateScene(PR_REDRAW);
     RedrawViews();
 }

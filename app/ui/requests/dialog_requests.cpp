@@ -47,11 +47,10 @@ uintptr_t ServeDialogRequest(const tRequestHost& host, const tRequestArgs& r, bo
         return setup ? EndCode(RunObjectsNavigationDialog(host.dialogs, Arg<tObjectSet>(r.a2), *setup)) : 0;
     }
     case SR_UNSUPPORTED_DATA_DIALOG: return UnsupportedDataDialog(host, r);
-    // The textures browser and the material dialogs are not part of the
-    // program yet: these requests end as their dialogs end on Cancel, and
-    // nothing they point to changes.
     case SR_TEXTURE_BROWSER:
-    case SR_PICK_TEXTURE:
+    case SR_PICK_TEXTURE: return TexturesBrowserRequest(host, r);
+    // The material dialogs are not part of the program yet: these requests
+    // end as their dialogs end on Cancel, and nothing they point to changes.
     case SR_MATERIAL_EDITOR:
     case SR_PICK_MATERIAL: return IDCANCEL;
     case SR_INPUT_INT: return EndCode(RunValueInputDialog(host.dialogs, Arg<int>(r.a4), Arg<const char>(r.a3)));
