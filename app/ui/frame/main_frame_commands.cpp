@@ -308,7 +308,19 @@ void CMainFrame::CreateSettingsSheets() {
         globalSettingsSheet_ = new CGlobalSettingsSheet(this);
         if (auto* about = dynamic_cast<CAboutPage*>(globalSettingsSheet_->Page(0))) about->language = services_.language;
     }
-    if (!attributesSheet_) attributesSheet_ = new CAttributesSheet(this);
+    if (!attributesSheet_) {
+        attributesSheet_ = new CAttributesSheet(this);
+        attributesSheet_->SetSources([this] {
+            tPageSources s;
+            s.objects = services_.scene ? services_.scene->Objects() : nullptr;
+            s.level = CurrentState.GetLevel();
+            s.mode = CurrentState.GetMode();
+            s.engine = engine_;
+            s.plugins = services_.plugins;
+            s.language = services_.language;
+            return s;
+        });
+    }
 }
 
 void CMainFrame::OnAbout() { ShowSettingsSheet(0); }

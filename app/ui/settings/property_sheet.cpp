@@ -7,6 +7,9 @@
 
 #include "dravel_ui/property_page.h"
 #include "platform/prompt.h"
+#include "ui/pages/attributes_page.h"
+#include "ui/pages/misc_flags_page.h"
+#include "ui/pages/rendering_page.h"
 #include "ui/settings/about_page.h"
 #include "sdk/requests.h"
 
@@ -56,9 +59,16 @@ int CPropertySheet::DoModal() {
     adjustSize();
     shown_.clear();
     running_ = true;
+    pendingEnd_ = 0;
     InitPage(tabs_->currentIndex());
-    const int ran = platform::runDialog(name_, this, [this] { return exec(); });
+    const int ran = pendingEnd_ ? pendingEnd_ : platform::runDialog(name_, this, [this] {
+        executing_ = true;
+        const int code = exec();
+        executing_ = false;
+        return code;
+    });
     running_ = false;
+    pendingEnd_ = 0;
     // Closing the window by its frame ends with 0: that is a Cancel.
     const int result = ran == IDOK ? IDOK : IDCANCEL;
     for (int i = 0; i < tabs_->count(); ++i) {
@@ -71,6 +81,14 @@ int CPropertySheet::DoModal() {
     }
     shown_.clear();
     return result;
+}
+
+void CPropertySheet::EndSheet(int code) {
+    if (!running_) return;
+    if (executing_)
+        done(code);
+    else
+        pendingEnd_ = code;
 }
 
 QWidget* MakePlaceholderPage(int dialogId, const char* title) {
@@ -89,7 +107,13 @@ CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
 
 CAttributesSheet::CAttributesSheet(QWidget* parent)
     : CPropertySheet(kAttributesSheetCaption, ATTRIBUTES_SHEET_DIALOG, parent) {
-    AppendPage(MakePlaceholderPage(160, "Attributes"));
-    AppendPage(MakePlaceholderPage(182, "Misc."));
-    AppendPage(MakePlaceholderPage(209, "Rendering"));
+    AppendPage(new CAttributesPage);
+    AppendPage(new CMiscFlagsPage);
+    AppendPage(new CRenderingPage);
+}
+
+void CAttributesSheet::SetSources(const tPageSourcesFn& sources) {
+    if (auto* p = dynamic_cast<CAttributesPage*>(Page(0))) p->sources = sources;
+    if (auto* p = dynamic_cast<CMiscFlagsPage*>(Page(1))) p->sources = sources;
+    if (auto* p = dynamic_cast<CRenderingPage*>(Page(2))) p->sources = sources;
 }

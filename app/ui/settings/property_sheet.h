@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <set>
 
+#include "ui/pages/page_sources.h"
+
 class QTabWidget;
 
 constexpr const char* kGlobalSettingsCaption = "Quillon Global Settings";
@@ -31,6 +33,9 @@ public:
     int ActivePage() const;
     // Runs the sheet modally; IDOK or IDCANCEL.
     int DoModal();
+    // Ends the run with IDOK or IDCANCEL; a page's set-up may call it before
+    // the sheet shows, and the run then ends at once.
+    void EndSheet(int code);
 
 private:
     // OnInitDialog for a page first shown in this run.
@@ -39,6 +44,8 @@ private:
     const char* name_;
     QTabWidget* tabs_;
     bool running_ = false;
+    bool executing_ = false;
+    int pendingEnd_ = 0;
     std::set<QWidget*> shown_;
 };
 
@@ -57,4 +64,6 @@ class CAttributesSheet : public CPropertySheet {
 public:
     // With the Attributes (160), Misc. (182) and Rendering (209) pages.
     explicit CAttributesSheet(QWidget* parent);
+    // What the three pages work on, asked for at each page's set-up.
+    void SetSources(const tPageSourcesFn& sources);
 };
