@@ -153,18 +153,14 @@ void CRenderingLogic::ChooseMethod(int property, int item) {
         qlmVisualUpdaters& v = o->visual;
         if (property < 2) {
             const auto* b = static_cast<const qlmVisualUpdatersDescriptor*>(d);
-            // The builder's id goes with its procedures: the scene file
-            // stores an object's builders by id.
             if (property == 0) {
                 v.releaseBlocks = b->release;
                 v.updateBlocks = b->update;
                 v.createBlocks = b->create;
-                v.presetId = b->id;
             } else {
                 v.releaseWire = b->release;
                 v.updateWire = b->update;
                 v.createWire = b->create;
-                v.wireBuilderId = b->id;
             }
         } else {
             const auto* r = static_cast<const qlmVisualRenderDescriptor*>(d);
