@@ -294,3 +294,36 @@ TEST(AttributesPage, TheControlsShowTheSelectionAndOkWritesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetPages, ContextHelpComesFromEachPagesPopups) {
+    qltest::EnsureQtApp();
+    qltest::ScriptedPrompts prompts;
+    tObjectSet set = ThreeFaces();
+    set.objects[0].Select();
+    CAttributesPage attributes;
+    CMiscFlagsPage misc;
+    tPageSourcesFn sources = [&set] {
+        tPageSources s;
+        s.objects = &set;
+        s.level = LV_OBJECTS;
+        s.helpFile = "/nowhere/Help/Quillon.chm";
+        return s;
+    };
+    attributes.sources = misc.sources = sources;
+    attributes.OnInitDialog();
+    misc.OnInitDialog();
+    EXPECT_TRUE(attributes.OnHelp(IDC_ATTR_NAME, POINT{1, 2}));
+    EXPECT_TRUE(misc.OnHelp(IDC_MISC_CULL, POINT{1, 2}));
+    EXPECT_FALSE(misc.OnHelp(0x7001, POINT{1, 2}));
+    const auto& help = prompts.backend().helpRequests();
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].topic, kAttributesPopups);
+    EXPECT_EQ(help[0].helpId, IDC_ATTR_NAME);
+    EXPECT_EQ(help[1].topic, kMiscFlagsPopups);
+    EXPECT_EQ(help[1].file, "/nowhere/Help/Quillon.chm");
+    misc.OnReset();
+}
+
+}  // namespace

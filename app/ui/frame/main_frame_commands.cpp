@@ -318,6 +318,7 @@ void CMainFrame::CreateSettingsSheets() {
             s.engine = engine_;
             s.plugins = services_.plugins;
             s.language = services_.language;
+            if (CQuillonApp* app = CQuillonApp::Instance()) s.helpFile = app->HelpFilePath();
             return s;
         });
     }

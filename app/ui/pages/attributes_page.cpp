@@ -12,6 +12,7 @@
 #include "fennick/direct3d.h"
 #include "platform/prompt.h"
 #include "ui/dialogs/qt_translation.h"
+#include "ui/pages/page_help.h"
 #include "ui/dialogs/service_dialog.h"
 #include "ui/settings/property_sheet.h"
 
@@ -85,6 +86,7 @@ CAttributesPage::CAttributesPage() : CPropertyPage(IDD_ATTRIBUTES_PAGE, "Attribu
 void CAttributesPage::OnInitDialog() {
     platform::beginWaitCursor();
     const tPageSources s = sources ? sources() : tPageSources{};
+    helpFile_ = s.helpFile;
     const tAttributesView view = logic_.Setup(s.objects, s.level, s.engine ? &s.engine->materials : nullptr,
                                               Global.unitFactor > 0 ? Global.unitFactor : 1.0f);
     name_->setText(ToQString(view.name));
@@ -139,3 +141,11 @@ void CAttributesPage::OnOK() {
 }
 
 void CAttributesPage::OnReset() { meanings_.clear(); }
+
+bool CAttributesPage::OnHelp(int controlId, POINT at) {
+    return ShowPageHelp(this, helpFile_, kAttributesPopups, controlId, at);
+}
+
+void CAttributesPage::keyPressEvent(QKeyEvent* event) {
+    if (!PageHelpKey(this, event, helpFile_, kAttributesPopups)) CPropertyPage::keyPressEvent(event);
+}

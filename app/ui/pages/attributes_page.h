@@ -2,6 +2,7 @@
 // CAttributesLogic, with the "Meaningful for:" list naming the flag boxes.
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "dravel_ui/property_page.h"
@@ -23,10 +24,16 @@ public:
     void OnInitDialog() override;
     void OnOK() override;
     void OnReset() override;
+    // Context help for a control; whether help was shown.
+    bool OnHelp(int controlId, POINT at);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void MeaningChanged(int index);
 
+    std::string helpFile_;
     CAttributesLogic logic_;
     std::vector<tMiscFlagNames> meanings_;
     QLineEdit* name_;

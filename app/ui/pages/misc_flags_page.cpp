@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/qt_translation.h"
+#include "ui/pages/page_help.h"
 #include "ui/dialogs/service_dialog.h"
 
 namespace {
@@ -116,6 +117,7 @@ CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
 
 void CMiscFlagsPage::OnInitDialog() {
     const tPageSources s = sources ? sources() : tPageSources{};
+    helpFile_ = s.helpFile;
     logic_.Setup(s.objects, s.level);
     filling_ = true;
     valueIndex_->setCurrentIndex(0);
@@ -167,3 +169,11 @@ void CMiscFlagsPage::OnOK() {
 }
 
 void CMiscFlagsPage::OnReset() { logic_.Clear(); }
+
+bool CMiscFlagsPage::OnHelp(int controlId, POINT at) {
+    return ShowPageHelp(this, helpFile_, kMiscFlagsPopups, controlId, at);
+}
+
+void CMiscFlagsPage::keyPressEvent(QKeyEvent* event) {
+    if (!PageHelpKey(this, event, helpFile_, kMiscFlagsPopups)) CPropertyPage::keyPressEvent(event);
+}

@@ -2,6 +2,7 @@
 // CMiscFlagsLogic.
 #pragma once
 #include <array>
+#include <string>
 
 #include "dravel_ui/property_page.h"
 #include "ui/pages/misc_flags_logic.h"
@@ -22,6 +23,11 @@ public:
     void OnInitDialog() override;
     void OnOK() override;
     void OnReset() override;
+    // Context help for a control; whether help was shown.
+    bool OnHelp(int controlId, POINT at);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The boxes as the user left them.
@@ -30,6 +36,7 @@ private:
     void ValueIndexChanged(int index);
     void FilterLongInt();
 
+    std::string helpFile_;
     CMiscFlagsLogic logic_;
     QComboBox* valueIndex_;
     QComboBox* treatAs_;
