@@ -20,6 +20,9 @@
 #include "support/bmp_writer.h"
 #include "support/qt_app.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "ui/commands/frame_commands.h"
+#include "ui/frame/main_frame.h"
 #include "ui/requests/system_request.h"
 #include "ui/textures/texture_preview.h"
 #include "ui/textures/textures_browser_dialog.h"
@@ -347,6 +350,28 @@ TEST_F(TexturesBrowserTest, DialogTranslatesAndTakesTheLoadersIntoItsFilter) {
     ASSERT_EQ(prompts.backend().helpRequests().size(), 1u);
     EXPECT_EQ(prompts.backend().helpRequests()[0].topic, kTexturesBrowserTopic);
     EXPECT_TRUE(dialog.OnHelp(IDC_TEXTURE_LIST, POINT{0, 0}));
+}
+
+TEST_F(TexturesBrowserTest, TheViewMenuCommandBrowsesTheEnginesTextures) {
+    Set().AddTexture(Bitmap("a.bmp", 1, 1).c_str());
+    Set().AddTexture(Bitmap("b.bmp", 1, 1).c_str());
+    qltest::TempProfile profile;
+    CMainFrame frame(profile.profile(), &engine);
+    int rows = -1;
+    prompts.answerDialog(Answer([&rows](QObject* d) {
+        QListWidget* list = Find<QListWidget>(d, IDC_TEXTURE_LIST);
+        rows = list->count();
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(static_cast<QWidget*>(d)->windowTitle(), kTexturesBrowserTitle);
+        // Browsing only: both boxes as the command's flags give them.
+        EXPECT_TRUE(Find<QCheckBox>(d, IDC_SHOW_TEXTURE)->isChecked());
+        EXPECT_TRUE(Find<QCheckBox>(d, IDC_SHOW_ALPHA)->isChecked());
+        list->setCurrentRow(1);
+        Find<QPushButton>(d, IDOK)->click();
+        return static_cast<QDialog*>(d)->result();
+    }));
+    frame.OnCommand(ID_TEXTURES_BROWSER);
+    EXPECT_EQ(rows, 2);
 }
 
 }  // namespace
