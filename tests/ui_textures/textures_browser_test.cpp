@@ -13,6 +13,8 @@
 
 #include "core/language/language_table.h"
 #include "core/plugins/plugin_manager.h"
+#include "core/startup/render_engine.h"
+#include "fixtures/textureloader/texture_fixture.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "sdk/plugin.h"
@@ -372,6 +374,38 @@ TEST_F(TexturesBrowserTest, TheViewMenuCommandBrowsesTheEnginesTextures) {
     }));
     frame.OnCommand(ID_TEXTURES_BROWSER);
     EXPECT_EQ(rows, 2);
+}
+
+TEST_F(TexturesBrowserTest, ReplacingThroughARecordedLoaderPlugin) {
+    qltest::TempProgramFolder program;
+    ASSERT_TRUE(program.valid());
+    const std::string filters = program.file("Filters/");
+    QDir().mkpath(QString::fromStdString(filters));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(QUILLON_BIN_DIR) + "/../fixtures/textureloader/" +
+                                                   kFixtureTextureLoaderFile),
+                            QString::fromStdString(filters + kFixtureTextureLoaderFile)));
+    CPluginManager plugins;
+    tProcParams params{};
+    ASSERT_EQ(plugins.ProbePlugin(filters, kFixtureTextureLoaderFile, &params), 1);
+    CDirect3D fresh;
+    ASSERT_EQ(InstallPluginTextureLoaders(fresh, plugins), 1);
+    fresh.materials.textures.AddTexture(Bitmap("old.bmp", 1, 1).c_str());
+    const std::vector<uint8_t> bytes = MakeFixtureTexture(5, 4, std::vector<uint32_t>(20, 0xFFFFFFFF));
+    const std::string file =
+        Write("Maps/Track.FXT", QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+
+    tTexturesBrowserSetup s = ProgramTexturesBrowserSetup(&fresh, &plugins);
+    EXPECT_EQ(s.fileFilter, "All supported textures|*.bmp;*.tga;*.tif;*.fxt|");
+    int chosen = 0;
+    s.selection = &chosen;
+    CTexturesBrowserLogic logic(s);
+    logic.Init();
+    prompts.answerFile({file}).answer(IDYES);
+    EXPECT_TRUE(logic.OnReplace());
+    EXPECT_STREQ(fresh.materials.textures.GetName(0), file.c_str());
+    EXPECT_EQ(logic.Info()[1], "Width:  5");
+    EXPECT_EQ(logic.Info()[2], "Height:  4");
+    RemovePluginTextureLoaders(fresh);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void ApplyEdits(tAbstract& e, const tAttributesEdits& edits) {
 tAttributesView CAttributesLogic::Setup(tObjectSet* objects, int level, const tMaterials* materials,
                                         float unitFactor) {
     objects_ = objects;
+    labelLevel_ = level;
     level_ = level == LV_VERTICES || level == LV_FACES ? level : LV_OBJECTS;
     units_ = 0;
     tAttributesView view;
@@ -142,7 +143,9 @@ tAttributesView CAttributesLogic::Setup(tObjectSet* objects, int level, const tM
 std::array<tFlagLabel, 4> CAttributesLogic::FlagLabels(const tMiscFlagNames& names) const {
     std::array<tFlagLabel, 4> labels;
     for (int i = 0; i < 4; ++i) {
-        const char* text = level_ == LV_FACES ? names.Face(i) : level_ == LV_VERTICES ? names.Vertex(i) : names.Object(i);
+        const char* text = labelLevel_ == LV_FACES                                   ? names.Face(i)
+                           : labelLevel_ == LV_VERTICES || labelLevel_ == LV_EDGES ? names.Vertex(i)
+                                                                                   : names.Object(i);
         const bool named = text && text[0];
         labels[size_t(i)] = {named ? text : kUnsupportedFlag, named};
     }

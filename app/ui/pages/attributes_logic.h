@@ -85,6 +85,7 @@ public:
 
 private:
     tObjectSet* objects_ = nullptr;
-    int level_ = 0;
+    int level_ = 0;       // the level scanned: objects, vertices or faces
+    int labelLevel_ = 0;  // the level as given, which names the flags
     int units_ = 0;
 };
