@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
@@ -324,6 +325,18 @@ TEST(SheetPages, ContextHelpComesFromEachPagesPopups) {
     EXPECT_EQ(help[1].topic, kMiscFlagsPopups);
     EXPECT_EQ(help[1].file, "/nowhere/Help/Quillon.chm");
     misc.OnReset();
+
+    // The sheet's Help button opens the topic of the page that has one.
+    CAttributesSheet sheet(nullptr);
+    QPushButton* button = Find<QPushButton>(&sheet, IDHELP_BUTTON);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    sheet.SetActivePage(1);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_EQ(help.size(), 3u);
+    EXPECT_FALSE(help[2].popup);
+    EXPECT_EQ(help[2].topic, kMiscFlagsTopic);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ui/dialogs/qt_translation.h"
 #include "ui/pages/page_help.h"
+#include "ui/settings/property_sheet.h"
 #include "ui/dialogs/service_dialog.h"
 
 namespace {
@@ -41,6 +42,7 @@ void SetState(QCheckBox* box, tThreeState state) { box->setCheckState(static_cas
 }  // namespace
 
 CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
+    setProperty(kPageHelpTopicProperty, QString::fromLatin1(kMiscFlagsTopic));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     top->addWidget(Static("FLAG:", this), 0, 0);

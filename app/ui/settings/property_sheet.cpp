@@ -2,10 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "dravel_ui/property_page.h"
+#include "core/startup/quillon_app.h"
+#include "platform/help.h"
 #include "platform/prompt.h"
 #include "ui/pages/attributes_page.h"
 #include "ui/pages/misc_flags_page.h"
@@ -20,7 +23,12 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    help_ = buttons->addButton(QDialogButtonBox::Help);
+    help_->setObjectName(QString::number(IDHELP_BUTTON));
+    help_->setEnabled(false);
+    connect(help_, &QPushButton::clicked, this, &CPropertySheet::OnHelp);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        help_->setEnabled(!PageHelpTopic(tabs_->widget(index)).empty());
         if (running_) InitPage(index);
     });
     // Every tab shows its whole title: the sheet is as wide as its tabs.
@@ -35,7 +43,20 @@ CPropertySheet::~CPropertySheet() = default;
 
 int CPropertySheet::AppendPage(QWidget* page) {
     if (!page) return -1;
-    return tabs_->addTab(page, page->windowTitle());
+    const int index = tabs_->addTab(page, page->windowTitle());
+    if (index == tabs_->currentIndex()) help_->setEnabled(!PageHelpTopic(page).empty());
+    return index;
+}
+
+std::string PageHelpTopic(const QWidget* page) {
+    return page ? page->property(kPageHelpTopicProperty).toString().toStdString() : std::string();
+}
+
+void CPropertySheet::OnHelp() {
+    const std::string topic = PageHelpTopic(tabs_->currentWidget());
+    if (topic.empty()) return;
+    CQuillonApp* app = CQuillonApp::Instance();
+    platform::showHelpTopic(this, app ? app->HelpFilePath() : std::string(), topic);
 }
 
 int CPropertySheet::PageCount() const { return tabs_->count(); }
