@@ -268,3 +268,13 @@ if(TARGET quillon_ui)
   # The preview draws through OpenGL, whose driver keeps allocations past its unload.
   quillon_add_test_dir(ui_materials_gl LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+if(TARGET quillon_ui)
+  quillon_add_test_dir(ui_textures LIBS quillon_ui)
+  if(TARGET test_ui_textures AND TARGET fixture_texloader)
+    add_dependencies(test_ui_textures fixture_texloader)
+  endif()
+endif()
+if(TARGET quillon_ui)
+  quillon_add_test_dir(ui_pages LIBS quillon_ui)
+endif()

@@ -253,6 +253,10 @@ TEST_F(FrameCommandsTest, AttributesAskOnlyWhereTheyApplyAndCancelDropsTheSnapsh
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Can't get current selection's attributes: Is scene empty?"}));
 
     AddSquare();
+    // The Attributes page shows what is selected: nothing ends the sheet at once.
+    frame->OnCommand(ID_ATTRIBUTES);
+    EXPECT_EQ(prompts.texts().back(), "Invalid Selection: No Objects Selected.");
+    doc->Scene().Objects()->objects[0].Select();
     tUndoStack& undo = *doc->Scene().UndoStack();
     const int depth = undo.UndoCount();
     prompts.answerDialog({ATTRIBUTES_SHEET_DIALOG, IDCANCEL, {}});

@@ -73,6 +73,8 @@ void CPluginManager::AddBuiltInDescriptors() {
     auto* preset = new qlmRenderPresetDescriptor("<Generic Quillon's editable object>");
     preset->visual.presetId = 1;
     preset->visual.wireBuilderId = 1;
+    // Objects given the program's own preset stay open to generic edits.
+    preset->flags = 1;
     AddPreset(preset);
 }
 

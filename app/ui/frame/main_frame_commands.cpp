@@ -37,6 +37,7 @@
 #include "ui/settings/property_sheet.h"
 #include "core/startup/quillon_app.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/textures/textures_browser_dialog.h"
 
 namespace {
 
@@ -307,7 +308,20 @@ void CMainFrame::CreateSettingsSheets() {
         globalSettingsSheet_ = new CGlobalSettingsSheet(this);
         if (auto* about = dynamic_cast<CAboutPage*>(globalSettingsSheet_->Page(0))) about->language = services_.language;
     }
-    if (!attributesSheet_) attributesSheet_ = new CAttributesSheet(this);
+    if (!attributesSheet_) {
+        attributesSheet_ = new CAttributesSheet(this);
+        attributesSheet_->SetSources([this] {
+            tPageSources s;
+            s.objects = services_.scene ? services_.scene->Objects() : nullptr;
+            s.level = CurrentState.GetLevel();
+            s.mode = CurrentState.GetMode();
+            s.engine = engine_;
+            s.plugins = services_.plugins;
+            s.language = services_.language;
+            if (CQuillonApp* app = CQuillonApp::Instance()) s.helpFile = app->HelpFilePath();
+            return s;
+        });
+    }
 }
 
 void CMainFrame::OnAbout() { ShowSettingsSheet(0); }
@@ -373,8 +387,12 @@ void CMainFrame::OnAttributes() {
 }
 
 void CMainFrame::OnTexturesBrowser() {
-    // The textures browser comes with its own dialog; until then there is
-    // nothing to browse, and the views are refreshed as after browsing.
+    if (engine_) {
+        tDialogContext context = tDialogContext::FromApplication();
+        context.parent = this;
+        context.language = services_.language;
+        RunTexturesBrowser(context, ProgramTexturesBrowserSetup(engine_, services_.plugins));
+    }
     if (services_.scene) services_.scene->UpdateScene(PR_REDRAW);
     RedrawViews();
 }

@@ -48,10 +48,8 @@ uintptr_t ServeDialogRequest(const tRequestHost& host, const tRequestArgs& r, bo
         return setup ? EndCode(RunObjectsNavigationDialog(host.dialogs, Arg<tObjectSet>(r.a2), *setup)) : 0;
     }
     case SR_UNSUPPORTED_DATA_DIALOG: return UnsupportedDataDialog(host, r);
-    // The textures browser is not part of the program yet: these requests
-    // end as its dialog ends on Cancel, and nothing they point to changes.
     case SR_TEXTURE_BROWSER:
-    case SR_PICK_TEXTURE: return IDCANCEL;
+    case SR_PICK_TEXTURE: return TexturesBrowserRequest(host, r);
     case SR_MATERIAL_EDITOR: return MaterialEditorRequest(host, r);
     case SR_PICK_MATERIAL: return PickMaterialRequest(host, r);
     case SR_INPUT_INT: return EndCode(RunValueInputDialog(host.dialogs, Arg<int>(r.a4), Arg<const char>(r.a3)));

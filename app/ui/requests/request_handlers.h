@@ -17,6 +17,8 @@ uintptr_t ServeFrameRequest(const tRequestHost& host, const tRequestArgs& r, boo
 uintptr_t ServeDataRequest(const tRequestHost& host, const tRequestArgs& r, bool& served);
 // SR_INVOKE_PROC.
 uintptr_t InvokeProcRequest(const tRequestHost& host, const tRequestArgs& r);
+// SR_TEXTURE_BROWSER and SR_PICK_TEXTURE.
+uintptr_t TexturesBrowserRequest(const tRequestHost& host, const tRequestArgs& r);
 
 // The pointer an argument word carries.
 template <class T>

@@ -2,11 +2,17 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "dravel_ui/property_page.h"
+#include "core/startup/quillon_app.h"
+#include "platform/help.h"
 #include "platform/prompt.h"
+#include "ui/pages/attributes_page.h"
+#include "ui/pages/misc_flags_page.h"
+#include "ui/pages/rendering_page.h"
 #include "ui/settings/about_page.h"
 #include "sdk/requests.h"
 
@@ -17,7 +23,12 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    help_ = buttons->addButton(QDialogButtonBox::Help);
+    help_->setObjectName(QString::number(IDHELP_BUTTON));
+    help_->setEnabled(false);
+    connect(help_, &QPushButton::clicked, this, &CPropertySheet::OnHelp);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        help_->setEnabled(!PageHelpTopic(tabs_->widget(index)).empty());
         if (running_) InitPage(index);
     });
     // Every tab shows its whole title: the sheet is as wide as its tabs.
@@ -32,7 +43,20 @@ CPropertySheet::~CPropertySheet() = default;
 
 int CPropertySheet::AppendPage(QWidget* page) {
     if (!page) return -1;
-    return tabs_->addTab(page, page->windowTitle());
+    const int index = tabs_->addTab(page, page->windowTitle());
+    if (index == tabs_->currentIndex()) help_->setEnabled(!PageHelpTopic(page).empty());
+    return index;
+}
+
+std::string PageHelpTopic(const QWidget* page) {
+    return page ? page->property(kPageHelpTopicProperty).toString().toStdString() : std::string();
+}
+
+void CPropertySheet::OnHelp() {
+    const std::string topic = PageHelpTopic(tabs_->currentWidget());
+    if (topic.empty()) return;
+    CQuillonApp* app = CQuillonApp::Instance();
+    platform::showHelpTopic(this, app ? app->HelpFilePath() : std::string(), topic);
 }
 
 int CPropertySheet::PageCount() const { return tabs_->count(); }
@@ -56,9 +80,16 @@ int CPropertySheet::DoModal() {
     adjustSize();
     shown_.clear();
     running_ = true;
+    pendingEnd_ = 0;
     InitPage(tabs_->currentIndex());
-    const int ran = platform::runDialog(name_, this, [this] { return exec(); });
+    const int ran = pendingEnd_ ? pendingEnd_ : platform::runDialog(name_, this, [this] {
+        executing_ = true;
+        const int code = exec();
+        executing_ = false;
+        return code;
+    });
     running_ = false;
+    pendingEnd_ = 0;
     // Closing the window by its frame ends with 0: that is a Cancel.
     const int result = ran == IDOK ? IDOK : IDCANCEL;
     for (int i = 0; i < tabs_->count(); ++i) {
@@ -71,6 +102,14 @@ int CPropertySheet::DoModal() {
     }
     shown_.clear();
     return result;
+}
+
+void CPropertySheet::EndSheet(int code) {
+    if (!running_) return;
+    if (executing_)
+        done(code);
+    else
+        pendingEnd_ = code;
 }
 
 QWidget* MakePlaceholderPage(int dialogId, const char* title) {
@@ -89,7 +128,13 @@ CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
 
 CAttributesSheet::CAttributesSheet(QWidget* parent)
     : CPropertySheet(kAttributesSheetCaption, ATTRIBUTES_SHEET_DIALOG, parent) {
-    AppendPage(MakePlaceholderPage(160, "Attributes"));
-    AppendPage(MakePlaceholderPage(182, "Misc."));
-    AppendPage(MakePlaceholderPage(209, "Rendering"));
+    AppendPage(new CAttributesPage);
+    AppendPage(new CMiscFlagsPage);
+    AppendPage(new CRenderingPage);
+}
+
+void CAttributesSheet::SetSources(const tPageSourcesFn& sources) {
+    if (auto* p = dynamic_cast<CAttributesPage*>(Page(0))) p->sources = sources;
+    if (auto* p = dynamic_cast<CMiscFlagsPage*>(Page(1))) p->sources = sources;
+    if (auto* p = dynamic_cast<CRenderingPage*>(Page(2))) p->sources = sources;
 }

@@ -7,13 +7,22 @@
 #pragma once
 #include <QDialog>
 #include <set>
+#include <string>
 
+#include "ui/pages/page_sources.h"
+
+class QPushButton;
 class QTabWidget;
 
 constexpr const char* kGlobalSettingsCaption = "Quillon Global Settings";
 constexpr const char* kAttributesSheetCaption = "Attributes and custom properties";
 constexpr const char* GLOBAL_SETTINGS_DIALOG = "IDD_GLOBAL_SETTINGS";
 constexpr const char* ATTRIBUTES_SHEET_DIALOG = "IDD_ATTRIBUTES_SHEET";
+constexpr int IDHELP_BUTTON = 9;
+// A page's help topic ("::/html/..."), as a property of the page; the
+// sheet's Help button opens it and is disabled on pages without one.
+constexpr const char* kPageHelpTopicProperty = "helpTopic";
+std::string PageHelpTopic(const QWidget* page);
 
 class CPropertySheet : public QDialog {
     Q_OBJECT
@@ -31,14 +40,21 @@ public:
     int ActivePage() const;
     // Runs the sheet modally; IDOK or IDCANCEL.
     int DoModal();
+    // Ends the run with IDOK or IDCANCEL; a page's set-up may call it before
+    // the sheet shows, and the run then ends at once.
+    void EndSheet(int code);
 
 private:
     // OnInitDialog for a page first shown in this run.
     void InitPage(int index);
+    void OnHelp();
 
     const char* name_;
     QTabWidget* tabs_;
+    QPushButton* help_ = nullptr;
     bool running_ = false;
+    bool executing_ = false;
+    int pendingEnd_ = 0;
     std::set<QWidget*> shown_;
 };
 
@@ -57,4 +73,6 @@ class CAttributesSheet : public CPropertySheet {
 public:
     // With the Attributes (160), Misc. (182) and Rendering (209) pages.
     explicit CAttributesSheet(QWidget* parent);
+    // What the three pages work on, asked for at each page's set-up.
+    void SetSources(const tPageSourcesFn& sources);
 };
