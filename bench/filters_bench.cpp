@@ -106,6 +106,7 @@ const FilterCase kFilters[] = {
     {"racersim.qlf", "dof", 65535, 65535, kTriangles, 1, 256, false, nullptr, 0, true},
     {"testdrive.qlf", "dat", 65536, 65536, kTriangles, 3, 256, false, nullptr, 0, true},
     {"tourer.qlf", "xo", 1 << 20, 1 << 20, kTriangles, 3, 256, false, nullptr, 0, true},
+    {"evolution.qlf", "smf", 1 << 20, 1 << 20, kTriangles, 1, 0, true, nullptr, 0, false, 1000},
 };
 
 // The host's answers a filter may ask for: every object is chosen when the

@@ -278,3 +278,8 @@ endif()
 if(TARGET quillon_ui)
   quillon_add_test_dir(ui_pages LIBS quillon_ui)
 endif()
+
+if(TARGET evolution)
+  quillon_add_test_dir(filters_evolution LIBS dravel fennick platform evolution_logic Qt6::Widgets)
+  add_dependencies(test_filters_evolution evolution)
+endif()

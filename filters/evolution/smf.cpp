@@ -1,0 +1,293 @@
+#include "evolution/smf.h"
+
+#include <cmath>
+#include <limits>
+
+#include "dravel/numbers.h"
+
+namespace smf {
+namespace {
+
+// The shortest lines the counts can stand for: "0,0,0,0,0,0,0,0\n", "0,0,0\n".
+constexpr size_t kShortestVertexLine = 16;
+constexpr size_t kShortestFaceLine = 6;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsTokenChar(char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsToken(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!IsTokenChar(c)) return false;
+    return true;
+}
+
+bool ParseUnsigned(std::string_view s, uint32_t& value) {
+    s = Trim(s);
+    if (s.empty() || s.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    if (v > std::numeric_limits<uint32_t>::max()) return false;
+    value = uint32_t(v);
+    return true;
+}
+
+bool ParseNumber(std::string_view s, float& value) {
+    const std::optional<float> v = ParseFloat(Trim(s));
+    if (!v || !std::isfinite(*v)) return false;
+    value = *v;
+    return true;
+}
+
+// The parts of a line between commas; with `limit` parts the last one keeps
+// the rest of the line, commas included.
+std::vector<std::string_view> SplitCommas(std::string_view line, size_t limit) {
+    std::vector<std::string_view> parts;
+    while (parts.size() + 1 < limit) {
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos) break;
+        parts.push_back(line.substr(0, comma));
+        line.remove_prefix(comma + 1);
+    }
+    parts.push_back(line);
+    return parts;
+}
+
+// Lines of the file, each ended by LF; the first fault met is kept.
+class Reader {
+public:
+    explicit Reader(std::span<const uint8_t> bytes)
+        : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    size_t Remaining() const { return text_.size() - pos_; }
+
+    bool Fail(const std::string& what) {
+        if (error_.empty()) error_ = "line " + std::to_string(number_) + ": " + what;
+        return false;
+    }
+
+    // The next line without its line break and the blanks around it.
+    bool Next(std::string_view& line) {
+        if (!Ok()) return false;
+        ++number_;
+        if (pos_ >= text_.size()) return Fail("the file ends before this line");
+        const size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            pos_ = text_.size();
+            return Fail("the line does not end");
+        }
+        line = text_.substr(pos_, end - pos_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = Trim(line);
+        pos_ = end + 1;
+        return true;
+    }
+
+    bool Literal(std::string_view expected) {
+        std::string_view line;
+        if (!Next(line)) return false;
+        return line == expected || Fail("\"" + std::string(expected) + "\" expected");
+    }
+
+    bool TokenLine(std::string& token, const char* what) {
+        std::string_view line;
+        if (!Next(line)) return false;
+        if (!IsToken(line)) return Fail(std::string(what) + " is not one word");
+        token.assign(line);
+        return true;
+    }
+
+    bool UnsignedLine(uint32_t& value) {
+        std::string_view line;
+        if (!Next(line)) return false;
+        return ParseUnsigned(line, value) || Fail("a whole number expected");
+    }
+
+    // Nothing but blanks and line breaks from here to the end.
+    bool OnlyBlanksLeft() const {
+        for (size_t i = pos_; i < text_.size(); ++i)
+            if (!IsBlank(text_[i]) && text_[i] != '\r' && text_[i] != '\n') return false;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t number_ = 0;
+    std::string error_;
+};
+
+bool ReadHeaderLines(Reader& in, uint32_t& objects) {
+    std::string ignored;
+    return in.TokenLine(ignored, "the header's first line") && in.Literal("4") && in.UnsignedLine(objects) &&
+           in.TokenLine(ignored, "the header's last line");
+}
+
+bool ReadMaterial(Reader& in, Material& m) {
+    std::string_view line;
+    if (!in.Next(line)) return false;
+    const std::vector<std::string_view> f = SplitCommas(line, 6);
+    if (f.size() != 6 || !ParseNumber(f[0], m.diffuse) || !ParseNumber(f[1], m.specular) ||
+        !ParseNumber(f[2], m.power) || !ParseUnsigned(f[3], m.alphaFlag) || !ParseUnsigned(f[4], m.solidFlag))
+        return in.Fail("a material line of three numbers, two flags and a texture expected");
+    const std::string_view texture = Trim(f[5]);
+    if (!IsToken(texture)) return in.Fail("the material's texture is not one word");
+    m.texture.assign(texture);
+    return true;
+}
+
+bool ReadVertex(Reader& in, Vertex& v) {
+    std::string_view line;
+    if (!in.Next(line)) return false;
+    const std::vector<std::string_view> f = SplitCommas(line, 9);
+    bool ok = f.size() == 8;
+    for (size_t k = 0; ok && k < 8; ++k) ok = ParseNumber(f[k], v[k]);
+    return ok || in.Fail("a vertex line of eight numbers expected");
+}
+
+bool ReadFace(Reader& in, Face& face, size_t vertices) {
+    std::string_view line;
+    if (!in.Next(line)) return false;
+    const std::vector<std::string_view> f = SplitCommas(line, 4);
+    bool ok = f.size() == 3;
+    for (size_t k = 0; ok && k < 3; ++k) ok = ParseUnsigned(f[k], face[k]);
+    if (!ok) return in.Fail("a face line of three vertex indices expected");
+    for (uint32_t i : face)
+        if (i >= vertices) return in.Fail("the face uses vertex " + std::to_string(i) + " of " +
+                                          std::to_string(vertices));
+    return true;
+}
+
+bool ReadObject(Reader& in, Dialect dialect, Object& o) {
+    uint32_t ignored = 0;
+    std::string_view line;
+    if (!in.TokenLine(o.name, "the object name") || !in.UnsignedLine(ignored) || !in.Literal("1") ||
+        !in.Next(line))
+        return false;
+    const std::vector<std::string_view> counts = SplitCommas(line, 5);
+    uint32_t vertices = 0, faces = 0;
+    if (counts.size() != 4 || !ParseUnsigned(counts[0], vertices) || Trim(counts[1]) != "1" ||
+        !ParseUnsigned(counts[2], faces) || Trim(counts[3]) != "0")
+        return in.Fail("\"vertices,1,faces,0\" expected");
+    if (dialect == kEvo2 && !in.Literal("v1")) return false;
+    if (!ReadMaterial(in, o.material)) return false;
+    if (dialect == kEvo2 && !in.TokenLine(o.textureLine, "the texture line")) return false;
+    if (vertices > in.Remaining() / kShortestVertexLine)
+        return in.Fail("the object counts more vertices than the file holds");
+    o.vertices.resize(vertices);
+    for (Vertex& v : o.vertices)
+        if (!ReadVertex(in, v)) return false;
+    if (faces > in.Remaining() / kShortestFaceLine)
+        return in.Fail("the object counts more faces than the file holds");
+    o.faces.resize(faces);
+    for (Face& f : o.faces)
+        if (!ReadFace(in, f, vertices)) return false;
+    return true;
+}
+
+void AppendLine(std::string& out, std::string_view text) {
+    out += text;
+    out += '\n';
+}
+
+std::string Fixed(float v) { return FormatFixed(double(v), 6); }
+
+bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string& error) {
+    const std::string name = Token(o.name), texture = Token(o.material.texture);
+    const std::string textureLine = Token(o.textureLine);
+    auto fail = [&](const char* what) {
+        error = "object \"" + name + "\": " + what;
+        return false;
+    };
+    if (name.empty()) return fail("the object has no name");
+    if (texture.empty() || (dialect == kEvo2 && textureLine.empty())) return fail("the texture has no name");
+    if (o.vertices.size() > std::numeric_limits<uint32_t>::max() ||
+        o.faces.size() > std::numeric_limits<uint32_t>::max())
+        return fail("the object has more vertices or faces than the file counts");
+    const Material& m = o.material;
+    if (!std::isfinite(m.diffuse) || !std::isfinite(m.specular) || !std::isfinite(m.power))
+        return fail("the material holds a number that is not finite");
+    AppendLine(out, name);
+    AppendLine(out, "1");
+    AppendLine(out, "1");
+    AppendLine(out, FormatUInt(o.vertices.size()) + ",1," + FormatUInt(o.faces.size()) + ",0");
+    if (dialect == kEvo2) AppendLine(out, "v1");
+    AppendLine(out, Fixed(m.diffuse) + "," + Fixed(m.specular) + "," + Fixed(m.power) + "," +
+                        FormatUInt(m.alphaFlag) + "," + FormatUInt(m.solidFlag) + "," + texture);
+    if (dialect == kEvo2) AppendLine(out, textureLine);
+    for (const Vertex& v : o.vertices) {
+        for (size_t k = 0; k < v.size(); ++k) {
+            if (!std::isfinite(v[k])) return fail("a vertex holds a number that is not finite");
+            if (k) out += ',';
+            out += Fixed(v[k]);
+        }
+        out += '\n';
+    }
+    for (const Face& f : o.faces) {
+        for (uint32_t i : f)
+            if (i >= o.vertices.size()) return fail("a face uses a vertex outside the object");
+        AppendLine(out, FormatUInt(f[0]) + "," + FormatUInt(f[1]) + "," + FormatUInt(f[2]));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Token(std::string_view text, size_t limit) {
+    std::string out(text.substr(0, limit));
+    for (char& c : out)
+        if (!IsTokenChar(c)) c = '_';
+    return out;
+}
+
+bool ReadHeader(std::span<const uint8_t> bytes, uint32_t& objects, std::string& error) {
+    Reader in(bytes);
+    if (ReadHeaderLines(in, objects)) return true;
+    error = in.Error();
+    return false;
+}
+
+ReadResult ReadModel(std::span<const uint8_t> bytes, Dialect dialect) {
+    ReadResult r;
+    Reader in(bytes);
+    uint32_t count = 0;
+    if (ReadHeaderLines(in, count)) {
+        for (uint32_t i = 0; i < count && in.Ok(); ++i) {
+            Object o;
+            if (ReadObject(in, dialect, o)) r.model.objects.push_back(std::move(o));
+        }
+        if (in.Ok() && !in.OnlyBlanksLeft()) in.Fail("text after the last object");
+    }
+    r.ok = in.Ok();
+    if (!r.ok) {
+        r.error = in.Error();
+        r.model = {};
+    }
+    return r;
+}
+
+bool WriteModel(const Model& model, Dialect dialect, std::vector<uint8_t>& bytes, std::string& error) {
+    std::string out = "C3DModel\n4\n" + FormatUInt(model.objects.size()) + "\n0," +
+                      (dialect == kEvo2 ? "50" : "50.0") + "\n";
+    if (model.objects.size() > std::numeric_limits<uint32_t>::max()) {
+        error = "the scene has more objects than the file counts";
+        return false;
+    }
+    for (const Object& o : model.objects)
+        if (!WriteObject(o, dialect, out, error)) return false;
+    bytes.assign(out.begin(), out.end());
+    return true;
+}
+
+}  // namespace smf

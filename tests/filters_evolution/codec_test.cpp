@@ -1,0 +1,116 @@
+// The .smf codec alone: what the writer puts into its lines and fields and
+// what the reader takes back, LF written and LF or CRLF read.
+#include <gtest/gtest.h>
+
+#include "evolution/smf.h"
+#include "evolution_fixture.h"
+
+namespace {
+
+using evotest::String;
+using evotest::Text;
+
+smf::Model OneTriangle() {
+    smf::Object o;
+    o.name = "tri";
+    o.material = {0.75f, 0.125f, 0.5f, 0, 1, "NULL.RAW"};
+    o.textureLine = "\"null.tif\"";
+    o.vertices = {{1, 2, 3, 0, 1, 0, 0, 0}, {-1.5f, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 1e-7f, 0, 0, 1, 0.25f, 1}};
+    o.faces = {{0, 1, 2}};
+    smf::Model m;
+    m.objects.push_back(o);
+    return m;
+}
+
+}  // namespace
+
+TEST(SmfCodec, WritesLfAndReadsCrlf) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(smf::WriteModel(OneTriangle(), smf::kEvo2, bytes, error)) << error;
+    const std::string text = String(bytes);
+    EXPECT_EQ(text,
+              "C3DModel\n4\n1\n0,50\ntri\n1\n1\n3,1,1,0\nv1\n0.750000,0.125000,0.500000,0,1,NULL.RAW\n\"null.tif\"\n"
+              "1.000000,2.000000,3.000000,0.000000,1.000000,0.000000,0.000000,0.000000\n"
+              "-1.500000,0.000000,0.000000,0.000000,1.000000,0.000000,1.000000,0.000000\n"
+              "0.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.250000,1.000000\n"
+              "0,1,2\n");
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& form : {text, crlf}) {
+        const smf::ReadResult r = smf::ReadModel(Text(form), smf::kEvo2);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(r.model.objects.size(), 1u);
+        const smf::Object& o = r.model.objects[0];
+        EXPECT_EQ(o.name, "tri");
+        EXPECT_EQ(o.material.texture, "NULL.RAW");
+        EXPECT_EQ(o.textureLine, "\"null.tif\"");
+        EXPECT_EQ(o.material.diffuse, 0.75f);
+        EXPECT_EQ(o.vertices[1][0], -1.5f);
+        EXPECT_EQ(o.faces[0], (smf::Face{0, 1, 2}));
+    }
+}
+
+// Numbers with an exponent or without decimals are read (the game's own
+// reader takes them); the header's first and last lines are not compared;
+// blank lines at the end are allowed.
+TEST(SmfCodec, ReadsWhatTheGamesReaderTakes) {
+    const std::string text =
+        "anything\n4\n1\n0,whatever\nx\n0\n1\n1,1,0,0\n1e-1,2.5E+0,3,1,0,A\\B.RAW\n-1,0.5,7,0,0,0,0,0\n\n\r\n";
+    uint32_t count = 0;
+    std::string error;
+    ASSERT_TRUE(smf::ReadHeader(Text(text), count, error)) << error;
+    EXPECT_EQ(count, 1u);
+    const smf::ReadResult r = smf::ReadModel(Text(text), smf::kEvo1);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FLOAT_EQ(r.model.objects[0].material.diffuse, 0.1f);
+    EXPECT_EQ(r.model.objects[0].material.specular, 2.5f);
+    EXPECT_EQ(r.model.objects[0].material.texture, "A\\B.RAW");
+    EXPECT_EQ(r.model.objects[0].vertices[0][2], 7.0f);
+}
+
+// The writer bounds every name to its field and keeps it one word; it
+// refuses what its reader would not take back.
+TEST(SmfCodec, WriterBoundsNamesAndRefusesWhatCannotBeRead) {
+    EXPECT_EQ(smf::Token("a b\tc\x01"), "a_b_c_");
+    EXPECT_EQ(smf::Token(std::string(40, 'n')), std::string(31, 'n'));
+    struct Case {
+        const char* name;
+        void (*damage)(smf::Object&);
+        const char* error;
+    } cases[] = {
+        {"index", [](smf::Object& o) { o.faces[0][2] = 3; }, "a face uses a vertex outside the object"},
+        {"infinite", [](smf::Object& o) { o.vertices[0][1] = INFINITY; }, "not finite"},
+        {"nan material", [](smf::Object& o) { o.material.power = NAN; }, "not finite"},
+        {"no name", [](smf::Object& o) { o.name.clear(); }, "the object has no name"},
+        {"no texture line", [](smf::Object& o) { o.textureLine.clear(); }, "the texture has no name"},
+    };
+    for (const Case& c : cases) {
+        smf::Model m = OneTriangle();
+        c.damage(m.objects[0]);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(smf::WriteModel(m, smf::kEvo2, bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+    smf::Model spaced = OneTriangle();
+    spaced.objects[0].name = "front left wheel";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(smf::WriteModel(spaced, smf::kEvo1, bytes, error));
+    const smf::ReadResult r = smf::ReadModel(bytes, smf::kEvo1);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.model.objects[0].name, "front_left_wheel");
+}
+
+// Counts are checked against the bytes before anything is sized by them.
+TEST(SmfCodec, HugeCountsAreRefusedBeforeAllocation) {
+    const smf::ReadResult many =
+        smf::ReadModel(Text("C3DModel\n4\n4294967295\n0,50.0\n"), smf::kEvo1);
+    EXPECT_FALSE(many.ok);
+    const smf::ReadResult faces = smf::ReadModel(
+        Text("C3DModel\n4\n1\n0,50.0\nx\n1\n1\n0,1,4294967295,0\n1,1,1,0,1,NULL.RAW\n"), smf::kEvo1);
+    EXPECT_FALSE(faces.ok);
+    EXPECT_NE(faces.error.find("more faces than the file holds"), std::string::npos) << faces.error;
+    EXPECT_FALSE(smf::ReadModel(Text("C3DModel\n4\n4294967296\n0,50.0\n"), smf::kEvo1).ok);
+}
