@@ -6,7 +6,8 @@ namespace magnet {
 
 // The grid step in pixels for a view scale (pixels per scene unit) and the
 // display unit factor: the smallest power of ten (in display units) at
-// least 5 pixels wide, ten times that when only the coarse grid shows.
+// least 5 pixels wide, the step of the grid the views draw; ten times that
+// when only the coarse grid shows.
 // 0 when there is no grid to snap to: both grids hidden, or a scale or
 // unit whose product is not a positive number.
 float GridStepPixels(float scale, float unit, DWORD viewFlags);

@@ -74,7 +74,8 @@ DWORD VertSnapButtonDown(tProcParams* p) {
     tPOINT v;
     if (!CurrentState.IsEditMode(EM_DEPTH) && !ctrl && MarkedVertexUnderCursor(EventOf(p), Flags(), &v)) {
         const POINT pixel = ConvertToScreen(v.x, v.y, v.z, p->view);
-        platform::moveCursorBy(pixel.x - p->mousePoint->x, pixel.y - p->mousePoint->y);
+        if (pixel.x != p->mousePoint->x || pixel.y != p->mousePoint->y)
+            platform::moveCursorBy(pixel.x - p->mousePoint->x, pixel.y - p->mousePoint->y);
         *p->previousPoint = v;
         SetAxisDepth(v, p->view->viewMode);
         *p->cursorPoint = v;
@@ -92,7 +93,8 @@ DWORD GridSnapMove(tProcParams* p) {
 DWORD GridSnapButtonDown(tProcParams* p) {
     if (!Flags().grid || !p || !p->view || !p->mousePoint || CurrentState.IsEditMode(EM_DEPTH)) return 0;
     const POINT before = *p->mousePoint;
-    if (SnapToGrid(*p->view, UnitFactor(), p->mousePoint, p->cursorPoint))
+    const bool snapped = SnapToGrid(*p->view, UnitFactor(), p->mousePoint, p->cursorPoint);
+    if (snapped && (p->mousePoint->x != before.x || p->mousePoint->y != before.y))
         platform::moveCursorBy(p->mousePoint->x - before.x, p->mousePoint->y - before.y);
     return 0;
 }
