@@ -67,23 +67,27 @@ void WithNormals(tObject& o) {
     o.vertices.UnMarkAll();
 }
 
+// A subdivision count as a factor: counts beyond the limit stay just beyond
+// it, so that no product can overflow and one that big never fits.
+int64_t Factor(int count) { return std::min<int64_t>(count, kMaxElements + 1); }
+
 }  // namespace
 
 tShapeCounts SphereCounts(int q, int p) {
-    const int64_t l = p / 2;
-    return {2 * l * q + 2, 4 * l * q};
+    const int64_t l = Factor(p / 2), n = Factor(q);
+    return {2 * l * n + 2, 4 * l * n};
 }
 tShapeCounts CylinderCounts(int n, int m) {
-    const int64_t rings = static_cast<int64_t>(m) + 2;
-    return {rings * n + 2, 2 * rings * n};
+    const int64_t rings = Factor(m) + 2, sides = Factor(n);
+    return {rings * sides + 2, 2 * rings * sides};
 }
-tShapeCounts ConeCounts(int n) { return {static_cast<int64_t>(n) + 2, 2 * static_cast<int64_t>(n)}; }
+tShapeCounts ConeCounts(int n) { return {Factor(n) + 2, 2 * Factor(n)}; }
 tShapeCounts TorusCounts(int a, int s) {
-    const int64_t n = static_cast<int64_t>(a) * s;
+    const int64_t n = Factor(a) * Factor(s);
     return {n, 2 * n};
 }
 tShapeCounts TubeCounts(int q, int k) {
-    const int64_t n = (static_cast<int64_t>(k) + 2) * q;
+    const int64_t n = (Factor(k) + 2) * Factor(q);
     return {2 * n, 4 * n};
 }
 
