@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "dravel/view.h"
@@ -236,39 +237,100 @@ bool PlainVertexTarget(const tSnapEvent& e, bool noDepth, tPOINT* target) {
     return found;
 }
 
+// The Part's edge rule, over every edge of every face on each call.
+bool PlainEdgeTarget(const tSnapEvent& e, bool noDepth, tPOINT* target) {
+    static const int kEdges[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+    const tObjectSet& set = *e.objects;
+    const float scale = e.view->scale;
+    float best = 1000.0f;
+    bool found = false;
+    for (int i = 0; i < set.count; ++i) {
+        const tObject& o = set.objects[i];
+        if (o.Hidden() || o.Disabled()) continue;
+        for (int f = 0; f < o.faces.count; ++f) {
+            const tFace& face = o.faces.items[f];
+            const tVertexTable& vt = o.vertices;
+            const int* c = face.vertexIndex;
+            if (face.Hidden()) continue;
+            if (!(e.viewFlags & VF_SEE_THROUGH) &&
+                !IsFaceVisible(vt.items[c[0]].position, vt.items[c[1]].position, vt.items[c[2]].position, e.view))
+                continue;
+            for (const auto& edge : kEdges) {
+                const tNormalVertex& a = vt.items[c[edge[0]]];
+                const tNormalVertex& b = vt.items[c[edge[1]]];
+                if (a.Marked() || a.Hidden() || b.Marked() || b.Hidden()) continue;
+                tPOINT p;
+                if (!magnet::ProjectPointToEdge(a.position, b.position, e.cursor, *e.view, &p)) continue;
+                if (noDepth) {
+                    const tPOINT2D p2 = Make2D(p, e.view), r2 = Make2D(e.cursor, e.view);
+                    const float d2 = std::hypot(p2.x - r2.x, p2.y - r2.y);
+                    if (!(d2 <= best && d2 * scale <= e.radius)) continue;
+                    best = d2;
+                } else {
+                    const float d3 = Dist3D(e.cursor, p);
+                    if (!(d3 * scale <= best * scale && d3 * scale <= e.radius)) continue;
+                    best = d3;
+                }
+                *target = p;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+// Random meshes on a coarse lattice (so that equal distances happen), some
+// vertices marked, some faces hidden; pointers inside the view, where the
+// cells serve, and far outside it, where every entry is read.
 TEST_F(SnapTargetTest, CachedSearchMatchesThePlainRule) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> coordinate(-1.4f, 2.4f);
-    std::uniform_int_distribution<int> pixel(0, 399), index(0, 29);
+    std::uniform_int_distribution<int> pixelX(-300, 900), pixelY(-300, 700), index(0, 29);
     for (int o = 0; o < 3; ++o) {
         tObject object("o", 30, 40);
         for (int v = 0; v < 30; ++v) {
-            // Points on a coarse lattice, so that equal distances happen.
             const float x = std::round(coordinate(random) * 10) / 10, y = std::round(coordinate(random) * 10) / 10;
             object.vertices.items[v].MakeVertex({x, y, (v % 3) * 0.01f}, {0, 0, 1});
             if (v % 11 == 5) object.vertices.items[v].Mark();
         }
-        for (int f = 0; f < 40; ++f) object.faces.items[f].MakeFace(index(random), index(random), index(random));
+        for (int f = 0; f < 40; ++f) {
+            object.faces.items[f].MakeFace(index(random), index(random), index(random));
+            if (f % 13 == 4) object.faces.items[f].Hide();
+        }
         objects.AddObject(&object);
     }
+    // A long edge across the whole view.
+    tObject longEdge = qltest::MakeMeshObject("long", {{-1.4f, -1.2f, 0}, {30, 1.0f, 0}, {-1.4f, 1.4f, 0}});
+    objects.AddObject(&longEdge);
     view.flags &= ~VF_SEE_THROUGH;
     objects.objects[0].vertices.UnMarkAll();
     objects.objects[1].vertices.UnMarkAll();
+    int vertexHits = 0, edgeHits = 0;
     // With a marked vertex (distances from it), then without (from the pointer).
     for (bool marks : {true, false})
-    for (bool noDepth : {false, true})
-        for (int trial = 0; trial < 3000; ++trial) {
-            if (!marks) objects.objects[2].vertices.UnMarkAll();
-            tSnapEvent e = At(pixel(random), pixel(random) * 3 / 4);
-            e.radius = 12;
-            tPOINT expected{}, actual{};
-            const bool plain = PlainVertexTarget(e, noDepth, &expected);
-            ASSERT_EQ(Find(e, Kinds(true, false, noDepth), &actual), plain) << e.mouse.x << "," << e.mouse.y;
-            if (plain) {
-                ASSERT_EQ(actual, expected) << e.mouse.x << "," << e.mouse.y;
+        for (bool noDepth : {false, true})
+            for (int trial = 0; trial < 3000; ++trial) {
+                if (!marks) objects.objects[2].vertices.UnMarkAll();
+                tSnapEvent e = At(pixelX(random), pixelY(random));
+                e.radius = 12;
+                tPOINT expected{}, actual{};
+                bool plain = PlainVertexTarget(e, noDepth, &expected);
+                ASSERT_EQ(Find(e, Kinds(true, false, noDepth), &actual), plain) << e.mouse.x << "," << e.mouse.y;
+                if (plain) {
+                    ASSERT_EQ(actual, expected) << e.mouse.x << "," << e.mouse.y;
+                    ++vertexHits;
+                }
+                plain = PlainEdgeTarget(e, noDepth, &expected);
+                ASSERT_EQ(Find(e, Kinds(false, true, noDepth), &actual), plain) << e.mouse.x << "," << e.mouse.y;
+                if (plain) {
+                    ASSERT_EQ(actual, expected) << e.mouse.x << "," << e.mouse.y;
+                    ++edgeHits;
+                }
             }
-        }
     EXPECT_EQ(cache.Builds(), 1);
+    EXPECT_GT(vertexHits, 100);
+    EXPECT_GT(edgeHits, 100);
+    std::printf("%d vertex and %d edge targets compared\n", vertexHits, edgeHits);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ DWORD VertSnapButtonDown(tProcParams* p) {
     const bool ctrl = p->keyFlags && (*p->keyFlags & MK_CONTROL);
     tPOINT v;
     if (!CurrentState.IsEditMode(EM_DEPTH) && !ctrl && MarkedVertexUnderCursor(EventOf(p), Flags(), &v)) {
-        const POINT pixel = ConvertToScreen(v.x, v.y, v.z, p->view);
+        const POINT pixel = PixelOf(v, *p->view);
         if (pixel.x != p->mousePoint->x || pixel.y != p->mousePoint->y)
             platform::moveCursorBy(pixel.x - p->mousePoint->x, pixel.y - p->mousePoint->y);
         *p->previousPoint = v;

@@ -18,6 +18,14 @@
 
 namespace magnet {
 
+// The pixel of a scene point in the view, rounded; points far outside any
+// view are held at a billion pixels, so that no rounding overflows.
+POINT PixelOf(const tPOINT& p, const qlmViewDescriptor& view);
+
+// The cache also sorts what it projected into square cells of pixels over
+// the view's rectangle and a margin around it, so that a search near the
+// pointer reads a few cells; a search reaching beyond those cells reads
+// every entry (still without projecting anything).
 class tProjectionCache {
 public:
     struct tObjectRange {
@@ -46,18 +54,35 @@ public:
     // faces it shows).
     const int* Corners(int flatFace) const { return &corners_[static_cast<size_t>(flatFace) * 3]; }
 
+    // The object a flat vertex or face index belongs to.
+    int ObjectOfVertex(int flatVertex) const;
+    int ObjectOfFace(int flatFace) const;
+
+    // Whether the cells hold everything within `reach` pixels of `centre`.
+    bool Covers(const POINT& centre, int reach) const;
+    // The flat vertices snapping looks at whose pixels lie in the cells
+    // around `centre` (a superset of those within `reach`), in any order.
+    void VerticesNear(const POINT& centre, int reach, std::vector<int>& out) const;
+    // The edges (flat face * 3 + edge number, edges 0-1, 1-2, 0-2) of the
+    // shown faces whose pixel boxes meet those cells, ascending, each once.
+    void EdgesNear(const POINT& centre, int reach, std::vector<int>& out) const;
+
     // How many times the cache has been made (for tests and benchmarks).
     int Builds() const { return builds_; }
 
 private:
     bool Matches(const tObjectSet& objects, const qlmViewDescriptor& view, bool seeThrough);
     void Build(const tObjectSet& objects, const qlmViewDescriptor& view, bool seeThrough);
+    void BuildCells(const RECT& rect);
+    // The cell span of a pixel box cut to the cells; false when outside.
+    bool CellSpan(int x0, int y0, int x1, int y1, int span[4]) const;
 
     bool valid_ = false;
     int viewMode_ = 0;
     float scale_ = 0;
     float offset_[2] = {0, 0};
     bool seeThrough_ = false;
+    RECT rect_ = {0, 0, 0, 0};
     std::vector<int> vertexCounts_;
     std::vector<int> faceCounts_;
     std::vector<tObjectRange> ranges_;
@@ -66,6 +91,9 @@ private:
     std::vector<POINT> pixels_;
     std::vector<int> lastUse_;
     std::vector<uint8_t> faceShown_;
+    int cellsX0_ = 0, cellsY0_ = 0, columns_ = 0, rows_ = 0;  // cell (0, 0) starts at (cellsX0_, cellsY0_)
+    std::vector<int> vertexCellStart_, vertexCells_;
+    std::vector<int> edgeCellStart_, edgeCells_, longEdges_;
     int markedObject_ = -1;
     int markedVertex_ = -1;
     int builds_ = 0;

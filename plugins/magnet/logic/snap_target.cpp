@@ -1,6 +1,8 @@
 #include "magnet/logic/snap_target.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dravel/view.h"
 
@@ -47,100 +49,143 @@ bool SplineTarget(const tSnapEvent& e, const tSnapFlags& flags, tPOINT* target) 
     return false;
 }
 
+// The mesh-vertex search: distances from the reference point, at most 20
+// units; among equal distances the corner met last in face order wins.
+struct tVertexSearch {
+    const tSnapEvent& e;
+    const tSnapFlags& flags;
+    const tProjectionCache& cache;
+    tPOINT reference;
+    float best = 20.0f;
+    int object = -1;  // the target's object and last corner use
+    int use = -1;
+    tPOINT target = {0, 0, 0};
+
+    void Consider(int i, int v) {
+        const int flat = cache.Range(i).vertexBase + v;
+        const int lastUse = cache.LastUse(flat);
+        if (lastUse < 0 || !PixelWithin(cache.Pixel(flat), e.mouse, e.radius)) return;
+        const tNormalVertex& vertex = e.objects->objects[i].vertices.items[v];
+        if (vertex.Marked()) return;
+        const float d = Dist3D(reference, vertex.position);
+        const float scale = e.view->scale;
+        bool take, tie;
+        if (flags.noDepth) {
+            take = d < best;
+            tie = d == best;
+        } else {
+            if (d * scale > static_cast<float>(e.radius)) return;
+            take = d * scale < best * scale;
+            tie = d * scale == best * scale;
+        }
+        if (tie) take = object < 0 || i > object || (i == object && lastUse > use);
+        if (!take) return;
+        best = d;
+        object = i;
+        use = lastUse;
+        target = vertex.position;
+    }
+};
+
 bool MeshVertexTarget(const tSnapEvent& e, const tSnapFlags& flags, const tProjectionCache& cache,
                       tPOINT* target) {
     const tObjectSet& set = *e.objects;
-    tPOINT r = ConvertFromScreen(e.mouse.x, e.mouse.y, e.view);
+    tVertexSearch search{e, flags, cache, ConvertFromScreen(e.mouse.x, e.mouse.y, e.view)};
     if (cache.FirstMarkedObject() >= 0)
-        r = set.objects[cache.FirstMarkedObject()].vertices.items[cache.FirstMarkedVertex()].position;
-    const float scale = e.view->scale;
-    const float radius = static_cast<float>(e.radius);
-    float best = 20.0f;
-    int bestObject = -1, bestUse = -1;
-    for (int i = 0; i < set.count; ++i) {
-        const tObject& o = set.objects[i];
-        if (!Usable(o)) continue;
-        const int base = cache.Range(i).vertexBase;
-        for (int v = 0; v < o.vertices.count; ++v) {
-            const int use = cache.LastUse(base + v);
-            if (use < 0 || !PixelWithin(cache.Pixel(base + v), e.mouse, e.radius)) continue;
-            const tNormalVertex& vertex = o.vertices.items[v];
-            if (vertex.Marked()) continue;
-            const float d = Dist3D(r, vertex.position);
-            // Among equal distances the corner met last in face order wins.
-            bool take, tie;
-            if (flags.noDepth) {
-                take = d < best;
-                tie = d == best;
-            } else {
-                if (d * scale > radius) continue;
-                take = d * scale < best * scale;
-                tie = d * scale == best * scale;
-            }
-            if (tie && bestObject >= 0) take = i > bestObject || use > bestUse;
-            else if (tie) take = true;
-            if (!take) continue;
-            best = d;
-            bestObject = i;
-            bestUse = use;
-            *target = vertex.position;
+        search.reference = set.objects[cache.FirstMarkedObject()].vertices.items[cache.FirstMarkedVertex()].position;
+    if (cache.Covers(e.mouse, e.radius)) {
+        std::vector<int> near;
+        cache.VerticesNear(e.mouse, e.radius, near);
+        for (int flat : near) {
+            const int i = cache.ObjectOfVertex(flat);
+            if (Usable(set.objects[i])) search.Consider(i, flat - cache.Range(i).vertexBase);
         }
+    } else {
+        for (int i = 0; i < set.count; ++i)
+            if (Usable(set.objects[i]))
+                for (int v = 0; v < set.objects[i].vertices.count; ++v) search.Consider(i, v);
     }
-    return bestObject >= 0;
+    if (search.object >= 0) *target = search.target;
+    return search.object >= 0;
 }
 
-bool EdgeTarget(const tSnapEvent& e, const tSnapFlags& flags, const tProjectionCache& cache, tPOINT* target) {
-    static const int kEdges[3][2] = {{0, 1}, {1, 2}, {0, 2}};
-    const tObjectSet& set = *e.objects;
-    const tPOINT r = e.cursor;
-    const POINT rPixel = ConvertToScreen(r.x, r.y, r.z, e.view);
-    const tPOINT2D r2 = Make2D(r, e.view);
-    const float scale = e.view->scale;
-    const float radius = static_cast<float>(e.radius);
-    // Rounding to pixels moves a point by less than one pixel each way.
-    const float reach = radius + 1.5f;
+const int kEdges[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+
+// The edge search: distances from the cursor point, at most 1000 units;
+// among equal distances the edge met last wins.
+struct tEdgeSearch {
+    const tSnapEvent& e;
+    const tSnapFlags& flags;
+    const tProjectionCache& cache;
+    tPOINT r;
+    POINT rPixel;
+    tPOINT2D r2;
+    float reach;
     float best = 1000.0f;
     bool found = false;
-    tNormalVertex& snap = SnapVertex();
-    for (int i = 0; i < set.count; ++i) {
-        const tObject& o = set.objects[i];
-        if (!Usable(o)) continue;
+
+    void Consider(int i, int f, int edge) {
+        const tObject& o = e.objects->objects[i];
         const tProjectionCache::tObjectRange& range = cache.Range(i);
-        for (int f = 0; f < o.faces.count; ++f) {
-            if (!cache.FaceShown(range.faceBase + f) || o.faces.items[f].Hidden()) continue;
-            const int* c = cache.Corners(range.faceBase + f);
-            for (const auto& edge : kEdges) {
-                const int a = c[edge[0]], b = c[edge[1]];
-                if (PixelSegmentDistance(cache.Pixel(range.vertexBase + a), cache.Pixel(range.vertexBase + b),
-                                         rPixel) > reach)
-                    continue;
-                const tNormalVertex& va = o.vertices.items[a];
-                const tNormalVertex& vb = o.vertices.items[b];
-                if (va.Marked() || va.Hidden() || vb.Marked() || vb.Hidden()) continue;
-                tPOINT p;
-                if (!ProjectPointToEdge(va.position, vb.position, r, *e.view, &p)) continue;
-                if (flags.noDepth) {
-                    const float d2 = Dist2D(Make2D(p, e.view), r2);
-                    if (!(d2 <= best && d2 * scale <= radius)) continue;
-                    best = d2;
-                } else {
-                    const float d3 = Dist3D(r, p);
-                    if (!(d3 * scale <= best * scale && d3 * scale <= radius)) continue;
-                    best = d3;
-                }
-                snap.position = p;
-                found = true;
-            }
+        if (!cache.FaceShown(range.faceBase + f) || o.faces.items[f].Hidden()) return;
+        const int* c = cache.Corners(range.faceBase + f);
+        const int a = c[kEdges[edge][0]], b = c[kEdges[edge][1]];
+        const POINT& pa = cache.Pixel(range.vertexBase + a);
+        const POINT& pb = cache.Pixel(range.vertexBase + b);
+        // Rounding to pixels moves a point by less than one pixel each way.
+        const float lowX = static_cast<float>(std::min(pa.x, pb.x)), highX = static_cast<float>(std::max(pa.x, pb.x));
+        const float lowY = static_cast<float>(std::min(pa.y, pb.y)), highY = static_cast<float>(std::max(pa.y, pb.y));
+        const float x = static_cast<float>(rPixel.x), y = static_cast<float>(rPixel.y);
+        if (x < lowX - reach || x > highX + reach || y < lowY - reach || y > highY + reach) return;
+        if (PixelSegmentDistance(pa, pb, rPixel) > reach) return;
+        const tNormalVertex& va = o.vertices.items[a];
+        const tNormalVertex& vb = o.vertices.items[b];
+        if (va.Marked() || va.Hidden() || vb.Marked() || vb.Hidden()) return;
+        tPOINT p;
+        if (!ProjectPointToEdge(va.position, vb.position, r, *e.view, &p)) return;
+        const float scale = e.view->scale;
+        const float radius = static_cast<float>(e.radius);
+        if (flags.noDepth) {
+            const float d2 = Dist2D(Make2D(p, e.view), r2);
+            if (!(d2 <= best && d2 * scale <= radius)) return;
+            best = d2;
+        } else {
+            const float d3 = Dist3D(r, p);
+            if (!(d3 * scale <= best * scale && d3 * scale <= radius)) return;
+            best = d3;
         }
+        SnapVertex().position = p;
+        found = true;
     }
-    if (found) *target = snap.position;
-    return found;
+};
+
+bool EdgeTarget(const tSnapEvent& e, const tSnapFlags& flags, const tProjectionCache& cache, tPOINT* target) {
+    const tObjectSet& set = *e.objects;
+    const tPOINT r = e.cursor;
+    tEdgeSearch search{e, flags, cache, r, PixelOf(r, *e.view), Make2D(r, e.view), static_cast<float>(e.radius) + 1.5f};
+    const int reach = static_cast<int>(std::ceil(search.reach));
+    if (cache.Covers(search.rPixel, reach)) {
+        std::vector<int> near;
+        cache.EdgesNear(search.rPixel, reach, near);
+        for (int id : near) {
+            const int flatFace = id / 3;
+            const int i = cache.ObjectOfFace(flatFace);
+            if (Usable(set.objects[i])) search.Consider(i, flatFace - cache.Range(i).faceBase, id % 3);
+        }
+    } else {
+        for (int i = 0; i < set.count; ++i)
+            if (Usable(set.objects[i]))
+                for (int f = 0; f < set.objects[i].faces.count; ++f)
+                    for (int edge = 0; edge < 3; ++edge) search.Consider(i, f, edge);
+    }
+    if (search.found) *target = SnapVertex().position;
+    return search.found;
 }
 
 }  // namespace
 
 int VertexHitTest(const tPOINT& position, const POINT& mouse, const qlmViewDescriptor& view, int radius) {
-    return PixelWithin(ConvertToScreen(position.x, position.y, position.z, &view), mouse, radius) ? 1 : 0;
+    return PixelWithin(PixelOf(position, view), mouse, radius) ? 1 : 0;
 }
 
 int ProjectPointToEdge(const tPOINT& a, const tPOINT& b, const tPOINT& r, const qlmViewDescriptor& view,
