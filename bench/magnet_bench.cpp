@@ -2,7 +2,9 @@
 // the same vertex and face arrays in the same run:
 //   - the first move in a view (the cache of projected points is made);
 //   - a move over the unchanged view and scene (the cache is checked and
-//     used), for vertex and for edge snapping.
+//     used), for vertex and for edge snapping;
+//   - for comparison, the vertex search done plainly: every corner of every
+//     face projected on the move.
 // After the runs the ratios (move time / bare pass time) are printed.
 #include <benchmark/benchmark.h>
 
@@ -78,7 +80,7 @@ void BM_BarePass(benchmark::State& state) {
     }
 }
 
-void BM_SnapFirstMove(benchmark::State& state) {
+void BM_VertexSnapFirstMove(benchmark::State& state) {
     tObjectSet& set = Sheet();
     const qlmViewDescriptor view = FrontView();
     magnet::tProjectionCache cache;
@@ -86,6 +88,44 @@ void BM_SnapFirstMove(benchmark::State& state) {
     for (auto _ : state) {
         cache.Clear();
         benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(false), cache, &target));
+    }
+}
+
+void BM_EdgeSnapFirstMove(benchmark::State& state) {
+    tObjectSet& set = Sheet();
+    const qlmViewDescriptor view = FrontView();
+    magnet::tProjectionCache cache;
+    tPOINT target;
+    for (auto _ : state) {
+        cache.Clear();
+        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(true), cache, &target));
+    }
+}
+
+void BM_PlainVertexMove(benchmark::State& state) {
+    const tObject& o = Sheet().objects[0];
+    const qlmViewDescriptor view = FrontView();
+    const magnet::tSnapEvent e = Move(Sheet(), view);
+    const tPOINT r = ConvertFromScreen(e.mouse.x, e.mouse.y, &view);
+    for (auto _ : state) {
+        float best = 20.0f;
+        const tNormalVertex* found = nullptr;
+        for (int f = 0; f < o.faces.count; ++f) {
+            const int* c = o.faces.items[f].vertexIndex;
+            const tVertexTable& vt = o.vertices;
+            if (!IsFaceVisible(vt.items[c[0]].position, vt.items[c[1]].position, vt.items[c[2]].position, &view))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const tNormalVertex& v = vt.items[c[k]];
+                if (v.Marked() || !magnet::VertexHitTest(v.position, e.mouse, view, e.radius)) continue;
+                const float d = Dist3D(r, v.position);
+                if (d * view.scale <= best * view.scale && d * view.scale <= e.radius) {
+                    best = d;
+                    found = &v;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(found);
     }
 }
 
@@ -102,7 +142,9 @@ void BM_VertexSnapCachedMove(benchmark::State& state) { SnapCachedMove(state, fa
 void BM_EdgeSnapCachedMove(benchmark::State& state) { SnapCachedMove(state, true); }
 
 BENCHMARK(BM_BarePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SnapFirstMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VertexSnapFirstMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgeSnapFirstMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainVertexMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VertexSnapCachedMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EdgeSnapCachedMove)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +156,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.seconds["BM_BarePass"];
     if (bare > 0) {
-        for (const char* name : {"BM_SnapFirstMove", "BM_VertexSnapCachedMove", "BM_EdgeSnapCachedMove"})
+        for (const char* name : {"BM_VertexSnapFirstMove", "BM_EdgeSnapFirstMove", "BM_VertexSnapCachedMove",
+                                 "BM_EdgeSnapCachedMove", "BM_PlainVertexMove"})
             if (reporter.seconds.count(name))
                 std::printf("%-24s %8.2f x the bare pass over the same %d vertices\n", name,
                             reporter.seconds[name] / bare, kSide * kSide);

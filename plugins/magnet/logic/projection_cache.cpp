@@ -68,8 +68,9 @@ bool tProjectionCache::Covers(const POINT& c, int reach) const {
            y1 < cellsY0_ + static_cast<long long>(rows_) * kCell;
 }
 
-void tProjectionCache::VerticesNear(const POINT& c, int reach, std::vector<int>& out) const {
+void tProjectionCache::VerticesNear(const POINT& c, int reach, std::vector<int>& out) {
     out.clear();
+    if (!vertexCellsSorted_) SortVertexCells();
     int span[4];
     if (!CellSpan(c.x - reach, c.y - reach, c.x + reach, c.y + reach, span)) return;
     for (int r = span[1]; r <= span[3]; ++r)
@@ -80,7 +81,8 @@ void tProjectionCache::VerticesNear(const POINT& c, int reach, std::vector<int>&
         }
 }
 
-void tProjectionCache::EdgesNear(const POINT& c, int reach, std::vector<int>& out) const {
+void tProjectionCache::EdgesNear(const POINT& c, int reach, std::vector<int>& out) {
+    if (!edgeCellsSorted_) SortEdgeCells();
     out = longEdges_;
     int span[4];
     if (CellSpan(c.x - reach, c.y - reach, c.x + reach, c.y + reach, span))
@@ -94,39 +96,54 @@ void tProjectionCache::EdgesNear(const POINT& c, int reach, std::vector<int>& ou
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-// Counting sorts of the vertices and the edges into the cells.  Each vertex's
-// cell column and row are worked out once, held to one step outside the
-// cells (-1, or the count), so that an edge's cell span is the box of its
-// ends' cells cut to the cells.
-void tProjectionCache::BuildCells(const RECT& rect) {
+// The cells over the view's rectangle and its margin, and each vertex's cell
+// column and row, held to one step outside the cells (-1, or the count), so
+// that an edge's cell span is the box of its ends' cells cut to the cells.
+void tProjectionCache::PlaceCells(const RECT& rect) {
     const long long width = std::clamp<long long>(static_cast<long long>(rect.right) - rect.left, 0, kMaxSide);
     const long long height = std::clamp<long long>(static_cast<long long>(rect.bottom) - rect.top, 0, kMaxSide);
     cellsX0_ = static_cast<int>(std::clamp<long long>(rect.left, -kMaxSide, kMaxSide)) - kMargin;
     cellsY0_ = static_cast<int>(std::clamp<long long>(rect.top, -kMaxSide, kMaxSide)) - kMargin;
     columns_ = static_cast<int>((width + 2 * kMargin + kCell - 1) / kCell);
     rows_ = static_cast<int>((height + 2 * kMargin + kCell - 1) / kCell);
+    const size_t vertices = pixels_.size();
+    cellColumn_.resize(vertices);
+    cellRow_.resize(vertices);
+    for (size_t v = 0; v < vertices; ++v) {
+        cellColumn_[v] = std::clamp(FloorDiv(static_cast<long long>(pixels_[v].x) - cellsX0_, kCell), -1, columns_);
+        cellRow_[v] = std::clamp(FloorDiv(static_cast<long long>(pixels_[v].y) - cellsY0_, kCell), -1, rows_);
+    }
+    vertexCellsSorted_ = edgeCellsSorted_ = false;
+}
+
+// Counting sort of the vertices snapping looks at into their cells.
+void tProjectionCache::SortVertexCells() {
     const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     const size_t vertices = pixels_.size();
-
-    std::vector<int> column(vertices), row(vertices);
-    for (size_t v = 0; v < vertices; ++v) {
-        column[v] = std::clamp(FloorDiv(static_cast<long long>(pixels_[v].x) - cellsX0_, kCell), -1, columns_);
-        row[v] = std::clamp(FloorDiv(static_cast<long long>(pixels_[v].y) - cellsY0_, kCell), -1, rows_);
-    }
-    auto inside = [&](size_t v) { return column[v] >= 0 && column[v] < columns_ && row[v] >= 0 && row[v] < rows_; };
-
+    auto cellOf = [this](size_t v) -> long long {
+        const int col = cellColumn_[v], row = cellRow_[v];
+        if (lastUse_[v] < 0 || col < 0 || col >= columns_ || row < 0 || row >= rows_) return -1;
+        return static_cast<long long>(row) * columns_ + col;
+    };
     vertexCellStart_.assign(cells + 1, 0);
     for (size_t v = 0; v < vertices; ++v)
-        if (lastUse_[v] >= 0 && inside(v)) ++vertexCellStart_[static_cast<size_t>(row[v] * columns_ + column[v]) + 1];
+        if (const long long cell = cellOf(v); cell >= 0) ++vertexCellStart_[static_cast<size_t>(cell) + 1];
     for (size_t i = 0; i < cells; ++i) vertexCellStart_[i + 1] += vertexCellStart_[i];
     vertexCells_.resize(static_cast<size_t>(vertexCellStart_[cells]));
     std::vector<int> fill(vertexCellStart_.begin(), vertexCellStart_.end() - 1);
     for (size_t v = 0; v < vertices; ++v)
-        if (lastUse_[v] >= 0 && inside(v))
-            vertexCells_[static_cast<size_t>(fill[static_cast<size_t>(row[v] * columns_ + column[v])]++)] =
-                static_cast<int>(v);
+        if (const long long cell = cellOf(v); cell >= 0)
+            vertexCells_[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] = static_cast<int>(v);
+    vertexCellsSorted_ = true;
+}
 
-    // Edges: every cell of the edge's box, or the list of long edges.
+// Counting sort of the shown faces' edges into every cell of the edge's
+// box, or into the list of long edges.
+void tProjectionCache::SortEdgeCells() {
+    const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    const std::vector<int>& column = cellColumn_;
+    const std::vector<int>& row = cellRow_;
+    std::vector<int> fill;
     edgeCellStart_.assign(cells + 1, 0);
     longEdges_.clear();
     for (int pass = 0; pass < 2; ++pass) {
@@ -164,6 +181,7 @@ void tProjectionCache::BuildCells(const RECT& rect) {
             fill.assign(edgeCellStart_.begin(), edgeCellStart_.end() - 1);
         }
     }
+    edgeCellsSorted_ = true;
 }
 
 void tProjectionCache::Clear() {
@@ -181,6 +199,9 @@ void tProjectionCache::Clear() {
     edgeCellStart_.clear();
     edgeCells_.clear();
     longEdges_.clear();
+    cellColumn_.clear();
+    cellRow_.clear();
+    vertexCellsSorted_ = edgeCellsSorted_ = false;
     columns_ = rows_ = 0;
     markedObject_ = markedVertex_ = -1;
 }
@@ -281,7 +302,7 @@ void tProjectionCache::Build(const tObjectSet& objects, const qlmViewDescriptor&
                 lastUse_[static_cast<size_t>(range.vertexBase + c[corner])] = f * 3 + corner;
         }
     }
-    BuildCells(view.rect);
+    PlaceCells(view.rect);
     valid_ = true;
     ++builds_;
 }

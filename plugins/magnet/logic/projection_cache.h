@@ -62,10 +62,11 @@ public:
     bool Covers(const POINT& centre, int reach) const;
     // The flat vertices snapping looks at whose pixels lie in the cells
     // around `centre` (a superset of those within `reach`), in any order.
-    void VerticesNear(const POINT& centre, int reach, std::vector<int>& out) const;
+    void VerticesNear(const POINT& centre, int reach, std::vector<int>& out);
     // The edges (flat face * 3 + edge number, edges 0-1, 1-2, 0-2) of the
     // shown faces whose pixel boxes meet those cells, ascending, each once.
-    void EdgesNear(const POINT& centre, int reach, std::vector<int>& out) const;
+    // The cells of each kind are sorted on the first search that needs them.
+    void EdgesNear(const POINT& centre, int reach, std::vector<int>& out);
 
     // How many times the cache has been made (for tests and benchmarks).
     int Builds() const { return builds_; }
@@ -73,7 +74,9 @@ public:
 private:
     bool Matches(const tObjectSet& objects, const qlmViewDescriptor& view, bool seeThrough);
     void Build(const tObjectSet& objects, const qlmViewDescriptor& view, bool seeThrough);
-    void BuildCells(const RECT& rect);
+    void PlaceCells(const RECT& rect);
+    void SortVertexCells();
+    void SortEdgeCells();
     // The cell span of a pixel box cut to the cells; false when outside.
     bool CellSpan(int x0, int y0, int x1, int y1, int span[4]) const;
 
@@ -92,6 +95,9 @@ private:
     std::vector<int> lastUse_;
     std::vector<uint8_t> faceShown_;
     int cellsX0_ = 0, cellsY0_ = 0, columns_ = 0, rows_ = 0;  // cell (0, 0) starts at (cellsX0_, cellsY0_)
+    std::vector<int> cellColumn_, cellRow_;  // per vertex, one step outside the cells at most
+    bool vertexCellsSorted_ = false;
+    bool edgeCellsSorted_ = false;
     std::vector<int> vertexCellStart_, vertexCells_;
     std::vector<int> edgeCellStart_, edgeCells_, longEdges_;
     int markedObject_ = -1;

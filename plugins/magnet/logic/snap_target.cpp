@@ -87,7 +87,7 @@ struct tVertexSearch {
     }
 };
 
-bool MeshVertexTarget(const tSnapEvent& e, const tSnapFlags& flags, const tProjectionCache& cache,
+bool MeshVertexTarget(const tSnapEvent& e, const tSnapFlags& flags, tProjectionCache& cache,
                       tPOINT* target) {
     const tObjectSet& set = *e.objects;
     tVertexSearch search{e, flags, cache, ConvertFromScreen(e.mouse.x, e.mouse.y, e.view)};
@@ -159,7 +159,7 @@ struct tEdgeSearch {
     }
 };
 
-bool EdgeTarget(const tSnapEvent& e, const tSnapFlags& flags, const tProjectionCache& cache, tPOINT* target) {
+bool EdgeTarget(const tSnapEvent& e, const tSnapFlags& flags, tProjectionCache& cache, tPOINT* target) {
     const tObjectSet& set = *e.objects;
     const tPOINT r = e.cursor;
     tEdgeSearch search{e, flags, cache, r, PixelOf(r, *e.view), Make2D(r, e.view), static_cast<float>(e.radius) + 1.5f};
