@@ -36,8 +36,10 @@ public:
     // Brings the cache up to date; returns true when it was remade.  Faces are
     // taken whatever way they face when seeThrough is set.
     bool Update(const tObjectSet& objects, const qlmViewDescriptor& view, bool seeThrough);
-    // Forgets everything (the next Update remakes it).
+    // Forgets everything (the next Update remakes it); Release also gives
+    // the memory back.
     void Clear();
+    void Release() { *this = tProjectionCache(); }
 
     // The first marked vertex of an object that is neither hidden nor
     // disabled, seen by the last Update (object, vertex), or -1.

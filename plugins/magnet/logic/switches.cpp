@@ -2,6 +2,7 @@
 
 #include "dravel/plugin.h"
 #include "dravel/procslist.h"
+#include "magnet/logic/hooks.h"
 
 namespace magnet {
 
@@ -39,7 +40,10 @@ DWORD VertexKindOn(tProcParams* params, tKindFlag kind) {
 
 DWORD VertexKindOff(tProcParams* params, tKindFlag kind) {
     if (!Usable(params)) return 0;
-    if (!OtherVertexKindOn(kind)) params->procLists->RemoveProc(kAllHookLists, kVertexSnapper, params);
+    if (!OtherVertexKindOn(kind)) {
+        params->procLists->RemoveProc(kAllHookLists, kVertexSnapper, params);
+        Cache().Release();  // nothing snaps to meshes any more
+    }
     Flags().*kind = false;
     return 0;
 }
