@@ -108,6 +108,18 @@ TEST_F(MagnetTest, ToolbarOfSixCheckButtons) {
     }
 }
 
+TEST_F(MagnetTest, NoToolbarWithoutAFrame) {
+    QLModule module = placed.plugins.Plugins()[0].module;
+    auto load = reinterpret_cast<tOnLoadToolBarProc>(placed.plugins.Plugins()[0].GetProc("OnLoadToolBar"));
+    ASSERT_NE(load, nullptr);
+    QToolBar* none = nullptr;
+    EXPECT_EQ(load(0, &none, nullptr, nullptr, module), 0u);
+    EXPECT_EQ(none, nullptr);
+    ASSERT_FALSE(prompts.texts().empty());
+    EXPECT_EQ(prompts.texts().back(), "Resources not found or Editor window was not created!");
+    EXPECT_EQ(prompts.last()->caption, "Internal Error:");
+}
+
 // The three vertex kinds share one hook name; it goes with the last of them.
 TEST_F(MagnetTest, HooksComeAndGoWithTheButtons) {
     const std::vector<int> five = {EL_LBUTTONDOWN, EL_RBUTTONDOWN, EL_MOUSEMOVE_LBD, EL_MOUSEMOVE_RBD, EL_MOUSEMOVE};

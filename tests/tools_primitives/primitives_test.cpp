@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QToolBar>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "dravel/state.h"
 #include "dravel/undo.h"
 #include "dravel_ui/plugin_dialog.h"
+#include "fennick/dc.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "support/fake_host.h"
@@ -276,6 +278,24 @@ TEST_F(PrimitivesTest, RightClickAbandonsAndUVViewIgnores) {
     uv.Click(Left, 250, 150);
     EXPECT_EQ(CurrentState.GetState(), ST_IDLE);
     EXPECT_EQ(Objects().count, 0);
+}
+
+// While a creation is in progress the moves draw rubber circles around the
+// first click on the view's overlay.
+TEST_F(PrimitivesTest, RubberCircleFollowsTheMouse) {
+    Place();
+    Pick(Sphere);
+    QImage overlay(400, 300, QImage::Format_ARGB32);
+    overlay.fill(0);
+    CDC dc(&overlay);
+    qltest::ViewDriver front(scene, qltest::FrontView());
+    front.SetDC(&dc);
+    EXPECT_EQ(front.MoveTo(250, 150) & 0x30u, 0u) << "no creation yet";
+    front.Click(Left, 150, 150);
+    EXPECT_EQ(front.MoveTo(200, 150) & 0x30u, 0x30u);
+    EXPECT_NE(overlay.pixel(100, 150), 0u) << "radius 50 pixels";
+    EXPECT_NE(overlay.pixel(150, 100), 0u);
+    EXPECT_EQ(overlay.pixel(150, 150), 0u) << "hollow";
 }
 
 // The PreModes label the numeric bars.
