@@ -132,6 +132,10 @@ QObject* QtBackend::mainWindow() {
     return nullptr;
 }
 
+void QtBackend::moveCursorBy(int dx, int dy) {
+    if (dx || dy) QCursor::setPos(QCursor::pos() + QPoint(dx, dy));
+}
+
 void QtBackend::setWaitCursor(bool on) {
     if (on) {
         ++waitDepth_;

@@ -74,6 +74,7 @@ int runDialog(const char* name, QObject* dialog, std::function<int()> exec) {
 QObject* mainWindow() { return backend().mainWindow(); }
 void beginWaitCursor() { backend().setWaitCursor(true); }
 void endWaitCursor() { backend().setWaitCursor(false); }
+void moveCursorBy(int dx, int dy) { backend().moveCursorBy(dx, dy); }
 
 std::vector<int> messageButtons(unsigned style) {
     switch (style & MB_TYPEMASK) {

@@ -37,6 +37,7 @@ void ScriptedBackend::clear() {
     dialogs_.clear();
     help_.clear();
     problems_.clear();
+    cursorMoves_.clear();
 }
 
 int ScriptedBackend::messageBox(const MessageRequest& request) {
@@ -96,6 +97,8 @@ void ScriptedBackend::showHelp(const HelpRequest& request) { help_.push_back(req
 bool ScriptedBackend::keyDown(int virtualKey) { return keysDown_.count(virtualKey) != 0; }
 
 QObject* ScriptedBackend::mainWindow() { return mainWindow_; }
+
+void ScriptedBackend::moveCursorBy(int dx, int dy) { cursorMoves_.push_back({dx, dy}); }
 
 void ScriptedBackend::setWaitCursor(bool on) {
     if (on)

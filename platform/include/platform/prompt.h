@@ -125,6 +125,8 @@ public:
     // The application's main window, or null when there is none.
     virtual QObject* mainWindow() = 0;
     virtual void setWaitCursor(bool on) = 0;
+    // Moves the screen pointer by (dx, dy) pixels.
+    virtual void moveCursorBy(int dx, int dy) = 0;
 };
 
 // The current backend; never null (a scripted backend answering defaults stands
@@ -158,6 +160,8 @@ QL_API int runDialog(const char* name, QObject* dialog, std::function<int()> exe
 QL_API QObject* mainWindow();
 QL_API void beginWaitCursor();
 QL_API void endWaitCursor();
+// Moves the screen pointer by (dx, dy) pixels (snapping puts it on a vertex).
+QL_API void moveCursorBy(int dx, int dy);
 
 // What a style offers: the result ids of its buttons in order; the id the
 // default button gives (MB_DEFBUTTONn, the first button when n is out of range);

@@ -33,6 +33,7 @@ public:
     bool keyDown(int virtualKey) override;
     QObject* mainWindow() override;
     void setWaitCursor(bool on) override;
+    void moveCursorBy(int dx, int dy) override;
 
     // The cursor for a handle, made once and kept.
     QCursor cursor(QLCursor handle);

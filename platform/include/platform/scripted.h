@@ -53,6 +53,8 @@ public:
     const std::vector<std::string>& dialogs() const { return dialogs_; }
     const std::vector<HelpRequest>& helpRequests() const { return help_; }
     int waitCursorDepth() const { return waitDepth_; }
+    // Every pointer move asked for, in order.
+    const std::vector<POINT>& cursorMoves() const { return cursorMoves_; }
     // Queued answers nobody asked for.
     size_t unusedAnswers() const;
     // Misuse seen while answering: an answer that is no button of the box's
@@ -70,6 +72,7 @@ public:
     bool keyDown(int virtualKey) override;
     QObject* mainWindow() override;
     void setWaitCursor(bool on) override;
+    void moveCursorBy(int dx, int dy) override;
 
 private:
     std::deque<int> messageAnswers_;
@@ -88,6 +91,7 @@ private:
     std::vector<HelpRequest> help_;
     std::vector<std::string> problems_;
     int waitDepth_ = 0;
+    std::vector<POINT> cursorMoves_;
 };
 
 }  // namespace platform

@@ -1,0 +1,33 @@
+// Switching the kinds of snapping on and off: the PreMode and PostMode
+// handlers of the toolbar's buttons.  Spline, vertex and edge snapping share
+// the resident hooks "Vertex Snapper"; grid snapping has "Grid Snapper".
+// The hook procedures are looked up by their export names in the module the
+// host hands over in the parameter block (pluginInstance).
+#pragma once
+#include "magnet/logic/snap_state.h"
+#include "sdk/procparams.h"
+
+namespace magnet {
+
+inline constexpr const char* kVertexSnapper = "Vertex Snapper";
+inline constexpr const char* kGridSnapper = "Grid Snapper";
+
+// The masks of the two hook registrations of each hook name.
+constexpr DWORD kButtonDownLists = 0x1 | 0x2;          // left and right button down
+constexpr DWORD kMoveLists = 0x4 | 0x8 | 0x10;         // moves with left, right, no button
+constexpr DWORD kAllHookLists = 31;
+
+// The member of tSnapFlags a vertex-snapper kind switches.
+using tKindFlag = bool tSnapFlags::*;
+
+// A kind sharing "Vertex Snapper" (spline, vertex or edge) on or off.  Each
+// returns 0; nothing happens without a parameter block or its event lists.
+DWORD VertexKindOn(tProcParams* params, tKindFlag kind);
+DWORD VertexKindOff(tProcParams* params, tKindFlag kind);
+DWORD GridOn(tProcParams* params);
+// Clears the grid flag in any case.
+DWORD GridOff(tProcParams* params);
+// 3D and no-depth snapping only set or clear their flag.
+DWORD SetDepthFlag(tKindFlag kind, bool on);
+
+}  // namespace magnet

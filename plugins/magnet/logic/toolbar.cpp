@@ -1,0 +1,50 @@
+#include "magnet/logic/toolbar.h"
+
+#include <QToolBar>
+
+#include "common/toolbar_build.h"
+#include "magnet/logic/snap_state.h"
+#include "sdk/procsset.h"
+
+namespace magnet {
+
+namespace {
+
+const char* const kButtons[kButtonCount] = {"SplineSnap", "VertSnap", "EdgeSnap", "GridSnap", "Toggle3D", "ToggleNoZ"};
+const char* const kTexts[kButtonCount] = {"Splines", "Vertices", "Edges", "Grid", "3D", "No Z"};
+
+qlmProcsSet* MakeSet(int i, QLModule module) {
+    auto* set = new qlmProcsSet{};
+    set->leftModule = set->rightModule = module;
+    set->preMode = toolcommon::FindHandler(module, kButtons[i], "OnPreMode");
+    set->postMode = toolcommon::FindHandler(module, kButtons[i], "OnPostMode");
+    return set;
+}
+
+}  // namespace
+
+const char* ButtonName(int index) { return index >= 0 && index < kButtonCount ? kButtons[index] : nullptr; }
+
+const char* ButtonComment() {
+    return "Snapping to splines' vertices\n"
+           "Toggle snapping to vertices\n"
+           "Toggle snapping to edges\n"
+           "Toggle snapping to grid\n"
+           "Toggle 3D snapping\n"
+           "Toggle NO-depth snapping\n";
+}
+
+DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
+    ClearToolbarFlags();
+    QToolBar* bar = toolcommon::NewToolBar(frame, module, kToolbarTitle);
+    if (!bar) return 0;
+    int command = TOOL_BUTTON_FIRST_ID;
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (i == 4) bar->addSeparator();
+        toolcommon::AddToolButton(bar, kTexts[i], command++, MakeSet(i, module));
+    }
+    if (out) *out = bar;
+    return 1;
+}
+
+}  // namespace magnet
