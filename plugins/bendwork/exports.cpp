@@ -1,7 +1,9 @@
 // The exports of bendwork.qlp: the answers to the host's probing and loading
 // calls and the handlers of each procedure (validated name + suffix).
+#include "bendwork/logic/commands.h"
 #include "bendwork/logic/deform_tools.h"
 #include "bendwork/logic/procedures.h"
+#include "bendwork/logic/uniter.h"
 #include "common/help_box.h"
 #include "common/tool_module.h"
 #include "sdk/plugin.h"
@@ -46,3 +48,17 @@ QL_EXPORT DWORD BoundGismoPreMode(tProcParams* p) { return bendwork::BoundGismoS
 QL_EXPORT DWORD BoundGismoOnLButtonDown(tProcParams* p) { return bendwork::BoundGismoButtonDown(p); }
 QL_EXPORT DWORD BoundGismoCustomCursors(qlmProcsSet* set) { return bendwork::FillProcCursors("BoundGismo", set); }
 QL_EXPORT DWORD BoundGismoOnHelp(tProcParams*) { return bendwork::ShowPluginHelp(bendwork::kBoundGismoTopic); }
+
+// ---- the main-menu commands ----
+QL_EXPORT DWORD FacesReorderOnLoad(tProcParams* p) { return bendwork::MenuOnLoad(p); }
+QL_EXPORT DWORD FacesReorderActivate(tProcParams* p) { return bendwork::FacesReorderActivate(p); }
+QL_EXPORT DWORD NormalsTunerOnLoad(tProcParams* p) { return bendwork::MenuOnLoad(p); }
+QL_EXPORT DWORD NormalsTunerActivate(tProcParams* p) { return bendwork::NormalsTunerActivate(p); }
+
+// ---- Auto Vertex Uniter ----
+QL_EXPORT DWORD AutoVertexUniterPerform(tProcParams* p) { return bendwork::UniterResident(p); }
+QL_EXPORT DWORD AutoVertexUniterOnLoad(tProcParams* p) { return bendwork::UniterOnLoad(p, &AutoVertexUniterPerform); }
+QL_EXPORT DWORD AutoVertexUniterUnload(tProcParams* p) { return bendwork::UniterUnload(p); }
+QL_EXPORT DWORD AutoVertexUniterActivate(tProcParams* p) {
+    return bendwork::UniterActivate(p, &AutoVertexUniterPerform);
+}
