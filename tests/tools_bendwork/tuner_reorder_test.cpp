@@ -195,6 +195,17 @@ TEST_F(TunerCommand, OkKeepsOneBlockThatUndoesExactly) {
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }
 
+TEST_F(TunerCommand, OkUntouchedKeepsTheNormalsAndTheEntry) {
+    SetLevel(LV_VERTICES);
+    const int i = Add(TunerGrid());
+    Obj(i).Mark();
+    const tObject before = Obj(i);
+    prompts.answerDialog({bendwork::kNormalsTunerDialog, IDOK, nullptr});
+    EXPECT_EQ(Run(), PR_REDRAW);
+    for (int k = 0; k < 9; ++k) EXPECT_TRUE(Near(before.vertices.items[k].normal, Obj(i).vertices.items[k].normal, 1e-6f));
+    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Normals Tuner");
+}
+
 TEST_F(TunerCommand, RefusalsAndTheEmptyScene) {
     SetLevel(LV_FACES);
     EXPECT_EQ(Run(), 0u);
@@ -332,6 +343,20 @@ TEST_F(ReorderCommand, OkReordersAndUndoRestores) {
     EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Faces Reorder");
     scene.UndoStack()->PerformUndo(&scene.Params());
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+}
+
+TEST_F(ReorderCommand, NoOptionKeepsTheOrderAndStillRecords) {
+    SetLevel(LV_FACES);
+    const int i = Add(bwtest::MakeGrid("g", 2, 0.5f, 1, 2));
+    Obj(i).Mark();
+    const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+    prompts.answerDialog({bendwork::kFacesReorderDialog, IDOK, [](QObject* d) {
+                              Control<QAbstractButton>(d, IDOK)->click();
+                              return IDOK;
+                          }});
+    EXPECT_EQ(Run(), PR_REDRAW);
+    EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 1);
 }
 
 TEST_F(ReorderCommand, CancelAndTheLevelRule) {

@@ -304,12 +304,11 @@ DWORD UniterResident(tProcParams* params) {
     if (gSettings.surpress) return PerformUniting(params, gSettings, nullptr);
     // The questions are modal dialogs: they wait until the event that
     // brought us here has been dispatched.
-    if (gQueued) return 0;
+    // Without an event loop there is nobody to ask, and nothing is queued.
+    if (gQueued || !QCoreApplication::instance()) return 0;
     gQueued = true;
-    if (QCoreApplication::instance()) {
-        if (!gQueueContext) gQueueContext = new QObject();
-        QTimer::singleShot(0, gQueueContext, [] { RunQueuedUniting(); });
-    }
+    if (!gQueueContext) gQueueContext = new QObject();
+    QTimer::singleShot(0, gQueueContext, [] { RunQueuedUniting(); });
     return 0;
 }
 
