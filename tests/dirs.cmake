@@ -292,3 +292,8 @@ if(TARGET quillon_ui AND TARGET primitives)
   quillon_add_test_dir(tools_primitives LIBS quillon_ui primitives_logic)
   add_dependencies(test_tools_primitives primitives)
 endif()
+
+if(TARGET quillon_core AND TARGET bendwork)
+  quillon_add_test_dir(tools_bendwork LIBS quillon_core bendwork_logic)
+  add_dependencies(test_tools_bendwork bendwork)
+endif()

@@ -1,0 +1,38 @@
+// The toolbox tools: Perspective (tapers a mesh along one axis), Bend (wraps
+// it around a circle) and Bound Gismo (pulls vertex normals toward those of a
+// reference object).
+#pragma once
+#include "dravel/object.h"
+#include "sdk/procparams.h"
+
+namespace bendwork {
+
+// ---- Perspective ----
+DWORD PerspectiveStart(tProcParams* params);
+DWORD PerspectiveButtonDown(tProcParams* params);
+DWORD PerspectiveDrag(tProcParams* params);
+
+// ---- Bend ----
+// The bend map of q about `centre` with radius r; a1 is displaced, q is
+// wrapped along a2.
+tPOINT BendPoint(const tPOINT& q, const tPOINT& centre, float r, int a1, int a2);
+DWORD BendStart(tProcParams* params);
+DWORD BendButtonDown(tProcParams* params);
+DWORD BendDrag(tProcParams* params);
+DWORD BendButtonUp(tProcParams* params);
+// How many bend records the current drag holds.
+int BendRecordCount();
+
+// ---- Bound Gismo ----
+// Pulls the normals of the chosen vertices (marked with useMarked, selected
+// with useSelected) of `o` toward the gismo's interpolated normal on the
+// switched-on axes by the fraction x, keeping their lengths.
+void BlendNormalsToGismo(tObject& o, const tObject& gismo, bool sx, bool sy, bool sz, bool useMarked,
+                         bool useSelected, float x);
+DWORD BoundGismoStart(tProcParams* params);
+DWORD BoundGismoButtonDown(tProcParams* params);
+
+inline constexpr const char* kInvalidGismoText =
+    "Invalid Bound Object selected. Hold CTRL and click to select a Bound-Gismo Object";
+
+}  // namespace bendwork

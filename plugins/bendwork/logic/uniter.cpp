@@ -1,0 +1,362 @@
+#include "bendwork/logic/uniter.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "bendwork/logic/dialogs.h"
+#include "bendwork/logic/host_requests.h"
+#include "dravel/global.h"
+#include "dravel/math.h"
+#include "dravel/objectset.h"
+#include "dravel/procslist.h"
+#include "dravel/state.h"
+#include "dravel/undo.h"
+#include "platform/profile.h"
+#include "sdk/eventlists.h"
+#include "sdk/results.h"
+
+namespace bendwork {
+
+namespace {
+
+tUniterSettings gSettings;
+
+bool Visible(const tNormalVertex& v) { return !v.Hidden() && !v.Disabled(); }
+
+int Clamped(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+
+// The grid cell of a coordinate; far coordinates share the outermost cells
+// (that only widens the candidates, the distance test decides).
+int64_t CellOf(float c, double cell) {
+    const double q = std::floor(double(c) / cell);
+    return static_cast<int64_t>(std::clamp(q, -1.0e15, 1.0e15));
+}
+
+struct tCellKey {
+    int64_t x, y, z;
+    bool operator==(const tCellKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct tCellHash {
+    size_t operator()(const tCellKey& k) const {
+        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h);
+    }
+};
+
+bool Finite(const tPOINT& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Puts back each vertex's own saved flags, the disabled bit as it is now.
+void RestoreFlags(tVertexTable& t, const std::vector<DWORD>& saved) {
+    for (int j = 0; j < t.count; ++j)
+        t.items[j].flags = (saved[static_cast<size_t>(j)] & ~EF_DISABLED) | (t.items[j].flags & EF_DISABLED);
+}
+
+void Refresh(tObject& o) {
+    o.requireFlags = RQ_UPDATE | RQ_REFRESH;
+    o.DoWhatRequire(0);
+}
+
+}  // namespace
+
+float tUniterSettings::DistanceThreshold() const { return 0.0001f + (0.1f - 0.0001f) * 0.01f * float(radius); }
+
+tUniterSettings& UniterSettings() { return gSettings; }
+
+tUniterSettings ReadUniterSettings(const platform::Profile& profile) {
+    tUniterSettings s;
+    s.surpress = profile.GetProfileInt(kUniterSection, "Surpress", 0) == 1;
+    s.resident = profile.GetProfileInt(kUniterSection, "Resident", 0) == 1;
+    s.calculate = profile.GetProfileInt(kUniterSection, "Calculate", 0) == 1;
+    s.radius = Clamped(profile.GetProfileInt(kUniterSection, "Radius", 5), 0, 100);
+    s.angle = Clamped(profile.GetProfileInt(kUniterSection, "Angle", 15), 0, 180);
+    return s;
+}
+
+void WriteUniterSettings(platform::Profile& profile, const tUniterSettings& s) {
+    profile.WriteProfileInt(kUniterSection, "Surpress", s.surpress ? 1 : 0);
+    profile.WriteProfileInt(kUniterSection, "Resident", s.resident ? 1 : 0);
+    profile.WriteProfileInt(kUniterSection, "Calculate", s.calculate ? 1 : 0);
+    profile.WriteProfileInt(kUniterSection, "Radius", Clamped(s.radius, 0, 100));
+    profile.WriteProfileInt(kUniterSection, "Angle", Clamped(s.angle, 0, 180));
+}
+
+float SceneLength(float displayLength) {
+    const float f = Global.unitFactor;
+    return displayLength / (std::isfinite(f) && f > 0 ? f : 1.0f);
+}
+
+bool MatchUniterRecord(const tPOINT& rPosition, const tPOINT& rNormal, const tPOINT& position, const tPOINT& normal,
+                       float distance, float angle) {
+    if (!(Dist3D(rPosition, position) < distance)) return false;
+    const float degrees = std::acos(GetCosAB(rNormal, normal)) * static_cast<float>(180.0 / M_PI);
+    return degrees < angle;
+}
+
+tUniterGroups FindUniterGroups(const tVertexTable& t, float distance, float angle) {
+    const int n = t.count;
+    tUniterGroups g;
+    g.group.resize(static_cast<size_t>(n));
+    g.members.assign(static_cast<size_t>(n), 0);
+    for (int j = 0; j < n; ++j) g.group[static_cast<size_t>(j)] = j;
+    if (!(distance > 0) || !std::isfinite(distance)) return g;  // nothing is closer than that
+    // A little wider than the distance, so a pair closer than it never lies
+    // more than one cell apart on any axis after rounding.
+    const double cell = double(distance) * 1.0001;
+    std::unordered_map<tCellKey, std::vector<int>, tCellHash> grid;
+    for (int j = 0; j < n; ++j) {
+        const tNormalVertex& v = t.items[j];
+        if (!Visible(v) || !Finite(v.position)) continue;  // a non-finite position matches nothing
+        const tCellKey key{CellOf(v.position.x, cell), CellOf(v.position.y, cell), CellOf(v.position.z, cell)};
+        grid[key].push_back(j);
+        int best = -1;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    const auto it = grid.find({key.x + dx, key.y + dy, key.z + dz});
+                    if (it == grid.end()) continue;
+                    for (int k : it->second) {  // ascending: stop at the best so far
+                        if ((best >= 0 && k >= best) || k > j) break;
+                        const tNormalVertex& r = t.items[k];
+                        if (MatchUniterRecord(r.position, r.normal, v.position, v.normal, distance, angle)) best = k;
+                    }
+                }
+        if (best < 0) continue;
+        g.group[static_cast<size_t>(j)] = best;
+        ++g.members[static_cast<size_t>(best)];
+    }
+    return g;
+}
+
+DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const tUniterAsk& ask) {
+    if (!params || !params->objectSet) return 0;
+    if (!CurrentState.IsLevel(LV_VERTICES) && !CurrentState.IsLevel(LV_EDGES)) return 0;
+    const DWORD savedMode = CurrentState.GetMode();
+    CurrentState.SetMode(MODE_SELECTED);
+    tObjectSet& set = *params->objectSet;
+    tObject* target = nullptr;
+    for (int i = 0; i < set.count && !target; ++i)
+        if (set.objects[i].Marked() && set.objects[i].vertices.count > 0) target = &set.objects[i];
+    if (!target) {
+        CurrentState.SetMode(savedMode);
+        return 0;
+    }
+    tVertexTable& t = target->vertices;
+    const int n = t.count;
+    std::vector<DWORD> saved(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) saved[static_cast<size_t>(j)] = t.items[j].flags;
+    target->requireFlags = RQ_UPDATE | RQ_REFRESH;
+
+    tUniterGroups groups =
+        FindUniterGroups(t, SceneLength(settings.DistanceThreshold()), settings.AngleThreshold());
+    std::vector<int>& group = groups.group;
+
+    // Confirmation, group by group.
+    int answer = 2;
+    bool nothingFound = true;
+    std::vector<bool> accepted(static_cast<size_t>(n), false);
+    for (int r = 0; r < n && answer != 4; ++r) {
+        if (groups.members[static_cast<size_t>(r)] < 2) continue;
+        nothingFound = false;
+        t.UnSelectAll();
+        if (settings.surpress) {
+            accepted[static_cast<size_t>(r)] = true;
+            continue;
+        }
+        for (int j = 0; j < n; ++j)
+            if (group[static_cast<size_t>(j)] == r && Visible(t.items[j])) t.items[j].Select();
+        if (answer == 1) {
+            accepted[static_cast<size_t>(r)] = true;
+            continue;
+        }
+        Refresh(*target);
+        RequestUpdate(params, PR_SELECTION_CHANGED);
+        answer = ask ? ask(kUniteQuestion) : 2;
+        accepted[static_cast<size_t>(r)] = answer == 1 || answer == 2;
+        if (answer == 8)
+            for (int j = 0; j < n; ++j)
+                if (group[static_cast<size_t>(j)] == r) t.items[j].Disable();
+    }
+    CurrentState.SetMode(savedMode);
+    t.UnSelectAll();
+    if (nothingFound || answer == 4) {
+        RestoreFlags(t, saved);
+        return PR_SELECTION_CHANGED | PR_REBUILD;
+    }
+    if (!settings.surpress) {
+        target->DoWhatRequire(0);
+        RequestUpdate(params, PR_SELECTION_CHANGED);
+    }
+
+    // Declined groups dissolve; survivors get their new indices.
+    for (int j = 0; j < n; ++j) {
+        const int g = group[static_cast<size_t>(j)];
+        if (g != j && !accepted[static_cast<size_t>(g)]) group[static_cast<size_t>(j)] = j;
+    }
+    std::vector<int> newIndex(static_cast<size_t>(n), -1);
+    std::vector<bool> survives(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) survives[static_cast<size_t>(group[static_cast<size_t>(i)])] = true;
+    int m = 0;
+    for (int j = 0; j < n; ++j)
+        if (survives[static_cast<size_t>(j)]) newIndex[static_cast<size_t>(j)] = m++;
+
+    if (m == n) {
+        RestoreFlags(t, saved);
+    } else {
+        if (CurrentState.undoDepth > 0) {
+            // The block holds the object as the run found it (flags included).
+            std::vector<DWORD> now(static_cast<size_t>(n));
+            for (int j = 0; j < n; ++j) {
+                now[static_cast<size_t>(j)] = t.items[j].flags;
+                t.items[j].flags = saved[static_cast<size_t>(j)];
+            }
+            Backup(BT_MESH, kUniteUndoName, 0, params);
+            for (int j = 0; j < n; ++j) t.items[j].flags = now[static_cast<size_t>(j)];
+        }
+        tNormalVertex* fresh = new tNormalVertex[static_cast<size_t>(m)];
+        for (int j = 0; j < n; ++j) {
+            const int g = group[static_cast<size_t>(j)];
+            tNormalVertex& out = fresh[newIndex[static_cast<size_t>(g)]];
+            out = t.items[j];
+            if (g != j) {
+                out.position = t.items[g].position;  // records keep the positions before the run
+                out.normal = t.items[g].normal;
+            }
+        }
+        std::vector<int> oldToNew(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j) oldToNew[static_cast<size_t>(j)] = newIndex[static_cast<size_t>(group[static_cast<size_t>(j)])];
+        t.Init(0, 0);
+        t.items = fresh;
+        t.count = m;
+        for (int f = 0; f < target->faces.count; ++f) {
+            int* c = target->faces.items[f].vertexIndex;
+            for (int k = 0; k < 3; ++k)
+                if (c[k] >= 0 && c[k] < n) c[k] = oldToNew[static_cast<size_t>(c[k])];
+        }
+        if (settings.calculate) {
+            t.MarkAll();
+            target->CalculateNormals(1, 0, 0);
+        }
+        for (int j = 0; j < n; ++j) {
+            tNormalVertex& v = t.items[oldToNew[static_cast<size_t>(j)]];
+            v.flags = (saved[static_cast<size_t>(j)] & ~EF_DISABLED) | (v.flags & EF_DISABLED);
+        }
+    }
+    Refresh(*target);
+    return PR_SELECTION_CHANGED;
+}
+
+// ---- the resident procedure ----
+
+void RegisterResident(tProcParams* params, tProcedure proc) {
+    if (!params || !params->procLists) return;
+    params->procLists->AddProc(HM_LBUTTONUP, kUniterProcName, nullptr, proc, nullptr, nullptr, params,
+                               params->pluginInstance);
+}
+
+void RemoveResident(tProcParams* params) {
+    if (!params || !params->procLists) return;
+    params->procLists->RemoveProc(HM_LBUTTONUP, kUniterProcName, params);
+}
+
+namespace {
+
+// The queued run of a resident call that wants to ask: the context object
+// owns the queued call, so dropping it drops the call.
+QObject* gQueueContext = nullptr;
+bool gQueued = false;
+
+int AskModal(const char* text, tProcParams* params) {
+    return AskUniterQuestion(text, 0x11111, params ? params->systemRequest : nullptr);
+}
+
+DWORD RunWithQuestions(tProcParams* params) {
+    return PerformUniting(params, gSettings, [params](const char* text) { return AskModal(text, params); });
+}
+
+}  // namespace
+
+bool RunQueuedUniting() {
+    if (!gQueued) return false;
+    gQueued = false;
+    tProcParams* params = &CurrentState.params;
+    const DWORD r = RunWithQuestions(params);
+    if (r) RequestUpdate(params, r);
+    return true;
+}
+
+void DropQueuedUniting() {
+    gQueued = false;
+    delete gQueueContext;
+    gQueueContext = nullptr;
+}
+
+DWORD UniterResident(tProcParams* params) {
+    if (!params) return 0;
+    if (!CurrentState.IsLevel(LV_VERTICES) && !CurrentState.IsLevel(LV_EDGES)) return 0;
+    if (gSettings.surpress) return PerformUniting(params, gSettings, nullptr);
+    // The questions are modal dialogs: they wait until the event that
+    // brought us here has been dispatched.
+    // Without an event loop there is nobody to ask, and nothing is queued.
+    if (gQueued || !QCoreApplication::instance()) return 0;
+    gQueued = true;
+    if (!gQueueContext) gQueueContext = new QObject();
+    QTimer::singleShot(0, gQueueContext, [] { RunQueuedUniting(); });
+    return 0;
+}
+
+// ---- the menu procedure ----
+
+DWORD UniterOnLoad(tProcParams* params, tProcedure residentProc) {
+    if (!params || !params->app) return PR_MENU_ENABLED;
+    const platform::Profile profile;
+    gSettings = ReadUniterSettings(profile);
+    if (gSettings.resident) RegisterResident(params, residentProc);
+    return PR_MENU_ENABLED;
+}
+
+DWORD UniterUnload(tProcParams* params) {
+    if (!params || !params->app) return 0;
+    platform::Profile profile;
+    WriteUniterSettings(profile, gSettings);
+    RemoveResident(params);
+    DropQueuedUniting();
+    return 0;
+}
+
+DWORD UniterActivate(tProcParams* params, tProcedure residentProc) {
+    tUniterDialogHooks hooks;
+    hooks.performEnabled = CurrentState.IsLevel(LV_VERTICES) || CurrentState.IsLevel(LV_EDGES);
+    hooks.residentChanged = [residentProc](bool on) {
+        if (on)
+            RegisterResident(&CurrentState.params, residentProc);
+        else
+            RemoveResident(&CurrentState.params);
+    };
+    auto undoOnTop = [] {
+        const tUndoStack* u = CurrentState.params.undoStack;
+        const char* name = u ? u->GetUndoName() : nullptr;
+        return name && std::string(name) == kUniteUndoName;
+    };
+    hooks.perform = [undoOnTop] {
+        RunWithQuestions(&CurrentState.params);
+        RequestUpdate(&CurrentState.params, PR_SELECTION_CHANGED);
+        return undoOnTop();
+    };
+    hooks.undo = [undoOnTop] {
+        if (undoOnTop()) CurrentState.params.undoStack->PerformUndo(&CurrentState.params);
+        RequestUpdate(&CurrentState.params, PR_SELECTION_CHANGED);
+        return undoOnTop();
+    };
+    RunUniterDialog(gSettings, hooks, params ? params->systemRequest : nullptr);
+    return PR_REDRAW;
+}
+
+}  // namespace bendwork
