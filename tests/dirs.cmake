@@ -268,3 +268,7 @@ if(TARGET quillon_ui)
   # The preview draws through OpenGL, whose driver keeps allocations past its unload.
   quillon_add_test_dir(ui_materials_gl LIBS quillon_ui ENV "ASAN_OPTIONS=detect_leaks=0")
 endif()
+if(TARGET quillon_core AND TARGET texwrap)
+  quillon_add_test_dir(tools_texwrap LIBS quillon_core texwrap_logic)
+  add_dependencies(test_tools_texwrap texwrap)
+endif()
