@@ -297,3 +297,12 @@ if(TARGET quillon_core AND TARGET bendwork)
   quillon_add_test_dir(tools_bendwork LIBS quillon_core bendwork_logic)
   add_dependencies(test_tools_bendwork bendwork)
 endif()
+
+if(TARGET quillon_core AND TARGET texwrap)
+  quillon_add_test_dir(tools_texwrap LIBS quillon_core texwrap_logic)
+  add_dependencies(test_tools_texwrap texwrap)
+endif()
+if(TARGET texwrap)
+  # The canvas draws through OpenGL, whose driver keeps allocations past its unload.
+  quillon_add_test_dir(tools_texwrap_gl LIBS texwrap_logic ENV "ASAN_OPTIONS=detect_leaks=0")
+endif()

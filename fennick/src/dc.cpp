@@ -146,6 +146,14 @@ void CDC::FillSolidRect(const RECT& rect, DWORD colour) {
     painter_->restore();
 }
 
+void CDC::DrawImage(int x, int y, const QImage& image) {
+    if (!painter_ || image.isNull()) return;
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    painter_->drawImage(QPoint(x, y), image);
+    painter_->restore();
+}
+
 void CDC::TextOut(int x, int y, const char* text) {
     if (!painter_ || !text || !*text) return;
     painter_->save();

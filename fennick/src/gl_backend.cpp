@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include "fennick/dc.h"
 #include "fennick/direct3d.h"
 #include "gl_camera.h"
 #include "gl_device.h"
@@ -285,10 +286,14 @@ void tGLBackend::ShowFrame(CDirect3D&, const RECT* source, const RECT* target) {
 }
 
 void tGLBackend::ShowFrame(CDirect3D&, CDC* dc, int width, int height) {
-    if (!IsReady() || !dcPresenter || width <= 0 || height <= 0) return;
+    if (!IsReady() || width <= 0 || height <= 0 || (!dcPresenter && !dc)) return;
     RECT r{0, 0, width, height};
     QImage image = GrabBackBuffer(&r);
-    if (!image.isNull()) dcPresenter(dc, image);
+    if (image.isNull()) return;
+    if (dcPresenter)
+        dcPresenter(dc, image);
+    else
+        dc->DrawImage(0, 0, image);
 }
 
 void tGLBackend::DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode,

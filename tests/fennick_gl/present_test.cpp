@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "fennick/blocks.h"
+#include "fennick/dc.h"
 #include "gl_fixture.h"
 
 using namespace gltest;
@@ -65,6 +66,20 @@ TEST_F(FennickGLPresent, ShowFrameCopiesTheSourceIntoTheFrontImage) {
     ASSERT_EQ(handed.size(), QSize(40, 25));
     EXPECT_TRUE(Near(QColor(handed.pixel(15, 15)), 255, 128, 0, 1));
     EXPECT_TRUE(Near(QColor(handed.pixel(5, 5)), 0, 0, 0, 1));
+    // Without a presenter the pixels go into the context itself, whatever its
+    // raster operation; the rest of its image stays.
+    backend->dcPresenter = nullptr;
+    QImage canvas(60, 30, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        CDC dc(&canvas);
+        dc.SetROP2(R2_XORPEN);
+        engine->ShowFrame(&dc, 40, 25);
+    }
+    EXPECT_TRUE(Near(QColor(canvas.pixel(15, 15)), 255, 128, 0, 1));
+    EXPECT_TRUE(Near(QColor(canvas.pixel(5, 5)), 0, 0, 0, 1));
+    EXPECT_TRUE(Near(QColor(canvas.pixel(45, 5)), 255, 255, 255, 0));
+    engine->ShowFrame(nullptr, 40, 25);  // no context, no presenter: nothing
 
     // Painting the front image into a widget-sized target.
     QImage widget(20, 10, QImage::Format_RGB32);

@@ -68,6 +68,9 @@ public:
     void FillSolidRect(const RECT& rect, DWORD colour);
     // Text with its top-left at (x, y).
     void TextOut(int x, int y, const char* text);
+    // Copies the image's pixels with their top-left at (x, y), whatever pen,
+    // brush and raster operation.
+    void DrawImage(int x, int y, const QImage& image);
 
 private:
     void Apply();

@@ -73,7 +73,8 @@ public:
     // the frame schedules the views' repaint from it.
     std::function<void(const RECT& target)> onPresent;
     // ShowFrame(dc, width, height) hands the back buffer's top-left
-    // width x height pixels to this (the device-context layer paints them).
+    // width x height pixels to this; without one they are painted into the
+    // context at its (0, 0).
     std::function<void(CDC* dc, const QImage& image)> dcPresenter;
 
     // Colours of Non3DWireDraw.
