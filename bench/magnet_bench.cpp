@@ -154,14 +154,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BarePass"];
-    if (bare > 0) {
-        for (const char* name : {"BM_VertexSnapFirstMove", "BM_EdgeSnapFirstMove", "BM_VertexSnapCachedMove",
-                                 "BM_EdgeSnapCachedMove", "BM_PlainVertexMove"})
-            if (reporter.seconds.count(name))
-                std::printf("%-24s %8.2f x the bare pass over the same %d vertices\n", name,
-                            reporter.seconds[name] / bare, kSide * kSide);
-    }
+    reporter.PrintRatios("BM_BarePass",
+                         {"BM_VertexSnapFirstMove", "BM_EdgeSnapFirstMove", "BM_VertexSnapCachedMove",
+                          "BM_EdgeSnapCachedMove", "BM_PlainVertexMove"},
+                         24, "the bare pass over the same " + std::to_string(kSide * kSide) + " vertices");
     benchmark::Shutdown();
     return 0;
 }
