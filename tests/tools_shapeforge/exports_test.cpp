@@ -12,7 +12,9 @@
 #include "platform/module.h"
 #include "sdk/plugin.h"
 #include "shapeforge_fixture.h"
+#include "support/fresh_plugin.h"
 #include "support/temp_folders.h"
+#include "support/tool_fixtures.h"
 #include "support/toolbox_placement.h"
 
 namespace {
@@ -73,11 +75,7 @@ TEST(ShapeforgeExports, ProcedureTableAndHandlers) {
         EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
         EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), i == 10 ? 2u : BP_MODE);
         const qlmProcsSet set = sftest::BindProcedure(e.valid);
-        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
-                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
-                                  set.postMode, set.onKey, set.onHelp};
-        int bound = 0;
-        for (tProcedure p : all) bound += p ? 1 : 0;
+        const int bound = qltest::BoundHandlerCount(set);
         EXPECT_EQ(bound, static_cast<int>(e.handlers.size()));
         for (const char* suffix : e.handlers)
             EXPECT_NE(platform::moduleExport(sftest::Shapeforge(), (std::string(e.valid) + suffix).c_str()), nullptr)
@@ -94,31 +92,14 @@ TEST(ShapeforgeExports, ProcedureTableAndHandlers) {
     EXPECT_STREQ(folder(99), kFaces);
 }
 
-class FreshShapeforge : public ::testing::Test {
+class FreshShapeforge : public qltest::FreshPluginTest {
 protected:
-    void SetUp() override {
-        path_ = folder_.copyPlugin("Plugins", "shapeforge.qlp");
-        ASSERT_FALSE(path_.empty());
-        module_ = platform::loadModule(path_);
-        ASSERT_NE(module_, nullptr);
-    }
-    void TearDown() override {
-        if (module_) {
-            EXPECT_TRUE(platform::unloadModule(module_));
-        }
-    }
-    template <typename F>
-    F Get(const char* name) {
-        return reinterpret_cast<F>(platform::moduleExport(module_, name));
-    }
+    FreshShapeforge() : FreshPluginTest("shapeforge.qlp") {}
     qlmProcsSet Cursors(const char* proc) {
         qlmProcsSet set = {};
         Get<tCustomCursorsProc>((std::string(proc) + "CustomCursors").c_str())(&set);
         return set;
     }
-    qltest::TempProgramFolder folder_;
-    std::string path_;
-    QLModule module_ = nullptr;
 };
 
 TEST_F(FreshShapeforge, CursorGroupsAfterTheProbe) {
