@@ -80,27 +80,19 @@ void BM_BarePass(benchmark::State& state) {
     }
 }
 
-void BM_VertexSnapFirstMove(benchmark::State& state) {
+// The first move of a drag: the cache is made afresh each time.
+void SnapFirstMove(benchmark::State& state, bool edge) {
     tObjectSet& set = Sheet();
     const qlmViewDescriptor view = FrontView();
     magnet::tProjectionCache cache;
     tPOINT target;
     for (auto _ : state) {
         cache.Clear();
-        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(false), cache, &target));
+        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(edge), cache, &target));
     }
 }
-
-void BM_EdgeSnapFirstMove(benchmark::State& state) {
-    tObjectSet& set = Sheet();
-    const qlmViewDescriptor view = FrontView();
-    magnet::tProjectionCache cache;
-    tPOINT target;
-    for (auto _ : state) {
-        cache.Clear();
-        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(true), cache, &target));
-    }
-}
+void BM_VertexSnapFirstMove(benchmark::State& state) { SnapFirstMove(state, false); }
+void BM_EdgeSnapFirstMove(benchmark::State& state) { SnapFirstMove(state, true); }
 
 void BM_PlainVertexMove(benchmark::State& state) {
     const tObject& o = Sheet().objects[0];
