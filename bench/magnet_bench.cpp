@@ -80,27 +80,19 @@ void BM_BarePass(benchmark::State& state) {
     }
 }
 
-void BM_VertexSnapFirstMove(benchmark::State& state) {
+// The first move of a drag: the cache is made afresh each time.
+void SnapFirstMove(benchmark::State& state, bool edge) {
     tObjectSet& set = Sheet();
     const qlmViewDescriptor view = FrontView();
     magnet::tProjectionCache cache;
     tPOINT target;
     for (auto _ : state) {
         cache.Clear();
-        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(false), cache, &target));
+        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(edge), cache, &target));
     }
 }
-
-void BM_EdgeSnapFirstMove(benchmark::State& state) {
-    tObjectSet& set = Sheet();
-    const qlmViewDescriptor view = FrontView();
-    magnet::tProjectionCache cache;
-    tPOINT target;
-    for (auto _ : state) {
-        cache.Clear();
-        benchmark::DoNotOptimize(magnet::FindSnapTarget(Move(set, view), Kind(true), cache, &target));
-    }
-}
+void BM_VertexSnapFirstMove(benchmark::State& state) { SnapFirstMove(state, false); }
+void BM_EdgeSnapFirstMove(benchmark::State& state) { SnapFirstMove(state, true); }
 
 void BM_PlainVertexMove(benchmark::State& state) {
     const tObject& o = Sheet().objects[0];
@@ -154,14 +146,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BarePass"];
-    if (bare > 0) {
-        for (const char* name : {"BM_VertexSnapFirstMove", "BM_EdgeSnapFirstMove", "BM_VertexSnapCachedMove",
-                                 "BM_EdgeSnapCachedMove", "BM_PlainVertexMove"})
-            if (reporter.seconds.count(name))
-                std::printf("%-24s %8.2f x the bare pass over the same %d vertices\n", name,
-                            reporter.seconds[name] / bare, kSide * kSide);
-    }
+    reporter.PrintRatios("BM_BarePass",
+                         {"BM_VertexSnapFirstMove", "BM_EdgeSnapFirstMove", "BM_VertexSnapCachedMove",
+                          "BM_EdgeSnapCachedMove", "BM_PlainVertexMove"},
+                         24, "the bare pass over the same " + std::to_string(kSide * kSide) + " vertices");
     benchmark::Shutdown();
     return 0;
 }

@@ -76,13 +76,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BarePass"];
-    if (bare > 0) {
-        for (const char* name : {"BM_SeparatedFaces", "BM_SeparatedVertices"})
-            if (reporter.seconds.count(name))
-                std::printf("%-22s %8.2f x the bare pass over the same %d faces\n", name,
-                            reporter.seconds[name] / bare, Sheet().faces.count);
-    }
+    reporter.PrintRatios("BM_BarePass", {"BM_SeparatedFaces", "BM_SeparatedVertices"}, 22,
+                         "the bare pass over the same " + std::to_string(Sheet().faces.count) + " faces");
     benchmark::Shutdown();
     return 0;
 }

@@ -156,17 +156,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BareLoop"];
-    if (bare > 0) {
-        for (const char* name : {"BM_MoveDragEvent", "BM_SoftWeights"})
-            if (reporter.seconds.count(name))
-                std::printf("%-18s %8.2f x the bare loop over the same %d vertices\n", name,
-                            reporter.seconds[name] / bare, kSide * kSide);
-    }
-    const double copy = reporter.seconds["BM_GridCopy"];
-    if (copy > 0 && reporter.seconds.count("BM_BreakVertices"))
-        std::printf("%-18s %8.2f x a bare copy of the same %d triangles\n", "BM_BreakVertices",
-                    reporter.seconds["BM_BreakVertices"] / copy, 2 * kGrid * kGrid);
+    reporter.PrintRatios("BM_BareLoop", {"BM_MoveDragEvent", "BM_SoftWeights"}, 18,
+                         "the bare loop over the same " + std::to_string(kSide * kSide) + " vertices");
+    reporter.PrintRatios("BM_GridCopy", {"BM_BreakVertices"}, 18,
+                         "a bare copy of the same " + std::to_string(2 * kGrid * kGrid) + " triangles");
     benchmark::Shutdown();
     return 0;
 }

@@ -53,12 +53,12 @@ void DrawMarks(CDC& dc, const tSplines& splines, const qlmViewDescriptor& view) 
     }
 }
 
+}  // namespace
+
 void SelectRubberBand(CDC& dc) {
     dc.SelectPen(Global.pens[PEN_RUBBER_BAND]);
     dc.SelectNullBrush();
 }
-
-}  // namespace
 
 void DrawSplines(CDC& dc, const tSplines& splines, const qlmViewDescriptor& view, int pass) {
     if (pass == 0)
@@ -71,6 +71,12 @@ void DrawRubberLine(CDC& dc, POINT from, POINT to) {
     SelectRubberBand(dc);
     dc.MoveTo(from.x, from.y);
     dc.LineTo(to.x, to.y);
+    dc.SetPen(0);
+}
+
+void DrawRubberRectangle(CDC& dc, int left, int top, int right, int bottom) {
+    SelectRubberBand(dc);
+    dc.Rectangle(left, top, right, bottom);
     dc.SetPen(0);
 }
 

@@ -111,6 +111,13 @@ void DrawPointer(tCursorCanvas& c) {
     c.FillPolygon(kArrow, static_cast<int>(sizeof kArrow / sizeof kArrow[0]));
 }
 
+void DrawPlusBadge(tCursorCanvas& c) {
+    c.Line(24, 26, 24, 31);
+    c.Line(21, 28, 27, 28);
+}
+
+void DrawMinusBadge(tCursorCanvas& c) { c.Line(21, 28, 27, 28); }
+
 QLCursor MakeCursor(const tCursorCanvas& c, int hotX, int hotY) {
     const std::vector<uint32_t> pixels = c.Pixels();
     return platform::pixelCursor(tCursorCanvas::kSize, tCursorCanvas::kSize, pixels.data(), hotX, hotY);

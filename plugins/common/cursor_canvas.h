@@ -36,6 +36,10 @@ private:
 
 // The standard tool pointer: an arrow with its tip at (0, 0).
 void DrawPointer(tCursorCanvas& c);
+// The modifier badges in the lower right corner: a plus (Shift adds) and a
+// minus (Ctrl takes away).
+void DrawPlusBadge(tCursorCanvas& c);
+void DrawMinusBadge(tCursorCanvas& c);
 // A cursor handle of the canvas with its hotspot.
 QLCursor MakeCursor(const tCursorCanvas& c, int hotX, int hotY);
 

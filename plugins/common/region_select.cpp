@@ -7,6 +7,7 @@
 #include "dravel/regions.h"
 #include "dravel/view.h"
 #include "fennick/dc.h"
+#include "fennick/splinedraw.h"
 #include "sdk/levels.h"
 
 namespace toolcommon {
@@ -187,15 +188,10 @@ void DrawRubberBand(tProcParams* p, tRegionShape shape) {
     const POINT a = PixelOf(*p->pressPoint, *p->view);
     const POINT m = *p->mousePoint;
     if (p->dc) {
-        p->dc->SelectPen(Global.pens[PEN_RUBBER_BAND]);
-        p->dc->SelectNullBrush();
-        if (shape == tRegionShape::Rectangle) {
-            p->dc->Rectangle(a.x, a.y, m.x, m.y);
-        } else {
-            const int w = std::abs(a.x - m.x), h = std::abs(a.y - m.y);
-            p->dc->Ellipse(a.x - w, a.y - h, a.x + w, a.y + h);
-        }
-        p->dc->SetPen(0);  // the default pen back
+        if (shape == tRegionShape::Rectangle)
+            DrawRubberRectangle(*p->dc, a.x, a.y, m.x, m.y);
+        else
+            DrawRubberEllipse(*p->dc, a, a.x - m.x, a.y - m.y);
     }
     if (p->previousPoint) *p->previousPoint = ConvertFromScreen(m.x, m.y, p->view);
 }

@@ -47,6 +47,14 @@ QLCursor LoadToolCursor(int id) {
     return nullptr;
 }
 
+tModifierCursors LoadModifierCursors(int plain, int shift, int ctrl) {
+    tModifierCursors c;
+    c.plain = LoadToolCursor(plain);
+    c.shift = shift ? LoadToolCursor(shift) : c.plain;
+    c.ctrl = ctrl ? LoadToolCursor(ctrl) : c.plain;
+    return c;
+}
+
 DWORD SetToolCursors(qlmProcsSet* set, int id) {
     if (!set || !ToolModuleRecorded()) return 0;
     QLCursor c = LoadToolCursor(id);

@@ -30,6 +30,16 @@ bool ToolModuleRecorded();
 // The cursor of resource `id`, or NULL before the record or for an unknown id.
 QLCursor LoadToolCursor(int id);
 
+// The cursors of a tool for no key, Shift and Ctrl.
+struct tModifierCursors {
+    QLCursor plain;
+    QLCursor shift;
+    QLCursor ctrl;
+};
+// Loads resources `plain`, `shift` and `ctrl`; a 0 id for Shift or Ctrl
+// means the plain cursor serves.
+tModifierCursors LoadModifierCursors(int plain, int shift, int ctrl);
+
 // The cursor set-up shared by the tool plug-ins: when the module is recorded,
 // cursor resource `id` goes into the idle cursors (plain, Shift, Ctrl) and the
 // cursors shown while the right button is held; the left-button cursors stay

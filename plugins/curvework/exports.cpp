@@ -10,8 +10,7 @@
 namespace {
 
 DWORD Help(const char* proc) {
-    const curvework::tHelpText* h = curvework::FindHelpText(proc);
-    return h ? static_cast<DWORD>(toolcommon::ShowHelpBox(h->title, h->text)) : 0;
+    return toolcommon::ShowHelpText(curvework::FindHelpText(proc));
 }
 
 DWORD CreateCursors(qlmProcsSet* set) { return toolcommon::SetToolCursors(set, curvework::kCursorCreate); }

@@ -17,8 +17,7 @@
 namespace {
 
 DWORD Help(const char* proc) {
-    const reshaper::tHelpText* h = reshaper::FindHelpText(proc);
-    return h ? static_cast<DWORD>(toolcommon::ShowHelpBox(h->title, h->text)) : 0;
+    return toolcommon::ShowHelpText(reshaper::FindHelpText(proc));
 }
 
 }  // namespace

@@ -80,4 +80,18 @@ TEST_F(SplineDraw, RubberShapesUseTheRubberBandPenWithoutFilling) {
     EXPECT_FALSE(Inked(80, 105, 120, 135));  // hollow
 }
 
+TEST_F(SplineDraw, RubberRectangleIsAHollowOutlineAndTheDefaultPenComesBack) {
+    {
+        CDC dc(&image);
+        DrawRubberRectangle(dc, 40, 50, 160, 150);
+        // With the default pen and no brush nothing more is drawn.
+        dc.Rectangle(20, 20, 30, 30);
+    }
+    EXPECT_TRUE(Inked(90, 50, 110, 50));     // top edge
+    EXPECT_TRUE(Inked(159, 90, 159, 110));   // right edge, inside the right bound
+    EXPECT_TRUE(Inked(90, 149, 110, 149));   // bottom edge
+    EXPECT_FALSE(Inked(45, 55, 155, 145));   // hollow
+    EXPECT_FALSE(Inked(161, 50, 199, 150));  // nothing beyond
+}
+
 }  // namespace

@@ -31,6 +31,15 @@ qlmProcsSet BindToolProcedure(QLModule module, const std::string& proc, intptr_t
     return set;
 }
 
+int BoundHandlerCount(const qlmProcsSet& set) {
+    const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
+                              set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
+                              set.postMode, set.onKey, set.onHelp};
+    int bound = 0;
+    for (tProcedure p : all) bound += p ? 1 : 0;
+    return bound;
+}
+
 tObject MakePointsObject(const char* name, std::initializer_list<tPOINT> points) {
     tObject o(name);
     for (const tPOINT& p : points) o.vertices.AddVertex(p, {0, 0, 1});

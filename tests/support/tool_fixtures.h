@@ -13,6 +13,9 @@ namespace qltest {
 // P + each handler suffix, then P + "CustomCursors" (after GetProcsAmount,
 // which records the module).  Both module slots are the module.
 qlmProcsSet BindToolProcedure(QLModule module, const std::string& proc, intptr_t ownerId);
+// How many of the set's handler slots (the buttons, the moves, Pre/PostMode,
+// OnKey and OnHelp) are bound.
+int BoundHandlerCount(const qlmProcsSet& set);
 
 // An object with one vertex per point (normal +z), frame the identity.
 tObject MakePointsObject(const char* name, std::initializer_list<tPOINT> points);

@@ -11,34 +11,16 @@
 namespace cwtest {
 
 QLModule Curvework() {
-    static QLModule module = [] {
-        const std::string path = std::string(QUILLON_BIN_DIR) + "/Plugins/curvework.qlp";
-        std::string error;
-        QLModule m = platform::loadModule(path, &error);
-        if (!m) ADD_FAILURE() << "cannot load " << path << ": " << error;
-        return m;
-    }();
+    static QLModule module = qltest::LoadBuiltPlugin("curvework.qlp");
     return module;
 }
 
-CurveworkTest::CurveworkTest() {
-    scene.SetBusy(0);
-    host.Attach(scene);
-    prompts.allowUnusedAnswers();
-}
-
-CurveworkTest::~CurveworkTest() { scene.Tools().ActivateProc(nullptr); }
-
 void CurveworkTest::Activate(const std::string& proc) {
-    procs = qltest::BindToolProcedure(Curvework(), proc, 2000);
-    scene.Tools().ActivateProc(&procs);
+    ActivateBound(Curvework(), proc, 2000);
 }
 
 tVertReference* CurveworkTest::AddSpline(std::initializer_list<tPOINT> points, bool closed) {
-    tVertReference* s = Splines().CreateNewSpline();
-    for (const tPOINT& p : points) s->AddVertex(p);
-    s->closed = closed ? 1 : 0;
-    return s;
+    return qltest::AddSpline(Splines(), points, closed);
 }
 
 std::vector<tPOINT> CurveworkTest::Points(int i) {
@@ -52,14 +34,6 @@ tProcParams* CurveworkTest::Direct(qlmViewDescriptor* view, int x, int y) {
     directMouse = {x, y};
     scene.cursorPoint = ConvertFromScreen(x, y, view);
     return qltest::PointParamsAtScene(scene, view, &directMouse, &directKeys);
-}
-
-::testing::AssertionResult Near(const tPOINT& e, const tPOINT& a, float tolerance) {
-    if (std::fabs(e.x - a.x) <= tolerance && std::fabs(e.y - a.y) <= tolerance && std::fabs(e.z - a.z) <= tolerance)
-        return ::testing::AssertionSuccess();
-    char text[160];
-    std::snprintf(text, sizeof text, "expected (%g, %g, %g), got (%g, %g, %g)", e.x, e.y, e.z, a.x, a.y, a.z);
-    return ::testing::AssertionFailure() << text;
 }
 
 ::testing::AssertionResult SamePoints(const std::vector<tPOINT>& e, const std::vector<tPOINT>& a) {

@@ -15,6 +15,7 @@
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 
 namespace cwtest {
@@ -25,11 +26,8 @@ F Export(const char* name) {
     return reinterpret_cast<F>(platform::moduleExport(Curvework(), name));
 }
 
-class CurveworkTest : public ::testing::Test {
+class CurveworkTest : public qltest::ToolSceneTest {
 protected:
-    CurveworkTest();
-    ~CurveworkTest() override;
-
     // Activates procedure P (its PreMode runs: the spline vertex level).
     void Activate(const std::string& proc);
     tSplines& Splines() { return *scene.Splines(); }
@@ -40,16 +38,11 @@ protected:
     // The parameter block for a direct handler call at pixel (x, y) of `view`.
     tProcParams* Direct(qlmViewDescriptor* view, int x, int y);
 
-    qltest::SceneStateGuard guard;
-    qltest::ScriptedPrompts prompts;
-    CScene scene;
-    qltest::FakeHost host;
-    qlmProcsSet procs = {};
     POINT directMouse = {0, 0};
     int directKeys = 0;
 };
 
-::testing::AssertionResult Near(const tPOINT& expected, const tPOINT& actual, float tolerance = 1e-4f);
+using qltest::Near;
 // The points of a spline against the expected ones, in order.
 ::testing::AssertionResult SamePoints(const std::vector<tPOINT>& expected, const std::vector<tPOINT>& actual);
 

@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "sdk/plugin.h"
 #include "support/tool_fixtures.h"
+#include "support/toolbox_placement.h"
 
 namespace {
 
@@ -54,11 +55,7 @@ TEST(CurveworkExports, ProbingAndTheProcedureTable) {
         EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
         EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), BP_MODE);
         const qlmProcsSet set = qltest::BindToolProcedure(cwtest::Curvework(), e.name, 1);
-        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
-                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
-                                  set.postMode, set.onKey, set.onHelp};
-        size_t bound = 0;
-        for (tProcedure p : all) bound += p ? 1 : 0;
+        const size_t bound = qltest::BoundHandlerCount(set);
         EXPECT_EQ(bound, e.handlers.size());
         for (const char* suffix : e.handlers)
             EXPECT_NE(platform::moduleExport(cwtest::Curvework(), (std::string(e.name) + suffix).c_str()), nullptr)
@@ -100,68 +97,13 @@ TEST(CurveworkExports, HelpBoxes) {
     prompts.backend().setMainWindow(nullptr);
 }
 
-// A main menu with nothing in it, and a tool box that records its buttons.
-class EmptyMenus : public IMenuHost {
-public:
-    int ItemCount(tMenuHandle) override { return 0; }
-    int ItemId(tMenuHandle, int) override { return MENU_ID_SEPARATOR; }
-    std::string ItemText(tMenuHandle, int) override { return {}; }
-    tMenuHandle SubMenu(tMenuHandle, int) override { return nullptr; }
-    tMenuHandle InsertSubMenu(tMenuHandle, int, const std::string&) override { return nullptr; }
-    void AppendItem(tMenuHandle, int, const std::string&, bool) override {}
-    void AppendSeparator(tMenuHandle) override {}
-    void EnableItem(tMenuHandle, int, bool) override {}
-    void CheckItem(tMenuHandle, int, bool) override {}
-    bool IsItemChecked(tMenuHandle, int) override { return false; }
-};
-
-class RecordingToolbox : public ISideToolbox {
-public:
-    struct Button {
-        std::string folder;
-        std::string label;
-        std::unique_ptr<qlmProcsSet> set;
-    };
-    std::vector<std::unique_ptr<std::string>> folders;
-    std::vector<Button> buttons;
-
-    tToolboxFolder AddFolder(const std::string& path) override {
-        for (auto& f : folders)
-            if (*f == path) return f.get();
-        folders.push_back(std::make_unique<std::string>(path));
-        return folders.back().get();
-    }
-    void AddButton(tToolboxFolder folder, bool, const std::string& label, const std::string&,
-                   std::unique_ptr<qlmProcsSet> set) override {
-        buttons.push_back({*static_cast<std::string*>(folder), label, std::move(set)});
-    }
-    void HighlightActive(const tOwnerList&) override {}
-    void Refresh() override {}
-};
-
 TEST(CurveworkLoading, SevenButtonsUnderTheSplineFolders) {
     qltest::SceneStateGuard guard;
     qltest::ScriptedPrompts prompts;
     hArrowCursor = platform::arrowCursor();
-    CPluginManager plugins;
-    ASSERT_EQ(plugins.ProbePlugin(std::string(QUILLON_BIN_DIR) + "/Plugins/", "curvework.qlp"), 1);
-    CScene scene;
-    EmptyMenus menus;
-    int menuRoot = 0, popupRoot = 0;
-    RecordingToolbox toolbox;
-    tFrameServices services;
-    services.plugins = &plugins;
-    services.menus = &menus;
-    services.mainMenu = &menuRoot;
-    services.popupMenu = &popupRoot;
-    services.toolbox = &toolbox;
-    services.scene = &scene;
-    CToolBarSet toolBars{services};
-    CFloatBarSet floatBars{services};
-    CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
-    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
-    CProcedureLoader loader{services, toolBars, floatBars, mainProcs, popupProcs};
-    loader.LoadPluginProcs();
+    qltest::ToolboxPlacement placed(std::string(QUILLON_BIN_DIR) + "/Plugins/", "curvework.qlp");
+    ASSERT_EQ(placed.probed, 1);
+    const qltest::FakeToolbox& toolbox = placed.toolbox;
     ASSERT_EQ(toolbox.buttons.size(), std::size(kProcs));
     for (size_t i = 0; i < toolbox.buttons.size(); ++i) {
         const auto& b = toolbox.buttons[i];

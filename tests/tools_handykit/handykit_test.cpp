@@ -26,10 +26,12 @@
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
+#include "core_loader/loader_fakes.h"
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
 #include "support/tool_fixtures.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 #include "ui/bars/qt_bar_host.h"
 
@@ -49,28 +51,6 @@ QApplication& App() {
     static QApplication* app = new QApplication(gArgc, gArgv);  // lives to the end of the run
     return *app;
 }
-
-class EmptyMenus : public IMenuHost {
-public:
-    int ItemCount(tMenuHandle) override { return 0; }
-    int ItemId(tMenuHandle, int) override { return MENU_ID_SEPARATOR; }
-    std::string ItemText(tMenuHandle, int) override { return {}; }
-    tMenuHandle SubMenu(tMenuHandle, int) override { return nullptr; }
-    tMenuHandle InsertSubMenu(tMenuHandle, int, const std::string&) override { return nullptr; }
-    void AppendItem(tMenuHandle, int, const std::string&, bool) override {}
-    void AppendSeparator(tMenuHandle) override {}
-    void EnableItem(tMenuHandle, int, bool) override {}
-    void CheckItem(tMenuHandle, int, bool) override {}
-    bool IsItemChecked(tMenuHandle, int) override { return false; }
-};
-
-class NoToolbox : public ISideToolbox {
-public:
-    tToolboxFolder AddFolder(const std::string&) override { return this; }
-    void AddButton(tToolboxFolder, bool, const std::string&, const std::string&, std::unique_ptr<qlmProcsSet>) override {}
-    void HighlightActive(const tOwnerList&) override {}
-    void Refresh() override {}
-};
 
 // The active tool: counts its calls and keeps the mouse pixel of each.
 struct tToolRecord {
@@ -143,10 +123,7 @@ protected:
     // A click on a toolbar button as the user makes it.
     void Click(int i) { Button(i)->trigger(); }
 
-    void SetLevel(int level) {
-        CurrentState.SetLevel(level);
-        CurrentState.toolLevel = level;
-    }
+    void SetLevel(int level) { qltest::SetEditLevel(level); }
     // A marked triangle around pixels (160..200, 110..150) of the Front view,
     // and a second one at (260..300, 110..150).
     void BuildScene() {
@@ -174,9 +151,9 @@ protected:
     CScene scene;
     qltest::FakeHost host;
     CPluginManager plugins;
-    EmptyMenus menus;
-    NoToolbox toolbox;
-    int menuRoot = 0, popupRoot = 0;
+    qltest::FakeMenuHost menus;
+    qltest::FakeToolbox toolbox;
+    qltest::FakeMenu menuRoot, popupRoot;
     QMainWindow window;
     CQtBarHost barHost{&window};
     tFrameServices services;

@@ -48,11 +48,7 @@ TEST(LineupExports, ProbingAndTheProcedureTable) {
         EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
         EXPECT_EQ(platform::moduleExport(lutest::Lineup(), (std::string(e.name) + "CustomCursors").c_str()), nullptr);
         const qlmProcsSet set = qltest::BindToolProcedure(lutest::Lineup(), e.name, 1);
-        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
-                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
-                                  set.postMode, set.onKey, set.onHelp};
-        size_t bound = 0;
-        for (tProcedure p : all) bound += p ? 1 : 0;
+        const size_t bound = qltest::BoundHandlerCount(set);
         EXPECT_EQ(bound, e.handlers.size());
         for (const char* suffix : e.handlers)
             EXPECT_NE(platform::moduleExport(lutest::Lineup(), (std::string(e.name) + suffix).c_str()), nullptr)

@@ -12,33 +12,15 @@
 namespace lutest {
 
 QLModule Lineup() {
-    static QLModule module = [] {
-        const std::string path = std::string(QUILLON_BIN_DIR) + "/Plugins/lineup.qlp";
-        std::string error;
-        QLModule m = platform::loadModule(path, &error);
-        if (!m) ADD_FAILURE() << "cannot load " << path << ": " << error;
-        return m;
-    }();
+    static QLModule module = qltest::LoadBuiltPlugin("lineup.qlp");
     return module;
 }
 
-LineupTest::LineupTest() {
-    scene.SetBusy(0);
-    host.Attach(scene);
-    prompts.allowUnusedAnswers();
-}
-
-LineupTest::~LineupTest() { scene.Tools().ActivateProc(nullptr); }
-
 void LineupTest::Activate(const std::string& proc) {
-    procs = qltest::BindToolProcedure(Lineup(), proc, 3000);
-    scene.Tools().ActivateProc(&procs);
+    ActivateBound(Lineup(), proc, 3000);
 }
 
-void LineupTest::SetLevel(int level) {
-    CurrentState.SetLevel(level);
-    CurrentState.toolLevel = level;
-}
+void LineupTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 
 int LineupTest::AddMarked(std::initializer_list<tPOINT> points) {
     tObject o = qltest::MakePointsObject("points", points);
@@ -52,14 +34,6 @@ tProcParams* LineupTest::Direct(qlmViewDescriptor* view, int x, int y, int keys)
     directKeys = keys;
     scene.cursorPoint = ConvertFromScreen(x, y, view);
     return qltest::PointParamsAtScene(scene, view, &directMouse, &directKeys);
-}
-
-::testing::AssertionResult Near(const tPOINT& e, const tPOINT& a, float tolerance) {
-    if (std::fabs(e.x - a.x) <= tolerance && std::fabs(e.y - a.y) <= tolerance && std::fabs(e.z - a.z) <= tolerance)
-        return ::testing::AssertionSuccess();
-    char text[160];
-    std::snprintf(text, sizeof text, "expected (%g, %g, %g), got (%g, %g, %g)", e.x, e.y, e.z, a.x, a.y, a.z);
-    return ::testing::AssertionFailure() << text;
 }
 
 float LineDistance(const tPOINT& a, const tPOINT& b, const tPOINT& p) {

@@ -14,6 +14,7 @@
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 
 namespace lutest {
@@ -24,11 +25,8 @@ F Export(const char* name) {
     return reinterpret_cast<F>(platform::moduleExport(Lineup(), name));
 }
 
-class LineupTest : public ::testing::Test {
+class LineupTest : public qltest::ToolSceneTest {
 protected:
-    LineupTest();
-    ~LineupTest() override;
-
     void Activate(const std::string& proc);
     // The editing level, for the scene and the active tool alike.
     void SetLevel(int level);
@@ -39,16 +37,11 @@ protected:
     // The parameter block for a direct handler call at pixel (x, y) of `view`.
     tProcParams* Direct(qlmViewDescriptor* view, int x, int y, int keys = 0);
 
-    qltest::SceneStateGuard guard;
-    qltest::ScriptedPrompts prompts;
-    CScene scene;
-    qltest::FakeHost host;
-    qlmProcsSet procs = {};
     POINT directMouse = {0, 0};
     int directKeys = 0;
 };
 
-::testing::AssertionResult Near(const tPOINT& expected, const tPOINT& actual, float tolerance = 1e-4f);
+using qltest::Near;
 // Distance of p from the line through a and b, and from the plane through p0, p1, p2.
 float LineDistance(const tPOINT& a, const tPOINT& b, const tPOINT& p);
 float PlaneDistance(const tPOINT& p0, const tPOINT& p1, const tPOINT& p2, const tPOINT& p);

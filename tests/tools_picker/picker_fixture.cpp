@@ -27,23 +27,13 @@ std::string States(const tAbstract& e) {
     return s;
 }
 
-PickerTest::PickerTest() : front(qltest::FrontView()) {
-    scene.SetBusy(0);
-    host.Attach(scene);
-    prompts.allowUnusedAnswers();
-}
-
-PickerTest::~PickerTest() { scene.Tools().ActivateProc(nullptr); }
+PickerTest::PickerTest() : front(qltest::FrontView()) {}
 
 void PickerTest::Activate(const std::string& proc) {
-    procs = qltest::BindToolProcedure(Picker(), proc, 1000);
-    scene.Tools().ActivateProc(&procs);
+    ActivateBound(Picker(), proc, 1000);
 }
 
-void PickerTest::SetLevel(int level) {
-    CurrentState.SetLevel(level);
-    CurrentState.toolLevel = level;
-}
+void PickerTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 
 int PickerTest::Add(const tObject& o) { return scene.Objects()->AddObject(&o); }
 

@@ -12,6 +12,7 @@
 #include "sdk/procsset.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 
 namespace pktest {
@@ -28,10 +29,9 @@ F Export(const char* name) {
 // readable comparisons.
 std::string States(const tAbstract& e);
 
-class PickerTest : public ::testing::Test {
+class PickerTest : public qltest::ToolSceneTest {
 protected:
     PickerTest();
-    ~PickerTest() override;
 
     // Activates procedure P of the plug-in.
     void Activate(const std::string& proc);
@@ -44,11 +44,6 @@ protected:
     // A handler of the plug-in called directly with the keys and the view.
     DWORD Call(const char* exportName, int keys = 0, qlmViewDescriptor* view = nullptr);
 
-    qltest::SceneStateGuard guard;
-    qltest::ScriptedPrompts prompts;
-    CScene scene;
-    qltest::FakeHost host;
-    qlmProcsSet procs = {};
     qlmViewDescriptor front;
     POINT mouse = {0, 0};
     int keys = 0;

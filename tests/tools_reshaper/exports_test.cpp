@@ -8,7 +8,9 @@
 #include "platform/prompt.h"
 #include "reshaper_fixture.h"
 #include "sdk/plugin.h"
+#include "support/fresh_plugin.h"
 #include "support/temp_folders.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -98,11 +100,7 @@ TEST(ReshaperExports, ProcedureTableAndHandlers) {
         }
         // No handler beyond the procedure's own (a missing one leaves its slot empty).
         const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), Validated(e.name));
-        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
-                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
-                                  set.postMode, set.onKey, set.onHelp};
-        int bound = 0;
-        for (tProcedure p : all) bound += p ? 1 : 0;
+        const int bound = qltest::BoundHandlerCount(set);
         EXPECT_EQ(bound, handlers - 1);  // CustomCursors is not a handler slot
     }
     // Past the last procedure: no name and no hint; folders follow the index.
@@ -118,27 +116,9 @@ TEST(ReshaperExports, ProcedureTableAndHandlers) {
 }
 
 // A fresh copy of the plug-in, so that nothing has probed it yet.
-class FreshReshaper : public ::testing::Test {
+class FreshReshaper : public qltest::FreshPluginTest {
 protected:
-    void SetUp() override {
-        path_ = folder_.copyPlugin("Plugins", "reshaper.qlp");
-        ASSERT_FALSE(path_.empty());
-        module_ = platform::loadModule(path_);
-        ASSERT_NE(module_, nullptr);
-    }
-    void TearDown() override {
-        if (module_) {
-            EXPECT_TRUE(platform::unloadModule(module_));
-        }
-    }
-    template <typename F>
-    F Get(const char* name) {
-        return reinterpret_cast<F>(platform::moduleExport(module_, name));
-    }
-
-    qltest::TempProgramFolder folder_;
-    std::string path_;
-    QLModule module_ = nullptr;
+    FreshReshaper() : FreshPluginTest("reshaper.qlp") {}
 };
 
 TEST_F(FreshReshaper, CursorsWaitForTheProbeAndFillIdleAndLeftSlots) {

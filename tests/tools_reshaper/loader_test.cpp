@@ -13,73 +13,17 @@
 #include "platform/cursor.h"
 #include "reshaper_fixture.h"
 #include "support/scripted_prompts.h"
+#include "support/toolbox_placement.h"
 
 namespace {
-
-// A main menu with nothing in it: the reshaper places no menu items.
-class EmptyMenus : public IMenuHost {
-public:
-    int ItemCount(tMenuHandle) override { return 0; }
-    int ItemId(tMenuHandle, int) override { return MENU_ID_SEPARATOR; }
-    std::string ItemText(tMenuHandle, int) override { return {}; }
-    tMenuHandle SubMenu(tMenuHandle, int) override { return nullptr; }
-    tMenuHandle InsertSubMenu(tMenuHandle, int, const std::string&) override { return nullptr; }
-    void AppendItem(tMenuHandle, int, const std::string&, bool) override {}
-    void AppendSeparator(tMenuHandle) override {}
-    void EnableItem(tMenuHandle, int, bool) override {}
-    void CheckItem(tMenuHandle, int, bool) override {}
-    bool IsItemChecked(tMenuHandle, int) override { return false; }
-};
-
-class RecordingToolbox : public ISideToolbox {
-public:
-    struct Button {
-        std::string folder;
-        bool toggleable;
-        std::string label;
-        std::string hint;
-        std::unique_ptr<qlmProcsSet> set;
-    };
-    std::vector<std::unique_ptr<std::string>> folders;
-    std::vector<Button> buttons;
-
-    tToolboxFolder AddFolder(const std::string& path) override {
-        for (auto& f : folders)
-            if (*f == path) return f.get();
-        folders.push_back(std::make_unique<std::string>(path));
-        return folders.back().get();
-    }
-    void AddButton(tToolboxFolder folder, bool toggleable, const std::string& label, const std::string& hint,
-                   std::unique_ptr<qlmProcsSet> set) override {
-        buttons.push_back({*static_cast<std::string*>(folder), toggleable, label, hint, std::move(set)});
-    }
-    void HighlightActive(const tOwnerList&) override {}
-    void Refresh() override {}
-};
 
 TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     qltest::SceneStateGuard guard;
     qltest::ScriptedPrompts prompts;
     hArrowCursor = platform::arrowCursor();
-    CPluginManager plugins;
-    ASSERT_EQ(plugins.ProbePlugin(std::string(QUILLON_BIN_DIR) + "/Plugins/", "reshaper.qlp"), 1);
-    CScene scene;
-    EmptyMenus menus;
-    int menuRoot = 0, popupRoot = 0;
-    RecordingToolbox toolbox;
-    tFrameServices services;
-    services.plugins = &plugins;
-    services.menus = &menus;
-    services.mainMenu = &menuRoot;
-    services.popupMenu = &popupRoot;
-    services.toolbox = &toolbox;
-    services.scene = &scene;
-    CToolBarSet toolBars{services};
-    CFloatBarSet floatBars{services};
-    CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
-    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
-    CProcedureLoader loader{services, toolBars, floatBars, mainProcs, popupProcs};
-    loader.LoadPluginProcs();
+    qltest::ToolboxPlacement placed(std::string(QUILLON_BIN_DIR) + "/Plugins/", "reshaper.qlp");
+    ASSERT_EQ(placed.probed, 1);
+    const qltest::FakeToolbox& toolbox = placed.toolbox;
 
     const char* names[] = {"Move",      "Rotate",    "Scale",    "Mirror",   "Break",     "Reorient",
                            "Delete",    "Normalize", "Rotation", "Scaleing", "Flip",      "Calculate",

@@ -33,12 +33,7 @@ tObject MakePoints(const char* name, std::initializer_list<tPOINT> points) {
 
 tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) { return qltest::MakeMeshObject(name, points); }
 
-ReshaperTest::ReshaperTest() {
-    scene.SetBusy(0);
-    host.Attach(scene);
-    Axis = {0, 0, 0};
-    prompts.allowUnusedAnswers();
-}
+ReshaperTest::ReshaperTest() { Axis = {0, 0, 0}; }
 
 ReshaperTest::~ReshaperTest() {
     scene.Tools().ActivateProc(nullptr);
@@ -50,10 +45,7 @@ void ReshaperTest::Activate(const std::string& proc) {
     scene.Tools().ActivateProc(&procs);
 }
 
-void ReshaperTest::SetLevel(int level) {
-    CurrentState.SetLevel(level);
-    CurrentState.toolLevel = level;
-}
+void ReshaperTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 
 int ReshaperTest::Add(const tObject& o) { return scene.Objects()->AddObject(&o); }
 
@@ -62,18 +54,7 @@ tProcParams* ReshaperTest::Direct(qlmViewDescriptor* view, POINT* mouse, int* ke
 }
 
 tVertReference* ReshaperTest::AddSpline(std::initializer_list<tPOINT> points, bool closed) {
-    tVertReference* s = Splines().CreateNewSpline();
-    for (const tPOINT& p : points) s->AddVertex(p);
-    s->closed = closed ? 1 : 0;
-    return s;
-}
-
-::testing::AssertionResult Near(const tPOINT& e, const tPOINT& a, float tolerance) {
-    if (std::fabs(e.x - a.x) <= tolerance && std::fabs(e.y - a.y) <= tolerance && std::fabs(e.z - a.z) <= tolerance)
-        return ::testing::AssertionSuccess();
-    char text[160];
-    std::snprintf(text, sizeof text, "expected (%g, %g, %g), got (%g, %g, %g)", e.x, e.y, e.z, a.x, a.y, a.z);
-    return ::testing::AssertionFailure() << text;
+    return qltest::AddSpline(Splines(), points, closed);
 }
 
 }  // namespace rstest

@@ -14,6 +14,7 @@
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 
 namespace rstest {
@@ -33,7 +34,7 @@ tObject MakePoints(const char* name, std::initializer_list<tPOINT> points);
 // A triangle per three points.
 tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points);
 
-class ReshaperTest : public ::testing::Test {
+class ReshaperTest : public qltest::ToolSceneTest {
 protected:
     ReshaperTest();
     ~ReshaperTest() override;
@@ -52,15 +53,9 @@ protected:
     // A spline through the points, closed or open; returns it.
     tVertReference* AddSpline(std::initializer_list<tPOINT> points, bool closed = false);
 
-    qltest::SceneStateGuard guard;
-    qltest::ScriptedPrompts prompts;
-    CScene scene;
-    qltest::FakeHost host;
-    qlmProcsSet procs = {};
 };
 
-// Point equality within a tolerance, with a readable message.
-::testing::AssertionResult Near(const tPOINT& expected, const tPOINT& actual, float tolerance = 1e-4f);
+using qltest::Near;
 
 }  // namespace rstest
 

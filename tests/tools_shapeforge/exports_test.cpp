@@ -12,7 +12,10 @@
 #include "platform/module.h"
 #include "sdk/plugin.h"
 #include "shapeforge_fixture.h"
+#include "support/fresh_plugin.h"
 #include "support/temp_folders.h"
+#include "support/tool_fixtures.h"
+#include "support/toolbox_placement.h"
 
 namespace {
 
@@ -72,11 +75,7 @@ TEST(ShapeforgeExports, ProcedureTableAndHandlers) {
         EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
         EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), i == 10 ? 2u : BP_MODE);
         const qlmProcsSet set = sftest::BindProcedure(e.valid);
-        const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
-                                  set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
-                                  set.postMode, set.onKey, set.onHelp};
-        int bound = 0;
-        for (tProcedure p : all) bound += p ? 1 : 0;
+        const int bound = qltest::BoundHandlerCount(set);
         EXPECT_EQ(bound, static_cast<int>(e.handlers.size()));
         for (const char* suffix : e.handlers)
             EXPECT_NE(platform::moduleExport(sftest::Shapeforge(), (std::string(e.valid) + suffix).c_str()), nullptr)
@@ -93,31 +92,14 @@ TEST(ShapeforgeExports, ProcedureTableAndHandlers) {
     EXPECT_STREQ(folder(99), kFaces);
 }
 
-class FreshShapeforge : public ::testing::Test {
+class FreshShapeforge : public qltest::FreshPluginTest {
 protected:
-    void SetUp() override {
-        path_ = folder_.copyPlugin("Plugins", "shapeforge.qlp");
-        ASSERT_FALSE(path_.empty());
-        module_ = platform::loadModule(path_);
-        ASSERT_NE(module_, nullptr);
-    }
-    void TearDown() override {
-        if (module_) {
-            EXPECT_TRUE(platform::unloadModule(module_));
-        }
-    }
-    template <typename F>
-    F Get(const char* name) {
-        return reinterpret_cast<F>(platform::moduleExport(module_, name));
-    }
+    FreshShapeforge() : FreshPluginTest("shapeforge.qlp") {}
     qlmProcsSet Cursors(const char* proc) {
         qlmProcsSet set = {};
         Get<tCustomCursorsProc>((std::string(proc) + "CustomCursors").c_str())(&set);
         return set;
     }
-    qltest::TempProgramFolder folder_;
-    std::string path_;
-    QLModule module_ = nullptr;
 };
 
 TEST_F(FreshShapeforge, CursorGroupsAfterTheProbe) {
@@ -188,67 +170,13 @@ TEST_F(ShapeforgeHelp, InformationBoxesWithTheToolsTexts) {
 
 // ---- the procedure loader ----
 
-class EmptyMenus : public IMenuHost {
-public:
-    int ItemCount(tMenuHandle) override { return 0; }
-    int ItemId(tMenuHandle, int) override { return MENU_ID_SEPARATOR; }
-    std::string ItemText(tMenuHandle, int) override { return {}; }
-    tMenuHandle SubMenu(tMenuHandle, int) override { return nullptr; }
-    tMenuHandle InsertSubMenu(tMenuHandle, int, const std::string&) override { return nullptr; }
-    void AppendItem(tMenuHandle, int, const std::string&, bool) override {}
-    void AppendSeparator(tMenuHandle) override {}
-    void EnableItem(tMenuHandle, int, bool) override {}
-    void CheckItem(tMenuHandle, int, bool) override {}
-    bool IsItemChecked(tMenuHandle, int) override { return false; }
-};
-
-class RecordingToolbox : public ISideToolbox {
-public:
-    struct Button {
-        std::string folder;
-        bool toggleable;
-        std::string label;
-        std::unique_ptr<qlmProcsSet> set;
-    };
-    std::vector<std::unique_ptr<std::string>> folders;
-    std::vector<Button> buttons;
-    tToolboxFolder AddFolder(const std::string& path) override {
-        for (auto& f : folders)
-            if (*f == path) return f.get();
-        folders.push_back(std::make_unique<std::string>(path));
-        return folders.back().get();
-    }
-    void AddButton(tToolboxFolder folder, bool toggleable, const std::string& label, const std::string&,
-                   std::unique_ptr<qlmProcsSet> set) override {
-        buttons.push_back({*static_cast<std::string*>(folder), toggleable, label, std::move(set)});
-    }
-    void HighlightActive(const tOwnerList&) override {}
-    void Refresh() override {}
-};
-
 TEST(ShapeforgeLoading, FifteenButtonsUnderTheirFolders) {
     qltest::SceneStateGuard guard;
     qltest::ScriptedPrompts prompts;
     hArrowCursor = platform::arrowCursor();
-    CPluginManager plugins;
-    ASSERT_EQ(plugins.ProbePlugin(std::string(QUILLON_BIN_DIR) + "/Plugins/", "shapeforge.qlp"), 1);
-    CScene scene;
-    EmptyMenus menus;
-    int menuRoot = 0, popupRoot = 0;
-    RecordingToolbox toolbox;
-    tFrameServices services;
-    services.plugins = &plugins;
-    services.menus = &menus;
-    services.mainMenu = &menuRoot;
-    services.popupMenu = &popupRoot;
-    services.toolbox = &toolbox;
-    services.scene = &scene;
-    CToolBarSet toolBars{services};
-    CFloatBarSet floatBars{services};
-    CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
-    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
-    CProcedureLoader loader{services, toolBars, floatBars, mainProcs, popupProcs};
-    loader.LoadPluginProcs();
+    qltest::ToolboxPlacement placed(std::string(QUILLON_BIN_DIR) + "/Plugins/", "shapeforge.qlp");
+    ASSERT_EQ(placed.probed, 1);
+    const qltest::FakeToolbox& toolbox = placed.toolbox;
     ASSERT_EQ(toolbox.buttons.size(), std::size(kProcs));
     for (size_t i = 0; i < std::size(kProcs); ++i) {
         const auto& b = toolbox.buttons[i];

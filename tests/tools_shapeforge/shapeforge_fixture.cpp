@@ -13,23 +13,14 @@
 namespace sftest {
 
 QLModule Shapeforge() {
-    static QLModule module = [] {
-        const std::string path = std::string(QUILLON_BIN_DIR) + "/Plugins/shapeforge.qlp";
-        std::string error;
-        QLModule m = platform::loadModule(path, &error);
-        if (!m) ADD_FAILURE() << "cannot load " << path << ": " << error;
-        return m;
-    }();
+    static QLModule module = qltest::LoadBuiltPlugin("shapeforge.qlp");
     return module;
 }
 
 qlmProcsSet BindProcedure(const std::string& proc) { return qltest::BindToolProcedure(Shapeforge(), proc, 2000); }
 
 ShapeforgeTest::ShapeforgeTest() {
-    scene.SetBusy(0);
-    host.Attach(scene);
     Axis = {0, 0, 0};
-    prompts.allowUnusedAnswers();
     NameAnswers(IDOK);
 }
 
@@ -59,30 +50,16 @@ void ShapeforgeTest::Activate(const std::string& proc) {
     scene.Tools().ActivateProc(&procs);
 }
 
-void ShapeforgeTest::SetLevel(int level) {
-    CurrentState.SetLevel(level);
-    CurrentState.toolLevel = level;
-}
+void ShapeforgeTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 
 int ShapeforgeTest::Add(const tObject& o) { return scene.Objects()->AddObject(&o); }
 
 tVertReference* ShapeforgeTest::AddSpline(std::initializer_list<tPOINT> points, bool closed) {
-    tVertReference* s = Splines().CreateNewSpline();
-    for (const tPOINT& p : points) s->AddVertex(p);
-    s->closed = closed ? 1 : 0;
-    return s;
+    return qltest::AddSpline(Splines(), points, closed);
 }
 
 tProcParams* ShapeforgeTest::Direct(qlmViewDescriptor* view, POINT* mouse, int* keys) {
     return qltest::PointParamsAtScene(scene, view, mouse, keys);
-}
-
-::testing::AssertionResult Near(const tPOINT& e, const tPOINT& a, float tolerance) {
-    if (std::fabs(e.x - a.x) <= tolerance && std::fabs(e.y - a.y) <= tolerance && std::fabs(e.z - a.z) <= tolerance)
-        return ::testing::AssertionSuccess();
-    char text[160];
-    std::snprintf(text, sizeof text, "expected (%g, %g, %g), got (%g, %g, %g)", e.x, e.y, e.z, a.x, a.y, a.z);
-    return ::testing::AssertionFailure() << text;
 }
 
 ::testing::AssertionResult FacesValid(const tObject& o) {

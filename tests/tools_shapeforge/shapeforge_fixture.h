@@ -13,6 +13,7 @@
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 
 namespace sftest {
@@ -24,7 +25,7 @@ F Export(const char* name) {
 }
 qlmProcsSet BindProcedure(const std::string& proc);
 
-class ShapeforgeTest : public ::testing::Test {
+class ShapeforgeTest : public qltest::ToolSceneTest {
 protected:
     ShapeforgeTest();
     ~ShapeforgeTest() override;
@@ -46,16 +47,11 @@ protected:
     void NameAnswers(int result, int horizontal = kKeep, int vertical = kKeep, const char* name = nullptr);
     int UndoCount() { return scene.UndoStack()->UndoCount(); }
 
-    qltest::SceneStateGuard guard;
-    qltest::ScriptedPrompts prompts;
-    CScene scene;
-    qltest::FakeHost host;
-    qlmProcsSet procs = {};
     std::string lastName;  // the name the dialog was shown
     int shownHorizontal = 0, shownVertical = 0;
 };
 
-::testing::AssertionResult Near(const tPOINT& expected, const tPOINT& actual, float tolerance = 1e-4f);
+using qltest::Near;
 // Every corner of every face names a vertex of the object.
 ::testing::AssertionResult FacesValid(const tObject& o);
 

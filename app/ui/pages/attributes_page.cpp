@@ -13,16 +13,11 @@
 #include "platform/prompt.h"
 #include "ui/dialogs/qt_translation.h"
 #include "ui/pages/page_help.h"
+#include "ui/pages/page_widgets.h"
 #include "ui/dialogs/service_dialog.h"
 #include "ui/settings/property_sheet.h"
 
 namespace {
-
-QLabel* Static(const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setObjectName(QString::number(IDC_STATIC_TEXT));
-    return l;
-}
 
 QLineEdit* Field(int id, QWidget* parent, bool readOnly) {
     auto* e = new QLineEdit(parent);
@@ -31,51 +26,41 @@ QLineEdit* Field(int id, QWidget* parent, bool readOnly) {
     return e;
 }
 
-QCheckBox* ThreeStateBox(int id, const char* text, QWidget* parent) {
-    auto* b = new QCheckBox(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::number(id));
-    b->setTristate(true);
-    return b;
-}
-
-tThreeState StateOf(const QCheckBox* box) { return static_cast<tThreeState>(box->checkState()); }
-void SetState(QCheckBox* box, tThreeState state) { box->setCheckState(static_cast<Qt::CheckState>(state)); }
-
 }  // namespace
 
 CAttributesPage::CAttributesPage() : CPropertyPage(IDD_ATTRIBUTES_PAGE, "Attributes") {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Static("Name:", this), 0, 0);
+    grid->addWidget(PageStatic("Name:", this), 0, 0);
     name_ = Field(IDC_ATTR_NAME, this, false);
     name_->setMaxLength(63);
     grid->addWidget(name_, 0, 1, 1, 3);
-    grid->addWidget(Static("Vertices:", this), 1, 0);
+    grid->addWidget(PageStatic("Vertices:", this), 1, 0);
     vertices_ = Field(IDC_ATTR_VERTICES, this, true);
     grid->addWidget(vertices_, 1, 1);
-    grid->addWidget(Static("Faces:", this), 1, 2);
+    grid->addWidget(PageStatic("Faces:", this), 1, 2);
     faces_ = Field(IDC_ATTR_FACES, this, true);
     grid->addWidget(faces_, 1, 3);
-    hide_ = ThreeStateBox(IDC_ATTR_HIDE, "Hide", this);
-    disable_ = ThreeStateBox(IDC_ATTR_DISABLE, "Disable", this);
+    hide_ = PageThreeStateBox(IDC_ATTR_HIDE, "Hide", this);
+    disable_ = PageThreeStateBox(IDC_ATTR_DISABLE, "Disable", this);
     grid->addWidget(hide_, 2, 0);
     grid->addWidget(disable_, 2, 1);
-    grid->addWidget(Static("Material:", this), 3, 0);
+    grid->addWidget(PageStatic("Material:", this), 3, 0);
     material_ = new QComboBox(this);
     material_->setObjectName(QString::number(IDC_ATTR_MATERIAL));
     grid->addWidget(material_, 3, 1, 1, 3);
-    grid->addWidget(Static("Meaningful for:", this), 4, 0);
+    grid->addWidget(PageStatic("Meaningful for:", this), 4, 0);
     meaning_ = new QComboBox(this);
     meaning_->setObjectName(QString::number(IDC_ATTR_MEANING));
     grid->addWidget(meaning_, 4, 1, 1, 3);
     const char* flagNames[4] = {"Flag1", "Flag2", "Flag3", "Flag4"};
     for (size_t i = 0; i < flags_.size(); ++i) {
-        flags_[i] = ThreeStateBox(kAttributeFlagIds[i], flagNames[i], this);
+        flags_[i] = PageThreeStateBox(kAttributeFlagIds[i], flagNames[i], this);
         grid->addWidget(flags_[i], 5 + int(i) / 2, int(i % 2) * 2, 1, 2);
     }
     const char* dimensionNames[3] = {"Width (X)", "Height (Y)", "Length (Z)"};
     const int dimensionIds[3] = {IDC_ATTR_WIDTH, IDC_ATTR_HEIGHT, IDC_ATTR_LENGTH};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(Static(dimensionNames[i], this), 7 + i, 0);
+        grid->addWidget(PageStatic(dimensionNames[i], this), 7 + i, 0);
         dimensions_[size_t(i)] = Field(dimensionIds[i], this, true);
         grid->addWidget(dimensions_[size_t(i)], 7 + i, 1);
     }
@@ -95,9 +80,9 @@ void CAttributesPage::OnInitDialog() {
     for (const tMaterialItem& item : view.materials) material_->addItem(ToQString(item.text), item.data);
     material_->setCurrentIndex(view.materialSelection);
     material_->setEnabled(view.materialsEnabled);
-    SetState(hide_, view.hide);
-    SetState(disable_, view.disable);
-    for (size_t i = 0; i < flags_.size(); ++i) SetState(flags_[i], view.misc[i]);
+    SetBoxState(hide_, view.hide);
+    SetBoxState(disable_, view.disable);
+    for (size_t i = 0; i < flags_.size(); ++i) SetBoxState(flags_[i], view.misc[i]);
     for (size_t i = 0; i < dimensions_.size(); ++i) dimensions_[i]->setText(ToQString(view.dimensions[i]));
     meanings_ = s.plugins ? s.plugins->MiscFlagNames() : std::vector<tMiscFlagNames>{StandardMiscFlagNames()};
     {
@@ -131,9 +116,9 @@ void CAttributesPage::OnOK() {
     meanings_.clear();
     tAttributesEdits edits;
     edits.name = FromQString(name_->text());
-    edits.hide = StateOf(hide_);
-    edits.disable = StateOf(disable_);
-    for (size_t i = 0; i < flags_.size(); ++i) edits.misc[i] = StateOf(flags_[i]);
+    edits.hide = BoxState(hide_);
+    edits.disable = BoxState(disable_);
+    for (size_t i = 0; i < flags_.size(); ++i) edits.misc[i] = BoxState(flags_[i]);
     const QVariant data = material_->currentData();
     edits.materialData = data.isValid() ? data.toInt() : kMultipleMaterialsData;
     logic_.OnOK(edits);

@@ -11,16 +11,11 @@
 
 #include "ui/dialogs/qt_translation.h"
 #include "ui/pages/page_help.h"
+#include "ui/pages/page_widgets.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/dialogs/service_dialog.h"
 
 namespace {
-
-QLabel* Static(const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setObjectName(QString::number(IDC_STATIC_TEXT));
-    return l;
-}
 
 QComboBox* List(int id, std::initializer_list<const char*> items, QWidget* parent) {
     auto* c = new QComboBox(parent);
@@ -29,26 +24,16 @@ QComboBox* List(int id, std::initializer_list<const char*> items, QWidget* paren
     return c;
 }
 
-QCheckBox* ThreeStateBox(int id, const char* text, QWidget* parent) {
-    auto* b = new QCheckBox(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::number(id));
-    b->setTristate(true);
-    return b;
-}
-
-tThreeState StateOf(const QCheckBox* box) { return static_cast<tThreeState>(box->checkState()); }
-void SetState(QCheckBox* box, tThreeState state) { box->setCheckState(static_cast<Qt::CheckState>(state)); }
-
 }  // namespace
 
 CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
     setProperty(kPageHelpTopicProperty, QString::fromLatin1(kMiscFlagsTopic));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    top->addWidget(Static("FLAG:", this), 0, 0);
+    top->addWidget(PageStatic("FLAG:", this), 0, 0);
     valueIndex_ = List(IDC_MISC_VALUE_INDEX, {"0", "1", "2", "3"}, this);
     top->addWidget(valueIndex_, 0, 1);
-    top->addWidget(Static("Treat AS:", this), 0, 2);
+    top->addWidget(PageStatic("Treat AS:", this), 0, 2);
     treatAs_ = List(IDC_MISC_TREAT_AS,
                     {"signed long", "unsigned long (DWORD)", "float", "2xWORD (hex)", "4xBYTE (hex)",
                      "Sequence of bits (32)"},
@@ -60,7 +45,7 @@ CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 8; ++col) {
             const int j = row * 8 + col;
-            bits_[size_t(j)] = ThreeStateBox(IDC_MISC_FIRST_BIT + j, "", this);
+            bits_[size_t(j)] = PageThreeStateBox(IDC_MISC_FIRST_BIT + j, "", this);
             bitGrid->addWidget(bits_[size_t(j)], row, col);
         }
         bitGrid->addWidget(new QLabel(QString::number((row + 1) * 8), this), row, 8);
@@ -69,7 +54,7 @@ CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
 
     auto* values = new QGridLayout;
     auto field = [this, values](int id, const char* label, int length, int row, int col) {
-        values->addWidget(Static(label, this), row, col);
+        values->addWidget(PageStatic(label, this), row, col);
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::number(id));
         if (length > 0) e->setMaxLength(length);
@@ -91,19 +76,19 @@ CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
     auto* custom = new QGroupBox(QStringLiteral("Custom Rendering Flags:"), this);
     custom->setObjectName(QString::number(IDC_STATIC_TEXT));
     auto* grid = new QGridLayout(custom);
-    grid->addWidget(Static("Cull:", custom), 0, 0);
+    grid->addWidget(PageStatic("Cull:", custom), 0, 0);
     cull_ = List(IDC_MISC_CULL, {"Current", "Default", "CW", "NONE"}, custom);
     grid->addWidget(cull_, 0, 1);
     const char* names[4] = {"Semi-transparent", "No transparency", "Don't blend textures", "High blending"};
     const int ids[4] = {IDC_MISC_SEMI_TRANSPARENT, IDC_MISC_NO_TRANSPARENCY, IDC_MISC_NO_BLEND, IDC_MISC_HIGH_BLEND};
     for (int k = 0; k < 4; ++k) {
-        renderFlags_[size_t(k)] = ThreeStateBox(ids[k], names[k], custom);
+        renderFlags_[size_t(k)] = PageThreeStateBox(ids[k], names[k], custom);
         grid->addWidget(renderFlags_[size_t(k)], 1 + k / 2, k % 2);
     }
-    grid->addWidget(Static("Wrap X:", custom), 3, 0);
+    grid->addWidget(PageStatic("Wrap X:", custom), 3, 0);
     QComboBox* wrapX = List(IDC_MISC_WRAP_X, {}, custom);
     grid->addWidget(wrapX, 3, 1);
-    grid->addWidget(Static("Y:", custom), 3, 2);
+    grid->addWidget(PageStatic("Y:", custom), 3, 2);
     QComboBox* wrapY = List(IDC_MISC_WRAP_Y, {}, custom);
     grid->addWidget(wrapY, 3, 3);
     layout->addWidget(custom);
@@ -135,17 +120,17 @@ void CMiscFlagsPage::OnInitDialog() {
 
 tMiscFlagsView CMiscFlagsPage::Edits() const {
     tMiscFlagsView v;
-    for (size_t j = 0; j < bits_.size(); ++j) v.bits[j] = StateOf(bits_[j]);
-    for (size_t k = 0; k < renderFlags_.size(); ++k) v.renderFlags[k] = StateOf(renderFlags_[k]);
+    for (size_t j = 0; j < bits_.size(); ++j) v.bits[j] = BoxState(bits_[j]);
+    for (size_t k = 0; k < renderFlags_.size(); ++k) v.renderFlags[k] = BoxState(renderFlags_[k]);
     v.cull = cull_->currentIndex();
     return v;
 }
 
 void CMiscFlagsPage::ShowValues() {
     const tMiscFlagsView v = logic_.Show();
-    for (size_t j = 0; j < bits_.size(); ++j) SetState(bits_[j], v.bits[j]);
+    for (size_t j = 0; j < bits_.size(); ++j) SetBoxState(bits_[j], v.bits[j]);
     if (!logic_.FacesLevel()) return;
-    for (size_t k = 0; k < renderFlags_.size(); ++k) SetState(renderFlags_[k], v.renderFlags[k]);
+    for (size_t k = 0; k < renderFlags_.size(); ++k) SetBoxState(renderFlags_[k], v.renderFlags[k]);
     cull_->setCurrentIndex(v.cull);
 }
 

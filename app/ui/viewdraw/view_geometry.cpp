@@ -3,18 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dravel/grid.h"
 #include "dravel/math.h"
 #include "dravel/view.h"
 #include "sdk/levels.h"
 
 namespace {
 
-// The grid search runs over whole powers of ten of display units, from
-// far below MINFLOAT x 0.1 (so that even the largest float scale with a
-// large unit factor starts below 5 pixels).
-constexpr int GRID_SEARCH_FIRST_EXPONENT = -80;
-constexpr int GRID_SEARCH_LAST_EXPONENT = 80;
-constexpr double GRID_MIN_PIXELS = 5.0;
 // Image rectangles beyond this many pixels are refused (no int overflow).
 constexpr double MAX_IMAGE_PIXELS = 1.0e8;
 
@@ -26,15 +21,7 @@ int Trunc(double v) { return int(std::trunc(v)); }
 }  // namespace
 
 float GridPixelStep(float scale, float unitFactor) {
-    const double k = double(scale) * double(unitFactor);
-    if (!Positive(k)) return 0.0f;
-    // Each power is computed afresh: no rounding piles up over the steps.
-    double g = 1.0;
-    for (int n = GRID_SEARCH_FIRST_EXPONENT; n <= GRID_SEARCH_LAST_EXPONENT; ++n) {
-        g = std::pow(10.0, n);
-        if (g * k >= GRID_MIN_PIXELS) break;
-    }
-    return float(g * k);
+    return float(GridStepForScale(double(scale) * double(unitFactor)));
 }
 
 std::vector<float> GridLinePositions(float origin, float step, int extent) {

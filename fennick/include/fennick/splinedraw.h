@@ -1,5 +1,6 @@
 // Drawing on an editing view's overlay that the views and the tools share:
-// the scene splines, and the rubber lines and ellipses of tools at work.
+// the scene splines, and the rubber lines, rectangles and ellipses of tools
+// at work.
 #pragma once
 #include "dravel/global.h"
 #include "sdk/types.h"
@@ -16,6 +17,12 @@ QL_API void DrawSplines(CDC& dc, const tSplines& splines, const qlmViewDescripto
 // A line from `from` to `to` with Global's rubber-band pen and no brush;
 // the default pen is selected again afterwards.
 QL_API void DrawRubberLine(CDC& dc, POINT from, POINT to);
+// The outline of the rectangle between the corners (left, top) and (right,
+// bottom), rubber-band pen, no brush; the default pen is selected again
+// afterwards.
+QL_API void DrawRubberRectangle(CDC& dc, int left, int top, int right, int bottom);
+// Global's rubber-band pen and no brush, for a tool that draws its own shape.
+QL_API void SelectRubberBand(CDC& dc);
 // An outlined ellipse centred on `centre` with the half-axes rx, ry (pixels),
 // rubber-band pen, no brush; the default pen is selected again afterwards.
 QL_API void DrawRubberEllipse(CDC& dc, POINT centre, int rx, int ry);

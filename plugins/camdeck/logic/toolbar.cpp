@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QToolBar>
 #include <string>
-#include "common/load_error.h"
 #include "common/tool_module.h"
+#include "common/toolbar_build.h"
 #include "dravel/global.h"
 #include "dravel/plugin.h"
 #include "sdk/procsset.h"
@@ -56,25 +56,22 @@ const tTool kTools[kToolCount] = {
     {"Zoom", CUR_ZOOM}, {"Pan", CUR_HAND}, {"Fit", CUR_FIT}, {"Scroll", 0}, {"BackImage", CUR_HAND},
 };
 
-tProcedure Find(QLModule module, const std::string& name) {
-    return reinterpret_cast<tProcedure>(GetModuleProc(module, name.c_str()));
-}
-
 qlmProcsSet* MakeSet(int i, QLModule module) {
     auto* set = new qlmProcsSet{};
     set->leftModule = set->rightModule = module;
     set->alternate = i < 3 ? 1 : 0;
     const std::string p = kTools[i].name;
-    set->onLButtonDown = Find(module, p + "OnLButtonDown");
-    set->onLButtonUp = Find(module, p + "OnLButtonUp");
-    set->onMouseMove = Find(module, p + "OnMouseMove");
-    set->onMouseMoveLBD = Find(module, p + "OnMouseMoveLBD");
-    set->onMouseMoveRBD = Find(module, p + "OnMouseMoveRBD");
-    set->onRButtonDown = Find(module, p + "OnRButtonDown");
-    set->onRButtonUp = Find(module, p + "OnRButtonUp");
-    set->preMode = Find(module, p + "OnPreMode");
-    set->postMode = Find(module, p + "OnPostMode");
-    set->onKey = Find(module, p + "OnKey");
+    using toolcommon::FindHandler;
+    set->onLButtonDown = FindHandler(module, p, "OnLButtonDown");
+    set->onLButtonUp = FindHandler(module, p, "OnLButtonUp");
+    set->onMouseMove = FindHandler(module, p, "OnMouseMove");
+    set->onMouseMoveLBD = FindHandler(module, p, "OnMouseMoveLBD");
+    set->onMouseMoveRBD = FindHandler(module, p, "OnMouseMoveRBD");
+    set->onRButtonDown = FindHandler(module, p, "OnRButtonDown");
+    set->onRButtonUp = FindHandler(module, p, "OnRButtonUp");
+    set->preMode = FindHandler(module, p, "OnPreMode");
+    set->postMode = FindHandler(module, p, "OnPostMode");
+    set->onKey = FindHandler(module, p, "OnKey");
     QLCursor cursor = kTools[i].cursor ? toolcommon::LoadToolCursor(kTools[i].cursor) : nullptr;
     if (!cursor) cursor = hArrowCursor;
     set->cursorIdle = set->cursorIdleShift = set->cursorIdleCtrl = cursor;
@@ -98,19 +95,10 @@ void RecordModule() { toolcommon::RecordToolModule(kCursors, static_cast<int>(st
 
 DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
     if (!out) return 0;
-    if (!module || !frame) {
-        toolcommon::ShowNoResourcesBox(frame);
-        return 0;
-    }
-    auto* bar = new QToolBar(frame);
-    bar->setWindowTitle(kToolbarTitle);
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int i = 0; i < kToolCount; ++i) {
-        QAction* action = bar->addAction(QString::fromLatin1(kTools[i].name));
-        action->setCheckable(true);
-        action->setProperty(QL_BUTTON_ID, TOOL_BUTTON_FIRST_ID + i);
-        action->setProperty(QL_BUTTON_DATA, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(MakeSet(i, module))));
-    }
+    QToolBar* bar = toolcommon::NewToolBar(frame, module, kToolbarTitle);
+    if (!bar) return 0;
+    for (int i = 0; i < kToolCount; ++i)
+        toolcommon::AddToolButton(bar, kTools[i].name, TOOL_BUTTON_FIRST_ID + i, MakeSet(i, module));
     *out = bar;
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "dravel/state.h"
 #include "dravel/view.h"
 #include "fennick/dc.h"
+#include "fennick/splinedraw.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 
@@ -58,10 +59,7 @@ DWORD ZoomOnMouseMoveLBD(tProcParams* p) {
     if (!HasView(p) || p->view->viewMode == VM_USER) return 0;
     if (p->dc && p->pressPoint) {
         const POINT a = ConvertToScreen(p->pressPoint->x, p->pressPoint->y, p->pressPoint->z, p->view);
-        p->dc->SelectPen(Global.pens[PEN_RUBBER_BAND]);
-        p->dc->SelectNullBrush();
-        p->dc->Rectangle(a.x, a.y, p->mousePoint->x, p->mousePoint->y);
-        p->dc->SetPen(0);  // the default pen back
+        DrawRubberRectangle(*p->dc, a.x, a.y, p->mousePoint->x, p->mousePoint->y);
     }
     if (p->previousPoint) *p->previousPoint = ConvertFromScreen(p->mousePoint->x, p->mousePoint->y, p->view);
     return PR_OVERLAY | PR_NO_HOVER;

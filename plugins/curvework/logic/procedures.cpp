@@ -54,11 +54,6 @@ const char* ProcComment(DWORD i) { return i < static_cast<DWORD>(kProcCount) ? k
 
 const char* ProcFolder(DWORD i) { return i < 4 ? "Create...\\Spline..." : "Modify...\\Spline..."; }
 
-const tHelpText* FindHelpText(const char* proc) {
-    if (!proc) return nullptr;
-    for (const tHelpText& h : kHelp)
-        if (std::strcmp(h.proc, proc) == 0) return &h;
-    return nullptr;
-}
+const tHelpText* FindHelpText(const char* proc) { return toolcommon::FindHelpText(kHelp, proc); }
 
 }  // namespace curvework

@@ -1,6 +1,7 @@
 // The curvework procedure table: names, tool-box folders, hints, help texts
 // and cursor groups of the seven spline procedures.
 #pragma once
+#include "common/help_box.h"
 #include "common/tool_module.h"
 #include "sdk/procsset.h"
 
@@ -13,11 +14,7 @@ const char* ProcName(DWORD i);     // NULL past the table
 const char* ProcComment(DWORD i);  // NULL past the table
 const char* ProcFolder(DWORD i);   // never NULL
 
-struct tHelpText {
-    const char* proc;  // the procedure name
-    const char* title;
-    const char* text;
-};
+using tHelpText = toolcommon::tHelpText;
 // The help text of a procedure name, NULL for none.
 const tHelpText* FindHelpText(const char* proc);
 

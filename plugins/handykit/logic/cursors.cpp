@@ -12,11 +12,6 @@ void DrawCross(tCursorCanvas& c) {
     c.Line(0, 5, 10, 5);
     c.Line(5, 0, 5, 10);
 }
-void DrawPlus(tCursorCanvas& c) {
-    c.Line(24, 26, 24, 31);
-    c.Line(21, 28, 27, 28);
-}
-void DrawMinus(tCursorCanvas& c) { c.Line(21, 28, 27, 28); }
 
 void DrawRect(tCursorCanvas& c) {
     DrawCross(c);
@@ -24,11 +19,11 @@ void DrawRect(tCursorCanvas& c) {
 }
 void DrawRectAdd(tCursorCanvas& c) {
     DrawRect(c);
-    DrawPlus(c);
+    toolcommon::DrawPlusBadge(c);
 }
 void DrawRectRemove(tCursorCanvas& c) {
     DrawRect(c);
-    DrawMinus(c);
+    toolcommon::DrawMinusBadge(c);
 }
 void DrawEllipse(tCursorCanvas& c) {
     DrawCross(c);
@@ -36,11 +31,11 @@ void DrawEllipse(tCursorCanvas& c) {
 }
 void DrawEllipseAdd(tCursorCanvas& c) {
     DrawEllipse(c);
-    DrawPlus(c);
+    toolcommon::DrawPlusBadge(c);
 }
 void DrawEllipseRemove(tCursorCanvas& c) {
     DrawEllipse(c);
-    DrawMinus(c);
+    toolcommon::DrawMinusBadge(c);
 }
 
 constexpr toolcommon::tToolCursorResource kResources[] = {

@@ -7,6 +7,7 @@
 
 #include "common/load_error.h"
 #include "common/tool_module.h"
+#include "common/toolbar_build.h"
 #include "dravel/plugin.h"
 #include "handykit/logic/cursors.h"
 #include "handykit/logic/selector.h"
@@ -23,17 +24,13 @@ QPointer<QToolBar>& Kept() {
     return bar;
 }
 
-tProcedure Find(QLModule module, const std::string& name) {
-    return reinterpret_cast<tProcedure>(GetModuleProc(module, name.c_str()));
-}
-
 qlmProcsSet* MakeSet(int i, QLModule module) {
     auto* set = new qlmProcsSet{};
     set->alternate = 0;
     set->leftModule = set->rightModule = module;
     const std::string name = kButtonNames[i];
-    set->preMode = Find(module, name + "OnPreMode");
-    set->postMode = Find(module, name + "OnPostMode");
+    set->preMode = toolcommon::FindHandler(module, name, "OnPreMode");
+    set->postMode = toolcommon::FindHandler(module, name, "OnPostMode");
     return set;
 }
 
@@ -48,21 +45,18 @@ void RecordModule() { toolcommon::RecordToolModule(CursorResources(), CursorReso
 
 DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
     Kept() = nullptr;
+    // The box shows without a module or a frame even when there is nowhere
+    // to hand a bar to.
     if (!module || !frame) {
         toolcommon::ShowNoResourcesBox(frame);
         return 0;
     }
     if (!out) return 0;
     LoadEasyCursors();
-    auto* bar = new QToolBar(frame);
-    bar->setWindowTitle(kToolbarTitle);
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int i = 0; i < 2; ++i) {
-        QAction* action = bar->addAction(QString::fromLatin1(kButtonNames[i]));
-        action->setCheckable(true);
-        action->setProperty(QL_BUTTON_ID, TOOL_BUTTON_FIRST_ID + i);
-        action->setProperty(QL_BUTTON_DATA, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(MakeSet(i, module))));
-    }
+    QToolBar* bar = toolcommon::NewToolBar(frame, module, kToolbarTitle);
+    if (!bar) return 0;
+    for (int i = 0; i < 2; ++i)
+        toolcommon::AddToolButton(bar, kButtonNames[i], TOOL_BUTTON_FIRST_ID + i, MakeSet(i, module));
     Kept() = bar;
     *out = bar;
     return 1;

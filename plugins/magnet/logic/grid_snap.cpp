@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dravel/grid.h"
 #include "dravel/view.h"
 
 namespace magnet {
@@ -9,9 +10,6 @@ namespace magnet {
 namespace {
 
 constexpr float kCapture = 3.0f;
-// From far below the smallest float's scale to far above the largest.
-constexpr int kFirstExponent = -80;
-constexpr int kLastExponent = 80;
 
 // The snapped coordinate on one axis: the pixel m between the lines at
 // k * s - origin.
@@ -28,13 +26,9 @@ float SnapAxis(float m, float s, float origin) {
 
 float GridStepPixels(float scale, float unit, DWORD viewFlags) {
     if ((viewFlags & VF_NO_FINE_GRID) && (viewFlags & VF_NO_COARSE_GRID)) return 0;
-    // A zero, negative or undefined product would never reach 5 pixels.
-    const double product = static_cast<double>(unit) * static_cast<double>(scale);
-    if (!(product > 0) || !std::isfinite(product)) return 0;
-    // Whole powers of ten of display units, each computed afresh, as the
-    // views draw their grid; the search is bounded.
-    double s = 0;
-    for (int n = kFirstExponent; n <= kLastExponent && s < 5.0; ++n) s = std::pow(10.0, n) * product;
+    // The step the views draw their grid with; 0 (no grid) for a zero,
+    // negative or undefined product.
+    double s = GridStepForScale(static_cast<double>(unit) * static_cast<double>(scale));
     if (viewFlags & VF_NO_FINE_GRID) s *= 10.0;
     return s >= 5.0 && s < 1e30 ? static_cast<float>(s) : 0;
 }

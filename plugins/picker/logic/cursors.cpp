@@ -21,12 +21,6 @@ void DrawFrame(tCursorCanvas& c) {
     }
 }
 
-void DrawPlus(tCursorCanvas& c) {
-    c.Line(24, 26, 24, 31);
-    c.Line(21, 28, 27, 28);
-}
-
-void DrawMinus(tCursorCanvas& c) { c.Line(21, 28, 27, 28); }
 
 void DrawRegion(tCursorCanvas& c) {
     toolcommon::DrawPointer(c);
@@ -34,20 +28,20 @@ void DrawRegion(tCursorCanvas& c) {
 }
 void DrawRegionAdd(tCursorCanvas& c) {
     DrawRegion(c);
-    DrawPlus(c);
+    toolcommon::DrawPlusBadge(c);
 }
 void DrawRegionRemove(tCursorCanvas& c) {
     DrawRegion(c);
-    DrawMinus(c);
+    toolcommon::DrawMinusBadge(c);
 }
 void DrawPick(tCursorCanvas& c) { toolcommon::DrawPointer(c); }
 void DrawPickAdd(tCursorCanvas& c) {
     DrawPick(c);
-    DrawPlus(c);
+    toolcommon::DrawPlusBadge(c);
 }
 void DrawPickRemove(tCursorCanvas& c) {
     DrawPick(c);
-    DrawMinus(c);
+    toolcommon::DrawMinusBadge(c);
 }
 
 constexpr toolcommon::tToolCursorResource kResources[] = {

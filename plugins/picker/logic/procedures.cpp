@@ -72,28 +72,20 @@ const char* ProcComment(DWORD i) { return i < static_cast<DWORD>(kProcCount) ? k
 const char* ProcFolder(DWORD) { return "Select..."; }
 DWORD ButtonPressType(DWORD i) { return i == static_cast<DWORD>(kByMaterial) ? 2 : BP_MODE; }
 
-const tHelpText* FindHelpText(const char* proc) {
-    if (!proc) return nullptr;
-    for (const tHelpText& h : kHelp)
-        if (std::strcmp(h.proc, proc) == 0) return &h;
-    return nullptr;
-}
+const tHelpText* FindHelpText(const char* proc) { return toolcommon::FindHelpText(kHelp, proc); }
 
 DWORD ShowHelp(const char* proc) {
-    const tHelpText* h = FindHelpText(proc);
-    return h ? static_cast<DWORD>(toolcommon::ShowHelpBox(h->title, h->text)) : 0;
+    return toolcommon::ShowHelpText(FindHelpText(proc));
 }
 
 DWORD FillProcCursors(const char* proc, qlmProcsSet* set) {
     if (!set || !proc || !toolcommon::ToolModuleRecorded()) return 0;
     for (const tProcCursors& c : kCursorsOf) {
         if (std::strcmp(c.proc, proc) != 0) continue;
-        QLCursor plain = toolcommon::LoadToolCursor(c.plain);
-        QLCursor shift = c.shift ? toolcommon::LoadToolCursor(c.shift) : plain;
-        QLCursor ctrl = c.ctrl ? toolcommon::LoadToolCursor(c.ctrl) : plain;
-        set->cursorIdle = set->cursorRight = plain;
-        set->cursorIdleShift = set->cursorRightShift = shift;
-        set->cursorIdleCtrl = set->cursorRightCtrl = ctrl;
+        const toolcommon::tModifierCursors k = toolcommon::LoadModifierCursors(c.plain, c.shift, c.ctrl);
+        set->cursorIdle = set->cursorRight = k.plain;
+        set->cursorIdleShift = set->cursorRightShift = k.shift;
+        set->cursorIdleCtrl = set->cursorRightCtrl = k.ctrl;
         return 0;
     }
     return 0;

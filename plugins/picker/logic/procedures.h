@@ -1,6 +1,7 @@
 // The picker's procedure table: names, hints, button kinds, help texts and
 // the cursors of each procedure.
 #pragma once
+#include "common/help_box.h"
 #include "common/tool_module.h"
 #include "sdk/procsset.h"
 
@@ -15,11 +16,7 @@ const char* ProcComment(DWORD i);  // NULL past the table
 const char* ProcFolder(DWORD i);   // "Select..." for every index
 DWORD ButtonPressType(DWORD i);
 
-struct tHelpText {
-    const char* proc;  // the validated procedure name
-    const char* title;
-    const char* text;
-};
+using tHelpText = toolcommon::tHelpText;
 // The help of a validated procedure name, NULL for none.
 const tHelpText* FindHelpText(const char* proc);
 // Shows it; the box's result, 0 for an unknown name or without a main window.

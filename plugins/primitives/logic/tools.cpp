@@ -11,6 +11,7 @@
 #include "dravel/undo.h"
 #include "dravel/view.h"
 #include "fennick/dc.h"
+#include "fennick/splinedraw.h"
 #include "platform/prompt.h"
 #include "primitives/logic/shapes.h"
 #include "sdk/requests.h"
@@ -91,14 +92,9 @@ float LengthInPixels(const qlmViewDescriptor& v, float d, float divisor = 1.0f) 
 
 POINT PixelOf(const tProcParams* p, const tPOINT& q) { return ConvertToScreen(q.x, q.y, q.z, p->view); }
 
-void RubberPen(CDC& dc) {
-    dc.SelectPen(Global.pens[PEN_RUBBER_BAND]);
-    dc.SelectNullBrush();
-}
-
 void Circle(tProcParams* p, const POINT& at, float radius) {
     if (!p->dc || !std::isfinite(radius) || radius > 1e6f) return;
-    RubberPen(*p->dc);
+    SelectRubberBand(*p->dc);
     const int r = static_cast<int>(radius);
     p->dc->Ellipse(at.x - r, at.y - r, at.x + r, at.y + r);
     p->dc->SetPen(0);
@@ -305,10 +301,8 @@ DWORD CubeOnMouseMove(tProcParams* p) {
         const float h = p->view->viewMode == VM_USER ? LengthInPixels(*p->view, d, 2.84f / 2.0f)
                                                      : LengthInPixels(*p->view, d * kCubeHalf);
         if (std::isfinite(h) && h < 1e6f) {
-            RubberPen(*p->dc);
             const int s = static_cast<int>(h);
-            p->dc->Rectangle(c.x - s, c.y - s, c.x + s, c.y + s);
-            p->dc->SetPen(0);
+            DrawRubberRectangle(*p->dc, c.x - s, c.y - s, c.x + s, c.y + s);
         }
     }
     return kRubberBand;
@@ -340,10 +334,7 @@ DWORD TubeOnMouseMove(tProcParams* p) {
     if (CurrentState.IsState(ST_STEP2) || CurrentState.IsState(ST_STEP3))
         Circle(p, c, LengthInPixels(*p->view, k.tubeB));
     if (CurrentState.IsState(ST_STEP3) && p->dc && p->mousePoint) {
-        RubberPen(*p->dc);
-        p->dc->MoveTo(c.x, c.y);
-        p->dc->LineTo(p->mousePoint->x, p->mousePoint->y);
-        p->dc->SetPen(0);
+        DrawRubberLine(*p->dc, c, *p->mousePoint);
     }
     return kRubberBand;
 }

@@ -104,12 +104,7 @@ const char* ProcFolder(DWORD i) {
     return "Surface...\\Mapping...";
 }
 
-const tHelpText* FindHelpText(const char* proc) {
-    if (!proc) return nullptr;
-    for (const tHelpText& h : kHelp)
-        if (std::strcmp(h.proc, proc) == 0) return &h;
-    return nullptr;
-}
+const tHelpText* FindHelpText(const char* proc) { return toolcommon::FindHelpText(kHelp, proc); }
 
 const tProcCursors* FindProcCursors(const char* proc) {
     if (!proc) return nullptr;
@@ -121,12 +116,10 @@ const tProcCursors* FindProcCursors(const char* proc) {
 DWORD FillProcCursors(const char* proc, qlmProcsSet* set) {
     const tProcCursors* c = FindProcCursors(proc);
     if (!set || !c || !toolcommon::ToolModuleRecorded()) return 0;
-    QLCursor plain = toolcommon::LoadToolCursor(c->plain);
-    QLCursor shift = c->shift ? toolcommon::LoadToolCursor(c->shift) : plain;
-    QLCursor ctrl = c->ctrl ? toolcommon::LoadToolCursor(c->ctrl) : plain;
-    set->cursorIdle = set->cursorLeft = plain;
-    set->cursorIdleShift = set->cursorLeftShift = shift;
-    set->cursorIdleCtrl = set->cursorLeftCtrl = ctrl;
+    const toolcommon::tModifierCursors k = toolcommon::LoadModifierCursors(c->plain, c->shift, c->ctrl);
+    set->cursorIdle = set->cursorLeft = k.plain;
+    set->cursorIdleShift = set->cursorLeftShift = k.shift;
+    set->cursorIdleCtrl = set->cursorLeftCtrl = k.ctrl;
     return 0;
 }
 

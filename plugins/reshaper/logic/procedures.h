@@ -5,6 +5,7 @@
 // order; the host is offered the first kProcsAvailable of them (all).  The
 // folder of an index follows from the index alone (also past the table).
 #pragma once
+#include "common/help_box.h"
 #include "common/tool_module.h"
 #include "sdk/procsset.h"
 
@@ -19,11 +20,7 @@ const char* ProcName(DWORD i);     // NULL past the offered procedures
 const char* ProcComment(DWORD i);  // NULL past the offered procedures
 const char* ProcFolder(DWORD i);   // never NULL
 
-struct tHelpText {
-    const char* proc;  // the validated procedure name
-    const char* title;
-    const char* text;
-};
+using tHelpText = toolcommon::tHelpText;
 // The help text of a validated procedure name, NULL for none.
 const tHelpText* FindHelpText(const char* proc);
 

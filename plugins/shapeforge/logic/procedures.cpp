@@ -89,16 +89,10 @@ const char* ProcFolder(DWORD i) {
 // Merge is a push button: it acts when pressed and stays up.
 DWORD ProcButtonType(DWORD i) { return i == 10 ? 2 : BP_MODE; }
 
-const tHelpText* FindHelpText(const char* proc) {
-    if (!proc) return nullptr;
-    for (const tHelpText& h : kHelp)
-        if (std::strcmp(h.proc, proc) == 0) return &h;
-    return nullptr;
-}
+const tHelpText* FindHelpText(const char* proc) { return toolcommon::FindHelpText(kHelp, proc); }
 
 DWORD ShowProcHelp(const char* proc) {
-    const tHelpText* h = FindHelpText(proc);
-    return h ? static_cast<DWORD>(toolcommon::ShowHelpBox(h->title, h->text)) : 0;
+    return toolcommon::ShowHelpText(FindHelpText(proc));
 }
 
 DWORD FillProcCursors(const char* proc, qlmProcsSet* set) {

@@ -1,6 +1,7 @@
 // The shapeforge procedure table: names, tool-box folders, hints, button
 // types, help texts and the cursors of each procedure.
 #pragma once
+#include "common/help_box.h"
 #include "common/tool_module.h"
 #include "sdk/procsset.h"
 
@@ -14,11 +15,7 @@ const char* ProcComment(DWORD i);  // NULL past the table
 const char* ProcFolder(DWORD i);   // never NULL
 DWORD ProcButtonType(DWORD i);
 
-struct tHelpText {
-    const char* proc;  // the validated procedure name
-    const char* title;
-    const char* text;
-};
+using tHelpText = toolcommon::tHelpText;
 // The help text of a validated procedure name, NULL for none.
 const tHelpText* FindHelpText(const char* proc);
 // Shows the procedure's help box; its result (0 without help or main window).

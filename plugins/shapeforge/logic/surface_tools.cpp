@@ -4,6 +4,7 @@
 #include "dravel/state.h"
 #include "dravel/view.h"
 #include "fennick/dc.h"
+#include "fennick/splinedraw.h"
 #include "sdk/results.h"
 #include "shapeforge/logic/surfaces.h"
 #include "shapeforge/logic/tool_common.h"
@@ -174,10 +175,7 @@ DWORD FlatDrag(tProcParams* p) {
     if (!CurrentState.IsLevel(LV_OBJECTS) || !p || !p->view || !p->mousePoint) return 0;
     if (p->dc && p->pressPoint) {
         const POINT a = ConvertToScreen(p->pressPoint->x, p->pressPoint->y, p->pressPoint->z, p->view);
-        p->dc->SelectPen(Global.pens[PEN_RUBBER_BAND]);
-        p->dc->SelectNullBrush();
-        p->dc->Rectangle(a.x, a.y, p->mousePoint->x, p->mousePoint->y);
-        p->dc->SetPen(0);  // the default pen back
+        DrawRubberRectangle(*p->dc, a.x, a.y, p->mousePoint->x, p->mousePoint->y);
     }
     if (p->previousPoint) *p->previousPoint = ConvertFromScreen(p->mousePoint->x, p->mousePoint->y, p->view);
     return PR_OVERLAY;
