@@ -1,25 +1,14 @@
 #include "bendwork_fixture.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "bendwork/logic/tool_event.h"
 #include "dravel/global.h"
-#include "dravel/state.h"
 #include "sdk/requests.h"
-#include "support/tool_fixtures.h"
 #include "support/tool_params.h"
 
 namespace bwtest {
 
 QLModule Bendwork() {
-    static QLModule module = [] {
-        const std::string path = std::string(QUILLON_BIN_DIR) + "/Plugins/bendwork.qlp";
-        std::string error;
-        QLModule m = platform::loadModule(path, &error);
-        if (!m) ADD_FAILURE() << "cannot load " << path << ": " << error;
-        return m;
-    }();
+    static QLModule module = qltest::LoadBuiltPlugin("bendwork.qlp");
     return module;
 }
 
@@ -48,27 +37,16 @@ tObject MakeGrid(const char* name, int n, float step, int u, int v) {
     return o;
 }
 
-BendworkTest::BendworkTest() {
-    scene.SetBusy(0);
-    host.Attach(scene);
-    Axis = {0, 0, 0};
-    prompts.allowUnusedAnswers();
-}
+BendworkTest::BendworkTest() { Axis = {0, 0, 0}; }
 
 BendworkTest::~BendworkTest() {
     scene.Tools().ActivateProc(nullptr);
     Axis = {0, 0, 0};
 }
 
-void BendworkTest::Activate(const std::string& proc) {
-    procs = qltest::BindToolProcedure(Bendwork(), proc, 1000);
-    scene.Tools().ActivateProc(&procs);
-}
+void BendworkTest::Activate(const std::string& proc) { ActivateBound(Bendwork(), proc, 1000); }
 
-void BendworkTest::SetLevel(int level) {
-    CurrentState.SetLevel(level);
-    CurrentState.toolLevel = level;
-}
+void BendworkTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 
 int BendworkTest::Add(const tObject& o) { return scene.Objects()->AddObject(&o); }
 
@@ -80,14 +58,6 @@ void BendworkTest::BarValue(int value) {
     host.Respond(SR_GET_BAR_VALUE, [value](const qltest::RequestCall&) -> uintptr_t {
         return static_cast<uintptr_t>(static_cast<DWORD>(value));
     });
-}
-
-::testing::AssertionResult Near(const tPOINT& e, const tPOINT& a, float tolerance) {
-    if (std::fabs(e.x - a.x) <= tolerance && std::fabs(e.y - a.y) <= tolerance && std::fabs(e.z - a.z) <= tolerance)
-        return ::testing::AssertionSuccess();
-    char text[160];
-    std::snprintf(text, sizeof text, "expected (%g, %g, %g), got (%g, %g, %g)", e.x, e.y, e.z, a.x, a.y, a.z);
-    return ::testing::AssertionFailure() << text;
 }
 
 }  // namespace bwtest

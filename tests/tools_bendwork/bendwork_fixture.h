@@ -12,6 +12,7 @@
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_scene_test.h"
 #include "support/view_driver.h"
 
 namespace bwtest {
@@ -27,7 +28,7 @@ F Export(const char* name) {
 // along the third axis.
 tObject MakeGrid(const char* name, int n, float step, int u, int v);
 
-class BendworkTest : public ::testing::Test {
+class BendworkTest : public qltest::ToolSceneTest {
 protected:
     BendworkTest();
     ~BendworkTest() override;
@@ -39,14 +40,8 @@ protected:
     tProcParams* Direct(qlmViewDescriptor* view, POINT* mouse, int* keys);
     // The first numeric bar answers `value`.
     void BarValue(int value);
-
-    qltest::SceneStateGuard guard;
-    qltest::ScriptedPrompts prompts;
-    CScene scene;
-    qltest::FakeHost host;
-    qlmProcsSet procs = {};
 };
 
-::testing::AssertionResult Near(const tPOINT& expected, const tPOINT& actual, float tolerance = 1e-4f);
+using qltest::Near;
 
 }  // namespace bwtest

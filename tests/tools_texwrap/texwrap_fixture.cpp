@@ -2,21 +2,14 @@
 
 #include <cstring>
 
-#include "dravel/state.h"
 #include "support/qt_app.h"
 #include "support/tool_fixtures.h"
+#include "support/tool_scene_test.h"
 
 namespace twtest {
 
-std::string TexwrapPath() { return std::string(QUILLON_BIN_DIR) + "/Plugins/texwrap.qlp"; }
-
 QLModule Texwrap() {
-    static QLModule module = [] {
-        std::string error;
-        QLModule m = platform::loadModule(TexwrapPath(), &error);
-        if (!m) ADD_FAILURE() << "cannot load " << TexwrapPath() << ": " << error;
-        return m;
-    }();
+    static QLModule module = qltest::LoadBuiltPlugin("texwrap.qlp");
     return module;
 }
 
@@ -38,10 +31,7 @@ TexwrapTest::TexwrapTest() {
 
 TexwrapTest::~TexwrapTest() { scene.SetEngine(nullptr); }
 
-void TexwrapTest::SetLevel(int level) {
-    CurrentState.SetLevel(level);
-    CurrentState.toolLevel = level;
-}
+void TexwrapTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 
 int TexwrapTest::AddMesh(const char* name, std::initializer_list<tPOINT> points, std::initializer_list<int> materials) {
     tObject o = qltest::MakeMeshObject(name, points);

@@ -19,7 +19,6 @@ namespace twtest {
 
 // The built plug-in, loaded on first use and kept for the test binary's life.
 QLModule Texwrap();
-std::string TexwrapPath();
 template <typename F>
 F Export(const char* name) {
     return reinterpret_cast<F>(platform::moduleExport(Texwrap(), name));
