@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/loader/proc_loader.h"
+#include "core_loader/loader_fakes.h"
 #include "dravel/state.h"
 #include "sdk/plugin.h"
 #include "sdk/results.h"
@@ -18,48 +18,6 @@
 namespace {
 
 using twtest::Export;
-
-// A menu tree: each menu is a list of items, a submenu owning its own.
-class MenuTree : public IMenuHost {
-public:
-    struct Item {
-        int id;
-        std::string text;
-        std::unique_ptr<std::vector<Item>> sub;
-        bool enabled = true;
-    };
-    using Menu = std::vector<Item>;
-    Menu root;
-
-    static Menu& M(tMenuHandle h) { return *static_cast<Menu*>(h); }
-    int ItemCount(tMenuHandle m) override { return int(M(m).size()); }
-    int ItemId(tMenuHandle m, int i) override { return M(m)[size_t(i)].sub ? MENU_ID_SUBMENU : M(m)[size_t(i)].id; }
-    std::string ItemText(tMenuHandle m, int i) override { return M(m)[size_t(i)].text; }
-    tMenuHandle SubMenu(tMenuHandle m, int i) override { return M(m)[size_t(i)].sub.get(); }
-    tMenuHandle InsertSubMenu(tMenuHandle m, int pos, const std::string& title) override {
-        auto it = M(m).insert(M(m).begin() + pos, Item{MENU_ID_SUBMENU, title, std::make_unique<Menu>()});
-        return it->sub.get();
-    }
-    void AppendItem(tMenuHandle m, int id, const std::string& text, bool) override { M(m).push_back({id, text, nullptr}); }
-    void AppendSeparator(tMenuHandle m) override { M(m).push_back({MENU_ID_SEPARATOR, "", nullptr}); }
-    void EnableItem(tMenuHandle m, int id, bool on) override {
-        for (Item& i : M(m))
-            if (i.id == id && !i.sub) i.enabled = on;
-    }
-    void CheckItem(tMenuHandle, int, bool) override {}
-    bool IsItemChecked(tMenuHandle, int) override { return false; }
-};
-
-class NoToolbox : public ISideToolbox {
-public:
-    tToolboxFolder AddFolder(const std::string&) override { return this; }
-    void AddButton(tToolboxFolder, bool, const std::string&, const std::string&, std::unique_ptr<qlmProcsSet>) override {
-        ++buttons;
-    }
-    void HighlightActive(const tOwnerList&) override {}
-    void Refresh() override {}
-    int buttons = 0;
-};
 
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
     QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
@@ -85,7 +43,7 @@ protected:
         ASSERT_EQ(plugins_.ProbePlugin(std::string(QUILLON_BIN_DIR) + "/Plugins/", "texwrap.qlp"), 1);
         services_.plugins = &plugins_;
         services_.menus = &menus_;
-        services_.mainMenu = &menus_.root;
+        services_.mainMenu = &mainMenu_;
         services_.popupMenu = &popup_;
         services_.toolbox = &toolbox_;
         services_.scene = &scene;
@@ -94,9 +52,10 @@ protected:
     }
 
     CPluginManager plugins_;
-    MenuTree menus_;
-    MenuTree::Menu popup_;
-    NoToolbox toolbox_;
+    qltest::FakeMenuHost menus_;
+    qltest::FakeMenu mainMenu_;
+    qltest::FakeMenu popup_;
+    qltest::FakeToolbox toolbox_;
     tFrameServices services_;
     CToolBarSet toolBars_{services_};
     CFloatBarSet floatBars_{services_};
@@ -105,12 +64,15 @@ protected:
 };
 
 TEST_F(TexwrapHostTest, TheLoaderPlacesOneEnabledMenuCommand) {
-    EXPECT_EQ(toolbox_.buttons, 0);
-    ASSERT_EQ(menus_.root.size(), 1u);
-    EXPECT_EQ(menus_.root[0].text, "&Tools");
-    ASSERT_TRUE(menus_.root[0].sub);
-    const MenuTree::Menu& uv = *(*menus_.root[0].sub)[0].sub;
-    EXPECT_EQ((*menus_.root[0].sub)[0].text, "&UV Mapping");
+    EXPECT_EQ(toolbox_.buttons.size(), 0u);
+    ASSERT_EQ(mainMenu_.items.size(), 1u);
+    EXPECT_EQ(mainMenu_.items[0].text, "&Tools");
+    ASSERT_TRUE(mainMenu_.items[0].sub);
+    const qltest::FakeMenu& tools = *mainMenu_.items[0].sub;
+    ASSERT_FALSE(tools.items.empty());
+    EXPECT_EQ(tools.items[0].text, "&UV Mapping");
+    ASSERT_TRUE(tools.items[0].sub);
+    const std::vector<qltest::FakeMenu::Item>& uv = tools.items[0].sub->items;
     ASSERT_EQ(uv.size(), 1u);
     EXPECT_EQ(uv[0].text, "Remapper...");
     EXPECT_EQ(uv[0].id, MAINMENU_COMMAND_FIRST);
