@@ -39,12 +39,10 @@ constexpr tProcCursors kCursors[] = {
 };
 
 void FillSlots(qlmProcsSet* set, int plain, int shift, int ctrl) {
-    const QLCursor p = toolcommon::LoadToolCursor(plain);
-    const QLCursor s = shift ? toolcommon::LoadToolCursor(shift) : p;
-    const QLCursor c = ctrl ? toolcommon::LoadToolCursor(ctrl) : p;
-    set->cursorIdle = set->cursorLeft = p;
-    set->cursorIdleShift = set->cursorLeftShift = s;
-    set->cursorIdleCtrl = set->cursorLeftCtrl = c;
+    const toolcommon::tModifierCursors k = toolcommon::LoadModifierCursors(plain, shift, ctrl);
+    set->cursorIdle = set->cursorLeft = k.plain;
+    set->cursorIdleShift = set->cursorLeftShift = k.shift;
+    set->cursorIdleCtrl = set->cursorLeftCtrl = k.ctrl;
 }
 
 }  // namespace
