@@ -5,7 +5,6 @@
 #include "dravel/state.h"
 #include "dravel/undo.h"
 #include "dravel/view.h"
-#include "platform/keys.h"
 
 namespace bendwork {
 
@@ -44,22 +43,6 @@ int FromTable(const int (&table)[7][4], int editMode, int viewMode) {
 
 int LengthAxis(int editMode, int viewMode) { return FromTable(kLengthAxes, editMode, viewMode); }
 int BendAxis(int editMode, int viewMode) { return FromTable(kBendAxes, editMode, viewMode); }
-
-bool tToolEvent::Ctrl() const { return (keys & MK_CONTROL) != 0; }
-
-tToolEvent ReadEvent(tProcParams* params) {
-    tToolEvent ev;
-    ev.params = params;
-    ev.level = CurrentState.GetLevel();
-    ev.editMode = CurrentState.GetEditMode();
-    ev.selectedMode = CurrentState.IsSelectedMode() != 0;
-    if (!params) return ev;
-    ev.set = params->objectSet;
-    ev.viewMode = params->view ? params->view->viewMode : 0;
-    ev.keys = params->keyFlags ? *params->keyFlags : 0;
-    ev.ok = ev.set != nullptr;
-    return ev;
-}
 
 bool Refused(const tToolEvent& ev) {
     if (!ev.ok) return true;

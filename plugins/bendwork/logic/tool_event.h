@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "common/tool_event.h"
 #include "dravel/objectset.h"
 #include "sdk/undo.h"
 #include "sdk/procparams.h"
@@ -20,18 +21,8 @@ int ViewFamily(int viewMode);
 int LengthAxis(int editMode, int viewMode);
 int BendAxis(int editMode, int viewMode);
 
-struct tToolEvent {
-    bool ok = false;  // the block has an object set
-    tProcParams* params = nullptr;
-    tObjectSet* set = nullptr;
-    int viewMode = 0;
-    int level = 0;
-    int editMode = 0;
-    bool selectedMode = false;
-    int keys = 0;
-    bool Ctrl() const;
-};
-tToolEvent ReadEvent(tProcParams* params);
+using tToolEvent = toolcommon::tToolEvent;
+inline tToolEvent ReadEvent(tProcParams* params) { return toolcommon::ReadToolEvent(params); }
 
 // Face, edge and spline levels and the User view refuse Perspective and Bend.
 bool Refused(const tToolEvent& ev);

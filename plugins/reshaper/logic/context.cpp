@@ -1,7 +1,6 @@
 #include "reshaper/logic/context.h"
 
 #include "dravel/state.h"
-#include "platform/keys.h"
 
 namespace reshaper {
 
@@ -11,25 +10,6 @@ bool IsSplineLevel(int level) { return level == LV_SPLINES || level == LV_SPLINE
 bool IsMeshEditLevel(int level) { return level == LV_OBJECTS || level == LV_VERTICES || level == LV_EDGES; }
 bool IsLocalMode(int editMode) { return editMode >= EM_LOCAL_X && editMode <= EM_LOCAL_Z; }
 bool IsScreenMode(int editMode) { return editMode >= EM_HORIZONTAL && editMode <= EM_VIEW_PLANE; }
-
-bool tToolEvent::Ctrl() const { return (keys & MK_CONTROL) != 0; }
-bool tToolEvent::Shift() const { return (keys & MK_SHIFT) != 0; }
-
-tToolEvent ReadEvent(tProcParams* params) {
-    tToolEvent ev;
-    ev.params = params;
-    ev.level = CurrentState.GetLevel();
-    ev.editMode = CurrentState.GetEditMode();
-    ev.selectedMode = CurrentState.IsSelectedMode() != 0;
-    if (!params) return ev;
-    ev.set = params->objectSet;
-    ev.splines = params->splines;
-    ev.view = params->view;
-    ev.viewMode = params->view ? params->view->viewMode : 0;
-    ev.keys = params->keyFlags ? *params->keyFlags : 0;
-    ev.ok = ev.set != nullptr;
-    return ev;
-}
 
 bool PassesMapperTest(const tObject& o, int viewMode) { return (o.IsMapperObject() != 0) == (viewMode == VM_UVMAPPER); }
 

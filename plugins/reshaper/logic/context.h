@@ -1,5 +1,6 @@
 // What the transform tools read from an event, and the small rules they share.
 #pragma once
+#include "common/tool_event.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "sdk/procparams.h"
@@ -22,24 +23,9 @@ bool IsLocalMode(int editMode);
 // EM_HORIZONTAL .. EM_VIEW_PLANE.
 bool IsScreenMode(int editMode);
 
-// One event as the tools see it.  `ok` is false when the parameter block
-// lacks the object set.
-struct tToolEvent {
-    bool ok = false;
-    tProcParams* params = nullptr;
-    tObjectSet* set = nullptr;
-    tSplines* splines = nullptr;
-    qlmViewDescriptor* view = nullptr;
-    int viewMode = 0;  // 0 without a view
-    int level = 0;
-    int editMode = 0;
-    bool selectedMode = false;
-    int keys = 0;      // MK_ flags of the event
-    bool Ctrl() const;
-    bool Shift() const;
-};
-// Reads the block and CurrentState.
-tToolEvent ReadEvent(tProcParams* params);
+// One event as the tools see it.
+using tToolEvent = toolcommon::tToolEvent;
+inline tToolEvent ReadEvent(tProcParams* params) { return toolcommon::ReadToolEvent(params); }
 
 // The UV-mapper test: an object takes part in an edit exactly when it is the
 // UV-mapper object and the view is the UV Mapper view.
