@@ -2,8 +2,10 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -89,6 +91,18 @@ void EnsureGLApp() {
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
     NoteGLPlatform();
+}
+
+void EnsureGLWidgetApp(const char* programName) {
+    if (QApplication::instance()) return;
+    ChooseGLPlatform(tGLPlatform::Offscreen);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static char name[64];
+    std::snprintf(name, sizeof name, "%s", programName ? programName : "quillon_test");
+    static int argc = 1;
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 const std::string& GLAppProblem() { return Problem(); }

@@ -27,6 +27,11 @@ void NoteGLPlatform();
 
 // Makes a QGuiApplication on the xcb platform that way, once.
 void EnsureGLApp();
+// For widget programs that draw with OpenGL: makes a QApplication named
+// `programName` once, on the offscreen platform (unless QT_QPA_PLATFORM
+// says otherwise), which reaches OpenGL through its own connection to the
+// X display.
+void EnsureGLWidgetApp(const char* programName);
 
 // Why the application has no X display although one was named; empty when
 // it has one or none was named.

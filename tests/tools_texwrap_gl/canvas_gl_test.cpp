@@ -3,7 +3,6 @@
 // the rest shows gray, and the rectangles are drawn over it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,19 +19,6 @@
 
 namespace {
 
-// The widgets need a QApplication; OpenGL goes through the offscreen
-// platform's connection to the X display.
-void EnsureApp() {
-    if (QApplication::instance()) return;
-    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_tools_texwrap_gl";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
-
 ::testing::AssertionResult Near(QColor c, int r, int g, int b) {
     if (std::abs(c.red() - r) <= 6 && std::abs(c.green() - g) <= 6 && std::abs(c.blue() - b) <= 6)
         return ::testing::AssertionSuccess();
@@ -42,7 +28,7 @@ void EnsureApp() {
 class RemapCanvasGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        qltest::EnsureGLWidgetApp("test_tools_texwrap_gl");
         InitGlobalResources();
         backend = InstallGLBackend(engine, 400, 400);
         if (!engine.InitFennick(nullptr)) QLTEST_END_WITHOUT_GL_CONTEXT(backend->LastError());

@@ -17,16 +17,7 @@
 
 namespace framehosttest {
 
-inline void EnsureApp() {
-    if (QApplication::instance()) return;
-    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_ui_framehost";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
+inline void EnsureApp() { qltest::EnsureGLWidgetApp("test_ui_framehost"); }
 
 // The whole program over an empty program folder and profile, with every
 // prompt scripted: Start runs the start-up, Stop the end of the program.

@@ -3,7 +3,6 @@
 // kept, nothing without a body, and the left-button camera.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
 #include <cstdlib>
 
@@ -17,19 +16,6 @@
 #include "ui/view/material_view.h"
 
 namespace {
-
-// The widgets need a QApplication; OpenGL goes through the offscreen
-// platform's connection to the X display.
-void EnsureApp() {
-    if (QApplication::instance()) return;
-    qltest::ChooseGLPlatform(qltest::tGLPlatform::Offscreen);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_ui_materials_gl";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 ::testing::AssertionResult Mostly(QColor c, char channel) {
     const int main = channel == 'r' ? c.red() : channel == 'g' ? c.green() : c.blue();
@@ -50,7 +36,7 @@ void EnsureApp() {
 class MaterialPreviewGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        qltest::EnsureGLWidgetApp("test_ui_materials_gl");
         InitGlobalResources();
         backend = InstallGLBackend(engine, 400, 300);
         if (!engine.InitFennick(nullptr)) QLTEST_END_WITHOUT_GL_CONTEXT(backend->LastError());
