@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include "dravel_ui/control_ids.h"
 #include "dravel_ui/dialog_units.h"
+#include "dravel_ui/place_control.h"
 #include "dravel_ui/path_dlg.h"
 #include "platform/prompt.h"
 
@@ -27,48 +28,34 @@ std::string CurrentFolder() {
     return out;
 }
 
-template <class T>
-T* Place(QWidget* parent, int id, int x, int y, int w, int h) {
-    auto* control = new T(parent);
-    if (id) SetControlId(control, id);
-    control->setGeometry(DialogRect(x, y, w, h));
-    return control;
-}
-
-QPushButton* Button(QWidget* parent, int id, const char* text, int x, int y, int w) {
-    auto* b = Place<QPushButton>(parent, id, x, y, w, 14);
-    b->setText(text);
-    return b;
-}
-
 }  // namespace
 
 CExportDialog::CExportDialog(tProcParams* params, QWidget* parent)
     : CPluginDialog(parent, 101, kDialogName, kDialogBranch), params_(params) {
     setWindowTitle("Multiple files export:");
     setFixedSize(DialogUnits(147, 252));
-    Place<QGroupBox>(this, 0, 4, 4, 139, 70)->setTitle("Select destination file format:");
-    Place<QLabel>(this, 0, 10, 16, 30, 10)->setText("Format:");
-    format_ = Place<QComboBox>(this, IDC_FORMAT, 42, 14, 96, 80);
-    hint_ = Place<QLabel>(this, IDC_HINT, 10, 30, 128, 20);
+    PlaceControl<QGroupBox>(this, 0, 4, 4, 139, 70)->setTitle("Select destination file format:");
+    PlaceControl<QLabel>(this, 0, 10, 16, 30, 10)->setText("Format:");
+    format_ = PlaceControl<QComboBox>(this, IDC_FORMAT, 42, 14, 96, 80);
+    hint_ = PlaceControl<QLabel>(this, IDC_HINT, 10, 30, 128, 20);
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     hint_->setWordWrap(true);
-    Place<QLabel>(this, 0, 10, 56, 60, 10)->setText("Object's name mask:");
-    mask_ = Place<QLineEdit>(this, IDC_MASK, 72, 54, 66, 12);
+    PlaceControl<QLabel>(this, 0, 10, 56, 60, 10)->setText("Object's name mask:");
+    mask_ = PlaceControl<QLineEdit>(this, IDC_MASK, 72, 54, 66, 12);
     mask_->setMaxLength(static_cast<int>(kMaskLimit));
-    Place<QGroupBox>(this, 0, 4, 78, 139, 126)->setTitle("Objects (nodes) for exporting:");
-    objects_ = Place<QListWidget>(this, IDC_OBJECTS, 10, 90, 128, 92);
+    PlaceControl<QGroupBox>(this, 0, 4, 78, 139, 126)->setTitle("Objects (nodes) for exporting:");
+    objects_ = PlaceControl<QListWidget>(this, IDC_OBJECTS, 10, 90, 128, 92);
     objects_->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* all = Button(this, IDC_SELECT_ALL, "Select &all shown", 10, 186, 62);
-    auto* clear = Button(this, IDC_CLEAR, "Clear selection", 76, 186, 62);
-    Place<QLabel>(this, 0, 6, 212, 20, 10)->setText("Path:");
-    path_ = Place<QLineEdit>(this, IDC_PATH, 26, 210, 98, 12);
+    auto* all = PlaceButton(this, IDC_SELECT_ALL, "Select &all shown", 10, 186, 62);
+    auto* clear = PlaceButton(this, IDC_CLEAR, "Clear selection", 76, 186, 62);
+    PlaceControl<QLabel>(this, 0, 6, 212, 20, 10)->setText("Path:");
+    path_ = PlaceControl<QLineEdit>(this, IDC_PATH, 26, 210, 98, 12);
     path_->setEnabled(false);
-    auto* browse = Button(this, IDC_BROWSE, "...", 126, 209, 16);
-    auto* ok = Button(this, IDOK, "Go Export!", 4, 232, 44);
-    auto* cancel = Button(this, IDCANCEL, "Cancel", 52, 232, 44);
-    Button(this, 9, "Help", 100, 232, 43)->setEnabled(false);
+    auto* browse = PlaceButton(this, IDC_BROWSE, "...", 126, 209, 16);
+    auto* ok = PlaceButton(this, IDOK, "Go Export!", 4, 232, 44);
+    auto* cancel = PlaceButton(this, IDCANCEL, "Cancel", 52, 232, 44);
+    PlaceButton(this, 9, "Help", 100, 232, 43)->setEnabled(false);
     ok->setDefault(true);
     connect(all, &QPushButton::clicked, this, &CExportDialog::SelectAllShown);
     connect(clear, &QPushButton::clicked, this, &CExportDialog::ClearSelection);

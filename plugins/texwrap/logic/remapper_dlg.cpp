@@ -10,6 +10,7 @@
 #include "dravel/undo.h"
 #include "dravel_ui/control_ids.h"
 #include "dravel_ui/dialog_units.h"
+#include "dravel_ui/place_control.h"
 #include "fennick/direct3d.h"
 #include "platform/prompt.h"
 #include "sdk/results.h"
@@ -20,21 +21,9 @@ namespace texwrap {
 
 namespace {
 
-template <class T>
-T* Place(QWidget* parent, int id, int x, int y, int w, int h) {
-    auto* control = new T(parent);
-    if (id) SetControlId(control, id);
-    control->setGeometry(DialogRect(x, y, w, h));
-    return control;
+void Label(QWidget* parent, const char* text, int x, int y, int w) {
+    PlaceControl<QLabel>(parent, 0, x, y, w, 10)->setText(text);
 }
-
-QPushButton* Button(QWidget* parent, int id, const char* text, int x, int y, int w) {
-    auto* b = Place<QPushButton>(parent, id, x, y, w, 14);
-    b->setText(text);
-    return b;
-}
-
-void Label(QWidget* parent, const char* text, int x, int y, int w) { Place<QLabel>(parent, 0, x, y, w, 10)->setText(text); }
 
 }  // namespace
 
@@ -42,24 +31,24 @@ CRemapperDlg::CRemapperDlg(tProcParams* params, QWidget* parent)
     : CPluginDialog(parent, IDD_UV_REMAPPER, kDialogName, kDialogBranch), params_(params) {
     setWindowTitle("UV Remapper");
     setFixedSize(DialogUnits(372, 212));
-    auto* frame = Place<QFrame>(this, IDC_CANVAS_FRAME, 7, 7, 220, 198);
+    auto* frame = PlaceControl<QFrame>(this, IDC_CANVAS_FRAME, 7, 7, 220, 198);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     canvas_ = new CRemapCanvas(frame);
     SetControlId(canvas_, kCanvasId);
     canvas_->setGeometry(frame->contentsRect());
 
     Label(this, "Remap to:", 234, 7, 131);
-    target_ = Place<QComboBox>(this, IDC_TARGET, 234, 18, 131, 100);
+    target_ = PlaceControl<QComboBox>(this, IDC_TARGET, 234, 18, 131, 100);
     Label(this, "Selected items in the list will be remapped.", 234, 36, 131);
-    sources_ = Place<QListWidget>(this, IDC_SOURCES, 234, 48, 131, 88);
+    sources_ = PlaceControl<QListWidget>(this, IDC_SOURCES, 234, 48, 131, 88);
     sources_->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* zoomIn = Button(this, IDC_ZOOM_IN, "Zoom In", 234, 140, 64);
-    auto* zoomOut = Button(this, IDC_ZOOM_OUT, "Zoom Out", 301, 140, 64);
-    auto* scroll = Button(this, IDC_SCROLL_MODE, "Scroll Mode", 234, 158, 131);
+    auto* zoomIn = PlaceButton(this, IDC_ZOOM_IN, "Zoom In", 234, 140, 64);
+    auto* zoomOut = PlaceButton(this, IDC_ZOOM_OUT, "Zoom Out", 301, 140, 64);
+    auto* scroll = PlaceButton(this, IDC_SCROLL_MODE, "Scroll Mode", 234, 158, 131);
     scroll->setCheckable(true);
     Label(this, "Right-click to select a rectangle.", 234, 176, 131);
-    auto* ok = Button(this, IDOK, "Remap", 234, 191, 64);
-    auto* cancel = Button(this, IDCANCEL, "Cancel", 301, 191, 64);
+    auto* ok = PlaceButton(this, IDOK, "Remap", 234, 191, 64);
+    auto* cancel = PlaceButton(this, IDCANCEL, "Cancel", 301, 191, 64);
     ok->setDefault(true);
 
     connect(zoomIn, &QPushButton::clicked, this, &CRemapperDlg::ZoomIn);
