@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bendwork/logic/faces_reorder.h"
@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> pairs[] = {{"BM_ReorderOrder", "BM_StableSortKeys"},
                                                          {"BM_UniterGroups", "BM_SortPositions"}};
     for (const auto& [tool, base] : pairs)
-        if (reporter.seconds[base] > 0 && reporter.seconds.count(tool))
-            std::printf("%-16s %8.2f x %s over the same %d items\n", tool, reporter.seconds[tool] / reporter.seconds[base],
-                        base, kCount);
+        reporter.PrintRatios(base, {tool}, 16,
+                             std::string(base) + " over the same " + std::to_string(kCount) + " items");
     benchmark::Shutdown();
     return 0;
 }
