@@ -5,15 +5,9 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyle>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWidgetItem>
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 #include "dravel_ui/rollup_bar.h"
 #include "sdk/plugin.h"
@@ -134,45 +128,6 @@ namespace {
 
 void FitTitle(QDockWidget& dock) { dock.setMinimumWidth(DockTitleWidth(dock)); }
 
-// A bar that places its controls itself (no layout) gives no minimum size;
-// it gets one that covers its controls, so that its dock is never squeezed
-// below them.
-void CoverControls(QWidget& bar) {
-    if (bar.layout()) return;
-    const QRect controls = bar.childrenRect();
-    if (controls.isEmpty()) return;
-    bar.setMinimumSize(bar.minimumSize().expandedTo(QSize(controls.right() + 1, controls.bottom() + 1)));
-}
-
-// The height of the tab bar the frame puts under a group of tabbed docks.
-int TabBarHeight(const QWidget& frame) {
-    QTabBar probe;
-    probe.setFont(frame.font());
-    probe.addTab(QStringLiteral("Bar"));
-    return probe.sizeHint().height();
-}
-
-// The height of the side areas: that of the views between them, and for a
-// frame about to be maximised what the screen adds to it.
-int SideRoom(const QMainWindow& frame) {
-    const QWidget* views = frame.centralWidget();
-    int room = views ? views->height() : frame.height();
-    const QScreen* screen = frame.screen();
-    if (frame.isMaximized() && screen) {
-        const int caption = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
-        room += std::max(0, screen->availableGeometry().height() - caption - frame.height());
-    }
-    return room;
-}
-
-// The height the docks need when the first `standing` stand one under the
-// other and the rest share one tab group (each height holds a separator).
-int NeededHeight(const std::vector<int>& heights, size_t standing, int tabBar) {
-    const auto split = heights.begin() + static_cast<std::ptrdiff_t>(standing);
-    const int column = std::accumulate(heights.begin(), split, 0);
-    return split == heights.end() ? column : column + *std::max_element(split, heights.end()) + tabBar;
-}
-
 // A double click on a docked bar's caption floats it beside the dock (Qt
 // would float it where it is docked, over the other bars).
 class CFloatOnDoubleClick : public QObject {
@@ -203,36 +158,12 @@ void FloatBesideDock(QDockWidget& dock) {
     dock.move(at);
 }
 
-void FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area) {
-    const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
-    std::vector<QDockWidget*> docks;
-    std::vector<int> heights;
-    for (QDockWidget* dock : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (dock->isHidden() || dock->isFloating() || frame.dockWidgetArea(dock) != area) continue;
-        if (!frame.tabifiedDockWidgets(dock).isEmpty()) continue;
-        docks.push_back(dock);
-        heights.push_back(QWidgetItem(dock).minimumSize().height() + separator);
-    }
-    const int room = SideRoom(frame) + separator;
-    if (docks.size() < 2 || NeededHeight(heights, docks.size(), 0) <= room) return;
-    // The first bars that fit stay; a group of one is no group, so at least
-    // the last two share the tabs.
-    const int tabBar = TabBarHeight(frame);
-    size_t standing = docks.size() - 2;
-    while (standing > 0 && NeededHeight(heights, standing, tabBar) > room) --standing;
-    for (size_t i = standing + 1; i < docks.size(); ++i) frame.tabifyDockWidget(docks[standing], docks[i]);
-    // The group is as tall as its tallest bar: that one is shown first.
-    const auto tallest = std::max_element(heights.begin() + static_cast<std::ptrdiff_t>(standing), heights.end());
-    docks[static_cast<size_t>(tallest - heights.begin())]->raise();
-}
-
 CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(bar) {
     auto* dock = new QDockWidget(bar->windowTitle(), frame);
     dock->setObjectName(bar->windowTitle());
     // Shown and hidden through the registry only (its visible flag and the
     // bar's Activate and Deactivate follow the menu command).
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    CoverControls(*bar);
     dock->setWidget(bar);
     if (auto* rollUp = qobject_cast<CRollUpBar*>(bar)) rollUp->SitInContainer();
     dock->installEventFilter(new CFloatOnDoubleClick(dock));
@@ -271,7 +202,6 @@ ITranslatableWindow* CQtFloatBarWindow::Translatable() {
 }
 
 void CQtFloatBarWindow::Show(bool shown) {
-    if (shown && bar_) CoverControls(*bar_);
     if (dock_) dock_->setVisible(shown);
 }
 

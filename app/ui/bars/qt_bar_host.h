@@ -58,11 +58,6 @@ int DockTitleWidth(const QDockWidget& dock);
 // Floats a docked dock widget beside the place it was docked (to its left,
 // or its right at the screen's left edge), not over the bars docked with it.
 void FloatBesideDock(QDockWidget& dock);
-// Makes the shown bars docked in `area` (left or right) fit its height: while
-// their minimum heights add up to more than the area holds, the last ones
-// become tabs of one group, so that no bar is squeezed over the next one.
-// Bars that fit stay where they are.
-void FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area);
 
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:

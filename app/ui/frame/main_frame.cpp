@@ -32,7 +32,6 @@
 #include "sdk/procsset.h"
 #include "sdk/results.h"
 #include "core/loader/menu_host.h"
-#include "ui/bars/qt_bar_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/bar_layout.h"
 #include "ui/view/qlm_view.h"
@@ -611,9 +610,6 @@ void CMainFrame::RestoreFloatBars() {
         if (dock && profile_.HasSection(section.c_str())) ApplyPlacement(*this, *dock, placement);
         if (placement.visible == 1) floatBars_.ShowBar(k, true);
     }
-    // Bars the sides cannot hold one under the other share tabs.
-    FitDockedBars(*this, Qt::RightDockWidgetArea);
-    FitDockedBars(*this, Qt::LeftDockWidgetArea);
     floatBarsPending_ = false;
     AddTimer([this](tProcParams* params) { return callbackList_.OnTick(params); }, kTickPeriodMs);
 }
