@@ -1,6 +1,7 @@
-// Perspective: the press measures the largest distance D of the tool's
-// vertices from the centre along the axis; each drag step scales the other
-// two coordinates of every vertex by 1 + w (distance along the axis) / D.
+// Perspective, a taper along one axis: the press measures the largest
+// distance D of the tool's vertices from the centre along the axis; each
+// drag step scales the other two coordinates of every vertex by
+// 1 + w (distance along the axis) / D.
 #include <cmath>
 
 #include "bendwork/logic/deform_tools.h"
