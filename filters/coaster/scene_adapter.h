@@ -52,7 +52,10 @@ bool AppendRideNode(const tObject& object, bool exportRoot, const CDirect3D& eng
 // The file of the export roots under one header: mesh only, their nodes one
 // after the other at the top level; hierarchy, each root's node in an "HLEV"
 // of its own inside the "MHIE" (a root already written as a descendant of
-// an earlier one is not written again).
+// an earlier one is not written again).  Roots after the first are not
+// written at the top level: the reader would take their chunks for the top
+// level's own, naming and placing them wrongly and hanging the first root
+// below the last.
 bool BuildRideFile(const std::vector<const tObject*>& roots, const CDirect3D& engine,
                    const ExportSettings& settings, ridefile::File& file, std::string& error);
 

@@ -2,6 +2,9 @@
 // with their companion files (.cin), and carries the "C3D Faces Settings"
 // float bar.
 #include <QPointer>
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +43,23 @@ struct WaitCursor {
     ~WaitCursor() { platform::endWaitCursor(); }
 };
 
-// The companion file: the model's path with the extension ".cin", found
-// beside the model whatever the case of its name.
+// The game's name for a model's companion file: the first three characters
+// of the model's file name and ".cin" (abcden.c3d -> abc.cin); a name with
+// fewer than three characters before its first dot gives its name without
+// the extension and ".cin" (xy.c3d -> xy.cin).
+std::string CompanionName(const std::string& fileName) {
+    const size_t dot = fileName.find('.');
+    const size_t stem = dot == std::string::npos ? fileName.size() : dot;
+    return (stem >= 3 ? fileName.substr(0, 3) : std::string(RemoveExtension(fileName))) + ".cin";
+}
+
+// The companion file beside the model, its name in any case: the game's
+// name first, then the model's name with the extension ".cin".
 std::optional<std::string> FindCompanion(const std::string& path) {
-    const std::string name(GetFileNamePart(ReplaceExtension(path, "cin")));
-    return FindFileNoCase(GetFolderPart(path), name);
+    const std::string folder(GetFolderPart(path));
+    const std::string fileName(GetFileNamePart(path));
+    if (std::optional<std::string> found = FindFileNoCase(folder, CompanionName(fileName))) return found;
+    return FindFileNoCase(folder, GetFileNamePart(ReplaceExtension(fileName, "cin")));
 }
 
 void ReadCompanion(QWidget* frame, const std::string& path, tObjectSet& objects, CDirect3D& engine,
@@ -73,14 +88,18 @@ bool WriteCompressed(const std::string& path, const std::vector<uint8_t>& image)
 }
 
 // The companion file goes beside models whose lower-cased file name has an
-// 'n' as its sixth character; a companion that cannot be written is left out.
+// 'n' as its sixth character, named from the lower-cased name; a companion
+// that cannot be written, or whose name is the model's own, is left out.
 void WriteCompanion(const std::string& path, const tObjectSet& objects) {
-    const std::string name(GetFileNamePart(path));
-    if (name.size() < 6 || (name[5] != 'n' && name[5] != 'N')) return;
+    std::string name(GetFileNamePart(path));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (name.size() < 6 || name[5] != 'n') return;
+    const std::string companion = CompanionName(name);
+    if (EqualsNoCase(companion, GetFileNamePart(path))) return;
     std::vector<uint8_t> image;
     std::string error;
     if (cin::WriteImage(rallytwo::BuildCinFile(objects), image, error))
-        WriteCompressed(ReplaceExtension(path, "cin"), image);
+        WriteCompressed(JoinPath(GetFolderPart(path), companion), image);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -222,34 +223,37 @@ bool StartFile(const tObject& o, const std::string& base, const CDirect3D& engin
     return true;
 }
 
+// Writes every object of the group into one file, in level order (objects
+// of one level in set order); the first one written gives the group's
+// offset and side-file entry.
 bool PlanGroup(const tObjectSet& objects, int first, const CDirect3D& engine, bool suffixes, const PageTable& pages,
                ExportPlan& plan, std::string& error) {
     const std::string base = BaseName(objects.objects[first].name);
-    ExportFile file;
-    bool started = false;
-    int written = 0, skipped = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-        bool any = false;
-        for (int j = first; j < objects.count; ++j) {
-            const tObject& o = objects.objects[j];
-            bool known = false;
-            const int level = LevelOf(o.name, &known);
-            if (pass == 0 && j == first && !known) plan.unknownLevels.push_back(o.name);
-            if (level != written + skipped || BaseName(o.name) != base) continue;
-            ++written;
-            any = true;
-            if (!started && !StartFile(o, base, engine, suffixes, file, error)) return false;
-            started = true;
-            prm::Mesh mesh;
-            if (!ObjectMesh(o, engine, pages, file.entry.offset, mesh, error) ||
-                !prm::WritePrmMesh(mesh, file.bytes, error)) {
-                error += " (" + std::string(o.name) + ")";
-                return false;
-            }
-        }
-        if (!any) ++skipped;
+    bool known = false;
+    LevelOf(objects.objects[first].name, &known);
+    if (!known) plan.unknownLevels.push_back(objects.objects[first].name);
+    struct Member {
+        int level;
+        const tObject* object;
+    };
+    std::vector<Member> members;
+    for (int j = first; j < objects.count; ++j) {
+        const tObject& o = objects.objects[j];
+        if (BaseName(o.name) == base) members.push_back(Member{LevelOf(o.name), &o});
     }
-    if (started) plan.files.push_back(std::move(file));
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& a, const Member& b) { return a.level < b.level; });
+    ExportFile file;
+    if (!StartFile(*members.front().object, base, engine, suffixes, file, error)) return false;
+    for (const Member& m : members) {
+        prm::Mesh mesh;
+        if (!ObjectMesh(*m.object, engine, pages, file.entry.offset, mesh, error) ||
+            !prm::WritePrmMesh(mesh, file.bytes, error)) {
+            error += " (" + std::string(m.object->name) + ")";
+            return false;
+        }
+    }
+    plan.files.push_back(std::move(file));
     return true;
 }
 
@@ -261,9 +265,14 @@ std::string BaseName(const std::string& name) {
 }
 
 int LevelOf(const std::string& name, bool* known) {
-    const bool digit = !name.empty() && name.back() >= '0' && name.back() <= '5';
-    if (known) *known = digit;
-    return digit ? name.back() - '0' : 0;
+    size_t start = name.size();
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    if (known) *known = start < name.size();
+    constexpr int kMaxLevel = std::numeric_limits<int>::max();
+    int level = 0;
+    for (size_t i = start; i < name.size(); ++i)
+        level = level > (kMaxLevel - 9) / 10 ? kMaxLevel : level * 10 + (name[i] - '0');
+    return level;
 }
 
 void AddPrmPart(const PrmPart& part, bool suffixes, PageMaterialMap& pages, tObjectSet& objects, CDirect3D& engine) {

@@ -1,8 +1,8 @@
 // Between .prm meshes and the scene.  File units are 33.3 model units and
 // the file's x and y axes point the other way.  An imported object is named
-// after its file and its mesh number ("body.prm1": the last character is its
+// after its file and its mesh number ("body.prm1": the trailing number is its
 // level of detail); on export objects regroup by that name into one file per
-// base name, levels in order.
+// base name, every object of a group written, levels in order.
 #pragma once
 #include <array>
 #include <string>
@@ -54,7 +54,8 @@ bool PlanExport(const tObjectSet& objects, const CDirect3D& engine, bool suffixe
                 std::string& error);
 
 // The object's group and level: the name without the part from its last dot
-// (whole when the dot is first or missing), the last character 0..5 (else 0).
+// (whole when the dot is first or missing), the decimal number the name ends
+// in (0 when it ends in none; `known` tells which).
 std::string BaseName(const std::string& name);
 int LevelOf(const std::string& name, bool* known = nullptr);
 

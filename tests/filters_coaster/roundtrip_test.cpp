@@ -2,6 +2,9 @@
 // harness's parent-link stubs: positions, normals, UVs, materials, names and
 // parent links; trees of several levels; the choice of objects.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 #include <cstring>
 
 #include "coaster_fixture.h"
@@ -158,6 +161,71 @@ TEST(CoasterRoundTrip, SeveralObjectsInHierarchyModeKeepTheirPlaces) {
         ExpectNear(back.objects.objects[i].vertices.items[2].position, original->vertices.items[2].position,
                    original->name);
     }
+}
+
+namespace {
+
+// The ids of the chunks one after the other in bytes [at, end).
+std::vector<std::string> ChunkIds(const Bytes& bytes, size_t at, size_t end) {
+    std::vector<std::string> ids;
+    while (at + 10 <= end) {
+        ids.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
+        const uint32_t size = uint32_t(bytes[at + 4]) | uint32_t(bytes[at + 5]) << 8 |
+                              uint32_t(bytes[at + 6]) << 16 | uint32_t(bytes[at + 7]) << 24;
+        at += 10 + size;
+    }
+    EXPECT_EQ(at, end);
+    return ids;
+}
+
+}  // namespace
+
+// Several roots in hierarchy mode each sit in an "HLEV" of their own inside
+// the one "MHIE".  Written as the first root's "HLEV" followed by the other
+// roots' chunks at the top level, the reader would take the later roots for
+// the top level's own chunks: the last root's matrix would become the frame
+// of the first root, a root's geometry would take the next root's name and
+// the last one none, and the first root would hang below it.
+TEST(CoasterRoundTrip, EachRootOfAHierarchyHasANodeOfItsOwn) {
+    qltest::FilterHost host("coaster.qlf");
+    qltest::FilterScene& scene = host.scene();
+    AddMaterial(scene.engine, "Plain", 0.5f, 0.5f, 0.5f);
+    const std::vector<std::pair<const char*, tPOINT>> roots = {{"A", {1, 0, 0}}, {"B", {0, 5, 0}}, {"C", {0, 0, 9}}};
+    for (const auto& [name, at] : roots) {
+        tObject quad = PlacedQuad(name, TranslationMatrix(at.x, at.y, at.z));
+        quad.Select();
+        scene.objects.AddObject(&quad);
+    }
+    Files files;
+    ASSERT_EQ(host.exportFile(files.path("set.mhx")), kExported);
+    const Bytes bytes = files.read("set.mhx");
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(ChunkIds(bytes, 8, bytes.size()), std::vector<std::string>{"MHIE"});
+    EXPECT_EQ(ChunkIds(bytes, 18, bytes.size()), (std::vector<std::string>{"HLEV", "HLEV", "HLEV"}));
+    host.links().clear();
+    qltest::FilterScene back;
+    ASSERT_EQ(host.filter().Import(files.path("set.mhx"), back.objects, back.engine, nullptr, host.requestFunction()),
+              kImported);
+    EXPECT_EQ(Names(back.objects), (std::vector<std::string>{"A", "B", "C", "#ROOT#"}));
+    for (int i = 0; i < 3; ++i)
+        ExpectNear(back.objects.objects[i].vertices.items[2].position, scene.objects.objects[i].vertices.items[2].position,
+                   roots[size_t(i)].first);
+
+    // The same three nodes with the later roots at the top level.
+    const Bytes flat = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("A")), Translation(1, 0, 0),
+                                                                      TriangleFragment()})}),
+                            Chunk("NNAM", Text("B")), Translation(0, 5, 0), TriangleFragment(), Chunk("NNAM", Text("C")),
+                            Translation(0, 0, 9), TriangleFragment()});
+    host.links().clear();
+    qltest::FilterScene misread;
+    ASSERT_EQ(host.filter().Import(files.write("flat.mhx", flat), misread.objects, misread.engine, nullptr,
+                                   host.requestFunction()),
+              kImported);
+    const tObjectSet& set = misread.objects;
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"A", "C", "Untitled"}));
+    EXPECT_EQ(ParentIn(host, "A"), "Untitled");
+    ExpectNear(set.objects[0].vertices.items[1].position, {2, 0, 9}, "A in C's frame");
+    ExpectNear(set.objects[1].vertices.items[1].position, {1, 0, 0}, "B's geometry, unplaced");
 }
 
 TEST(CoasterRoundTrip, MeshOnlyExportWritesEveryChosenObjectsFragment) {

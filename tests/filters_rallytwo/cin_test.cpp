@@ -1,5 +1,7 @@
 // The companion file: its records as written, the markers it becomes, and
 // where it is looked for.
+#include <cstdio>
+
 #include "dravel/math.h"
 #include "filtercommon/marker.h"
 #include "rallytwo/cin.h"
@@ -51,8 +53,8 @@ TEST(RallyCompanion, ExportWritesDummiesAndCamerasOfTheScene) {
     Add(set, *MakeMarkerObject(0, 0, 0, 0.1f, "Dummy:zz", 1, 0));  // no code of the table
     Add(set, *MakeMarkerObject(4, 5, 6, 0.05f, "Camera:HO", 1, 0));
     ASSERT_EQ(host.exportFile(files.path("abcden.c3d")), 1u);
-    EXPECT_EQ(files.names(), (std::vector<std::string>{"abcden.c3d", "abcden.cin"}));
-    const Bytes image = Inflate(files.read("abcden.cin"));
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"abc.cin", "abcden.c3d"}));
+    const Bytes image = Inflate(files.read("abc.cin"));
     const size_t n = 3;
     ASSERT_EQ(image.size(), 332 + 40 * n);
     EXPECT_EQ(Word(image, 4), int32_t(40 * n + 324));
@@ -85,6 +87,96 @@ TEST(RallyCompanion, ExportWritesNoCompanionForOtherNames) {
     Add(host.scene().objects, *MakeMarkerObject(1, 2, 3, 0.25f, "Dummy:LB", 1, 0));
     ASSERT_EQ(host.exportFile(files.path("abcdef.c3d")), 1u);
     EXPECT_EQ(files.names(), std::vector<std::string>{"abcdef.c3d"});
+}
+
+// The companion is named from the model's first three characters, lower
+// case, beside the model; a stem shorter than three gives the name without
+// its extension, and a companion that would replace the model is left out.
+TEST(RallyCompanion, ExportNamesTheCompanionAsTheGameDoes) {
+    const struct {
+        const char* model;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"abcden.c3d", {"abc.cin", "abcden.c3d"}},
+        {"ABCDEN.C3D", {"ABCDEN.C3D", "abc.cin"}},
+        {"ab.cdn.c3d", {"ab.cdn.c3d", "ab.cdn.cin"}},
+        {"ab.cin", {"ab.cin"}},
+    };
+    for (const auto& c : cases) {
+        Files files;
+        qltest::FilterHost host("rallytwo.qlf");
+        AddBody(host);
+        Add(host.scene().objects, *MakeMarkerObject(1, 2, 3, 0.25f, "Dummy:LB", 1, 0));
+        ASSERT_EQ(host.exportFile(files.path(c.model)), 1u) << c.model;
+        EXPECT_EQ(files.names(), c.names) << c.model;
+        for (const std::string& name : c.names) {
+            if (name == c.model) continue;
+            EXPECT_EQ(Word(Inflate(files.read(name)), 20), 1) << c.model;
+        }
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(Inflate(files.read(c.model)).data()), 4), "CMPR")
+            << c.model;
+    }
+}
+
+// The import looks for the game's name first, then the model's own name
+// with ".cin", both in any case; which one was read shows in the number of
+// dummies (two in the full companion, none in the empty one).
+TEST(RallyCompanion, ImportFindsTheGamesNameFirst) {
+    cin::File empty;
+    Bytes emptyImage;
+    std::string error;
+    ASSERT_TRUE(cin::WriteImage(empty, emptyImage, error));
+    const struct {
+        const char* model;
+        const char* full;   // the companion with two dummies
+        const char* other;  // an empty one, or nullptr
+        int objects;        // after the import; 1 = no companion read
+    } cases[] = {
+        {"abcden.c3d", "ABC.CIN", "abcden.cin", 6},
+        {"abcden.c3d", "ABCDEN.cin", nullptr, 6},
+        {"abcdef.c3d", "abcdef.cin", "abc.cin", 4},
+        {"xy.c3d", "xy.cin", "xy..cin", 6},
+        {"ab.c.c3d", "ab.c.cin", "ab..cin", 6},
+        {"abcden.c3d", "abcd.cin", nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        Files files;
+        {
+            qltest::FilterHost host("rallytwo.qlf");
+            AddBody(host);
+            ASSERT_EQ(host.exportFile(files.path(c.model)), 1u);
+        }
+        for (const std::string& name : files.names()) {
+            if (name != c.model) std::remove(files.path(name).c_str());
+        }
+        WriteGzipFile(files.path(c.full), CompanionImage());
+        if (c.other) WriteGzipFile(files.path(c.other), emptyImage);
+        qltest::FilterHost host("rallytwo.qlf");
+        ASSERT_EQ(host.importFile(files.path(c.model)), 1u) << c.model;
+        EXPECT_EQ(host.scene().objects.count, c.objects) << c.model << " " << c.full;
+        EXPECT_EQ(host.prompts().messages().size(), c.objects == 1 ? 1u : 0u) << c.model << " " << c.full;
+    }
+}
+
+// Markers exported beside abcden.c3d come back with it.
+TEST(RallyCompanion, ExportedCompanionReadsBackWithItsModel) {
+    Files files;
+    {
+        qltest::FilterHost host("rallytwo.qlf");
+        AddBody(host);
+        Add(host.scene().objects, *MakeMarkerObject(1, 2, 3, 0.25f, "Dummy:LB", 1, 0));
+        Add(host.scene().objects, *MakeMarkerObject(4, 5, 6, 0.05f, "Camera:HO", 1, 0));
+        ASSERT_EQ(host.exportFile(files.path("abcden.c3d")), 1u);
+    }
+    qltest::FilterHost host("rallytwo.qlf");
+    ASSERT_EQ(host.importFile(files.path("abcden.c3d")), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const tObjectSet& set = host.scene().objects;
+    std::vector<std::string> names;
+    for (int i = 0; i < set.count; ++i) names.push_back(set.objects[i].name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Body", "Dummy:LB", "Camera:HO", "Camera:BU", "Camera:RE"}));
+    EXPECT_EQ(GetMatrixPosition(host.scene().objects.objects[1].matrix).z, 3.0f);
+    EXPECT_EQ(GetMatrixPosition(host.scene().objects.objects[2].matrix).x, 4.0f);
 }
 
 TEST(RallyCompanion, ImportMakesNamedMarkersLinkedToTheRoot) {

@@ -237,6 +237,31 @@ TEST(RcracerExport, LevelsOfOneGroupGoToOneFileInLevelOrder) {
     EXPECT_TRUE(host.prompts().messages().empty());
 }
 
+// Levels are the names' trailing numbers, past 5 and past 9 too: every
+// object of a group is written, in level order whatever the scene's order.
+TEST(RcracerExport, EveryLevelOfAGroupIsWrittenInNumericOrder) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    tObjectSet& set = host.scene().objects;
+    const std::vector<std::pair<const char*, int>> objects = {
+        {"body.prm11", 11}, {"body.prm6", 6}, {"body.prm0", 0}, {"wheel.prm0", -1}, {"body.prm10", 10},
+        {"body.prm2", 2},   {"body.prm7", 7}, {"body.prm1", 1}};
+    for (const auto& [name, level] : objects) {
+        tObject q = qltest::MakeQuad(name);
+        q.vertices.items[0].position.x = float(level);
+        set.AddObjectMove(std::move(q));
+    }
+    EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
+    const prm::ReadResult body = ReadPrmFile(files, "body.prm");
+    const std::vector<int> order = {0, 1, 2, 6, 7, 10, 11};
+    ASSERT_EQ(body.meshes.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_NEAR(body.meshes[i].vertices[0].position[0], float(order[i]) * -33.3f, 1e-3f) << order[i];
+    EXPECT_EQ(ReadPrmFile(files, "wheel.prm").meshes.size(), 1u);
+    EXPECT_EQ(rcracer::ParseSideFile(SideText(files)).entries.size(), 2u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
 TEST(RcracerExport, AGroupHeadWithoutLevelIsNamedOnceAndWrittenAsLevelZero) {
     qltest::FilterHost host(kFilterFile);
     Files files;
@@ -330,6 +355,25 @@ TEST(RcracerVehicle, ImportsPlacedPartsAndExportsTheSameFiles) {
         EXPECT_EQ(written.entries[i].texture, "car.BMP");  // the family of carb.BMP
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(written.entries[i].offset[k], parts[i].offset[k], 1e-3f);
     }
+}
+
+// A file of eight levels of detail imports as eight objects and exports back
+// into one file holding all eight.
+TEST(RcracerVehicle, EightMeshesExportAndReadBackWhole) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    Bytes file;
+    for (int level = 0; level < 8; ++level) file = Cat({file, TriangleMesh(float(level) * 10, 0)});
+    const std::string path = files.write("body.prm", file);
+    host.prompts().answer(IDOK);
+    ASSERT_EQ(host.importFile(path), 1u);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 8);
+    EXPECT_STREQ(set.objects[7].name, "body.prm7");
+    EXPECT_EQ(host.exportFile(path), 0u);
+    ExpectSameMeshes(prm::ReadPrm(file), ReadPrmFile(files, "body.prm"), "body.prm");
+    EXPECT_EQ(files.read("body.bak"), file);
+    EXPECT_EQ(rcracer::ParseSideFile(SideText(files)).entries.size(), 1u);
 }
 
 TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
