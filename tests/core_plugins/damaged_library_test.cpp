@@ -107,11 +107,7 @@ TEST_F(DamagedLibraryTest, LoaderAndExportReasonsReachTheLog) {
     ASSERT_FALSE(qltest::InstallFixture(folder_, "filter_no_mask.qlf", "Filters/nomask.qlf").empty());
     // A whole ELF object for this machine that the loader still refuses: it
     // needs a library that does not exist.
-    QByteArray needy = whole_;
-    const int at = needy.indexOf(QByteArray("libdravel.so"));
-    ASSERT_GE(at, 0);
-    needy[at + 3] = 'X';  // "libXravel.so"
-    ASSERT_TRUE(folder_.writeFile("Plugins/c_needy.qlp", needy));
+    ASSERT_FALSE(qltest::InstallFixture(folder_, "needs_absent.qlp", "Plugins/c_needy.qlp").empty());
     CPluginManager manager;
     DiscoverPlugins(manager, folder_.path(), nullptr, &params_);
     EXPECT_EQ(manager.Count(), 0);
@@ -127,7 +123,7 @@ TEST_F(DamagedLibraryTest, LoaderAndExportReasonsReachTheLog) {
     EXPECT_NE(log.find("\n Plug: " + f + "Plugins/b_old.qlp - Wrong Version! (made for version 0x"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("\n Plug: " + f + "Plugins/c_needy.qlp - Wrong Version! (cannot load: libXravel.so"),
+    EXPECT_NE(log.find("\n Plug: " + f + "Plugins/c_needy.qlp - Wrong Version! (cannot load: libqlabsent.so"),
               std::string::npos)
         << log;
 }

@@ -62,10 +62,15 @@ TEST_F(CommandLineTest, HelpFlagsAndUnknownLastFlagShowTheUsageBox) {
     EXPECT_TRUE(prompts_.messages().empty());
 }
 
-TEST_F(CommandLineTest, UsageTextNamesTheAcceptedResetFlag) {
+// The usage text keeps its historical "-resetconvig" line; the flag that
+// resets the 3D view settings is "resetconfig", and the spelling of the
+// text is no flag at all.
+TEST_F(CommandLineTest, UsageTextKeepsItsResetLineSpelling) {
     const std::string text = kUsageText;
-    EXPECT_NE(text.find("\n-resetconfig   \t:resets 3DView configuration\n"), std::string::npos);
-    EXPECT_EQ(text.find("resetconvig"), std::string::npos);
+    EXPECT_NE(text.find("\n-resetall      \t:resets all profile configuration (3DView settings, plugins config "
+                        "and bars settings)\n-resetconvig   \t:resets 3DView configuration\n-resetplugs    \t:"),
+              std::string::npos);
+    EXPECT_EQ(text.find("resetconfig"), std::string::npos);
     EXPECT_TRUE(text.ends_with("\n-? or -help    \t:displays this help screen."));
 }
 
@@ -117,6 +122,11 @@ TEST_F(ProfileFlagTest, ResetFlagsDeleteTheirSections) {
         Parse({c.flag}, &profile_.profile());
         EXPECT_EQ(Present(), c.present) << c.flag;
     }
+    // The usage text's spelling resets nothing.
+    SetUp();
+    Parse({"-resetconvig", "car.qlm"}, &profile_.profile());
+    EXPECT_EQ(Present(), std::vector<bool>(6, true));
+    EXPECT_TRUE(prompts_.messages().empty());
 }
 
 TEST_F(ProfileFlagTest, SoftwareWritesOnlyIntoAnExistingSection) {

@@ -214,6 +214,33 @@ TEST_F(MagnetTest, GridMovesThePointerOntoTheLines) {
     front.Release(Left, 120, 120);
 }
 
+// In each of the six plane views the snapped cursor point lies under the
+// snapped pixel, on a grid crossing as the view draws it (the default view:
+// lines every 10 pixels, 0.1 units, pixel 150 at the origin), and the depth
+// coordinate stays the view's.
+TEST_F(MagnetTest, GridLandsUnderThePointerInEveryView) {
+    scene.Tools().ActivateProc(&tool);
+    Use({Grid});
+    const struct {
+        int viewMode;
+        tPOINT expected;  // at pixel (100, 60)
+    } cases[] = {
+        {VM_TOP, {-0.5f, 0, -0.9f}},   {VM_BOTTOM, {-0.5f, 0, 0.9f}}, {VM_LEFT, {0, 0.9f, -0.5f}},
+        {VM_RIGHT, {0, 0.9f, 0.5f}},   {VM_FRONT, {-0.5f, 0.9f, 0}},  {VM_BACK, {0.5f, 0.9f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewMode);
+        qltest::ViewDriver view(scene, qltest::MakeView(c.viewMode));
+        const tPOINT seen = SeenAt(view, 102, 58);
+        EXPECT_NEAR(seen.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(seen.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(seen.z, c.expected.z, 1e-5f);
+        const POINT drawn = view.PixelOf(seen);
+        EXPECT_EQ(drawn.x, 100);
+        EXPECT_EQ(drawn.y, 60);
+    }
+}
+
 // A press at vertex level starts on the marked vertex: the screen pointer
 // goes onto it and the tool gets its position; not with Ctrl held.
 TEST_F(MagnetTest, PressStartsOnTheMarkedVertex) {

@@ -22,6 +22,7 @@
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
+#include "platform/cursor.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "support/scripted_prompts.h"
@@ -225,6 +226,49 @@ TEST_F(SystemRequestTest, ViewsGiveAndTakeDescriptors) {
     qlmViewDescriptor other{};
     EXPECT_EQ(Post(SR_SET_VIEW_OR_SAVE_CAMERAS, 0, 0, W(&other), W(&outside)), 0u);
     EXPECT_EQ(std::memcmp(&frame->View(1)->Descriptor(), &given, sizeof(given)), 0);
+}
+
+TEST_F(SystemRequestTest, SaveCamerasWithoutAViewNumberKeepsTheEnginesStateInEveryView) {
+    CMainFrame engineFrame(profile.profile(), &engine);
+    ASSERT_TRUE(engineFrame.Create());
+    host.frame = &engineFrame;
+    std::vector<CQLMView*> views = {engineFrame.FullScreenView()};
+    for (int i = 0; i < 4; ++i) views.push_back(engineFrame.View(i));
+    auto keeps = [&](CQLMView* v) {
+        return std::memcmp(&v->Descriptor().engineState, &engine.renderState, sizeof(qlmEngineState)) == 0;
+    };
+    const qlmEngineState before = engine.renderState;
+    qlmEngineState moved = before;
+    moved.cameraFrom = {7, 8, 9};
+    moved.fieldOfView = 0.75f;
+    moved.colour0 = 0x123456;
+    int zero = 0, three = 3;
+    // With a view number and no descriptor nothing is kept.
+    engine.renderState = moved;
+    EXPECT_EQ(Post(SR_SET_VIEW_OR_SAVE_CAMERAS, 0, 0, 0, W(&three)), 0u);
+    for (CQLMView* v : views) EXPECT_FALSE(keeps(v));
+    EXPECT_EQ(Post(SR_SET_VIEW_OR_SAVE_CAMERAS), 0u);  // NULL: all five views
+    for (CQLMView* v : views) EXPECT_TRUE(keeps(v));
+    moved.cameraAt = {1, 2, 3};
+    engine.renderState = moved;
+    EXPECT_EQ(Post(SR_SET_VIEW_OR_SAVE_CAMERAS, 0, 0, 0, W(&zero)), 0u);  // 0: the same
+    for (CQLMView* v : views) EXPECT_TRUE(keeps(v));
+    host.frame = frame.get();
+}
+
+TEST_F(SystemRequestTest, UpdateWithTheCursorBitGivesTheActiveViewTheToolsCursor) {
+    const qlmProcsSet saved = CurrentState.toolSet;
+    CurrentState.toolSet.cursorIdle = platform::standardCursor(platform::CursorShape::Cross);
+    CQLMView* view = frame->View(2);
+    frame->ActivateView(view);
+    ASSERT_EQ(frame->ActiveView(), view);
+    view->setCursor(Qt::WaitCursor);
+    DWORD word = PR_CURSOR;
+    EXPECT_EQ(Post(SR_UPDATE, 0, 0, W(&word)), 0u);
+    EXPECT_TRUE(view->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(frame->View(1)->cursor().shape(), Qt::ArrowCursor);
+    CurrentState.toolSet = saved;
 }
 
 TEST_F(SystemRequestTest, TextRequestStaysInsideItsBuffer) {

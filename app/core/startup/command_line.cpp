@@ -18,7 +18,7 @@ const char* const kUsageText =
     "\t\t      dialog boxes, number of custom options and/or naming of that options\n"
     "-software      \t:forces Direct3D using software driver only\n"
     "-resetall      \t:resets all profile configuration (3DView settings, plugins config and bars settings)\n"
-    "-resetconfig   \t:resets 3DView configuration\n"
+    "-resetconvig   \t:resets 3DView configuration\n"
     "-resetplugs    \t:resets plugins info\n"
     "-resetbars     \t:resets toolbars and floatbars info\n"
     "-debugall      \t:switches debug of everything\n"

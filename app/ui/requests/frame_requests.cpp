@@ -49,7 +49,7 @@ uintptr_t Update(const tRequestHost& host, const tRequestArgs& r) {
     if (*word & PR_REDRAW_3D) host.frame->Redraw3DViews();
     if (*word & PR_RESET_3D) host.frame->Disable3DViews();
     if (*word & PR_CURSOR)
-        if (CQLMView* view = host.frame->ActiveView()) view->unsetCursor();
+        if (CQLMView* view = host.frame->ActiveView()) view->OnSetCursor();
     return 0;
 }
 
@@ -131,9 +131,16 @@ uintptr_t SetView(const tRequestHost& host, const tRequestArgs& r, bool allWhenZ
     const int* number = Arg<const int>(r.a5);
     const int n = number ? *number : 0;
     if (n < 0 || n > kFullScreenView) return 0;
-    // Without a number every view keeps the engine's camera; the views here
-    // hold no camera state of their own, so there is nothing to keep.
-    if (allWhenZero && n == 0) return 0;
+    // Without a number every view, the full-screen one too, keeps the
+    // engine's current camera and device state.
+    if (allWhenZero && n == 0) {
+        if (host.frame) {
+            for (int i = 0; i < kSplitViewCount; ++i)
+                if (CQLMView* view = host.frame->View(i)) view->SaveCameraState();
+            if (CQLMView* view = host.frame->FullScreenView()) view->SaveCameraState();
+        }
+        return 0;
+    }
     const auto* descriptor = Arg<const qlmViewDescriptor>(r.a4);
     if (CQLMView* view = descriptor ? ViewOf(host, number) : nullptr) view->SetDescriptor(*descriptor);
     return 0;

@@ -68,6 +68,11 @@ public:
     void ShowFrame(CDC* dc);
     virtual void OnDraw(CDC* dc);
 
+    // The view sets its cursor again, as when the pointer enters it: the
+    // active tool's cursor for the buttons held and the keys down (see
+    // RefreshCursor); an active view also takes the focus.
+    void OnSetCursor();
+
     // ---- engine-state mirror ----
     void SaveCameraState();
     void RestoreCameraState();

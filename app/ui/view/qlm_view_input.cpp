@@ -94,7 +94,7 @@ void CQLMView::HandleResult(DWORD result) {
         else
             host_->RedrawViews();
     }
-    if (result & PR_CURSOR) RefreshCursor(held_, QGuiApplication::keyboardModifiers());
+    if (result & PR_CURSOR) OnSetCursor();
 }
 
 void CQLMView::ApplyZoomClamp(int clamp) {
@@ -135,6 +135,8 @@ void CQLMView::RefreshCursor(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
         host_->ActivateView(this);
     }
 }
+
+void CQLMView::OnSetCursor() { RefreshCursor(held_, QGuiApplication::keyboardModifiers()); }
 
 void CQLMView::TrackCorner(POINT raw) {
     const bool over = InCornerButton(raw);

@@ -14,7 +14,9 @@ float GridStepPixels(float scale, float unit, DWORD viewFlags);
 
 // Moves the mouse pixel onto a grid line within 3 pixels, on each axis
 // alone, and sets the two in-plane coordinates of the cursor point from the
-// snapped pixel.  Nothing happens in the UV Mapper and User views or
+// snapped pixel through the view's own mapping (ConvertFromScreen), so that
+// the point lies under the pointer on the grid as the view draws it, in
+// every view type.  Nothing happens in the UV Mapper and User views or
 // without a grid.  Returns true when the event was snapped.
 bool SnapToGrid(const qlmViewDescriptor& view, float unit, POINT* mouse, tPOINT* cursor);
 

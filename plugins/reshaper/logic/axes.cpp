@@ -64,6 +64,14 @@ tPOINT MaskFactors(const tPOINT& f, tAxes axes) {
     return {axes.x ? f.x : 1.0f, axes.y ? f.y : 1.0f, axes.z ? f.z : 1.0f};
 }
 
+tPOINT ScreenSense(tPOINT d, int viewMode) {
+    const tPOINT across = ViewAcross(viewMode), down = ViewDown(viewMode);
+    if (across.x < 0 || down.x > 0) d.x = -d.x;
+    if (across.y < 0 || down.y > 0) d.y = -d.y;
+    if (across.z < 0 || down.z > 0) d.z = -d.z;
+    return d;
+}
+
 void RotationAxisFor(int editMode, const qlmViewDescriptor* view, const tMATRIX& frame, tPOINT* axis,
                      tPOINT* centre) {
     tPOINT a = {0, 0, 0};

@@ -33,6 +33,14 @@ tPOINT MaskOffset(const tPOINT& d, tAxes axes);
 // f with the factors outside `axes` set to 1.
 tPOINT MaskFactors(const tPOINT& f, tAxes axes);
 
+// A scene travel d turned to the screen's sense of a view: every scene axis
+// that the view draws running leftward or downward (dravel's view axes,
+// ViewAcross and ViewDown) is negated, so that dragging right or up gives a
+// positive component in every view type.  The depth axis and the axes of the
+// 3D and User views (drawn as Front) follow the same rule.  Scale and
+// Scaleing grow their factors by it.
+tPOINT ScreenSense(tPOINT d, int viewMode);
+
 // The axis and the centre of a rotation of `object` in `view` for the edit
 // mode: the view's viewing direction (cameraFrom - cameraAt) about the
 // global Axis for the view-plane and depth modes; cameraUp for the

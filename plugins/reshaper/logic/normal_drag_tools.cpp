@@ -205,9 +205,8 @@ tPOINT ScaleingFactors(const tProcParams* params, const qlmViewDescriptor* view,
         if (viewMode == VM_LEFT || viewMode == VM_RIGHT) d.y = d.z = v;
         if (viewMode == VM_TOP || viewMode == VM_BOTTOM) d.x = d.z = v;
     } else {
-        if (viewMode == VM_TOP || viewMode == VM_BOTTOM || viewMode == VM_LEFT) d.z = -d.z;
-        if (viewMode == VM_BOTTOM || viewMode == VM_BACK) d.x = -d.x;
-        if (viewMode == VM_UVMAPPER) d.y = -d.y;
+        // As Scale: right and up grow in every view, as the views draw.
+        d = ScreenSense(d, viewMode);
     }
     if (IsLocalMode(editMode) || editMode == EM_DEPTH) {
         if (d.x == 0) d.x = static_cast<float>(sgn(d.x)) * v;

@@ -90,16 +90,6 @@ bool ScaleSoft(const tToolEvent& ev, const tPOINT& f, const tSoftWeights& weight
     return true;
 }
 
-// Travel turned to the screen's sense: a scene axis that runs leftward or
-// downward on the screen is negated, so that moving right and up grows.
-tPOINT ScreenSense(tPOINT d, int viewMode) {
-    const tPOINT across = ViewAcross(viewMode), down = ViewDown(viewMode);
-    if (across.x < 0 || down.x > 0) d.x = -d.x;
-    if (across.y < 0 || down.y > 0) d.y = -d.y;
-    if (across.z < 0 || down.z > 0) d.z = -d.z;
-    return d;
-}
-
 void SetScaledMessage(float t) {
     // The nearest whole percent (a snap of 10 % makes 0.099999994 of 0.1).
     char text[64];
