@@ -27,8 +27,6 @@ namespace {
 
 constexpr int MAX_BUFFER_SIDE = 16384;
 constexpr DWORD VK_HOME = 0x24;
-// Ambient light of a lit 3D frame (0xRRGGBB), as dim as the shaded views' one.
-constexpr DWORD kFrameAmbient = 0x404040;
 
 DWORD Opaque(DWORD rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
 
@@ -155,12 +153,6 @@ int tGLBackend::Prepare3DEnvironment(CDirect3D& engine, int clear, int, const RE
     device_->SetRenderState(D3DRENDERSTATE_ZENABLE, (engine.deviceFlags & ENG_CLEAR_DEPTH) ? 1 : 0);
     device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
     device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
-    // The solid faces of a 3D frame are lit: the engine's light and a dim
-    // ambient one, so that a white material still shows its sides.  The full
-    // ambient light of the flat drawing (the post-passes, the editing views'
-    // wires) belongs to that drawing alone and must not light the next frame.
-    device_->SetRenderState(D3DRENDERSTATE_LIGHTING, 1);
-    device_->SetRenderState(D3DRENDERSTATE_AMBIENT, kFrameAmbient);
     if (clear) {
         DWORD what = D3DCLEAR_TARGET;
         if (engine.deviceFlags & ENG_CLEAR_DEPTH) what |= D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;

@@ -1,13 +1,10 @@
-// Editing through the real window: a vertex moved by a mouse drag, a tool's
-// help box on a right click, and the 3D view's light on a white cube.  Each test starts
+// Editing through the real window: a vertex moved by a mouse drag and a
+// tool's help box on a right click.  Each test starts
 // the program on a scene it writes, drives it with real X input and checks
 // what the program saved or shows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +14,6 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
-#include "dravel/view.h"
-#include "sdk/levels.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
 #include "fennick/direct3d.h"
@@ -71,9 +66,8 @@ tObject MakeQuads(const char* name, const std::vector<std::vector<tPOINT>>& quad
     return o;
 }
 
-// A unit cube around `c`, each side a quad of its own, turned by `yaw` about
-// the y axis and then `pitch` about the x axis (radians).
-tObject MakeCube(tPOINT c, float yaw = 0, float pitch = 0) {
+// A unit cube around `c`, each side a quad of its own.
+tObject MakeCube(tPOINT c) {
     std::vector<std::vector<tPOINT>> sides;
     const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     for (int side = 0; side < 6; ++side) {
@@ -87,62 +81,19 @@ tObject MakeCube(tPOINT c, float yaw = 0, float pitch = 0) {
             p[axis] = sign;
             p[u] = corners[kk][0];
             p[v] = corners[kk][1];
-            // Turn, then place.
-            const float x1 = p[0] * std::cos(yaw) + p[2] * std::sin(yaw), z1 = -p[0] * std::sin(yaw) + p[2] * std::cos(yaw);
-            const float y2 = p[1] * std::cos(pitch) - z1 * std::sin(pitch), z2 = p[1] * std::sin(pitch) + z1 * std::cos(pitch);
-            quad.push_back({c.x + x1, c.y + y2, c.z + z2});
+            quad.push_back({c.x + p[0], c.y + p[1], c.z + p[2]});
         }
         sides.push_back(quad);
     }
     return MakeQuads("Cube", sides);
 }
 
-// The views a scene file gives the window: Front, then `second` (the Right
-// view unless said otherwise), Top and 3D, as a view of each type is after a
-// reset.
-class Layout : public tViewLayout {
-public:
-    explicit Layout(int second) : second_(second) {}
-    bool GetLayout(qlmViewDescriptor (&views)[4]) override {
-        const int modes[4] = {VM_FRONT, second_, VM_TOP, VM_3D};
-        const char* captions[4] = {"Front", second_ == VM_3D ? "3D" : "Right", "Top", "3D"};
-        for (int i = 0; i < 4; ++i) {
-            qlmViewDescriptor& v = views[i];
-            v = {};
-            InitViewDescriptor(&v, modes[i], captions[i]);
-            v.scale = 100.0f;
-            v.offset[0] = v.offset[1] = -1.5f;
-            v.flags = VF_DEFAULT;
-            v.backImageUnit = 128;
-            v.engineState.backTexture = -1;
-            v.engineState.deviceFlags = ENG_VIEW_DEFAULT;
-            v.engineState.colour1 = 0x80FFFFFF;
-            v.engineState.colour2 = 0x80101010;
-            v.engineState.background = 0xC0808080;
-            v.engineState.cameraFrom = {0, 0, 3.0f};
-            v.engineState.cameraAt = {0, 0, 0};
-            v.engineState.cameraUp = {0, 1.0f, 0};
-            v.engineState.fieldOfView = 45.0f;
-            v.engineState.backImageScale = 1.0f;
-        }
-        return true;
-    }
-    void SetLayout(const qlmViewDescriptor (&)[4]) override {}
-
-private:
-    int second_;
-};
-
-void WriteScene(const std::string& path, std::vector<tObject> objects, int secondView = VM_RIGHT) {
+void WriteScene(const std::string& path, std::vector<tObject> objects) {
     platform::ScriptedBackend quiet;
     platform::BackendScope scope(&quiet);
     SceneData s;
     for (tObject& o : objects) s.objects.AddObject(&o);
-    tSceneFileContext context = Context();
-    Layout layout(secondView);
-    context.options = OPT_SAVE_VIEWS;
-    context.views = &layout;
-    const tSceneFileResult r = WriteSceneFile(path, s.Targets(), context);
+    const tSceneFileResult r = WriteSceneFile(path, s.Targets(), Context());
     ASSERT_TRUE(r.ok) << r.error;
 }
 
@@ -180,8 +131,7 @@ Rect ViewRect(const FrameDump& d, int pane) {
     return {};
 }
 
-// The screen pixel of a scene point in the Front view (x, y) or the Right
-// view (z, y: the Right view looks along -x, its z runs to the left).
+// The screen pixel of a scene point (x, y) in the Front view.
 Point FrontPixel(const Rect& view, float x, float y) {
     return {view.x + static_cast<int>(std::lround((x + 1.5f) * 100)), view.y + static_cast<int>(std::lround((1.5f - y) * 100))};
 }
@@ -192,21 +142,10 @@ protected:
         scenePath = session.Folder() + "/scene.qlm";
     }
     // Starts the program on the scene and waits until it has settled.
-    // A window taller than the screen is first brought onto it (there is no
-    // window manager to do that), so that all four views can be reached.
     FrameDump Start() {
         EXPECT_TRUE(session.Start({scenePath})) << session.Report();
-        FrameDump d = session.WaitForSettled();
-        const Rect screen{0, 0, session.Screen().width, session.Screen().height};
-        if (d.valid && !screen.Contains(d.window.rect)) {
-            const std::string id = std::to_string(session.MainWindow());
-            session.RunTool({"xdotool", "windowmove", id, "0", "0"});
-            session.RunTool({"xdotool", "windowsize", id, std::to_string(screen.w), std::to_string(screen.h)});
-            d = session.WaitForSettled();
-        }
-        return d;
+        return session.WaitForSettled();
     }
-    // Clicks a control (a toolbar button, a check box) by its text.
     // Clicks a control (a toolbar button) by its text.
     bool ClickControl(const std::string& text) {
         const FrameDump d = session.ReadDump();
@@ -302,48 +241,6 @@ TEST_F(Edit, RightClickOnAToolShowsItsHelp) {
     session.Focus(box);
     session.Key("Return");
     EXPECT_TRUE(session.WaitForNoWindow("^Quillon Help$")) << session.Report();
-    EXPECT_TRUE(session.Quit()) << session.Report();
-}
-
-// A white cube turned to show three sides in the 3D view: the sides take
-// different shades of the light.
-TEST_F(Edit, TheThreeDViewShadesAWhiteCubeBySide) {
-    WriteScene(scenePath, {MakeCube({0, 0, 0}, 0.6f, 0.5f)}, VM_3D);
-    const FrameDump d = Start();
-    // The scene gives the second pane a 3D view, so that the test does not
-    // depend on where the fourth pane is.
-    const Rect view = ViewRect(d, 1);
-    ASSERT_FALSE(view.Empty()) << session.Report();
-    session.MoveMouse(view.x + view.w / 2, view.y + 5);
-    session.WaitForSettled();
-    e2e::Pause(2000);
-    // The part of the view on the screen holds its middle, where the cube is.
-    const Rect shown{view.x, view.y, std::min(view.w, session.Screen().width - view.x),
-                     std::min(view.h, session.Screen().height - view.y)};
-    ASSERT_TRUE(shown.Contains(Point{view.x + view.w / 2 + 60, view.y + view.h / 2 + 60})) << e2e::ToString(view);
-    const std::optional<e2e::ScreenImage> screen = session.Screenshot();
-    ASSERT_TRUE(screen);
-    // The shades of the grey pixels inside the view, away from its caption,
-    // other than the background's.
-    const e2e::Rgb background = screen->At(shown.Right() - 5, shown.Bottom() - 5);
-    std::map<int, int> shades;
-    int grey = 0;
-    for (int y = shown.y + 20; y < shown.Bottom() - 2; ++y)
-        for (int x = shown.x + 2; x < shown.Right() - 2; ++x) {
-            const e2e::Rgb c = screen->At(x, y);
-            const bool neutral = std::abs(c.r - c.g) < 6 && std::abs(c.g - c.b) < 6;
-            if (!neutral || c.r < 60 || std::abs(c.r - background.r) < 10) continue;  // the edges, the background
-            ++grey;
-            ++shades[c.r / 16];
-        }
-    ASSERT_GT(grey, 500) << "no cube in the 3D view " << e2e::ToString(view);
-    // Two shade bands far apart, each covering a good part of a side.
-    int bands = 0;
-    for (const auto& [band, count] : shades)
-        if (count > grey / 10) ++bands;
-    std::string histogram;
-    for (const auto& [band, count] : shades) histogram += std::to_string(band * 16) + ":" + std::to_string(count) + " ";
-    EXPECT_GE(bands, 2) << histogram;
     EXPECT_TRUE(session.Quit()) << session.Report();
 }
 

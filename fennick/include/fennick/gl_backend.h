@@ -86,9 +86,9 @@ public:
     // gives everything back; InitFennick makes it anew.
     // Prepare3DEnvironment sets the viewport to the rectangle, the depth test
     // on exactly when the device flags have ENG_CLEAR_DEPTH (with depth
-    // writing and less-or-equal), lighting on with the ambient light
-    // 0x404040 and, with `clear`, clears the rectangle to the low 24 bits of
-    // renderState.background (the depth buffer too with ENG_CLEAR_DEPTH).
+    // writing and less-or-equal) and, with `clear`, clears the rectangle to
+    // the low 24 bits of renderState.background (the depth buffer too with
+    // ENG_CLEAR_DEPTH).
     // RenderBlocks applies each block's material (record 0, else white, for
     // an index out of range), culls by the block's flags (bits 0-1: 0 the
     // device's culling, 1 the other side, 2 none) and shades by the device
