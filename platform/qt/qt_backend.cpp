@@ -111,8 +111,13 @@ void QtBackend::showHelp(const HelpRequest& request) {
         return;
     }
     const QString file = localPath(request.file);
-    if (file.isEmpty() || !QFileInfo::exists(file))
+    // A missing help file is said, not passed over in silence.
+    const std::string unavailable = helpUnavailableText(request.file);
+    if (!unavailable.empty()) {
+        QMessageBox::information(widgetOf(request.owner), QString::fromLatin1(kHelpUnavailableCaption),
+                                 QString::fromStdString(unavailable));
         return;
+    }
     // No program for the file: say so rather than nothing happening.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         QMessageBox::information(widgetOf(request.owner), QString::fromLatin1(kApplicationTitle),

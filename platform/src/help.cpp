@@ -27,6 +27,13 @@ std::string helpFileSystemPath(const std::string& path) {
     return out;
 }
 
+std::string helpUnavailableText(const std::string& helpFile) {
+    const std::string path = helpFileSystemPath(helpFile);
+    if (path.empty()) return "No help file is set up.";
+    if (QFileInfo(QString::fromStdString(path)).isFile()) return {};
+    return "Cannot open the help file \"" + path + "\": it was not found.";
+}
+
 void showHelpTopic(QObject* owner, const std::string& helpFile, const std::string& topic) {
     HelpRequest r;
     r.owner = owner;

@@ -33,6 +33,17 @@ TEST(FileFilter, QtNameFiltersMatchCaseInsensitively) {
     EXPECT_EQ(platform::qtNameFilter({"None", ""}), "None (*)");
 }
 
+TEST(Help, AMissingHelpFileIsSaid) {
+    qltest::TempProgramFolder folder;
+    ASSERT_TRUE(folder.writeFile("Help/Quillon.chm", "ITSF"));
+    EXPECT_EQ(platform::helpUnavailableText(folder.path() + "Help\\Quillon.chm"), "");
+    const std::string missing = platform::helpUnavailableText(folder.path() + "Help\\bendwork.chm");
+    EXPECT_NE(missing.find("\"" + folder.path() + "Help/bendwork.chm\""), std::string::npos) << missing;
+    // A folder is no help file.
+    EXPECT_NE(platform::helpUnavailableText(folder.path() + "Help"), "");
+    EXPECT_NE(platform::helpUnavailableText(""), "");
+}
+
 TEST(Help, TopicsAndPopupsAreRecorded) {
     qltest::ScriptedPrompts prompts;
     qltest::TempProgramFolder folder;

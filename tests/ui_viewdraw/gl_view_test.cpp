@@ -116,4 +116,76 @@ TEST_F(ViewDrawGL, CubeInAShadedFrontViewAndInThe3DView) {
     EXPECT_TRUE(Reddish(Front(80, 100)));
 }
 
+// The same unit cube with four corners of its own per side, so that each
+// side shades by its own normal.
+void AddSidedCube(CScene& scene) {
+    tObject cube("sided cube", 24, 12);
+    // Per side: the axis it faces and its sign.
+    for (int side = 0; side < 6; ++side) {
+        const int axis = side / 2;
+        const float sign = (side & 1) ? -0.5f : 0.5f;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        for (int k = 0; k < 4; ++k) {
+            float p[3];
+            p[axis] = sign;
+            p[u] = corners[k][0];
+            p[v] = corners[k][1];
+            cube.vertices.items[side * 4 + k].MakeVertex({p[0], p[1], p[2]}, {0, 0, 0});
+        }
+        const int b = side * 4;
+        // Counter-clockwise seen from outside.
+        if (sign > 0) {
+            cube.faces.items[side * 2].MakeFace(b, b + 1, b + 2);
+            cube.faces.items[side * 2 + 1].MakeFace(b, b + 2, b + 3);
+        } else {
+            cube.faces.items[side * 2].MakeFace(b, b + 2, b + 1);
+            cube.faces.items[side * 2 + 1].MakeFace(b, b + 3, b + 2);
+        }
+    }
+    scene.Objects()->AddObject(&cube);
+    tObject& o = scene.Objects()->objects[scene.Objects()->count - 1];
+    o.vertices.MarkAll();
+    o.CalculateNormals(1, 0, 0);
+    o.vertices.UnMarkAll();
+    o.DoWhatRequire(3);
+    scene.boundsMin = {-0.5f, -0.5f, -0.5f};
+    scene.boundsMax = {0.5f, 0.5f, 0.5f};
+}
+
+int Brightness(QColor c) { return c.red() + c.green() + c.blue(); }
+
+// The default material is white: the 3D view tells the cube's sides apart
+// only by their light, frame after frame (the post-passes' full ambient
+// light must not carry into the next frame's solid passes).
+TEST_F(ViewDrawGL, DefaultWhiteCubeShadesBySideIn3DView) {
+    scene.Objects()->DeleteSet();
+    engine.materials.DeleteAll();
+    // The document's default material.
+    engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, D3DTOP_MODULATE,
+                          D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 0x80,
+                          D3DCMP_ALWAYS, 0, 0, 1);
+    AddSidedCube(scene);
+    // Seen from a corner: the +x, +y and +z sides show.
+    engine.renderState.cameraFrom = {2.2f, 1.6f, 2.6f};
+    qlmViewDescriptor view3d = MakeView(VM_3D, RECT{200, 0, 400, 150}, "3D");
+    for (int frame = 0; frame < 3; ++frame) Redraw(view3d);
+    if (std::getenv("VIEWDRAW_DUMP")) backend->FrontImage().save(std::getenv("VIEWDRAW_DUMP"));
+    // Pixels inside each of the three sides (found from the corner view:
+    // +z lower left, +x lower right, +y on top).
+    const POINT at[3] = {{282, 90}, {322, 84}, {300, 54}};
+    int b[3];
+    for (int i = 0; i < 3; ++i) {
+        const QColor c = Front(at[i].x, at[i].y);
+        b[i] = Brightness(c);
+        EXPECT_LT(b[i], 3 * 250) << "side " << i << " is flat white";
+        EXPECT_GT(b[i], 3 * 40) << "side " << i << " is unlit";
+        // White light on a white material: grey, not tinted.
+        EXPECT_TRUE(Near(c, c.red(), c.red(), c.red(), 8)) << i;
+    }
+    EXPECT_GT(std::abs(b[0] - b[1]), 30);
+    EXPECT_GT(std::abs(b[1] - b[2]), 30);
+    EXPECT_GT(std::abs(b[0] - b[2]), 30);
+}
+
 }  // namespace

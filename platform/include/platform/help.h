@@ -24,6 +24,12 @@ QL_API void splitHelpPath(const std::string& fileAndTopic, std::string& file, st
 // Help paths use either separator; this gives the '/' form for the file system.
 QL_API std::string helpFileSystemPath(const std::string& path);
 
+// Caption of the box that says a help file cannot be opened.
+inline constexpr const char* kHelpUnavailableCaption = "Quillon Help";
+// What the user is told when `helpFile` cannot be opened (no name given, or
+// no such file); empty when the file is there.
+QL_API std::string helpUnavailableText(const std::string& helpFile);
+
 // The pop-up text for `helpId`, read from a plain-text pop-up file beside the
 // help file: "<folder of helpFile>/<topic without '::/'>", made of blocks
 // ".topic <id>" followed by the text lines. Empty when there is none.
