@@ -12,6 +12,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
 #include "filtercommon/readfile.h"
@@ -77,7 +78,8 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     // The old file stays whole until the new one is completely on disk.
     std::string writeError;
     if (!WriteFileAtomically(path, bytes, writeError)) {
-        AskFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONEXCLAMATION);
+        AskFilterError(frame, "Error rewriting file", WriteFailureReason("Invalid Attributes?", writeError).c_str(),
+                       MB_ICONEXCLAMATION);
         return 0;
     }
     if (!warnings.empty()) chunkmesh::ShowChunkWarnings(frame, warnings);

@@ -12,6 +12,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
 #include "highstakes/fce_reader.h"
 #include "highstakes/fce_writer.h"
@@ -99,7 +100,8 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     // The old file stays whole until the new one is completely on disk.
     std::string writeError;
     if (!WriteFileAtomically(path, bytes, writeError)) {
-        AskFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION);
+        AskFilterError(frame, "Error rewriting file", WriteFailureReason("Invalid Attributes?", writeError).c_str(),
+                       MB_ICONQUESTION);
         return 0;
     }
     return 1;

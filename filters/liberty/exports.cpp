@@ -13,6 +13,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
 #include "liberty/colfile.h"
 #include "liberty/mode_dialog.h"
@@ -112,26 +113,31 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
     return DWORD(ShowFilterError(frame, kCannotRead, "the file's extension is none of this filter's.", MB_ICONHAND));
 }
 
+// The name's own suffix, in any case, picks what is written: ".dff" the
+// model, ".col" a message that collision files are not written; any other
+// name (".dfb" too) gets a message and 0 before the mode is asked.
 QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
                        tSystemRequest request, QLModule, QLModule) {
     const std::string path = CopyFilterPath(pathArg);
     const std::string lower = Lower(path);
+    const bool model = EndsWith(lower, ".dff"), collision = EndsWith(lower, ".col");
+    if (!model && !collision)
+        return DWORD(ShowFilterError(frame, "Can not write the specified file.",
+                                     "models are written only to names that end in \".dff\".", MB_ICONHAND));
     rwstream::Mode mode = gExportMode;
     if (!liberty::AskExportMode(frame, request, mode)) return kExportDone;
     gExportMode = mode;
-    if (lower.find(".dff") != std::string::npos) {
-        if (!objects || !engine) return kExportDone;
-        std::vector<uint8_t> bytes;
-        if (!BuildStream(frame, *objects, *engine, request, bytes)) return 0;
-        // The old file stays whole until the new one is completely on disk.
-        std::string error;
-        if (!WriteFileAtomically(path, bytes, error))
-            return DWORD(ShowFilterError(frame, "Can not open the specified file.", kShareViolation, MB_ICONHAND));
-        return kExportDone;
-    }
-    if (lower.find(".col") != std::string::npos)
+    if (collision)
         return DWORD(ShowFilterError(frame, "Can't export COL file.", "Export is unavailable or not supported yet.",
                                      MB_ICONASTERISK));
+    if (!objects || !engine) return kExportDone;
+    std::vector<uint8_t> bytes;
+    if (!BuildStream(frame, *objects, *engine, request, bytes)) return 0;
+    // The old file stays whole until the new one is completely on disk.
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, error))
+        return DWORD(ShowFilterError(frame, "Can not open the specified file.",
+                                     WriteFailureReason(kShareViolation, error).c_str(), MB_ICONHAND));
     return kExportDone;
 }
 

@@ -11,6 +11,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
 #include "lostheaven/fourds_codec.h"
 #include "lostheaven/object_settings.h"
@@ -23,6 +24,7 @@ QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 1, "Mafia 4DS 
 namespace {
 
 constexpr const char* kProcName = "Object Settings...";
+constexpr DWORD kDone = 3;
 
 }  // namespace
 
@@ -40,8 +42,10 @@ QL_EXPORT DWORD ObjectSettingsActivate(tProcParams* params) {
     return 0;
 }
 
-// Returns 1 after a file read whole (the host keeps the import's undo
-// block); a file that cannot be opened or read adds nothing and returns 0.
+// Returns 3 after a file read (the host keeps the import's undo block and
+// ends a multi-file batch after this file); a file whose frame list ends at a
+// frame kind the reader does not know brings the frames before it.  A file
+// that cannot be opened or is damaged adds nothing and returns 0.
 QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
                        tSystemRequest request, QLModule, QLModule) {
     const std::string path = CopyFilterPath(pathArg);
@@ -51,10 +55,10 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
     if (!read.ok) return DWORD(ShowFilterError(frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
     if (!objects || !engine) return 0;
     lostheaven::AddImportedScene(read.file, *objects, *engine, FilterFileFolder(path), request);
-    return 1;
+    return kDone;
 }
 
-// The host does not use the result; 1 says the file was written.
+// 3 says the file was written.
 QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
                        tSystemRequest request, QLModule, QLModule) {
     const std::string path = CopyFilterPath(pathArg);
@@ -68,8 +72,9 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return DWORD(ShowFilterError(frame, "Can not write the specified file.", error.c_str(), MB_ICONHAND));
     // The old file stays whole until the new one is completely on disk.
     if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can not open the specified file.", "invalid file attributes or share violation.",
+        return DWORD(ShowFilterError(frame, "Can not open the specified file.",
+                                     WriteFailureReason("invalid file attributes or share violation.", error).c_str(),
                                      MB_ICONHAND));
     for (const std::string& note : notes) WriteMessage(note);
-    return 1;
+    return kDone;
 }

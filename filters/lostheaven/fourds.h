@@ -86,6 +86,11 @@ struct File {
     uint16_t version = VERSION;
     std::vector<Material> materials;
     std::vector<Frame> frames;
+    // As read: the file's frame count, and whether the frame list ended at a
+    // frame of a kind the reader does not know (the frames before it kept).
+    // The writer counts `frames` instead.
+    uint16_t frameCount = 0;
+    bool endedAtForeignFrame = false;
 };
 
 }  // namespace fourds

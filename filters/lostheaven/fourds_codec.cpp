@@ -52,15 +52,26 @@ private:
             if (!ReadMaterial(file.materials[k])) return Fail("material " + std::to_string(k + 1) + " is cut short");
         const uint16_t frames = in_.ReadU16LE();
         if (!Ok()) return false;
-        file.frames.reserve(frames);
+        file.frameCount = frames;
         for (uint16_t j = 0; j < frames; ++j) {
             Frame frame;
-            if (!ReadFrame(file, frame)) return Fail("frame " + std::to_string(j + 1) + " is damaged");
-            file.frames.push_back(std::move(frame));
+            switch (ReadFrame(file, frame)) {
+            case FrameRead::Whole:
+                file.frames.push_back(std::move(frame));
+                break;
+            case FrameRead::Foreign:
+                file.endedAtForeignFrame = true;
+                return true;
+            case FrameRead::Damaged:
+                return Fail("frame " + std::to_string(j + 1) + " is damaged");
+            }
         }
         const uint8_t end = in_.ReadU8();
         if (!Ok()) return Fail("the end of the frame list is missing");
-        if (end == FRAME_MESH || end == FRAME_DUMMY) return Fail("the file holds more frames than its count says");
+        // Some writers end the file with a flag byte that may be 1; a frame
+        // kind with bytes behind it is a frame the count leaves out.
+        if ((end == FRAME_MESH || end == FRAME_DUMMY) && in_.Remaining() > 0)
+            return Fail("the file holds more frames than its count says");
         return true;
     }
 
@@ -79,13 +90,18 @@ private:
         return Ok();
     }
 
-    bool ReadFrame(const File& file, Frame& f) {
+    enum class FrameRead { Whole, Foreign, Damaged };
+
+    // A frame this reader knows, read whole; a frame of another kind, visual
+    // kind or culling flags, read as far as that field; or damage.
+    FrameRead ReadFrame(const File& file, Frame& f) {
         f.kind = in_.ReadU8();
-        if (!Ok()) return false;
-        if (f.kind != FRAME_MESH && f.kind != FRAME_DUMMY) return Fail("a frame is missing or of an unknown kind");
+        if (!Ok()) return FrameRead::Damaged;
+        if (f.kind != FRAME_MESH && f.kind != FRAME_DUMMY) return FrameRead::Foreign;
         if (f.kind == FRAME_MESH) {
             f.visualKind = in_.ReadU8();
-            if (Ok() && f.visualKind != 0) return Fail("a mesh frame is of an unknown visual kind");
+            if (!Ok()) return FrameRead::Damaged;
+            if (f.visualKind != 0) return FrameRead::Foreign;
             f.renderFlags = in_.ReadU16LE();
         }
         f.parent = in_.ReadU16LE();  // one that does not come before the frame is the importer's to judge
@@ -93,15 +109,16 @@ private:
         f.scale = Point();
         for (float& q : f.rotation) q = in_.ReadF32LE();
         f.culling = in_.ReadU8();
-        if (Ok() && f.culling != CULLING_FLAGS) return Fail("a frame has unknown culling flags");
+        if (!Ok()) return FrameRead::Damaged;
+        if (f.culling != CULLING_FLAGS) return FrameRead::Foreign;
         f.name = String();
         f.parameters = String();
         if (f.kind == FRAME_DUMMY) {
             f.boxMin = Point();
             f.boxMax = Point();
-            return Ok();
+            return Ok() ? FrameRead::Whole : FrameRead::Damaged;
         }
-        return ReadMeshBody(file, f);
+        return ReadMeshBody(file, f) ? FrameRead::Whole : FrameRead::Damaged;
     }
 
     bool ReadMeshBody(const File& file, Frame& f) {

@@ -299,7 +299,10 @@ void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine, 
     for (const Material& m : file.materials) materials.push_back(CreateMaterial(m, engine, modelFolder));
     FrameBuilder builder(materials);
     for (const Frame& frame : file.frames) builder.Add(frame);
-    if (!file.frames.empty()) builder.NormaliseAxes();
+    // The axis rows are made unit only when the frame list reached its count
+    // (a list ended by a foreign frame counts that frame as reached).
+    const size_t reached = file.frames.size() + (file.endedAtForeignFrame ? 1 : 0);
+    if (file.frameCount != 0 && reached == file.frameCount) builder.NormaliseAxes();
     for (auto& object : builder.Built()) HandOverObject(&objects, std::move(object));
     if (!request) return;
     for (const Link& link : builder.Links())

@@ -92,33 +92,46 @@ bool ReadShaders(ByteReader body, Shaders& s, ReadResult& r) {
     return true;
 }
 
-bool ReadSections(ByteReader& in, ReadResult& r) {
+void Note(ReadResult& r, const std::string& line) {
+    if (!r.damage.empty()) r.damage += "\n";
+    r.damage += line;
+}
+
+void ReadSections(ByteReader& in, ReadResult& r) {
     while (in.Remaining() >= 4 && std::memcmp(in.Data() + in.Position(), "FILE", 4) == 0) {
         const size_t at = in.Position();
         in.Skip(4);
         std::string name;
-        if (!ReadName(in, name)) return Fail(r, "the section name at offset " + std::to_string(at) + " is cut short");
+        if (!ReadName(in, name)) return Note(r, "the section name at offset " + std::to_string(at) + " is cut short");
         const uint32_t size = in.ReadU32LE();
         if (!in.Ok() || size > in.Remaining())
-            return Fail(r, "section " + name + " at offset " + std::to_string(at) + " runs past the end of the file");
+            return Note(r, "section " + name + " at offset " + std::to_string(at) + " runs past the end of the file");
         ByteReader body = in.ReadSub(size);
+        ReadResult section;
         if (name == "shaders") {
-            if (!ReadShaders(body, r.file.shaders, r)) return false;
+            Shaders shaders;
+            if (!ReadShaders(body, shaders, section)) {
+                Note(r, section.error);
+                continue;
+            }
+            r.file.shaders = std::move(shaders);
             r.file.hasShaders = true;
         } else if (name == "offset" || size == 0) {
             continue;
         } else {
             Geometry g;
             g.name = name;
-            if (!ReadGeometry(body, g, r)) return false;
+            if (!ReadGeometry(body, g, section)) {
+                Note(r, section.error + "; the part is left out");
+                continue;
+            }
             r.file.geometries.push_back(std::move(g));
         }
     }
     // A tag cut short at the end is a cut file, not the end of the sections.
     const size_t rest = in.Remaining();
     if (rest > 0 && rest < 4 && std::memcmp(in.Data() + in.Position(), "FILE", rest) == 0)
-        return Fail(r, "the section at offset " + std::to_string(in.Position()) + " is cut short");
-    return true;
+        Note(r, "the section at offset " + std::to_string(in.Position()) + " is cut short");
 }
 
 }  // namespace
@@ -130,17 +143,13 @@ ReadResult ReadPackage(std::span<const uint8_t> bytes) {
         Fail(r, "the file is too short for a package");
         return r;
     }
-    if (!ReadSections(in, r)) return r;
-    if (r.file.geometries.empty()) {
-        Fail(r, "the package holds no geometry");
-        return r;
-    }
+    ReadSections(in, r);
     const uint32_t shaders = r.file.hasShaders ? r.file.shaders.perPaintjob : 0;
     for (const Geometry& g : r.file.geometries)
         for (const Primitive& p : g.primitives)
             if (p.shader >= shaders) {
-                Fail(r, "part " + g.name + " uses a shader the package does not hold");
-                return r;
+                Note(r, "part " + g.name + " uses a shader the package does not hold");
+                break;
             }
     r.ok = true;
     return r;

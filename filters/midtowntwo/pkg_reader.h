@@ -1,10 +1,13 @@
 // Reads a package into plain records.  The magic is skipped unchecked;
 // sections are read until the end of the bytes or a section that does not
-// begin with "FILE".  A section whose name or body runs past the end, a
-// geometry section whose primitives do not add up to its header's vertex
-// and index totals or do not fill the section, an index beyond its
-// primitive's vertices, a shader index beyond the shaders of the first
-// paintjob and a shaders section cut short refuse the whole file.
+// begin with "FILE".  Only whole sections are kept: a section whose name or
+// body runs past the end ends the reading (a package cut short keeps the
+// sections before it); a geometry section whose primitives do not add up to
+// its header's vertex and index totals or do not fill the section, or hold
+// an index beyond their vertices, and a shaders section that does not fill
+// its records, are left out and the reading goes on behind them by their
+// size.  Only bytes too few for the magic refuse the file.
+#pragma once
 #pragma once
 #include <cstdint>
 #include <span>
@@ -15,8 +18,12 @@
 namespace pkg {
 
 struct ReadResult {
-    bool ok = false;
+    bool ok = false;     // false: no package at all, `error` says why
     std::string error;
+    // What an accepted package lost, one line per section left out or cut
+    // short and per part using a shader the package does not hold; empty
+    // for a whole package.
+    std::string damage;
     File file;
 };
 

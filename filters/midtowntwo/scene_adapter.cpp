@@ -64,7 +64,9 @@ void AddShaderMaterials(const pkg::Shaders& shaders, const std::string& textureF
     }
 }
 
-std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<pkg::Mtx>& pivot, int materialsBefore) {
+// Faces of a primitive whose shader the import did not make take material 0.
+std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<pkg::Mtx>& pivot, int materialsBefore,
+                                   int materialsMade) {
     size_t vertices = 0, indices = 0;
     for (const pkg::Primitive& p : g.primitives) {
         vertices += p.vertices.size();
@@ -88,7 +90,7 @@ std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<p
                 face.u[c] = prim.vertices[size_t(corner[c])].u;
                 face.v[c] = prim.vertices[size_t(corner[c])].v;
             }
-            face.materialIndex = materialsBefore + int(prim.shader);
+            face.materialIndex = prim.shader < uint32_t(materialsMade) ? materialsBefore + int(prim.shader) : 0;
         }
     }
     object->requireFlags = RQ_REBUILD;
@@ -289,8 +291,9 @@ void AddImportedPackage(const pkg::File& file, const PivotLookup& pivots, const 
                         tObjectSet& objects, CDirect3D& engine) {
     const int before = engine.materials.count();
     if (file.hasShaders) AddShaderMaterials(file.shaders, textureFolder, engine);
+    const int made = engine.materials.count() - before;
     for (const pkg::Geometry& g : file.geometries)
-        HandOverObject(&objects, BuildPart(g, pivots ? pivots(g.name) : std::nullopt, before));
+        HandOverObject(&objects, BuildPart(g, pivots ? pivots(g.name) : std::nullopt, before, made));
 }
 
 tObject BuildBoundObject(const pkg::Bound& bound) {

@@ -28,6 +28,7 @@ using PivotLookup = std::function<std::optional<pkg::Mtx>(const std::string& par
 // per geometry section: named after the section (with ":m" when its pivot
 // file was found), its matrix at the pivot.  `textureFolder` ("" for none)
 // is added to the texture search paths once when a shader names a texture.
+// Faces whose shader the package does not hold take material 0.
 void AddImportedPackage(const pkg::File& file, const PivotLookup& pivots, const std::string& textureFolder,
                         tObjectSet& objects, CDirect3D& engine);
 

@@ -8,6 +8,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
 #include "pitwall/gp4_reader.h"
 #include "pitwall/gp4_writer.h"
@@ -51,6 +52,7 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return DWORD(ShowFilterError(frame, "Can't write file", error.c_str(), MB_ICONHAND));
     // The old file stays whole until the new one is completely on disk.
     if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONHAND));
+        return DWORD(ShowFilterError(frame, "Can't open file",
+                                     WriteFailureReason("interlocked or share violation", error).c_str(), MB_ICONHAND));
     return kDone;
 }

@@ -40,7 +40,13 @@ bool AnySelected(const tObjectSet& objects) {
 }
 
 // Asks for the objects until one is selected; false when the user gives up.
+// With nothing in the scene there is nothing to choose: that is said once.
 bool ChooseObjects(QWidget* frame, tObjectSet& objects, tSystemRequest request) {
+    if (objects.count == 0) {
+        PromptFilterError(frame, "Can't find any selected object.", "The scene holds no object to export.",
+                          MB_ICONWARNING);
+        return false;
+    }
     for (;;) {
         if (request && request(SR_SELECT_OBJECTS, Word(&objects), Word(kSelectPrompt), 0, 0) == IDCANCEL) return false;
         if (AnySelected(objects)) return true;
@@ -79,6 +85,11 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
     viperheat::AskModGame(frame, request);  // both games' files read alike
     const modfile::ReadResult read = modfile::ReadModFile(bytes);
     if (!read.ok) return DWORD(PromptFilterError(frame, read.what.c_str(), read.why.c_str(), MB_ICONWARNING));
+    // A file that builds nothing (a cut or zeroed tail leaves parts without
+    // triangles) is damaged, not an empty car.
+    if (!viperheat::ImageBuildsAnObject(read.image))
+        return DWORD(PromptFilterError(frame, modfile::kDamagedMesh, "the file holds no part with triangles and no marker",
+                                       MB_ICONWARNING));
     if (!objects || !engine) return 0;
     viperheat::AddModImage(read.image, base, *objects, *engine);
     return kImported;

@@ -11,7 +11,7 @@ constexpr size_t kVertexSize = 32, kPartSize = 32, kTriangleSize = 8, kMarkerSiz
 
 constexpr const char* kBadHeader = "Invalid file header.";
 constexpr const char* kBadHeaderWhy = "wrong version or unknown resource in the file";
-constexpr const char* kBadMesh = "Invalid Mesh descriptor.";
+constexpr const char* kBadMesh = kDamagedMesh;
 constexpr const char* kBadMeshWhy = " unknown resourrce in MOD file or not the car MOD file.";
 
 ReadResult Refuse(const char* what, std::string why) {

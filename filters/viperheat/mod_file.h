@@ -17,6 +17,8 @@ constexpr int32_t kMaxTriangles = 32000;  // below
 constexpr int kGroupLimit = 100;          // group numbers 0 to 99
 constexpr size_t kTextureField = 12;
 constexpr size_t kMarkerNameField = 32;
+// The first line of the message for a file whose records cannot be a car.
+constexpr const char* kDamagedMesh = "Invalid Mesh descriptor.";
 
 struct Vertex {
     std::array<float, 3> position{};

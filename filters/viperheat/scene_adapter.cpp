@@ -259,6 +259,15 @@ std::string ImportBaseName(const std::string& path) {
     return name;
 }
 
+bool ImageBuildsAnObject(const Image& image) {
+    if (!image.markers.empty()) return true;
+    // A part's triangles lie inside its vertices (the reader checks it), so a
+    // part with triangles makes its group an object.
+    for (const Part& p : image.parts)
+        if (p.triangleEnd > p.firstTriangle) return true;
+    return false;
+}
+
 void AddModImage(const Image& image, const std::string& baseName, tObjectSet& objects, CDirect3D& engine) {
     std::vector<int> materials;
     materials.reserve(image.parts.size());

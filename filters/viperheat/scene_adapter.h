@@ -18,6 +18,10 @@ enum Game { kViperRacing = 0, kNascarHeat = 1 };
 // and without its last four characters.
 std::string ImportBaseName(const std::string& path);
 
+// True when the image gives at least one object: a group with vertices and
+// triangles, or a marker.
+bool ImageBuildsAnObject(const modfile::Image& image);
+
 // Adds one material per part, the groups' objects (groups 12 and above
 // hidden) and the markers.
 void AddModImage(const modfile::Image& image, const std::string& baseName, tObjectSet& objects, CDirect3D& engine);

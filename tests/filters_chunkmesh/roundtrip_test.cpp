@@ -14,6 +14,7 @@
 #include "chunkmesh/scene_adapter.h"
 #include "dravel/math.h"
 #include "support/scripted_prompts.h"
+#include "support/write_failures.h"
 
 using namespace chunktest;
 
@@ -212,13 +213,21 @@ TEST_F(RoundTrip, FailedExportsLeaveTheTargetAndNoTemporaryFile) {
         prompts.answer(IDOK);
         EXPECT_EQ(filter.Export(c.path, scene, engine), 0u) << c.what;
         ASSERT_FALSE(prompts.messages().empty()) << c.what;
-        EXPECT_EQ(prompts.messages().back().text,
-                  "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?");
+        EXPECT_EQ(prompts.messages().back().text.rfind(
+                      "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
+                  0u);
         EXPECT_EQ(prompts.messages().back().style, MB_ICONEXCLAMATION);
     }
     EXPECT_EQ(prompts.messages().size(), 2u);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(files.path("folder.3ds/inside"))).isDir());
     EXPECT_EQ(files.names(), (std::vector<std::string>{"folder.3ds"}));
+}
+
+TEST_F(RoundTrip, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&door);
+    qltest::ExpectWriteFailuresReported(prompts, "car.3ds", "Invalid Attributes?",
+                                        [&](const std::string& path) { return filter.Export(path, scene, engine); });
 }
 
 TEST_F(RoundTrip, ExportReplacesAnOldFileWhole) {

@@ -11,6 +11,7 @@
 #include "highstakes_fixture.h"
 #include "sdk/requests.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -264,8 +265,20 @@ TEST(HighstakesExport, AnUnwritablePathGivesTheRewriteMessage) {
     AnswerGame(host.prompts(), 1050);
     host.prompts().answer(IDYES);
     EXPECT_EQ(host.exportFile("/nonexistent/folder/car.fce"), 0u);
-    EXPECT_EQ(host.prompts().texts().back(),
-              "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?");
+    EXPECT_EQ(host.prompts().texts().back().rfind(
+                  "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
+              0u);
+}
+
+TEST(HighstakesExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host(kFilterFile);
+    const tObject body = qltest::MakeQuad("Body");
+    host.scene().objects.AddObject(&body);
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.fce", "Invalid Attributes?", [&](const std::string& path) {
+        AnswerGame(host.prompts(), 1050);
+        host.prompts().answer(IDYES);
+        return host.exportFile(path);
+    });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "sdk/requests.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
+#include "support/write_failures.h"
 
 using namespace libtest;
 
@@ -295,6 +296,42 @@ TEST(LibertyExport, DialogCancelColAndUnwritableTargets) {
     const Bytes written = files.read("Mixed.DFF");
     ASSERT_GT(written.size(), 12u);
     EXPECT_EQ(Bytes(written.begin() + 8, written.begin() + 12), U32(kGta3));
+}
+
+// The name's own suffix decides, in any case; a name the filter cannot
+// write gets a message and 0, before the mode is asked.
+TEST(LibertyExport, OnlyANameEndingInDffIsWritten) {
+    qltest::FilterHost host("liberty.qlf");
+    Files files;
+    tObject quad = qltest::MakeQuad("quad");
+    host.scene().objects.AddObject(&quad);
+    for (const char* name : {"a.dfb", "a.dff.bak", "adff", "a.dffx", "a.txt", "a.colx"}) {
+        SCOPED_TRACE(name);
+        const size_t shown = host.prompts().messages().size();
+        EXPECT_EQ(host.exportFile(files.path(name)), 0u);
+        ASSERT_EQ(host.prompts().messages().size(), shown + 1);
+        EXPECT_EQ(host.prompts().messages().back().text.rfind(
+                      "Error importing/exporting file: Can not write the specified file.\nPossible caused by: ", 0),
+                  0u);
+        EXPECT_TRUE(files.names().empty());
+    }
+    host.prompts().answerDialog(PressMode(1000));
+    EXPECT_EQ(host.exportFile(files.path("B.Dff")), 3u);
+    EXPECT_EQ(files.names(), std::vector<std::string>{"B.Dff"});
+    host.prompts().answerDialog(PressMode(1000));
+    EXPECT_EQ(host.exportFile(files.path("level.CoL")), 0u);
+    EXPECT_NE(host.prompts().messages().back().text.find("Can't export COL file."), std::string::npos);
+}
+
+TEST(LibertyExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("liberty.qlf");
+    tObject quad = qltest::MakeQuad("quad");
+    host.scene().objects.AddObject(&quad);
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.dff", "invalid file attributes or share violation.",
+                                        [&](const std::string& path) {
+                                            host.prompts().answerDialog(PressMode(1000));
+                                            return host.exportFile(path);
+                                        });
 }
 
 TEST(LibertyExport, LeavesTheSceneAsItWasAndSurvivesParentLoops) {

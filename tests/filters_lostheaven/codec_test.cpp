@@ -6,6 +6,7 @@
 #include "lostheaven/fourds_codec.h"
 #include "lostheaven_fixture.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 using namespace lhtest;
 
@@ -28,7 +29,7 @@ TEST(FourDsWriter, SmallSceneByteForByte) {
     scene.objects.AddObject(&projector);
     host.links().push_back({"projector", std::string("BODY")});
     qltest::TempFiles files;
-    EXPECT_EQ(host.exportFile(files.path("car.4ds")), 1u);
+    EXPECT_EQ(host.exportFile(files.path("car.4ds")), 3u);
 
     const float z = -0.0f;  // a mirrored 0
     const Bytes expected = Cat({
@@ -85,13 +86,10 @@ TEST(FourDsReader, RefusesWhatDoesNotFitItsTables) {
         size_t at;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"visual kind", frame + 1, {1}},
-        {"culling flags", frame + 46, {8}},
         {"no level", frame + 52, {0}},
         {"vertex count past the end", level + 4, {0xFF, 0xFF}},
         {"corner beyond the level", group + 2, {3}},
         {"material beyond the file", group + 8, {2}},
-        {"frame count above the frames", frame - 2, {2}},
         {"frame count below the frames", frame - 2, {0}},
         {"instance of a later frame", frame + 50, {1}},
         {"material count past the end", 14, {0xFF, 0xFF}},
@@ -112,7 +110,7 @@ TEST(FourDsReader, SweepRefusesDamageWithOneMessageAndAddsNothing) {
     qltest::TempFiles logFolder;
     SetLogPath(logFolder.path("Quillon.log"));  // changed parent numbers are logged
     const Bytes model = RichModel();
-    const qltest::SweepResult r = qltest::SweepImport(filter, model, {.fileName = "car.4ds"});
+    const qltest::SweepResult r = qltest::SweepImport(filter, model, {.fileName = "car.4ds", .accepted = 3});
     SetLogPath("");
     EXPECT_TRUE(r.Clean()) << r.Report();
     // Every prefix is refused but the one that lacks only the second end
@@ -134,4 +132,13 @@ TEST(FourDsWriter, RefusesCountsTheFieldsCannotHold) {
     file.frames[0].lods[0].vertices.resize(3);
     file.frames[0].name = std::string(256, 'n');
     EXPECT_FALSE(fourds::WriteFile(file, bytes, error));
+}
+
+TEST(FourDsWriter, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("lostheaven.qlf");
+    PlainMaterial(host.scene().engine, "body.tga");
+    tObject body = Triangle("BODY", {1, 2, 3}, 0, 3);
+    host.scene().objects.AddObject(&body);
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.4ds", "invalid file attributes or share violation.",
+                                        [&](const std::string& path) { return host.exportFile(path); });
 }

@@ -46,7 +46,7 @@ TEST(LostHeavenImport, ModelBecomesTheObjectsLevelsAndLinks) {
     folders.Bitmap("WHEEL.BMP", 2, {0x102030, 0x405060, 0x708090, 0xA0B0C0});
     folders.Bitmap("wheela.bmp", 2, {0x000011, 0x000022, 0x000033, 0x000044});
     qltest::FilterHost host("lostheaven.qlf");
-    ASSERT_EQ(host.importFile(folders.model), 1u);
+    ASSERT_EQ(host.importFile(folders.model), 3u);
     EXPECT_TRUE(host.prompts().messages().empty());
 
     const tObjectSet& set = host.scene().objects;
@@ -123,7 +123,7 @@ TEST(LostHeavenImport, AlphaBitmapsThatDoNotMatchLeaveNoTgaBehind) {
         folders.Bitmap("WHEEL.BMP", 2, {1, 2, 3, 4});
         if (!alphaMissing) folders.Bitmap("WHEELA.BMP", 1, {1, 2});
         qltest::FilterHost host("lostheaven.qlf");
-        ASSERT_EQ(host.importFile(folders.model), 1u);
+        ASSERT_EQ(host.importFile(folders.model), 3u);
         const CDirect3D& engine = host.scene().engine;
         EXPECT_STREQ(PrimaryName(engine, 2), "../Maps/WHEEL.BMP");
         EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.records[2].textureIndex[TS_FOURTH]),
@@ -142,7 +142,7 @@ TEST(LostHeavenImport, TextureNamesStayInsideTheGameTree) {
     m.alpha = "/tmp/x.bmp";
     const Bytes model = Cat({Header(1), Material(m), U16(0), U16(0)});
     qltest::FilterHost host("lostheaven.qlf");
-    ASSERT_EQ(host.importFile(files.write("m.4ds", model)), 1u);
+    ASSERT_EQ(host.importFile(files.write("m.4ds", model)), 3u);
     const CDirect3D& engine = host.scene().engine;
     EXPECT_STREQ(PrimaryName(engine, 0), "../Maps/passwd");
     EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.records[0].textureIndex[TS_FOURTH]),
@@ -169,11 +169,58 @@ TEST(LostHeavenImport, FrameWithALaterParentGoesToTheTopLevelWithALogLine) {
     const Bytes model = Cat({Header(0), U16(2), MeshHead(2, at, "EARLY", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 0),
                              MeshHead(0, {}, "LATE", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 0), U16(0)});
     qltest::FilterHost host("lostheaven.qlf");
-    ASSERT_EQ(host.importFile(files.write("o.4ds", model)), 1u);
+    ASSERT_EQ(host.importFile(files.write("o.4ds", model)), 3u);
     SetLogPath("");
     ASSERT_EQ(host.scene().objects.count, 2);
     EXPECT_EQ(GetMatrixPosition(host.scene().objects.objects[0].matrix), (tPOINT{0, 0, 4}));
     EXPECT_TRUE(host.links().empty() || !host.links()[0].parent);
     const Bytes text = files.read("Quillon.log");
     EXPECT_NE(std::string(text.begin(), text.end()).find("EARLY names the parent 2"), std::string::npos);
+}
+
+// Real models hold frames this reader does not know (sectors, targets,
+// joints, other mesh kinds, other culling flags): the frame list ends there,
+// the frames before it come in whole and the rest of the file is not read.
+// The axis rows are made unit only when the foreign frame is the last one
+// the count promises.
+TEST(LostHeavenImport, AForeignFrameEndsTheListAndKeepsTheFramesBefore) {
+    Transform doubled;
+    doubled.scale = 2;
+    const Bytes before = Cat({MeshHead(0, doubled, "A", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1),
+                              DummyFrame(1, {}, "D", "")});
+    const Bytes later = Cat({MeshHead(0, {}, "LATE", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
+    Bytes cullingDummy = DummyFrame(0, {}, "X", "");
+    cullingDummy[43] = 8;
+    Bytes cullingMesh = Cat({MeshHead(0, {}, "M", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
+    cullingMesh[46] = 0x19;
+    const struct Case {
+        const char* what;
+        Bytes frame;
+    } cases[] = {
+        {"sector frame", Cat({U8s({5}), Bytes(60, 0x11)})},
+        {"target frame", Cat({U8s({7}), Bytes(60, 0)})},
+        {"mesh of visual kind 2", Cat({U8s({1, 2}), Bytes(60, 0x22)})},
+        {"dummy with culling flags 8", cullingDummy},
+        {"mesh with culling flags 0x19", cullingMesh},
+    };
+    for (const Case& c : cases)
+        for (const bool foreignIsLast : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (foreignIsLast ? ", the last frame" : ", a frame follows"));
+            const Bytes model = Cat({Header(1), Material({}), U16(foreignIsLast ? 3 : 4), before, c.frame,
+                                     foreignIsLast ? Bytes{} : later, U16(0)});
+            qltest::TempFiles files;
+            qltest::FilterHost host("lostheaven.qlf");
+            ASSERT_EQ(host.importFile(files.write("car.4ds", model)), 3u);
+            EXPECT_TRUE(host.prompts().messages().empty());
+            const tObjectSet& set = host.scene().objects;
+            ASSERT_EQ(set.count, 2);
+            EXPECT_STREQ(set.objects[0].name, "A");
+            EXPECT_EQ(set.objects[0].faces.count, 1);
+            EXPECT_STREQ(set.objects[1].name, "D");
+            EXPECT_EQ(set.objects[1].faces.count, 12);
+            ASSERT_EQ(host.links().size(), 1u);
+            EXPECT_EQ(host.links()[0].child, "D");
+            EXPECT_EQ(host.links()[0].parent.value_or("-"), "A");
+            EXPECT_FLOAT_EQ(set.objects[0].matrix.m[0][0], foreignIsLast ? 1.0f : 2.0f);
+        }
 }

@@ -29,13 +29,13 @@ TEST(LostHeavenKinds, EveryKindTravelsAsItsParameterText) {
             tObject o = Triangle(("P" + std::to_string(i)).c_str(), {0, 0, float(i)}, 0, cases[i].kind);
             host.scene().objects.AddObject(&o);
         }
-        ASSERT_EQ(host.exportFile(files.path("k.4ds")), 1u);
+        ASSERT_EQ(host.exportFile(files.path("k.4ds")), 3u);
     }
     const fourds::ReadResult r = fourds::ReadFile(files.read("k.4ds"));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.file.frames.size(), std::size(cases));
     qltest::FilterHost host("lostheaven.qlf");
-    ASSERT_EQ(host.importFile(files.path("k.4ds")), 1u);
+    ASSERT_EQ(host.importFile(files.path("k.4ds")), 3u);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(r.file.frames[i].parameters, cases[i].text) << i;
         EXPECT_EQ(host.scene().objects.objects[i].GetMiscFlag(0), cases[i].back) << i;
@@ -63,7 +63,7 @@ TEST(LostHeavenMaterials, ColourKeyAndAnExistingTga) {
     merged.alpha = "OLDA.BMP";
     const Bytes model = Cat({Header(2), Material(keyed), Material(merged), U16(0), U16(0)});
     qltest::FilterHost host("lostheaven.qlf");
-    ASSERT_EQ(host.importFile(files.write("m/x.4ds", model)), 1u);
+    ASSERT_EQ(host.importFile(files.write("m/x.4ds", model)), 3u);
     const tMaterials& list = host.scene().engine.materials;
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.records[0].alpha.kind, 3);

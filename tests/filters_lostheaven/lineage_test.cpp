@@ -63,7 +63,7 @@ TEST(LostHeavenLineage, ImportSetsTheLinksAndExportWritesThem) {
     qltest::FilterModule filter("lostheaven.qlf");
     qltest::TempFiles files;
     qltest::FilterScene scene;
-    ASSERT_EQ(filter.Import(files.write("car.4ds", RichModel()), scene.objects, scene.engine, nullptr, &Dispatch), 1u);
+    ASSERT_EQ(filter.Import(files.write("car.4ds", RichModel()), scene.objects, scene.engine, nullptr, &Dispatch), 3u);
     EXPECT_EQ(lineage.Parent("DWHLFL"), "BODY");
     EXPECT_EQ(lineage.Parent("WHEEL"), "DWHLFL");
     EXPECT_EQ(lineage.Parent("BODY"), "-");

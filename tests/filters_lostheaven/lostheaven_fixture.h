@@ -50,10 +50,11 @@ inline Bytes Material(const MaterialBytes& m) {
 struct Transform {
     float position[3] = {0, 0, 0};
     float rotation[4] = {1, 0, 0, 0};  // w, x, y, z
+    float scale = 1;                   // on all three axes
 };
 inline Bytes TransformBytes(const Transform& t) {
-    return Cat({F3(t.position[0], t.position[1], t.position[2]), F3(1, 1, 1), F32(t.rotation[0]), F32(t.rotation[1]),
-                F32(t.rotation[2]), F32(t.rotation[3])});
+    return Cat({F3(t.position[0], t.position[1], t.position[2]), F3(t.scale, t.scale, t.scale), F32(t.rotation[0]),
+                F32(t.rotation[1]), F32(t.rotation[2]), F32(t.rotation[3])});
 }
 
 // Mesh frame head up to and including the parameter string.

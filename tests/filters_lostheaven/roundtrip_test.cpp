@@ -79,12 +79,12 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
         host.scene().objects = source;
         host.links().push_back({"WHEEL", std::string("BODY")});
         host.links().push_back({"hook", std::string("WHEEL")});
-        ASSERT_EQ(host.exportFile(path), 1u);
+        ASSERT_EQ(host.exportFile(path), 3u);
         EXPECT_EQ(host.scene().objects.objects[0].vertices.items[5].position, source.objects[0].vertices.items[5].position)
             << "the export changed the scene";
     }
     qltest::FilterHost host("lostheaven.qlf");
-    ASSERT_EQ(host.importFile(path), 1u);
+    ASSERT_EQ(host.importFile(path), 3u);
     const tObjectSet& back = host.scene().objects;
     ASSERT_EQ(back.count, 4);
     const char* order[] = {"BODY", "BODY:1", "WHEEL", "HOOK"};

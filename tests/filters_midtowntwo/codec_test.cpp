@@ -47,26 +47,46 @@ TEST(PkgReader, ReadsSectionsAndStopsAtAForeignTag) {
     EXPECT_EQ(e.file.geometries.size(), 1u);
 }
 
-TEST(PkgReader, RefusesCountsTheSectionDoesNotHold) {
+// A section that does not hold what it says is left out and named; the
+// sections around it are read.  Only bytes too few for the magic refuse.
+TEST(PkgReader, LeavesOutSectionsThatDoNotHoldWhatTheySay) {
     struct Case {
         const char* what;
         Bytes geometry;
+        bool kept;  // the part stays (its shader is beyond the package's)
     } cases[] = {
-        {"more vertices announced", GeometryBody(1, 5, 3, Primitive(0, kTriangle, {0, 1, 2}))},
-        {"fewer vertices announced", GeometryBody(1, 2, 3, Primitive(0, kTriangle, {0, 1, 2}))},
-        {"more indices announced", GeometryBody(1, 3, 6, Primitive(0, kTriangle, {0, 1, 2}))},
-        {"index beyond the vertices", GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 3}))},
-        {"index count no multiple of 3", GeometryBody(1, 3, 2, Primitive(0, kTriangle, {0, 1}))},
-        {"shader beyond the shaders", GeometryBody(1, 3, 3, Primitive(1, kTriangle, {0, 1, 2}))},
-        {"vertex count beyond the section", GeometryBody(1, 3, 3, Cat({U32(1), U32(0), U32(3), U32(0x10000000)}))},
-        {"trailing bytes in the section", Cat({GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})), U8s({1})})},
+        {"more vertices announced", GeometryBody(1, 5, 3, Primitive(0, kTriangle, {0, 1, 2})), false},
+        {"fewer vertices announced", GeometryBody(1, 2, 3, Primitive(0, kTriangle, {0, 1, 2})), false},
+        {"more indices announced", GeometryBody(1, 3, 6, Primitive(0, kTriangle, {0, 1, 2})), false},
+        {"index beyond the vertices", GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 3})), false},
+        {"index count no multiple of 3", GeometryBody(1, 3, 2, Primitive(0, kTriangle, {0, 1})), false},
+        {"shader beyond the shaders", GeometryBody(1, 3, 3, Primitive(1, kTriangle, {0, 1, 2})), true},
+        {"vertex count beyond the section", GeometryBody(1, 3, 3, Cat({U32(1), U32(0), U32(3), U32(0x10000000)})), false},
+        {"trailing bytes in the section", Cat({GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})), U8s({1})}), false},
     };
+    const Bytes wheel = Section("WHL0_H", GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})));
     for (const Case& c : cases) {
-        const pkg::ReadResult r = pkg::ReadPackage(Package(c.geometry));
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_FALSE(r.error.empty()) << c.what;
+        const Bytes file = Cat({Bytes{'P', 'K', 'G', '3'}, Section("BODY_H", c.geometry), wheel,
+                                Section("shaders", ByteShaders({{"car", Shader1()}}))});
+        const pkg::ReadResult r = pkg::ReadPackage(file);
+        ASSERT_TRUE(r.ok) << c.what;
+        EXPECT_NE(r.damage.find("BODY_H"), std::string::npos) << c.what << ": " << r.damage;
+        ASSERT_EQ(r.file.geometries.size(), c.kept ? 2u : 1u) << c.what;
+        EXPECT_EQ(r.file.geometries.back().name, "WHL0_H") << c.what;
+        EXPECT_TRUE(r.file.hasShaders) << c.what;
     }
-    EXPECT_FALSE(pkg::ReadPackage(Bytes{'P', 'K', 'G', '3'}).ok);  // no geometry
+    // A shaders section whose records run past it is left out as well.
+    const Bytes shortShaders = Cat({Bytes{'P', 'K', 'G', '3'}, wheel, Section("shaders", Cat({U32(0x81), U32(2),
+                                                                                               U8s({4}), Text("car"), Shader1()}))});
+    const pkg::ReadResult s = pkg::ReadPackage(shortShaders);
+    ASSERT_TRUE(s.ok);
+    EXPECT_FALSE(s.file.hasShaders);
+    EXPECT_EQ(s.file.geometries.size(), 1u);
+    EXPECT_NE(s.damage.find("shaders"), std::string::npos) << s.damage;
+
+    const pkg::ReadResult none = pkg::ReadPackage(Bytes{'P', 'K', 'G', '3'});
+    EXPECT_TRUE(none.ok && none.damage.empty() && none.file.geometries.empty());
+    EXPECT_FALSE(pkg::ReadPackage(Bytes{'P', 'K', 'G'}).ok);
 }
 
 TEST(PkgWriter, WritesWhatItReadsBack) {

@@ -184,12 +184,80 @@ TEST(Midtowntwo, DamagedPackagesAreRefusedCleanly) {
     qltest::FilterModule filter("midtowntwo.qlf");
     const qltest::SweepResult prefixes = qltest::SweepImport(filter, file, {.fileName = "car.pkg", .mutations = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
-    // Only the prefix that ends with the shaders section is a whole package
-    // (the offset section the reader skips is missing).
-    EXPECT_EQ(prefixes.refused, file.size() - 1);
+    // Only bytes too few for the magic are refused; every longer prefix
+    // brings its whole sections.
+    EXPECT_EQ(prefixes.refused, 4u);
     const qltest::SweepResult changed =
         qltest::SweepImport(filter, file, {.fileName = "car.pkg", .prefixes = false, .mutations = 1500, .seed = 11});
     EXPECT_TRUE(changed.Clean()) << changed.Report();
+}
+
+// A package cut short anywhere keeps the parts whose sections it holds
+// whole, still reads the collision file and answers 1; what was left out is
+// said in one message.  A damaged part is left out, the parts behind it stay.
+TEST(Midtowntwo, PackageCutShortKeepsItsWholeSectionsAndTheCollision) {
+    const std::vector<std::array<float, 8>> triangle = {
+        {1, 0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0, 0, 1}};
+    const Bytes shader = Cat({U8s({255, 128, 0, 255, 10, 20, 30, 255, 0, 0, 0, 0}), F32(0.5f)});
+    const Bytes magic{'P', 'K', 'G', '3'};
+    const Bytes body = Section("BODY_H", GeometryBody(1, 3, 3, Primitive(0, triangle, {0, 1, 2})));
+    const Bytes wheel = Section("WHL0_H", GeometryBody(1, 3, 3, Primitive(1, triangle, {0, 1, 2})));
+    const Bytes shaders = Section("shaders", ByteShaders({{"car", shader}, {"", shader}}));
+    const Bytes offset = Section("offset", Cat({F32(0), F32(0), F32(0)}));
+    const Bytes package = Cat({magic, body, wheel, shaders, offset});
+    const size_t bodyEnd = magic.size() + body.size(), wheelEnd = bodyEnd + wheel.size();
+    const size_t shadersEnd = wheelEnd + shaders.size();
+
+    qltest::TempFiles files;
+    fs::create_directories(files.path("geometry"));
+    fs::create_directories(files.path("Bound"));
+    const std::string bnd = "version: 1.01\nverts: 3\nmaterials: 1\nedges: 0\npolys: 1\n\nv\t1\t0\t0\nv\t0\t1\t0\n"
+                            "v\t0\t0\t1\n\nmtl default {\n}\n\ntri\t0   1   2   0\n";
+    files.write("Bound/car_BOUND.bnd", Bytes(bnd.begin(), bnd.end()));
+    const std::string path = files.path("geometry/car.pkg");
+    qltest::FilterModule filter("midtowntwo.qlf");
+    auto import = [&](const Bytes& bytes, std::vector<std::string>& names, std::vector<std::string>& texts) {
+        files.write("geometry/car.pkg", bytes);
+        qltest::FilterScene scene;
+        qltest::ScriptedPrompts prompts;
+        const DWORD result = filter.Import(path, scene.objects, scene.engine);
+        names.clear();
+        for (int i = 0; i < scene.objects.count; ++i) names.push_back(scene.objects.objects[i].name);
+        texts = prompts.texts();
+        const int wheelAt = scene.objects.FindObject("WHL0_H");
+        return std::pair{result, wheelAt >= 0 ? scene.objects.objects[wheelAt].faces.items[0].materialIndex : -1};
+    };
+
+    std::vector<std::string> names, texts;
+    for (size_t n = magic.size(); n <= package.size(); ++n) {
+        SCOPED_TRACE("prefix of " + std::to_string(n) + " bytes");
+        const auto [result, wheelMaterial] = import(Bytes(package.begin(), package.begin() + std::ptrdiff_t(n)), names, texts);
+        EXPECT_EQ(result, 1u);
+        std::vector<std::string> expected;
+        if (n >= bodyEnd) expected.push_back("BODY_H");
+        if (n >= wheelEnd) expected.push_back("WHL0_H");
+        expected.push_back("BOUND");
+        EXPECT_EQ(names, expected);
+        // The wheel's shader is its own material once the shaders are read.
+        if (n >= wheelEnd) {
+            EXPECT_EQ(wheelMaterial, n >= shadersEnd ? 1 : 0);
+        }
+        const bool atBoundary = n == magic.size() || n == bodyEnd || n == wheelEnd || n == shadersEnd || n == package.size();
+        const bool shadersMissing = n >= bodyEnd && n < shadersEnd;
+        ASSERT_EQ(texts.size(), atBoundary && !shadersMissing ? 0u : 1u);
+        if (!texts.empty()) {
+            EXPECT_EQ(texts[0].rfind("Error importing/exporting file: Error reading the package", 0), 0u);
+        }
+    }
+
+    Bytes damaged = package;
+    damaged[magic.size() + 4 + 1 + 7 + 4 + 20 + 16 + 3 * 32 + 4] = 3;  // BODY_H's first index beyond its vertices
+    const auto [result, wheelMaterial] = import(damaged, names, texts);
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(names, (std::vector<std::string>{"WHL0_H", "BOUND"}));
+    EXPECT_EQ(wheelMaterial, 1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("BODY_H"), std::string::npos) << texts[0];
 }
 
 TEST(Midtowntwo, ExportDialogListsPaintjobs) {

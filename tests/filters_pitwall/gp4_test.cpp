@@ -9,6 +9,7 @@
 #include "pitwall/gp4_writer.h"
 #include "pitwall/scene_adapter.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 using namespace gp4test;
 
@@ -349,6 +350,13 @@ TEST(Gp4Export, NamesThatCannotBeQuotedAreRefused) {
     EXPECT_EQ(host.exportFile(files.path("q.gp4")), 0u);
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_TRUE(files.names().empty());
+}
+
+TEST(Gp4Export, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("pitwall.qlf");
+    AddTriangleScene(host.scene());
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.gp4", "interlocked or share violation",
+                                        [&](const std::string& path) { return host.exportFile(path); });
 }
 
 TEST(Gp4Frame, AnswersTheProbes) {

@@ -318,3 +318,54 @@ TEST(ViperHeatFilter, NoSelectionAsksAndNoEnds) {
     EXPECT_NE(host.prompts().texts()[0].find("Can't find any selected object."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(files.path("car.mod")));
 }
+
+// A file whose records give no object (a tail lost to zeros leaves parts
+// without triangles) is damaged: its message, 0, nothing added.
+TEST(ViperHeatFilter, AFileThatBuildsNothingIsRefusedWithItsMessage) {
+    const Bytes triangle = Cat({Vertex(0, 0, 0, 0, 1, 0, 0, 0), Vertex(1, 0, 0, 0, 1, 0, 0, 0),
+                                Vertex(0, 0, 1, 0, 1, 0, 0, 0)});
+    const struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"no records", Cat({Header(), Counts(0, 0, 0, 0)})},
+        {"part and triangle lost to zeros", Cat({Header(), Counts(3, 1, 1, 0), triangle, Zeros(32 + 8)})},
+        {"a part without triangles", Cat({Header(), Counts(3, 1, 0, 0), triangle, Part("a.tex", 1, 0, 0, 0, 3, 0, 0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qltest::FilterHost host("viperheat.qlf");
+        qltest::TempFiles files;
+        host.prompts().answerDialog(CloseGame());
+        EXPECT_EQ(host.importFile(files.write("cut.mod", c.file)), 0u);
+        ASSERT_EQ(host.prompts().texts().size(), 1u);
+        EXPECT_EQ(host.prompts().texts()[0].rfind("Error importing/exporting file: Invalid Mesh descriptor.", 0), 0u)
+            << host.prompts().texts()[0];
+        EXPECT_EQ(host.scene().objects.count, 0);
+        EXPECT_EQ(host.scene().engine.materials.count(), 0);
+    }
+    // A marker alone is a car's worth of content.
+    qltest::FilterHost host("viperheat.qlf");
+    qltest::TempFiles files;
+    host.prompts().answerDialog(CloseGame());
+    const Bytes marker = Cat({Header(), Counts(0, 0, 0, 1), Marker("lamp", {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3})});
+    EXPECT_EQ(host.importFile(files.write("lamp.mod", marker)), kImported);
+    EXPECT_EQ(host.scene().objects.count, 1);
+}
+
+// With nothing in the scene there is nothing to choose: one message, no
+// object dialog, no question asked again.
+TEST(ViperHeatFilter, EmptySceneSaysSoOnceAndStops) {
+    qltest::FilterHost host("viperheat.qlf");
+    qltest::TempFiles files;
+    int chooserCalls = 0;
+    host.requests().Respond(SR_SELECT_OBJECTS, [&chooserCalls](const qltest::RequestCall&) {
+        return uintptr_t(++chooserCalls < 5 ? 1 : IDCANCEL);  // an endless Yes ends here
+    });
+    // The question's default answer is Yes.
+    EXPECT_EQ(host.exportFile(files.path("car.mod")), 0u);
+    EXPECT_EQ(chooserCalls, 0);
+    ASSERT_EQ(host.prompts().texts().size(), 1u);
+    EXPECT_NE(host.prompts().texts()[0].find("The scene holds no object to export."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(files.path("car.mod")));
+}
