@@ -1,15 +1,22 @@
-// The reshaper's per-drag work on a million vertices, each beside a bare loop
-// over the same vertex array in the same run:
-//   - one Move drag event over 1,000,000 picked vertices;
+// The reshaper's per-drag work on a million vertices, each beside a plain
+// routine over the same data in the same run:
+//   - one Move drag event over 1,000,000 picked vertices, beside a bare loop
+//     over the same vertex array;
 //   - the soft-selection weights of 1,000,000 vertices with 100,000 selected
-//     (selected mode: the nearest selected vertex of each, through the grid);
+//     (selected mode: the nearest selected vertex of each, through the grid),
+//     beside a plain nearest-point search over the same points (the
+//     selected vertices bucketed into square cells of the outer radius, each
+//     other vertex's nearest found among the 3 x 3 cells around it);
 //   - Break at vertex level of every vertex of a grid of 500 x 500 quads
 //     (a million triangles), beside a bare copy of the same mesh.
 // After the runs the ratios (tool time / bare loop time) are printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "ratio_reporter.h"
@@ -106,6 +113,54 @@ void BM_SoftWeights(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(reshaper::ComputeSoftWeightsFor(set, in));
 }
 
+// The plain nearest-point search: the selected vertices' (x, y) in a grid
+// of cells one outer radius wide (compressed rows), then for every other
+// vertex the nearest of them within the radius, as a distance.
+void BM_NearestSearch(benchmark::State& state) {
+    const tObject& o = Sheet().objects[0];
+    const float reach = 40.0f / 100.0f;  // the outer radius in scene units (100 pixels per unit)
+    for (auto _ : state) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tPOINT& p = o.vertices.items[i].position;
+            lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
+            hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+        }
+        const int w = int((hi[0] - lo[0]) / reach) + 1, h = int((hi[1] - lo[1]) / reach) + 1;
+        auto cell = [&](const tPOINT& p) {
+            return std::min(h - 1, int((p.y - lo[1]) / reach)) * w + std::min(w - 1, int((p.x - lo[0]) / reach));
+        };
+        std::vector<int> start(size_t(w) * size_t(h) + 1, 0);
+        for (int i = 0; i < o.vertices.count; ++i)
+            if (o.vertices.items[i].Selected()) ++start[size_t(cell(o.vertices.items[i].position)) + 1];
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        std::vector<tPOINT> points(size_t(start.back()));
+        for (int i = 0; i < o.vertices.count; ++i)
+            if (o.vertices.items[i].Selected())
+                points[size_t(fill[size_t(cell(o.vertices.items[i].position))]++)] = o.vertices.items[i].position;
+        std::vector<float> distance(size_t(o.vertices.count), 0.0f);
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (v.Selected()) continue;
+            const int c = cell(v.position), cx = c % w, cy = c / w;
+            float best = reach * reach;
+            bool found = false;
+            for (int y = std::max(0, cy - 1); y <= std::min(h - 1, cy + 1); ++y)
+                for (int x = std::max(0, cx - 1); x <= std::min(w - 1, cx + 1); ++x) {
+                    const size_t k = size_t(y) * size_t(w) + size_t(x);
+                    for (int m = start[k]; m < start[k + 1]; ++m) {
+                        const float dx = points[size_t(m)].x - v.position.x, dy = points[size_t(m)].y - v.position.y;
+                        const float d = dx * dx + dy * dy;
+                        if (d < best) best = d, found = true;
+                    }
+                }
+            distance[size_t(i)] = found ? std::sqrt(best) : -1.0f;
+        }
+        benchmark::DoNotOptimize(distance.data());
+    }
+}
+
 constexpr int kGrid = 500;  // quads per side of the Break mesh
 
 // Every vertex marked; every inner vertex is used by six corners.
@@ -147,6 +202,7 @@ void BM_BreakVertices(benchmark::State& state) {
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveDragEvent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftWeights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakVertices)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +212,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("BM_BareLoop", {"BM_MoveDragEvent", "BM_SoftWeights"}, 18,
+    reporter.PrintRatios("BM_NearestSearch", {"BM_SoftWeights"}, 18,
+                         "the plain nearest-point search over the same " + std::to_string(kSide * kSide) +
+                             " vertices (" + std::to_string(kSide * kSide / kSelectEvery) + " selected)");
+    reporter.PrintRatios("BM_BareLoop", {"BM_MoveDragEvent"}, 18,
                          "the bare loop over the same " + std::to_string(kSide * kSide) + " vertices");
     reporter.PrintRatios("BM_GridCopy", {"BM_BreakVertices"}, 18,
                          "a bare copy of the same " + std::to_string(2 * kGrid * kGrid) + " triangles");
