@@ -5,8 +5,8 @@
 //   - the soft-selection weights of 1,000,000 vertices with 100,000 selected
 //     (selected mode: the nearest selected vertex of each, through the grid),
 //     beside a plain nearest-point search over the same points (the
-//     selected vertices bucketed into square cells of the outer radius, each
-//     other vertex's nearest found among the 3 x 3 cells around it);
+//     selected vertices bucketed into square cells, each other vertex's
+//     nearest within the outer radius found ring by ring around its cell);
 //   - Break at vertex level of every vertex of a grid of 500 x 500 quads
 //     (a million triangles), beside a bare copy of the same mesh.
 // After the runs the ratios (tool time / bare loop time) are printed.
@@ -113,48 +113,71 @@ void BM_SoftWeights(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(reshaper::ComputeSoftWeightsFor(set, in));
 }
 
-// The plain nearest-point search: the selected vertices' (x, y) in a grid
-// of cells one outer radius wide (compressed rows), then for every other
-// vertex the nearest of them within the radius, as a distance.
+// The plain nearest-point search: the selected vertices' (x, y) bucketed
+// into square cells (about two points a cell, compressed rows), then for
+// every other vertex the nearest of them within the outer radius, found
+// ring by ring of cells around its own until no nearer point can follow.
 void BM_NearestSearch(benchmark::State& state) {
     const tObject& o = Sheet().objects[0];
     const float reach = 40.0f / 100.0f;  // the outer radius in scene units (100 pixels per unit)
     for (auto _ : state) {
         float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        int selected = 0;
         for (int i = 0; i < o.vertices.count; ++i) {
-            const tPOINT& p = o.vertices.items[i].position;
-            lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
-            hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+            const tNormalVertex& v = o.vertices.items[i];
+            if (!v.Selected()) continue;
+            ++selected;
+            lo[0] = std::min(lo[0], v.position.x), lo[1] = std::min(lo[1], v.position.y);
+            hi[0] = std::max(hi[0], v.position.x), hi[1] = std::max(hi[1], v.position.y);
         }
-        const int w = int((hi[0] - lo[0]) / reach) + 1, h = int((hi[1] - lo[1]) / reach) + 1;
-        auto cell = [&](const tPOINT& p) {
-            return std::min(h - 1, int((p.y - lo[1]) / reach)) * w + std::min(w - 1, int((p.x - lo[0]) / reach));
-        };
+        const float side = std::max(1e-6f, std::sqrt(2.0f * (hi[0] - lo[0] + 1e-6f) * (hi[1] - lo[1] + 1e-6f) /
+                                                      float(std::max(selected, 1))));
+        const int w = int((hi[0] - lo[0]) / side) + 1, h = int((hi[1] - lo[1]) / side) + 1;
+        auto column = [&](float x) { return std::clamp(int(std::floor((x - lo[0]) / side)), 0, w - 1); };
+        auto row = [&](float y) { return std::clamp(int(std::floor((y - lo[1]) / side)), 0, h - 1); };
         std::vector<int> start(size_t(w) * size_t(h) + 1, 0);
-        for (int i = 0; i < o.vertices.count; ++i)
-            if (o.vertices.items[i].Selected()) ++start[size_t(cell(o.vertices.items[i].position)) + 1];
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (v.Selected()) ++start[size_t(row(v.position.y)) * size_t(w) + size_t(column(v.position.x)) + 1];
+        }
         for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
         std::vector<int> fill(start.begin(), start.end() - 1);
         std::vector<tPOINT> points(size_t(start.back()));
-        for (int i = 0; i < o.vertices.count; ++i)
-            if (o.vertices.items[i].Selected())
-                points[size_t(fill[size_t(cell(o.vertices.items[i].position))]++)] = o.vertices.items[i].position;
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (v.Selected())
+                points[size_t(fill[size_t(row(v.position.y)) * size_t(w) + size_t(column(v.position.x))]++)] =
+                    v.position;
+        }
         std::vector<float> distance(size_t(o.vertices.count), 0.0f);
+        const int rings = int(reach / side) + 1;
         for (int i = 0; i < o.vertices.count; ++i) {
             const tNormalVertex& v = o.vertices.items[i];
             if (v.Selected()) continue;
-            const int c = cell(v.position), cx = c % w, cy = c / w;
+            const int cx = column(v.position.x), cy = row(v.position.y);
             float best = reach * reach;
             bool found = false;
-            for (int y = std::max(0, cy - 1); y <= std::min(h - 1, cy + 1); ++y)
-                for (int x = std::max(0, cx - 1); x <= std::min(w - 1, cx + 1); ++x) {
-                    const size_t k = size_t(y) * size_t(w) + size_t(x);
-                    for (int m = start[k]; m < start[k + 1]; ++m) {
-                        const float dx = points[size_t(m)].x - v.position.x, dy = points[size_t(m)].y - v.position.y;
-                        const float d = dx * dx + dy * dy;
-                        if (d < best) best = d, found = true;
+            for (int r = 0; r <= rings; ++r) {
+                for (int y = cy - r; y <= cy + r; ++y) {
+                    if (y < 0 || y >= h) continue;
+                    const bool edge = y == cy - r || y == cy + r;
+                    for (int x = cx - r; x <= cx + r; x += edge ? 1 : 2 * r) {
+                        if (x >= 0 && x < w) {
+                            const size_t k = size_t(y) * size_t(w) + size_t(x);
+                            for (int m = start[k]; m < start[k + 1]; ++m) {
+                                const float dx = points[size_t(m)].x - v.position.x;
+                                const float dy = points[size_t(m)].y - v.position.y;
+                                const float d = dx * dx + dy * dy;
+                                if (d < best) best = d, found = true;
+                            }
+                        }
+                        if (r == 0) break;
                     }
                 }
+                // Every cell of the next ring lies at least r cells away.
+                const float beyond = float(r) * side;
+                if (found && best <= beyond * beyond) break;
+            }
             distance[size_t(i)] = found ? std::sqrt(best) : -1.0f;
         }
         benchmark::DoNotOptimize(distance.data());
