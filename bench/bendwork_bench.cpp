@@ -3,11 +3,15 @@
 //   - the Faces Reorder order of 1,000,000 face keys (the selection-sort
 //     order through the segment tree) beside std::stable_sort of the keys;
 //   - the Auto Vertex Uniter's groups of 1,000,000 vertices (a sheet with a
-//     twin at every other vertex) beside std::sort of their positions by x.
+//     twin at every other vertex) beside std::sort of the same vertices'
+//     grid cell keys (three 64-bit cell numbers each, cells as wide as the
+//     uniter makes them).
 // After the runs the ratios are printed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <random>
 #include <string>
@@ -64,26 +68,47 @@ void BM_ReorderOrder(benchmark::State& state) {
     }
 }
 
-void BM_SortPositions(benchmark::State& state) {
-    for (auto _ : state) {
+constexpr float kDistance = 0.005095f;
+
+struct CellKey {
+    int64_t x, y, z;
+    bool operator<(const CellKey& o) const { return x != o.x ? x < o.x : y != o.y ? y < o.y : z < o.z; }
+};
+
+// The sheet's cell keys as the uniter's grid numbers its cells.
+const std::vector<CellKey>& CellKeys() {
+    static const std::vector<CellKey> keys = [] {
         const tVertexTable& t = Sheet();
-        std::vector<float> xs(size_t(t.count));
-        for (int i = 0; i < t.count; ++i) xs[size_t(i)] = t.items[i].position.x;
-        std::sort(xs.begin(), xs.end());
-        benchmark::DoNotOptimize(xs.data());
+        const double cell = double(kDistance) * 1.0001;
+        auto of = [cell](float c) { return int64_t(std::floor(double(c) / cell)); };
+        std::vector<CellKey> k(size_t(t.count));
+        for (int i = 0; i < t.count; ++i)
+            k[size_t(i)] = {of(t.items[i].position.x), of(t.items[i].position.y), of(t.items[i].position.z)};
+        return k;
+    }();
+    return keys;
+}
+
+void BM_SortCellKeys(benchmark::State& state) {
+    CellKeys();
+    for (auto _ : state) {
+        std::vector<CellKey> k = CellKeys();
+        std::sort(k.begin(), k.end());
+        benchmark::DoNotOptimize(k.data());
     }
 }
 
 void BM_UniterGroups(benchmark::State& state) {
+    Sheet();
     for (auto _ : state) {
-        bendwork::tUniterGroups g = bendwork::FindUniterGroups(Sheet(), 0.005095f, 15);
+        bendwork::tUniterGroups g = bendwork::FindUniterGroups(Sheet(), kDistance, 15);
         benchmark::DoNotOptimize(g.group.data());
     }
 }
 
 BENCHMARK(BM_StableSortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReorderOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCellKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UniterGroups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -93,7 +118,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, const char*> pairs[] = {{"BM_ReorderOrder", "BM_StableSortKeys"},
-                                                         {"BM_UniterGroups", "BM_SortPositions"}};
+                                                         {"BM_UniterGroups", "BM_SortCellKeys"}};
     for (const auto& [tool, base] : pairs)
         reporter.PrintRatios(base, {tool}, 16,
                              std::string(base) + " over the same " + std::to_string(kCount) + " items");

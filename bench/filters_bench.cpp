@@ -1,9 +1,14 @@
 // Export and import of a scene of about one million triangles by every
 // format filter that has both, loaded from the program's Filters/ folder as
 // the program loads it.  The scene is split into sheets that fit the format's
-// own limits per object.  Beside them, in the same run, the bare build of the
-// same object set from memory (objects made, filled and added to a set); after
-// the runs each filter's export and import are printed as multiples of it.
+// own limits per object.  Beside them, in the same run, the same kind of
+// work done plainly: for the export, the scene's vertices and faces encoded
+// field by field (little-endian, as a binary format stores them) into as
+// many bytes as the filter's files hold and written through the same atomic
+// writer; for the import, those bytes read back from the file, decoded field
+// by field and the same object set built from memory (objects made, filled
+// and added to a set).  After the runs each filter's export and import are
+// printed as multiples of their baselines.
 // A new filter adds one line to kFilters.  Filters whose Import and Export
 // run a settings dialog get it answered by its button 1, as a user accepting
 // the defaults (an offscreen application and the scripted prompts).
@@ -16,10 +21,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dravel/atomic_file.h"
+#include "dravel/bytes.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
@@ -288,9 +297,78 @@ std::vector<std::unique_ptr<LoadedFilter>>& Loaded() {
     return loaded;
 }
 
-void BM_BareBuild(benchmark::State& state, LoadedFilter* f) {
+// The baselines' file: as many bytes as the filter's export wrote.
+// (outside a filter's own folder, whose files are counted).
+std::string BaselineFile(const LoadedFilter& f) {
+    return (std::filesystem::temp_directory_path() /
+            ("bench_filters_" + std::to_string(getpid()) + "_" + f.name + ".baseline"))
+        .string();
+}
+
+// Encodes the scene field by field: per vertex its position and normal,
+// per face its corners, UVs and material, object after object, again from
+// the start until `bytes` bytes are there.
+std::vector<uint8_t> EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
+    ByteWriter out;
+    out.Reserve(size_t(bytes) + 64);
+    while (out.Position() < bytes && scene.count > 0) {
+        for (int i = 0; i < scene.count && out.Position() < bytes; ++i) {
+            const tObject& o = scene.objects[i];
+            for (int k = 0; k < o.vertices.count && out.Position() < bytes; ++k) {
+                const tNormalVertex& v = o.vertices.items[k];
+                for (float c : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z})
+                    out.WriteF32LE(c);
+            }
+            for (int k = 0; k < o.faces.count && out.Position() < bytes; ++k) {
+                const tFace& face = o.faces.items[k];
+                for (int m = 0; m < 3; ++m) out.WriteU32LE(uint32_t(face.vertexIndex[m]));
+                for (int m = 0; m < 3; ++m) {
+                    out.WriteF32LE(face.u[m]);
+                    out.WriteF32LE(face.v[m]);
+                }
+                out.WriteU16LE(uint16_t(face.materialIndex));
+            }
+        }
+    }
+    std::vector<uint8_t> data = out.Take();
+    data.resize(size_t(bytes));
+    return data;
+}
+
+void BM_BareWrite(benchmark::State& state, LoadedFilter* f) {
+    if (!f->exported && !f->Export()) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    f->exported = true;
+    const uintmax_t bytes = f->Bytes();
+    const std::string path = BaselineFile(*f);
+    for (auto _ : state) {
+        const std::vector<uint8_t> data = EncodeScene(f->scene, bytes);
+        std::string error;
+        if (!WriteFileAtomically(path, data, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
+    const std::string path = BaselineFile(*f);
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("no baseline file (bare_write did not run)");
+        return;
+    }
     long faces = 0;
     for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Decoded as 32-bit little-endian fields; their sum keeps the work.
+        ByteReader r(data);
+        double sum = 0;
+        while (r.Remaining() >= 4) sum += double(r.ReadF32LE());
+        benchmark::DoNotOptimize(sum);
         tObjectSet objects;
         CDirect3D engine;
         AddMaterials(engine);
@@ -362,20 +440,24 @@ int main(int argc, char** argv) {
                                           std::to_string(i) + "." + c.extension))
                                    .string());
         LoadedFilter* p = f.get();
-        benchmark::RegisterBenchmark((f->name + "/bare_build").c_str(), BM_BareBuild, p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((f->name + "/export").c_str(), BM_Export, p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((f->name + "/bare_write").c_str(), BM_BareWrite, p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((f->name + "/import").c_str(), BM_Import, p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((f->name + "/bare_read").c_str(), BM_BareRead, p)->Unit(benchmark::kMillisecond);
         Loaded().push_back(std::move(f));
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& f : Loaded()) {
-        const double bare = reporter.seconds[f->name + "/bare_build"];
+        const double write = reporter.seconds[f->name + "/bare_write"], read = reporter.seconds[f->name + "/bare_read"];
         const double exported = reporter.seconds[f->name + "/export"], imported = reporter.seconds[f->name + "/import"];
-        if (bare > 0 && exported > 0 && imported > 0)
-            std::printf("%-12s export %7.2f x, import %7.2f x the bare build of the same %ld triangles (%d objects)\n",
-                        f->name.c_str(), exported / bare, imported / bare, f->shape.Triangles(), f->shape.objects);
+        if (write > 0 && read > 0 && exported > 0 && imported > 0)
+            std::printf("%-12s export %7.2f x the plain encoding and atomic write, import %7.2f x the plain read, "
+                        "decoding and build of the same %ld triangles (%d objects, %ju bytes)\n",
+                        f->name.c_str(), exported / write, imported / read, f->shape.Triangles(), f->shape.objects,
+                        f->Bytes());
         for (const std::string& file : f->files) std::filesystem::remove(file);
+        std::filesystem::remove(BaselineFile(*f));
         if (!f->folder.empty()) std::filesystem::remove_all(f->folder);
         platform::unloadModule(f->module);
     }

@@ -1,9 +1,12 @@
 // Separated selection on a sheet of about a million triangles (one connected
-// group, grown from one marked face or vertex), beside a bare pass over the
-// same face array in the same run; the ratios are printed after the runs.
+// group, grown from one marked face or vertex), beside a plain adjacency
+// build over the same faces in the same run (the faces of every vertex in
+// compressed rows: counted, summed, filled), the least a flood over the mesh
+// needs; the ratios are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "dravel/object.h"
 #include "picker/logic/flood.h"
@@ -33,17 +36,20 @@ tObject& Sheet() {
     return o;
 }
 
-// The bare pass: every face's corners read and its selected state set.
-void BM_BarePass(benchmark::State& state) {
-    tObject& o = Sheet();
+// The plain adjacency build: row v lists the faces with corner v.
+void BM_AdjacencyBuild(benchmark::State& state) {
+    const tObject& o = Sheet();
     for (auto _ : state) {
-        long sum = 0;
-        for (int i = 0; i < o.faces.count; ++i) {
-            tFace& f = o.faces.items[i];
-            sum += f.vertexIndex[0] + f.vertexIndex[1] + f.vertexIndex[2];
-            f.Select();
-        }
-        benchmark::DoNotOptimize(sum);
+        const int n = o.vertices.count;
+        std::vector<int> start(size_t(n) + 1, 0);
+        for (int i = 0; i < o.faces.count; ++i)
+            for (int c : o.faces.items[i].vertexIndex) ++start[size_t(c) + 1];
+        for (int v = 0; v < n; ++v) start[size_t(v) + 1] += start[size_t(v)];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        std::vector<int> items(size_t(start.back()));
+        for (int i = 0; i < o.faces.count; ++i)
+            for (int c : o.faces.items[i].vertexIndex) items[size_t(fill[size_t(c)]++)] = i;
+        benchmark::DoNotOptimize(items.data());
         benchmark::ClobberMemory();
     }
 }
@@ -66,7 +72,7 @@ void BM_SeparatedVertices(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BarePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjacencyBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeparatedFaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeparatedVertices)->Unit(benchmark::kMillisecond);
 
@@ -76,8 +82,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("BM_BarePass", {"BM_SeparatedFaces", "BM_SeparatedVertices"}, 22,
-                         "the bare pass over the same " + std::to_string(Sheet().faces.count) + " faces");
+    reporter.PrintRatios("BM_AdjacencyBuild", {"BM_SeparatedFaces", "BM_SeparatedVertices"}, 22,
+                         "the plain vertex-to-face adjacency build of the same " +
+                             std::to_string(Sheet().faces.count) + " faces");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,15 +1,22 @@
-// The reshaper's per-drag work on a million vertices, each beside a bare loop
-// over the same vertex array in the same run:
-//   - one Move drag event over 1,000,000 picked vertices;
+// The reshaper's per-drag work on a million vertices, each beside a plain
+// routine over the same data in the same run:
+//   - one Move drag event over 1,000,000 picked vertices, beside a bare loop
+//     over the same vertex array;
 //   - the soft-selection weights of 1,000,000 vertices with 100,000 selected
-//     (selected mode: the nearest selected vertex of each, through the grid);
+//     (selected mode: the nearest selected vertex of each, through the grid),
+//     beside a plain nearest-point search over the same points (the
+//     selected vertices bucketed into square cells, each other vertex's
+//     nearest within the outer radius found ring by ring around its cell);
 //   - Break at vertex level of every vertex of a grid of 500 x 500 quads
 //     (a million triangles), beside a bare copy of the same mesh.
 // After the runs the ratios (tool time / bare loop time) are printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "ratio_reporter.h"
@@ -106,6 +113,77 @@ void BM_SoftWeights(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(reshaper::ComputeSoftWeightsFor(set, in));
 }
 
+// The plain nearest-point search: the selected vertices' (x, y) bucketed
+// into square cells (about two points a cell, compressed rows), then for
+// every other vertex the nearest of them within the outer radius, found
+// ring by ring of cells around its own until no nearer point can follow.
+void BM_NearestSearch(benchmark::State& state) {
+    const tObject& o = Sheet().objects[0];
+    const float reach = 40.0f / 100.0f;  // the outer radius in scene units (100 pixels per unit)
+    for (auto _ : state) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        int selected = 0;
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (!v.Selected()) continue;
+            ++selected;
+            lo[0] = std::min(lo[0], v.position.x), lo[1] = std::min(lo[1], v.position.y);
+            hi[0] = std::max(hi[0], v.position.x), hi[1] = std::max(hi[1], v.position.y);
+        }
+        const float side = std::max(1e-6f, std::sqrt(2.0f * (hi[0] - lo[0] + 1e-6f) * (hi[1] - lo[1] + 1e-6f) /
+                                                      float(std::max(selected, 1))));
+        const int w = int((hi[0] - lo[0]) / side) + 1, h = int((hi[1] - lo[1]) / side) + 1;
+        auto column = [&](float x) { return std::clamp(int(std::floor((x - lo[0]) / side)), 0, w - 1); };
+        auto row = [&](float y) { return std::clamp(int(std::floor((y - lo[1]) / side)), 0, h - 1); };
+        std::vector<int> start(size_t(w) * size_t(h) + 1, 0);
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (v.Selected()) ++start[size_t(row(v.position.y)) * size_t(w) + size_t(column(v.position.x)) + 1];
+        }
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        std::vector<tPOINT> points(size_t(start.back()));
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (v.Selected())
+                points[size_t(fill[size_t(row(v.position.y)) * size_t(w) + size_t(column(v.position.x))]++)] =
+                    v.position;
+        }
+        std::vector<float> distance(size_t(o.vertices.count), 0.0f);
+        const int rings = int(reach / side) + 1;
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const tNormalVertex& v = o.vertices.items[i];
+            if (v.Selected()) continue;
+            const int cx = column(v.position.x), cy = row(v.position.y);
+            float best = reach * reach;
+            bool found = false;
+            for (int r = 0; r <= rings; ++r) {
+                for (int y = cy - r; y <= cy + r; ++y) {
+                    if (y < 0 || y >= h) continue;
+                    const bool edge = y == cy - r || y == cy + r;
+                    for (int x = cx - r; x <= cx + r; x += edge ? 1 : 2 * r) {
+                        if (x >= 0 && x < w) {
+                            const size_t k = size_t(y) * size_t(w) + size_t(x);
+                            for (int m = start[k]; m < start[k + 1]; ++m) {
+                                const float dx = points[size_t(m)].x - v.position.x;
+                                const float dy = points[size_t(m)].y - v.position.y;
+                                const float d = dx * dx + dy * dy;
+                                if (d < best) best = d, found = true;
+                            }
+                        }
+                        if (r == 0) break;
+                    }
+                }
+                // Every cell of the next ring lies at least r cells away.
+                const float beyond = float(r) * side;
+                if (found && best <= beyond * beyond) break;
+            }
+            distance[size_t(i)] = found ? std::sqrt(best) : -1.0f;
+        }
+        benchmark::DoNotOptimize(distance.data());
+    }
+}
+
 constexpr int kGrid = 500;  // quads per side of the Break mesh
 
 // Every vertex marked; every inner vertex is used by six corners.
@@ -147,6 +225,7 @@ void BM_BreakVertices(benchmark::State& state) {
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveDragEvent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftWeights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakVertices)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +235,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("BM_BareLoop", {"BM_MoveDragEvent", "BM_SoftWeights"}, 18,
+    reporter.PrintRatios("BM_NearestSearch", {"BM_SoftWeights"}, 18,
+                         "the plain nearest-point search over the same " + std::to_string(kSide * kSide) +
+                             " vertices (" + std::to_string(kSide * kSide / kSelectEvery) + " selected)");
+    reporter.PrintRatios("BM_BareLoop", {"BM_MoveDragEvent"}, 18,
                          "the bare loop over the same " + std::to_string(kSide * kSide) + " vertices");
     reporter.PrintRatios("BM_GridCopy", {"BM_BreakVertices"}, 18,
                          "a bare copy of the same " + std::to_string(2 * kGrid * kGrid) + " triangles");

@@ -1,9 +1,10 @@
 // A LightWave object (LWO2 or the older LWOB form) as the loader keeps it:
 // layers with their points and polygons, and the tag strings.  Surfaces,
 // clips, envelopes and vertex maps are checked to lie inside their chunks
-// and not kept.
+// and not kept.  The polygons of a layer share one corner array.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct LwoPolygon {
     int32_t part = -1;         // tag index
     int32_t smoothingGroup = 0;
     float normal[3] = {0, 0, 0};
-    std::vector<uint32_t> points;  // indices into the layer's points
+    // The polygon's corners: cornerCount point indices from firstCorner on
+    // in the layer's corner array.
+    uint32_t firstCorner = 0;
+    uint32_t cornerCount = 0;
 };
 
 struct LwoLayer {
@@ -30,9 +34,16 @@ struct LwoLayer {
     float bbox[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
     std::vector<LwoPoint> points;
     std::vector<LwoPolygon> polygons;
+    std::vector<uint32_t> corners;  // indices into the layer's points, polygon after polygon
+    long triangles = 0;             // the polygons' fans: corners - 2 for each of three or more
     // Where the latest PNTS and POLS chunks began adding.
     uint32_t firstPoint = 0;
     uint32_t firstPolygon = 0;
+
+    // The point indices of one of the layer's polygons.
+    std::span<const uint32_t> Corners(const LwoPolygon& polygon) const {
+        return {corners.data() + polygon.firstCorner, polygon.cornerCount};
+    }
 };
 
 struct LwoObject {

@@ -1,6 +1,8 @@
 #include "polyloader/lwo_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -96,36 +98,99 @@ private:
         LwoLayer& layer = Layer();
         layer.firstPoint = uint32_t(layer.points.size());
         const size_t n = in.Size() / 12;
-        layer.points.reserve(layer.points.size() + n);
+        Grow(layer.points, n);
+        const std::span<const uint8_t> raw = in.ReadSpan(n * 12);
         for (size_t i = 0; i < n; ++i) {
             LwoPoint p;
-            for (float& f : p.position) f = in.ReadF32BE();
+            for (int k = 0; k < 3; ++k) {
+                const uint8_t* b = raw.data() + i * 12 + size_t(k) * 4;
+                const uint32_t bits = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+                std::memcpy(&p.position[k], &bits, 4);
+            }
             layer.points.push_back(p);
         }
         return in.Ok();
     }
 
-    bool AddCorner(LwoPolygon& polygon, uint32_t index) {
-        if (index >= Layer().points.size()) return false;
-        polygon.points.push_back(index);
+    // Adds one corner to the polygon being read (the latest of the layer).
+    bool AddCorner(LwoLayer& layer, LwoPolygon& polygon, uint32_t index) {
+        if (index >= layer.points.size()) return false;
+        layer.corners.push_back(index);
+        ++polygon.cornerCount;
         return true;
+    }
+
+    // Appends a read polygon: its corners are already at the array's end and
+    // name points the layer holds (which never move), so its normal is
+    // final now.
+    static void AddPolygon(LwoLayer& layer, LwoPolygon& polygon) {
+        if (polygon.cornerCount >= 3) {
+            layer.triangles += long(polygon.cornerCount) - 2;
+            Normal(layer, polygon);
+        }
+        layer.polygons.push_back(polygon);
+    }
+
+    // Drops the corners of a polygon that was cut short.
+    static void DropCorners(LwoLayer& layer, const LwoPolygon& polygon) {
+        layer.corners.resize(polygon.firstCorner);
+    }
+
+    // Sizes the layer's lists once for a chunk: a pass that only counts the
+    // polygons and corners the chunk holds (what does not fit is left to
+    // the reading pass to refuse).
+    static void ReserveFor(LwoLayer& layer, ByteReader scan, bool lwob) {
+        const uint8_t* data = scan.Data();
+        size_t at = scan.Position();
+        const size_t end = scan.Size();
+        size_t polygons = 0, corners = 0;
+        while (end - at >= 2) {
+            const uint16_t word = uint16_t(data[at] << 8 | data[at + 1]);
+            at += 2;
+            const size_t n = lwob ? word : (word & 0x3FFu);
+            size_t c = 0;
+            for (; c < n && at < end; ++c) at += (!lwob && data[at] == 0xFF) ? 4 : 2;
+            if (c < n || at > end) break;
+            corners += n;
+            ++polygons;
+            if (lwob) {
+                if (end - at < 2) break;
+                const bool detail = data[at] & 0x80;
+                at += detail ? 4 : 2;
+                if (at > end) break;
+            }
+        }
+        Grow(layer.polygons, polygons);
+        Grow(layer.corners, corners);
+    }
+
+    // Room for `more` elements; many chunks into one layer still grow the
+    // list geometrically.
+    template <class T>
+    static void Grow(std::vector<T>& list, size_t more) {
+        const size_t needed = list.size() + more;
+        if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
     }
 
     bool Polygons(ByteReader& in) {
         LwoLayer& layer = Layer();
         layer.firstPolygon = uint32_t(layer.polygons.size());
         const uint32_t type = in.ReadU32BE();
+        if (in.Ok()) ReserveFor(layer, in, false);
+        const uint32_t first = layer.firstPoint;
         while (in.Ok() && !in.AtEnd()) {
             LwoPolygon polygon;
             polygon.type = type;
+            polygon.firstCorner = uint32_t(layer.corners.size());
             const uint16_t word = in.ReadU16BE();
             polygon.flags = uint16_t(word >> 10);
             const int corners = word & 0x3FF;
             for (int c = 0; c < corners && in.Ok(); ++c) {
                 const uint32_t index = ReadIndex(in);
-                if (in.Ok() && !AddCorner(polygon, index + layer.firstPoint)) return false;
+                if (in.Ok() && !AddCorner(layer, polygon, index + first)) return false;
             }
-            if (in.Ok()) layer.polygons.push_back(std::move(polygon));
+            if (in.Ok()) AddPolygon(layer, polygon);
+            else DropCorners(layer, polygon);
         }
         return in.Ok();
     }
@@ -133,13 +198,15 @@ private:
     bool PolygonsLwob(ByteReader& in) {
         LwoLayer& layer = Layer();
         layer.firstPolygon = uint32_t(layer.polygons.size());
+        ReserveFor(layer, in, true);
         while (in.Ok() && !in.AtEnd()) {
             LwoPolygon polygon;
             polygon.type = kFace;
+            polygon.firstCorner = uint32_t(layer.corners.size());
             const uint16_t corners = in.ReadU16BE();
             for (int c = 0; c < corners && in.Ok(); ++c) {
                 const uint16_t index = in.ReadU16BE();
-                if (in.Ok() && !AddCorner(polygon, index + layer.firstPoint)) return false;
+                if (in.Ok() && !AddCorner(layer, polygon, index + layer.firstPoint)) return false;
             }
             int16_t surface = in.ReadI16BE();
             if (surface < 0) {
@@ -147,7 +214,9 @@ private:
                 surface = int16_t(-surface);
             }
             polygon.surface = surface - 1;
-            if (in.Ok()) layer.polygons.push_back(std::move(polygon));
+            highestTag_ = std::max<int64_t>(highestTag_, polygon.surface);
+            if (in.Ok()) AddPolygon(layer, polygon);
+            else DropCorners(layer, polygon);
         }
         return in.Ok();
     }
@@ -164,14 +233,18 @@ private:
             LwoPolygon& p = layer.polygons[polygon];
             if (type == kSurf) p.surface = tag;
             else if (type == kPart) p.part = tag;
+            if (type != kSmgp) highestTag_ = std::max<int64_t>(highestTag_, tag);
             else p.smoothingGroup = tag;
         }
         return in.Ok();
     }
 
-    // After the form: boxes of layers without one, polygon normals, and the
-    // tags polygons name checked against the tag list.
+    // After the form: boxes of layers without one, and the tags polygons
+    // name checked against the tag list (only looked at polygon by polygon
+    // when a tag beyond the list was ever given: a later tag pair may have
+    // replaced it).
     bool Finish() {
+        const bool check = highestTag_ >= int64_t(object_.tags.size());
         for (LwoLayer& layer : object_.layers) {
             bool empty = true;
             for (float f : layer.bbox) empty = empty && f == 0.0f;
@@ -186,19 +259,20 @@ private:
                         layer.bbox[k + 3] = std::fmax(layer.bbox[k + 3], p.position[k]);
                     }
             }
-            for (LwoPolygon& polygon : layer.polygons) {
-                if (polygon.surface >= int64_t(object_.tags.size()) || polygon.part >= int64_t(object_.tags.size()))
-                    return false;
-                if (polygon.points.size() > 2) Normal(layer, polygon);
-            }
+            if (check)
+                for (const LwoPolygon& polygon : layer.polygons)
+                    if (polygon.surface >= int64_t(object_.tags.size()) ||
+                        polygon.part >= int64_t(object_.tags.size()))
+                        return false;
         }
         return true;
     }
 
     static void Normal(const LwoLayer& layer, LwoPolygon& polygon) {
-        const float* a = layer.points[polygon.points.front()].position;
-        const float* b = layer.points[polygon.points[1]].position;
-        const float* c = layer.points[polygon.points.back()].position;
+        const std::span<const uint32_t> corners = layer.Corners(polygon);
+        const float* a = layer.points[corners.front()].position;
+        const float* b = layer.points[corners[1]].position;
+        const float* c = layer.points[corners.back()].position;
         const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -209,6 +283,7 @@ private:
     std::span<const uint8_t> bytes_;
     bool lwob_;
     bool seenLayer_ = false;
+    int64_t highestTag_ = -1;  // the highest surface or part tag index any polygon was given
     LwoObject object_;
 };
 
@@ -247,6 +322,18 @@ std::unique_ptr<LwoObject> LoadLightWaveObject(const std::string& path, uint32_t
         if (failPosition) *failPosition = 0;
         return nullptr;
     }
+    // The whole file in one read; a file whose size cannot be told is read
+    // as a stream.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0 && file) {
+        // Not zeroed first: the read fills it, and only what it filled is read.
+        const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(size)]);
+        file.read(reinterpret_cast<char*>(bytes.get()), std::streamsize(size));
+        return ReadLightWaveObject({bytes.get(), size_t(file.gcount())}, failId, failPosition);
+    }
+    file.clear();
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ReadLightWaveObject(bytes, failId, failPosition);
 }

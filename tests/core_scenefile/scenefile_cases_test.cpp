@@ -403,7 +403,7 @@ TEST_F(SceneCases, BlockCompressionIsOneStreamThatUncompressReads) {
         size_t block;
     };
     const Case cases[] = {{20000, 65536},   {65536, 65536},    {300000, 65536},
-                          {300001, 40000},  {3000000, qlm::kCompressBlockSize}};
+                          {300001, 40000},  {3000000, qlm::kCompressBlockSize}, {500000, 0}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> plain = payload(c.size);
         std::vector<uint8_t> packed;
@@ -421,6 +421,12 @@ TEST_F(SceneCases, BlockCompressionIsOneStreamThatUncompressReads) {
         ASSERT_EQ(compress2(single.data(), &size, plain.data(), uLong(plain.size()), 9), Z_OK);
         EXPECT_LE(double(packed.size()), double(size) * 1.01 + 16) << c.size;
     }
+    // The chosen block gives every worker about four blocks, within the
+    // window and the largest block.
+    const Case chosen[] = {{1000, qlm::kMinCompressBlockSize}, {size_t(4) << 20, size_t(128) << 10},
+                           {size_t(64) << 20, qlm::kCompressBlockSize}};
+    for (const Case& c : chosen) EXPECT_EQ(qlm::CompressBlockSize(c.size, 8), c.block) << c.size;
+    EXPECT_EQ(qlm::CompressBlockSize(size_t(4) << 20, 0), qlm::kCompressBlockSize);
 }
 
 // The pad byte of the texture-and-blend block goes through a read and a write.

@@ -104,13 +104,47 @@ TEST(LwoLoader, ReadsTwoLayersOfLwo2) {
     ASSERT_EQ(o->layers[0].points.size(), 9u);
     EXPECT_EQ(o->layers[0].points[6].position[0], 4.5f);
     ASSERT_EQ(o->layers[1].polygons.size(), 1u);
-    EXPECT_EQ(o->layers[1].polygons[0].points, (std::vector<uint32_t>{0, 1, 2, 3}));  // FF 00 00 03 is point 3
+    const std::span<const uint32_t> quad = o->layers[1].Corners(o->layers[1].polygons[0]);
+    EXPECT_EQ(std::vector<uint32_t>(quad.begin(), quad.end()), (std::vector<uint32_t>{0, 1, 2, 3}));  // FF 00 00 03 is point 3
     EXPECT_EQ(o->layers[0].polygons[1].surface, 0);
     EXPECT_EQ(o->tags, (std::vector<std::string>{"Default"}));
     // No BBOX: the box of the points.
     EXPECT_EQ(o->layers[0].bbox[3], 4.5f);
     EXPECT_EQ(o->layers[0].bbox[5], 2.0f);
     EXPECT_EQ(o->layers[0].polygons[0].normal[1], -1.0f);
+}
+
+// Several points and polygon chunks in one layer share its corner array;
+// each chunk's indices count from its points chunk, and a tag beyond the
+// list that a later pair replaces does not refuse the object.
+TEST(LwoLoader, ChunksOfOneLayerShareItsCornerArray) {
+    const Bytes file = Form(
+        "LWO2", Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
+                     Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
+                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(7)})), Chunk("PNTS", QuadAndPentagonPoints(1)),
+                     Chunk("POLS", Cat({Id("FACE"), Polygon2({8, 7, 6}), Polygon2({0, 1, 2, 3, 4}, true)})),
+                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)})),
+                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)}))}));
+    // The first PTAG's pair names polygon 0 of its chunk, the last two name
+    // polygon 0 of the second POLS (layer polygon 2) and leave polygon 0 on tag 7.
+    EXPECT_FALSE(ReadLightWaveObject(file));
+    const Bytes mended = Form(
+        "LWO2", Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
+                     Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
+                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(7)})), Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)})),
+                     Chunk("PNTS", QuadAndPentagonPoints(1)),
+                     Chunk("POLS", Cat({Id("FACE"), Polygon2({8, 7, 6}), Polygon2({0, 1, 2, 3, 4}, true)}))}));
+    const std::unique_ptr<LwoObject> o = ReadLightWaveObject(mended);
+    ASSERT_TRUE(o);
+    const LwoLayer& layer = o->layers[0];
+    ASSERT_EQ(layer.polygons.size(), 4u);
+    EXPECT_EQ(layer.polygons[0].surface, 0);
+    EXPECT_EQ(layer.corners, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 17, 16, 15, 9, 10, 11, 12, 13}));
+    const std::span<const uint32_t> last = layer.Corners(layer.polygons[3]);
+    EXPECT_EQ(std::vector<uint32_t>(last.begin(), last.end()), (std::vector<uint32_t>{9, 10, 11, 12, 13}));
+    EXPECT_EQ(layer.triangles, 2 + 1 + 3);
+    EXPECT_EQ(layer.polygons[2].normal[1], 1.0f);  // 8, 7, 6 of the second sheet: wound against the quads
+    EXPECT_EQ(polyloader::CountLightWaveObject(*o).triangles, 6);
 }
 
 TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {

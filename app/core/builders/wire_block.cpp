@@ -55,8 +55,6 @@ struct WirePlan {
     std::vector<signed char> group;  // per face, -1 when not in the block
     int groupFaces[WIRE_GROUPS] = {};
     int classified = 0;
-    int pointRoom = 0;   // room of the point array (create mode)
-    int lineRoom = 0;    // room of the line array (create mode)
     int pointsAdded = 0;
     int linesAdded = 0;
 };
@@ -81,17 +79,14 @@ WirePlan PlanWire(const tObject& o, const tBlockBuildSettings& s) {
     }
     const bool markers = o.Marked() && MarksOn(s.pointMarks);
     if (markers && s.level == LV_FACES) {
-        p.pointRoom = drawn;
         p.pointsAdded = drawn;
     } else if (markers && IsVertexLevel(s.level)) {
         for (int i = 0; i < o.vertices.count; ++i) {
             const tNormalVertex& v = o.vertices.items[i];
             if (v.Hidden()) continue;
-            ++p.pointRoom;
             if (!v.Disabled()) ++p.pointsAdded;
             if (AddsNormalLine(v, s)) ++p.linesAdded;
         }
-        p.lineRoom = MarksOn(s.normalMarks) ? p.pointRoom : 0;
     }
     return p;
 }
@@ -110,9 +105,11 @@ void AllocateWire(tObject& o, const WirePlan& p, const tBlockBuildSettings& s) {
     o.wireBlockCount = 1;
     tWireBlock& w = o.wireBlocks[0];
     if (p.classified > 0) w.triangles = new tBlockVertex[size_t(p.classified) * 3];
-    if (MarksOn(s.pointMarks) && p.pointRoom > 0) w.points = new tBlockVertex[size_t(p.pointRoom)];
-    if (MarksOn(s.normalMarks) && IsVertexLevel(s.level) && p.lineRoom > 0)
-        w.lines = new tBlockVertex[size_t(p.lineRoom) * 2];
+    // Each array has room for what this build puts in it; an update that
+    // needs more makes the block anew (WireBlockHolds).
+    if (MarksOn(s.pointMarks) && p.pointsAdded > 0) w.points = new tBlockVertex[size_t(p.pointsAdded)];
+    if (MarksOn(s.normalMarks) && IsVertexLevel(s.level) && p.linesAdded > 0)
+        w.lines = new tBlockVertex[size_t(p.linesAdded) * 2];
 }
 
 void FillWire(const tObject& o, tWireBlock& w, const WirePlan& p, const tBlockBuildSettings& s) {

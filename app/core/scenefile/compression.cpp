@@ -57,11 +57,21 @@ void PutU32BE(std::vector<uint8_t>& out, uLong v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
 }
 
+unsigned WorkerCount() { return std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxWorkers)); }
+
 }  // namespace
+
+size_t CompressBlockSize(size_t length, unsigned workers) {
+    const size_t wanted = std::max<size_t>(1, workers) * 4;
+    const size_t block = (length + wanted - 1) / wanted;
+    return std::clamp(block, kMinCompressBlockSize, kCompressBlockSize);
+}
 
 bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out, size_t blockSize) {
     out.clear();
     if (payload.size() < 2 || payload.size() > std::numeric_limits<uInt>::max()) return false;
+    const unsigned cores = WorkerCount();
+    if (blockSize == 0) blockSize = CompressBlockSize(payload.size(), cores);
     blockSize = std::max(blockSize, kWindow);
     const size_t blocks = (payload.size() + blockSize - 1) / blockSize;
     std::vector<tPiece> pieces(blocks);
@@ -72,7 +82,6 @@ bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out
         for (size_t i = next++; i < blocks; i = next++)
             DeflateBlock(payload, i * blockSize, std::min(payload.size(), (i + 1) * blockSize), pieces[i]);
     };
-    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxWorkers));
     const size_t helpers = std::min<size_t>(cores, blocks) - 1;
     std::vector<std::thread> workers;
     for (size_t i = 0; i < helpers; ++i) {

@@ -12,11 +12,16 @@ namespace qlm {
 // it.  The payload is deflated in blocks of `blockSize` bytes on worker
 // threads (each block primed with the 32 KiB before it and ended on a byte
 // boundary), the pieces joined behind one zlib header and closed with the
-// Adler-32 of the whole payload.  True when the compressed form is smaller
+// Adler-32 of the whole payload.  A `blockSize` of 0 takes
+// CompressBlockSize's choice.  True when the compressed form is smaller
 // than the payload (it is then in `out`); false when compression failed or
 // gained nothing.
-bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out,
-                     size_t blockSize = kCompressBlockSize);
+bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out, size_t blockSize = 0);
+
+// The block size for a payload of `length` bytes on `workers` threads:
+// about four blocks a worker, so that a small payload keeps every thread
+// busy, between kMinCompressBlockSize and kCompressBlockSize.
+size_t CompressBlockSize(size_t length, unsigned workers);
 
 enum class tInflateResult {
     ok,        // the stream ended and gave exactly the expected length

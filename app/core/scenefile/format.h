@@ -19,9 +19,12 @@ constexpr int kCompressionLevel = 9;
 // Deflate never packs more than 1032 bytes into one: a header length beyond
 // that many times the stored bytes cannot be genuine.
 constexpr uint64_t kMaxInflateRatio = 1032;
-// The payload is deflated in blocks of this many bytes on worker threads and
-// joined into one zlib stream.
+// The payload is deflated in blocks of at most this many bytes on worker
+// threads and joined into one zlib stream.
 constexpr size_t kCompressBlockSize = size_t(1) << 20;
+// The smallest block: the deflate window, which primes every block after
+// the first.
+constexpr size_t kMinCompressBlockSize = size_t(1) << 15;
 
 constexpr size_t kChunkHeadSize = 8;
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "bendwork/logic/dialogs.h"
 #include "bendwork/logic/host_requests.h"
@@ -38,18 +37,24 @@ int64_t CellOf(float c, double cell) {
     return static_cast<int64_t>(std::clamp(q, -1.0e15, 1.0e15));
 }
 
-struct tCellKey {
+// A vertex in its grid cell; sorted by cell, then by vertex index.
+struct tCellEntry {
     int64_t x, y, z;
-    bool operator==(const tCellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-struct tCellHash {
-    size_t operator()(const tCellKey& k) const {
-        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h);
+    int index;
+    bool operator<(const tCellEntry& o) const {
+        if (x != o.x) return x < o.x;
+        if (y != o.y) return y < o.y;
+        if (z != o.z) return z < o.z;
+        return index < o.index;
     }
 };
+
+// Lexicographic order of cells (x, y, z).
+bool CellBefore(const tCellEntry& e, int64_t x, int64_t y, int64_t z) {
+    if (e.x != x) return e.x < x;
+    if (e.y != y) return e.y < y;
+    return e.z < z;
+}
 
 bool Finite(const tPOINT& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -110,27 +115,51 @@ tUniterGroups FindUniterGroups(const tVertexTable& t, float distance, float angl
     // A little wider than the distance, so a pair closer than it never lies
     // more than one cell apart on any axis after rounding.
     const double cell = double(distance) * 1.0001;
-    std::unordered_map<tCellKey, std::vector<int>, tCellHash> grid;
+    std::vector<tCellEntry> entries;
+    entries.reserve(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
         const tNormalVertex& v = t.items[j];
         if (!Visible(v) || !Finite(v.position)) continue;  // a non-finite position matches nothing
-        const tCellKey key{CellOf(v.position.x, cell), CellOf(v.position.y, cell), CellOf(v.position.z, cell)};
-        grid[key].push_back(j);
-        int best = -1;
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = grid.find({key.x + dx, key.y + dy, key.z + dz});
-                    if (it == grid.end()) continue;
-                    for (int k : it->second) {  // ascending: stop at the best so far
-                        if ((best >= 0 && k >= best) || k > j) break;
-                        const tNormalVertex& r = t.items[k];
-                        if (MatchUniterRecord(r.position, r.normal, v.position, v.normal, distance, angle)) best = k;
-                    }
+        entries.push_back({CellOf(v.position.x, cell), CellOf(v.position.y, cell), CellOf(v.position.z, cell), j});
+    }
+    std::sort(entries.begin(), entries.end());
+    // Where each occupied cell begins in the sorted entries (and the end).
+    std::vector<uint32_t> starts;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (i == 0 || CellBefore(entries[i - 1], entries[i].x, entries[i].y, entries[i].z))
+            starts.push_back(static_cast<uint32_t>(i));
+    const size_t cells = starts.size();
+    starts.push_back(static_cast<uint32_t>(entries.size()));
+    auto key = [&](size_t c) -> const tCellEntry& { return entries[starts[c]]; };
+
+    // The cells are visited in order, so the first neighbour cell of each
+    // of the nine rows (x + dx, y + dy, z - 1 .. z + 1) only moves forward.
+    size_t row[9] = {};
+    size_t near[27];
+    for (size_t c = 0; c < cells; ++c) {
+        const tCellEntry& here = key(c);
+        size_t found = 0;
+        for (int r = 0; r < 9; ++r) {
+            const int64_t x = here.x + (r / 3 - 1), y = here.y + (r % 3 - 1);
+            size_t& p = row[r];
+            while (p < cells && CellBefore(key(p), x, y, here.z - 1)) ++p;
+            for (size_t q = p; q < cells && CellBefore(key(q), x, y, here.z + 2); ++q) near[found++] = q;
+        }
+        for (uint32_t e = starts[c]; e < starts[c + 1]; ++e) {
+            const int j = entries[e].index;
+            const tNormalVertex& v = t.items[j];
+            int best = -1;
+            for (size_t i = 0; i < found; ++i)
+                for (uint32_t m = starts[near[i]]; m < starts[near[i] + 1]; ++m) {
+                    const int k = entries[m].index;  // ascending: stop at the best so far
+                    if ((best >= 0 && k >= best) || k > j) break;
+                    const tNormalVertex& r = t.items[k];
+                    if (MatchUniterRecord(r.position, r.normal, v.position, v.normal, distance, angle)) best = k;
                 }
-        if (best < 0) continue;
-        g.group[static_cast<size_t>(j)] = best;
-        ++g.members[static_cast<size_t>(best)];
+            if (best < 0) continue;
+            g.group[static_cast<size_t>(j)] = best;
+            ++g.members[static_cast<size_t>(best)];
+        }
     }
     return g;
 }

@@ -53,7 +53,9 @@ struct tUniterGroups {
     std::vector<int> group;
     std::vector<int> members;
 };
-// Found with a hashed grid of cells one `distance` wide.
+// Found in a grid of cells a little over `distance` wide: the vertices
+// sorted by cell, each compared with those of its own and the neighbouring
+// cells.
 tUniterGroups FindUniterGroups(const tVertexTable& vertices, float distance, float angle);
 
 // Answers a question of the run: 1 Yes to all, 2 Yes, 3 No, 4 No to all,

@@ -1,0 +1,148 @@
+// The compressed save of scenes from ten thousand to about a million
+// triangles, each beside single-thread compress2 at level 9 of the same
+// payload in the same run.  The ratios, one a size, are printed at the end.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ratio_reporter.h"
+#include "core/scenefile/scene_file.h"
+#include "dravel/objectset.h"
+#include "dravel/splines.h"
+#include "dravel/undata.h"
+#include "fennick/direct3d.h"
+#include "sdk/levels.h"
+
+namespace {
+
+struct Scene {
+    tObjectSet objects;
+    tSplines splines;
+    tUnDataSet data;
+    CDirect3D engine;
+    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
+};
+
+// Wavy grids with normals, UVs and four materials: `objects` grids of
+// grid x grid vertices, 2 (grid - 1)^2 faces each.
+std::unique_ptr<Scene> MakeScene(int objects, int grid) {
+    auto s = std::make_unique<Scene>();
+    for (int m = 0; m < 4; ++m)
+        s->engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "material", 0, 4, 1, 7, 1, 5, 6, 0,
+                                 0x80, 8, 0, 0, 1);
+    for (int k = 0; k < objects; ++k) {
+        tObject o(("grid" + std::to_string(k)).c_str());
+        for (int y = 0; y < grid; ++y)
+            for (int x = 0; x < grid; ++x) {
+                const float h = 0.1f * float((x * 7 + y * 13 + k) % 17);
+                o.vertices.AddVertex(tPOINT{float(x), h, float(y) + 200.0f * float(k)}, tPOINT{0, 1, 0});
+            }
+        for (int y = 0; y + 1 < grid; ++y)
+            for (int x = 0; x + 1 < grid; ++x) {
+                const int a = y * grid + x, b = a + 1, c = a + grid, d = c + 1;
+                for (int t = 0; t < 2; ++t) {
+                    tFace f;
+                    if (t == 0)
+                        f.MakeFace(a, b, d);
+                    else
+                        f.MakeFace(a, d, c);
+                    f.materialIndex = (x / 32 + y / 32) % 4;
+                    for (int i = 0; i < 3; ++i) {
+                        const int v = f.vertexIndex[i];
+                        f.u[i] = float(v % grid) / float(grid - 1);
+                        f.v[i] = float(v / grid) / float(grid - 1);
+                    }
+                    o.faces.AddFace(f);
+                }
+            }
+        s->objects.AddObjectMove(std::move(o));
+    }
+    return s;
+}
+
+// The sizes: objects and grid side, about 10k, 30k, 100k, 300k and 1M faces.
+struct Size {
+    int objects, grid;
+};
+constexpr Size kSizes[] = {{1, 72}, {2, 88}, {4, 113}, {8, 138}, {16, 180}};
+
+struct Fixture {
+    std::unique_ptr<Scene> scene;
+    std::vector<uint8_t> payload;  // the plain file without its header
+    size_t faces = 0;
+    size_t packedSize = 0;
+};
+
+Fixture& Data(size_t index) {
+    static std::map<size_t, Fixture> fixtures;
+    Fixture& f = fixtures[index];
+    if (!f.scene) {
+        f.scene = MakeScene(kSizes[index].objects, kSizes[index].grid);
+        std::vector<uint8_t> plain;
+        WriteSceneBytes(f.scene->Targets(), tSceneFileContext{}, plain);
+        f.payload.assign(plain.begin() + 12, plain.end());
+        for (int i = 0; i < f.scene->objects.count; ++i) f.faces += size_t(f.scene->objects.objects[i].faces.count);
+    }
+    return f;
+}
+
+void BM_SaveCompressed(benchmark::State& state) {
+    Fixture& f = Data(size_t(state.range(0)));
+    tSceneFileContext c;
+    c.options = OPT_COMPRESS;
+    std::vector<uint8_t> file;
+    for (auto _ : state) {
+        WriteSceneBytes(f.scene->Targets(), c, file);
+        benchmark::DoNotOptimize(file.data());
+    }
+    f.packedSize = file.size();
+    state.counters["triangles"] = double(f.faces);
+    state.counters["bytes"] = double(file.size());
+}
+
+void BM_ZlibCompress2(benchmark::State& state) {
+    const Fixture& f = Data(size_t(state.range(0)));
+    std::vector<uint8_t> out(compressBound(uLong(f.payload.size())));
+    uLongf size = 0;
+    for (auto _ : state) {
+        size = uLongf(out.size());
+        compress2(out.data(), &size, f.payload.data(), uLong(f.payload.size()), 9);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["triangles"] = double(f.faces);
+    state.counters["bytes"] = double(size + 12);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (size_t i = 0; i < std::size(kSizes); ++i) b->Arg(int64_t(i));
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
+}
+
+BENCHMARK(BM_SaveCompressed)->Apply(Sizes);
+BENCHMARK(BM_ZlibCompress2)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%u hardware threads\n", std::thread::hardware_concurrency());
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+        const Fixture& f = Data(i);
+        const std::string arg = "/" + std::to_string(i) + "/min_time:0.300/real_time";
+        const std::string ours = "BM_SaveCompressed" + arg, base = "BM_ZlibCompress2" + arg;
+        const std::string against = "single-thread compress2 level 9 of the same " + std::to_string(f.payload.size()) +
+                                    " bytes (" + std::to_string(f.faces) + " triangles)";
+        reporter.PrintRatios(base.c_str(), {ours.c_str()}, 44, against);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
