@@ -1,5 +1,7 @@
 #include "lostheaven/fourds_codec.h"
 
+#include <algorithm>
+
 #include "dravel/bytes.h"
 
 namespace fourds {
@@ -52,7 +54,9 @@ private:
             if (!ReadMaterial(file.materials[k])) return Fail("material " + std::to_string(k + 1) + " is cut short");
         const uint16_t frames = in_.ReadU16LE();
         if (!Ok()) return false;
-        file.frames.reserve(frames);
+        // Room only for the frames the bytes left can hold (the smallest,
+        // a mesh that copies another, takes 51).
+        file.frames.reserve(std::min<size_t>(frames, in_.Remaining() / 51));
         for (uint16_t j = 0; j < frames; ++j) {
             Frame frame;
             if (!ReadFrame(file, frame)) return Fail("frame " + std::to_string(j + 1) + " is damaged");
