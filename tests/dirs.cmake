@@ -60,10 +60,10 @@ if(TARGET filter_common)
   quillon_add_test_dir(filters_common LIBS filter_common)
 endif()
 # The filter kit's own tests: the harness and the sweep, with chunkmesh.qlf
-# and a fixture filter that breaks the rules.
+# and fixture filters that break the rules.
 if(TARGET chunkmesh)
   quillon_add_test_dir(filterkit LIBS dravel fennick platform Qt6::Widgets)
-  add_dependencies(test_filterkit chunkmesh fixture_sloppy_filter)
+  add_dependencies(test_filterkit chunkmesh fixture_sloppy_filter fixture_greedy_filter)
 endif()
 # The texture loader fixture filter, for the loader and resource tests.
 foreach(test test_core_plugins test_ui_framehost)

@@ -1,5 +1,7 @@
 #include "lostheaven/fourds_codec.h"
 
+#include <algorithm>
+
 #include "dravel/bytes.h"
 
 namespace fourds {
@@ -53,6 +55,9 @@ private:
         const uint16_t frames = in_.ReadU16LE();
         if (!Ok()) return false;
         file.frameCount = frames;
+        // Room only for the frames the bytes left can hold (the smallest,
+        // a mesh that copies another, takes 51).
+        file.frames.reserve(std::min<size_t>(frames, in_.Remaining() / 51));
         for (uint16_t j = 0; j < frames; ++j) {
             Frame frame;
             switch (ReadFrame(file, frame)) {

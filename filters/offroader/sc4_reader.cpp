@@ -6,6 +6,10 @@ namespace sc4 {
 namespace {
 
 constexpr const char* kCorrupt = "Corrupt or unknown format";
+// A material is made for every texture number up to the largest used, so a
+// number is held to what the faces could use, with room for gaps in the
+// numbering: beyond that two bytes of the file would make thousands.
+constexpr size_t kTextureNumberGaps = 256;
 
 Refusal InvalidLength(SideFile which) {
     return {std::string("File ") + kSideFileNames[which] + " - invalid length", kCorrupt};
@@ -62,7 +66,8 @@ std::optional<Refusal> CheckModel(const Model& model) {
         for (uint16_t v : face.vertex)
             if (v >= model.vertices.size())
                 return Refusal{"File faces.dat - invalid vertex index", kCorrupt};
-        if (face.texture == 0) return Refusal{"File textures.dat - invalid texture number", kCorrupt};
+        if (face.texture == 0 || face.texture > model.faces.size() + kTextureNumberGaps)
+            return Refusal{"File textures.dat - invalid texture number", kCorrupt};
     }
     return std::nullopt;
 }

@@ -1,10 +1,11 @@
 // The filter kit itself: the harness with chunkmesh.qlf, its request stubs,
-// and the sweep over chunkmesh and over a filter that breaks the rules.
+// and the sweep over chunkmesh and over filters that break the rules.
 #include <cstdlib>
 #include <cstring>
 
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
+#include "support/heap_meter.h"
 #include "support/temp_folders.h"
 
 using namespace qltest;
@@ -138,4 +139,26 @@ TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
     EXPECT_NE(r.faults[3].find("prefix of 3 bytes: refused, but the scene changed"), std::string::npos)
         << r.faults[3];
     EXPECT_NE(r.faults[8].find("set to"), std::string::npos) << r.faults[8];
+}
+
+TEST(FilterSweep, CatchesAReaderThatHoldsFarMoreMemoryThanItsFile) {
+    if (!HeapMeterWorks()) GTEST_SKIP() << "this build does not count allocations";
+    FilterModule greedy(std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/greedy.qlf");
+    ASSERT_NE(greedy.module(), nullptr);
+    // Half a megabyte held as 50 bytes each: past the sweep's bound for every
+    // change, within a bound of 64 bytes a byte.
+    const Bytes file(512 * 1024, 7);
+    const SweepResult r = SweepImport(greedy, file, {.prefixes = false, .mutations = 2});
+    EXPECT_EQ(r.runs, 2u);
+    ASSERT_EQ(r.faults.size(), 2u) << r.Report();
+    EXPECT_NE(r.faults[0].find("bytes of heap for 524288 bytes of input"), std::string::npos) << r.faults[0];
+    EXPECT_GE(r.peakMemory, 50 * file.size());
+    EXPECT_EQ(r.peakInput, file.size());
+
+    EXPECT_TRUE(SweepImport(greedy, file, {.prefixes = false, .mutations = 2, .memoryPerByte = 64}).Clean());
+    // A file beside the swept one is input too: with as much again beside
+    // it, the same reader stays within the bound.
+    const SweepResult beside =
+        SweepImport(greedy, file, {.besides = {{"side.bin", file}}, .prefixes = false, .mutations = 2});
+    EXPECT_TRUE(beside.Clean()) << beside.Report();
 }

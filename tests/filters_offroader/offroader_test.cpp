@@ -127,6 +127,9 @@ TEST(OffroaderImport, EachSideFileIsRefusedWithItsOwnMessage) {
         {5, U16(1), false, "File textures.dat - invalid length"},
         {0, Cat({U16(2), U16(0), U16(1), U16(2), U16(0), U16(2), U16(4)}), false, "invalid vertex index"},
         {5, Cat({U16(1), U16(0)}), false, "invalid texture number"},
+        // Two faces may number up to 258 materials, not 65 535.
+        {5, Cat({U16(1), U16(259)}), false, "invalid texture number"},
+        {5, Cat({U16(65535), U16(1)}), false, "invalid texture number"},
     };
     for (const Case& c : cases) {
         auto sides = SideFiles().Named(kNames);
@@ -153,8 +156,7 @@ TEST(OffroaderImport, SweepOverEverySideFileRefusesDamageCleanly) {
         options.besides = {{"truck.sc4", kInfo}};
         for (size_t k = 0; k < sides.size(); ++k)
             if (k != i) options.besides.push_back(sides[k]);
-        // A changed texture number makes as many materials as it counts.
-        options.mutations = i == 5 ? 40 : 300;
+        options.mutations = 300;
         const qltest::SweepResult r = qltest::SweepImport(filter, sides[i].second, options);
         EXPECT_TRUE(r.Clean()) << sides[i].first << ": " << r.Report();
         EXPECT_GE(r.refused, sides[i].second.size()) << sides[i].first;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/prompt.h"
+#include "support/heap_meter.h"
 
 namespace qltest {
 namespace {
@@ -18,7 +19,7 @@ std::string Describe(const std::string& input, const std::string& fault) { retur
 
 // One import of `bytes`; a fault found is added to `result`.
 void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOptions& options, const Bytes& bytes,
-             const std::string& input, SweepResult& result) {
+             const std::string& which, SweepResult& result) {
     FilterScene scene;
     FillScene(scene);
     const SceneSnapshot before = SnapshotFilterScene(scene);
@@ -30,8 +31,21 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     platform::ScriptedBackend prompts;
     platform::BackendScope scope(&prompts);
     if (options.prepare) options.prepare(prompts);
+    size_t input = bytes.size();
+    for (const auto& side : options.besides) input += side.second.size();
+    const HeapMeter meter;
     const DWORD answer = filter.Import(path, scene.objects, scene.engine, &scene.unrecognized);
+    const size_t peak = meter.peak();
     ++result.runs;
+    if (peak > result.peakMemory) {
+        result.peakMemory = peak;
+        result.peakInput = input;
+    }
+    const size_t bound = input * options.memoryPerByte + options.memoryAllowance;
+    if (peak > bound)
+        result.faults.push_back(Describe(which, "held " + std::to_string(peak) + " bytes of heap for " +
+                                                         std::to_string(input) + " bytes of input (at most " +
+                                                         std::to_string(bound) + ")"));
     if (answer == options.accepted &&
         !(options.refusalAnswersOne && SameScene(before, SnapshotFilterScene(scene))))
         return;
@@ -41,11 +55,11 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     for (const auto& m : prompts.messages())
         if ((m.style & MB_TYPEMASK) == MB_OK) ++boxes;
     if (boxes != 1)
-        result.faults.push_back(Describe(input, "refused with " + std::to_string(boxes) + " message boxes"));
+        result.faults.push_back(Describe(which, "refused with " + std::to_string(boxes) + " message boxes"));
     const ::testing::AssertionResult same = SameScene(before, SnapshotFilterScene(scene));
-    if (!same) result.faults.push_back(Describe(input, std::string("refused, but the scene changed: ") + same.message()));
+    if (!same) result.faults.push_back(Describe(which, std::string("refused, but the scene changed: ") + same.message()));
     if (scene.engine.materials.textures.GetPathCount() != pathsBefore)
-        result.faults.push_back(Describe(input, "refused, but a texture search path was added"));
+        result.faults.push_back(Describe(which, "refused, but a texture search path was added"));
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 //   with only an OK button (questions on the way, answered with their
 //   default button, are not counted) and leaves the scene and the texture
 //   search paths as they were;
-// - nothing crashes (the sanitizers of the test build report the rest).
+// - nothing crashes (the sanitizers of the test build report the rest);
+// - accepted or refused, the import never holds more heap at once than a
+//   bound proportional to its input (a count the bytes cannot back must not
+//   size an allocation); measured where the build counts allocations (see
+//   heap_meter.h).
 //
 //   qltest::SweepResult r = qltest::SweepImport(filter, goodFile, {.fileName = "car.3ds"});
 //   EXPECT_TRUE(r.Clean()) << r.Report();
@@ -40,11 +44,19 @@ struct SweepOptions {
     // The filter answers `accepted` also for a file it refuses, so that a batch goes
     // on: a run answered 1 that adds nothing then counts as refused.
     bool refusalAnswersOne = false;
+    // The most heap an import may hold at once: memoryPerByte for each byte
+    // of input (the swept file and the files beside it) plus memoryAllowance
+    // for what any import costs.
+    size_t memoryPerByte = 32;
+    size_t memoryAllowance = size_t(1) << 20;
 };
 
 struct SweepResult {
     size_t runs = 0;
     size_t refused = 0;
+    // The most heap one import held at once, and that run's input size.
+    size_t peakMemory = 0;
+    size_t peakInput = 0;
     // One line per faulty run: which input, what was wrong.
     std::vector<std::string> faults;
 
