@@ -6,7 +6,8 @@ pkgs=(cmake g++ make pkg-config
       libgl-dev libegl-dev zlib1g-dev libpng-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libassimp-dev assimp-utils
-      libxcb1-dev xvfb xauth)
+      libxcb1-dev xvfb xauth
+      xdotool x11-apps)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

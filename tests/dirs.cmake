@@ -306,3 +306,22 @@ if(TARGET texwrap)
   # The canvas draws through OpenGL, whose driver keeps allocations past its unload.
   quillon_add_test_dir(tools_texwrap_gl LIBS texwrap_logic ENV "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# Whole-program tests (label e2e): the real program from bin/ on an X server
+# of its own, driven with real X input (tests/e2e/support/session.h).
+if(TARGET quillon)
+  file(GLOB E2E_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/support/*.cpp)
+  add_library(e2e_support STATIC ${E2E_SUPPORT_SOURCES})
+  target_include_directories(e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(e2e_support PUBLIC QUILLON_BIN_DIR="${QUILLON_BIN_DIR}")
+  target_link_libraries(e2e_support PUBLIC GTest::gtest)
+  file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.cpp)
+  if(E2E_SOURCES)
+    add_executable(test_e2e ${E2E_SOURCES})
+    # The scene reader and the filters' codecs check what the program saved.
+    target_link_libraries(test_e2e PRIVATE e2e_support quillon_core GTest::gtest_main)
+    set_target_properties(test_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(test_e2e quillon)
+    gtest_discover_tests(test_e2e DISCOVERY_MODE PRE_TEST PROPERTIES LABELS e2e TIMEOUT 600)
+  endif()
+endif()

@@ -34,6 +34,7 @@
 #include "core/loader/menu_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/bar_layout.h"
+#include "ui/frame/frame_dump.h"
 #include "ui/view/qlm_view.h"
 #include "ui/frame/side_toolbox.h"
 #include "ui/numericbar/numeric_bar.h"
@@ -597,6 +598,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
     if (engine_ && (engine_->deviceFlags & ENG_SOFTWARE)) ToggleMenuCheck(menuHost_, MainMenu(), ID_DOC_FORCE_SOFTWARE);
     shown_ = true;
     RestoreFloatBars();
+    StartFrameDump(*this);
 }
 
 void CMainFrame::RestoreFloatBars() {

@@ -1,0 +1,217 @@
+#include "ui/frame/frame_dump.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "dravel/atomic_file.h"
+#include "ui/frame/main_frame.h"
+#include "ui/toolbox/button_tree.h"
+#include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
+
+namespace {
+
+// Tabs and line breaks would split a record.
+std::string Field(const QString& text) {
+    QString clean = text;
+    clean.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    return clean.toStdString();
+}
+
+void PutRect(std::ostream& out, const QRect& r) {
+    out << '\t' << r.x() << '\t' << r.y() << '\t' << r.width() << '\t' << r.height();
+}
+
+QRect GlobalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// Shown on the screen: visible and not moved out of its parents (a dock
+// behind another one's tab).
+bool Exposed(const QWidget& w) { return w.isVisible() && !w.visibleRegion().isEmpty(); }
+
+// Wholly visible: no part clipped away by a parent.
+bool WhollyExposed(const QWidget& w) {
+    return w.isVisible() && w.visibleRegion().boundingRect() == w.rect() && w.visibleRegion().rectCount() == 1;
+}
+
+bool InsideScrollArea(const QWidget& w, const QWidget& top) {
+    for (const QWidget* p = w.parentWidget(); p && p != &top; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p)) return true;
+    return false;
+}
+
+QString ControlText(const QWidget& w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text();
+    if (auto* c = qobject_cast<const QComboBox*>(&w)) return c->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(&w)) return e->text();
+    return w.objectName();
+}
+
+bool IsControl(const QWidget& w) {
+    return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+           qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+           qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const QAbstractItemView*>(&w);
+}
+
+void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
+    for (const QWidget* w : top.findChildren<QWidget*>()) {
+        if (!IsControl(*w) || !w->isVisibleTo(&top)) continue;
+        // The line edit inside a spin box or combo box is part of it.
+        if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget()))
+            continue;
+        out << "control\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(ControlText(*w));
+        PutRect(out, GlobalRect(*w));
+        out << '\t' << (WhollyExposed(*w) ? 1 : 0) << '\t' << (InsideScrollArea(*w, top) ? 1 : 0) << '\n';
+    }
+}
+
+void PutToolboxItems(std::ostream& out, CSideMenuBar& bar) {
+    const QWidget* area = bar.Content();
+    if (!area || !bar.GetTree()->HasRows()) return;
+    const POINT origin = bar.Controller().TreeOrigin();
+    out << "itemarea\t" << Field(bar.windowTitle());
+    PutRect(out, QRect(area->mapToGlobal(QPoint(origin.x, origin.y)), bar.Buffer().size()));
+    out << '\n';
+    bar.GetTree()->ForEachVisible([&](const CButtonTreeItem& item, int) {
+        const RECT r = item.GetRect();
+        const QPoint at = area->mapToGlobal(QPoint(origin.x + r.left, origin.y + r.top));
+        out << "item\t" << Field(bar.windowTitle()) << '\t' << Field(QString::fromStdString(item.GetText()));
+        PutRect(out, QRect(at, QSize(r.right - r.left, r.bottom - r.top)));
+        out << '\n';
+    });
+}
+
+int AreaNumber(Qt::DockWidgetArea area) {
+    switch (area) {
+    case Qt::LeftDockWidgetArea: return 1;
+    case Qt::RightDockWidgetArea: return 2;
+    case Qt::TopDockWidgetArea: return 3;
+    case Qt::BottomDockWidgetArea: return 4;
+    default: return 0;
+    }
+}
+
+// An action's text as shown: without the mnemonic marks and the key after a tab.
+QString ShownText(const QAction& action) {
+    QString text = action.text().section('\t', 0, 0);
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace('\x01', '&');
+    return text;
+}
+
+void PutMenuBar(std::ostream& out, const QMenuBar& bar) {
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        const QRect r = bar.actionGeometry(action);
+        out << "menubar\t" << Field(ShownText(*action));
+        PutRect(out, QRect(bar.mapToGlobal(r.topLeft()), r.size()));
+        out << '\n';
+    }
+}
+
+void PutMenu(std::ostream& out, const QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        const QRect r = menu.actionGeometry(action);
+        out << "menuitem\t" << Field(ShownText(*action));
+        PutRect(out, QRect(menu.mapToGlobal(r.topLeft()), r.size()));
+        out << '\t' << (action->isEnabled() ? 1 : 0) << '\n';
+    }
+}
+
+}  // namespace
+
+std::string DescribeFrame(const CMainFrame& frame) {
+    std::ostringstream out;
+    if (const QScreen* screen = frame.screen()) {
+        out << "screen";
+        PutRect(out, screen->availableGeometry());
+        out << '\n';
+    }
+    out << "window\t" << Field(frame.windowTitle());
+    PutRect(out, frame.geometry());
+    out << '\t' << (frame.isMaximized() ? 1 : 0) << '\t' << (frame.isWindowModified() ? 1 : 0) << '\n';
+    if (const QMenuBar* bar = frame.menuBar()) PutMenuBar(out, *bar);
+    if (const QWidget* client = frame.centralWidget()) {
+        out << "client";
+        PutRect(out, GlobalRect(*client));
+        out << '\n';
+    }
+    for (int pane = 0; pane < 4; ++pane) {
+        const CQLMView* view = frame.View(pane);
+        if (!view) continue;
+        out << "view\t" << pane;
+        PutRect(out, GlobalRect(*view));
+        out << '\t' << (Exposed(*view) ? 1 : 0) << '\n';
+    }
+    for (const QToolBar* bar : frame.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        out << "toolbar\t" << Field(bar->windowTitle());
+        PutRect(out, GlobalRect(*bar));
+        out << '\t' << (Exposed(*bar) ? 1 : 0) << '\n';
+        if (Exposed(*bar)) PutControls(out, bar->windowTitle(), *bar);
+    }
+    for (const QDockWidget* dock : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool shown = Exposed(*dock);
+        out << "dock\t" << Field(dock->windowTitle());
+        PutRect(out, GlobalRect(*dock));
+        out << '\t' << (shown ? 1 : 0) << '\t' << (dock->isFloating() ? 1 : 0) << '\t'
+            << AreaNumber(frame.dockWidgetArea(const_cast<QDockWidget*>(dock)));
+        PutRect(out, dock->widget() ? GlobalRect(*dock->widget()) : QRect());
+        out << '\n';
+        if (!shown) continue;
+        PutControls(out, dock->windowTitle(), *dock);
+        if (auto* toolbox = qobject_cast<CSideMenuBar*>(dock->widget())) PutToolboxItems(out, *toolbox);
+    }
+    for (int i = 0; i < kStatusPaneCount; ++i) {
+        const QLabel* pane = frame.Pane(i);
+        if (!pane) continue;
+        const int textWidth = pane->fontMetrics().horizontalAdvance(pane->text());
+        out << "pane\t" << i << '\t' << Field(pane->text()) << '\t' << pane->contentsRect().width() << '\t'
+            << textWidth << '\n';
+    }
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == &frame || !top->isVisible() || top->windowType() == Qt::ToolTip) continue;
+        if (qobject_cast<const QDockWidget*>(top)) continue;  // floating docks are listed above
+        if (auto* menu = qobject_cast<const QMenu*>(top)) {
+            PutMenu(out, *menu);
+            continue;
+        }
+        out << "top\t" << Field(top->windowTitle());
+        PutRect(out, top->geometry());
+        out << '\n';
+        for (const QLabel* label : top->findChildren<QLabel*>())
+            if (label->isVisibleTo(top)) out << "label\t" << Field(top->windowTitle()) << '\t' << Field(label->text()) << '\n';
+    }
+    return out.str();
+}
+
+void StartFrameDump(CMainFrame& frame) {
+    const char* path = std::getenv("QUILLON_FRAME_DUMP");
+    if (!path || !*path) return;
+    auto* timer = new QTimer(&frame);
+    timer->setInterval(200);
+    auto last = std::make_shared<std::string>();
+    QObject::connect(timer, &QTimer::timeout, &frame, [&frame, target = std::string(path), last] {
+        if (!frame.isVisible()) return;
+        std::string text = DescribeFrame(frame);
+        if (text == *last) return;
+        std::string error;
+        if (WriteFileAtomically(target, text, error)) *last = std::move(text);
+    });
+    timer->start();
+}

@@ -1,0 +1,38 @@
+// A text description of what the program shows, for the whole-program tests:
+// the screen, the main window and its title, the views, every dock and
+// toolbar with the controls on it, the status bar's panes and the other
+// top-level windows with their labels.  Geometry is in screen pixels.
+//
+// With the environment variable QUILLON_FRAME_DUMP set to a file path, the
+// program writes the description to that file after its main window is
+// shown and again whenever it changes (checked a few times a second).
+// Without the variable nothing is written and nothing runs.
+//
+// One record a line, fields separated by tabs, numbers in decimal:
+//   screen     x y w h   (the available geometry of the window's screen: x y w h)
+//   window     title  x y w h  maximized(0/1)  modified(0/1)
+//   menubar    text  x y w h                (a title of the main menu bar)
+//   menuitem   text  x y w h  enabled       (an item of an open menu)
+//   client     x y w h                      (the area the views share)
+//   view       pane  x y w h  shown(0/1)
+//   dock       title  x y w h  shown  floating  area  cx cy cw ch
+//              (shown: visible and not behind a tab; c*: the bar inside it)
+//   toolbar    title  x y w h  shown
+//   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)
+//              (exposed: wholly visible, not clipped by its parents;
+//               scrolled: inside a scroll area, reachable by scrolling)
+//   itemarea   owner  x y w h               (where a bar paints its entries; they are clipped to it)
+//   item       owner  text  x y w h         (a painted entry of a bar, e.g. a toolbox item)
+//   pane       index  text  width  textwidth
+//   top        title  x y w h               (another shown top-level window)
+//   label      title  text                  (a label of such a window)
+#pragma once
+#include <string>
+
+class CMainFrame;
+
+// The description of `frame` and the other shown top-level windows.
+std::string DescribeFrame(const CMainFrame& frame);
+
+// Starts writing the description when QUILLON_FRAME_DUMP names a file.
+void StartFrameDump(CMainFrame& frame);

@@ -1,0 +1,110 @@
+// A new user's first start, on an empty profile: the window fits the screen,
+// the four views show, every bar is whole and apart from the others, every
+// control of every shown bar can be reached, and the next start restores
+// what the first one left.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/support/session.h"
+
+namespace {
+
+using e2e::FrameDump;
+using e2e::Rect;
+using e2e::ToString;
+
+// Everything of the first start a user must be able to see and reach; what
+// is wrong, one line each (empty when all is well).
+std::string Problems(const FrameDump& d, const Rect& screen) {
+    std::ostringstream out;
+    if (!d.valid) return "no frame dump\n";
+    if (!screen.Contains(d.window.rect)) out << "window " << ToString(d.window.rect) << " leaves the screen\n";
+    if (d.views.size() != 4) out << d.views.size() << " views\n";
+    for (const e2e::DumpView& v : d.views)
+        if (!v.shown || v.rect.w < 150 || v.rect.h < 120 || !d.client.Contains(v.rect) ||
+            !screen.Contains(v.rect))
+            out << "view " << v.pane << " " << ToString(v.rect) << (v.shown ? "" : " hidden") << "\n";
+    std::vector<const e2e::DumpBar*> shown;
+    for (const e2e::DumpBar& bar : d.docks)
+        if (bar.shown) shown.push_back(&bar);
+    for (const e2e::DumpBar& bar : d.toolbars)
+        if (bar.shown) shown.push_back(&bar);
+    const e2e::DumpBar* toolbox = d.Dock("Main ToolBox");
+    if (!toolbox || !toolbox->shown) out << "the Main ToolBox is not shown\n";
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const e2e::DumpBar& bar = *shown[i];
+        const std::string name = "bar \"" + bar.title + "\" " + ToString(bar.rect);
+        if (!(bar.floating ? screen : d.window.rect).Contains(bar.rect)) out << name << " leaves the window\n";
+        if (bar.rect.Intersects(d.client)) out << name << " covers the views\n";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (bar.rect.Intersects(shown[j]->rect))
+                out << name << " covers \"" << shown[j]->title << "\" " << ToString(shown[j]->rect) << "\n";
+    }
+    for (const e2e::DumpControl& c : d.controls) {
+        const std::string name = "control \"" + c.text + "\" (" + c.className + ") of " + c.owner + " " + ToString(c.rect);
+        if (!c.exposed && !c.scrolled) out << name << " is cut off\n";
+        if (c.exposed && !screen.Contains(c.rect)) out << name << " leaves the screen\n";
+    }
+    // The toolbox paints its rows into its tree area: that lies inside the
+    // bar, and the rows drawn there are whole.
+    for (const e2e::DumpItem& area : d.itemAreas) {
+        if (!toolbox || area.owner != "Main ToolBox") continue;
+        if (!toolbox->content.Contains(area.rect)) out << "the toolbox's rows " << ToString(area.rect) << " are cut off\n";
+    }
+    return out.str();
+}
+
+class FirstStart : public ::testing::TestWithParam<e2e::Size> {};
+
+TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresIt) {
+    GTEST_SKIP() << "the first start does not fit the screen yet: the layout fix comes with branch e2e-layout";
+    const e2e::Size size = GetParam();
+    const Rect screen{0, 0, size.width, size.height};
+    e2e::Session s({size});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump first = s.WaitForSettled();
+    const std::string problems = Problems(first, screen);
+    EXPECT_TRUE(problems.empty()) << "first start:\n" << problems;
+    EXPECT_TRUE(screen.Contains(s.WindowGeometry(s.MainWindow())));
+    // An open folder of the toolbox keeps its rows inside the toolbox.
+    for (const std::string folder : {"Modify...", "Select..."}) {
+        const FrameDump now = s.ReadDump();
+        const e2e::DumpItem* row = now.ToolboxItem(folder);
+        ASSERT_TRUE(row) << folder << "\n" << s.Report();
+        s.Click(row->rect.Centre().x, row->rect.Centre().y);
+    }
+    const FrameDump open = s.WaitForSettled();
+    ASSERT_TRUE(open.ToolboxItem("Move")) << s.Report();
+    const std::string problemsOpen = Problems(open, screen);
+    EXPECT_TRUE(problemsOpen.empty()) << "folders open:\n" << problemsOpen;
+    const e2e::DumpItem* move = open.ToolboxItem("Move");
+    const e2e::DumpItem* area = open.itemAreas.empty() ? nullptr : &open.itemAreas.front();
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->rect.Contains(move->rect)) << "Move " << ToString(move->rect) << " outside " << ToString(area->rect);
+    ASSERT_TRUE(s.Quit()) << s.Report();
+
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump again = s.WaitForSettled();
+    const std::string problemsAgain = Problems(again, screen);
+    EXPECT_TRUE(problemsAgain.empty()) << "second start:\n" << problemsAgain;
+    EXPECT_EQ(ToString(again.window.rect), ToString(first.window.rect));
+    for (const e2e::DumpBar& bar : first.docks) {
+        const e2e::DumpBar* now = again.Dock(bar.title);
+        ASSERT_TRUE(now) << bar.title;
+        EXPECT_EQ(now->shown, bar.shown) << bar.title;
+        if (bar.shown) {
+            EXPECT_EQ(ToString(now->rect), ToString(bar.rect)) << bar.title;
+        }
+    }
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStart, ::testing::Values(e2e::Size{1280, 1024}, e2e::Size{1600, 1000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace

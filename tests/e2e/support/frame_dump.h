@@ -1,0 +1,105 @@
+// The frame dump the program writes for these tests (app/ui/frame/frame_dump.h
+// describes the records), read into plain structs.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int Right() const { return x + w; }   // one past the last column
+    int Bottom() const { return y + h; }  // one past the last row
+    Point Centre() const { return {x + w / 2, y + h / 2}; }
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool Contains(const Rect& r) const { return r.x >= x && r.y >= y && r.Right() <= Right() && r.Bottom() <= Bottom(); }
+    bool Contains(Point p) const { return p.x >= x && p.y >= y && p.x < Right() && p.y < Bottom(); }
+    bool Intersects(const Rect& r) const {
+        return !Empty() && !r.Empty() && r.x < Right() && x < r.Right() && r.y < Bottom() && y < r.Bottom();
+    }
+};
+std::string ToString(const Rect& r);
+
+struct DumpWindow {
+    std::string title;
+    Rect rect;
+    bool maximized = false;
+    bool modified = false;
+};
+struct DumpView {
+    int pane = 0;
+    Rect rect;
+    bool shown = false;
+};
+struct DumpBar {  // a dock or a toolbar
+    std::string title;
+    Rect rect;
+    bool shown = false;
+    bool floating = false;
+    int area = 0;  // 1 left, 2 right, 3 top, 4 bottom, 0 none
+    Rect content;  // docks: the bar inside, below the title
+};
+struct DumpControl {
+    std::string owner;
+    std::string className;
+    std::string text;
+    Rect rect;
+    bool exposed = false;
+    bool scrolled = false;
+};
+struct DumpItem {  // a painted entry (toolbox row, menu title, menu item)
+    std::string owner;
+    std::string text;
+    Rect rect;
+    bool enabled = true;
+};
+struct DumpPane {
+    int index = 0;
+    std::string text;
+    int width = 0;
+    int textWidth = 0;
+};
+struct DumpTop {
+    std::string title;
+    Rect rect;
+    std::vector<std::string> labels;
+};
+
+struct FrameDump {
+    bool valid = false;  // a window record was read
+    Rect screen;
+    DumpWindow window;
+    Rect client;
+    std::vector<DumpView> views;
+    std::vector<DumpBar> toolbars;
+    std::vector<DumpBar> docks;
+    std::vector<DumpControl> controls;
+    std::vector<DumpItem> itemAreas;  // where a bar paints its rows (owner: the bar, no text)
+    std::vector<DumpItem> items;      // toolbox rows (owner: the bar)
+    std::vector<DumpItem> menuBar;    // titles of the main menu bar
+    std::vector<DumpItem> menuItems;  // items of the open menus
+    std::vector<DumpPane> panes;
+    std::vector<DumpTop> tops;
+    std::string text;  // as read
+
+    const DumpBar* Dock(const std::string& title) const;
+    const DumpTop* Top(const std::string& title) const;
+    const DumpItem* MenuTitle(const std::string& text) const;
+    const DumpItem* MenuItem(const std::string& text) const;
+    const DumpItem* ToolboxItem(const std::string& text) const;
+    const DumpControl* Control(const std::string& owner, const std::string& text) const;
+};
+
+// Reads the records; unknown or short records are skipped.
+FrameDump ParseFrameDump(const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,442 @@
+#include "e2e/support/session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef QUILLON_BIN_DIR
+#error "QUILLON_BIN_DIR names the build's program folder"
+#endif
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string Tail(const std::string& text, size_t max) {
+    return text.size() <= max ? text : "..." + text.substr(text.size() - max);
+}
+
+std::optional<int> StatusOf(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+    return std::nullopt;
+}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+// ---- Child ----
+
+Child::~Child() { Kill(); }
+
+bool Child::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& logPath,
+                  int keepFd) {
+    if (argv.empty() || pid_ > 0) return false;
+    // Everything the child needs is prepared before fork: after it only
+    // async-signal-safe calls.
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (log < 0) return false;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(log);
+        return false;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        // A test process that dies (an abort, a sanitizer's stop) takes its
+        // X server and program with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0) ::dup2(null, 0);
+        ::dup2(log, 1);
+        ::dup2(log, 2);
+        if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
+        ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);  // also here: no race with the first Kill
+    ::close(log);
+    pid_ = pid;
+    status_.reset();
+    return true;
+}
+
+bool Child::Running() {
+    if (pid_ <= 0) return false;
+    // Looked at without reaping: while the ended child is not reaped its
+    // number cannot be reused, so the sweep of its group hits nothing else.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        pid_ = -1;
+        return false;
+    }
+    if (info.si_pid == 0) return true;
+    ::kill(-pid_, SIGKILL);  // whatever it started in its group goes too
+    int raw = 0;
+    if (::waitpid(pid_, &raw, 0) == pid_) status_ = StatusOf(raw);
+    pid_ = -1;
+    return false;
+}
+
+std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Running()) {
+        if (Clock::now() >= deadline) return std::nullopt;
+        Pause(20);
+    }
+    return status_;
+}
+
+void Child::Kill() {
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGTERM);
+    if (!Wait(3s)) {
+        ::kill(-pid_, SIGKILL);
+        Wait(10s);
+    }
+}
+
+// ---- Session ----
+
+Session::Session(SessionOptions options) : options_(options) {
+    std::string pattern = (fs::temp_directory_path() / "quillon-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+        folder_ = pattern;
+        home_ = folder_ + "/home";
+        fs::create_directories(home_ + "/.config");
+        fs::create_directories(folder_ + "/run");
+        ::chmod((folder_ + "/run").c_str(), 0700);
+    } else {
+        error_ = "no temporary folder";
+    }
+}
+
+Session::~Session() {
+    program_.Kill();
+    server_.Kill();
+    if (!folder_.empty() && !std::getenv("QUILLON_E2E_KEEP")) {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+}
+
+std::string Session::ProfilePath() const { return home_ + "/.config/Varnholt Productions/Quillon.ini"; }
+std::string Session::DumpPath() const { return folder_ + "/frame.dump"; }
+
+std::vector<std::string> Session::Environment(bool forProgram) const {
+    std::vector<std::string> env = {
+        "HOME=" + home_,
+        "XDG_CONFIG_HOME=" + home_ + "/.config",
+        "XDG_STATE_HOME=" + home_ + "/.local/state",
+        "XDG_DATA_HOME=" + home_ + "/.local/share",
+        "XDG_CACHE_HOME=" + home_ + "/.cache",
+        "XDG_RUNTIME_DIR=" + folder_ + "/run",
+        "DISPLAY=" + display_,
+        "PATH=/usr/local/bin:/usr/bin:/bin",
+        "LANG=C.UTF-8",
+        "LC_ALL=C.UTF-8",
+    };
+    if (forProgram) {
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("QT_ACCESSIBILITY=0");
+        env.push_back("NO_AT_BRIDGE=1");
+        env.push_back("QUILLON_FRAME_DUMP=" + DumpPath());
+        // The OpenGL driver keeps allocations past its unload.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+    }
+    return env;
+}
+
+bool Session::StartServer() {
+    if (!display_.empty() && server_.Running()) return true;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        error_ = "no pipe for the X server";
+        return false;
+    }
+    std::ostringstream screen;
+    screen << options_.screen.width << 'x' << options_.screen.height << "x24";
+    // -displayfd: the server takes a free display number and writes it to
+    // the pipe once it accepts connections.
+    const std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                           screen.str(),    "-noreset",   "-nolisten",            "tcp"};
+    const bool spawned = server_.Spawn(argv, Environment(false), folder_ + "/xvfb.log", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    if (spawned) {
+        const auto deadline = Clock::now() + 20s;
+        while (Clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) > 0) {
+                char buffer[32];
+                const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+                if (n <= 0) break;
+                number.append(buffer, static_cast<size_t>(n));
+                if (number.find('\n') != std::string::npos) break;
+            }
+            if (!server_.Running()) break;
+        }
+    }
+    ::close(fds[0]);
+    number = Trim(number);
+    if (number.empty()) {
+        error_ = "the X server did not start";
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
+}
+
+bool Session::Start(const std::vector<std::string>& arguments) {
+    if (folder_.empty() || program_.Running()) return false;
+    if (!StartServer()) return false;
+    std::vector<std::string> argv = {std::string(QUILLON_BIN_DIR) + "/quillon"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::error_code ec;
+    fs::remove(DumpPath(), ec);
+    ++runs_;
+    if (!program_.Spawn(argv, Environment(true), folder_ + "/quillon.log")) {
+        error_ = "the program could not be started";
+        return false;
+    }
+    mainWindow_ = WaitForWindow(" - Quillon$", 60s);
+    if (!mainWindow_) {
+        error_ = "no main window";
+        return false;
+    }
+    if (!WaitForDump([](const FrameDump& d) { return d.valid; }, 30s).valid) {
+        error_ = "no frame dump";
+        return false;
+    }
+    return true;
+}
+
+bool Session::Running() { return program_.Running(); }
+
+bool Session::Quit(std::chrono::milliseconds timeout) {
+    if (!program_.Running()) return false;
+    Focus(mainWindow_);
+    Key("alt+x");
+    const std::optional<int> status = program_.Wait(timeout);
+    mainWindow_ = 0;
+    if (!status) {
+        error_ = "the program did not end after Alt+X";
+        program_.Kill();
+        return false;
+    }
+    if (*status != 0) error_ = "the program ended with status " + std::to_string(*status);
+    return *status == 0;
+}
+
+int Session::RunTool(const std::vector<std::string>& argv, std::string* out, std::chrono::milliseconds timeout) {
+    if (argv.empty()) return -1;
+    std::vector<std::string> full = argv;
+    if (full[0].find('/') == std::string::npos) full[0] = "/usr/bin/" + full[0];
+    const std::string log = folder_ + "/tool.out";
+    std::error_code ec;
+    fs::remove(log, ec);
+    Child tool;
+    if (!tool.Spawn(full, Environment(false), log)) return -1;
+    const std::optional<int> status = tool.Wait(timeout);
+    if (!status) tool.Kill();
+    if (out) *out = ReadWhole(log);
+    return status.value_or(-1);
+}
+
+unsigned long Session::WaitForWindow(const std::string& titleRegex, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    do {
+        std::string out;
+        if (RunTool({"xdotool", "search", "--onlyvisible", "--name", titleRegex}, &out) == 0) {
+            const unsigned long id = std::strtoul(out.c_str(), nullptr, 10);
+            if (id) return id;
+        }
+        if (!program_.Running()) return 0;
+        Pause(100);
+    } while (Clock::now() < deadline);
+    return 0;
+}
+
+bool Session::WaitForNoWindow(const std::string& titleRegex, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    do {
+        std::string out;
+        if (RunTool({"xdotool", "search", "--onlyvisible", "--name", titleRegex}, &out) != 0 || Trim(out).empty())
+            return true;
+        Pause(100);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+std::string Session::WindowTitle(unsigned long window) {
+    std::string out;
+    RunTool({"xdotool", "getwindowname", std::to_string(window)}, &out);
+    return Trim(out);
+}
+
+Rect Session::WindowGeometry(unsigned long window) {
+    std::string out;
+    RunTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)}, &out);
+    Rect r;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") r.x = value;
+        if (key == "Y") r.y = value;
+        if (key == "WIDTH") r.w = value;
+        if (key == "HEIGHT") r.h = value;
+    }
+    return r;
+}
+
+void Session::Focus(unsigned long window) {
+    if (!window) return;
+    RunTool({"xdotool", "windowfocus", std::to_string(window)});
+    Pause(100);
+}
+
+void Session::MoveMouse(int x, int y) {
+    RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+    Pause(60);
+}
+
+void Session::Click(int x, int y, int button) {
+    MoveMouse(x, y);
+    RunTool({"xdotool", "click", std::to_string(button)});
+    Pause(150);
+}
+
+void Session::DoubleClick(int x, int y) {
+    MoveMouse(x, y);
+    RunTool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    Pause(150);
+}
+
+void Session::Drag(Point from, Point to, int button, int steps) {
+    MoveMouse(from.x, from.y);
+    RunTool({"xdotool", "mousedown", std::to_string(button)});
+    Pause(100);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const int x = from.x + (to.x - from.x) * i / steps;
+        const int y = from.y + (to.y - from.y) * i / steps;
+        RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+        Pause(40);
+    }
+    RunTool({"xdotool", "mouseup", std::to_string(button)});
+    Pause(200);
+}
+
+void Session::Key(const std::string& keys) {
+    RunTool({"xdotool", "key", "--delay", "40", keys});
+    Pause(150);
+}
+
+void Session::Type(const std::string& text) {
+    RunTool({"xdotool", "type", "--delay", "20", text});
+    Pause(150);
+}
+
+bool Session::PickMenu(const std::string& menu, const std::vector<std::string>& items) {
+    Focus(mainWindow_);
+    const FrameDump dump = ReadDump();
+    const DumpItem* title = dump.MenuTitle(menu);
+    if (!title) return false;
+    Click(title->rect.Centre().x, title->rect.Centre().y);
+    for (const std::string& text : items) {
+        const FrameDump open = WaitForDump([&](const FrameDump& d) { return d.MenuItem(text) != nullptr; }, 10s);
+        const DumpItem* item = open.MenuItem(text);
+        if (!item || !item->enabled) return false;
+        Click(item->rect.Centre().x, item->rect.Centre().y);
+    }
+    return true;
+}
+
+std::optional<ScreenImage> Session::Screenshot() {
+    const std::string path = folder_ + "/screen.xwd";
+    if (RunTool({"xwd", "-root", "-silent", "-out", path}) != 0) return std::nullopt;
+    std::string error;
+    return ReadXwd(ReadWhole(path), error);
+}
+
+FrameDump Session::ReadDump() const { return ParseFrameDump(ReadWhole(DumpPath())); }
+
+FrameDump Session::WaitForDump(const std::function<bool(const FrameDump&)>& ready, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    FrameDump dump;
+    while (true) {
+        dump = ReadDump();
+        if (ready(dump) || Clock::now() >= deadline) return dump;
+        Pause(100);
+    }
+}
+
+FrameDump Session::WaitForSettled(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    std::string last = ReadWhole(DumpPath());
+    auto since = Clock::now();
+    while (Clock::now() < deadline) {
+        Pause(100);
+        std::string now = ReadWhole(DumpPath());
+        if (now != last) {
+            last = std::move(now);
+            since = Clock::now();
+        } else if (Clock::now() - since >= quiet) {
+            break;
+        }
+    }
+    return ParseFrameDump(last);
+}
+
+std::string Session::Report() const {
+    std::ostringstream out;
+    out << "session folder " << folder_ << ", display " << display_;
+    if (!error_.empty()) out << "\nerror: " << error_;
+    out << "\n--- program output ---\n" << Tail(ReadWhole(folder_ + "/quillon.log"), 6000);
+    out << "\n--- X server output ---\n" << Tail(ReadWhole(folder_ + "/xvfb.log"), 1500);
+    out << "\n--- last frame dump ---\n" << Tail(ReadWhole(DumpPath()), 6000);
+    return out.str();
+}
+
+}  // namespace e2e

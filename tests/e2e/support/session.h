@@ -1,0 +1,157 @@
+// Whole-program test sessions: the real `quillon` from the build folder on a
+// private X server, driven with real X input.
+//
+// How to use it:
+//
+//   e2e::Session s({.screen = {1280, 1024}});         // own Xvfb, empty profile in a temp folder
+//   ASSERT_TRUE(s.Start()) << s.Report();              // starts bin/quillon, waits for its main window
+//   e2e::FrameDump d = s.WaitForDump([](const e2e::FrameDump& d) { return d.Dock("Main ToolBox"); });
+//   s.Click(x, y);  s.Drag({x0, y0}, {x1, y1});  s.Key("ctrl+s");  s.Type("/tmp/x/scene.qlm");
+//   s.WaitForWindow("^Save As$");                     // a dialog by its title (a regular expression)
+//   ASSERT_TRUE(s.Quit()) << s.Report();               // Alt+X, waits for a clean exit
+//
+// - Start(arguments) passes arguments (e.g. a scene file) to the program.
+//   Start again after Quit() keeps the same profile and folder ("start
+//   again"); Folder() is a private temp folder for the test's files.
+// - Input goes through xdotool to the X server, so the program sees what a
+//   user's mouse and keyboard would make.  Coordinates are screen pixels.
+// - What the program shows: WindowTitle()/WindowGeometry() of an X window,
+//   Screenshot() (the whole screen through xwd), and the frame dump the
+//   program writes to DumpPath() while QUILLON_FRAME_DUMP is set (see
+//   app/ui/frame/frame_dump.h): docks, controls, panes, dialogs' labels.
+// - What the program saved: read the files back with the project's readers.
+// - The destructor ends the program and the X server however the test ended.
+//   Report() gives the program's output and the last dump for failure messages.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/support/frame_dump.h"
+#include "e2e/support/screen_image.h"
+
+namespace e2e {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct SessionOptions {
+    Size screen{1280, 1024};
+};
+
+// A child process in its own process group, its output in a file.
+class Child {
+public:
+    Child() = default;
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Starts argv[0] (a path) with `env` as its whole environment; output
+    // (stdout and stderr) to `logPath`.  `keepFd` stays open in the child.
+    bool Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& logPath,
+               int keepFd = -1);
+    bool Running();
+    // Waits for the exit; the exit status (128+signal for a signal), or
+    // nothing when it is still running at the deadline.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // SIGTERM, then SIGKILL to the whole group; reaps the process.
+    void Kill();
+    int Pid() const { return pid_; }
+
+private:
+    int pid_ = -1;
+    std::optional<int> status_;
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Starts the program (the X server first, once) and waits until its main
+    // window is shown and the first frame dump is written.
+    bool Start(const std::vector<std::string>& arguments = {});
+    // Alt+X, then waits for the program to end; true for exit status 0.
+    bool Quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    bool Running();
+
+    // ---- places ----
+    const std::string& Folder() const { return folder_; }  // the test's own files
+    const std::string& Home() const { return home_; }
+    std::string ProfilePath() const;  // the profile the program keeps
+    std::string DumpPath() const;
+    const std::string& DisplayName() const { return display_; }
+    Size Screen() const { return options_.screen; }
+
+    // ---- windows ----
+    // The first shown window whose title matches `titleRegex` (xdotool's
+    // search), or 0 at the deadline.
+    unsigned long WaitForWindow(const std::string& titleRegex,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // True when no shown window matches by the deadline.
+    bool WaitForNoWindow(const std::string& titleRegex, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    unsigned long MainWindow() const { return mainWindow_; }
+    std::string WindowTitle(unsigned long window);
+    Rect WindowGeometry(unsigned long window);
+    // Gives `window` the keyboard focus (there is no window manager).
+    void Focus(unsigned long window);
+
+    // ---- input ----
+    void MoveMouse(int x, int y);
+    void Click(int x, int y, int button = 1);
+    void DoubleClick(int x, int y);
+    // Press at `from`, move in `steps` steps with the button held, release at `to`.
+    void Drag(Point from, Point to, int button = 1, int steps = 12);
+    // xdotool key names, e.g. "ctrl+s", "Return", "alt+f".
+    void Key(const std::string& keys);
+    void Type(const std::string& text);
+    // Opens a menu of the main menu bar by its title and picks an item by
+    // its text (both as shown, without '&'), through the dump's positions.
+    bool PickMenu(const std::string& menu, const std::vector<std::string>& items);
+
+    // ---- what is shown ----
+    std::optional<ScreenImage> Screenshot();
+    // The last frame dump the program wrote (empty when none yet).
+    FrameDump ReadDump() const;
+    // Waits until the dump satisfies `ready`; the last dump read either way.
+    FrameDump WaitForDump(const std::function<bool(const FrameDump&)>& ready,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Waits until the program has written a dump newer than the current one
+    // and no further change came for `quiet` (the program settled).
+    FrameDump WaitForSettled(std::chrono::milliseconds quiet = std::chrono::milliseconds(800),
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    // The program's output, the X server's and the last dump.
+    std::string Report() const;
+
+    // Runs a helper (xdotool, xwd) against this display; its exit status,
+    // its output in `out`.
+    int RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,
+                std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+private:
+    bool StartServer();
+    std::vector<std::string> Environment(bool forProgram) const;
+
+    SessionOptions options_;
+    std::string folder_;  // holds home/, the logs and the test's files
+    std::string home_;
+    std::string display_;
+    Child server_;
+    Child program_;
+    unsigned long mainWindow_ = 0;
+    int runs_ = 0;
+    std::string error_;
+};
+
+// Sleeps `ms` milliseconds (for the program to take input in).
+void Pause(int ms);
+
+}  // namespace e2e
