@@ -67,6 +67,7 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
     std::string pidText;
     ASSERT_EQ(s.RunTool({"xdotool", "getwindowpid", std::to_string(s.MainWindow())}, &pidText), 0);
     const int pid = std::stoi(pidText);
+    std::printf("peak resident size with the scene open: %.0f MB\n", double(PeakResident(pid)) / 1e6);
 
     for (const uint32_t faces : {10'000'000u, 100'000'000u}) {
         SCOPED_TRACE(faces);
