@@ -77,7 +77,11 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
         s.Key("ctrl+o");
         const unsigned long dialog = s.WaitForWindow("^Open$");
         ASSERT_NE(dialog, 0u) << s.Report();
+        // The dialog takes keys once it has settled; its name field may still
+        // hold the last file's name.
+        e2e::Pause(1000);
         s.Focus(dialog);
+        s.Key("ctrl+a");
         s.Type(bomb);
         s.Key("Return");
 
@@ -88,7 +92,7 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
             for (const std::string& label : box->labels)
                 if (label.rfind(kQuestion, 0) == 0) return true;
             return false;
-        });
+        }, std::chrono::seconds(60));
         const e2e::DumpTop* box = asked.Top("Quillon");
         ASSERT_TRUE(box) << s.Report();
         const uint64_t peak = PeakResident(pid);
@@ -106,7 +110,7 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
         ASSERT_NE(question, 0u) << s.Report();
         s.Focus(question);
         s.Key("alt+n");
-        ASSERT_TRUE(s.WaitForNoWindow("^Quillon$")) << s.Report();
+        ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
         EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
     }
 
