@@ -2,22 +2,33 @@
 // save runs beside single-thread compress2 at level 9 of the same payload,
 // the compressed load beside uncompress plus a plain copy of the payload into
 // vertex and face arrays of the scene's element counts, and the plain-file
-// rows beside that plain copy alone.  The ratios are printed at the end.
+// rows beside that plain copy alone.  Opening the compressed file through
+// the document runs beside one read of it into a scene plus that scene's
+// update; the peak memory of that open is printed beside the payload's size.
+// The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 #include "ratio_reporter.h"
+#include "core/document/document.h"
+#include "core/document/scene_backup.h"
+#include "core/scene/scene.h"
 #include "core/scenefile/scene_file.h"
+#include "dravel/atomic_file.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
 #include "platform/scripted.h"
 #include "sdk/levels.h"
+#include "sdk/results.h"
 
 namespace {
 
@@ -178,6 +189,96 @@ void BM_ZlibUncompressAndCopy(benchmark::State& state) {
     }
 }
 
+// The compressed file on disk, for the document's open.
+const std::string& PackedPath() {
+    static const std::string path = [] {
+        char folder[] = "/tmp/scenefile-bench-XXXXXX";
+        const std::string made = ::mkdtemp(folder) ? std::string(folder) + "/scene.qlm" : std::string();
+        std::string error;
+        if (!made.empty() && !WriteFileAtomically(made, Data().packedFile, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        return made;
+    }();
+    return path;
+}
+
+// A main window that has been shown: New empties the scene.
+struct ShownFrame : IDocumentFrame {
+    bool IsShown() override { return true; }
+};
+
+// The document's own open of the file: one parse, the old scene given up,
+// the new one committed and updated.  New empties the scene between runs,
+// outside the timing.
+void BM_OpenDocument(benchmark::State& state) {
+    platform::ScriptedBackend prompts;
+    platform::BackendScope scope(&prompts);
+    CDirect3D engine;
+    ShownFrame frame;
+    CQlmDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetEngine(&engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.OnNewDocument();
+        state.ResumeTiming();
+        if (!doc.OnOpenDocument(PackedPath())) state.SkipWithError("not opened");
+    }
+    doc.SetFrame(nullptr);
+}
+
+// One read of the same file into a scene and that scene's update.
+void BM_ReadAndUpdate(benchmark::State& state) {
+    platform::ScriptedBackend prompts;
+    platform::BackendScope scope(&prompts);
+    CDirect3D engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<CScene>();
+        scene->SetEngine(&engine);
+        engine.materials.DeleteAll();
+        state.ResumeTiming();
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadWholeFile(PackedPath(), bytes, error)) state.SkipWithError(error.c_str());
+        const tSceneTargets targets{scene->Objects(), scene->Splines(), scene->Unrecognized(), &engine};
+        if (!ReadSceneBytes(bytes, targets, tSceneFileContext{}).ok) state.SkipWithError("not read");
+        scene->UpdateScene(PR_REBUILD);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
+uint64_t StatusBytes(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    uint64_t kb = 0;
+    while (std::fgets(line, sizeof(line), f))
+        if (std::strncmp(line, field, std::strlen(field)) == 0) kb = std::strtoull(line + std::strlen(field), nullptr, 10);
+    std::fclose(f);
+    return kb * 1024;
+}
+
+// The peak resident size one open of the file adds, beyond what the process
+// held before (0 when the peak cannot be reset).
+uint64_t OpenPeak() {
+    platform::ScriptedBackend prompts;
+    platform::BackendScope scope(&prompts);
+    CDirect3D engine;
+    CQlmDoc doc;
+    doc.SetEngine(&engine);
+    doc.OnNewDocument();
+    const uint64_t before = StatusBytes("VmRSS:");
+    FILE* reset = std::fopen("/proc/self/clear_refs", "w");
+    if (!reset) return 0;
+    const bool ok = std::fputs("5", reset) >= 0;
+    if (std::fclose(reset) != 0 || !ok) return 0;
+    doc.OnOpenDocument(PackedPath());
+    const uint64_t peak = StatusBytes("VmHWM:");
+    return peak > before ? peak - before : 0;
+}
+
 BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -186,6 +287,8 @@ BENCHMARK(BM_ZlibUncompressAndCopy)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadAndUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void PrintRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base) {
     const std::string suffix = "/iterations:3/real_time";
@@ -213,6 +316,12 @@ int main(int argc, char** argv) {
                "BM_ZlibUncompressAndCopy");
     PrintRatio(reporter, "save (plain) vs plain copy", "BM_SavePlain", "BM_PlainCopy");
     PrintRatio(reporter, "load (plain) vs plain copy", "BM_LoadPlain", "BM_PlainCopy");
+    PrintRatio(reporter, "document open vs one read + scene update", "BM_OpenDocument", "BM_ReadAndUpdate");
+    const uint64_t peak = OpenPeak();
+    std::printf("document open peak: %.1f MB beyond the process before it, %.2fx the payload (%.1f MB)\n",
+                double(peak) / 1e6, double(peak) / double(f.payload.size()), double(f.payload.size()) / 1e6);
+    std::remove(PackedPath().c_str());
+    ::rmdir(PackedPath().substr(0, PackedPath().rfind('/')).c_str());
     benchmark::Shutdown();
     return 0;
 }

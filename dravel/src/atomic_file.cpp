@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -12,8 +13,11 @@
 #include <cstring>
 #include <random>
 
-// Temporary files are named ".<target name>.qltmp-<pid>-<8 hex digits>", so a
-// later write can tell which ones were left by a process that is gone.
+// Temporary files are named ".<target name>.qltmp-<pid>-<8 hex digits>".  The
+// writer holds an exclusive lock on its temporary file from creating it until
+// it has been renamed over the target; the kernel drops the lock when the
+// writer dies.  A temporary file of ours that nobody holds locked was left by
+// a killed write (a process id alone can't tell: ids are reused).
 namespace {
 
 constexpr const char* kTag = ".qltmp-";
@@ -70,18 +74,40 @@ bool ProcessIsGone(long pid) {
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Removes one temporary file when no writer holds it.  The lock is taken
+// before the name is removed, and only the file that was locked is removed.
+void RemoveIfStale(const std::string& path, long owner) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened;
+    bool stale = false;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            stale = true;
+        else if (errno != EWOULDBLOCK && errno != EINTR)
+            stale = ProcessIsGone(owner);  // no locks on this file system
+    }
+    struct stat named;
+    if (stale && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
 void RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         const long owner = TemporaryOwner(name);
-        if (owner > 0 && ProcessIsGone(owner)) ::unlink((folder + "/" + name).c_str());
+        if (owner > 0) RemoveIfStale(folder + "/" + name, owner);
     }
     ::closedir(dir);
 }
 
-// Creates a temporary file of a fresh name beside `target` (the umask applies).
+// Creates a temporary file of a fresh name beside `target` (the umask applies)
+// and locks it.  A cleaner of another write may have removed the name in the
+// moment before the lock was taken: then a fresh one is made.
 int CreateTemporary(const std::string& target, std::string& temporary) {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -91,8 +117,17 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
         std::snprintf(suffix, sizeof(suffix), "%08x", unsigned(random()));
         temporary = stem + suffix;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return fd;
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -134,21 +169,20 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     }
     if (existed) ::fchmod(fd, old.st_mode & 07777);
 
+    // The file stays open (and locked) until it has been renamed, so that no
+    // other write takes it for a left-over while it is being completed.
     bool ok = WriteAll(fd, bytes.data(), bytes.size());
     if (!ok) error = SystemError("Cannot write", temporary);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         error = SystemError("Cannot flush", temporary);
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = SystemError("Cannot close", temporary);
-    }
     if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
         ok = false;
         error = SystemError("Cannot replace", target);
     }
     if (!ok) ::unlink(temporary.c_str());
+    ::close(fd);
     return ok;
 }
 

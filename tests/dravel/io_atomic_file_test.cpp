@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dravel/atomic_file.h"
 #include "io_tempdir.h"
@@ -75,6 +81,10 @@ TEST(IoAtomicFile, AKilledWritesTemporaryIsRemovedByTheNextWriteIntoItsFolder) {
     const std::string live = dir.File(".scene.qlm.qltmp-" + std::to_string(::getpid()) + "-12345678");
     const std::string foreign = dir.File(".scene.qlm.tmp-4194305-0badf00d");
     for (const auto& p : {stale, live, foreign}) IoTempDir::Write(p, "x");
+    // A running writer holds its temporary file locked.
+    const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     EXPECT_TRUE(IsAtomicTemporaryName(stale));
     EXPECT_FALSE(IsAtomicTemporaryName(foreign));
     std::string error;
@@ -82,6 +92,74 @@ TEST(IoAtomicFile, AKilledWritesTemporaryIsRemovedByTheNextWriteIntoItsFolder) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));     // its writer still runs
     EXPECT_TRUE(fs::exists(foreign));  // not one of ours
+    ::close(held);
+}
+
+// The temporary files of ours in a folder.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (IsAtomicTemporaryName(entry.path().filename().string())) found.push_back(entry.path().string());
+    return found;
+}
+
+// A write killed halfway (the file size limit stops it with SIGXFSZ) leaves
+// its temporary file.  That file goes with the next write even when its
+// process id has been taken by a running process since, and a file a live
+// writer holds stays until that writer is killed.
+TEST(IoAtomicFile, LeftOversAreToldByTheirLockNotByTheirProcessId) {
+    IoTempDir dir;
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::vector<uint8_t> big(1 << 20, 0x5A);
+        std::string error;
+        WriteFileAtomically(dir.File("scene.qlm"), big, error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    std::vector<std::string> left = Temporaries(dir.Path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.File("scene.qlm")));
+
+    // Its process id now belongs to a live process (this one).
+    const std::string reused = dir.File(".scene.qlm.qltmp-" + std::to_string(::getpid()) + "-0badf00d");
+    fs::rename(left[0], reused);
+
+    // A writer that runs and holds its file locked, killed later.
+    const std::string running = dir.File(".other.bin.qltmp-4194305-12345678");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(running.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        const char ok = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        while (true) ::pause();
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(answer, 'y');
+
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("next.bin"), std::string("new"), error)) << error;
+    EXPECT_FALSE(fs::exists(reused));
+    EXPECT_TRUE(fs::exists(running));
+
+    ::kill(holder, SIGKILL);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(WriteFileAtomically(dir.File("next.bin"), std::string("newer"), error)) << error;
+    EXPECT_FALSE(fs::exists(running));
+    EXPECT_TRUE(Temporaries(dir.Path()).empty());
+    EXPECT_EQ(IoTempDir::Read(dir.File("next.bin")), "newer");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/document/menu_checks.h"
 #include "core/document/scene_backup.h"
 #include "core/scene/undo_protocol.h"
+#include "core/scenefile/scene_estimate.h"
 #include "dravel/paths.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
@@ -134,7 +135,12 @@ void CQlmDoc::OnMerge() {
     targets.engine = engine;
     tSceneFileContext context = FileContext();
     context.views = nullptr;
-    const tSceneFileResult read = ReadSceneBytes(bytes, targets, context);
+    context.confirmSize = [](const qlm::tSceneEstimate& estimate) {
+        const std::string text = qlm::SizeQuestion(estimate, "Merge");
+        return platform::appMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    tParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
+    const tSceneFileResult read = CommitParsedScene(parsed, targets, context);
     CurrentState.options = options;
     if (!read.ok) return;  // the recording is dropped
 

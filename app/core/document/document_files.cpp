@@ -4,7 +4,6 @@
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/document/scene_backup.h"
-#include "core/document/scene_probe.h"
 #include "dravel/paths.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
@@ -46,9 +45,14 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
         ShowError("Cannot open the scene file \"" + path + "\".\n" + error);
         return false;
     }
-    const tSceneFileContext probeContext = FileContext();
-    if (!ProbeSceneBytes(bytes, probeContext, error)) {
-        ShowError("\"" + path + "\" was not opened.\n" + error);
+    // One parse builds the file's scene aside (the file's bytes are freed
+    // once inflated); the current scene is given up only when it succeeded.
+    tParsedScene parsed = ParseSceneFile(std::move(bytes), Targets(), FileContext());
+    if (parsed.result.refused) {
+        if (!parsed.result.declined) {
+            const std::string reason = parsed.result.error.empty() ? "The scene file cannot be read." : parsed.result.error;
+            ShowError("\"" + path + "\" was not opened.\n" + reason);
+        }
         return false;
     }
 
@@ -61,7 +65,7 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
     }
     scene_->Reset();
     AddFolderToTexturePaths(engine, path);
-    ReadSceneBytes(bytes, Targets(), FileContext());
+    CommitParsedScene(parsed, Targets(), FileContext());
 
     scene_->UpdateScene(PR_REBUILD);
     if (engine) engine->ChangeViewPosition();

@@ -112,36 +112,43 @@ bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out
     return true;
 }
 
-tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out) {
+tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out,
+                              const tInflateProgress& progress) {
     out.clear();
     if (stored.size() > std::numeric_limits<uInt>::max() || length > std::numeric_limits<size_t>::max() / 2)
         return tInflateResult::unusable;
     const size_t limit = size_t(length);
+    try {
+        out.reserve(limit);
+    } catch (const std::bad_alloc&) {
+        return tInflateResult::noMemory;
+    }
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return tInflateResult::unusable;
     z.next_in = const_cast<Bytef*>(stored.data());
     z.avail_in = uInt(stored.size());
 
-    // The buffer grows with what inflating yields, up to the header's length.
-    size_t room = std::min(limit, std::max<size_t>(size_t(1) << 16, 4 * stored.size()));
+    // Each step fills at most kInflateStep more bytes of the reserved room.
     int rc = Z_OK;
-    try {
-        while (true) {
-            out.resize(room);
-            const size_t have = size_t(z.total_out);
-            z.next_out = out.data() + have;
-            z.avail_out = uInt(std::min<size_t>(room - have, std::numeric_limits<uInt>::max()));
-            rc = inflate(&z, Z_NO_FLUSH);
-            if (rc != Z_OK || size_t(z.total_out) < room) break;
-            if (room == limit) break;  // full: a stream that goes on is longer than the header says
-            room = std::min(limit, room * 2);
+    bool stopped = false;
+    while (true) {
+        const size_t have = size_t(z.total_out);
+        const size_t room = std::min(limit, have + kInflateStep);
+        out.resize(room);  // within the reserved capacity: no reallocation
+        z.next_out = out.data() + have;
+        z.avail_out = uInt(room - have);
+        rc = inflate(&z, Z_NO_FLUSH);
+        const size_t got = size_t(z.total_out);
+        if (progress && !progress(std::span<const uint8_t>(out.data(), got))) {
+            stopped = true;
+            break;
         }
-    } catch (const std::bad_alloc&) {
-        rc = Z_MEM_ERROR;
+        if (rc != Z_OK || got < room) break;
+        if (room == limit) break;  // full: a stream that goes on is longer than the header says
     }
     const size_t got = size_t(z.total_out);
     bool longer = false;
-    if (rc == Z_OK && got == limit) {
+    if (!stopped && rc == Z_OK && got == limit) {
         // Is there anything beyond the header's length?
         uint8_t probe = 0;
         z.next_out = &probe;
@@ -152,6 +159,7 @@ tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, 
     }
     inflateEnd(&z);
     out.resize(got);
+    if (stopped) return tInflateResult::stopped;
     if (rc == Z_STREAM_END && got == limit && !longer) return tInflateResult::ok;
     if (got == 0 && limit > 0) return tInflateResult::unusable;
     return tInflateResult::damaged;

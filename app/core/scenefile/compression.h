@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 #include "core/scenefile/format.h"
@@ -27,11 +28,22 @@ enum class tInflateResult {
     ok,        // the stream ended and gave exactly the expected length
     damaged,   // it ended early, was cut or damaged, or gave another length
     unusable,  // it gave no bytes at all
+    stopped,   // the progress call asked to stop
+    noMemory,  // room for the header's length could not be reserved
 };
 
-// Inflates a zlib stream into at most `length` bytes.  The output grows with
-// what inflating really yields, never beyond `length`; on damage `out` keeps
-// every byte inflated before it.
-tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out);
+// Called with the bytes inflated so far after every step; false stops.
+using tInflateProgress = std::function<bool(std::span<const uint8_t> inflated)>;
+
+// Bytes inflated per step: the output is filled (and its pages touched) one
+// step at a time.
+constexpr size_t kInflateStep = size_t(8) << 20;
+
+// Inflates a zlib stream into at most `length` bytes.  Room for `length`
+// bytes is reserved once (address space, no copies while growing); the
+// output grows with what inflating really yields, one step at a time, never
+// beyond `length`.  On damage `out` keeps every byte inflated before it.
+tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out,
+                              const tInflateProgress& progress = {});
 
 }  // namespace qlm

@@ -507,7 +507,7 @@ void tPayloadParser::Unrecognized(ByteReader& chunk) {
 
 // Faces may name materials the file does not hold: placeholders are made up
 // to the highest index named (within the cap), so that every face keeps its
-// index.  Then the indices move past the materials the engine already held.
+// index.  (The indices move past the engine's materials when applied.)
 tFlow tPayloadParser::FaceMaterials() {
     if (!t_.engine) return tFlow::next;
     int64_t needed = 0;
@@ -520,11 +520,6 @@ tFlow tPayloadParser::FaceMaterials() {
             return Refuse(msg::kTooManyMaterials);
         s_.materials.resize(size_t(needed));
     }
-    for (tObject& o : s_.objects)
-        for (int i = 0; i < o.faces.count; ++i) {
-            int& m = o.faces.items[i].materialIndex;
-            if (m >= 0) m += s_.materialOffset;
-        }
     return tFlow::next;
 }
 
@@ -539,6 +534,14 @@ tParseOutcome ParsePayload(std::span<const uint8_t> payload, bool damaged, const
 
 void ApplyStagedScene(tStagedScene& s, const tSceneTargets& t, const tSceneFileContext& ctx) {
     if (CDirect3D* engine = t.engine) {
+        // Face materials move past the materials the engine holds now.
+        const int offset = engine->materials.count();
+        if (offset != 0)
+            for (tObject& o : s.objects)
+                for (int i = 0; i < o.faces.count; ++i) {
+                    int& m = o.faces.items[i].materialIndex;
+                    if (m >= 0) m += offset;
+                }
         tTextureSet& textures = engine->materials.textures;
         for (const tStagedTexture& x : s.textures) {
             if (x.isPath)

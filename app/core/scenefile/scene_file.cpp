@@ -9,6 +9,7 @@
 #include "core/scenefile/payload_reader.h"
 #include "core/scenefile/payload_writer.h"
 #include "core/scenefile/plugin_chunks.h"
+#include "core/scenefile/scene_estimate.h"
 #include "dravel/file.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
@@ -24,13 +25,54 @@ void Show(tSceneFileResult& result, const char* text) {
     platform::appMessageBox(text, MB_OK);
 }
 
-tSceneFileResult Refuse(tSceneFileResult& result, const char* text) {
-    Show(result, text);
-    result.ok = false;
-    result.refused = true;
-    result.error = text;
-    return result;
+// A parse keeps its messages for the commit to show.
+void Note(tSceneFileResult& result, const char* text) { result.messages.emplace_back(text); }
+
+tParsedScene Refuse(tParsedScene& parsed, const char* text) {
+    Note(parsed.result, text);
+    parsed.result.ok = false;
+    parsed.result.refused = true;
+    parsed.result.error = text;
+    return std::move(parsed);
 }
+
+// The user did not want the scene: nothing to show.
+tParsedScene Decline(tParsedScene& parsed) {
+    parsed.result.ok = false;
+    parsed.result.refused = true;
+    parsed.result.declined = true;
+    return std::move(parsed);
+}
+
+// Adds up what the payload's descriptors promise as the payload becomes
+// available and asks once, as soon as that passes the budget.
+class tSizeGate {
+public:
+    tSizeGate(const tSceneTargets& targets, const tSceneFileContext& context)
+        : scan_(targets.objects != nullptr, targets.engine != nullptr), context_(context),
+          budget_(context.memoryBudget ? context.memoryBudget : SceneMemoryBudget()) {}
+
+    // False once the user has declined.
+    bool Pass(std::span<const uint8_t> available, uint64_t total) {
+        if (asked_) return !declined_;
+        scan_.Feed(available, total);
+        if (EstimatedBytes(scan_.Estimate()) <= budget_) return true;
+        asked_ = true;
+        if (context_.confirmSize)
+            declined_ = !context_.confirmSize(scan_.Estimate());
+        else
+            declined_ = platform::appMessageBox(SizeQuestion(scan_.Estimate(), "Open").c_str(),
+                                                MB_YESNO | MB_ICONQUESTION) != IDYES;
+        return !declined_;
+    }
+
+private:
+    tSceneSizeScan scan_;
+    const tSceneFileContext& context_;
+    const uint64_t budget_;
+    bool asked_ = false;
+    bool declined_ = false;
+};
 
 void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -99,15 +141,25 @@ tSceneFileResult WriteSceneFile(const std::string& path, const tSceneTargets& ta
     return result;
 }
 
-tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
-                                const tSceneFileContext& context) {
-    tSceneFileResult result;
+tParsedScene::tParsedScene() = default;
+tParsedScene::~tParsedScene() = default;
+tParsedScene::tParsedScene(tParsedScene&&) noexcept = default;
+tParsedScene& tParsedScene::operator=(tParsedScene&&) noexcept = default;
+
+namespace {
+
+// `owned`, when given, holds the bytes of `file` and is freed once they have
+// been inflated.
+tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, const tSceneTargets& targets,
+                   const tSceneFileContext& context) {
+    tParsedScene parsed;
     if (file.size() < sizeof(kMagic) || std::memcmp(file.data(), kMagic, sizeof(kMagic)) != 0)
-        return Refuse(result, msg::kNotQlm);
-    if (file.size() < kHeaderSize) return Refuse(result, msg::kSizeMismatch);
+        return Refuse(parsed, msg::kNotQlm);
+    if (file.size() < kHeaderSize) return Refuse(parsed, msg::kSizeMismatch);
     const DWORD format = GetU32(file.data() + 4);
     uint64_t length = GetU32(file.data() + 8);
     const std::span<const uint8_t> stored = file.subspan(kHeaderSize);
+    tSizeGate gate(targets, context);
 
     // The length checks apply to the payload itself: the inflated bytes of a
     // compressed file, the stored bytes of a plain one.  A payload shorter
@@ -119,36 +171,100 @@ tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTarge
         // No stream inflates to fewer bytes than it holds (the writer keeps
         // only a smaller form), nor to more than deflate can pack.
         if (length < stored.size() || length > uint64_t(stored.size()) * kMaxInflateRatio)
-            return Refuse(result, msg::kSizeMismatch);
-        switch (InflatePayload(stored, length, inflated)) {
+            return Refuse(parsed, msg::kSizeMismatch);
+        const auto progress = [&gate, length](std::span<const uint8_t> so) { return gate.Pass(so, length); };
+        const tInflateResult inflate = InflatePayload(stored, length, inflated, progress);
+        if (owned) {
+            // The file's bytes are not needed beyond this point.
+            std::vector<uint8_t>().swap(*owned);
+        }
+        switch (inflate) {
         case tInflateResult::ok:
             break;
         case tInflateResult::damaged:
             damaged = true;
             break;
         case tInflateResult::unusable:
-            return Refuse(result, msg::kCorrupted);
+            return Refuse(parsed, msg::kCorrupted);
+        case tInflateResult::noMemory:
+            return Refuse(parsed, msg::kNoMemory);
+        case tInflateResult::stopped:
+            return Decline(parsed);
         }
         payload = inflated;
     } else {
         // Some writers put the length of the whole file into the header.
         if (length == file.size()) length = stored.size();
-        if (length < stored.size()) return Refuse(result, msg::kSizeMismatch);
+        if (length < stored.size()) return Refuse(parsed, msg::kSizeMismatch);
         damaged = length > stored.size();
+        if (!gate.Pass(stored, stored.size())) return Decline(parsed);
     }
-    if (damaged) Show(result, msg::kWrittenWithErrors);
+    if (damaged) Note(parsed.result, msg::kWrittenWithErrors);
 
-    tStagedScene staged;
+    parsed.staged = std::make_unique<tStagedScene>();
+    tStagedScene& staged = *parsed.staged;
+    tSceneFileResult& result = parsed.result;
+    const auto note = [&result](const char* text) { Note(result, text); };
+    const tParseOutcome outcome = ParsePayload(payload, damaged, targets, context, staged, note);
+    if (outcome.refusal) {
+        parsed.staged.reset();
+        return Refuse(parsed, outcome.refusal);
+    }
+    parsed.stop = outcome.stop;
+
+    // The plug-in chunks are all that is kept of the payload.
+    size_t pluginBytes = 0;
+    for (const tPluginChunk& c : staged.pluginChunks) pluginBytes += c.size;
+    parsed.pluginBytes.reserve(pluginBytes);
+    for (tPluginChunk& c : staged.pluginChunks) {
+        const size_t at = parsed.pluginBytes.size();
+        parsed.pluginBytes.insert(parsed.pluginBytes.end(), payload.begin() + std::ptrdiff_t(c.offset),
+                                  payload.begin() + std::ptrdiff_t(c.offset + c.size));
+        c.offset = at;
+    }
+    return parsed;
+}
+
+}  // namespace
+
+tParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
+                             const tSceneFileContext& context) {
+    return Parse(file, nullptr, targets, context);
+}
+
+tParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets,
+                            const tSceneFileContext& context) {
+    std::vector<uint8_t> bytes = std::move(file);
+    return Parse(bytes, &bytes, targets, context);
+}
+
+tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& targets,
+                                   const tSceneFileContext& context) {
+    tSceneFileResult result = std::move(parsed.result);
+    parsed.result = {};
+    std::vector<std::string> pending;
+    pending.swap(result.messages);
+    for (const std::string& text : pending) Show(result, text.c_str());
+    if (result.refused || !parsed.staged) {
+        result.ok = false;
+        return result;
+    }
+    tStagedScene& staged = *parsed.staged;
     const auto show = [&result](const char* text) { Show(result, text); };
-    const tParseOutcome outcome = ParsePayload(payload, damaged, targets, context, staged, show);
-    if (outcome.refusal) return Refuse(result, outcome.refusal);
-
     ApplyStagedScene(staged, targets, context);
-    OfferPluginChunks(payload, staged.pluginChunks, targets, context, show);
+    OfferPluginChunks(parsed.pluginBytes, staged.pluginChunks, targets, context, show);
     if (targets.engine) targets.engine->materials.textures.RestoreTextures(targets.engine->device);
-    result.ok = outcome.stop == nullptr;
-    if (outcome.stop) result.error = outcome.stop;
+    result.ok = parsed.stop == nullptr;
+    if (parsed.stop) result.error = parsed.stop;
+    parsed.staged.reset();
+    std::vector<uint8_t>().swap(parsed.pluginBytes);
     return result;
+}
+
+tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
+                                const tSceneFileContext& context) {
+    tParsedScene parsed = ParseSceneBytes(file, targets, context);
+    return CommitParsedScene(parsed, targets, context);
 }
 
 tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSceneFileContext& context) {
@@ -163,7 +279,8 @@ tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSce
         result.error = file.GetError().empty() ? "Cannot read the scene file." : file.GetError();
         return result;
     }
-    return ReadSceneBytes(bytes, targets, context);
+    tParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
+    return CommitParsedScene(parsed, targets, context);
 }
 
 tSceneFileResult ReadSceneFile(const std::string& path, const tSceneTargets& targets,

@@ -10,6 +10,8 @@
 // engine held before (merging appends the file's materials).
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ class tSplines;
 class tUnDataSet;
 class tChunkPlugins;
 struct tVisualCatalog;
+namespace qlm {
+struct tSceneEstimate;
+struct tStagedScene;
+}  // namespace qlm
 
 // What a file is read into or written from.  Any may be NULL: the chunks
 // that would fill a NULL target are skipped (reading) or not written.
@@ -51,6 +57,12 @@ struct tSceneFileContext {
     tChunkPlugins* plugins = nullptr;        // NULL: no plug-in chunks
     const tVisualCatalog* catalog = nullptr;  // NULL: render settings fall back to the defaults
     tViewLayout* views = nullptr;            // NULL: no CH_VIEWS_LAYOUT written or applied
+    // Reading: a file whose scene would take more than this many bytes is
+    // built only when `confirmSize` agrees (0: SceneMemoryBudget()).
+    uint64_t memoryBudget = 0;
+    // Asked once, before anything is built; false leaves every target as it
+    // was.  Empty: a Yes/No box asks whether to open the file anyway.
+    std::function<bool(const qlm::tSceneEstimate&)> confirmSize;
 };
 
 // The options, mode and parameter block of CurrentState.
@@ -59,6 +71,7 @@ tSceneFileContext SceneFileContextFromState();
 struct tSceneFileResult {
     bool ok = false;       // read to its end (damage read around) / written
     bool refused = false;  // reading: nothing reached the targets or the plug-ins
+    bool declined = false; // reading: refused because the user did not want a scene that large
     std::string error;     // why it failed (the refusal's or the stop's message)
     std::vector<std::string> messages;  // every message shown, in order
     std::vector<std::string> notes;     // plug-in output left out of the file
@@ -84,3 +97,34 @@ tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTarge
 tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSceneFileContext& context);
 tSceneFileResult ReadSceneFile(const std::string& path, const tSceneTargets& targets,
                                const tSceneFileContext& context);
+
+// A file read in two halves: parsing checks the file and builds its scene
+// aside (the targets are only looked at, never changed; no message is shown
+// but the size question); committing hands the scene to the targets.  The
+// document parses before it gives up its scene and commits after.
+struct tParsedScene {
+    tParsedScene();
+    ~tParsedScene();
+    tParsedScene(tParsedScene&&) noexcept;
+    tParsedScene& operator=(tParsedScene&&) noexcept;
+
+    // refused / declined / error as a read gives them; messages: the ones
+    // still to show (the refusal last, when refused).
+    tSceneFileResult result;
+    const char* stop = nullptr;  // the message reading stopped at, if any
+    std::unique_ptr<qlm::tStagedScene> staged;
+    std::vector<uint8_t> pluginBytes;  // the payloads of the plug-in chunks, back to back
+};
+
+// Parses a file held in `file`.  The variant taking the bytes frees them once
+// the payload is inflated; neither keeps the file or the payload beyond the
+// parse.  The targets must be the ones (or of the kind) the commit gets.
+tParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
+                             const tSceneFileContext& context);
+tParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets,
+                            const tSceneFileContext& context);
+// Shows the parse's messages and, unless the file was refused, hands the scene
+// to the targets, offers the plug-in chunks and restores the textures.  The
+// result is the one ReadSceneBytes gives.
+tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& targets,
+                                   const tSceneFileContext& context);

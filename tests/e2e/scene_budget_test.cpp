@@ -1,0 +1,136 @@
+// Opening a small file that promises millions of faces: the program asks
+// before it builds anything, its memory stays low while it asks, and No
+// leaves the scene that was open.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/scenefile/scene_file.h"
+#include "dravel/objectset.h"
+#include "e2e/support/session.h"
+#include "platform/scripted.h"
+#include "support/scene_bomb.h"
+
+namespace {
+
+constexpr const char* kQuestion = "The file builds a scene of ";
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// An object "kept" of 12 vertices and 10 faces.
+void WriteKeptScene(const std::string& path) {
+    tObjectSet objects;
+    tObject o("kept");
+    for (int i = 0; i < 12; ++i) o.vertices.AddVertex(tPOINT{float(i), float(i % 3), 0}, tPOINT{0, 0, 1});
+    for (int i = 0; i < 10; ++i) {
+        tFace f;
+        f.MakeFace(i, i + 1, i + 2);
+        o.faces.AddFace(f);
+    }
+    objects.AddObjectMove(std::move(o));
+    tSceneTargets targets;
+    targets.objects = &objects;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteSceneBytes(targets, tSceneFileContext{}, bytes).ok);
+    WriteBytes(path, bytes);
+}
+
+uint64_t PeakResident(int pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    uint64_t kb = 0;
+    while (std::fgets(line, sizeof(line), f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtoull(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kb * 1024;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKeepsTheScene) {
+    e2e::Session s;
+    const std::string kept = s.Folder() + "/kept.qlm";
+    WriteKeptScene(kept);
+    ASSERT_TRUE(s.Start({kept})) << s.Report();
+    ASSERT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon") << s.Report();
+    std::string pidText;
+    ASSERT_EQ(s.RunTool({"xdotool", "getwindowpid", std::to_string(s.MainWindow())}, &pidText), 0);
+    const int pid = std::stoi(pidText);
+    std::printf("peak resident size with the scene open: %.0f MB\n", double(PeakResident(pid)) / 1e6);
+
+    for (const uint32_t faces : {10'000'000u, 100'000'000u}) {
+        SCOPED_TRACE(faces);
+        const std::string bomb = s.Folder() + "/bomb" + std::to_string(faces) + ".qlm";
+        WriteBytes(bomb, qltest::FaceBombWriter::Make(faces));
+        s.Focus(s.MainWindow());
+        s.Key("ctrl+o");
+        const unsigned long dialog = s.WaitForWindow("^Open$");
+        ASSERT_NE(dialog, 0u) << s.Report();
+        // The dialog takes keys once it has settled; its name field may still
+        // hold the last file's name.
+        e2e::Pause(1000);
+        s.Focus(dialog);
+        s.Key("ctrl+a");
+        s.Type(bomb);
+        s.Key("Return");
+
+        // The question, while the program is still small.
+        const e2e::FrameDump asked = s.WaitForDump([](const e2e::FrameDump& d) {
+            const e2e::DumpTop* box = d.Top("Quillon");
+            if (!box) return false;
+            for (const std::string& label : box->labels)
+                if (label.rfind(kQuestion, 0) == 0) return true;
+            return false;
+        }, std::chrono::seconds(60));
+        const e2e::DumpTop* box = asked.Top("Quillon");
+        ASSERT_TRUE(box) << s.Report();
+        const uint64_t peak = PeakResident(pid);
+        EXPECT_GT(peak, 0u);
+        EXPECT_LT(peak, uint64_t(1000) * 1000 * 1000) << "peak resident size while asking";
+        bool named = false;
+        for (const std::string& label : box->labels)
+            named = named || label.rfind(std::string(kQuestion) + std::to_string(faces) + " faces (about ", 0) == 0;
+        EXPECT_TRUE(named) << asked.text;
+
+        std::printf("peak resident size while asking (%u faces): %.0f MB\n", faces, double(peak) / 1e6);
+
+        // No, by the button's mnemonic.
+        const unsigned long question = s.WaitForWindow("^Quillon$");
+        ASSERT_NE(question, 0u) << s.Report();
+        s.Focus(question);
+        s.Key("alt+n");
+        ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+        EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
+    }
+
+    // What the window holds now, saved over the file it came from.
+    const ino_t before = Inode(kept);
+    s.Focus(s.MainWindow());
+    s.Key("ctrl+s");
+    for (int i = 0; i < 100 && Inode(kept) == before; ++i) e2e::Pause(100);
+    ASSERT_NE(Inode(kept), before) << "not saved\n" << s.Report();
+    tObjectSet objects;
+    tSceneTargets targets;
+    targets.objects = &objects;
+    platform::ScriptedBackend quiet;
+    platform::BackendScope scope(&quiet);
+    ASSERT_TRUE(ReadSceneFile(kept, targets, tSceneFileContext{}).ok);
+    ASSERT_EQ(objects.count, 1);
+    EXPECT_STREQ(objects.objects[0].name, "kept");
+    EXPECT_EQ(objects.objects[0].vertices.count, 12);
+    EXPECT_EQ(objects.objects[0].faces.count, 10);
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+}  // namespace
