@@ -4,6 +4,9 @@
 #include <QActionGroup>
 #include <QStackedLayout>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -612,8 +615,47 @@ void CMainFrame::RestoreFloatBars() {
         if (dock && profile_.HasSection(section.c_str())) ApplyPlacement(*this, *dock, placement);
         if (placement.visible == 1) floatBars_.ShowBar(k, true);
     }
+    FitBarsToScreen();
     floatBarsPending_ = false;
     AddTimer([this](tProcParams* params) { return callbackList_.OnTick(params); }, kTickPeriodMs);
+}
+
+bool CMainFrame::IsOwnBar(const QDockWidget& dock) const {
+    const QWidget* bar = dock.widget();
+    if (bar && bar == sideMenuBar_) return true;
+    return bar && std::find(numericBars_.begin(), numericBars_.end(), bar) != numericBars_.end();
+}
+
+QRect CMainFrame::ScreenRoom() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return QRect(0, 0, 1024, 768);
+    // The window manager's frame around the window, where it has one.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    return shown->availableGeometry().marginsRemoved(frame);
+}
+
+void CMainFrame::FitBarsToScreen() {
+    // The plug-ins' bars scroll where their side cannot give them their
+    // whole height; the toolbox and the numeric bars always stand whole.
+    for (int k = 0; k < floatBars_.Count(); ++k) {
+        const DialogBars* record = floatBars_.Bar(k);
+        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
+        if (record->bar && dock && !IsOwnBar(*dock)) LetBarScroll(*record->bar);
+    }
+    const QRect room = ScreenRoom();
+    const QWidget* views = centralWidget();
+    const int besideViews = views ? height() - views->height() : 0;
+    const auto keepWhole = [this](const QDockWidget& dock) { return IsOwnBar(dock); };
+    FitDockedBars(*this, Qt::RightDockWidgetArea, room.height() - besideViews, keepWhole);
+    FitDockedBars(*this, Qt::LeftDockWidgetArea, room.height() - besideViews, keepWhole);
+    if (!isMaximized() && !isFullScreen()) {
+        if (QLayout* frameLayout = layout()) frameLayout->activate();
+        const QRect now = geometry();
+        if (!room.contains(now)) setGeometry(now.intersected(room).isEmpty() ? room : now.intersected(room));
+    }
 }
 
 void CMainFrame::LoadToolBarLayout() {
