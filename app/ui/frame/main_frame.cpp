@@ -531,6 +531,12 @@ void CMainFrame::RunMainMenuProc(int id) {
     MainLog("\n Menu Item command");
     CScene& scene = *services_.scene;
     tProcParams& params = services_.Params();
+    // An item that only shows something (a browser, a dialog cancelled)
+    // leaves the document as it was: it counts as a change when it reports
+    // one in its result or records an undo step.
+    const bool wasModified = document_ && document_->IsModified();
+    const tUndoStack* undo = scene.UndoStack();
+    const int undoBefore = undo ? undo->UndoCount() : 0;
     DWORD r = 0;
     if (proc->itemType == MI_CHECK) {
         r = RunMenuProc(*proc, FindAction(id), params);
@@ -540,6 +546,8 @@ void CMainFrame::RunMainMenuProc(int id) {
         scene.SetBusy(0);
     }
     FinishMenuProc(r, true);
+    const bool changed = (r & PR_UPDATE_MASK) != 0 || (undo && undo->UndoCount() != undoBefore);
+    if (document_ && !wasModified && !changed) document_->SetModifiedFlag(false);
 }
 
 int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
