@@ -290,7 +290,10 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildStatusBar() {
     for (int i = 0; i < kStatusPaneCount; ++i) {
         auto* pane = new QLabel(this);
-        pane->setMinimumWidth(i == 0 ? 200 : 60);
+        // The coordinate panes hold a coordinate of the usual range whole
+        // from the start (they grow for longer ones).
+        const int coordinate = pane->fontMetrics().horizontalAdvance(QStringLiteral("X: -00000.0000")) + 8;
+        pane->setMinimumWidth(i == 0 ? 200 : (i <= 3 ? std::max(60, coordinate) : 60));
         if (i == 0)
             statusBar()->addWidget(pane, 1);
         else
