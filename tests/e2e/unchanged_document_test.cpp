@@ -10,7 +10,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 
 bool HasLabel(const e2e::DumpTop& top, const std::string& text) {
     return std::find(top.labels.begin(), top.labels.end(), text) != top.labels.end();
@@ -34,7 +33,7 @@ TEST(UnchangedDocument, SettingsSheetAndHierarchyBrowserLeaveNoStarInTheTitle) {
     EXPECT_EQ(s.WindowTitle(s.MainWindow()), "Untitled - Quillon");
 
     ASSERT_TRUE(s.PickMenu("Tools", {"Hierarchy", "Browser..."})) << s.Report();
-    const unsigned long browser = s.WaitForWindow("Hierarchy", 10s);
+    const unsigned long browser = s.WaitForWindow("Hierarchy");
     ASSERT_TRUE(browser) << s.Report();
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("Hierarchy")) << s.Report();
