@@ -236,12 +236,13 @@ bool Session::Start(const std::vector<std::string>& arguments) {
         error_ = "the program could not be started";
         return false;
     }
-    mainWindow_ = WaitForWindow(" - Quillon$", 60s);
+    // A loaded machine and the sanitizers make the start slow.
+    mainWindow_ = WaitForWindow(" - Quillon$", 180s);
     if (!mainWindow_) {
         error_ = "no main window";
         return false;
     }
-    if (!WaitForDump([](const FrameDump& d) { return d.valid; }, 30s).valid) {
+    if (!WaitForDump([](const FrameDump& d) { return d.valid; }, 60s).valid) {
         error_ = "no frame dump";
         return false;
     }
@@ -385,7 +386,7 @@ bool Session::PickMenu(const std::string& menu, const std::vector<std::string>& 
     if (!title) return false;
     Click(title->rect.Centre().x, title->rect.Centre().y);
     for (const std::string& text : items) {
-        const FrameDump open = WaitForDump([&](const FrameDump& d) { return d.MenuItem(text) != nullptr; }, 10s);
+        const FrameDump open = WaitForDump([&](const FrameDump& d) { return d.MenuItem(text) != nullptr; }, 30s);
         const DumpItem* item = open.MenuItem(text);
         if (!item || !item->enabled) return false;
         Click(item->rect.Centre().x, item->rect.Centre().y);

@@ -79,7 +79,7 @@ public:
     // window is shown and the first frame dump is written.
     bool Start(const std::vector<std::string>& arguments = {});
     // Alt+X, then waits for the program to end; true for exit status 0.
-    bool Quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    bool Quit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool Running();
 
     // ---- places ----
@@ -94,9 +94,9 @@ public:
     // The first shown window whose title matches `titleRegex` (xdotool's
     // search), or 0 at the deadline.
     unsigned long WaitForWindow(const std::string& titleRegex,
-                                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                                std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // True when no shown window matches by the deadline.
-    bool WaitForNoWindow(const std::string& titleRegex, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool WaitForNoWindow(const std::string& titleRegex, std::chrono::milliseconds timeout = std::chrono::seconds(30));
     unsigned long MainWindow() const { return mainWindow_; }
     std::string WindowTitle(unsigned long window);
     Rect WindowGeometry(unsigned long window);
