@@ -37,10 +37,12 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
     for (size_t i = 0; i < shown.size(); ++i) {
         const e2e::DumpBar& bar = *shown[i];
         const std::string name = "bar \"" + bar.title + "\" " + ToString(bar.rect);
+        // A bar the user floated may lie anywhere on the screen.
         if (!(bar.floating ? screen : d.window.rect).Contains(bar.rect)) out << name << " leaves the window\n";
+        if (bar.floating) continue;
         if (bar.rect.Intersects(d.client)) out << name << " covers the views\n";
         for (size_t j = i + 1; j < shown.size(); ++j)
-            if (bar.rect.Intersects(shown[j]->rect))
+            if (!shown[j]->floating && bar.rect.Intersects(shown[j]->rect))
                 out << name << " covers \"" << shown[j]->title << "\" " << ToString(shown[j]->rect) << "\n";
     }
     for (const e2e::DumpControl& c : d.controls) {
@@ -60,7 +62,6 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
 class FirstStart : public ::testing::TestWithParam<e2e::Size> {};
 
 TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresIt) {
-    GTEST_SKIP() << "the first start does not fit the screen yet: the layout fix comes with branch e2e-layout";
     const e2e::Size size = GetParam();
     const Rect screen{0, 0, size.width, size.height};
     e2e::Session s({size});
@@ -71,7 +72,7 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     EXPECT_TRUE(screen.Contains(s.WindowGeometry(s.MainWindow())));
     // An open folder of the toolbox keeps its rows inside the toolbox.
     for (const std::string folder : {"Modify...", "Select..."}) {
-        const FrameDump now = s.ReadDump();
+        const FrameDump now = s.WaitForSettled();
         const e2e::DumpItem* row = now.ToolboxItem(folder);
         ASSERT_TRUE(row) << folder << "\n" << s.Report();
         s.Click(row->rect.Centre().x, row->rect.Centre().y);
@@ -83,19 +84,30 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     const e2e::DumpItem* move = open.ToolboxItem("Move");
     const e2e::DumpItem* area = open.itemAreas.empty() ? nullptr : &open.itemAreas.front();
     ASSERT_TRUE(area);
-    EXPECT_TRUE(area->rect.Contains(move->rect)) << "Move " << ToString(move->rect) << " outside " << ToString(area->rect);
+    // Where a click on it lands on it, not on a dock's title.
+    EXPECT_TRUE(area->rect.Contains(move->rect.Centre())) << "Move " << ToString(move->rect) << " outside "
+                                                          << ToString(area->rect);
+    // The user floats a bar: a double click on its title.
+    const e2e::DumpBar* bar1 = open.Dock("Numeric Bar #1");
+    ASSERT_TRUE(bar1 && bar1->shown) << s.Report();
+    s.DoubleClick(bar1->rect.x + 20, bar1->content.y - 6);
+    const FrameDump arranged = s.WaitForSettled();
+    ASSERT_TRUE(arranged.Dock("Numeric Bar #1")->floating) << s.Report();
     ASSERT_TRUE(s.Quit()) << s.Report();
 
     ASSERT_TRUE(s.Start()) << s.Report();
     const FrameDump again = s.WaitForSettled();
     const std::string problemsAgain = Problems(again, screen);
     EXPECT_TRUE(problemsAgain.empty()) << "second start:\n" << problemsAgain;
-    EXPECT_EQ(ToString(again.window.rect), ToString(first.window.rect));
-    for (const e2e::DumpBar& bar : first.docks) {
+    EXPECT_EQ(ToString(again.window.rect), ToString(arranged.window.rect));
+    // The floated bar comes back where the user left it, the docked ones on
+    // their side.
+    for (const e2e::DumpBar& bar : arranged.docks) {
         const e2e::DumpBar* now = again.Dock(bar.title);
         ASSERT_TRUE(now) << bar.title;
-        EXPECT_EQ(now->shown, bar.shown) << bar.title;
-        if (bar.shown) {
+        EXPECT_EQ(now->floating, bar.floating) << bar.title;
+        EXPECT_EQ(now->area, bar.area) << bar.title;
+        if (bar.floating) {
             EXPECT_EQ(ToString(now->rect), ToString(bar.rect)) << bar.title;
         }
     }

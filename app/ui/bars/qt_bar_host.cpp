@@ -5,6 +5,11 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidgetItem>
+#include <algorithm>
+#include <vector>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -156,6 +161,85 @@ void FloatBesideDock(QDockWidget& dock) {
     QPoint at(docked.x() - dock.width() - gap, docked.y());
     if (at.x() < 0) at.setX(docked.x() + dock.width() + gap);
     dock.move(at);
+}
+
+namespace {
+
+// A scroll area that asks for its widget's whole size (QScrollArea caps its
+// size hint) and is never narrower than the widget with a vertical scroll bar.
+class CBarScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        if (!content) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return QSize(content->width() + frame, content->height() + frame);
+    }
+    QSize minimumSizeHint() const override {
+        const QWidget* content = widget();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        const int frame = 2 * frameWidth();
+        const int width = content ? content->width() + bar + frame : QScrollArea::minimumSizeHint().width();
+        return QSize(width, std::min(content ? content->height() + frame : 0, 3 * bar + frame));
+    }
+};
+
+// The height a dock asks for to show its bar whole.
+int WholeHeight(QDockWidget& dock) {
+    QWidget* bar = dock.widget();
+    const int title = bar ? bar->geometry().top() : 0;
+    int height = QWidgetItem(&dock).sizeHint().height();
+    if (auto* rollUp = qobject_cast<CRollUpBar*>(bar)) {
+        const QWidget* content = rollUp->Content();
+        height = std::max(height, (content ? content->height() : 0) + std::max(title, dock.fontMetrics().height() + 6));
+    }
+    return std::max(height, QWidgetItem(&dock).minimumSize().height());
+}
+
+}  // namespace
+
+void LetBarScroll(QWidget& bar) {
+    auto* rollUp = qobject_cast<CRollUpBar*>(&bar);
+    QWidget* content = rollUp ? rollUp->Content() : nullptr;
+    if (!content || rollUp->widget() != content) return;  // not a roll-up bar, or done before
+    auto* scroll = new CBarScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rollUp->setWidget(scroll);
+    scroll->setWidget(content);
+    content->show();
+}
+
+void FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, int room,
+                   const std::function<bool(const QDockWidget&)>& keepWhole) {
+    const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
+    std::vector<QDockWidget*> others;
+    int used = 0;
+    for (QDockWidget* dock : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dock->isHidden() || dock->isFloating() || frame.dockWidgetArea(dock) != area) continue;
+        if (!frame.tabifiedDockWidgets(dock).isEmpty()) continue;
+        if (keepWhole && keepWhole(*dock))
+            used += WholeHeight(*dock) + separator;
+        else
+            others.push_back(dock);
+    }
+    // The others stand while they fit whole; from the first that does not,
+    // they share one tab group at its place.
+    size_t standing = 0;
+    while (standing < others.size() && used + WholeHeight(*others[standing]) + separator <= room) {
+        used += WholeHeight(*others[standing]) + separator;
+        ++standing;
+    }
+    if (others.size() - standing < 2) {
+        // One bar left over is no group: it stands and scrolls.
+        return;
+    }
+    QDockWidget* first = others[standing];
+    for (size_t i = standing + 1; i < others.size(); ++i) frame.tabifyDockWidget(first, others[i]);
+    first->raise();
 }
 
 CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(bar) {

@@ -3,6 +3,7 @@
 // frame.  Tool buttons are the toolbar's actions that carry QL_BUTTON_ID and
 // QL_BUTTON_DATA (sdk/plugin.h).
 #pragma once
+#include <functional>
 #include <QPointer>
 
 #include "core/loader/bar_host.h"
@@ -58,6 +59,18 @@ int DockTitleWidth(const QDockWidget& dock);
 // Floats a docked dock widget beside the place it was docked (to its left,
 // or its right at the screen's left edge), not over the bars docked with it.
 void FloatBesideDock(QDockWidget& dock);
+
+// Puts a roll-up bar's dialog area into a scroll area inside the bar: its
+// dock may then be lower than the area, which scrolls, and asks for the
+// area's whole height where there is room.  Other widgets stay as they are.
+void LetBarScroll(QWidget& bar);
+// Makes the shown bars docked in `area` fit the frame's `room` (the height of
+// the side, in pixels): the bars `keepWhole` names stand first, one under the
+// other, never in a tab group; of the others those that fit stand under them
+// and the rest share one tab group, the first of them in front.  Bars already in
+// a tab group or floating are left alone.
+void FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, int room,
+                   const std::function<bool(const QDockWidget&)>& keepWhole);
 
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:

@@ -4,6 +4,9 @@
 #include <QActionGroup>
 #include <QStackedLayout>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -287,7 +290,10 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildStatusBar() {
     for (int i = 0; i < kStatusPaneCount; ++i) {
         auto* pane = new QLabel(this);
-        pane->setMinimumWidth(i == 0 ? 200 : 60);
+        // The coordinate panes hold a coordinate of the usual range whole
+        // from the start (they grow for longer ones).
+        const int coordinate = pane->fontMetrics().horizontalAdvance(QStringLiteral("X: -00000.0000")) + 8;
+        pane->setMinimumWidth(i == 0 ? 200 : (i <= 3 ? std::max(60, coordinate) : 60));
         if (i == 0)
             statusBar()->addWidget(pane, 1);
         else
@@ -528,6 +534,12 @@ void CMainFrame::RunMainMenuProc(int id) {
     MainLog("\n Menu Item command");
     CScene& scene = *services_.scene;
     tProcParams& params = services_.Params();
+    // An item that only shows something (a browser, a dialog cancelled)
+    // leaves the document as it was: it counts as a change when it reports
+    // one in its result or records an undo step.
+    const bool wasModified = document_ && document_->IsModified();
+    const tUndoStack* undo = scene.UndoStack();
+    const int undoBefore = undo ? undo->UndoCount() : 0;
     DWORD r = 0;
     if (proc->itemType == MI_CHECK) {
         r = RunMenuProc(*proc, FindAction(id), params);
@@ -537,6 +549,8 @@ void CMainFrame::RunMainMenuProc(int id) {
         scene.SetBusy(0);
     }
     FinishMenuProc(r, true);
+    const bool changed = (r & PR_UPDATE_MASK) != 0 || (undo && undo->UndoCount() != undoBefore);
+    if (document_ && !wasModified && !changed) document_->SetModifiedFlag(false);
 }
 
 int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
@@ -612,8 +626,47 @@ void CMainFrame::RestoreFloatBars() {
         if (dock && profile_.HasSection(section.c_str())) ApplyPlacement(*this, *dock, placement);
         if (placement.visible == 1) floatBars_.ShowBar(k, true);
     }
+    FitBarsToScreen();
     floatBarsPending_ = false;
     AddTimer([this](tProcParams* params) { return callbackList_.OnTick(params); }, kTickPeriodMs);
+}
+
+bool CMainFrame::IsOwnBar(const QDockWidget& dock) const {
+    const QWidget* bar = dock.widget();
+    if (bar && bar == sideMenuBar_) return true;
+    return bar && std::find(numericBars_.begin(), numericBars_.end(), bar) != numericBars_.end();
+}
+
+QRect CMainFrame::ScreenRoom() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return QRect(0, 0, 1024, 768);
+    // The window manager's frame around the window, where it has one.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    return shown->availableGeometry().marginsRemoved(frame);
+}
+
+void CMainFrame::FitBarsToScreen() {
+    // The plug-ins' bars scroll where their side cannot give them their
+    // whole height; the toolbox and the numeric bars always stand whole.
+    for (int k = 0; k < floatBars_.Count(); ++k) {
+        const DialogBars* record = floatBars_.Bar(k);
+        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
+        if (record->bar && dock && !IsOwnBar(*dock)) LetBarScroll(*record->bar);
+    }
+    const QRect room = ScreenRoom();
+    const QWidget* views = centralWidget();
+    const int besideViews = views ? height() - views->height() : 0;
+    const auto keepWhole = [this](const QDockWidget& dock) { return IsOwnBar(dock); };
+    FitDockedBars(*this, Qt::RightDockWidgetArea, room.height() - besideViews, keepWhole);
+    FitDockedBars(*this, Qt::LeftDockWidgetArea, room.height() - besideViews, keepWhole);
+    if (!isMaximized() && !isFullScreen()) {
+        if (QLayout* frameLayout = layout()) frameLayout->activate();
+        const QRect now = geometry();
+        if (!room.contains(now)) setGeometry(now.intersected(room).isEmpty() ? room : now.intersected(room));
+    }
 }
 
 void CMainFrame::LoadToolBarLayout() {

@@ -154,6 +154,9 @@ public:
     // The program's profile.
     platform::Profile& AppProfile() { return profile_; }
     bool Shown() const { return shown_; }
+    // Sizes the window to its screen before it is first shown (a window
+    // manager may then maximise it).
+    void FitToScreen() { setGeometry(ScreenRoom()); }
 
     // ---- ISceneFrame / IDocumentFrame ----
     void SetPaneText(int pane, const char* text) override;
@@ -227,6 +230,13 @@ private:
     std::array<CQLMView*, 5> AllViews() const;
     void UpdateCommandStates();
     void RestoreFloatBars();
+    // The toolbox or a numeric bar: bars that always stand whole.
+    bool IsOwnBar(const QDockWidget& dock) const;
+    // Where the window fits on its screen (without a window manager's frame).
+    QRect ScreenRoom() const;
+    // The bars docked at the sides fit the screen's height, and so does the
+    // window (bars scroll or share tabs where they must).
+    void FitBarsToScreen();
     void StartAutoSave();
     void RunMainMenuProc(int id);
     void RunImportExport(int id);

@@ -106,7 +106,9 @@ void CMainFrameHost::AcceptDroppedFiles() {
 CProcsListSet* CMainFrameHost::EventLists() { return document_ ? document_->Scene().Lists() : nullptr; }
 
 void CMainFrameHost::ShowMaximized() {
-    if (frame_) frame_->showMaximized();
+    if (!frame_) return;
+    frame_->FitToScreen();
+    frame_->showMaximized();
 }
 
 void CMainFrameHost::FinishStartup() {

@@ -6,7 +6,6 @@
 
 #include "core/plugins/plugin_manager.h"
 #include "core/startup/quillon_app.h"
-#include "dravel/version.h"
 #include "ui/dialogs/qt_translation.h"
 
 const char* const kAboutCounterCaptions[kAboutCounterCount] = {
@@ -46,7 +45,9 @@ CAboutPage::CAboutPage(QWidget* parent) : QWidget(parent) {
     product->setFont(big);
     layout->addWidget(product);
     layout->addWidget(StaticText("Polygon modeler for racing-game 3D models", this));
-    layout->addWidget(StaticText(QString::asprintf("Version 0x%08X", static_cast<unsigned>(GetQLVersion())), this));
+    // The release as a person reads it (major.minor); the version word
+    // GetQLVersion() is the plug-ins' compatibility gate, not a release number.
+    layout->addWidget(StaticText(QStringLiteral("Version " QUILLON_RELEASE), this));
     auto* grid = new QGridLayout;
     for (int i = 0; i < kAboutCounterCount; ++i) {
         grid->addWidget(StaticText(QString::fromLatin1(kAboutCounterCaptions[i]), this), i, 0);
