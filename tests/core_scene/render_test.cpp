@@ -109,10 +109,9 @@ TEST_F(RenderTest, Render3DDrawsFivePrePassesThenFivePostPassesWithoutTheMapperO
     view.engineState.deviceFlags = 0x39 | 0x400;
     engine.deviceFlags = 0x600 | 0x8;
     scene.Render3D(&engine, &view);
-    // The ambient light read before the post-passes is set again after them.
     EXPECT_EQ(trace::Log(), (Strings{"8 pre", "hooks 0x1000", "solid B", "solid A", "ambient 0xffffff", "cull 3",
-                                     "stages 3", "solid post A", "solid post B", "ambient 0xffffff", "8 post",
-                                     "hooks 0x2000", "9 pre"}));
+                                     "stages 3", "solid post A", "solid post B", "8 post", "hooks 0x2000",
+                                     "9 pre"}));
     EXPECT_EQ(engine.deviceFlags, (0x600u | 0x39u)) << "the view's flags under the view mask";
     EXPECT_FALSE(scene.IsBusy());
 }
@@ -250,9 +249,7 @@ TEST(DeviceStatesTest, TheDefaultStatesGoToTheEnginesDevice) {
     scene.Render3D(&engine, &v3d);
     EXPECT_EQ(device.viewport.left, 10);
     EXPECT_EQ(device.viewport.bottom, 220);
-    // The post-passes' full ambient light is theirs alone: the device has
-    // the one it had before the render again.
-    EXPECT_EQ(device.states[D3DRENDERSTATE_AMBIENT], 0u);
+    EXPECT_EQ(device.states[D3DRENDERSTATE_AMBIENT], 0xFFFFFFu);
     EXPECT_EQ(device.states[D3DRENDERSTATE_CULLMODE], D3DCULL_CCW);
     for (DWORD stage = 0; stage < 3; ++stage) {
         EXPECT_EQ((device.stages[{stage, D3DTSS_COLOROP}]), D3DTOP_DISABLE);

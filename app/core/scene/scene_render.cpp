@@ -84,15 +84,10 @@ void CScene::Render3D(CDirect3D* engine, qlmViewDescriptor* view) {
     else
         engine->Prepare3DEnvironment(1, 1, &r);
 
-    // The full ambient light of the post-passes is theirs alone: the next
-    // frame's solid passes are lit as before it, so that a white material
-    // still shows its sides.
-    const DWORD ambient = states_->GetAmbient(*engine);
     states_->SetAmbient(*engine, 0xFFFFFF);
     states_->SetCulling(*engine, tCullMode::CounterClockwise);
     states_->DisableTextureStages(*engine, 3);
     RenderPasses(false, false, view, false, false);
-    states_->SetAmbient(*engine, ambient);
 
     busy_ = 0;
     const DWORD dev = view->engineState.deviceFlags;
