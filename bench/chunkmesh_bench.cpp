@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "assimp_import_runs.h"
 #include "ratio_reporter.h"
 #include "chunkmesh/chunk3ds_writer.h"
 #include "dravel/objectset.h"
@@ -76,55 +77,14 @@ const std::string& FilePath() {
             std::fprintf(stderr, "cannot generate the file: %s\n", error.c_str());
             std::exit(1);
         }
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("bench_chunkmesh_" + std::to_string(getpid()) + ".3ds"))
-                                  .string();
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return p;
+        return benchimport::WriteTempFile("bench_chunkmesh", ".3ds", bytes);
     }();
     return path;
 }
 
-void BM_ChunkmeshImport(benchmark::State& state) {
-    std::string error;
-    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/chunkmesh.qlf", &error);
-    auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
-    if (!import) {
-        state.SkipWithError(("chunkmesh.qlf: " + error).c_str());
-        return;
-    }
-    const std::string& path = FilePath();
-    int64_t faces = 0;
-    for (auto _ : state) {
-        tObjectSet objects;
-        CDirect3D engine;
-        if (import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
-            state.SkipWithError("import failed");
-            break;
-        }
-        faces = 0;
-        for (int i = 0; i < objects.count; ++i) faces += objects.objects[i].faces.count;
-    }
-    state.counters["faces"] = double(faces);
-    platform::unloadModule(module);
-}
+void BM_ChunkmeshImport(benchmark::State& state) { benchimport::RunFilterImport(state, "chunkmesh.qlf", FilePath()); }
 
-void BM_AssimpImport(benchmark::State& state) {
-    const std::string& path = FilePath();
-    int64_t faces = 0;
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, 0);
-        if (!scene) {
-            state.SkipWithError(importer.GetErrorString());
-            break;
-        }
-        faces = 0;
-        for (unsigned i = 0; i < scene->mNumMeshes; ++i) faces += scene->mMeshes[i]->mNumFaces;
-    }
-    state.counters["faces"] = double(faces);
-}
+void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(state, FilePath()); }
 
 BENCHMARK(BM_ChunkmeshImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "assimp_import_runs.h"
 #include "ratio_reporter.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
@@ -118,55 +119,14 @@ std::vector<uint8_t> MakeFile() {
 const std::string& FilePath() {
     static const std::string path = [] {
         const std::vector<uint8_t> bytes = MakeFile();
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("bench_polyloader_" + std::to_string(getpid()) + ".lwo"))
-                                  .string();
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return p;
+        return benchimport::WriteTempFile("bench_polyloader", ".lwo", bytes);
     }();
     return path;
 }
 
-void BM_PolyloaderImport(benchmark::State& state) {
-    std::string error;
-    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/polyloader.qlf", &error);
-    auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
-    if (!import) {
-        state.SkipWithError(("polyloader.qlf: " + error).c_str());
-        return;
-    }
-    const std::string& path = FilePath();
-    int64_t faces = 0;
-    for (auto _ : state) {
-        tObjectSet objects;
-        CDirect3D engine;
-        if (import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
-            state.SkipWithError("import failed");
-            break;
-        }
-        faces = 0;
-        for (int i = 0; i < objects.count; ++i) faces += objects.objects[i].faces.count;
-    }
-    state.counters["faces"] = double(faces);
-    platform::unloadModule(module);
-}
+void BM_PolyloaderImport(benchmark::State& state) { benchimport::RunFilterImport(state, "polyloader.qlf", FilePath()); }
 
-void BM_AssimpImport(benchmark::State& state) {
-    const std::string& path = FilePath();
-    int64_t faces = 0;
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, 0);
-        if (!scene) {
-            state.SkipWithError(importer.GetErrorString());
-            break;
-        }
-        faces = 0;
-        for (unsigned i = 0; i < scene->mNumMeshes; ++i) faces += scene->mMeshes[i]->mNumFaces;
-    }
-    state.counters["faces"] = double(faces);
-}
+void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(state, FilePath()); }
 
 BENCHMARK(BM_PolyloaderImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
