@@ -319,7 +319,7 @@ if(TARGET quillon)
   if(E2E_SOURCES)
     add_executable(test_e2e ${E2E_SOURCES})
     # The scene reader and the filters' codecs check what the program saved.
-    target_link_libraries(test_e2e PRIVATE e2e_support quillon_core GTest::gtest_main)
+    target_link_libraries(test_e2e PRIVATE e2e_support quillon_core liberty_logic highstakes_logic GTest::gtest_main)
     set_target_properties(test_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_dependencies(test_e2e quillon)
     gtest_discover_tests(test_e2e DISCOVERY_MODE PRE_TEST PROPERTIES LABELS e2e TIMEOUT 600)

@@ -196,6 +196,7 @@ std::string DescribeFrame(const CMainFrame& frame) {
         out << '\n';
         for (const QLabel* label : top->findChildren<QLabel*>())
             if (label->isVisibleTo(top)) out << "label\t" << Field(top->windowTitle()) << '\t' << Field(label->text()) << '\n';
+        PutControls(out, top->windowTitle(), *top);
     }
     return out.str();
 }

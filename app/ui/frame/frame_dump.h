@@ -26,6 +26,7 @@
 //   pane       index  text  width  textwidth
 //   top        title  x y w h               (another shown top-level window)
 //   label      title  text                  (a label of such a window)
+//              (and a control record for each control of such a window)
 #pragma once
 #include <string>
 
