@@ -14,6 +14,7 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
+#include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
 #include "fennick/direct3d.h"
@@ -25,28 +26,13 @@ namespace {
 using e2e::FrameDump;
 using e2e::Point;
 using e2e::Rect;
+using e2e::Near;
+using e2e::PointText;
+using e2e::ReadScene;
+using e2e::SceneData;
+using e2e::ViewRect;
 
 // ---- scenes written and read with the program's own scene file code ----
-
-struct SceneData {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    SceneData() {
-        // The document's default material.
-        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, D3DTOP_MODULATE,
-                              D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0,
-                              0x80, D3DCMP_ALWAYS, 0, 0, 1);
-    }
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
-
-tSceneFileContext Context() {
-    tSceneFileContext c;
-    c.params.size = sizeof(tProcParams);
-    return c;
-}
 
 // An editable object of quads: four corners each, two triangles per quad,
 // counter-clockwise seen along -z (toward the Front view's viewer at +z).
@@ -89,21 +75,9 @@ tObject MakeCube(tPOINT c) {
 }
 
 void WriteScene(const std::string& path, std::vector<tObject> objects) {
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    SceneData s;
-    for (tObject& o : objects) s.objects.AddObject(&o);
-    const tSceneFileResult r = WriteSceneFile(path, s.Targets(), Context());
-    ASSERT_TRUE(r.ok) << r.error;
-}
-
-std::unique_ptr<SceneData> ReadScene(const std::string& path) {
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    auto s = std::make_unique<SceneData>();
-    const tSceneFileResult r = ReadSceneFile(path, s->Targets(), Context());
-    EXPECT_TRUE(r.ok) << r.error;
-    return s;
+    std::vector<tObject*> list;
+    for (tObject& o : objects) list.push_back(&o);
+    e2e::WriteSceneObjects(path, list);
 }
 
 const tObject* Find(const SceneData& s, const std::string& name) {
@@ -112,25 +86,11 @@ const tObject* Find(const SceneData& s, const std::string& name) {
     return nullptr;
 }
 
-bool Near(const tPOINT& a, const tPOINT& b, float tolerance = 1e-3f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
-}
-
-std::string Str(const tPOINT& p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
-}
-
 // ---- the window ----
 
 // The editing views as the program lays them out: pane 0 Front, 1 Right,
 // 2 Top, 3 the 3D view; each shows the scene at 100 pixels a unit with the
 // scene point (-1.5, 1.5) at its top-left pixel (Front: x right, y up).
-Rect ViewRect(const FrameDump& d, int pane) {
-    for (const e2e::DumpView& v : d.views)
-        if (v.pane == pane) return v.rect;
-    return {};
-}
-
 // The screen pixel of a scene point (x, y) in the Front view.
 Point FrontPixel(const Rect& view, float x, float y) {
     return {view.x + static_cast<int>(std::lround((x + 1.5f) * 100)), view.y + static_cast<int>(std::lround((1.5f - y) * 100))};
@@ -218,8 +178,8 @@ TEST_F(Edit, VertexLevelMoveOfOneVertexByAMouseDrag) {
         const tPOINT was = before.vertices.items[i].position, now = cube->vertices.items[i].position;
         if (Near(was, now)) continue;
         ++moved;
-        EXPECT_TRUE(Near(now, was + tPOINT{0.3f, 0.2f, 0}, 0.011f)) << i << ": " << Str(was) << " -> " << Str(now);
-        EXPECT_TRUE(Near(was, {-0.5f, 0.5f, was.z})) << i << ": " << Str(was);
+        EXPECT_TRUE(Near(now, was + tPOINT{0.3f, 0.2f, 0}, 0.011f)) << i << ": " << PointText(was) << " -> " << PointText(now);
+        EXPECT_TRUE(Near(was, {-0.5f, 0.5f, was.z})) << i << ": " << PointText(was);
     }
     EXPECT_EQ(moved, 1);
 }

@@ -13,6 +13,7 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
+#include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
 #include "fennick/direct3d.h"
@@ -24,25 +25,11 @@ namespace {
 using e2e::FrameDump;
 using e2e::Point;
 using e2e::Rect;
-
-struct SceneData {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    SceneData() {
-        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, D3DTOP_MODULATE,
-                              D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0,
-                              0x80, D3DCMP_ALWAYS, 0, 0, 1);
-    }
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
-
-tSceneFileContext Context() {
-    tSceneFileContext c;
-    c.params.size = sizeof(tProcParams);
-    return c;
-}
+using e2e::Near;
+using e2e::PointText;
+using e2e::ReadScene;
+using e2e::SceneData;
+using e2e::ViewRect;
 
 // Two flat quads in the z = 0 plane, each with four vertices of its own and
 // two triangles facing the Front view: vertices 0-3 the left quad, 4-7 the
@@ -67,36 +54,8 @@ tObject MakePanels() {
 }
 
 void WriteScene(const std::string& path) {
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    SceneData s;
     tObject panels = MakePanels();
-    s.objects.AddObject(&panels);
-    const tSceneFileResult r = WriteSceneFile(path, s.Targets(), Context());
-    ASSERT_TRUE(r.ok) << r.error;
-}
-
-std::unique_ptr<SceneData> ReadScene(const std::string& path) {
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    auto s = std::make_unique<SceneData>();
-    const tSceneFileResult r = ReadSceneFile(path, s->Targets(), Context());
-    EXPECT_TRUE(r.ok) << r.error;
-    return s;
-}
-
-bool Near(const tPOINT& a, const tPOINT& b, float tolerance) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
-}
-
-std::string Str(const tPOINT& p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
-}
-
-Rect ViewRect(const FrameDump& d, int pane) {
-    for (const e2e::DumpView& v : d.views)
-        if (v.pane == pane) return v.rect;
-    return {};
+    e2e::WriteSceneObjects(path, {&panels});
 }
 
 // The Front view (pane 0) shows the scene at 100 pixels a unit with the
@@ -182,7 +141,7 @@ TEST_F(FaceMove, RectangleSelectedFacesMoveByADrag) {
     for (int i = 0; i < 8; ++i) {
         const tPOINT now = o.vertices.items[i].position;
         const tPOINT want = i < 4 ? kCorners[i] : kCorners[i] + tPOINT{0.3f, 0.2f, 0};
-        EXPECT_TRUE(Near(now, want, 0.011f)) << "vertex " << i << ": " << Str(kCorners[i]) << " -> " << Str(now);
+        EXPECT_TRUE(Near(now, want, 0.011f)) << "vertex " << i << ": " << PointText(kCorners[i]) << " -> " << PointText(now);
     }
 }
 

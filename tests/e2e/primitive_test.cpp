@@ -13,6 +13,7 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
+#include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
 #include "fennick/direct3d.h"
@@ -24,25 +25,11 @@ namespace {
 using e2e::FrameDump;
 using e2e::Point;
 using e2e::Rect;
-
-struct SceneData {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    SceneData() {
-        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, D3DTOP_MODULATE,
-                              D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0,
-                              0x80, D3DCMP_ALWAYS, 0, 0, 1);
-    }
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
-
-tSceneFileContext Context() {
-    tSceneFileContext c;
-    c.params.size = sizeof(tProcParams);
-    return c;
-}
+using e2e::Near;
+using e2e::PointText;
+using e2e::ReadScene;
+using e2e::SceneData;
+using e2e::ViewRect;
 
 // A unit cube around the origin, each side a quad of its own.
 tObject MakeBox() {
@@ -72,32 +59,8 @@ tObject MakeBox() {
 }
 
 void WriteScene(const std::string& path) {
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    SceneData s;
     tObject box = MakeBox();
-    s.objects.AddObject(&box);
-    const tSceneFileResult r = WriteSceneFile(path, s.Targets(), Context());
-    ASSERT_TRUE(r.ok) << r.error;
-}
-
-std::unique_ptr<SceneData> ReadScene(const std::string& path) {
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    auto s = std::make_unique<SceneData>();
-    const tSceneFileResult r = ReadSceneFile(path, s->Targets(), Context());
-    EXPECT_TRUE(r.ok) << r.error;
-    return s;
-}
-
-std::string Str(const tPOINT& p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
-}
-
-Rect ViewRect(const FrameDump& d, int pane) {
-    for (const e2e::DumpView& v : d.views)
-        if (v.pane == pane) return v.rect;
-    return {};
+    e2e::WriteSceneObjects(path, {&box});
 }
 
 // Pane 0 is the Front view, pane 2 the Top view; both show the scene at 100
@@ -205,9 +168,9 @@ TEST_F(Primitive, CubeInAnotherViewKeepsTheSelection) {
     }
     // The half side is the centre-corner distance times 0.70422536.
     const float half = 0.6f * 0.70422536f;
-    EXPECT_NEAR((lo.x + hi.x) / 2, 1.0f, 0.011f) << Str(lo) << " " << Str(hi);
-    EXPECT_NEAR((hi.x - lo.x) / 2, half, 0.011f) << Str(lo) << " " << Str(hi);
-    EXPECT_NEAR((hi.z - lo.z) / 2, half, 0.011f) << Str(lo) << " " << Str(hi);
+    EXPECT_NEAR((lo.x + hi.x) / 2, 1.0f, 0.011f) << PointText(lo) << " " << PointText(hi);
+    EXPECT_NEAR((hi.x - lo.x) / 2, half, 0.011f) << PointText(lo) << " " << PointText(hi);
+    EXPECT_NEAR((hi.z - lo.z) / 2, half, 0.011f) << PointText(lo) << " " << PointText(hi);
 }
 
 }  // namespace
