@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 #include "ratio_reporter.h"
+#include "wavy_grid_scene.h"
 #include "core/document/document.h"
 #include "core/document/scene_backup.h"
 #include "core/scene/scene.h"
@@ -43,41 +44,7 @@ struct Scene {
     tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
 };
 
-// Wavy grids with normals, UVs and four materials: about 1.03 million faces.
-std::unique_ptr<Scene> MakeScene() {
-    auto s = std::make_unique<Scene>();
-    for (int m = 0; m < 4; ++m)
-        s->engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "material", 0, 4, 1, 7, 1, 5, 6, 0,
-                                 0x80, 8, 0, 0, 1);
-    for (int k = 0; k < kObjects; ++k) {
-        tObject o(("grid" + std::to_string(k)).c_str());
-        for (int y = 0; y < kGrid; ++y)
-            for (int x = 0; x < kGrid; ++x) {
-                const float h = 0.1f * float((x * 7 + y * 13 + k) % 17);
-                o.vertices.AddVertex(tPOINT{float(x), h, float(y) + 200.0f * float(k)}, tPOINT{0, 1, 0});
-            }
-        for (int y = 0; y + 1 < kGrid; ++y)
-            for (int x = 0; x + 1 < kGrid; ++x) {
-                const int a = y * kGrid + x, b = a + 1, c = a + kGrid, d = c + 1;
-                for (int t = 0; t < 2; ++t) {
-                    tFace f;
-                    if (t == 0)
-                        f.MakeFace(a, b, d);
-                    else
-                        f.MakeFace(a, d, c);
-                    f.materialIndex = (x / 32 + y / 32) % 4;
-                    for (int i = 0; i < 3; ++i) {
-                        const int v = f.vertexIndex[i];
-                        f.u[i] = float(v % kGrid) / float(kGrid - 1);
-                        f.v[i] = float(v / kGrid) / float(kGrid - 1);
-                    }
-                    o.faces.AddFace(f);
-                }
-            }
-        s->objects.AddObjectMove(std::move(o));
-    }
-    return s;
-}
+std::unique_ptr<Scene> MakeScene() { return MakeWavyGrids<Scene>(kObjects, kGrid); }
 
 struct Fixture {
     std::unique_ptr<Scene> scene = MakeScene();
