@@ -1,6 +1,7 @@
 // Scene elements: the state/flag base tAbstract, vertices, faces and their tables.
 #pragma once
 #include <cstring>
+#include "dravel/big_block.h"
 #include "dravel/math.h"
 #include "sdk/types.h"
 
@@ -87,6 +88,11 @@ public:
     tPOINT position = {0, 0, 0};
     tPOINT normal = {0, 0, 0};
 
+    // Tables of them come from big blocks: a table of a million faces is
+    // backed by huge pages.
+    static void* operator new[](size_t bytes) { return AllocateBigBlock(bytes); }
+    static void operator delete[](void* block) noexcept { FreeBigBlock(block); }
+
     void MakeVertex(const tPOINT& p, const tPOINT& n) {
         position = p;
         normal = n;
@@ -122,6 +128,11 @@ public:
     DWORD renderFlags = 0;        // 0, 32 or a special render mode
     DWORD renderWords[2] = {0, 0};  // the two words after renderFlags
     DWORD extra2[3] = {0, 0, 0};
+
+    // Tables of them come from big blocks: a table of a million faces is
+    // backed by huge pages.
+    static void* operator new[](size_t bytes) { return AllocateBigBlock(bytes); }
+    static void operator delete[](void* block) noexcept { FreeBigBlock(block); }
 
     void MakeFace(int a, int b, int c) {
         vertexIndex[0] = a;

@@ -1,0 +1,35 @@
+// Memory for the large element arrays.  A block of at least
+// kBigBlockThreshold bytes is mapped straight from the system on 2 MiB
+// boundaries and marked for huge pages, so that filling a table of a million
+// faces takes a few hundred page faults instead of tens of thousands, and is
+// given back when freed; a smaller block comes from operator new.
+#pragma once
+#include <cstddef>
+#include <new>
+#include "sdk/types.h"
+
+constexpr size_t kBigBlockThreshold = size_t(4) << 20;
+
+// A block of `bytes` bytes aligned to 16; throws std::bad_alloc when there
+// is no memory (as operator new does).
+QL_API void* AllocateBigBlock(size_t bytes);
+// Frees a block of AllocateBigBlock; null is ignored.
+QL_API void FreeBigBlock(void* block) noexcept;
+
+// A standard allocator on those blocks, for a filter's own big lists.
+template <class T>
+struct BigBlockAllocator {
+    using value_type = T;
+    BigBlockAllocator() = default;
+    template <class U>
+    BigBlockAllocator(const BigBlockAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n > size_t(-1) / 2 / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateBigBlock(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept { FreeBigBlock(p); }
+    template <class U>
+    bool operator==(const BigBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
