@@ -1,12 +1,15 @@
 // A LightWave object (LWO2 or the older LWOB form) as the loader keeps it:
 // layers with their points and polygons, and the tag strings.  Surfaces,
 // clips, envelopes and vertex maps are checked to lie inside their chunks
-// and not kept.  The polygons of a layer share one corner array.
+// and not kept.  The polygons of a layer share one corner array; the big
+// lists of a layer come from big blocks (huge pages for a million polygons).
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "dravel/big_block.h"
 
 struct LwoPoint {
     float position[3] = {0, 0, 0};
@@ -15,14 +18,14 @@ struct LwoPoint {
 struct LwoPolygon {
     uint32_t type = 0;         // the polygon chunk's type ID ("FACE" for LWOB)
     uint16_t flags = 0;        // upper six bits of the vertex count word
+    // The polygon's corners: cornerCount point indices (a count word holds
+    // at most 65,535) from firstCorner on in the layer's corner array.
+    uint16_t cornerCount = 0;
+    uint32_t firstCorner = 0;
     int32_t surface = -1;      // tag index (LWOB: surface number - 1); -1 none
     int32_t part = -1;         // tag index
     int32_t smoothingGroup = 0;
     float normal[3] = {0, 0, 0};
-    // The polygon's corners: cornerCount point indices from firstCorner on
-    // in the layer's corner array.
-    uint32_t firstCorner = 0;
-    uint32_t cornerCount = 0;
 };
 
 struct LwoLayer {
@@ -32,8 +35,8 @@ struct LwoLayer {
     std::string name;
     int32_t parent = -1;
     float bbox[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
-    std::vector<LwoPoint> points;
-    std::vector<LwoPolygon> polygons;
+    std::vector<LwoPoint, BigBlockAllocator<LwoPoint>> points;
+    std::vector<LwoPolygon, BigBlockAllocator<LwoPolygon>> polygons;
     std::vector<uint32_t> corners;  // indices into the layer's points, polygon after polygon
     long triangles = 0;             // the polygons' fans: corners - 2 for each of three or more
     // Where the latest PNTS and POLS chunks began adding.

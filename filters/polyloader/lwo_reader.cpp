@@ -59,12 +59,6 @@ private:
         if (((in.Position() - start) & 1) && !in.AtEnd()) in.Skip(1);
         return text;
     }
-    // A variable-length index: 2 bytes, or 4 when the first is 0xFF.
-    static uint32_t ReadIndex(ByteReader& in) {
-        if (in.Remaining() >= 1 && in.Data()[in.Position()] == 0xFF) return in.ReadU32BE() & 0xFFFFFF;
-        return in.ReadU16BE();
-    }
-
     bool Chunk(uint32_t id, ByteReader& in) {
         if (id == kPnts) return Points(in);
         if (id == kPols) return lwob_ ? PolygonsLwob(in) : Polygons(in);
@@ -138,8 +132,8 @@ private:
 
     // Sizes the layer's lists once for a chunk: a pass that only counts the
     // polygons and corners the chunk holds (what does not fit is left to
-    // the reading pass to refuse).
-    static void ReserveFor(LwoLayer& layer, ByteReader scan, bool lwob) {
+    // the reading pass to refuse); returns the corners counted.
+    static size_t ReserveFor(LwoLayer& layer, ByteReader scan, bool lwob) {
         const uint8_t* data = scan.Data();
         size_t at = scan.Position();
         const size_t end = scan.Size();
@@ -162,37 +156,91 @@ private:
         }
         Grow(layer.polygons, polygons);
         Grow(layer.corners, corners);
+        return corners;
     }
 
     // Room for `more` elements; many chunks into one layer still grow the
     // list geometrically.
-    template <class T>
-    static void Grow(std::vector<T>& list, size_t more) {
+    template <class T, class Allocator>
+    static void Grow(std::vector<T, Allocator>& list, size_t more) {
         const size_t needed = list.size() + more;
         if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
     }
 
+    // Stops a chunk read straight from its bytes: the read at `at` did not
+    // fit, so the reader fails there as its own read would.
+    static bool Cut(ByteReader& in, size_t at) {
+        in.Seek(at);
+        in.Skip(in.Remaining() + 1);
+        return false;
+    }
+
+    // A variable-length index at `at` of bytes ending at `end`: 2 bytes, or 4
+    // when the first is 0xFF (the lower 24 bits); false when it does not fit.
+    static bool TakeIndex(const uint8_t* data, size_t end, size_t& at, uint32_t& index) {
+        if (end - at >= 4 && data[at] == 0xFF) {
+            index = uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+            at += 4;
+            return true;
+        }
+        if (end - at >= 2 && data[at] != 0xFF) {
+            index = uint32_t(data[at]) << 8 | data[at + 1];
+            at += 2;
+            return true;
+        }
+        return false;
+    }
+
+    // The polygons are read straight from the chunk's bytes: each read
+    // checks the bytes left once, and a failure leaves the reader where its
+    // own read would have left it.
     bool Polygons(ByteReader& in) {
         LwoLayer& layer = Layer();
         layer.firstPolygon = uint32_t(layer.polygons.size());
         const uint32_t type = in.ReadU32BE();
-        if (in.Ok()) ReserveFor(layer, in, false);
+        if (!in.Ok()) return false;
+        // The corners go straight into the room the counting pass made;
+        // what a chunk that fails leaves behind goes with the object.
+        const size_t held = layer.corners.size();
+        layer.corners.resize(held + ReserveFor(layer, in, false));
+        uint32_t* out = layer.corners.data() + held;
+        const uint32_t* room = layer.corners.data() + layer.corners.size();
+        const uint8_t* data = in.Data();
+        const size_t end = in.Size();
         const uint32_t first = layer.firstPoint;
-        while (in.Ok() && !in.AtEnd()) {
+        const size_t points = layer.points.size();
+        size_t at = in.Position();
+        while (at < end) {
+            if (end - at < 2) return Cut(in, at);
+            const uint16_t word = uint16_t(data[at] << 8 | data[at + 1]);
+            at += 2;
+            const uint32_t corners = word & 0x3FFu;
+            if (corners > size_t(room - out)) {  // never when the counting pass read as this one does
+                const size_t used = size_t(out - layer.corners.data());
+                layer.corners.resize(used + corners);
+                out = layer.corners.data() + used;
+                room = layer.corners.data() + layer.corners.size();
+            }
             LwoPolygon polygon;
             polygon.type = type;
-            polygon.firstCorner = uint32_t(layer.corners.size());
-            const uint16_t word = in.ReadU16BE();
             polygon.flags = uint16_t(word >> 10);
-            const int corners = word & 0x3FF;
-            for (int c = 0; c < corners && in.Ok(); ++c) {
-                const uint32_t index = ReadIndex(in);
-                if (in.Ok() && !AddCorner(layer, polygon, index + first)) return false;
+            polygon.firstCorner = uint32_t(out - layer.corners.data());
+            polygon.cornerCount = uint16_t(corners);
+            for (uint32_t c = 0; c < corners; ++c) {
+                uint32_t index = 0;
+                if (!TakeIndex(data, end, at, index)) return Cut(in, at);
+                index += first;
+                if (index >= points) {
+                    in.Seek(at);
+                    return false;
+                }
+                *out++ = index;
             }
-            if (in.Ok()) AddPolygon(layer, polygon);
-            else DropCorners(layer, polygon);
+            AddPolygon(layer, polygon);
         }
-        return in.Ok();
+        layer.corners.resize(size_t(out - layer.corners.data()));
+        in.Seek(end);
+        return true;
     }
 
     bool PolygonsLwob(ByteReader& in) {
@@ -221,22 +269,39 @@ private:
         return in.Ok();
     }
 
+    // The tag pairs, read straight from the chunk's bytes as the polygons are.
     bool Tags(ByteReader& in) {
         LwoLayer& layer = Layer();
         const uint32_t type = in.ReadU32BE();
         if (type != kSurf && type != kPart && type != kSmgp) return in.Ok();
-        while (in.Ok() && !in.AtEnd()) {
-            const uint32_t polygon = ReadIndex(in) + layer.firstPolygon;
-            const uint16_t tag = in.ReadU16BE();
-            if (!in.Ok()) break;
-            if (polygon >= layer.polygons.size()) return false;
+        const uint8_t* data = in.Data();
+        const size_t end = in.Size();
+        const size_t polygons = layer.polygons.size();
+        size_t at = in.Position();
+        int64_t highest = highestTag_;
+        while (at < end) {
+            uint32_t polygon = 0;
+            if (!TakeIndex(data, end, at, polygon)) return Cut(in, at);
+            if (end - at < 2) return Cut(in, at);
+            const uint16_t tag = uint16_t(data[at] << 8 | data[at + 1]);
+            at += 2;
+            polygon += layer.firstPolygon;
+            if (polygon >= polygons) {
+                in.Seek(at);
+                return false;
+            }
             LwoPolygon& p = layer.polygons[polygon];
+            if (type == kSmgp) {
+                p.smoothingGroup = tag;
+                continue;
+            }
             if (type == kSurf) p.surface = tag;
-            else if (type == kPart) p.part = tag;
-            if (type != kSmgp) highestTag_ = std::max<int64_t>(highestTag_, tag);
-            else p.smoothingGroup = tag;
+            else p.part = tag;
+            highest = std::max<int64_t>(highest, tag);
         }
-        return in.Ok();
+        highestTag_ = highest;
+        in.Seek(end);
+        return true;
     }
 
     // After the form: boxes of layers without one, and the tags polygons
@@ -255,8 +320,8 @@ private:
                 }
                 for (const LwoPoint& p : layer.points)
                     for (int k = 0; k < 3; ++k) {
-                        layer.bbox[k] = std::fmin(layer.bbox[k], p.position[k]);
-                        layer.bbox[k + 3] = std::fmax(layer.bbox[k + 3], p.position[k]);
+                        layer.bbox[k] = Lower(layer.bbox[k], p.position[k]);
+                        layer.bbox[k + 3] = Higher(layer.bbox[k + 3], p.position[k]);
                     }
             }
             if (check)
@@ -267,6 +332,11 @@ private:
         }
         return true;
     }
+
+    // fmin and fmax, with the call kept for equal values and NaNs (where
+    // they tell signed zeros and signalling NaNs apart).
+    static float Lower(float low, float f) { return low < f ? low : std::fmin(low, f); }
+    static float Higher(float high, float f) { return high > f ? high : std::fmax(high, f); }
 
     static void Normal(const LwoLayer& layer, LwoPolygon& polygon) {
         const std::span<const uint32_t> corners = layer.Corners(polygon);
@@ -329,7 +399,10 @@ std::unique_ptr<LwoObject> LoadLightWaveObject(const std::string& path, uint32_t
     file.seekg(0, std::ios::beg);
     if (size > 0 && file) {
         // Not zeroed first: the read fills it, and only what it filled is read.
-        const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(size)]);
+        struct Free {
+            void operator()(uint8_t* block) const { FreeBigBlock(block); }
+        };
+        const std::unique_ptr<uint8_t, Free> bytes(static_cast<uint8_t*>(AllocateBigBlock(size_t(size))));
         file.read(reinterpret_cast<char*>(bytes.get()), std::streamsize(size));
         return ReadLightWaveObject({bytes.get(), size_t(file.gcount())}, failId, failPosition);
     }

@@ -239,3 +239,98 @@ TEST(Polyloader, DamagedObjectsAreRefusedCleanly) {
         EXPECT_GE(r.refused, file.size());
     }
 }
+
+// Where a damaged polygon or tag chunk fails: a read that does not fit
+// fails where it starts, a corner or tag pair naming nothing after it.
+TEST(LwoLoader, DamagedPolygonAndTagChunksFailWhereTheReadFailed) {
+    const Bytes pnts = Chunk("PNTS", QuadAndPentagonPoints(0));
+    const uint32_t pols = 12 + uint32_t(pnts.size()) + 8 + 4;  // the first polygon of a POLS after pnts
+    const Bytes tagged = Cat({Chunk("TAGS", Str("A")), pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2})}))});
+    const uint32_t ptag = 12 + uint32_t(tagged.size()) + 8 + 4;  // the first pair of a PTAG after them
+    struct Case {
+        const char* what;
+        Bytes file;
+        uint32_t failId;
+        uint32_t failPosition;
+    } cases[] = {
+        {"count word cut", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Bytes{0}}))})), LwoId("POLS"), pols},
+        {"corner cut", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), B16(3), B16(0), B16(1), Bytes{0}}))})),
+         LwoId("POLS"), pols + 6},
+        {"wide corner cut", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), B16(3), B16(0), Bytes{0xFF, 0}}))})),
+         LwoId("POLS"), pols + 4},
+        {"corner beyond the points", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 9})}))})),
+         LwoId("POLS"), pols + 8},
+        {"wide corner beyond the points",
+         Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 300}, true)}))})), LwoId("POLS"), pols + 10},
+        {"pair for a missing polygon", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(1), B16(0)}))})),
+         LwoId("PTAG"), ptag + 4},
+        {"tag cut", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(0), Bytes{0}}))})), LwoId("PTAG"), ptag + 2},
+        {"wide polygon index cut", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("PART"), Bytes{0xFF, 0, 0}}))})),
+         LwoId("PTAG"), ptag},
+    };
+    for (const Case& c : cases) {
+        uint32_t id = 0, at = 0;
+        EXPECT_FALSE(ReadLightWaveObject(c.file, &id, &at)) << c.what;
+        EXPECT_EQ(id, c.failId) << c.what;
+        EXPECT_EQ(at, c.failPosition) << c.what;
+    }
+    // A tag beyond the list fails after the form.
+    const Bytes late = Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(1)}))}));
+    uint32_t id = 1, at = 0;
+    EXPECT_FALSE(ReadLightWaveObject(late, &id, &at));
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(at, late.size());
+}
+
+// A sheet big enough that the loader's lists and the scene tables lie on
+// big blocks: every quad, its tag and its two faces arrive.
+TEST(LwoConverter, BuildsASheetOfALargeObject) {
+    constexpr uint32_t side = 600, n = side + 1;
+    Bytes points, polygons = Id("FACE"), tags = Id("SURF");
+    points.reserve(size_t(n) * n * 12);
+    polygons.reserve(size_t(side) * side * 10 + 4);
+    for (uint32_t j = 0; j < n; ++j)
+        for (uint32_t i = 0; i < n; ++i)
+            for (float f : {float(i), float(j), float((i + j) % 5)}) {
+                const Bytes b = BF(f);
+                points.insert(points.end(), b.begin(), b.end());
+            }
+    for (uint32_t j = 0; j < side; ++j)
+        for (uint32_t i = 0; i < side; ++i) {
+            const uint32_t a = j * n + i;
+            for (uint32_t v : {4u, a, a + 1, a + n + 1, a + n}) {
+                const Bytes b = B16(uint16_t(v));
+                polygons.insert(polygons.end(), b.begin(), b.end());
+            }
+        }
+    for (uint32_t p = 0; p < side * side; p += 7) {
+        const Bytes b = Cat({p < 0xFF00 ? B16(uint16_t(p)) : B32(0xFF000000u | p), B16(uint16_t(p % 2))});
+        tags.insert(tags.end(), b.begin(), b.end());
+    }
+    const Bytes file = Form("LWO2", Cat({Chunk("TAGS", Cat({Str("A"), Str("B")})), Chunk("PNTS", points),
+                                         Chunk("POLS", polygons), Chunk("PTAG", tags)}));
+    const std::unique_ptr<LwoObject> o = ReadLightWaveObject(file);
+    ASSERT_TRUE(o);
+    const LwoLayer& layer = o->layers[0];
+    ASSERT_EQ(layer.points.size(), size_t(n) * n);
+    ASSERT_EQ(layer.polygons.size(), size_t(side) * side);
+    EXPECT_EQ(layer.triangles, long(side) * side * 2);
+    EXPECT_EQ(layer.bbox[3], float(side));
+    EXPECT_EQ(layer.bbox[5], 4.0f);
+    const LwoPolygon& last = layer.polygons.back();
+    EXPECT_EQ(last.cornerCount, 4u);
+    EXPECT_EQ(layer.Corners(last)[2], n * n - 1);
+    size_t wrongTags = 0;
+    for (uint32_t p = 0; p < side * side; ++p)
+        wrongTags += layer.polygons[p].surface != (p % 7 ? -1 : int32_t(p % 2));
+    EXPECT_EQ(wrongTags, 0u);
+
+    const std::unique_ptr<tObject> scene = polyloader::BuildSceneObject(*o, "sheet");
+    ASSERT_EQ(scene->vertices.count, int(n * n));
+    ASSERT_EQ(scene->faces.count, int(side * side * 2));
+    const tFace& face = scene->faces.items[scene->faces.count - 1];
+    EXPECT_EQ((Tri{face.vertexIndex[0], face.vertexIndex[1], face.vertexIndex[2]}),
+              (Tri{int(n * n - n - 2), int(n * n - 1), int(n * n - 2)}));
+    EXPECT_EQ(face.extra, 0xFFFFFFFFu);
+    EXPECT_EQ(scene->vertices.items[n * n - 1].position.x, float(side));
+}
