@@ -287,25 +287,33 @@ TEST(LwoLoader, DamagedPolygonAndTagChunksFailWhereTheReadFailed) {
 TEST(LwoConverter, BuildsASheetOfALargeObject) {
     constexpr uint32_t side = 600, n = side + 1;
     Bytes points, polygons = Id("FACE"), tags = Id("SURF");
+    auto u16 = [](Bytes& b, uint32_t v) {
+        b.push_back(uint8_t(v >> 8));
+        b.push_back(uint8_t(v));
+    };
+    auto index = [&](Bytes& b, uint32_t v) {  // the 4-byte form from 0xFF00 on
+        if (v >= 0xFF00) u16(b, 0xFF00 | v >> 16);
+        u16(b, v & 0xFFFF);
+    };
     points.reserve(size_t(n) * n * 12);
-    polygons.reserve(size_t(side) * side * 10 + 4);
+    polygons.reserve(size_t(side) * side * 18 + 4);
     for (uint32_t j = 0; j < n; ++j)
         for (uint32_t i = 0; i < n; ++i)
             for (float f : {float(i), float(j), float((i + j) % 5)}) {
-                const Bytes b = BF(f);
-                points.insert(points.end(), b.begin(), b.end());
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                u16(points, bits >> 16);
+                u16(points, bits);
             }
     for (uint32_t j = 0; j < side; ++j)
         for (uint32_t i = 0; i < side; ++i) {
             const uint32_t a = j * n + i;
-            for (uint32_t v : {4u, a, a + 1, a + n + 1, a + n}) {
-                const Bytes b = B16(uint16_t(v));
-                polygons.insert(polygons.end(), b.begin(), b.end());
-            }
+            u16(polygons, 4);
+            for (uint32_t v : {a, a + 1, a + n + 1, a + n}) index(polygons, v);
         }
     for (uint32_t p = 0; p < side * side; p += 7) {
-        const Bytes b = Cat({p < 0xFF00 ? B16(uint16_t(p)) : B32(0xFF000000u | p), B16(uint16_t(p % 2))});
-        tags.insert(tags.end(), b.begin(), b.end());
+        index(tags, p);
+        u16(tags, p % 2);
     }
     const Bytes file = Form("LWO2", Cat({Chunk("TAGS", Cat({Str("A"), Str("B")})), Chunk("PNTS", points),
                                          Chunk("POLS", polygons), Chunk("PTAG", tags)}));
