@@ -31,8 +31,7 @@ std::unique_ptr<tObject> BuildSceneObject(const LwoObject& object, const std::st
         }
         first += int(layer.points.size());
     }
-    tPOINT max{}, min{};
-    result->GetMaxMinPoints(&max, &min);
+    result->UpdateBox();
     return result;
 }
 

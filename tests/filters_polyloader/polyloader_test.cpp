@@ -155,6 +155,9 @@ TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {
     EXPECT_EQ(o->vertices.items[10].position.x, 1.0f);
     EXPECT_EQ(o->vertices.items[10].position.y, 5.0f);
     EXPECT_EQ(Faces(*o), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {9, 10, 11}, {9, 11, 12}}));
+    // The bounding box covers both layers' points.
+    EXPECT_EQ(std::vector<float>({o->boxMin.x, o->boxMin.y, o->boxMin.z}), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(std::vector<float>({o->boxMax.x, o->boxMax.y, o->boxMax.z}), (std::vector<float>{4.5f, 5, 2}));
 
     const std::unique_ptr<LwoObject> old = ReadLightWaveObject(QuadPentagonLwob());
     ASSERT_TRUE(old);
