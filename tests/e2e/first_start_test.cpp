@@ -4,6 +4,8 @@
 // what the first one left.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,10 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     const std::string problems = Problems(first, screen);
     EXPECT_TRUE(problems.empty()) << "first start:\n" << problems;
     EXPECT_TRUE(screen.Contains(s.WindowGeometry(s.MainWindow())));
+    // No bar asks Qt for a size it cannot have.
+    std::ifstream log(s.Folder() + "/quillon.log");
+    const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(output.find("Negative sizes"), std::string::npos) << output.substr(0, 2000);
     // An open folder of the toolbox keeps its rows inside the toolbox.
     for (const std::string folder : {"Modify...", "Select..."}) {
         const FrameDump now = s.WaitForSettled();

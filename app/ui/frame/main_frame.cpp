@@ -37,6 +37,7 @@
 #include "core/loader/menu_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/bar_layout.h"
+#include "ui/frame/window_placement.h"
 #include "ui/frame/frame_dump.h"
 #include "ui/view/qlm_view.h"
 #include "ui/frame/side_toolbox.h"
@@ -648,6 +649,19 @@ QRect CMainFrame::ScreenRoom() const {
     return shown->availableGeometry().marginsRemoved(frame);
 }
 
+void CMainFrame::ShowAtStart() {
+    const QRect room = ScreenRoom();
+    const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
+    // Qt keeps the rectangle a window had when it was maximized as its normal
+    // geometry: the saved one, so that it survives a session spent maximized.
+    setGeometry(saved ? FitRectInto(saved->normal, room) : room);
+    if (!saved || saved->maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        setGeometry(room);
+    }
+    show();
+}
+
 void CMainFrame::FitBarsToScreen() {
     // The plug-ins' bars scroll where their side cannot give them their
     // whole height; the toolbox and the numeric bars always stand whole.
@@ -827,6 +841,7 @@ bool CMainFrame::RunClose() {
     for (int k = 0; k < mainMenuProcs_.Count(); ++k)
         if (tMenuProc* proc = mainMenuProcs_.At(k)) CallMenuEntry(*proc, proc->unload, ql_suffix::Unload, params);
     SaveBarLayouts();
+    WriteWindowPlacement(profile_, {normalGeometry(), isMaximized()});
     MainLog("\n Saving Configuration...");
     SaveConfiguration();
     SaveRecentFiles();

@@ -154,9 +154,11 @@ public:
     // The program's profile.
     platform::Profile& AppProfile() { return profile_; }
     bool Shown() const { return shown_; }
-    // Sizes the window to its screen before it is first shown (a window
-    // manager may then maximise it).
-    void FitToScreen() { setGeometry(ScreenRoom()); }
+    // Shows the window for the first time where the profile's "Main Window"
+    // section left it, inside the screen; maximized and filling the screen
+    // (where a window manager may maximise it) when the profile says so or
+    // holds no placement.
+    void ShowAtStart();
 
     // ---- ISceneFrame / IDocumentFrame ----
     void SetPaneText(int pane, const char* text) override;

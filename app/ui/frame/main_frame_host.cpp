@@ -107,8 +107,7 @@ CProcsListSet* CMainFrameHost::EventLists() { return document_ ? document_->Scen
 
 void CMainFrameHost::ShowMaximized() {
     if (!frame_) return;
-    frame_->FitToScreen();
-    frame_->showMaximized();
+    frame_->ShowAtStart();
 }
 
 void CMainFrameHost::FinishStartup() {

@@ -2,6 +2,20 @@
 
 #include "dravel_ui/control_ids.h"
 
+namespace {
+
+// The title bar of a bar sitting in the host's container: nothing at all.
+// A plain widget has no size hint (-1, -1), which the dock's layout would
+// count as a title of height -1.
+class CNoTitleBar : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+}  // namespace
+
 CRollUpBar::CRollUpBar(QWidget* parent, int barId, const QString& title, QSize contentSize)
     : CRollUpBar(parent, barId, title, new QWidget, contentSize) {}
 
@@ -24,6 +38,6 @@ QWidget* CRollUpBar::Control(int id) const { return FindControl(content_, id); }
 void CRollUpBar::ToggleDocking() { setFloating(!isFloating()); }
 
 void CRollUpBar::SitInContainer() {
-    setTitleBarWidget(new QWidget(this));
+    setTitleBarWidget(new CNoTitleBar(this));
     setFeatures(QDockWidget::NoDockWidgetFeatures);
 }

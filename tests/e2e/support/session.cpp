@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -255,10 +256,14 @@ bool Session::Quit(std::chrono::milliseconds timeout) {
     if (!program_.Running()) return false;
     Focus(mainWindow_);
     Key("alt+x");
+    return WaitForExit(timeout);
+}
+
+bool Session::WaitForExit(std::chrono::milliseconds timeout) {
     const std::optional<int> status = program_.Wait(timeout);
     mainWindow_ = 0;
     if (!status) {
-        error_ = "the program did not end after Alt+X";
+        error_ = "the program did not end";
         program_.Kill();
         return false;
     }
@@ -329,6 +334,43 @@ Rect Session::WindowGeometry(unsigned long window) {
         if (key == "HEIGHT") r.h = value;
     }
     return r;
+}
+
+bool Session::Unmaximize(unsigned long window) {
+    if (!window || display_.empty()) return false;
+    xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t vert = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto id = static_cast<xcb_window_t>(window);
+    std::vector<xcb_atom_t> kept;
+    if (xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i)
+            if (atoms[i] != vert && atoms[i] != horz) kept.push_back(atoms[i]);
+        std::free(reply);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(kept.size()),
+                        kept.data());
+    // A round trip: the change has reached the server before the test goes on.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const bool ok = !xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    Pause(200);
+    return ok;
 }
 
 void Session::Focus(unsigned long window) {

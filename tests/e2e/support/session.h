@@ -80,6 +80,9 @@ public:
     bool Start(const std::vector<std::string>& arguments = {});
     // Alt+X, then waits for the program to end; true for exit status 0.
     bool Quit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Waits for the program to end after the test asked it to (File > Exit);
+    // true for exit status 0.
+    bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool Running();
 
     // ---- places ----
@@ -102,6 +105,11 @@ public:
     Rect WindowGeometry(unsigned long window);
     // Gives `window` the keyboard focus (there is no window manager).
     void Focus(unsigned long window);
+    // What a window manager does when the user restores a maximized window:
+    // takes the maximized states off the window's _NET_WM_STATE (the size
+    // and place are then the test's to set, with xdotool).  False when the
+    // display cannot be reached.
+    bool Unmaximize(unsigned long window);
 
     // ---- input ----
     void MoveMouse(int x, int y);

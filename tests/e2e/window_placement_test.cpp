@@ -1,0 +1,71 @@
+// The main window's size and place come back at the next start: the user
+// restores the maximized window, sizes and moves it, quits through the menu
+// and starts again on the same profile.  A profile written on a bigger
+// screen puts the window inside the screen it starts on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/support/session.h"
+#include "platform/profile.h"
+
+namespace {
+
+using e2e::FrameDump;
+using e2e::Rect;
+using e2e::ToString;
+
+// Without a window manager the window lands where it is put; a few pixels
+// leave room for one that adds a frame.
+bool Near(const Rect& a, const Rect& b, int slack = 4) {
+    return std::abs(a.x - b.x) <= slack && std::abs(a.y - b.y) <= slack && std::abs(a.w - b.w) <= slack &&
+           std::abs(a.h - b.h) <= slack;
+}
+
+TEST(WindowPlacement, TheNextStartRestoresTheSizeAndPlaceTheUserLeft) {
+    e2e::Session s({.screen = {1280, 1024}});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    ASSERT_TRUE(s.WaitForSettled().window.maximized) << s.Report();
+    const std::string window = std::to_string(s.MainWindow());
+    ASSERT_TRUE(s.Unmaximize(s.MainWindow()));
+    const Rect wanted{130, 70, 1000, 800};
+    ASSERT_EQ(s.RunTool({"xdotool", "windowsize", "--sync", window, std::to_string(wanted.w), std::to_string(wanted.h)}), 0);
+    ASSERT_EQ(s.RunTool({"xdotool", "windowmove", "--sync", window, std::to_string(wanted.x), std::to_string(wanted.y)}), 0);
+    const FrameDump moved =
+        s.WaitForDump([&](const FrameDump& d) { return !d.window.maximized && Near(d.window.rect, wanted, 0); });
+    ASSERT_TRUE(!moved.window.maximized && Near(moved.window.rect, wanted, 0)) << s.Report();
+    s.WaitForSettled();
+    ASSERT_TRUE(s.PickMenu("File", {"Exit"})) << s.Report();
+    ASSERT_TRUE(s.WaitForExit()) << s.Report();
+
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump again = s.WaitForSettled();
+    EXPECT_FALSE(again.window.maximized);
+    EXPECT_TRUE(Near(again.window.rect, wanted)) << ToString(again.window.rect) << " wanted " << ToString(wanted);
+    EXPECT_TRUE(Near(s.WindowGeometry(s.MainWindow()), wanted)) << ToString(s.WindowGeometry(s.MainWindow()));
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+TEST(WindowPlacement, APlaceFromABiggerScreenComesBackInsideThisOne) {
+    e2e::Session s({.screen = {1280, 1024}});
+    {
+        platform::Profile profile(s.ProfilePath());
+        for (const auto& [key, value] : {std::pair{"Left", -400}, {"Top", 300}, {"Width", 2500}, {"Height", 1900},
+                                         {"Maximized", 0}})
+            profile.WriteProfileInt("Main Window", key, value);
+        ASSERT_TRUE(profile.Flush());
+    }
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump d = s.WaitForSettled();
+    const Rect screen{0, 0, 1280, 1024};
+    EXPECT_FALSE(d.window.maximized);
+    EXPECT_TRUE(screen.Contains(d.window.rect)) << ToString(d.window.rect);
+    EXPECT_TRUE(screen.Contains(s.WindowGeometry(s.MainWindow()))) << ToString(s.WindowGeometry(s.MainWindow()));
+    // Fitted in, not shrunk to nothing: it fills the screen it had outgrown.
+    EXPECT_GE(d.window.rect.w, 1200);
+    EXPECT_GE(d.window.rect.h, 900);
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+}  // namespace
