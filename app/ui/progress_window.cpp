@@ -32,6 +32,7 @@ CProgressWindow::CProgressWindow() {
         dialog_.move(screen->availableGeometry().center() - dialog_.rect().center());
     dialog_.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    painted_.start();
 }
 
 CProgressWindow::~CProgressWindow() = default;
@@ -40,5 +41,10 @@ void CProgressWindow::SetLabel(int id, const std::string& text) {
     const auto it = labels_.find(id);
     if (it == labels_.end()) return;
     it->second->setText(QString::fromStdString(text));
+    // The search sets labels faster than a screen shows them: painting each
+    // text cost more than probing the plug-in.  The window is painted at
+    // most once a frame; a later text replaces an unpainted one.
+    if (painted_.isValid() && painted_.elapsed() < kPaintIntervalMs) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    painted_.start();
 }

@@ -2,6 +2,7 @@
 // the four labels the search rewrites (ids as object names).
 #pragma once
 #include <QDialog>
+#include <QElapsedTimer>
 #include <map>
 
 #include "core/plugins/progress.h"
@@ -15,6 +16,9 @@ public:
     void SetLabel(int id, const std::string& text) override;
 
 private:
+    static constexpr qint64 kPaintIntervalMs = 16;
+
     QDialog dialog_;
     std::map<int, QLabel*> labels_;
+    QElapsedTimer painted_;  // since the window was last painted
 };

@@ -85,6 +85,7 @@ sPlugin* CPluginManager::Plugin(int index) {
 void CPluginManager::AddPlugin(sPlugin& record) {
     plugins_.emplace_back();
     plugins_.back().Own(record);
+    nothingToStart_.push_back(false);
 }
 
 qlmVisualUpdatersDescriptor* CPluginManager::FindBuilder(DWORD id) const {
@@ -208,7 +209,10 @@ int CPluginManager::ProbePlugin(const std::string& folder, const std::string& fi
     }
     if (record.supports == 0) return reject("no kind of plug-in left to use");
 
+    const bool nothingToStart = record.dynamic && !(record.supports & SUP_SYSREQUESTS) &&
+                                !record.GetProc(ql_export::PluginSafeLoad);
     AddPlugin(record);
+    nothingToStart_.back() = nothingToStart;
     plugins_.back().Release(0);
     ++counts.accepted;
     return 1;
@@ -235,8 +239,9 @@ void CPluginManager::SafeLoadAll(tProcParams* params) {
     // right after its own start-up, so that a plug-in of any folder that
     // posts one of those codes from its PluginSafeLoad finds its server ready.
     for (const bool servers : {true, false}) {
-        for (sPlugin& record : plugins_) {
-            if (((record.supports & SUP_SYSREQUESTS) != 0) != servers) continue;
+        for (size_t i = 0; i < plugins_.size(); ++i) {
+            sPlugin& record = plugins_[i];
+            if (((record.supports & SUP_SYSREQUESTS) != 0) != servers || nothingToStart_[i]) continue;
             SafeLoad(record, params);
         }
     }

@@ -128,6 +128,10 @@ private:
     // The records come first so that they are destroyed last: descriptors
     // and handlers may point into plug-ins that are still loaded then.
     std::vector<sPlugin> plugins_;
+    // Per record: a dynamic plug-in the probe found with neither
+    // PluginSafeLoad nor request codes.  The start-up pass would load it
+    // only to call nothing, so it leaves it unloaded.
+    std::vector<bool> nothingToStart_;
     std::string lastRejection_;
     CRequestMap requests_;
     CDescriptorList<qlmVisualUpdatersDescriptor> builders_;

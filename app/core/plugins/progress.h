@@ -13,6 +13,6 @@ constexpr int PROGRESS_LABEL_LOADED = 1147;
 class IPluginProgress {
 public:
     virtual ~IPluginProgress() = default;
-    // Sets the text of one label and shows it at once.
+    // Sets the text of one label; the window shows it within a frame.
     virtual void SetLabel(int id, const std::string& text) = 0;
 };

@@ -1,5 +1,8 @@
 #include "ui/frame/main_frame_host.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "dravel/log.h"
 #include "fennick/gl_backend.h"
 #include "sdk/results.h"
@@ -25,8 +28,12 @@ std::unique_ptr<IPluginProgress> CMainFrameHost::CreateProgressWindow() {
 
 bool CMainFrameHost::CreateFrameAndDocument(CDirect3D& engine) {
     // The engine draws with OpenGL; without a usable context (no display)
-    // the frame runs on the engine's drawing-less backend.
-    InstallGLBackend(engine);
+    // the frame runs on the engine's drawing-less backend.  Its back buffer
+    // is the size of the frame, which is shown maximised: made at the
+    // screen's free room, it is not made again at the first show.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(640, 480);
+    InstallGLBackend(engine, room.width(), room.height());
     frame_ = std::make_unique<CMainFrame>(profile_, &engine);
     if (CQuillonApp* app = CQuillonApp::Instance()) frame_->SetLanguage(app->LanguageTable());
     if (!frame_->Create()) {

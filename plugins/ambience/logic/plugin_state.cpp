@@ -38,7 +38,9 @@ DWORD SafeLoad(tProcParams* params) {
     tEffects& e = Effects();
     MakeTexture(params, e.smokeTexture, 64, kSmokeTextureResource);
     MakeTexture(params, e.highlightTexture, 256, kHighlightTextureResource);
-    RestoreTextures(params);
+    // The device surfaces are made when a sprite is first drawn: uploading
+    // builds their mipmaps on the device, which on a software renderer
+    // compiles shaders before the main window can show.
     if (params->systemRequest) {
         int delay = kAnimationDelay;
         params->systemRequest(SR_ADD_PERIODIC, reinterpret_cast<uintptr_t>(&Animate), 0,

@@ -205,12 +205,25 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, quad, 4);
 }
 
+namespace {
+
+// A texture whose pixels are read but that has no surface on the device yet
+// gets one now.
+void EnsureSurface(tTextureBlock& block, tRenderDevice& device) {
+    if (block.pixels && !block.surface) RestoreTexture(&block, &device);
+}
+
+}  // namespace
+
 DWORD SmokeRender(tObject* object, qlmViewDescriptor* view) {
     if (!object && !view) return kSmokeIdentity;
     tRenderDevice* device = EditorDevice();
     if (!object || !view || !device || !object->AllowGenericEdit()) return 0;
     tEffects& effects = Effects();
-    if (const tSmokeMachine* m = FindEffectRecord(effects, object)) DrawSmoke(*device, effects, *m, *object, *view);
+    if (const tSmokeMachine* m = FindEffectRecord(effects, object)) {
+        EnsureSurface(effects.smokeTexture, *device);
+        DrawSmoke(*device, effects, *m, *object, *view);
+    }
     return 0;
 }
 
@@ -224,6 +237,7 @@ DWORD HighlightRender(tObject* object, qlmViewDescriptor* view) {
         object->SetMiscFlag(3, 0);
         return 0;
     }
+    EnsureSurface(effects.highlightTexture, *device);
     DrawHighlight(*device, effects, *h, *object, *view);
     return 0;
 }

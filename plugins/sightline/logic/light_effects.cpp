@@ -166,7 +166,7 @@ DWORD DummyLightRender(tObject* object, qlmViewDescriptor* view) {
         v.render = v.renderPost = v.renderWire = v.renderWirePost = nullptr;
         return 0;
     }
-    // A device made after the start has no surface of the glow yet.
+    // The glow gets its surface at its first draw on a device.
     tTextureBlock& glow = State().glow;
     if (!glow.surface && glow.pixels) RestoreTexture(&glow, e->device);
     Sprite sprite;

@@ -37,7 +37,10 @@ void Start(tProcParams* params, const platform::Profile& profile) {
     CDirect3D* engine = params && params->engine ? params->engine : CurrentState.params.engine;
     tProcParams texture = params ? *params : CurrentState.params;
     texture.engine = engine;
-    if (CreateGlowTexture(&texture, s.glow)) RestoreGlowTexture(s.glow, engine);
+    // Only the pixels now: the device surface is made when a glow is first
+    // drawn.  Uploading it here builds its mipmaps on the device, which on a
+    // software renderer compiles shaders before the main window can show.
+    CreateGlowTexture(&texture, s.glow);
     if (tSystemRequest request = HostRequest(params)) {
         int delay = 60;
         request(SR_ADD_PERIODIC, reinterpret_cast<uintptr_t>(&ClockTick), 0, reinterpret_cast<uintptr_t>(&delay), 0);
