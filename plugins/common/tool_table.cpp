@@ -47,6 +47,7 @@ DWORD FillProcCursors(const tToolTable& table, int i, qlmProcsSet* set) {
             set->cursorIdle = set->cursorLeft = k.plain;
             set->cursorIdleShift = set->cursorLeftShift = k.shift;
             set->cursorIdleCtrl = set->cursorLeftCtrl = k.ctrl;
+            if (c.idleCtrl) set->cursorIdleCtrl = LoadToolCursor(c.idleCtrl);
             break;
         }
         case tCursorKind::kRight: {

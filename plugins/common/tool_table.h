@@ -28,9 +28,15 @@ struct tProcCursors {
     int plain = 0;
     int shift = 0;  // 0: the plain one serves
     int ctrl = 0;   // 0: the plain one serves
+    int idleCtrl = 0;  // kLeft: the idle Ctrl slot alone gets this resource (0: as `ctrl`)
 };
 constexpr tProcCursors LeftCursors(int plain, int shift = 0, int ctrl = 0) {
     return {tCursorKind::kLeft, plain, shift, ctrl};
+}
+// Left-button cursors of one resource; idle with Ctrl held shows `idleCtrl`
+// (the click that finishes).
+constexpr tProcCursors LeftCursorsFinishOnCtrl(int plain, int idleCtrl) {
+    return {tCursorKind::kLeft, plain, 0, 0, idleCtrl};
 }
 constexpr tProcCursors RightCursors(int plain, int shift = 0, int ctrl = 0) {
     return {tCursorKind::kRight, plain, shift, ctrl};
