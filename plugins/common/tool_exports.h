@@ -17,6 +17,7 @@
 //   Cursors            CustomCursors from the row's cursors
 //   CustomCursors(fn)  CustomCursors calling NS::fn(set)
 //   Help               OnHelp showing the row's help box
+// A row may have no entries (its exports written by hand).
 //
 // The logic library builds its rows with QL_TOOL_ROW and the index of each
 // procedure, NS::proc::<prefix>, with QL_TOOL_INDEX; it defines the table as
@@ -92,6 +93,9 @@
 #define QLT_KIND_Cursors QLT_ROW_CURSORS, CustomCursors, ~
 #define QLT_KIND_CustomCursors(fn) QLT_CUSTOM_CURSORS, CustomCursors, fn
 #define QLT_KIND_Help QLT_ROW_HELP, OnHelp, ~
+#define QLT_KIND_ QLT_NOTHING, ~, ~  // a row without entries
+
+#define QLT_NOTHING(ns, p, suffix, fn)
 
 #define QLT_HANDLER(ns, p, suffix, fn)                                                                                 \
     QL_EXPORT DWORD p##suffix(tProcParams* params) { return ns::fn(params); }
