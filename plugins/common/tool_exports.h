@@ -14,6 +14,7 @@
 // one export named prefix + suffix:
 //   <Suffix>(fn)       a handler of the common shape, calling NS::fn(params);
 //                      Suffix is one of the handler, menu and resident suffixes
+//                      and the toolbar buttons' OnPreMode and OnPostMode
 //   Cursors            CustomCursors from the row's cursors
 //   CustomCursors(fn)  CustomCursors calling NS::fn(set)
 //   Help               OnHelp showing the row's help box
@@ -90,6 +91,8 @@
 #define QLT_KIND_Deactivate(fn) QLT_HANDLER, Deactivate, fn
 #define QLT_KIND_Pre(fn) QLT_HANDLER, Pre, fn
 #define QLT_KIND_Post(fn) QLT_HANDLER, Post, fn
+#define QLT_KIND_OnPreMode(fn) QLT_HANDLER, OnPreMode, fn    // toolbar buttons' own names
+#define QLT_KIND_OnPostMode(fn) QLT_HANDLER, OnPostMode, fn  // toolbar buttons' own names
 #define QLT_KIND_Cursors QLT_ROW_CURSORS, CustomCursors, ~
 #define QLT_KIND_CustomCursors(fn) QLT_CUSTOM_CURSORS, CustomCursors, fn
 #define QLT_KIND_Help QLT_ROW_HELP, OnHelp, ~
