@@ -17,11 +17,10 @@ QL_EXPORT DWORD OnLoadToolBar(DWORD index, QToolBar** out, QWidget* frame, QLMod
     return handykit::LoadToolBar(index, out, frame, module);
 }
 
-QL_EXPORT DWORD RectOnPreMode(tProcParams* p) { return handykit::RectOnPreMode(p); }
-QL_EXPORT DWORD CircOnPreMode(tProcParams* p) { return handykit::CircOnPreMode(p); }
-QL_EXPORT DWORD RectOnPostMode(tProcParams* p) { return handykit::OnPostMode(p); }
-QL_EXPORT DWORD CircOnPostMode(tProcParams* p) { return handykit::OnPostMode(p); }
+// ---- the toolbar's buttons ----
+HANDYKIT_TOOLS(QL_TOOL_EXPORTS, handykit)
 
+// ---- the easy selector's hooks (registered by address) ----
 QL_EXPORT DWORD EasySelectOnMouseMove(tProcParams* p) { return handykit::EasySelectOnMouseMove(p); }
 QL_EXPORT DWORD EasySelectOnLButtonDown(tProcParams* p) { return handykit::EasySelectOnLButtonDown(p); }
 QL_EXPORT DWORD EasySelectOnMouseMoveLBD(tProcParams* p) { return handykit::EasySelectOnMouseMoveLBD(p); }

@@ -1,6 +1,8 @@
 // The exports of primitives.qlp: probing answers, the menu command
 // "Geometry Bar...", the toolbar "Geometry" and the handlers of its six
-// creation tools, handing over to the logic library.
+// creation tools, emitted from the toolbar's rows.  The probing answers are
+// not rows of a table: the toolbar has no name and every index answers the
+// toolbar's tooltips as its comment.
 #include <QWidget>
 
 #include "platform/prompt.h"
@@ -41,27 +43,5 @@ QL_EXPORT DWORD GeometryBarActivate(tProcParams*) {
     return 0;
 }
 
-QL_EXPORT DWORD CubePreMode(tProcParams* p) { return pr::CubePreMode(p); }
-QL_EXPORT DWORD CubeOnLButtonDown(tProcParams* p) { return pr::CubeOnLButtonDown(p); }
-QL_EXPORT DWORD CubeOnMouseMove(tProcParams* p) { return pr::CubeOnMouseMove(p); }
-QL_EXPORT DWORD CubeOnRButtonDown(tProcParams* p) { return pr::CubePreMode(p); }
-QL_EXPORT DWORD SpherePreMode(tProcParams* p) { return pr::SpherePreMode(p); }
-QL_EXPORT DWORD SphereOnLButtonDown(tProcParams* p) { return pr::SphereOnLButtonDown(p); }
-QL_EXPORT DWORD SphereOnMouseMove(tProcParams* p) { return pr::RoundOnMouseMove(p); }
-QL_EXPORT DWORD SphereOnRButtonDown(tProcParams* p) { return pr::CubePreMode(p); }
-QL_EXPORT DWORD CylinderPreMode(tProcParams* p) { return pr::CylinderPreMode(p); }
-QL_EXPORT DWORD CylinderOnLButtonDown(tProcParams* p) { return pr::CylinderOnLButtonDown(p); }
-QL_EXPORT DWORD CylinderOnMouseMove(tProcParams* p) { return pr::RoundOnMouseMove(p); }
-QL_EXPORT DWORD CylinderOnRButtonDown(tProcParams* p) { return pr::CubePreMode(p); }
-QL_EXPORT DWORD ConePreMode(tProcParams* p) { return pr::ConePreMode(p); }
-QL_EXPORT DWORD ConeOnLButtonDown(tProcParams* p) { return pr::ConeOnLButtonDown(p); }
-QL_EXPORT DWORD ConeOnMouseMove(tProcParams* p) { return pr::RoundOnMouseMove(p); }
-QL_EXPORT DWORD ConeOnRButtonDown(tProcParams* p) { return pr::CubePreMode(p); }
-QL_EXPORT DWORD TorusPreMode(tProcParams* p) { return pr::TorusPreMode(p); }
-QL_EXPORT DWORD TorusOnLButtonDown(tProcParams* p) { return pr::TorusOnLButtonDown(p); }
-QL_EXPORT DWORD TorusOnMouseMove(tProcParams* p) { return pr::TorusOnMouseMove(p); }
-QL_EXPORT DWORD TorusOnRButtonDown(tProcParams* p) { return pr::CancelWithRedraw(p); }
-QL_EXPORT DWORD TubePreMode(tProcParams* p) { return pr::TubePreMode(p); }
-QL_EXPORT DWORD TubeOnLButtonDown(tProcParams* p) { return pr::TubeOnLButtonDown(p); }
-QL_EXPORT DWORD TubeOnMouseMove(tProcParams* p) { return pr::TubeOnMouseMove(p); }
-QL_EXPORT DWORD TubeOnRButtonDown(tProcParams* p) { return pr::CancelWithRedraw(p); }
+// ---- the toolbar's tools ----
+PRIMITIVES_TOOLS(QL_TOOL_EXPORTS, primitives)

@@ -1,7 +1,7 @@
 // The exports of texwrap.qlp: probing answers and the "Remapper..." command
-// of "&Tools\&UV Mapping", handing over to the logic library.
+// of "&Tools\&UV Mapping", its handlers emitted from its row.
 #include "sdk/plugin.h"
-#include "sdk/results.h"
+#include "texwrap/logic/procedures.h"
 #include "texwrap/logic/remapper_dlg.h"
 
 QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
@@ -10,7 +10,7 @@ QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }
 QL_EXPORT DWORD PlaceType(DWORD) { return PT_MAINMENU; }
 QL_EXPORT DWORD MenuItemType(DWORD) { return MI_COMMAND; }
-QL_EXPORT const char* GetMenuFolder(DWORD) { return "&Tools\\&UV Mapping"; }
-QL_EXPORT const char* GetProcName(DWORD) { return "Remapper..."; }
-QL_EXPORT DWORD RemapperOnLoad(tProcParams*) { return PR_MENU_ENABLED; }
-QL_EXPORT DWORD RemapperActivate(tProcParams* p) { return texwrap::RunRemapper(p); }
+QL_EXPORT const char* GetMenuFolder(DWORD) { return TEXWRAP_FOLDER; }
+QL_EXPORT const char* GetProcName(DWORD) { return TEXWRAP_NAME; }
+
+TEXWRAP_PROCS(QL_TOOL_EXPORTS, texwrap)

@@ -48,19 +48,14 @@ const toolcommon::tToolCursorResource kCursors[] = {
     {CUR_FIT, 15, 15, DrawFit},
 };
 
-struct tTool {
-    const char* name;
-    int cursor;  // 0: the arrow
-};
-const tTool kTools[kToolCount] = {
-    {"Zoom", CUR_ZOOM}, {"Pan", CUR_HAND}, {"Fit", CUR_FIT}, {"Scroll", 0}, {"BackImage", CUR_HAND},
-};
+constexpr toolcommon::tToolProc kTools[] = {CAMDECK_TOOLS(QL_TOOL_ROW, camdeck)};
+static_assert(sizeof kTools / sizeof kTools[0] == kToolCount);
 
 qlmProcsSet* MakeSet(int i, QLModule module) {
     auto* set = new qlmProcsSet{};
     set->leftModule = set->rightModule = module;
     set->alternate = i < 3 ? 1 : 0;
-    const std::string p = kTools[i].name;
+    const std::string p = kTools[i].prefix;
     using toolcommon::FindHandler;
     set->onLButtonDown = FindHandler(module, p, "OnLButtonDown");
     set->onLButtonUp = FindHandler(module, p, "OnLButtonUp");
@@ -72,7 +67,7 @@ qlmProcsSet* MakeSet(int i, QLModule module) {
     set->preMode = FindHandler(module, p, "OnPreMode");
     set->postMode = FindHandler(module, p, "OnPostMode");
     set->onKey = FindHandler(module, p, "OnKey");
-    QLCursor cursor = kTools[i].cursor ? toolcommon::LoadToolCursor(kTools[i].cursor) : nullptr;
+    QLCursor cursor = kTools[i].cursors.plain ? toolcommon::LoadToolCursor(kTools[i].cursors.plain) : nullptr;
     if (!cursor) cursor = hArrowCursor;
     set->cursorIdle = set->cursorIdleShift = set->cursorIdleCtrl = cursor;
     set->cursorRight = set->cursorRightShift = set->cursorRightCtrl = cursor;
@@ -81,7 +76,7 @@ qlmProcsSet* MakeSet(int i, QLModule module) {
 
 }  // namespace
 
-const char* ToolName(int index) { return index >= 0 && index < kToolCount ? kTools[index].name : nullptr; }
+const char* ToolName(int index) { return index >= 0 && index < kToolCount ? kTools[index].prefix : nullptr; }
 
 const char* ToolComment() {
     return "Zoom. Hold ALT and: left-click to ZoomIn, right-click to ZoomOut\n"

@@ -36,7 +36,6 @@ constexpr toolcommon::tToolCursorResource kResources[] = {
 
 }  // namespace
 
-const toolcommon::tToolCursorResource* CursorResources() { return kResources; }
-int CursorResourceCount() { return static_cast<int>(sizeof kResources / sizeof kResources[0]); }
+constinit const toolcommon::tToolCursorSet kCursorSet = {kResources, sizeof kResources / sizeof kResources[0]};
 
 }  // namespace curvework

@@ -17,7 +17,7 @@ namespace handykit {
 
 namespace {
 
-const char* const kButtonNames[2] = {"Rect", "Circ"};
+constexpr toolcommon::tToolProc kButtons[] = {HANDYKIT_TOOLS(QL_TOOL_ROW, handykit)};
 
 QPointer<QToolBar>& Kept() {
     static QPointer<QToolBar> bar;
@@ -28,7 +28,7 @@ qlmProcsSet* MakeSet(int i, QLModule module) {
     auto* set = new qlmProcsSet{};
     set->alternate = 0;
     set->leftModule = set->rightModule = module;
-    const std::string name = kButtonNames[i];
+    const std::string name = kButtons[i].prefix;
     set->preMode = toolcommon::FindHandler(module, name, "OnPreMode");
     set->postMode = toolcommon::FindHandler(module, name, "OnPostMode");
     return set;
@@ -56,7 +56,7 @@ DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
     QToolBar* bar = toolcommon::NewToolBar(frame, module, kToolbarTitle);
     if (!bar) return 0;
     for (int i = 0; i < 2; ++i)
-        toolcommon::AddToolButton(bar, kButtonNames[i], TOOL_BUTTON_FIRST_ID + i, MakeSet(i, module));
+        toolcommon::AddToolButton(bar, kButtons[i].name, TOOL_BUTTON_FIRST_ID + i, MakeSet(i, module));
     Kept() = bar;
     *out = bar;
     return 1;

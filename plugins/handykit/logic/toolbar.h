@@ -2,7 +2,18 @@
 // Circ (41), whose data are handler sets with only PreMode and PostMode.
 // The module keeps the bar it built, to pop a button out itself.
 #pragma once
+#include "common/tool_exports.h"
 #include "sdk/plugin.h"
+
+// The two buttons in their order: the export prefix their handler sets are
+// bound by and the handlers exported (see common/tool_exports.h).
+// clang-format off
+#define HANDYKIT_TOOLS(ROW, NS)                                                                                        \
+    ROW(NS, Rect, "Rect", nullptr, nullptr, toolcommon::tProcHelp{}, {},                                               \
+        OnPreMode(RectOnPreMode), OnPostMode(OnPostMode))                                                              \
+    ROW(NS, Circ, "Circ", nullptr, nullptr, toolcommon::tProcHelp{}, {},                                               \
+        OnPreMode(CircOnPreMode), OnPostMode(OnPostMode))
+// clang-format on
 
 namespace handykit {
 

@@ -23,14 +23,14 @@ struct tPickTool {
     int picks;            // 2 or 3
     int objectWord;       // scratch word of the picks' object
     int overlayWord;      // scratch word of the overlay request
-    const char* proc;     // procedure name (help box)
+    int row;              // the procedure's row in the table (help box)
     const char* drawName; // resident drawing procedure
     tProcedure draw;
     const char* undoName;
 };
 
-const tPickTool kLine = {2, 2, 3, "Line", kLineDrawingName, &LineDrawing, "Line align"};
-const tPickTool kPlane = {3, 3, 4, "Plane", kPlaneDrawingName, &PlaneDrawing, "Plane align"};
+const tPickTool kLine = {2, 2, 3, proc::Line, kLineDrawingName, &LineDrawing, "Line align"};
+const tPickTool kPlane = {3, 3, 4, proc::Plane, kPlaneDrawingName, &PlaneDrawing, "Plane align"};
 
 // Picks made in a step: ST_STEP1 one, ST_STEP2 two, ST_STEP3 three.
 int PicksMade(int state) { return state >= ST_STEP1 && state <= ST_STEP3 ? state - ST_STEP1 + 1 : 0; }
@@ -108,7 +108,7 @@ DWORD Apply(const tPickTool& t, tProcParams* p) {
     if (!o) {
         // The picks are gone (an undo or a deletion in between): pick again.
         CurrentState.SetState(ST_IDLE);
-        return ShowHelp(t.proc);
+        return toolcommon::ShowProcHelp(kProcTable, t.row);
     }
     tPOINT q[3];
     for (int k = 0; k < t.picks; ++k) q[k] = PickPosition(set, *o, k);
@@ -133,7 +133,7 @@ DWORD Click(const tPickTool& t, tProcParams* p) {
         return 0;
     }
     if (CurrentState.IsState(StepOf(t.picks))) return Apply(t, p);
-    return ShowHelp(t.proc);
+    return toolcommon::ShowProcHelp(kProcTable, t.row);
 }
 
 DWORD Move(const tPickTool& t, tProcParams* p) {

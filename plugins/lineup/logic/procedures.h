@@ -1,19 +1,39 @@
-// The lineup procedure table: names, hints and help texts of the four
-// alignment procedures, all in the tool-box folder "Modify...\Align...".
+// The lineup procedure table: one row per alignment procedure, all in the
+// tool-box folder "Modify...\Align...", with its name, hint, help and the
+// handlers it exports (see common/tool_exports.h).  No cursors of its own.
 #pragma once
-#include "sdk/types.h"
+#include "common/tool_exports.h"
+
+#define LINEUP_FOLDER "Modify...\\Align..."
+
+// clang-format off
+#define LINEUP_PROCS(ROW, NS)                                                                                          \
+    ROW(NS, Axis, "Axis", LINEUP_FOLDER,                                                                               \
+        "Aligns vertices to same value on desired axis. H,V,D,X,Y and Z are supported.", kAxisHelp, {},                \
+        OnLButtonDown(AxisClick), Help)                                                                                \
+    ROW(NS, Line, "Line", LINEUP_FOLDER,                                                                               \
+        "Aligns vertices to a specified line. Line is based on vertices. Hold CTRL and click to apply.",               \
+        kLineHelp, {},                                                                                                 \
+        OnLButtonDown(LineClick), OnMouseMove(LineMove), PreMode(LinePreMode), PostMode(LinePostMode), Help)           \
+    ROW(NS, Plane, "Plane", LINEUP_FOLDER,                                                                             \
+        "Aligns vertices to a specified plane. Plane is based on vertices. Hold CTRL and click to apply.",             \
+        kPlaneHelp, {},                                                                                                \
+        OnLButtonDown(PlaneClick), OnMouseMove(PlaneMove), PreMode(PlanePreMode), PostMode(PlanePostMode), Help)       \
+    ROW(NS, View, "View", LINEUP_FOLDER, "Aligns vertices to the plane of view.", kViewHelp, {},                       \
+        OnLButtonDown(ViewClick), Help)
+// clang-format on
 
 namespace lineup {
 
-constexpr int kProcCount = 4;
 constexpr DWORD kCapabilities = 0x106E107A;
 
-const char* ProcName(DWORD i);     // NULL past the table
-const char* ProcComment(DWORD i);  // NULL past the table
-const char* ProcFolder(DWORD i);   // never NULL
+// The index of each procedure in the table: lineup::proc::Axis, ...
+namespace proc {
+enum : int { LINEUP_PROCS(QL_TOOL_INDEX, lineup) kCount };
+}
 
-// The help box of a procedure: owned by the application's main window (no
-// owner without one), information icon.  Returns 0.
-DWORD ShowHelp(const char* proc);
+// All rows are offered; the folder is the same past them.  The help box is
+// shown with or without a main window and OnHelp returns 0.
+extern const toolcommon::tToolTable kProcTable;
 
 }  // namespace lineup

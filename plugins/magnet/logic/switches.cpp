@@ -71,4 +71,15 @@ DWORD SetDepthFlag(tKindFlag kind, bool on) {
     return 0;
 }
 
+DWORD SplineSnapOn(tProcParams* params) { return VertexKindOn(params, &tSnapFlags::spline); }
+DWORD SplineSnapOff(tProcParams* params) { return VertexKindOff(params, &tSnapFlags::spline); }
+DWORD VertSnapOn(tProcParams* params) { return VertexKindOn(params, &tSnapFlags::vertex); }
+DWORD VertSnapOff(tProcParams* params) { return VertexKindOff(params, &tSnapFlags::vertex); }
+DWORD EdgeSnapOn(tProcParams* params) { return VertexKindOn(params, &tSnapFlags::edge); }
+DWORD EdgeSnapOff(tProcParams* params) { return VertexKindOff(params, &tSnapFlags::edge); }
+DWORD Toggle3DOn(tProcParams*) { return SetDepthFlag(&tSnapFlags::threeD, true); }
+DWORD Toggle3DOff(tProcParams*) { return SetDepthFlag(&tSnapFlags::threeD, false); }
+DWORD ToggleNoZOn(tProcParams*) { return SetDepthFlag(&tSnapFlags::noDepth, true); }
+DWORD ToggleNoZOff(tProcParams*) { return SetDepthFlag(&tSnapFlags::noDepth, false); }
+
 }  // namespace magnet

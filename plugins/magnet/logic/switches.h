@@ -30,4 +30,16 @@ DWORD GridOff(tProcParams* params);
 // 3D and no-depth snapping only set or clear their flag.
 DWORD SetDepthFlag(tKindFlag kind, bool on);
 
+// The buttons' PreMode (on) and PostMode (off).
+DWORD SplineSnapOn(tProcParams* params);
+DWORD SplineSnapOff(tProcParams* params);
+DWORD VertSnapOn(tProcParams* params);
+DWORD VertSnapOff(tProcParams* params);
+DWORD EdgeSnapOn(tProcParams* params);
+DWORD EdgeSnapOff(tProcParams* params);
+DWORD Toggle3DOn(tProcParams* params);
+DWORD Toggle3DOff(tProcParams* params);
+DWORD ToggleNoZOn(tProcParams* params);
+DWORD ToggleNoZOff(tProcParams* params);
+
 }  // namespace magnet

@@ -10,20 +10,20 @@ namespace magnet {
 
 namespace {
 
-const char* const kButtons[kButtonCount] = {"SplineSnap", "VertSnap", "EdgeSnap", "GridSnap", "Toggle3D", "ToggleNoZ"};
-const char* const kTexts[kButtonCount] = {"Splines", "Vertices", "Edges", "Grid", "3D", "No Z"};
+constexpr toolcommon::tToolProc kButtons[] = {MAGNET_BUTTONS(QL_TOOL_ROW, magnet)};
+static_assert(sizeof kButtons / sizeof kButtons[0] == kButtonCount);
 
 qlmProcsSet* MakeSet(int i, QLModule module) {
     auto* set = new qlmProcsSet{};
     set->leftModule = set->rightModule = module;
-    set->preMode = toolcommon::FindHandler(module, kButtons[i], "OnPreMode");
-    set->postMode = toolcommon::FindHandler(module, kButtons[i], "OnPostMode");
+    set->preMode = toolcommon::FindHandler(module, kButtons[i].prefix, "OnPreMode");
+    set->postMode = toolcommon::FindHandler(module, kButtons[i].prefix, "OnPostMode");
     return set;
 }
 
 }  // namespace
 
-const char* ButtonName(int index) { return index >= 0 && index < kButtonCount ? kButtons[index] : nullptr; }
+const char* ButtonName(int index) { return index >= 0 && index < kButtonCount ? kButtons[index].prefix : nullptr; }
 
 const char* ButtonComment() {
     return "Snapping to splines' vertices\n"
@@ -41,7 +41,7 @@ DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
     int command = TOOL_BUTTON_FIRST_ID;
     for (int i = 0; i < kButtonCount; ++i) {
         if (i == 4) bar->addSeparator();
-        toolcommon::AddToolButton(bar, kTexts[i], command++, MakeSet(i, module));
+        toolcommon::AddToolButton(bar, kButtons[i].name, command++, MakeSet(i, module));
     }
     if (out) *out = bar;
     return 1;

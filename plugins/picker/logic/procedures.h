@@ -1,33 +1,61 @@
-// The picker's procedure table: names, hints, button kinds, help texts and
-// the cursors of each procedure.
+// The picker's procedure table: one row per selection procedure, all in the
+// tool-box folder "Select...", with its name, hint, help, cursors and the
+// handlers it exports (see common/tool_exports.h).
+//
+// Cursor resources (cursors.cpp): 101 to 103 region (plain, add, remove),
+// 104 to 106 pick (remove, add, plain).
 #pragma once
-#include "common/help_box.h"
-#include "common/tool_module.h"
-#include "sdk/procsset.h"
+#include "common/tool_exports.h"
+
+#define PICKER_FOLDER "Select..."
+#define PICKER_REGION_HINT "Right-Click and drag to select. Hold CTRL to deselect and/or SHIFT for andvanced select"
+
+// clang-format off
+#define PICKER_PROCS(ROW, NS)                                                                                          \
+    ROW(NS, Single, "Single", PICKER_FOLDER, "Right-Click to select or deselect single object, vertex or face",        \
+        kSingleHelp, toolcommon::RightCursors(106, 105, 104),                                                          \
+        OnRButtonDown(SingleOnRButtonDown), Cursors, Help)                                                             \
+    ROW(NS, Quadr, "Quadr", PICKER_FOLDER, PICKER_REGION_HINT, kQuadrHelp, toolcommon::RightCursors(101, 102, 103),    \
+        OnMouseMoveRBD(QuadrOnMouseMoveRBD), OnRButtonUp(QuadrOnRButtonUp), Cursors, Help)                             \
+    ROW(NS, Circle, "Circle", PICKER_FOLDER, PICKER_REGION_HINT, kCircleHelp,                                          \
+        toolcommon::RightCursors(101, 102, 103),                                                                       \
+        OnMouseMoveRBD(CircleOnMouseMoveRBD), OnRButtonUp(CircleOnRButtonUp), Cursors, Help)                           \
+    ROW(NS, Separated, "Separated", PICKER_FOLDER,                                                                     \
+        "Right-Click on vertex or face to select all nearest vertices or faces. Hold CTRL to deselect",                \
+        kSeparatedHelp, toolcommon::RightCursors(106, 105, 104),                                                       \
+        OnRButtonDown(SeparatedOnRButtonDown), Cursors, Help)                                                          \
+    ROW(NS, All, "All", PICKER_FOLDER, "Right-Click to select all objects, faces or vertices", kAllHelp,               \
+        toolcommon::RightCursors(106, 105, 104),                                                                       \
+        OnRButtonDown(AllOnRButtonDown), Cursors, Help)                                                                \
+    ROW(NS, None, "None", PICKER_FOLDER, "Right-Click to deselect all objects, faces or vertices", kNoneHelp,          \
+        toolcommon::RightCursors(106, 105, 104),                                                                       \
+        OnRButtonDown(NoneOnRButtonDown), Cursors, Help)                                                               \
+    ROW(NS, Invert, "Invert", PICKER_FOLDER, "Right-Click to invert selection", kInvertHelp,                           \
+        toolcommon::RightCursors(106, 105, 104),                                                                       \
+        OnRButtonDown(InvertOnRButtonDown), Cursors, Help)                                                             \
+    ROW(NS, ByMaterial, "By Material", PICKER_FOLDER, "Click the button to select faces by material",                  \
+        kByMaterialHelp, {},                                                                                           \
+        PreMode(ByMaterialPreMode), Help)                                                                              \
+    ROW(NS, UVMapped, "UV Mapped", PICKER_FOLDER, "Right-Click to select UV-mapped faces. Hold CTRL to deselect",      \
+        kUVMappedHelp, toolcommon::RightCursors(106, 105, 104),                                                        \
+        OnRButtonDown(UVMappedOnRButtonDown), Cursors, Help)
+// clang-format on
 
 namespace picker {
 
-constexpr int kProcCount = 9;
 constexpr DWORD kCapabilities = 0x106E107A;
-constexpr int kByMaterial = 7;  // the one push button
 
-const char* ProcName(DWORD i);     // NULL past the table
-const char* ProcComment(DWORD i);  // NULL past the table
-const char* ProcFolder(DWORD i);   // "Select..." for every index
+// The index of each procedure in the table: picker::proc::Single, ...
+namespace proc {
+enum : int { PICKER_PROCS(QL_TOOL_INDEX, picker) kCount };
+}
+
+// All rows are offered; the folder is the same past them.
+extern const toolcommon::tToolTable kProcTable;
+// The cursor resources, drawn in code (cursors.cpp).
+extern const toolcommon::tToolCursorSet kCursorSet;
+
+// "By Material" is the one push button (2); the others stay pressed.
 DWORD ButtonPressType(DWORD i);
-
-using tHelpText = toolcommon::tHelpText;
-// The help of a validated procedure name, NULL for none.
-const tHelpText* FindHelpText(const char* proc);
-// Shows it; the box's result, 0 for an unknown name or without a main window.
-DWORD ShowHelp(const char* proc);
-
-// The cursor resources 101 to 106, drawn in code.
-const toolcommon::tToolCursorResource* CursorResources();
-int CursorResourceCount();
-// Fills the idle and right-button cursors of the procedure's set; nothing
-// with a NULL set, an unknown name, or before the module is recorded.
-// Returns 0.
-DWORD FillProcCursors(const char* proc, qlmProcsSet* set);
 
 }  // namespace picker

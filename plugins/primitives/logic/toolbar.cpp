@@ -14,8 +14,8 @@ namespace primitives {
 
 namespace {
 
-const char* const kNames[kToolButtons] = {"Cube", "Sphere", "Cylinder", "Cone",
-                                          "Torus", "Tube", "Capsule", "PatchedBox"};
+constexpr toolcommon::tToolProc kButtons[] = {PRIMITIVES_TOOLS(QL_TOOL_ROW, primitives)};
+static_assert(sizeof kButtons / sizeof kButtons[0] == kToolButtons);
 
 // A cross hair with a small box at its lower right: the point a click fixes.
 void DrawCreate(toolcommon::tCursorCanvas& c) {
@@ -32,7 +32,7 @@ qlmProcsSet* MakeSet(int i, QLModule module, QLCursor cursor) {
     using toolcommon::FindHandler;
     auto* set = new qlmProcsSet{};
     set->leftModule = set->rightModule = module;
-    const char* p = kNames[i];
+    const char* p = kButtons[i].prefix;
     set->onLButtonDown = FindHandler(module, p, "OnLButtonDown");
     set->onLButtonUp = FindHandler(module, p, "OnLButtonUp");
     set->onMouseMove = FindHandler(module, p, "OnMouseMove");
@@ -49,7 +49,7 @@ qlmProcsSet* MakeSet(int i, QLModule module, QLCursor cursor) {
 
 }  // namespace
 
-const char* ToolName(int index) { return index >= 0 && index < kToolButtons ? kNames[index] : nullptr; }
+const char* ToolName(int index) { return index >= 0 && index < kToolButtons ? kButtons[index].prefix : nullptr; }
 
 const char* ToolComment() { return "Cube\nSphere\nCylinder\nCone\nTorus\nTube\nCapsule\nPatched Box\n"; }
 
@@ -65,7 +65,7 @@ DWORD LoadToolBar(DWORD, QToolBar** out, QWidget* frame, QLModule module) {
     for (int i = 0; i < kToolButtons; ++i) {
         const bool shown = i < count && (settings.mask & kToolMask & (1u << i));
         qlmProcsSet* set = shown ? MakeSet(i, module, cursor) : nullptr;
-        QAction* action = toolcommon::AddToolButton(bar, kNames[i], TOOL_BUTTON_FIRST_ID + i, set);
+        QAction* action = toolcommon::AddToolButton(bar, kButtons[i].name, TOOL_BUTTON_FIRST_ID + i, set);
         action->setVisible(shown);
     }
     if (out) *out = bar;

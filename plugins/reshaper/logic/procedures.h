@@ -1,44 +1,96 @@
-// The reshaper's procedure table: names, tool-box folders and hints, the help
-// texts and the cursors of each procedure.
+// The reshaper's procedure table: one row per procedure, in the order the
+// host is offered them, with its name, tool-box folder, hint, help, cursors
+// and the handlers it exports (see common/tool_exports.h).
 //
-// The table lists all eighteen procedures of the plug-in in their fixed
-// order; the host is offered the first kProcsAvailable of them (all).  The
-// folder of an index follows from the index alone (also past the table).
+// Cursor resources (cursors.cpp): 101 pick, 102 pointer with a cube (Shift),
+// 106 scale, 107 typed value (Ctrl), 108 tool click, 109 move, 110 rotate.
 #pragma once
-#include "common/help_box.h"
-#include "common/tool_module.h"
-#include "sdk/procsset.h"
+#include "common/tool_exports.h"
+
+#define RESHAPER_MODIFY "Modify..."
+#define RESHAPER_NORMALS "Surface...\\Normals..."
+#define RESHAPER_MAPPING "Surface...\\Mapping..."
+
+// clang-format off
+#define RESHAPER_PROCS(ROW, NS)                                                                                        \
+    ROW(NS, Move, "Move", RESHAPER_MODIFY, "Click and drag to Move", kMoveHelp,                                        \
+        toolcommon::LeftCursors(109),                                                                                  \
+        OnLButtonDown(MoveButtonDown), OnMouseMoveLBD(MoveDrag), OnLButtonUp(MoveButtonUp), PostMode(MoveLeave),       \
+        Cursors, Help)                                                                                                 \
+    ROW(NS, Rotate, "Rotate", RESHAPER_MODIFY, "Click and drag to Rotate", kRotateHelp,                                \
+        toolcommon::LeftCursors(110, 0, 107),                                                                          \
+        PreMode(RotateStart), OnLButtonDown(RotateButtonDown), OnMouseMoveLBD(RotateDrag),                             \
+        OnLButtonUp(RotateButtonUp), Cursors, Help)                                                                    \
+    ROW(NS, Scale, "Scale", RESHAPER_MODIFY, "Click and drag to Scale. Hold SHIFT for 3D scale", kScaleHelp,           \
+        toolcommon::LeftCursors(106, 0, 107),                                                                          \
+        PreMode(ScaleStart), OnLButtonDown(ScaleButtonDown), OnMouseMoveLBD(ScaleDrag),                                \
+        OnLButtonUp(ScaleButtonUp), Cursors, Help)                                                                     \
+    ROW(NS, Mirror, "Mirror", RESHAPER_MODIFY, "Click to Mirror", kMirrorHelp,                                         \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(MirrorClick), Cursors, Help)                                                                     \
+    ROW(NS, Break, "Break", RESHAPER_MODIFY,                                                                           \
+        "Click to Break Vertices, Faces or Edges. Hold SHIFT key down to break Edges or Faces exactly in the middle.", \
+        kBreakHelp, toolcommon::LeftCursors(108),                                                                      \
+        PreMode(BreakStart), OnLButtonDown(BreakClick), Cursors, Help)                                                 \
+    ROW(NS, Reorient, "Reorient", RESHAPER_MODIFY,                                                                     \
+        "Click to Reorient. Hold CTRL to flip normals. Can reorient edges as well.", kReorientHelp,                    \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(ReorientClick), Cursors, Help)                                                                   \
+    ROW(NS, Delete, "Delete", RESHAPER_MODIFY, "Click to Delete.", kDeleteHelp,                                        \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(DeleteClick), Cursors, Help)                                                                     \
+    ROW(NS, Normalize, "Normalize", RESHAPER_NORMALS, "Click on vertex to normalize its normal", kNormalizeHelp,       \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(NormalizeClick), Cursors, Help)                                                                  \
+    ROW(NS, Rotation, "Rotation", RESHAPER_NORMALS, "Click and drag mouse up or down to rotate normal",                \
+        kRotationHelp, toolcommon::LeftCursors(110, 0, 107),                                                           \
+        PreMode(RotateStart), OnLButtonDown(RotationButtonDown), OnMouseMoveLBD(RotationDrag),                         \
+        OnLButtonUp(RotationButtonUp), Cursors, Help)                                                                  \
+    ROW(NS, Scaleing, "Scaleing", RESHAPER_NORMALS, "Click and drag mouse up or down to scale normal",                 \
+        kScaleingHelp, toolcommon::LeftCursors(108),                                                                   \
+        OnLButtonDown(ScaleingButtonDown), OnMouseMoveLBD(ScaleingDrag), OnLButtonUp(ScaleingButtonUp),                \
+        Cursors, Help)                                                                                                 \
+    ROW(NS, Flip, "Flip", RESHAPER_NORMALS, "Click on vertex to flip its normal. Hold CTRL for non-3D flipping",       \
+        kFlipHelp, toolcommon::LeftCursors(108),                                                                       \
+        OnLButtonDown(FlipClick), Cursors, Help)                                                                       \
+    ROW(NS, Calculate, "Calculate", RESHAPER_NORMALS,                                                                  \
+        "Click on vertex to calculate its normal. Hold CTRL for extended calculation", kCalculateHelp,                 \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(CalculateClick), Cursors, Help)                                                                  \
+    ROW(NS, Projection, "Projection", RESHAPER_NORMALS,                                                                \
+        "Projects normal outfrom the axis center. Hold CTRL for parallel and SHIFT for 3D projection",                 \
+        kProjectionHelp, toolcommon::LeftCursors(108, 102),                                                            \
+        PreMode(ProjectionStart), OnLButtonDown(ProjectionClick), Cursors, Help)                                       \
+    ROW(NS, ByGismo, "By Gismo", RESHAPER_NORMALS, "Projects normal using normals of specifyed Gismo object.",         \
+        kByGismoHelp, toolcommon::LeftCursors(108, 102, 101),                                                          \
+        PreMode(ByGismoStart), PostMode(ByGismoLeave), OnLButtonDown(ByGismoClick), Cursors, Help)                     \
+    ROW(NS, AssignUV, "Assign UV", RESHAPER_MAPPING,                                                                   \
+        "Click on face in the view to locate the face on the map, like it is in the view %). Hold SHIFT for FACE-MAP mode", \
+        kAssignUVHelp, toolcommon::LeftCursors(108),                                                                   \
+        PreMode(MappingStart), OnLButtonDown(AssignUVClick), Cursors, Help)                                            \
+    ROW(NS, ResetUV, "Reset UV", RESHAPER_MAPPING, "Click on face to reset mapping", kResetUVHelp,                     \
+        toolcommon::LeftCursors(108),                                                                                  \
+        PreMode(MappingStart), OnLButtonDown(ResetUVClick), Cursors, Help)                                             \
+    ROW(NS, FlipUV, "Flip UV", RESHAPER_MAPPING, "Click on face to flip mapping", kFlipUVHelp,                         \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(FlipUVClick), Cursors, Help)                                                                     \
+    ROW(NS, RotateUV, "Rotate UV", RESHAPER_MAPPING, "Click on face to rotate mapping", kRotateUVHelp,                 \
+        toolcommon::LeftCursors(108),                                                                                  \
+        OnLButtonDown(RotateUVClick), Cursors, Help)
+// clang-format on
 
 namespace reshaper {
 
-constexpr int kProcCount = 18;
-constexpr int kProcsAvailable = kProcCount;
-
 constexpr DWORD kCapabilities = 0x106E107A;
 
-const char* ProcName(DWORD i);     // NULL past the offered procedures
-const char* ProcComment(DWORD i);  // NULL past the offered procedures
-const char* ProcFolder(DWORD i);   // never NULL
+// The index of each procedure in the table: reshaper::proc::Move, ...
+namespace proc {
+enum : int { RESHAPER_PROCS(QL_TOOL_INDEX, reshaper) kCount };
+}
 
-using tHelpText = toolcommon::tHelpText;
-// The help text of a validated procedure name, NULL for none.
-const tHelpText* FindHelpText(const char* proc);
-
-// The cursor resources, drawn in code (ids 101, 102, 106 to 110).
-const toolcommon::tToolCursorResource* CursorResources();
-int CursorResourceCount();
-
-// The cursors of a procedure: plain, Shift and Ctrl resource ids (0 = the
-// plain one serves).
-struct tProcCursors {
-    const char* proc;
-    int plain;
-    int shift;
-    int ctrl;
-};
-const tProcCursors* FindProcCursors(const char* proc);
-// Fills the idle and left-button cursor slots of `set` for the procedure;
-// nothing with a NULL set or before the module is recorded.  Returns 0.
-DWORD FillProcCursors(const char* proc, qlmProcsSet* set);
+// All rows are offered; past them the folder stays the mapping one.
+extern const toolcommon::tToolTable kProcTable;
+// The cursor resources, drawn in code (cursors.cpp).
+extern const toolcommon::tToolCursorSet kCursorSet;
 
 }  // namespace reshaper

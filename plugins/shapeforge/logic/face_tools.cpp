@@ -189,6 +189,10 @@ DWORD FaceToolClick(tProcParams* p, tFaceChain chain) {
     return r;
 }
 
+DWORD SingleClick(tProcParams* p) { return FaceToolClick(p, tFaceChain::Single); }
+DWORD StripClick(tProcParams* p) { return FaceToolClick(p, tFaceChain::Strip); }
+DWORD FanClick(tProcParams* p) { return FaceToolClick(p, tFaceChain::Fan); }
+
 DWORD FaceToolMove(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
     if (!ev.set || !ev.view || !p->mousePoint || !CurrentState.IsLevel(LV_VERTICES)) return 0;

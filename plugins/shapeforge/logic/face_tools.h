@@ -15,6 +15,10 @@ enum class tFaceChain { Single, Strip, Fan };
 
 DWORD FaceToolStart(tProcParams* p);
 DWORD FaceToolClick(tProcParams* p, tFaceChain chain);
+// The click of each chain (the procedures' OnLButtonDown).
+DWORD SingleClick(tProcParams* p);
+DWORD StripClick(tProcParams* p);
+DWORD FanClick(tProcParams* p);
 DWORD FaceToolMove(tProcParams* p);
 // The tool is left: an unfinished face is withdrawn as a Ctrl click does.
 DWORD FaceToolLeave(tProcParams* p);
