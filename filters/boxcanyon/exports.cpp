@@ -11,11 +11,16 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Invictus SCX (*.scx)|*.scx|", "scx")
 
 namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 // The texture list beside the file: its name with ".tex" for the
 // extension, found whatever the case of its letters.
@@ -27,28 +32,38 @@ std::optional<std::vector<std::string>> ReadTextureList(const std::string& path)
     return scx::ParseTextureList(text);
 }
 
-}  // namespace
-
-// One file per batch: the result 3 ends a multi-file import after it.
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadFilterFile(path, bytes))
-        return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONERROR));
-    // The file is read whole first, so a refused one shows only its refusal.
-    const scx::ReadResult read = scx::ReadScx(bytes);
+// The file is read whole first, so a refused one shows only its refusal.
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, scx::File& file) {
+    scx::ReadResult read = scx::ReadScx(bytes);
     if (!read.ok) {
-        ShowFilterError(frame, read.what.c_str(), read.why.c_str(), MB_ICONERROR);
+        ShowFilterError(call.frame, read.what.c_str(), read.why.c_str(), MB_ICONERROR);
         return 0;
     }
-    if (!objects || !engine) return 0;
-    const std::optional<std::vector<std::string>> textures = ReadTextureList(path);
+    file = std::move(read.file);
+    return kGoOn;
+}
+
+// One file per batch: the result 3 ends a multi-file import after it.
+DWORD ToScene(const Call& call, scx::File& file) {
+    const std::optional<std::vector<std::string>> textures = ReadTextureList(call.path);
     if (!textures)
-        ShowFilterError(frame, "Can't open tex file, textures won't be loaded",
+        ShowFilterError(call.frame, "Can't open tex file, textures won't be loaded",
                         "file missing, interlocked or share violation", MB_ICONERROR);
-    const auto warnings = boxcanyon::AddImportedFile(read.file, textures.value_or(std::vector<std::string>{}),
-                                                     std::string(GetFileNamePart(path)), *objects, *engine);
-    for (const boxcanyon::Warning& w : warnings) ShowFilterError(frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
+    const auto warnings = boxcanyon::AddImportedFile(file, textures.value_or(std::vector<std::string>{}),
+                                                     std::string(GetFileNamePart(call.path)), *call.objects,
+                                                     *call.engine);
+    for (const boxcanyon::Warning& w : warnings)
+        ShowFilterError(call.frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
     return 3;
 }
+
+const filterkit::ImportFormat<scx::File> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)

@@ -6,20 +6,21 @@
 #include "chunkmesh/chunk3ds_writer.h"
 #include "chunkmesh/scene_adapter.h"
 #include "chunkmesh/warning_dialog.h"
-#include "dravel/atomic_file.h"
-#include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
-#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "3D Studio files (*.3ds)|*.3ds|", "3ds")
 
 namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 constexpr const char* kCannotRead = "Can not read the specified file";
 
@@ -31,16 +32,14 @@ std::string SkippedText(const std::vector<std::string>& skipped) {
     return text;
 }
 
-}  // namespace
+// A file read, with the entries left out of it.
+struct Read {
+    chunk3ds::File file;
+    std::vector<std::string> skipped;
+};
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        AskFilterError(frame, "Can not open the specified file", "invalid file attributes", MB_ICONEXCLAMATION);
-        return 0;
-    }
+Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
+    QWidget* frame = call.frame;
     auto askVersion = [frame](int) {
         const char* why = "wrong version number.\nThe filter might try to import the meshes anyway.\nWant to continue?";
         return AskFilterError(frame, kCannotRead, why, MB_ICONQUESTION | MB_YESNO) == IDYES;
@@ -52,36 +51,58 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return 0;
     }
     for (const std::string& note : read.notes) platform::appMessageBox(note.c_str());
-    if (!objects || !engine) return 0;
-    AddFileFolderToTexturePaths(engine, path);
-    chunkmesh::AddImportedScene(read.file, *objects, *engine);
-    if (!read.skipped.empty()) {
-        const std::string why = SkippedText(read.skipped);
-        AskFilterError(frame, "Damaged parts of the file were left out", why.c_str(), MB_ICONEXCLAMATION);
+    out.file = std::move(read.file);
+    out.skipped = std::move(read.skipped);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, Read& in) {
+    AddFileFolderToTexturePaths(call.engine, call.path);
+    chunkmesh::AddImportedScene(in.file, *call.objects, *call.engine);
+    if (!in.skipped.empty()) {
+        const std::string why = SkippedText(in.skipped);
+        AskFilterError(call.frame, "Damaged parts of the file were left out", why.c_str(), MB_ICONEXCLAMATION);
     }
     return 1;
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
+// A file to write, with the warnings shown once it is written.
+struct Written {
     chunk3ds::File file;
     std::vector<std::string> warnings;
-    std::string error;
-    std::vector<uint8_t> bytes;
-    if (!chunkmesh::BuildExportFile(*objects, *engine, file, warnings, error) ||
-        !chunk3ds::WriteChunkFile(file, bytes, error)) {
-        AskFilterError(frame, "Can not write the specified file", error.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    // The old file stays whole until the new one is completely on disk.
-    std::string writeError;
-    if (!WriteFileAtomically(path, bytes, writeError)) {
-        AskFilterError(frame, "Error rewriting file", WriteFailureReason("Invalid Attributes?", writeError).c_str(),
-                       MB_ICONEXCLAMATION);
-        return 0;
-    }
-    if (!warnings.empty()) chunkmesh::ShowChunkWarnings(frame, warnings);
+};
+
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    return chunkmesh::BuildExportFile(*call.objects, *call.engine, out.file, out.warnings, error);
+}
+
+bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return chunk3ds::WriteChunkFile(out.file, bytes, error);
+}
+
+DWORD Finish(const Call& call, const Written& out) {
+    if (!out.warnings.empty()) chunkmesh::ShowChunkWarnings(call.frame, out.warnings);
     return 1;
 }
+
+const filterkit::ImportFormat<Read> kImport{
+    .box = AskFilterError,
+    .cannotOpen = {"Can not open the specified file", "invalid file attributes", MB_ICONEXCLAMATION},
+    .read = ReadFile,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = AskFilterError,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can not write the specified file", "", MB_ICONEXCLAMATION},
+    .cannotSave = {"Error rewriting file", "Invalid Attributes?", MB_ICONEXCLAMATION},
+    .systemReason = true,
+    .finish = Finish,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace citypsd {
 
 struct CityFile {
@@ -23,11 +25,7 @@ struct CityFile {
     std::vector<std::vector<int>> polygons;  // vertex indices, each below vertices.size()
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;  // why the file was refused
-    CityFile file;
-};
+using ReadResult = filterkit::ReadResult<CityFile>;
 
 ReadResult ReadCityFile(std::span<const uint8_t> bytes);
 

@@ -4,19 +4,21 @@
 
 #include "citylayout/city_psd.h"
 #include "citylayout/scene_adapter.h"
-#include "dravel/atomic_file.h"
-#include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 Cities (*.psd)|*.psd|", "psd")
 
 namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kOpenWhy = "invalid file attributes or share violation.";
@@ -27,30 +29,48 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return DWORD(ShowFilterError(frame, kCannotOpen, kOpenWhy, MB_ICONERROR));
-    const citypsd::ReadResult read = citypsd::ReadCityFile(bytes);
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, citypsd::CityFile& file) {
+    citypsd::ReadResult read = citypsd::ReadCityFile(bytes);
     if (!read.ok) {
         const std::string why = "a damaged file: " + read.error;
-        return DWORD(ShowFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
+        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
     }
-    if (!objects || !engine) return 0;
-    citylayout::AddCityMaterials(read.file, *engine);
-    HandOverObject(objects, citylayout::BuildCityObject(read.file, FileName(path)));
+    file = std::move(read.file);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, citypsd::CityFile& file) {
+    citylayout::AddCityMaterials(file, *call.engine);
+    HandOverObject(call.objects, citylayout::BuildCityObject(file, FileName(call.path)));
     return 1;
 }
 
-// Writes an empty file.
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest,
-                       QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::string error;
-    if (!WriteFileAtomically(path, std::string(), error))
-        return DWORD(ShowFilterError(frame, kCannotOpen, kOpenWhy, MB_ICONERROR));
-    return 0;
+// Export writes an empty file.
+struct Nothing {};
+
+bool FromScene(const Call&, Nothing&, std::string&) { return true; }
+bool Write(const Call&, const Nothing&, std::vector<uint8_t>& bytes, std::string&) {
+    bytes.clear();
+    return true;
 }
+
+const filterkit::ImportFormat<citypsd::CityFile> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {kCannotOpen, kOpenWhy, MB_ICONERROR},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Nothing> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotSave = {kCannotOpen, kOpenWhy, MB_ICONERROR},
+    .done = 0,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

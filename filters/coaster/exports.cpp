@@ -1,7 +1,5 @@
 // coaster.qlf: imports and exports Ultimate Ride mesh files, and writes one
 // file per object for the multiple-file export.
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -9,7 +7,6 @@
 #include "coaster/ride_reader.h"
 #include "coaster/ride_writer.h"
 #include "coaster/scene_adapter.h"
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/object.h"
 #include "dravel/objectset.h"
@@ -17,9 +14,10 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
+#include "filtercommon/text.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1,
                  "Ultimate Ride (*.mx;*.mhx;*.mha;*.jnx;*.jna)|*.mx;*.mhx;*.mha;*.jnx;*.jna|",
@@ -45,12 +43,6 @@ struct ModuleState {
 ModuleState gState;
 
 uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
-std::string LastThreeLower(const std::string& path) {
-    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return tail;
-}
 
 // The objects the Export command writes: the selected visible ones in set
 // order, unselected as they are taken.  In hierarchy mode an object with an
@@ -85,57 +77,93 @@ bool WriteRoots(const std::vector<const tObject*>& roots, const CDirect3D& engin
 
 }  // namespace
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return DWORD(ShowFilterError(frame, "Can't open file", "Sharing violation", MB_ICONHAND));
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, ridefile::Model& model) {
     ridefile::ReadResult read = ridefile::ReadRideFile(bytes);
     if (read.status == ridefile::ReadResult::notRideFile)
-        return DWORD(ShowFilterError(frame, "Invalid file signature", "Wrong file", MB_ICONHAND));
-    ridefile::Model model;
+        return DWORD(ShowFilterError(call.frame, "Invalid file signature", "Wrong file", MB_ICONHAND));
     std::string error = read.error;
     if (read.status != ridefile::ReadResult::ok || !ridefile::BuildRideModel(read.file, model, error))
-        return DWORD(ShowFilterError(frame, "The file is damaged", error.c_str(), MB_ICONHAND));
+        return DWORD(ShowFilterError(call.frame, "The file is damaged", error.c_str(), MB_ICONHAND));
     // Levels that ended at a placeholder size: the rest of the file was still read.
     for (int i = 0; i < read.brokenLevels; ++i)
         ShowFilterError(nullptr, "coasterData.Chunk.m_nSize == -1", "Invalid file", 0);
-    if (!objects || !engine) return 0;
-    gState.importRequest = request;
-    coaster::AddRideModel(model, *objects, *engine, [objects](const char* child, const char* parent) {
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, ridefile::Model& model) {
+    tObjectSet* objects = call.objects;
+    gState.importRequest = call.request;
+    coaster::AddRideModel(model, *objects, *call.engine, [objects](const char* child, const char* parent) {
         if (gState.importRequest)
             gState.importRequest(SR_HIER_SET_PARENT, Word(objects), 0, Word(child), Word(parent));
     });
     return kImportDone;
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    const std::string tail = LastThreeLower(path);
-    if (tail != ".mx" && tail != "mhx")
-        return DWORD(ShowFilterError(frame, "Unsupported export format. \".mx\" and \".mhx\" are the only supported.",
+// What Export writes: the chosen roots, in the mode the name asks for.
+struct Written {
+    std::vector<const tObject*> roots;
+    coaster::ExportSettings settings{};
+};
+
+// ".mx" writes one object's mesh, ".mhx" a scene below its root.
+Outcome Prepare(Call& call, Written&) {
+    const bool meshOnly = filterkit::EndsWithNoCase(call.path, ".mx");
+    if (!meshOnly && !filterkit::EndsWithNoCase(call.path, "mhx"))
+        return DWORD(ShowFilterError(call.frame,
+                                     "Unsupported export format. \".mx\" and \".mhx\" are the only supported.",
                                      "Wrong file extenstion", MB_ICONHAND));
-    if (!objects || !engine) return 0;
-    gState.meshOnly = tail == ".mx";
-    gState.exportRequest = request;
-    gState.exportObjects = objects;
-    if (request) {
+    if (!call.objects || !call.engine) return 0;
+    gState.meshOnly = meshOnly;
+    gState.exportRequest = call.request;
+    gState.exportObjects = call.objects;
+    if (call.request) {
         const char* prompt = gState.meshOnly ? "Select ONE object for exporting." : "Select root of scene for exporting.";
         // A cancelled choice leaves the file as it was.
-        if (request(SR_SELECT_OBJECTS, Word(objects), Word(prompt), 0, 0) == IDCANCEL) return 0;
+        if (call.request(SR_SELECT_OBJECTS, Word(call.objects), Word(prompt), 0, 0) == IDCANCEL) return 0;
     }
-    const coaster::ExportSettings settings{gState.meshOnly, objects, request};
-    const std::vector<const tObject*> roots = TakeExportRoots(*objects, gState.meshOnly, request);
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!roots.empty() && !WriteRoots(roots, *engine, settings, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can't write file", error.c_str(), MB_ICONHAND));
-    // The old file stays whole until the new one is completely on disk.
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can't open file", "Sharing violation", MB_ICONHAND));
-    return kExportDone;
+    return kGoOn;
 }
+
+bool FromScene(const Call& call, Written& out, std::string&) {
+    out.settings = coaster::ExportSettings{gState.meshOnly, call.objects, call.request};
+    out.roots = TakeExportRoots(*call.objects, gState.meshOnly, call.request);
+    return true;
+}
+
+// No root chosen: the file is emptied.
+bool Write(const Call& call, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return out.roots.empty() || WriteRoots(out.roots, *call.engine, out.settings, bytes, error);
+}
+
+const filterkit::ImportFormat<ridefile::Model> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {"Can't open file", "Sharing violation", MB_ICONHAND},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can't write file", "", MB_ICONHAND},
+    .cannotSave = {"Can't open file", "Sharing violation", MB_ICONHAND},
+    .done = kExportDone,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 // ---- multiple-file export ----
 

@@ -6,26 +6,43 @@
 #include "coupe/scene_adapter.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
-#include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Grant Tourismo 2 (*.c?o)|*.c?o|", "cdo;*.cno")
 
-// One file per batch: the result 3 ends a multi-file import after it.
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D*,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadFilterFile(path, bytes))
-        return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONERROR));
-    const gt2car::ReadResult read = gt2car::ReadCarFile(bytes);
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, gt2car::File& file) {
+    gt2car::ReadResult read = gt2car::ReadCarFile(bytes);
     if (!read.ok) {
-        ShowFilterError(frame, "File corrupted", read.why.c_str(), MB_ICONERROR);
+        ShowFilterError(call.frame, "File corrupted", read.why.c_str(), MB_ICONERROR);
         return 0;
     }
-    if (!objects) return 0;
-    coupe::AddImportedFile(read.file, std::string(GetFileNamePart(path)), *objects);
+    file = std::move(read.file);
+    return kGoOn;
+}
+
+// One file per batch: the result 3 ends a multi-file import after it.
+DWORD ToScene(const Call& call, gt2car::File& file) {
+    coupe::AddImportedFile(file, std::string(GetFileNamePart(call.path)), *call.objects);
     return 3;
 }
+
+const filterkit::ImportFormat<gt2car::File> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
+    .read = Read,
+    .needs = filterkit::Needs::objects,
+    .toScene = ToScene,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)

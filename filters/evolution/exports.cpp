@@ -3,15 +3,9 @@
 // Targa files on import.
 #include "evolution/filter_calls.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "4x4 Evolution 1,2 SMF files (*.smf)|*.smf|", "smf")
 
-QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    return evolution::ImportFile(path, frame, objects, engine, request);
-}
-
-QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    return evolution::ExportFile(path, frame, objects, engine, request);
-}
+QL_FILTER_IMPORT(evolution::kImport)
+QL_FILTER_EXPORT(evolution::kExport)

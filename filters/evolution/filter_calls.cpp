@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "dravel/atomic_file.h"
 #include "dravel/objectset.h"
 #include "evolution/scene_adapter.h"
 #include "evolution/smf.h"
@@ -11,7 +10,6 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
-#include "filtercommon/readfile.h"
 #include "platform/prompt.h"
 
 namespace evolution {
@@ -36,45 +34,67 @@ ObjectTexture FindTexture(QWidget* frame, const smf::Object& object, size_t inde
 
 }  // namespace
 
-DWORD ImportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine,
-                 tSystemRequest request) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
-        return DWORD(PromptFilterError(frame, "Can not open the file", "Invalid file attributes", MB_ICONERROR));
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+// The dialect is asked once the header has been found sound.
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, SmfModel& in) {
     uint32_t count = 0;
     std::string error;
     if (!smf::ReadHeader(bytes, count, error))
-        return DWORD(PromptFilterError(frame, kUnreadable, error.c_str(), MB_ICONERROR));
-    const smf::Dialect dialect = AskSmfVersion(frame, request);
-    const smf::ReadResult read = smf::ReadModel(bytes, dialect);
-    if (!read.ok) return DWORD(PromptFilterError(frame, kUnreadable, read.error.c_str(), MB_ICONERROR));
-    if (!objects || !engine) return 0;
-    const std::string folder = FilterFileFolder(path);
-    for (size_t i = 0; i < read.model.objects.size(); ++i) {
-        const smf::Object& o = read.model.objects[i];
-        const ObjectTexture texture = FindTexture(frame, o, i, dialect, folder);
-        const int material = CreateObjectMaterial(*engine, o.material, texture.primary, texture.reference);
-        HandOverObject(objects, BuildSceneObject(o, material));
+        return DWORD(PromptFilterError(call.frame, kUnreadable, error.c_str(), MB_ICONERROR));
+    in.dialect = AskSmfVersion(call.frame, call.request);
+    smf::ReadResult read = smf::ReadModel(bytes, in.dialect);
+    if (!read.ok) return DWORD(PromptFilterError(call.frame, kUnreadable, read.error.c_str(), MB_ICONERROR));
+    in.model = std::move(read.model);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, SmfModel& in) {
+    const std::string folder = FilterFileFolder(call.path);
+    for (size_t i = 0; i < in.model.objects.size(); ++i) {
+        const smf::Object& o = in.model.objects[i];
+        const ObjectTexture texture = FindTexture(call.frame, o, i, in.dialect, folder);
+        const int material = CreateObjectMaterial(*call.engine, o.material, texture.primary, texture.reference);
+        HandOverObject(call.objects, BuildSceneObject(o, material));
     }
     return kImported;
 }
 
-DWORD ExportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine,
-                 tSystemRequest request) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    const smf::Dialect dialect = AskSmfVersion(frame, request);
-    smf::Model model;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!BuildModel(*objects, *engine, dialect, model, error) || !smf::WriteModel(model, dialect, bytes, error)) {
-        PromptFilterError(frame, "Error rewriting file", error.c_str(), MB_ICONWARNING);
-        return 0;
-    }
-    if (!WriteFileAtomically(path, bytes, error))
-        PromptFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION);
-    return 0;
+Outcome Prepare(Call& call, SmfModel& out) {
+    out.dialect = AskSmfVersion(call.frame, call.request);
+    return kGoOn;
 }
+
+bool FromScene(const Call& call, SmfModel& out, std::string& error) {
+    return BuildModel(*call.objects, *call.engine, out.dialect, out.model, error);
+}
+
+bool Write(const Call&, const SmfModel& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return smf::WriteModel(out.model, out.dialect, bytes, error);
+}
+
+}  // namespace
+
+const filterkit::ImportFormat<SmfModel> kImport{
+    .box = PromptFilterError,
+    .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONERROR},
+    .answers = true,
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<SmfModel> kExport{
+    .box = PromptFilterError,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Error rewriting file", "", MB_ICONWARNING},
+    .cannotSave = {"Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION},
+    .done = 0,
+};
 
 }  // namespace evolution

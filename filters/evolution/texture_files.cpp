@@ -12,7 +12,10 @@
 #include "dravel/paths.h"
 #include "evolution/art_texture.h"
 #include "filtercommon/message.h"
+#include "filtercommon/text.h"
 #include "platform/prompt.h"
+
+using filterkit::LowerCase;
 
 namespace evolution {
 namespace {
@@ -64,11 +67,6 @@ std::string ExistingNonEmpty(const std::string& folder, const std::string& name)
     return std::string(GetFileNamePart(*path));
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 ArtTexture ArtTextureFor(const std::string& modelFolder, const std::string& token) {
@@ -118,7 +116,7 @@ std::string ConvertRawToTga(QWidget* parent, const std::string& rawPath, const s
 std::string FindQuotedTexture(const std::string& folder, const std::string& line) {
     std::string name = line;
     if (!name.empty() && name.front() == '"') name = name.size() >= 2 ? name.substr(1, name.size() - 2) : "";
-    name = Lower(name);
+    name = LowerCase(name);
     if (!IsSafePathComponent(name)) return {};
     if (const std::optional<std::string> found = FindFileNoCase(folder, name))
         return std::string(GetFileNamePart(*found));

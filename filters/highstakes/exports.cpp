@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
-#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "highstakes/fce_reader.h"
 #include "highstakes/fce_writer.h"
 #include "highstakes/game_dialog.h"
@@ -21,7 +20,6 @@
 #include "highstakes/settings_bar.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS | SUP_MISCFLAGS, 0, "NFS4 FCE files (*.fce)|*.fce|",
                  "fce")
@@ -54,58 +52,94 @@ void ShowExportNotes(QWidget* frame, const highstakes::ExportNotes& notes) {
                        MB_ICONEXCLAMATION);
 }
 
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+// A car read, with the choices made before it was.
+struct Read {
+    std::string baseName;
+    bool damaged = false;
+    fce::Car car;
+};
+
+// The damaged parts are asked for before the file is read; the boxes of the
+// import belong to the main window when the host gives no frame.
+Outcome Begin(Call& call, Read& in) {
+    in.baseName = highstakes::TextureBaseName(call.path);
+    if (!call.frame) call.frame = MainWidget();
+    in.damaged =
+        platform::messageBox(call.frame, "Load Damaged Parts?", "Loading...", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return kGoOn;
+}
+
+Outcome ReadCar(const Call& call, std::span<const uint8_t> bytes, Read& in) {
+    fce::ReadResult read = fce::ReadCarFile(bytes);
+    if (!read.ok) {
+        AskFilterError(call.frame, "Invalid file format",
+                       read.wrongVersion ? "Not a NFS4 or MCO file format" : read.error.c_str(), MB_ICONHAND);
+        return 0;
+    }
+    in.car = std::move(read.car);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, Read& in) {
+    if (call.unrecognized) highstakes::AddColourRecord(*call.unrecognized, call.path, in.car.colours);
+    highstakes::AddCarToScene(in.car, in.damaged, in.baseName, *call.objects, *call.engine);
+    return 1;
+}
+
+// A car to write, for the game and with the colours chosen.
+struct Written {
+    uint32_t version = fce::FCE_VERSION_NFS4;
+    fce::FceColourRecord colours{};
+    fce::Car car;
+};
+
+Outcome Prepare(Call& call, Written& out) {
+    const int game = highstakes::AskGameType(MainWidget());
+    out.version = game == highstakes::GAME_NFS4 ? fce::FCE_VERSION_NFS4 : fce::FCE_VERSION_MCO;
+    out.colours = ChooseColours(call.frame, call.objects, call.unrecognized, call.request);
+    return kGoOn;
+}
+
+// The notes on a car built come before any message of its writing.
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    highstakes::ExportNotes notes;
+    if (!highstakes::BuildCar(*call.objects, *call.engine, out.version, out.colours, out.car, notes, error))
+        return false;
+    ShowExportNotes(call.frame, notes);
+    return true;
+}
+
+bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return fce::WriteCarFile(out.car, bytes, error);
+}
+
+const filterkit::ImportFormat<Read> kImport{
+    .box = AskFilterError,
+    .begin = Begin,
+    .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONHAND},
+    .read = ReadCar,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = AskFilterError,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can not write the file", "", MB_ICONEXCLAMATION},
+    .cannotSave = {"Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION},
+    .systemReason = true,
+    .done = 1,
+};
+
 }  // namespace
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet* data, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    const std::string baseName = highstakes::TextureBaseName(path);
-    QWidget* parent = frame ? frame : MainWidget();
-    const bool damaged =
-        platform::messageBox(parent, "Load Damaged Parts?", "Loading...", MB_YESNO | MB_ICONQUESTION) == IDYES;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        AskFilterError(parent, "Can not open the file", "Invalid file attributes", MB_ICONHAND);
-        return 0;
-    }
-    const fce::ReadResult read = fce::ReadCarFile(bytes);
-    if (!read.ok) {
-        AskFilterError(parent, "Invalid file format", read.wrongVersion ? "Not a NFS4 or MCO file format" : read.error.c_str(),
-                       MB_ICONHAND);
-        return 0;
-    }
-    if (!objects || !engine) return 0;
-    if (data) highstakes::AddColourRecord(*data, path, read.car.colours);
-    highstakes::AddCarToScene(read.car, damaged, baseName, *objects, *engine);
-    return 1;
-}
-
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet* data, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    const int game = highstakes::AskGameType(MainWidget());
-    const uint32_t version = game == highstakes::GAME_NFS4 ? fce::FCE_VERSION_NFS4 : fce::FCE_VERSION_MCO;
-    const fce::FceColourRecord colours = ChooseColours(frame, objects, data, request);
-    fce::Car car;
-    highstakes::ExportNotes notes;
-    std::string error;
-    std::vector<uint8_t> bytes;
-    const bool built = highstakes::BuildCar(*objects, *engine, version, colours, car, notes, error);
-    if (built) ShowExportNotes(frame, notes);
-    if (!built || !fce::WriteCarFile(car, bytes, error)) {
-        AskFilterError(frame, "Can not write the file", error.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    // The old file stays whole until the new one is completely on disk.
-    std::string writeError;
-    if (!WriteFileAtomically(path, bytes, writeError)) {
-        AskFilterError(frame, "Error rewriting file", WriteFailureReason("Invalid Attributes?", writeError).c_str(),
-                       MB_ICONQUESTION);
-        return 0;
-    }
-    return 1;
-}
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 QL_EXPORT const char* MiscellaneousFlagsMeaning(DWORD j) {
     return j == 0 ? "Need for speed 4 FCE filter\nRotateable vertex (:OD part only)\n\n\n\n\n\n\n\n\n\n\n\n" : nullptr;

@@ -4,22 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "dravel/file.h"
 #include "dravel/object.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "interceptor/hp2_geometry.h"
 #include "interceptor/hp2_index.h"
 #include "interceptor/scene_adapter.h"
 #include "platform/prompt.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Need for Speed HP2 (*.hp2)|*.hp2|", "hp2")
 
 namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 // The geometry file: the index's path up to its last dot, then ".o", found
 // beside it whatever the case of its name.
@@ -28,26 +31,41 @@ std::optional<std::string> GeometryPath(const std::string& indexPath) {
     return FindFileNoCase(GetFolderPart(wanted), GetFileNamePart(wanted));
 }
 
+constexpr filterkit::Message kCannotOpen{"Can't open file", "interlocked or share violation", MB_ICONERROR};
+
 int ReadFailure(QWidget* frame, const std::string& why) {
     return ShowFilterError(frame, "Can't read file", why.c_str(), MB_ICONERROR);
 }
 
-}  // namespace
-
-// Returns 3 after a file is read: a batch of several files ends with it.
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D*,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> indexBytes, geometry;
-    const std::optional<std::string> geometryPath = GeometryPath(path);
-    if (!ReadWholeFile(path, indexBytes) || !geometryPath || !ReadWholeFile(*geometryPath, geometry))
-        return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONERROR));
+// The bytes are the index; the geometry is read beside it.
+Outcome Read(const Call& call, std::span<const uint8_t> indexBytes, std::vector<hp2::Mesh>& meshes) {
+    std::vector<uint8_t> geometry;
+    const std::optional<std::string> geometryPath = GeometryPath(call.path);
+    if (!geometryPath || !ReadWholeFile(*geometryPath, geometry))
+        return DWORD(ShowFilterError(call.frame, kCannotOpen.what, kCannotOpen.why, kCannotOpen.style));
     const std::vector<hp2::IndexLine> index =
         hp2::ReadIndex(std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()));
-    if (index.empty()) return DWORD(ReadFailure(frame, "the index file lists no mesh"));
-    const hp2::ReadResult read = hp2::ReadMeshes(geometry, index);
-    if (!read.ok) return DWORD(ReadFailure(frame, "a damaged geometry file: " + read.error));
-    if (!objects) return 0;
-    for (const hp2::Mesh& mesh : read.meshes) HandOverObject(objects, interceptor::BuildMeshObject(mesh));
+    if (index.empty()) return DWORD(ReadFailure(call.frame, "the index file lists no mesh"));
+    hp2::ReadResult read = hp2::ReadMeshes(geometry, index);
+    if (!read.ok) return DWORD(ReadFailure(call.frame, "a damaged geometry file: " + read.error));
+    meshes = std::move(read.meshes);
+    return kGoOn;
+}
+
+// Returns 3 after a file is read: a batch of several files ends with it.
+DWORD ToScene(const Call& call, std::vector<hp2::Mesh>& meshes) {
+    for (const hp2::Mesh& mesh : meshes) HandOverObject(call.objects, interceptor::BuildMeshObject(mesh));
     return 3;
 }
+
+const filterkit::ImportFormat<std::vector<hp2::Mesh>> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = kCannotOpen,
+    .read = Read,
+    .needs = filterkit::Needs::objects,
+    .toScene = ToScene,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)

@@ -13,8 +13,8 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
-#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "liberty/colfile.h"
 #include "liberty/mode_dialog.h"
 #include "liberty/rwstream_reader.h"
@@ -23,7 +23,6 @@
 #include "liberty/scene_import.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1,
                  "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|", "dff;*.col;*.dfb")
@@ -40,33 +39,10 @@ constexpr const char* kShareViolation = "invalid file attributes or share violat
 // model imported; the multiple-file export uses it as it stands.
 rwstream::Mode gExportMode = rwstream::Mode::Gta3;
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
-bool EndsWith(const std::string& text, const char* end) {
-    const std::string e = end;
-    return text.size() >= e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
-}
-
 // Textures of a model are looked for in the folder named after it, beside it.
 void AddModelTexturePath(CDirect3D& engine, const std::string& path) {
     const std::string folder(RemoveExtension(path));
     if (!folder.empty()) engine.materials.textures.AddPath(folder.c_str());
-}
-
-// The stream's bytes for the set; false after the message.
-bool BuildStream(QWidget* frame, const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request,
-                 std::vector<uint8_t>& bytes) {
-    rwstream::Clump clump;
-    std::string error;
-    if (liberty::BuildExportClump(objects, engine, request, gExportMode, clump, error) &&
-        rwstream::WriteModelStream(clump, bytes, error))
-        return true;
-    ShowFilterError(frame, "Can not write the specified file.", error.c_str(), MB_ICONHAND);
-    return false;
 }
 
 // "<root>.dff", the root's "_l0" or "_L0" and what follows replaced; one
@@ -86,60 +62,87 @@ QL_EXPORT const char* MiscellaneousFlagsMeaning(DWORD j) {
     return j == 0 ? "Grand Theft Auto DFF filter\n\n\n\n\n\n\n\n\nDummy object\nNameless geometry\n\n\n" : nullptr;
 }
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return DWORD(ShowFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-    if (!objects || !engine) return 0;
-    const std::string lower = Lower(path);
-    if (EndsWith(lower, ".dff")) {
-        rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
-        if (!read.ok) return DWORD(ShowFilterError(frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
-        gExportMode = read.clump.mode;
-        AddModelTexturePath(*engine, path);
-        liberty::AddImportedClump(read.clump, *objects, *engine, request);
-        return 1;
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+// The file's own suffix, in any case, picks what the bytes hold.
+DWORD ToScene(const Call& call, std::vector<uint8_t>& bytes) {
+    switch (filterkit::ExtensionIndex(call.path, {".dff", ".col", ".dfb"})) {
+        case 0: {
+            rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
+            if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
+            gExportMode = read.clump.mode;
+            AddModelTexturePath(*call.engine, call.path);
+            liberty::AddImportedClump(read.clump, *call.objects, *call.engine, call.request);
+            return 1;
+        }
+        case 1: {
+            colfile::ReadResult read = colfile::ReadCollisionFile(bytes);
+            if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
+            AddModelTexturePath(*call.engine, call.path);
+            liberty::AddCollisionModels(read.models, *call.objects);
+            if (read.unknownFloodIn)
+                platform::messageBox(call.frame, "Unknwon flood-in type", FILTER_MESSAGE_CAPTION, MB_OK);
+            return 1;
+        }
+        case 2: return 1;  // holds nothing this filter reads
+        default:
+            return DWORD(ShowFilterError(call.frame, kCannotRead, "the file's extension is none of this filter's.",
+                                         MB_ICONHAND));
     }
-    if (EndsWith(lower, ".col")) {
-        colfile::ReadResult read = colfile::ReadCollisionFile(bytes);
-        if (!read.ok) return DWORD(ShowFilterError(frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
-        AddModelTexturePath(*engine, path);
-        liberty::AddCollisionModels(read.models, *objects);
-        if (read.unknownFloodIn) platform::messageBox(frame, "Unknwon flood-in type", FILTER_MESSAGE_CAPTION, MB_OK);
-        return 1;
-    }
-    if (EndsWith(lower, ".dfb")) return 1;  // holds nothing this filter reads
-    return DWORD(ShowFilterError(frame, kCannotRead, "the file's extension is none of this filter's.", MB_ICONHAND));
 }
 
 // The name's own suffix, in any case, picks what is written: ".dff" the
 // model, ".col" a message that collision files are not written; any other
 // name (".dfb" too) gets a message and 0 before the mode is asked.
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    const std::string lower = Lower(path);
-    const bool model = EndsWith(lower, ".dff"), collision = EndsWith(lower, ".col");
-    if (!model && !collision)
-        return DWORD(ShowFilterError(frame, "Can not write the specified file.",
+Outcome Prepare(Call& call, rwstream::Clump&) {
+    const int kind = filterkit::ExtensionIndex(call.path, {".dff", ".col"});
+    if (kind < 0)
+        return DWORD(ShowFilterError(call.frame, "Can not write the specified file.",
                                      "models are written only to names that end in \".dff\".", MB_ICONHAND));
     rwstream::Mode mode = gExportMode;
-    if (!liberty::AskExportMode(frame, request, mode)) return kExportDone;
+    if (!liberty::AskExportMode(call.frame, call.request, mode)) return kExportDone;
     gExportMode = mode;
-    if (collision)
-        return DWORD(ShowFilterError(frame, "Can't export COL file.", "Export is unavailable or not supported yet.",
+    if (kind == 1)
+        return DWORD(ShowFilterError(call.frame, "Can't export COL file.", "Export is unavailable or not supported yet.",
                                      MB_ICONASTERISK));
-    if (!objects || !engine) return kExportDone;
-    std::vector<uint8_t> bytes;
-    if (!BuildStream(frame, *objects, *engine, request, bytes)) return 0;
-    // The old file stays whole until the new one is completely on disk.
-    std::string error;
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can not open the specified file.",
-                                     WriteFailureReason(kShareViolation, error).c_str(), MB_ICONHAND));
-    return kExportDone;
+    if (!call.objects || !call.engine) return kExportDone;
+    return kGoOn;
 }
+
+bool FromScene(const Call& call, rwstream::Clump& clump, std::string& error) {
+    return liberty::BuildExportClump(*call.objects, *call.engine, call.request, gExportMode, clump, error);
+}
+
+bool Write(const Call&, const rwstream::Clump& clump, std::vector<uint8_t>& bytes, std::string& error) {
+    return rwstream::WriteModelStream(clump, bytes, error);
+}
+
+const filterkit::ImportFormat<std::vector<uint8_t>> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONHAND},
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<rwstream::Clump> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can not write the specified file.", "", MB_ICONHAND},
+    .cannotSave = {"Can not open the specified file.", kShareViolation, MB_ICONHAND},
+    .systemReason = true,
+    .done = kExportDone,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 // ---- multiple-file export: one model per chosen hierarchy root ----
 

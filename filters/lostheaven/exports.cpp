@@ -3,21 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "dravel/atomic_file.h"
-#include "dravel/file.h"
 #include "dravel/log.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
-#include "filtercommon/write_failure.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "lostheaven/fourds_codec.h"
 #include "lostheaven/object_settings.h"
 #include "lostheaven/scene_adapter.h"
 #include "platform/prompt.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 1, "Mafia 4DS files(*.4ds)|*.4ds|", "4ds")
 
@@ -42,39 +39,67 @@ QL_EXPORT DWORD ObjectSettingsActivate(tProcParams* params) {
     return 0;
 }
 
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& file) {
+    fourds::ReadResult read = fourds::ReadFile(bytes);
+    if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
+    file = std::move(read.file);
+    return kGoOn;
+}
+
 // Returns 3 after a file read (the host keeps the import's undo block and
 // ends a multi-file batch after this file); a file whose frame list ends at a
 // frame kind the reader does not know brings the frames before it.  A file
 // that cannot be opened or is damaged adds nothing and returns 0.
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONHAND));
-    fourds::ReadResult read = fourds::ReadFile(bytes);
-    if (!read.ok) return DWORD(ShowFilterError(frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
-    if (!objects || !engine) return 0;
-    lostheaven::AddImportedScene(read.file, *objects, *engine, FilterFileFolder(path), request);
+DWORD ToScene(const Call& call, fourds::File& file) {
+    lostheaven::AddImportedScene(file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
     return kDone;
 }
 
-// 3 says the file was written.
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
+// A file to write, with the notes logged once it is written.
+struct Written {
     fourds::File file;
     std::vector<std::string> notes;
-    lostheaven::BuildExportFile(*objects, *engine, request, file, notes);
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!fourds::WriteFile(file, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can not write the specified file.", error.c_str(), MB_ICONHAND));
-    // The old file stays whole until the new one is completely on disk.
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "Can not open the specified file.",
-                                     WriteFailureReason("invalid file attributes or share violation.", error).c_str(),
-                                     MB_ICONHAND));
-    for (const std::string& note : notes) WriteMessage(note);
+};
+
+bool FromScene(const Call& call, Written& out, std::string&) {
+    lostheaven::BuildExportFile(*call.objects, *call.engine, call.request, out.file, out.notes);
+    return true;
+}
+
+bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return fourds::WriteFile(out.file, bytes, error);
+}
+
+// 3 says the file was written.
+DWORD Finish(const Call&, const Written& out) {
+    for (const std::string& note : out.notes) WriteMessage(note);
     return kDone;
 }
+
+const filterkit::ImportFormat<fourds::File> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONHAND},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = ShowFilterError,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can not write the specified file.", "", MB_ICONHAND},
+    .cannotSave = {"Can not open the specified file.", "invalid file attributes or share violation.", MB_ICONHAND},
+    .systemReason = true,
+    .finish = Finish,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

@@ -19,13 +19,11 @@
 
 #include "lostheaven/fourds.h"
 
+#include "filtercommon/read_result.h"
+
 namespace fourds {
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    File file;
-};
+using ReadResult = filterkit::ReadResult<File>;
 
 ReadResult ReadFile(std::span<const uint8_t> bytes);
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "dravel/math.h"
 #include "dravel/objectset.h"
@@ -44,11 +43,6 @@ int VariantOf(DWORD renderFlags) {
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-bool EndsWith(const std::string& s, const char* tail) {
-    const size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 // The parent-first order of the frames; frames no pass reaches follow at
@@ -131,7 +125,7 @@ Material BuildMaterial(const CDirect3D& engine, const tMaterialRecord& r, int va
     const bool textured = r.textureIndex[TS_PRIMARY] != NO_TEXTURE;
     if (textured) {
         m.diffuseTexture = TextureName(engine, r.textureIndex[TS_PRIMARY]);
-        if (EndsWith(m.diffuseTexture, ".TGA")) m.diffuseTexture.replace(m.diffuseTexture.size() - 4, 4, ".BMP");
+        if (m.diffuseTexture.ends_with(".TGA")) m.diffuseTexture.replace(m.diffuseTexture.size() - 4, 4, ".BMP");
         m.flags |= MF_DIFFUSE;
     }
     if (variant != 1 && r.textureIndex[TS_REFLECTION] != NO_TEXTURE) {

@@ -8,24 +8,21 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/text.h"
 #include "midtown/geo_reader.h"
+
+using filterkit::LowerCase;
 
 namespace midtown {
 namespace {
 
 using namespace geo;
 
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 // First entry (1-based among the file's) of each lower-cased name.
 template <typename T>
 std::unordered_map<std::string, int> FirstByName(const std::vector<T>& table) {
     std::unordered_map<std::string, int> first;
-    for (size_t i = 0; i < table.size(); ++i) first.emplace(Lower(table[i].name), int(i) + 1);
+    for (size_t i = 0; i < table.size(); ++i) first.emplace(LowerCase(table[i].name), int(i) + 1);
     return first;
 }
 
@@ -94,7 +91,7 @@ std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group,
 
 // ---- export ----
 
-bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool SameName(const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); }
 
 int FindObject(const tObjectSet& objects, const std::string& name) {
     for (int i = 0; i < objects.count; ++i)
@@ -219,12 +216,12 @@ bool Correlate(const GeoFile& file, Correlation& correlation, size_t& badFacet) 
     for (size_t i = 0; i < file.facets.size(); ++i) {
         const GeoFacet& f = file.facets[i];
         int m = 0, t = 0;
-        if (Lower(f.material) != "default") {
-            auto it = materials.find(Lower(f.material));
+        if (LowerCase(f.material) != "default") {
+            auto it = materials.find(LowerCase(f.material));
             m = it == materials.end() ? -1 : it->second;
         }
         if (!f.texture.empty()) {
-            auto it = textures.find(Lower(f.texture));
+            auto it = textures.find(LowerCase(f.texture));
             t = it == textures.end() ? -1 : it->second;
         }
         if (m < 0 || t < 0) {

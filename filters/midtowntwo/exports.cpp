@@ -13,6 +13,7 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/text.h"
 #include "midtowntwo/export_dialog.h"
 #include "midtowntwo/pkg_reader.h"
 #include "midtowntwo/pkg_writer.h"
@@ -20,6 +21,8 @@
 #include "midtowntwo/side_files.h"
 #include "platform/prompt.h"
 #include "filtercommon/readfile.h"
+
+using filterkit::LowerCase;
 
 QL_FILTER_PROBES(0x107A, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 (*.pkg)|*.pkg|", "pkg")
 
@@ -79,11 +82,6 @@ void WriteSideFiles(QWidget* frame, const std::string& path, const ExportPackage
     if (!ok) PromptFilterError(frame, "Error writing the pivot, text or collision files", "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
@@ -126,7 +124,7 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     WaitCursor wait;
     ExportOptions options;
     options.type = dialog.type;
-    options.dashboardShaders = Lower(path).find("_dash") != std::string::npos;
+    options.dashboardShaders = LowerCase(path).find("_dash") != std::string::npos;
     options.replaceSuffix = dialog.replaceSuffix;
     options.paintjobs = dialog.paintjobs;
     ExportPackage out;

@@ -12,7 +12,10 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
+
+using filterkit::LowerCase;
 
 namespace midtowntwo {
 
@@ -30,11 +33,7 @@ std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-size_t FindMarker(const std::string& name) { return Lower(name).find(PIVOT_MARKER); }
+size_t FindMarker(const std::string& name) { return LowerCase(name).find(PIVOT_MARKER); }
 
 // ---- import ----
 
@@ -271,7 +270,7 @@ void BuildShaders(const CDirect3D& engine, const std::vector<int>& materials, co
 }  // namespace
 
 std::string WrittenPivotName(const std::string& base, const std::string& objectName) {
-    std::string name = Lower(objectName);
+    std::string name = LowerCase(objectName);
     size_t cut = std::string::npos;
     for (const char* suffix : {"_h", "_m", "_l", "_vl"})
         if ((cut = name.find(suffix)) != std::string::npos) break;

@@ -11,12 +11,15 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/text.h"
 #include "paddock/mts_reader.h"
 #include "paddock/mts_writer.h"
 #include "paddock/scene_adapter.h"
 #include "platform/prompt.h"
 #include "sdk/navigation.h"
 #include "sdk/requests.h"
+
+using filterkit::LowerCase;
 
 namespace paddock {
 namespace {
@@ -25,11 +28,6 @@ constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kShareViolation = "invalid file attributes or share violation.";
 constexpr const char* kExtension = ".mts";
 constexpr DWORD kExportResult = 0x103;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool ReadAll(CDiskFile& file, std::vector<uint8_t>& bytes) {
     const uint64_t length = file.GetLength();
@@ -61,7 +59,7 @@ DWORD ImportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tOb
         CDiskFile file;
         if (!file.Open(path, CDiskFile::modeRead) || !objects || !engine)
             return DWORD(ReportFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-        const std::string lower = Lower(path);
+        const std::string lower = LowerCase(path);
         if (lower.find(kExtension, lower.size() > 5 ? lower.size() - 5 : 0) == std::string::npos) return 0;
         if (!ReadAll(file, bytes)) return DWORD(ReportFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
     }
@@ -83,7 +81,7 @@ DWORD ImportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tOb
 DWORD ExportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine,
                  tSystemRequest request) {
     const std::string path = CopyFilterPath(pathArg);
-    if (Lower(path).find(kExtension) == std::string::npos || !objects || !engine) return kExportResult;
+    if (LowerCase(path).find(kExtension) == std::string::npos || !objects || !engine) return kExportResult;
     objects->UnSelectAll();
     tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
     if (request && request(SR_OBJECTS_DIALOG, reinterpret_cast<uintptr_t>(objects),

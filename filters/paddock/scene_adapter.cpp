@@ -14,6 +14,9 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/text.h"
+
+using filterkit::LowerCase;
 
 namespace paddock {
 namespace {
@@ -26,10 +29,6 @@ constexpr const char* kMaterialPrefix = "Textured Material: ";
 // The file's z from the scene's and back; a zero stays +0.
 float Mirror(float z) { return 0.0f - z; }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -40,7 +39,7 @@ std::string Upper(std::string s) {
 // A texture file name as the engine gets it: lower case, cut at the first
 // blank after the first character.
 std::string ImportTextureName(const std::string& stored) {
-    std::string name = Lower(stored);
+    std::string name = LowerCase(stored);
     const size_t blank = name.find(' ', 1);
     if (blank != std::string::npos) name.resize(blank);
     return name;

@@ -3,15 +3,12 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "racersim/dof.h"
 
 namespace dof {
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;  // why the file was refused
-    File file;
-};
+using ReadResult = filterkit::ReadResult<File>;
 
 // Reads a whole file.  Chunks are scanned in order; unknown ones are skipped
 // by their size.  Refused: a "DOF1" size other than the file length - 8, a

@@ -2,6 +2,7 @@
 // file, writes one file per object in a multiple-file export and registers
 // the simulator's unit at start-up.
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "racersim/filter_calls.h"
 #include "sdk/multiexport.h"
 #include "sdk/procparams.h"
@@ -12,15 +13,8 @@ namespace {
 constexpr DWORD kUnitRegister = 0x8001;
 }  // namespace
 
-QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    return racersim::ImportFile(path, frame, objects, engine);
-}
-
-QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    return racersim::ExportFile(path, frame, objects, engine, request);
-}
+QL_FILTER_IMPORT(racersim::kImport)
+QL_FILTER_EXPORT(racersim::kExport)
 
 QL_EXPORT DWORD PluginSafeLoad(tProcParams* p) {
     static const float kFactor = 1.06f;

@@ -1,6 +1,5 @@
 #include "racersim/filter_calls.h"
 
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
@@ -17,15 +16,6 @@ namespace {
 
 constexpr DWORD kWritten = 256;
 
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 const tObject* FirstChosen(const tObjectSet& objects) {
     for (int i = 0; i < objects.count; ++i)
         if (objects.objects[i].Selected() && !objects.objects[i].Hidden()) return &objects.objects[i];
@@ -39,41 +29,79 @@ bool DofBytes(const tObject& object, const CDirect3D& engine, std::vector<uint8_
     return BuildDofFile(object, engine, file, error) && dof::WriteFile(file, bytes, error);
 }
 
-DWORD ImportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!objects || !engine || !ReadAll(path, bytes))
-        return DWORD(ShowFilterError(frame, "Error opening file", "Invalid attributes, or access violation",
-                                     MB_ICONWARNING));
-    const dof::ReadResult read = dof::ReadFile(bytes);
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+constexpr filterkit::Message kCannotOpen{"Error opening file", "Invalid attributes, or access violation",
+                                         MB_ICONWARNING};
+
+// Without the scene the file counts as one that cannot be opened.
+Outcome NeedScene(Call& call, dof::File&) {
+    if (call.objects && call.engine) return kGoOn;
+    return DWORD(ShowFilterError(call.frame, kCannotOpen.what, kCannotOpen.why, kCannotOpen.style));
+}
+
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, dof::File& file) {
+    dof::ReadResult read = dof::ReadFile(bytes);
     if (!read.ok) {
         const std::string why = read.error + ".";
-        return DWORD(ShowFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
+        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
     }
-    AddDofObject(read.file, ImportedObjectName(path), *objects, *engine);
+    file = std::move(read.file);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, dof::File& file) {
+    AddDofObject(file, ImportedObjectName(call.path), *call.objects, *call.engine);
     return 1;
 }
 
-DWORD ExportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine, tSystemRequest request) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!request || !objects || !engine)
-        return DWORD(ShowFilterError(frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
-    if (request(SR_SELECT_OBJECTS, uintptr_t(objects), uintptr_t("Select objects for exporting."), 0, 0) == IDCANCEL)
+Outcome Prepare(Call& call, ExportedObject& out) {
+    if (!call.request || !call.objects || !call.engine)
+        return DWORD(
+            ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
+    if (call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects), uintptr_t("Select objects for exporting."), 0, 0) ==
+        IDCANCEL)
         return 0;
-    const tObject* object = FirstChosen(*objects);
-    if (!object) return 0;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!DofBytes(*object, *engine, bytes, error)) {
-        const std::string why = error + ".";
-        return DWORD(ShowFilterError(frame, "can not write the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    // The old file stays whole until the new one is completely on disk.
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "can not open the specified file.",
-                                     "invalid file attributes or share violation.", MB_ICONERROR));
-    return kWritten;
+    out.object = FirstChosen(*call.objects);
+    return out.object ? kGoOn : Outcome(0);
 }
+
+bool FromScene(const Call& call, ExportedObject& out, std::string& error) {
+    if (BuildDofFile(*out.object, *call.engine, out.file, error)) return true;
+    error += ".";
+    return false;
+}
+
+bool Write(const Call&, const ExportedObject& out, std::vector<uint8_t>& bytes, std::string& error) {
+    if (dof::WriteFile(out.file, bytes, error)) return true;
+    error += ".";
+    return false;
+}
+
+}  // namespace
+
+const filterkit::ImportFormat<dof::File> kImport{
+    .box = ShowFilterError,
+    .begin = NeedScene,
+    .cannotOpen = kCannotOpen,
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<ExportedObject> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
+    .cannotSave = {"can not open the specified file.", "invalid file attributes or share violation.", MB_ICONERROR},
+    .done = kWritten,
+};
 
 DWORD WriteToOpenFile(CFile* file, tObject* object, CDirect3D* engine) {
     if (!file || !object || !engine) return kWritten;

@@ -9,7 +9,10 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
+
+using filterkit::LowerCase;
 
 namespace racersim {
 namespace {
@@ -75,11 +78,6 @@ bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CV
     }
     weld.Clear();
     return true;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string MaterialName(const dof::Material& m, int engineCount) {
@@ -181,6 +179,6 @@ void AddDofObject(const dof::File& file, const std::string& name, tObjectSet& ob
     HandOverObject(&objects, std::move(object));
 }
 
-std::string ImportedObjectName(const std::string& path) { return Lower(std::string(GetFileNamePart(path))); }
+std::string ImportedObjectName(const std::string& path) { return LowerCase(std::string(GetFileNamePart(path))); }
 
 }  // namespace racersim

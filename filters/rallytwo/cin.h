@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace cin {
 
 constexpr size_t HEADER_SIZE = 24;
@@ -29,11 +31,7 @@ struct File {
     std::array<std::array<int32_t, 3>, CAMERA_COUNT> cameras{};
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    File file;
-};
+using ReadResult = filterkit::ReadResult<File>;
 
 // The dummy count and the camera offset are checked against the image.
 ReadResult ReadImage(std::span<const uint8_t> image);

@@ -2,8 +2,6 @@
 // with their companion files (.cin), and carries the "C3D Faces Settings"
 // float bar.
 #include <QPointer>
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/text.h"
 #include "platform/prompt.h"
 #include "rallytwo/c3d_reader.h"
 #include "rallytwo/c3d_writer.h"
@@ -91,8 +90,7 @@ bool WriteCompressed(const std::string& path, const std::vector<uint8_t>& image)
 // 'n' as its sixth character, named from the lower-cased name; a companion
 // that cannot be written, or whose name is the model's own, is left out.
 void WriteCompanion(const std::string& path, const tObjectSet& objects) {
-    std::string name(GetFileNamePart(path));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string name = filterkit::LowerCase(GetFileNamePart(path));
     if (name.size() < 6 || name[5] != 'n') return;
     const std::string companion = CompanionName(name);
     if (EqualsNoCase(companion, GetFileNamePart(path))) return;

@@ -7,7 +7,10 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/marker.h"
+#include "filtercommon/text.h"
 #include "sdk/requests.h"
+
+using filterkit::LowerCase;
 
 namespace rallytwo {
 namespace {
@@ -36,12 +39,6 @@ void AddLinked(tObjectSet& objects, std::unique_ptr<tObject> marker, const std::
     if (!request || parent.empty() || index < 0) return;
     request(SR_HIER_SET_PARENT, reinterpret_cast<uintptr_t>(&objects), 0,
             reinterpret_cast<uintptr_t>(objects.objects[index].name), reinterpret_cast<uintptr_t>(parent.c_str()));
-}
-
-std::string Lower(const char* name) {
-    std::string s = name;
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace
@@ -82,12 +79,12 @@ cin::File BuildCinFile(const tObjectSet& objects) {
     uint16_t kind = 0;
     for (int i = 0; i < objects.count; ++i) {
         const tObject& o = objects.objects[i];
-        const std::string name = Lower(o.name);
+        const std::string name = LowerCase(o.name);
         const tPOINT at = GetMatrixPosition(o.matrix);
         if (name.rfind("dummy", 0) == 0) {
             const std::string code = name.size() >= 8 ? name.substr(6, 2) : std::string();
             for (const cin::KindInfo& k : cin::kKinds)
-                if (Lower(k.code) == code) kind = k.kind;
+                if (LowerCase(k.code) == code) kind = k.kind;
             tPOINT max, min;
             o.GetMaxMinPoints(&max, &min);
             cin::Dummy d;
@@ -98,7 +95,7 @@ cin::File BuildCinFile(const tObjectSet& objects) {
         } else if (name.rfind("camera", 0) == 0 && name.size() >= 9) {
             const std::string code = name.substr(7, 2);
             for (int c = 0; c < cin::CAMERA_COUNT; ++c)
-                if (Lower(kCameraCodes[c]) == code) file.cameras[size_t(c)] = {Fixed(at.x), Fixed(at.y), Fixed(at.z)};
+                if (LowerCase(kCameraCodes[c]) == code) file.cameras[size_t(c)] = {Fixed(at.x), Fixed(at.y), Fixed(at.z)};
         }
     }
     return file;

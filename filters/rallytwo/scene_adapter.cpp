@@ -12,8 +12,11 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/marker.h"
+#include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
 #include "sdk/requests.h"
+
+using filterkit::LowerCase;
 
 namespace rallytwo {
 namespace {
@@ -31,10 +34,6 @@ constexpr int kTranslatedParts[] = {0, 1, 2, 3, 4, 22, 23, 26, 27, 28, 29};
 
 bool IsTranslatedPart(int q) { return std::find(std::begin(kTranslatedParts), std::end(kTranslatedParts), q) != std::end(kTranslatedParts); }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -89,7 +88,7 @@ std::vector<bool> LightsTextures(const Model& model) {
 }
 
 std::string TextureFileName(const std::string& entry) {
-    std::string name = Lower(entry);
+    std::string name = LowerCase(entry);
     std::optional<std::string> component = MakePathComponent(name);
     name = component ? *component : std::string();
     if (name.find('.') == std::string::npos) name += ".tga";

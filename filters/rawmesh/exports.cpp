@@ -3,25 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "dravel/atomic_file.h"
-#include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
-#include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 #include "rawmesh/bin_reader.h"
 #include "rawmesh/bin_writer.h"
 #include "rawmesh/raw_texture.h"
 #include "rawmesh/scene_adapter.h"
 #include "sdk/requests.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "BIN 3D meshes (*.bin)|*.bin|", "bin")
 
 namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 constexpr DWORD kImported = 1;
 constexpr DWORD kExported = 256;
@@ -53,55 +54,78 @@ const tObject* FirstSelected(const tObjectSet& objects) {
     return nullptr;
 }
 
-}  // namespace
-
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        AskFilterError(frame, "Can not open the file", "Invalid file attributes", MB_ICONERROR);
-        return 0;
-    }
-    const binmesh::ReadResult read = binmesh::ReadBinFile(bytes);
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, binmesh::File& file) {
+    binmesh::ReadResult read = binmesh::ReadBinFile(bytes);
     if (read.status != binmesh::ReadResult::ok) {
-        ReportRefused(frame, read);
+        ReportRefused(call.frame, read);
         return 0;
     }
-    if (!objects || !engine) return 0;
-    rawmesh::AddBinMesh(read.file, std::string(GetFileNamePart(path)), *objects, *engine,
+    file = std::move(read.file);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, binmesh::File& file) {
+    QWidget* frame = call.frame;
+    rawmesh::AddBinMesh(file, std::string(GetFileNamePart(call.path)), *call.objects, *call.engine,
                         [frame](const std::string& texture) { return rawtexture::ConvertRawTexture(frame, texture); });
     return kImported;
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    objects->UnSelectAll();
-    if (request)
-        request(SR_SELECT_OBJECTS, uintptr_t(objects),
-                uintptr_t("Choose an Object to Export\nThe first selected object will be exported"), 0, 0);
-    const tObject* object = FirstSelected(*objects);
-    if (!object) return 0;
+// What Export writes: the first object the user selects, in the layout the
+// user picks.
+struct Written {
+    const tObject* object = nullptr;
+    rawmesh::Generation generation = rawmesh::Generation::mtm2;
+    binmesh::File file;
+};
+
+Outcome Prepare(Call& call, Written& out) {
+    call.objects->UnSelectAll();
+    if (call.request)
+        call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects),
+                     uintptr_t("Choose an Object to Export\nThe first selected object will be exported"), 0, 0);
+    out.object = FirstSelected(*call.objects);
+    if (!out.object) return 0;
     const int answer = platform::messageBox(nullptr, "Force exporting in MTM1 format instead MTM2 format?",
                                             "Exporting", MB_YESNO);
-    const auto generation = answer == IDYES ? rawmesh::Generation::mtm1 : rawmesh::Generation::mtm2;
-    binmesh::File file;
-    std::string error;
-    if (!rawmesh::BuildBinFile(*object, *engine, generation, file, error)) {
-        AskFilterError(frame, "Can not write the object", error.c_str(), MB_ICONERROR);
-        return 0;
-    }
-    std::vector<uint8_t> bytes = binmesh::WriteBinFile(file);
-    // An object without vertices leaves a file of the header alone.
-    const bool empty = file.vertices.empty();
-    if (empty) bytes.resize(kHeaderBytes);
-    // The old file stays whole until the new one is completely on disk.
-    if (!WriteFileAtomically(path, bytes, error)) {
-        AskFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION);
-        return 0;
-    }
-    objects->UnSelectAll();
-    return empty ? 0 : kExported;
+    out.generation = answer == IDYES ? rawmesh::Generation::mtm1 : rawmesh::Generation::mtm2;
+    return kGoOn;
 }
+
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    return rawmesh::BuildBinFile(*out.object, *call.engine, out.generation, out.file, error);
+}
+
+bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string&) {
+    bytes = binmesh::WriteBinFile(out.file);
+    // An object without vertices leaves a file of the header alone.
+    if (out.file.vertices.empty()) bytes.resize(kHeaderBytes);
+    return true;
+}
+
+DWORD Finish(const Call& call, const Written& out) {
+    call.objects->UnSelectAll();
+    return out.file.vertices.empty() ? 0 : kExported;
+}
+
+const filterkit::ImportFormat<binmesh::File> kImport{
+    .box = AskFilterError,
+    .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONERROR},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = AskFilterError,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can not write the object", "", MB_ICONERROR},
+    .cannotSave = {"Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION},
+    .finish = Finish,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

@@ -3,20 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 #include "sdk/multiexport.h"
 #include "sdk/requests.h"
 #include "sportscar/game_dialog.h"
 #include "sportscar/scene_adapter.h"
 #include "sportscar/vrl_file.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "SCGT & Formula-1 2000 (*.vrl)|*.vrl|",
                  "vrl")
@@ -65,45 +64,84 @@ QL_EXPORT const char* MiscellaneousFlagsMeaning(DWORD j) {
                   : nullptr;
 }
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return DWORD(ShowFilterError(frame, kOpenFailed, kOpenFailedWhy, MB_ICONHAND));
-    const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(frame, request);
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+// Both games' files are read alike once the user has named the game.
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, vrlfile::File& file) {
+    const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(call.frame, call.request);
     if (!game) return 0;
-    const vrlfile::ReadResult read = vrlfile::ReadVrlFile(bytes, *game);
-    if (!read.ok) return DWORD(ShowFilterError(frame, "The file is damaged.", read.error.c_str(), MB_ICONHAND));
-    if (!objects || !engine) return 0;
-    sportscar::AddVrlMesh(read.file, FileNameOf(path), *objects, *engine);
+    vrlfile::ReadResult read = vrlfile::ReadVrlFile(bytes, *game);
+    if (!read.ok) return DWORD(ShowFilterError(call.frame, "The file is damaged.", read.error.c_str(), MB_ICONHAND));
+    file = std::move(read.file);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, vrlfile::File& file) {
+    sportscar::AddVrlMesh(file, FileNameOf(call.path), *call.objects, *call.engine);
     return kImported;
 }
 
+// What Export writes: the first selected object, for the game chosen.
+struct Written {
+    const tObject* object = nullptr;
+    vrlfile::Game game = vrlfile::kSportsCarGT;
+    vrlfile::File file;
+};
+
 // The file is written only once the object and the game are chosen, and then
 // replaced whole: a cancelled export leaves it as it was.
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!request) {
-        ShowFilterError(frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONHAND);
+Outcome Prepare(Call& call, Written& out) {
+    if (!call.request) {
+        ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONHAND);
         return 0;
     }
-    if (!objects || !engine) return 0;
-    if (request(SR_SELECT_OBJECTS, Word(objects), Word("Select object for exporting"), 0, 0) == IDCANCEL) return 0;
-    const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(frame, request);
+    if (!call.objects || !call.engine) return 0;
+    tObjectSet& objects = *call.objects;
+    if (call.request(SR_SELECT_OBJECTS, Word(&objects), Word("Select object for exporting"), 0, 0) == IDCANCEL)
+        return 0;
+    const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(call.frame, call.request);
     if (!game) return 0;
-    for (int i = 0; i < objects->count; ++i) {
-        if (!objects->objects[i].Selected()) continue;
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!BuildBytes(objects->objects[i], *engine, *game, bytes, error))
-            ShowFilterError(frame, "Can't write the mesh", error.c_str(), MB_ICONHAND);
-        else if (!WriteFileAtomically(path, bytes, error))
-            ShowFilterError(frame, kOpenFailed, kOpenFailedWhy, MB_ICONHAND);
-        break;
-    }
-    return 0;
+    out.game = *game;
+    for (int i = 0; i < objects.count && !out.object; ++i)
+        if (objects.objects[i].Selected()) out.object = &objects.objects[i];
+    return out.object ? kGoOn : Outcome(0);
 }
+
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    return sportscar::BuildVrlFile(*out.object, *call.engine, out.game, out.file, error);
+}
+
+bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string&) {
+    bytes = vrlfile::WriteVrlFile(out.file);
+    return true;
+}
+
+const filterkit::ImportFormat<vrlfile::File> kImport{
+    .box = ShowFilterError,
+    .cannotOpen = {kOpenFailed, kOpenFailedWhy, MB_ICONHAND},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can't write the mesh", "", MB_ICONHAND},
+    .cannotSave = {kOpenFailed, kOpenFailedWhy, MB_ICONHAND},
+    .done = 0,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 // ---- multiple-file export ----
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace vrlfile {
 
 enum Game { kSportsCarGT = 1, kFormulaOne2000 = 2 };
@@ -43,11 +45,7 @@ struct File {
 // the float 1.0e8 at 44 and 48.
 std::array<uint8_t, kLeadSize> DefaultLead(Game game);
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;  // why a file was refused
-    File file;
-};
+using ReadResult = filterkit::ReadResult<File>;
 
 // Reads the header form of `game` and every array it names.  Counts,
 // offsets and indexes are checked against the file: corners name vertices,

@@ -1,20 +1,14 @@
 // testdrive.qlf: imports and exports Test Drive 6 models, one object a file,
 // and writes one file per object in a multiple-file export.
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "sdk/multiexport.h"
 #include "testdrive/filter_calls.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Test Drive 6 (*.dat)|*.dat|", "dat")
 
-QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    return testdrive::ImportFile(path, frame, objects, engine);
-}
-
-QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    return testdrive::ExportFile(path, frame, objects, engine, request);
-}
+QL_FILTER_IMPORT(testdrive::kImport)
+QL_FILTER_EXPORT(testdrive::kExport)
 
 QL_EXPORT DWORD MultipleExportInfo(DWORD i) {
     return i == 0 ? ME_OPEN_FILE | ME_PER_OBJECT | ME_USE_SELECTION | ME_HIDE_OTHERS : 0;

@@ -1,6 +1,5 @@
 #include "testdrive/filter_calls.h"
 
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
@@ -18,15 +17,6 @@ constexpr DWORD kImportedLast = 3;
 constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kShareViolation = "invalid file attributes or share violation.";
 
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 tObject* FirstChosen(tObjectSet& objects) {
     for (int i = 0; i < objects.count; ++i)
         if (objects.objects[i].Selected() && !objects.objects[i].Hidden()) return &objects.objects[i];
@@ -40,41 +30,82 @@ bool ModelBytes(const tObject& object, std::vector<uint8_t>& bytes, std::string&
     return BuildModel(object, model, error) && td6::WriteModel(model, bytes, error);
 }
 
-DWORD ImportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!objects || !engine || !ReadAll(path, bytes))
-        return DWORD(ShowFilterError(frame, kCannotOpen, kShareViolation, MB_ICONERROR));
-    const td6::ReadResult read = td6::ReadModel(bytes);
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+// Without the scene the file counts as one that cannot be opened.
+Outcome NeedScene(Call& call, td6::Model&) {
+    if (call.objects && call.engine) return kGoOn;
+    return DWORD(ShowFilterError(call.frame, kCannotOpen, kShareViolation, MB_ICONERROR));
+}
+
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, td6::Model& model) {
+    td6::ReadResult read = td6::ReadModel(bytes);
     if (!read.ok) {
         const std::string why = read.error + ".";
-        return DWORD(ShowFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
+        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
     }
-    AddModel(read.model, ImportedObjectName(path), *objects, *engine);
+    model = std::move(read.model);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, td6::Model& model) {
+    AddModel(model, ImportedObjectName(call.path), *call.objects, *call.engine);
     return kImportedLast;
 }
 
-DWORD ExportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine, tSystemRequest request) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!request || !objects || !engine)
-        return DWORD(ShowFilterError(frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
-    // The target is touched only after the choice is confirmed.
-    if (request(SR_SELECT_OBJECTS, uintptr_t(objects), uintptr_t("Select ONE object for exporting."), 0, 0) ==
-        IDCANCEL)
+// The target is touched only after the choice is confirmed.
+Outcome Prepare(Call& call, ExportedObject& out) {
+    if (!call.request || !call.objects || !call.engine)
+        return DWORD(
+            ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
+    if (call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects), uintptr_t("Select ONE object for exporting."), 0,
+                     0) == IDCANCEL)
         return 0;
-    tObject* object = FirstChosen(*objects);
-    if (!object) return kWritten;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ModelBytes(*object, bytes, error)) {
-        const std::string why = error + ".";
-        return DWORD(ShowFilterError(frame, "can not write the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, kCannotOpen, kShareViolation, MB_ICONERROR));
-    object->UnSelect();
+    out.object = FirstChosen(*call.objects);
+    return out.object ? kGoOn : Outcome(kWritten);
+}
+
+bool FromScene(const Call&, ExportedObject& out, std::string& error) {
+    if (BuildModel(*out.object, out.model, error)) return true;
+    error += ".";
+    return false;
+}
+
+bool Write(const Call&, const ExportedObject& out, std::vector<uint8_t>& bytes, std::string& error) {
+    if (td6::WriteModel(out.model, bytes, error)) return true;
+    error += ".";
+    return false;
+}
+
+DWORD Finish(const Call&, const ExportedObject& out) {
+    out.object->UnSelect();
     return kWritten;
 }
+
+}  // namespace
+
+const filterkit::ImportFormat<td6::Model> kImport{
+    .box = ShowFilterError,
+    .begin = NeedScene,
+    .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONERROR},
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<ExportedObject> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
+    .cannotSave = {kCannotOpen, kShareViolation, MB_ICONERROR},
+    .finish = Finish,
+};
 
 void WriteToOpenFile(CFile* file, tObject* object) {
     if (!file || !object) return;

@@ -1,16 +1,10 @@
 // tourer.qlf: imports and exports the object files of V8 Challenge, STCC2
 // and Rally Masters, one object a file, with a car body's damage overlay.
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "tourer/filter_calls.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "V8C/STCC2/Rally Masters (*.xo)|*.xo|", "xo")
 
-QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    return tourer::ImportFile(path, frame, objects, engine);
-}
-
-QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    return tourer::ExportFile(path, frame, objects, engine, request);
-}
+QL_FILTER_IMPORT(tourer::kImport)
+QL_FILTER_EXPORT(tourer::kExport)

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "dravel/atomic_file.h"
-#include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/readfile.h"
 #include "platform/prompt.h"
 #include "sdk/navigation.h"
 #include "sdk/requests.h"
@@ -21,15 +21,6 @@ namespace {
 constexpr DWORD kImportedLast = 3;
 constexpr DWORD kWritten = 256;
 constexpr DWORD kCancelled = 259;
-
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 // The file's title up to its last dot.
 std::string Title(const std::string& path) {
@@ -55,53 +46,96 @@ const tObject* FirstSelected(const tObjectSet& objects) {
 std::string OverlayVertexPath(const std::string& modelPath) { return SidePath(modelPath, "_vertex.bin"); }
 std::string OverlayUvPath(const std::string& modelPath) { return SidePath(modelPath, "_uv.bin"); }
 
-DWORD ImportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!objects || !engine || !ReadAll(path, bytes))
-        return DWORD(ShowFilterError(frame, "Can't open file", "interlocked or share violation", MB_ICONERROR));
-    const xobj::ReadResult read = xobj::ReadObject(bytes);
+namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+constexpr filterkit::Message kCannotOpen{"Can't open file", "interlocked or share violation", MB_ICONERROR};
+
+// Without the scene the file counts as one that cannot be opened.
+Outcome NeedScene(Call& call, xobj::Object&) {
+    if (call.objects && call.engine) return kGoOn;
+    return DWORD(ShowFilterError(call.frame, kCannotOpen.what, kCannotOpen.why, kCannotOpen.style));
+}
+
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, xobj::Object& object) {
+    xobj::ReadResult read = xobj::ReadObject(bytes);
     if (!read.ok) {
         const std::string why = read.error + ".";
-        return DWORD(ShowFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
+        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
     }
+    object = std::move(read.object);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, xobj::Object& object) {
     // Missing or short side files leave the overlay out.
     std::vector<uint8_t> vertexFile, uvFile;
     xobj::Overlay overlay;
-    const bool hasOverlay = ReadAll(OverlayVertexPath(path), vertexFile) && ReadAll(OverlayUvPath(path), uvFile) &&
-                            xobj::ReadOverlay(vertexFile, uvFile, read.object.positions.size(),
-                                              read.object.faces.size(), overlay);
-    const std::string title = Title(path);
-    AddObject(read.object, title, hasOverlay ? &overlay : nullptr, xobj::OverlayName(title), *objects, *engine);
+    const bool hasOverlay = ReadWholeFile(OverlayVertexPath(call.path), vertexFile) &&
+                            ReadWholeFile(OverlayUvPath(call.path), uvFile) &&
+                            xobj::ReadOverlay(vertexFile, uvFile, object.positions.size(), object.faces.size(), overlay);
+    const std::string title = Title(call.path);
+    AddObject(object, title, hasOverlay ? &overlay : nullptr, xobj::OverlayName(title), *call.objects, *call.engine);
     return kImportedLast;
 }
 
-DWORD ExportFile(const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine, tSystemRequest request) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return kWritten;
-    objects->UnSelectAll();
+Outcome Prepare(Call& call, ExportedObject& out) {
+    if (!call.objects || !call.engine) return kWritten;
+    tObjectSet& objects = *call.objects;
+    objects.UnSelectAll();
     tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
-    if (request && request(SR_OBJECTS_DIALOG, uintptr_t(objects), uintptr_t("Select ONE object in the list to export:"),
-                           uintptr_t(&record), 0) == IDCANCEL)
+    if (call.request && call.request(SR_OBJECTS_DIALOG, uintptr_t(&objects),
+                                     uintptr_t("Select ONE object in the list to export:"), uintptr_t(&record),
+                                     0) == IDCANCEL)
         return kCancelled;
-    const tObject* object = FirstSelected(*objects);
-    if (!object) return kWritten;
-    xobj::Object file;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!BuildObject(*object, *engine, file, error) || !xobj::WriteObject(file, bytes, error)) {
-        const std::string why = error + ".";
-        return DWORD(ShowFilterError(frame, "can not write the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(ShowFilterError(frame, "can not open the specified file.",
-                                     "invalid file attributes or share violation.", MB_ICONERROR));
-    // Side files that cannot be written leave the overlay out.
+    out.object = FirstSelected(objects);
+    return out.object ? kGoOn : Outcome(kWritten);
+}
+
+bool FromScene(const Call& call, ExportedObject& out, std::string& error) {
+    if (BuildObject(*out.object, *call.engine, out.file, error)) return true;
+    error += ".";
+    return false;
+}
+
+bool Write(const Call&, const ExportedObject& out, std::vector<uint8_t>& bytes, std::string& error) {
+    if (xobj::WriteObject(out.file, bytes, error)) return true;
+    error += ".";
+    return false;
+}
+
+// Side files that cannot be written leave the overlay out.
+DWORD Finish(const Call& call, const ExportedObject& out) {
     std::vector<uint8_t> vertexFile, uvFile;
-    xobj::WriteOverlay(BuildOverlay(*object, *objects), vertexFile, uvFile);
-    if (WriteFileAtomically(OverlayVertexPath(path), vertexFile, error))
-        WriteFileAtomically(OverlayUvPath(path), uvFile, error);
+    std::string error;
+    xobj::WriteOverlay(BuildOverlay(*out.object, *call.objects), vertexFile, uvFile);
+    if (WriteFileAtomically(OverlayVertexPath(call.path), vertexFile, error))
+        WriteFileAtomically(OverlayUvPath(call.path), uvFile, error);
     return kWritten;
 }
+
+}  // namespace
+
+const filterkit::ImportFormat<xobj::Object> kImport{
+    .box = ShowFilterError,
+    .begin = NeedScene,
+    .cannotOpen = kCannotOpen,
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<ExportedObject> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
+    .cannotSave = {"can not open the specified file.", "invalid file attributes or share violation.", MB_ICONERROR},
+    .finish = Finish,
+};
 
 }  // namespace tourer

@@ -3,20 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 #include "sdk/multiexport.h"
 #include "sdk/requests.h"
 #include "viperheat/game_dialog.h"
 #include "viperheat/mod_file.h"
 #include "viperheat/scene_adapter.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x107A, SUP_IMPORT | SUP_EXPORT, 1, "Viper Racing & Nascar Heat (*.mod)|*.mod|", "mod")
 
@@ -72,51 +71,80 @@ DWORD ExportInto(CFile* file, tObjectSet* objects, CDirect3D* engine, viperheat:
     return kExported;
 }
 
-}  // namespace
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    const std::string base = viperheat::ImportBaseName(path);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
-        return DWORD(PromptFilterError(frame, "Error opening input file for importing",
-                                       "already opened, or has invalid attributes", MB_ICONWARNING));
-    viperheat::AskModGame(frame, request);  // both games' files read alike
-    const modfile::ReadResult read = modfile::ReadModFile(bytes);
-    if (!read.ok) return DWORD(PromptFilterError(frame, read.what.c_str(), read.why.c_str(), MB_ICONWARNING));
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, modfile::Image& image) {
+    viperheat::AskModGame(call.frame, call.request);  // both games' files read alike
+    modfile::ReadResult read = modfile::ReadModFile(bytes);
+    if (!read.ok) return DWORD(PromptFilterError(call.frame, read.what.c_str(), read.why.c_str(), MB_ICONWARNING));
     // A file that builds nothing (a cut or zeroed tail leaves parts without
     // triangles) is damaged, not an empty car.
     if (!viperheat::ImageBuildsAnObject(read.image))
-        return DWORD(PromptFilterError(frame, modfile::kDamagedMesh, "the file holds no part with triangles and no marker",
-                                       MB_ICONWARNING));
-    if (!objects || !engine) return 0;
-    viperheat::AddModImage(read.image, base, *objects, *engine);
+        return DWORD(PromptFilterError(call.frame, modfile::kDamagedMesh,
+                                       "the file holds no part with triangles and no marker", MB_ICONWARNING));
+    image = std::move(read.image);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, modfile::Image& image) {
+    viperheat::AddModImage(image, viperheat::ImportBaseName(call.path), *call.objects, *call.engine);
     return kImported;
 }
 
+// What Export writes: the selected group objects, as the game chosen wants them.
+struct Written {
+    viperheat::Game game{};
+};
+
 // The file is written only once the objects and the game are chosen, and
 // then replaced whole: a cancelled export leaves it as it was.
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    objects->UnSelectAll();
-    if (!ChooseObjects(frame, *objects, request)) return 0;
-    const viperheat::GameChoice choice = viperheat::AskModGame(frame, request);
+Outcome Prepare(Call& call, Written& out) {
+    call.objects->UnSelectAll();
+    if (!ChooseObjects(call.frame, *call.objects, call.request)) return 0;
+    const viperheat::GameChoice choice = viperheat::AskModGame(call.frame, call.request);
     if (!choice.chosen) {
-        objects->UnSelectAll();
+        call.objects->UnSelectAll();
         return 0;
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    const bool built = viperheat::BuildModImages(*objects, *engine, choice.game, bytes, error);
-    objects->UnSelectAll();
-    if (!built) return DWORD(PromptFilterError(frame, "The car does not fit the MOD file", error.c_str(), MB_ICONWARNING));
-    if (!WriteFileAtomically(path, bytes, error))
-        return DWORD(PromptFilterError(frame, kOpenFailed, kOpenFailedWhy, MB_ICONWARNING));
-    return kExported;
+    out.game = choice.game;
+    return kGoOn;
 }
+
+// The MOD images come straight from the scene: both steps are one.
+bool FromScene(const Call&, Written&, std::string&) { return true; }
+
+bool Write(const Call& call, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
+    const bool built = viperheat::BuildModImages(*call.objects, *call.engine, out.game, bytes, error);
+    call.objects->UnSelectAll();
+    return built;
+}
+
+const filterkit::ImportFormat<modfile::Image> kImport{
+    .box = PromptFilterError,
+    .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
+                   MB_ICONWARNING},
+    .answers = true,
+    .read = Read,
+    .toScene = ToScene,
+};
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = PromptFilterError,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"The car does not fit the MOD file", "", MB_ICONWARNING},
+    .cannotSave = {kOpenFailed, kOpenFailedWhy, MB_ICONWARNING},
+    .answers = true,
+    .done = kExported,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 // ---- multiple-file export ----
 

@@ -13,6 +13,9 @@
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/text.h"
+
+using filterkit::LowerCase;
 
 namespace viperheat {
 
@@ -24,16 +27,11 @@ constexpr int kFirstHiddenGroup = 12;
 constexpr int kWrittenGroups = 61;  // groups 0 to 60
 constexpr float kMarkerSize = 0.05f;
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // ---- reading ----
 
 int CreatePartMaterial(const Part& part, CDirect3D& engine) {
     // The name before its first ".tex"; a name without one keeps nothing.
-    const std::string stored = Lower(part.texture);
+    const std::string stored = LowerCase(part.texture);
     const size_t dot = stored.find(".tex");
     const std::string texture = (dot == std::string::npos ? std::string() : stored.substr(0, dot)) + ".tga";
     const std::string name = "Textured Material: " + texture;
@@ -253,7 +251,7 @@ bool BuildImage(tObjectSet& objects, const std::string& base, const CDirect3D& e
 }  // namespace
 
 std::string ImportBaseName(const std::string& path) {
-    std::string name = Lower(path);
+    std::string name = LowerCase(path);
     if (size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
     name.resize(name.size() >= 4 ? name.size() - 4 : 0);
     return name;

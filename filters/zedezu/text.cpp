@@ -6,12 +6,6 @@
 
 namespace zedezu {
 
-std::string LowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool ReplaceAndCut(std::string& text, std::string_view find, std::string_view replacement) {
     const size_t at = text.find(find);
     if (at == std::string::npos) return false;

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <optional>
 
+#include "filtercommon/text.h"
+
 namespace zedezu {
 
-std::string LowerCase(std::string_view text);
+using filterkit::LowerCase;
 // When `find` occurs in `text`: writes `replacement` at its first occurrence,
 // ends the text there and returns true; else false and the text stays.
 bool ReplaceAndCut(std::string& text, std::string_view find, std::string_view replacement);

@@ -1,0 +1,184 @@
+// The import and export runners a format filter's entry points go through.
+//
+// A filter declares its probe answers with QL_FILTER_PROBES (probe.h) and
+// describes each direction once: an ImportFormat (begin, the message of a
+// file that can't be read, then read and to-scene) and an ExportFormat
+// (prepare, then from-scene and write, the messages of a refusal and of a
+// file that can't be written).  QL_FILTER_IMPORT and QL_FILTER_EXPORT emit
+// the exports that run them:
+//
+//   QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Game (*.ext)|*.ext|", "ext")
+//   const filterkit::ImportFormat<game::File> kImport{...};
+//   QL_FILTER_IMPORT(kImport)
+//
+// The import runner reads the whole file before the filter sees it; the
+// export runner replaces the file atomically once its bytes are complete, so
+// a refused export leaves the old file whole.  Every message goes through
+// the filter's own message variant (message.h).
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "filtercommon/readfile.h"
+#include "filtercommon/write_failure.h"
+#include "sdk/procparams.h"
+#include "sdk/types.h"
+
+class QWidget;
+class tObjectSet;
+class tUnDataSet;
+class CDirect3D;
+
+namespace filterkit {
+
+// One of the four variants of the filter message box (message.h).
+using MessageBox = int (*)(QWidget* parent, const char* what, const char* why, unsigned style);
+
+// A message of the filter message box: its two texts and style bits.
+struct Message {
+    const char* what = "";
+    const char* why = "";
+    unsigned style = 0;
+};
+
+// The arguments of one Import or Export call, the path copied ("" for NULL).
+struct Call {
+    std::string path;
+    QWidget* frame = nullptr;
+    tObjectSet* objects = nullptr;
+    tUnDataSet* unrecognized = nullptr;
+    CDirect3D* engine = nullptr;
+    tSystemRequest request = nullptr;
+    QLModule host = nullptr;
+    QLModule module = nullptr;
+};
+
+Call MakeCall(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized, CDirect3D* engine,
+              tSystemRequest request, QLModule host, QLModule module);
+
+// What a step answers: go on (no value), or stop with the word the entry
+// point returns.
+using Outcome = std::optional<DWORD>;
+inline constexpr Outcome kGoOn = std::nullopt;
+
+// The scene arguments a format must be given before it touches the scene;
+// a call without them returns 0.
+enum class Needs { nothing, objects, objectsAndEngine };
+
+bool HasScene(const Call& call, Needs needs);
+
+// The index of the first extension (".dff") that ends `path`, the case of
+// letters ignored; -1 when none does.  Filters of several formats pick
+// their format with it.
+int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view> extensions);
+
+template <class File>
+struct ImportFormat {
+    MessageBox box = nullptr;
+    // Before the file is read: the user's choices (kept in `file` for the
+    // steps after); NULL for none.
+    Outcome (*begin)(Call& call, File& file) = nullptr;
+    // Shown when the file can't be read whole; Import then returns 0, or the
+    // box's answer with `answers`.
+    Message cannotOpen{};
+    bool answers = false;
+    // The bytes into `file`; a refusal shows its message and stops.  NULL for
+    // a format whose file is its bytes (File is std::vector<uint8_t>).
+    Outcome (*read)(const Call& call, std::span<const uint8_t> bytes, File& file) = nullptr;
+    Needs needs = Needs::objectsAndEngine;
+    // The file into the scene; its answer is what Import returns.
+    DWORD (*toScene)(const Call& call, File& file) = nullptr;
+};
+
+template <class File>
+struct ExportFormat {
+    MessageBox box = nullptr;
+    // Checked before `prepare`.
+    Needs needs = Needs::objectsAndEngine;
+    // Before the scene is read: the name's checks, the user's choices (kept
+    // in `file` for the steps after); NULL for none.
+    Outcome (*prepare)(Call& call, File& file) = nullptr;
+    // The scene into `file`, then the file into bytes; either fails with
+    // `error`, shown as the reason of `cannotWrite`.
+    bool (*fromScene)(const Call& call, File& file, std::string& error) = nullptr;
+    bool (*write)(const Call& call, const File& file, std::vector<uint8_t>& bytes, std::string& error) = nullptr;
+    Message cannotWrite{};
+    // Shown when the file can't be replaced.  With `systemReason` the atomic
+    // writer's error follows the reason.
+    Message cannotSave{};
+    bool systemReason = false;
+    // After either message Export returns 0, or the box's answer with
+    // `answers`.
+    bool answers = false;
+    // After the file is written: its answer is what Export returns; NULL
+    // returns `done`.
+    DWORD (*finish)(const Call& call, const File& file) = nullptr;
+    DWORD done = 0;
+};
+
+// Writes `bytes` over the file at `path` through the atomic writer; false
+// with the writer's error.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+template <class File>
+DWORD RunImport(const ImportFormat<File>& format, Call call) {
+    File file{};
+    if (format.begin)
+        if (const Outcome stop = format.begin(call, file)) return *stop;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(call.path, bytes)) {
+        const int answer =
+            format.box(call.frame, format.cannotOpen.what, format.cannotOpen.why, format.cannotOpen.style);
+        return format.answers ? DWORD(answer) : 0;
+    }
+    if constexpr (std::is_same_v<File, std::vector<uint8_t>>) {
+        if (!format.read) file = std::move(bytes);
+    }
+    if (format.read)
+        if (const Outcome stop = format.read(call, bytes, file)) return *stop;
+    if (!HasScene(call, format.needs)) return 0;
+    return format.toScene(call, file);
+}
+
+template <class File>
+DWORD RunExport(const ExportFormat<File>& format, Call call) {
+    if (!HasScene(call, format.needs)) return 0;
+    File file{};
+    if (format.prepare)
+        if (const Outcome stop = format.prepare(call, file)) return *stop;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!format.fromScene(call, file, error) || !format.write(call, file, bytes, error)) {
+        const int answer = format.box(call.frame, format.cannotWrite.what, error.c_str(), format.cannotWrite.style);
+        return format.answers ? DWORD(answer) : 0;
+    }
+    if (!ReplaceFile(call.path, bytes, error)) {
+        const std::string why =
+            format.systemReason ? WriteFailureReason(format.cannotSave.why, error) : format.cannotSave.why;
+        const int answer = format.box(call.frame, format.cannotSave.what, why.c_str(), format.cannotSave.style);
+        return format.answers ? DWORD(answer) : 0;
+    }
+    return format.finish ? format.finish(call, file) : format.done;
+}
+
+}  // namespace filterkit
+
+// The Import and Export exports of a filter, running its formats.
+#define QL_FILTER_IMPORT(format)                                                                              \
+    QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,    \
+                           CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {        \
+        return ::filterkit::RunImport(                                                                         \
+            (format), ::filterkit::MakeCall(path, frame, objects, unrecognized, engine, request, host, module)); \
+    }
+#define QL_FILTER_EXPORT(format)                                                                              \
+    QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,    \
+                           CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {        \
+        return ::filterkit::RunExport(                                                                         \
+            (format), ::filterkit::MakeCall(path, frame, objects, unrecognized, engine, request, host, module)); \
+    }
