@@ -1,13 +1,11 @@
 // Plug-in records and module loading.
 #include "dravel/plugin.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "dravel/module_file.h"
+#include "platform/module.h"
 
 namespace {
 
@@ -20,26 +18,14 @@ QLModule Refuse(std::string* error, std::string reason) {
 
 QLModule LoadModule(const char* path, std::string* error) {
     if (!path || !*path) return Refuse(error, "no path");
-    // dlopen maps the file as it is: a library cut short faults the process.
-    std::string problem = CheckModuleFile(path);
-    if (!problem.empty()) return Refuse(error, std::move(problem));
-    dlerror();
-    QLModule module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        const char* reason = dlerror();
-        return Refuse(error, reason ? reason : "cannot load the module");
-    }
-    return module;
+    return platform::loadModule(path, error);
 }
 
 void UnloadModule(QLModule module) {
-    if (module) dlclose(module);
+    if (module) platform::unloadModule(module);
 }
 
-void* GetModuleProc(QLModule module, const char* exportName) {
-    if (!module || !exportName) return nullptr;
-    return dlsym(module, exportName);
-}
+void* GetModuleProc(QLModule module, const char* exportName) { return platform::moduleExport(module, exportName); }
 
 static void SetText(char*& field, const char* text) {
     std::free(field);

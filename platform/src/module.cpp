@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include "dravel/plugin.h"
+#include "platform/module_file.h"
 
 namespace platform {
 namespace {
@@ -25,12 +25,17 @@ QLModule loadModule(const std::string& absolutePath, std::string* error) {
         setError(error, "not an absolute path: \"" + absolutePath + "\"");
         return nullptr;
     }
-    // One loader for the program and its plug-ins: it refuses files the
-    // dynamic loader would fault on.
-    std::string reason;
-    QLModule handle = ::LoadModule(absolutePath.c_str(), &reason);
+    // dlopen maps the file as it is: a library cut short would fault the
+    // process, so the file is checked first.
+    std::string problem = checkModuleFile(absolutePath);
+    if (!problem.empty()) {
+        setError(error, problem);
+        return nullptr;
+    }
+    dlerror();
+    QLModule handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        setError(error, reason);
+        setError(error, dlText("cannot load the module"));
     return handle;
 }
 

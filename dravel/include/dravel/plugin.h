@@ -56,9 +56,9 @@ private:
     void ClearEntries();
 };
 
-// Module loading by absolute path (dlopen/dlsym).  A file that is not a
-// whole shared object for this machine is refused before dlopen sees it.
-// NULL on failure, with the reason in `error` when given.
+// Module loading by absolute path, through the platform's loader: a file
+// that is not a whole shared object for this machine is refused before
+// dlopen sees it.  NULL on failure, with the reason in `error` when given.
 QL_API QLModule LoadModule(const char* path, std::string* error = nullptr);
 QL_API void UnloadModule(QLModule module);
 QL_API void* GetModuleProc(QLModule module, const char* exportName);

@@ -6,15 +6,27 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "dravel/module_file.h"
-#include "io_tempdir.h"
+#include "platform/module_file.h"
+#include "support/temp_folders.h"
 
 namespace {
 
-std::string LibraryPath() { return std::string(QUILLON_BIN_DIR) + "/libdravel.so"; }
+using platform::checkModuleFile;
+using platform::checkModuleHeaders;
+using platform::checkModuleSegments;
+using platform::kModuleHeaderSize;
+
+std::string LibraryPath() { return std::string(QUILLON_BIN_DIR) + "/libplatform.so"; }
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::vector<uint8_t> Head(const std::string& bytes) {
     return std::vector<uint8_t>(bytes.begin(), bytes.begin() + kModuleHeaderSize);
@@ -26,11 +38,11 @@ void Put(std::vector<uint8_t>& bytes, size_t offset, T value) {
 }
 
 TEST(ModuleFile, BuiltLibraryPasses) {
-    EXPECT_EQ(CheckModuleFile(LibraryPath()), "");
+    EXPECT_EQ(checkModuleFile(LibraryPath()), "");
 }
 
 TEST(ModuleFile, EachHeaderFaultIsNamed) {
-    const std::string whole = IoTempDir::Read(LibraryPath());
+    const std::string whole = ReadWhole(LibraryPath());
     ASSERT_GT(whole.size(), 4096u);
     const uint64_t size = whole.size();
     struct Case {
@@ -51,17 +63,17 @@ TEST(ModuleFile, EachHeaderFaultIsNamed) {
         {"table wraps", [](std::vector<uint8_t>& h, uint64_t) { Put<uint64_t>(h, 32, ~uint64_t(0) - 8); },
          "program headers end past"},
     };
-    tModuleLayout layout;
-    ASSERT_EQ(CheckModuleHeaders(Head(whole), size, layout), "");
+    platform::ModuleLayout layout;
+    ASSERT_EQ(checkModuleHeaders(Head(whole), size, layout), "");
     EXPECT_GT(layout.tableSize, 0u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> head = Head(whole);
         c.patch(head, size);
-        const std::string reason = CheckModuleHeaders(head, size, layout);
+        const std::string reason = checkModuleHeaders(head, size, layout);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     }
-    EXPECT_NE(CheckModuleHeaders(Head(whole), 63, layout).find("too short"), std::string::npos);
+    EXPECT_NE(checkModuleHeaders(Head(whole), 63, layout).find("too short"), std::string::npos);
 }
 
 TEST(ModuleFile, LoadableSegmentsMustLieInTheFile) {
@@ -73,20 +85,21 @@ TEST(ModuleFile, LoadableSegmentsMustLieInTheFile) {
         Put<uint64_t>(t, 32, fileBytes);
         return t;
     };
-    EXPECT_EQ(CheckModuleSegments(table(1, 4000, 96), 4096), "");
-    EXPECT_NE(CheckModuleSegments(table(1, 4000, 97), 4096).find("segment 0 ends past"), std::string::npos);
-    EXPECT_NE(CheckModuleSegments(table(1, ~uint64_t(0) - 1, 4), 4096), "");  // would wrap
-    EXPECT_EQ(CheckModuleSegments(table(4, 9000, 10), 4096), "");             // not loaded: not checked
+    EXPECT_EQ(checkModuleSegments(table(1, 4000, 96), 4096), "");
+    EXPECT_NE(checkModuleSegments(table(1, 4000, 97), 4096).find("segment 0 ends past"), std::string::npos);
+    EXPECT_NE(checkModuleSegments(table(1, ~uint64_t(0) - 1, 4), 4096), "");  // would wrap
+    EXPECT_EQ(checkModuleSegments(table(4, 9000, 10), 4096), "");             // not loaded: not checked
 }
 
 TEST(ModuleFile, OnlyRegularFilesAreRead) {
-    IoTempDir dir;
-    EXPECT_NE(CheckModuleFile(dir.File("missing.qlp")).find("missing.qlp"), std::string::npos);
-    EXPECT_EQ(CheckModuleFile(dir.Path()), "not a regular file");
-    ASSERT_EQ(mkfifo(dir.File("pipe.qlp").c_str(), 0600), 0);
-    EXPECT_EQ(CheckModuleFile(dir.File("pipe.qlp")), "not a regular file");  // does not block
-    IoTempDir::Write(dir.File("text.qlp"), std::string(200, 'x'));
-    EXPECT_EQ(CheckModuleFile(dir.File("text.qlp")), "not an ELF file");
+    qltest::TempProgramFolder dir;
+    ASSERT_TRUE(dir.valid());
+    EXPECT_NE(checkModuleFile(dir.file("missing.qlp")).find("missing.qlp"), std::string::npos);
+    EXPECT_EQ(checkModuleFile(dir.path()), "not a regular file");
+    ASSERT_EQ(mkfifo(dir.file("pipe.qlp").c_str(), 0600), 0);
+    EXPECT_EQ(checkModuleFile(dir.file("pipe.qlp")), "not a regular file");  // does not block
+    ASSERT_TRUE(dir.writeFile("text.qlp", QByteArray(200, 'x')));
+    EXPECT_EQ(checkModuleFile(dir.file("text.qlp")), "not an ELF file");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "dravel/module_file.h"
+#include "platform/module_file.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -9,8 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dravel/bytes.h"
-
+namespace platform {
 namespace {
 
 static_assert(sizeof(void*) == 8, "plug-ins are 64-bit ELF objects");
@@ -53,6 +52,51 @@ bool ReadAt(int fd, uint64_t offset, uint8_t* out, size_t size) {
     return true;
 }
 
+// Reads little-endian fields in order from a fixed block of header bytes.
+// A read past the end records the failure; every later read yields 0.
+class FieldReader {
+public:
+    explicit FieldReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    void ReadBytes(uint8_t* out, size_t count) {
+        if (!Take(count)) {
+            std::memset(out, 0, count);
+            return;
+        }
+        std::memcpy(out, bytes_.data() + pos_ - count, count);
+    }
+    void Skip(size_t count) { Take(count); }
+    uint16_t ReadU16LE() { return static_cast<uint16_t>(ReadLE(2)); }
+    uint32_t ReadU32LE() { return static_cast<uint32_t>(ReadLE(4)); }
+    uint64_t ReadU64LE() { return ReadLE(8); }
+
+private:
+    // Advances over count bytes when they are all there.
+    bool Take(size_t count) {
+        if (!Ok()) return false;
+        if (count > bytes_.size() - pos_) {
+            error_ = "header read of " + Bytes(count) + " at offset " + std::to_string(pos_) + " past its " +
+                     Bytes(bytes_.size());
+            return false;
+        }
+        pos_ += count;
+        return true;
+    }
+    uint64_t ReadLE(size_t count) {
+        if (!Take(count)) return 0;
+        uint64_t value = 0;
+        for (size_t i = 0; i < count; ++i) value |= uint64_t(bytes_[pos_ - count + i]) << (8 * i);
+        return value;
+    }
+
+    std::span<const uint8_t> bytes_;
+    size_t pos_ = 0;
+    std::string error_;
+};
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -69,11 +113,11 @@ private:
 
 }  // namespace
 
-std::string CheckModuleHeaders(std::span<const uint8_t> head, uint64_t fileSize, tModuleLayout& layout) {
+std::string checkModuleHeaders(std::span<const uint8_t> head, uint64_t fileSize, ModuleLayout& layout) {
     layout = {};
     if (fileSize < kModuleHeaderSize || head.size() < kModuleHeaderSize)
         return "file of " + Bytes(fileSize) + " is too short for an ELF header";
-    ByteReader r(head.first(kModuleHeaderSize));
+    FieldReader r(head.first(kModuleHeaderSize));
     uint8_t ident[EI_NIDENT];
     r.ReadBytes(ident, sizeof ident);
     if (std::memcmp(ident, ELFMAG, SELFMAG) != 0) return "not an ELF file";
@@ -108,8 +152,8 @@ std::string CheckModuleHeaders(std::span<const uint8_t> head, uint64_t fileSize,
     return {};
 }
 
-std::string CheckModuleSegments(std::span<const uint8_t> table, uint64_t fileSize) {
-    ByteReader r(table);
+std::string checkModuleSegments(std::span<const uint8_t> table, uint64_t fileSize) {
+    FieldReader r(table);
     const size_t count = table.size() / kProgramHeaderSize;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t type = r.ReadU32LE();
@@ -125,7 +169,7 @@ std::string CheckModuleSegments(std::span<const uint8_t> table, uint64_t fileSiz
     return {};
 }
 
-std::string CheckModuleFile(const std::string& path) {
+std::string checkModuleFile(const std::string& path) {
     // Non-blocking: a pipe under a plug-in's name must not hang the start-up.
     FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return SystemError("cannot open", path);
@@ -137,14 +181,14 @@ std::string CheckModuleFile(const std::string& path) {
     std::vector<uint8_t> head(kModuleHeaderSize);
     if (fileSize < head.size() || !ReadAt(fd.get(), 0, head.data(), head.size()))
         return "file of " + Bytes(fileSize) + " is too short for an ELF header";
-    tModuleLayout layout;
-    std::string problem = CheckModuleHeaders(head, fileSize, layout);
+    ModuleLayout layout;
+    std::string problem = checkModuleHeaders(head, fileSize, layout);
     if (!problem.empty()) return problem;
     // At most 65534 entries of 56 bytes: the table's size is bounded.
     std::vector<uint8_t> table(layout.tableSize);
     if (!ReadAt(fd.get(), layout.tableOffset, table.data(), table.size()))
         return "cannot read the program headers";
-    problem = CheckModuleSegments(table, fileSize);
+    problem = checkModuleSegments(table, fileSize);
     if (!problem.empty()) return problem;
     // The section headers come last in a linked object: a file cut short by
     // a byte loses them, though its segments are whole.
@@ -152,3 +196,5 @@ std::string CheckModuleFile(const std::string& path) {
         return "truncated: the section headers end past the file's " + Bytes(fileSize);
     return {};
 }
+
+}  // namespace platform
