@@ -9,6 +9,10 @@
 #include <vector>
 
 struct tCommand {
+    tCommand() = default;
+    // A command with a handler only: always enabled, no check mark.
+    tCommand(std::function<void(int id)> handler) : run(std::move(handler)) {}  // NOLINT: implicit on purpose
+
     std::function<void(int id)> run;
     // Empty: always enabled.
     std::function<bool(int id)> enabled;

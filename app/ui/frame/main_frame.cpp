@@ -523,11 +523,7 @@ void CMainFrame::FinishMenuProc(DWORD r, bool mainMenu) {
         if (sideMenuBar_) sideMenuBar_->Refresh();
         if (splitter_) splitter_->repaint();
     }
-    r = scene.ApplyResultFlags(r);
-    if (r & PR_UPDATE_MASK) {
-        scene.UpdateScene(r);
-        RedrawViews();
-    }
+    scene.Commit(r);
     if (!mainMenu) MainLog("...Passed");
 }
 
