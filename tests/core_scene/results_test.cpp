@@ -3,6 +3,7 @@
 // views' redraws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,42 @@ TEST_F(ResultsTest, NotifyChangedMarksTheDocumentAndRewritesTheEditMenu) {
     scene.NotifyChanged();
     EXPECT_EQ(trace::Log(), (Strings{"hooks 0x100", "hooks 0x200", "11 pre"}));
     Global.unitName[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultsTest, CommitAppliesTheWordAndUpdatesAndRedrawsOnlyWhenItAsks) {
+    struct Row {
+        const char* what;
+        DWORD word;
+        Strings expected;
+        bool redraw;
+    };
+    const Row rows[] = {
+        {"nothing", 0, {}, false},
+        {"a follow-up without update", PR_MISC_CHANGED, {"hooks 0x40000", "16 post"}, false},
+        {"redraw", PR_REDRAW, {"hooks 0x100", "12 pre", "11 pre", "12 post"}, true},
+        {"selection", PR_SELECTION_CHANGED,
+         {"hooks 0x8000", "13 post", "hooks 0x100", "12 pre", "11 pre", "12 post"}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trace::Log().clear();
+        frame.events.clear();
+        EXPECT_EQ(scene.Commit(row.word), row.word);
+        EXPECT_EQ(trace::Log(), row.expected);
+        const bool redrawn = std::count(frame.events.begin(), frame.events.end(), "redraw views") == 1;
+        EXPECT_EQ(redrawn, row.redraw);
+    }
+    // A bit a follow-up adds is what decides.
+    trace::Returns()["16 post"] = PR_REDRAW;
+    trace::Log().clear();
+    frame.events.clear();
+    EXPECT_EQ(scene.Commit(PR_MISC_CHANGED), PR_MISC_CHANGED | PR_REDRAW);
+    EXPECT_EQ(trace::Log(), (Strings{"hooks 0x40000", "16 post", "hooks 0x100", "12 pre", "11 pre", "12 post"}));
+    EXPECT_EQ(std::count(frame.events.begin(), frame.events.end(), "redraw views"), 1);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ CQlmDoc::CQlmDoc()
     scene_->SetFrame(sceneFrame_.get());
     CurrentState.SetMode(CurrentState.GetMode() & ~MODE_NORMALS_AUTO);
     theDocument = this;
+    RegisterCommands();
 }
 
 CQlmDoc::~CQlmDoc() {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include "core/commands/command_registry.h"
 #include "core/document/document_frame.h"
 #include "core/scene/scene.h"
 #include "core/scenefile/scene_file.h"
@@ -105,12 +106,14 @@ public:
     static DWORD RunAutoSave();
 
     // ---- commands ----
+    // The document's commands by id.
+    const CCommandRegistry& Commands() const { return commands_; }
     // Runs a document command; false when the id is not the document's.
-    bool OnCommand(int id);
+    bool OnCommand(int id) { return commands_.Run(id); }
     // Undo and Redo are offered only while the stack has a block for them;
     // every other command of the document is always enabled.
-    bool IsCommandEnabled(int id) const;
-    bool HandlesCommand(int id) const;
+    bool IsCommandEnabled(int id) const { return commands_.IsEnabled(id); }
+    bool HandlesCommand(int id) const { return commands_.Handles(id); }
 
     void OnMerge();
     void OnUndo();
@@ -133,6 +136,8 @@ private:
     tSceneTargets Targets() const;
     void ReportWriteError(const std::string& path, const std::string& error);
     void PerformUndoOrRedo(bool redo);
+    // Fills commands_ (once, by the constructor).
+    void RegisterCommands();
 
     std::unique_ptr<CScene> scene_;
     std::unique_ptr<SceneFrame> sceneFrame_;
@@ -144,6 +149,7 @@ private:
     bool modified_ = false;
     std::string pathName_;
     int editorWord_ = 0;
+    CCommandRegistry commands_;
 };
 
 // The program's document (NULL while there is none).

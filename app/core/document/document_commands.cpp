@@ -26,53 +26,27 @@ constexpr DWORD kSoftwareDeviceBit = 0x20;
 
 }  // namespace
 
-bool CQlmDoc::HandlesCommand(int id) const {
-    switch (id) {
-    case ID_DOC_FILE_NEW:
-    case ID_DOC_FILE_OPEN:
-    case ID_DOC_FILE_SAVE:
-    case ID_DOC_FILE_SAVE_AS:
-    case ID_DOC_FILE_MERGE:
-    case ID_DOC_EDIT_UNDO:
-    case ID_DOC_EDIT_REDO:
-    case ID_DOC_SELECT_DEVICE:
-    case ID_DOC_FORCE_SOFTWARE:
-    case ID_DOC_BUILD_WHILE_ACTION:
-    case ID_DOC_BUILD_AFTER_ACTION:
-    case ID_DOC_NORMALS_AUTO:
-    case ID_DOC_NORMALS_EXTENDED:
-    case ID_DOC_SELF_TEST:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CQlmDoc::IsCommandEnabled(int id) const {
-    if (id == ID_DOC_EDIT_UNDO) return scene_->UndoStack()->GetUndoName() != nullptr;
-    if (id == ID_DOC_EDIT_REDO) return scene_->UndoStack()->GetRedoName() != nullptr;
-    return HandlesCommand(id);
-}
-
-bool CQlmDoc::OnCommand(int id) {
-    switch (id) {
-    case ID_DOC_FILE_NEW: OnFileNew(); break;
-    case ID_DOC_FILE_OPEN: OnFileOpen(); break;
-    case ID_DOC_FILE_SAVE: DoFileSave(); break;
-    case ID_DOC_FILE_SAVE_AS: DoSave(); break;
-    case ID_DOC_FILE_MERGE: OnMerge(); break;
-    case ID_DOC_EDIT_UNDO: OnUndo(); break;
-    case ID_DOC_EDIT_REDO: OnRedo(); break;
-    case ID_DOC_SELECT_DEVICE: OnSelectDevice(); break;
-    case ID_DOC_FORCE_SOFTWARE: OnForceSoftware(); break;
-    case ID_DOC_BUILD_WHILE_ACTION: OnBuildWhileAction(); break;
-    case ID_DOC_BUILD_AFTER_ACTION: OnBuildAfterAction(); break;
-    case ID_DOC_NORMALS_AUTO: OnNormalsAutomatic(); break;
-    case ID_DOC_NORMALS_EXTENDED: OnNormalsExtended(); break;
-    case ID_DOC_SELF_TEST: OnSelfTest(); break;
-    default: return false;
-    }
-    return true;
+void CQlmDoc::RegisterCommands() {
+    const auto run = [this](void (CQlmDoc::*handler)()) { return tCommand{[this, handler](int) { (this->*handler)(); }}; };
+    commands_.Add(ID_DOC_FILE_NEW, {[this](int) { OnFileNew(); }});
+    commands_.Add(ID_DOC_FILE_OPEN, {[this](int) { OnFileOpen(); }});
+    commands_.Add(ID_DOC_FILE_SAVE, {[this](int) { DoFileSave(); }});
+    commands_.Add(ID_DOC_FILE_SAVE_AS, {[this](int) { DoSave(); }});
+    commands_.Add(ID_DOC_FILE_MERGE, run(&CQlmDoc::OnMerge));
+    // Undo and Redo are offered only while the stack has a block for them.
+    tCommand undo = run(&CQlmDoc::OnUndo);
+    undo.enabled = [this](int) { return scene_->UndoStack()->GetUndoName() != nullptr; };
+    commands_.Add(ID_DOC_EDIT_UNDO, std::move(undo));
+    tCommand redo = run(&CQlmDoc::OnRedo);
+    redo.enabled = [this](int) { return scene_->UndoStack()->GetRedoName() != nullptr; };
+    commands_.Add(ID_DOC_EDIT_REDO, std::move(redo));
+    commands_.Add(ID_DOC_SELECT_DEVICE, run(&CQlmDoc::OnSelectDevice));
+    commands_.Add(ID_DOC_FORCE_SOFTWARE, run(&CQlmDoc::OnForceSoftware));
+    commands_.Add(ID_DOC_BUILD_WHILE_ACTION, run(&CQlmDoc::OnBuildWhileAction));
+    commands_.Add(ID_DOC_BUILD_AFTER_ACTION, run(&CQlmDoc::OnBuildAfterAction));
+    commands_.Add(ID_DOC_NORMALS_AUTO, run(&CQlmDoc::OnNormalsAutomatic));
+    commands_.Add(ID_DOC_NORMALS_EXTENDED, run(&CQlmDoc::OnNormalsExtended));
+    commands_.Add(ID_DOC_SELF_TEST, run(&CQlmDoc::OnSelfTest));
 }
 
 // ---- Undo and Redo ----

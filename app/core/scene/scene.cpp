@@ -21,11 +21,11 @@ constexpr tPOINT kNoMaximum = {-MAXFLOAT, -MAXFLOAT, -MAXFLOAT};
 CScene::CScene()
     : boundsMin(kNoMinimum),
       boundsMax(kNoMaximum),
-      splines_(new tSplines),
-      objects_(new tObjectSet),
-      unrecognized_(new tUnDataSet),
-      undoStack_(new tUndoStack),
-      lists_(new CProcsListSet),
+      splines_(std::make_unique<tSplines>()),
+      objects_(std::make_unique<tObjectSet>()),
+      unrecognized_(std::make_unique<tUnDataSet>()),
+      undoStack_(std::make_unique<tUndoStack>()),
+      lists_(std::make_unique<CProcsListSet>()),
       tools_(*this) {
     tProcParams& p = Params();
     p.size = sizeof(tProcParams);
@@ -39,18 +39,22 @@ CScene::CScene()
 
 CScene::~CScene() {
     tProcParams& p = Params();
-    delete splines_;
-    delete objects_;
-    delete unrecognized_;
-    delete undoStack_;
-    delete lists_;
+    // Nothing in the shared block may point into a scene that is gone.
+    const bool ownObjects = p.objectSet == objects_.get();
+    const bool ownSplines = p.splines == splines_.get();
+    const bool ownUndo = p.undoStack == undoStack_.get();
+    const bool ownLists = p.procLists == lists_.get();
+    splines_.reset();
+    objects_.reset();
+    unrecognized_.reset();
+    undoStack_.reset();
+    lists_.reset();
     systemRequest_ = nullptr;
     p.systemRequest = nullptr;
-    // Nothing in the shared block may point into a scene that is gone.
-    if (p.objectSet == objects_) p.objectSet = nullptr;
-    if (p.splines == splines_) p.splines = nullptr;
-    if (p.undoStack == undoStack_) p.undoStack = nullptr;
-    if (p.procLists == lists_) p.procLists = nullptr;
+    if (ownObjects) p.objectSet = nullptr;
+    if (ownSplines) p.splines = nullptr;
+    if (ownUndo) p.undoStack = nullptr;
+    if (ownLists) p.procLists = nullptr;
     if (p.cursorPoint == &cursorPoint) {
         p.cursorPoint = nullptr;
         p.previousPoint = nullptr;
@@ -83,25 +87,26 @@ void CScene::SetSystemRequest(tSystemRequest request) {
 
 void CScene::PointParamsHere() {
     tProcParams& p = Params();
-    p.procLists = lists_;
+    p.procLists = lists_.get();
     p.engine = engine_;
-    p.objectSet = objects_;
-    p.splines = splines_;
+    p.objectSet = objects_.get();
+    p.splines = splines_.get();
     p.cursorPoint = &cursorPoint;
     p.previousPoint = &previousPoint;
     p.pressPoint = &pressPoint;
     p.dragValue1 = &dragValue1;
     p.dragValue2 = &dragValue2;
-    p.undoStack = undoStack_;
+    p.undoStack = undoStack_.get();
 }
 
 void CScene::Reset() {
-    delete splines_;
-    splines_ = new tSplines;
-    delete objects_;
-    objects_ = new tObjectSet;
-    delete unrecognized_;
-    unrecognized_ = new tUnDataSet;
+    // Each one gone before its successor is made, as a plain delete and new.
+    splines_.reset();
+    splines_ = std::make_unique<tSplines>();
+    objects_.reset();
+    objects_ = std::make_unique<tObjectSet>();
+    unrecognized_.reset();
+    unrecognized_ = std::make_unique<tUnDataSet>();
     undoStack_->ReleaseBuffers();
     dragValue1 = 0;
     dragValue2 = 0;
@@ -121,8 +126,8 @@ void CScene::Reset() {
 void CScene::FillParams(CDC* dc, int* keyFlags, POINT* mouse, qlmViewDescriptor* view) {
     tProcParams& p = Params();
     p.dc = dc;
-    p.objectSet = objects_;
-    p.splines = splines_;
+    p.objectSet = objects_.get();
+    p.splines = splines_.get();
     p.keyFlags = keyFlags;
     p.mousePoint = mouse;
     p.cursorPoint = &cursorPoint;
@@ -132,9 +137,9 @@ void CScene::FillParams(CDC* dc, int* keyFlags, POINT* mouse, qlmViewDescriptor*
     p.dragValue2 = &dragValue2;
     p.view = view;
     p.systemRequest = systemRequest_;
-    p.undoStack = undoStack_;
+    p.undoStack = undoStack_.get();
     p.file = nullptr;
-    p.procLists = lists_;
+    p.procLists = lists_.get();
 }
 
 DWORD CScene::CallHooks(DWORD bits) { return hooks_ ? hooks_->CallHooks(bits, &Params()) : 0; }

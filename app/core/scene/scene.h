@@ -12,6 +12,8 @@
 // the float-bar hooks (ISceneHooks), the render engine and its device states
 // (CRenderStates).  The shared parameter block is CurrentState.params.
 #pragma once
+#include <memory>
+
 #include "core/scene/render_states.h"
 #include "core/scene/scene_frame.h"
 #include "core/scene/scene_hooks.h"
@@ -48,11 +50,11 @@ public:
     tSystemRequest SystemRequest() const { return systemRequest_; }
 
     // ---- scene data ----
-    tObjectSet* Objects() const { return objects_; }
-    tSplines* Splines() const { return splines_; }
-    tUnDataSet* Unrecognized() const { return unrecognized_; }
-    tUndoStack* UndoStack() const { return undoStack_; }
-    CProcsListSet* Lists() const { return lists_; }
+    tObjectSet* Objects() const { return objects_.get(); }
+    tSplines* Splines() const { return splines_.get(); }
+    tUnDataSet* Unrecognized() const { return unrecognized_.get(); }
+    tUndoStack* UndoStack() const { return undoStack_.get(); }
+    CProcsListSet* Lists() const { return lists_.get(); }
     tProcParams& Params() const;
 
     // The points behind cursorPoint, previousPoint and pressPoint, and the drag
@@ -115,6 +117,10 @@ public:
     void UpdateScene(DWORD word);
     // The scene changed: modified flag, change lists, unit pane, Edit menu.
     void NotifyChanged();
+    // A procedure's result takes effect: its follow-up events raised
+    // (ApplyResultFlags), and when the word they make asks for an update,
+    // the objects updated with it and the views redrawn.  Returns that word.
+    DWORD Commit(DWORD result);
 
     // Tool activation (handler sets in force, group owners).
     CToolActivator& Tools() { return tools_; }
@@ -135,11 +141,12 @@ private:
 
     int busy_ = 1;
     tSystemRequest systemRequest_ = nullptr;
-    tSplines* splines_ = nullptr;
-    tObjectSet* objects_ = nullptr;
-    tUnDataSet* unrecognized_ = nullptr;
-    tUndoStack* undoStack_ = nullptr;
-    CProcsListSet* lists_ = nullptr;
+    // Owned; the parameter block points at them (PointParamsHere).
+    std::unique_ptr<tSplines> splines_;
+    std::unique_ptr<tObjectSet> objects_;
+    std::unique_ptr<tUnDataSet> unrecognized_;
+    std::unique_ptr<tUndoStack> undoStack_;
+    std::unique_ptr<CProcsListSet> lists_;
 
     ISceneFrame nullFrame_;
     ISceneFrame* frame_ = &nullFrame_;

@@ -69,6 +69,15 @@ void CScene::UpdateScene(DWORD word) {
     if (word && rebuild) lists_->ProcessPost(EL_SCENE_REBUILD, p);
 }
 
+DWORD CScene::Commit(DWORD result) {
+    const DWORD word = ApplyResultFlags(result);
+    if (word & PR_UPDATE_MASK) {
+        UpdateScene(word);
+        frame_->RedrawViews();
+    }
+    return word;
+}
+
 void CScene::NotifyChanged() {
     tProcParams* p = &Params();
     frame_->SetModified(true);

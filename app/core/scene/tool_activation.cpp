@@ -141,11 +141,7 @@ void CToolActivator::ActivateProc(const qlmProcsSet* set) {
     // The replaced tool ends.
     DWORD r;
     if (target.postMode) {
-        r = scene_.ApplyResultFlags(target.postMode(&p));
-        if (r & PR_UPDATE_MASK) {
-            scene_.UpdateScene(r);
-            scene_.Frame().RedrawViews();
-        }
+        r = scene_.Commit(target.postMode(&p));
     } else {
         r = scene_.ApplyResultFlags(0);
     }

@@ -55,8 +55,6 @@ constexpr const char* kPopupMenuBranch = "Pop-up Menu";
 constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
 
-bool InRange(int id, int first, int count) { return id >= first && id < first + count; }
-
 using tAutoSaveProc = DWORD (*)(DWORD);
 
 // The program's own exported AutoSave, found by name in its module as a
@@ -83,6 +81,7 @@ CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
     services_.bars = &barHost_;
     gFrame = this;
     importExport_.window = this;
+    RegisterCommands();
     unloadPlugins = [] {
         if (CQuillonApp* app = CQuillonApp::Instance())
             if (CPluginManager* plugins = app->PluginManager()) plugins->UnloadAll();
@@ -430,45 +429,49 @@ void CMainFrame::UpdateCommandStates() {
         if (QAction* a = FindAction(id)) a->setEnabled(document_->IsCommandEnabled(id));
 }
 
+void CMainFrame::RegisterCommands() {
+    commands_.AddRange(MAINMENU_COMMAND_FIRST, MAINMENU_COMMAND_FIRST + MENU_PROC_CAPACITY - 1,
+                       {[this](int id) { RunMainMenuProc(id); }});
+    commands_.AddRange(FLOATBAR_COMMAND_FIRST, FLOATBAR_COMMAND_FIRST + FLOATBAR_COMMAND_COUNT - 1, {[this](int id) {
+                           MainLog("\n floatbar hide/show command");
+                           floatBars_.OnBarCommand(id);
+                       }});
+    commands_.AddRange(TOOLBAR_COMMAND_FIRST, TOOLBAR_COMMAND_FIRST + TOOLBAR_COMMAND_COUNT - 1, {[this](int id) {
+                           MainLog("\n toolbar hide/show command");
+                           toolBars_.OnBarCommand(id);
+                       }});
+    commands_.Add(ID_APP_EXIT_ITEM, {[this](int) { close(); }});
+    commands_.Add({ID_HELP_CONTENTS, ID_HELP_FINDER}, {[](int) {
+                      if (CQuillonApp* app = CQuillonApp::Instance()) app->OnHelp();
+                  }});
+    commands_.Add(ID_CONTEXT_HELP, {[this](int) { OnContextHelp(); }});
+    commands_.Add(ID_APP_ABOUT, {[this](int) { OnAbout(); }});
+    commands_.Add({ID_NEXT_PANE, ID_PREV_PANE}, {[this](int id) { ActivateNextPane(id == ID_PREV_PANE); }});
+    commands_.AddRange(ID_RECENT_FILE_FIRST, ID_RECENT_FILE_FIRST + kRecentFileCount - 1, {[this](int id) {
+                           const size_t k = static_cast<size_t>(id - ID_RECENT_FILE_FIRST);
+                           if (document_ && k < recentFiles_.size() && document_->SaveModified()) {
+                               const std::string path = recentFiles_[k];
+                               if (document_->OpenDocumentFile(path)) AddRecentFile(path);
+                           }
+                           UpdateTitle();
+                       }});
+    commands_.Add({ID_FILE_IMPORT, ID_FILE_EXPORT}, {[this](int id) { RunImportExport(id); }});
+    RegisterFrameCommands();
+}
+
 void CMainFrame::OnCommand(int id) {
-    if (InRange(id, MAINMENU_COMMAND_FIRST, MENU_PROC_CAPACITY)) {
-        RunMainMenuProc(id);
-    } else if (InRange(id, FLOATBAR_COMMAND_FIRST, FLOATBAR_COMMAND_COUNT)) {
-        MainLog("\n floatbar hide/show command");
-        floatBars_.OnBarCommand(id);
-    } else if (InRange(id, TOOLBAR_COMMAND_FIRST, TOOLBAR_COMMAND_COUNT)) {
-        MainLog("\n toolbar hide/show command");
-        toolBars_.OnBarCommand(id);
-    } else if (id == ID_APP_EXIT_ITEM) {
-        close();
-    } else if (id == ID_HELP_CONTENTS || id == ID_HELP_FINDER) {
-        if (CQuillonApp* app = CQuillonApp::Instance()) app->OnHelp();
-    } else if (id == ID_CONTEXT_HELP) {
-        OnContextHelp();
-    } else if (id == ID_APP_ABOUT) {
-        OnAbout();
-    } else if (id == ID_NEXT_PANE || id == ID_PREV_PANE) {
-        ActivateNextPane(id == ID_PREV_PANE);
-    } else if (id >= ID_RECENT_FILE_FIRST && id < ID_RECENT_FILE_FIRST + kRecentFileCount) {
-        const size_t k = static_cast<size_t>(id - ID_RECENT_FILE_FIRST);
-        if (document_ && k < recentFiles_.size() && document_->SaveModified()) {
-            const std::string path = recentFiles_[k];
-            if (document_->OpenDocumentFile(path)) AddRecentFile(path);
-        }
-        UpdateTitle();
-    } else if (id == ID_FILE_IMPORT || id == ID_FILE_EXPORT) {
-        RunImportExport(id);
-    } else if (HandlesFrameCommand(id)) {
-        RunFrameCommand(id);
-    } else if (document_ && document_->HandlesCommand(id)) {
-        const std::string before = document_->PathName();
-        if (document_->IsCommandEnabled(id)) document_->OnCommand(id);
-        // Files opened or saved under a new name go to the recent-file list.
-        if ((id == ID_DOC_FILE_OPEN || id == ID_DOC_FILE_SAVE_AS || id == ID_DOC_FILE_SAVE) &&
-            !document_->PathName().empty() && document_->PathName() != before)
-            AddRecentFile(document_->PathName());
-        UpdateTitle();
-    }
+    if (commands_.Run(id)) return;
+    if (document_ && document_->HandlesCommand(id)) RunDocumentCommand(id);
+}
+
+void CMainFrame::RunDocumentCommand(int id) {
+    const std::string before = document_->PathName();
+    document_->Commands().RunIfEnabled(id);
+    // Files opened or saved under a new name go to the recent-file list.
+    if ((id == ID_DOC_FILE_OPEN || id == ID_DOC_FILE_SAVE_AS || id == ID_DOC_FILE_SAVE) &&
+        !document_->PathName().empty() && document_->PathName() != before)
+        AddRecentFile(document_->PathName());
+    UpdateTitle();
 }
 
 void CMainFrame::RunImportExport(int id) {
@@ -521,11 +524,7 @@ void CMainFrame::FinishMenuProc(DWORD r, bool mainMenu) {
         if (sideMenuBar_) sideMenuBar_->Refresh();
         if (splitter_) splitter_->repaint();
     }
-    r = scene.ApplyResultFlags(r);
-    if (r & PR_UPDATE_MASK) {
-        scene.UpdateScene(r);
-        RedrawViews();
-    }
+    scene.Commit(r);
     if (!mainMenu) MainLog("...Passed");
 }
 

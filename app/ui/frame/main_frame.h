@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/command_registry.h"
 #include "core/document/document_frame.h"
 #include "core/loader/floatbar_set.h"
 #include "core/loader/frame_services.h"
@@ -141,6 +142,8 @@ public:
     CQLMView* View(int pane) const { return views_[static_cast<size_t>(pane)]; }
     QLabel* Pane(int pane) const { return panes_[static_cast<size_t>(pane)]; }
     QAction* FindAction(int id) const;
+    // The frame's commands by id (the document's are in its own registry).
+    const CCommandRegistry& Commands() const { return commands_; }
     QToolBar* MainToolBar() const { return mainToolBar_; }
     CSideMenuBar* SideMenuBar() const { return sideMenuBar_; }
     CSideToolbox* SideToolbox() const { return sideToolbox_.get(); }
@@ -207,9 +210,14 @@ private:
     QAction* AddItem(QMenu* menu, int id, const char* text);
     void AddAccelerator(int id, const QKeySequence& keys);
     QAction* AddButton(int id, const char* text, bool checkable);
-    void RunFrameCommand(int id);
+    // The frame's commands: the bars' and menus' own, then the editing-state
+    // ones; the document's come after them (its own registry).
+    void RegisterCommands();
+    void RegisterFrameCommands();
+    // A document command, run while enabled; the file then goes to the
+    // recent-file list when it was opened or saved under a new name.
+    void RunDocumentCommand(int id);
     void ToggleToolboxDocking();
-    bool HandlesFrameCommand(int id) const;
     void OnModeCommand(int id);
     void OnAlwaysActive();
     void OnEditModeCommand(int id);
@@ -263,6 +271,7 @@ private:
     CQtMenuHost menuHost_;
     CQtBarHost barHost_;
     tFrameServices services_;
+    CCommandRegistry commands_;
     CToolBarSet toolBars_;
     CFloatBarSet floatBars_;
     CMenuProcTable mainMenuProcs_{MAINMENU_COMMAND_FIRST};

@@ -51,7 +51,10 @@ bool IsEditModeCommand(int id) {
            id == ID_NEXT_EDIT_MODE || id == ID_PREV_EDIT_MODE || id == ID_VIEW_AXES || id == ID_LOCAL_AXES;
 }
 
-bool IsLevelCommand(int id) { return id >= ID_LEVEL_SPLINES && id <= ID_LEVEL_OBJECTS; }
+// The state bit of a selection-mode command.
+DWORD ModeBit(int id) {
+    return id == ID_SELECTED_MODE ? MODE_SELECTED : id == ID_MULTY_MODE ? MODE_MULTY : MODE_EXTENDED;
+}
 
 // Gives `view` the descriptor, its scale multiplied by the width ratio when
 // the old view was wide enough, and the scene point `centre` at its centre.
@@ -64,56 +67,38 @@ void MoveDescriptor(CQLMView& view, qlmViewDescriptor descriptor, int fromWidth,
 
 }  // namespace
 
-bool CMainFrame::HandlesFrameCommand(int id) const {
-    if (id >= ID_CUSTOM_TOOL_FIRST && id <= ID_CUSTOM_TOOL_LAST) return true;
-    if (IsEditModeCommand(id) || IsLevelCommand(id)) return true;
-    switch (id) {
-    case ID_SELECTED_MODE:
-    case ID_MULTY_MODE:
-    case ID_EXTENDED_MODE:
-    case ID_ALWAYS_ACTIVE:
-    case ID_FULL_SCREEN:
-    case ID_SETTINGS:
-    case ID_UPDATE_LEVEL_BUTTONS:
-    case ID_ATTRIBUTES:
-    case ID_TEXTURES_BROWSER:
-    case ID_MATERIAL_EDITOR:
-    case ID_DATA_BROWSER:
-    case ID_VIEW_STATUS_BAR: return true;
-    default: return false;
-    }
-}
-
-void CMainFrame::RunFrameCommand(int id) {
-    if (id >= ID_CUSTOM_TOOL_FIRST && id <= ID_CUSTOM_TOOL_LAST) return OnCustomToolButton(id);
-    if (IsEditModeCommand(id)) return OnEditModeCommand(id);
-    if (IsLevelCommand(id)) return OnLevelCommand(id);
-    switch (id) {
-    case ID_SELECTED_MODE:
-    case ID_MULTY_MODE:
-    case ID_EXTENDED_MODE: OnModeCommand(id); break;
-    case ID_ALWAYS_ACTIVE: OnAlwaysActive(); break;
-    case ID_FULL_SCREEN: OnFullScreen(); break;
-    case ID_SETTINGS: ShowSettingsSheet(0); break;
-    case ID_UPDATE_LEVEL_BUTTONS: OnUpdateLevelButtons(); break;
-    case ID_ATTRIBUTES: OnAttributes(); break;
-    case ID_TEXTURES_BROWSER: OnTexturesBrowser(); break;
-    case ID_MATERIAL_EDITOR: OnMaterialEditor(); break;
-    case ID_DATA_BROWSER: OnDataBrowser(); break;
-    case ID_VIEW_STATUS_BAR: {
+void CMainFrame::RegisterFrameCommands() {
+    const auto call = [this](void (CMainFrame::*handler)()) { return tCommand{[this, handler](int) { (this->*handler)(); }}; };
+    const tCommand byId{[this](int id) { OnCustomToolButton(id); }};
+    commands_.AddRange(ID_CUSTOM_TOOL_FIRST, ID_CUSTOM_TOOL_LAST, byId);
+    commands_.AddRange(ID_EDITMODE_LOCAL_X, ID_EDITMODE_VERTICAL, {[this](int id) { OnEditModeCommand(id); }});
+    commands_.Add({ID_EDITMODE_DEPTH, ID_NEXT_EDIT_MODE, ID_PREV_EDIT_MODE, ID_VIEW_AXES, ID_LOCAL_AXES},
+                  {[this](int id) { OnEditModeCommand(id); }});
+    commands_.AddRange(ID_LEVEL_SPLINES, ID_LEVEL_OBJECTS, {[this](int id) { OnLevelCommand(id); }});
+    tCommand mode{[this](int id) { OnModeCommand(id); }};
+    mode.checked = [](int id) { return CurrentState.IsMode(ModeBit(id)); };
+    commands_.Add({ID_SELECTED_MODE, ID_MULTY_MODE, ID_EXTENDED_MODE}, mode);
+    commands_.Add(ID_ALWAYS_ACTIVE, call(&CMainFrame::OnAlwaysActive));
+    commands_.Add(ID_FULL_SCREEN, call(&CMainFrame::OnFullScreen));
+    commands_.Add(ID_SETTINGS, {[this](int) { ShowSettingsSheet(0); }});
+    commands_.Add(ID_UPDATE_LEVEL_BUTTONS, call(&CMainFrame::OnUpdateLevelButtons));
+    commands_.Add(ID_ATTRIBUTES, call(&CMainFrame::OnAttributes));
+    commands_.Add(ID_TEXTURES_BROWSER, call(&CMainFrame::OnTexturesBrowser));
+    commands_.Add(ID_MATERIAL_EDITOR, call(&CMainFrame::OnMaterialEditor));
+    commands_.Add(ID_DATA_BROWSER, call(&CMainFrame::OnDataBrowser));
+    tCommand statusBarItem{[this](int) {
         const bool show = statusBar()->isHidden();
         statusBar()->setVisible(show);
         if (QAction* a = FindAction(ID_VIEW_STATUS_BAR)) a->setChecked(show);
-        break;
-    }
-    default: break;
-    }
+    }};
+    statusBarItem.checked = [this](int) { return !statusBar()->isHidden(); };
+    commands_.Add(ID_VIEW_STATUS_BAR, std::move(statusBarItem));
 }
 
 // ---- modes ----
 
 void CMainFrame::OnModeCommand(int id) {
-    const DWORD bit = id == ID_SELECTED_MODE ? MODE_SELECTED : id == ID_MULTY_MODE ? MODE_MULTY : MODE_EXTENDED;
+    const DWORD bit = ModeBit(id);
     CurrentState.SwitchMode(bit);
     if (sideMenuBar_) sideMenuBar_->SetCheck(id, CurrentState.IsMode(bit) ? 1 : 0);
     if (id != ID_SELECTED_MODE) return;
