@@ -9,6 +9,7 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/readfile.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/runner.h"
@@ -28,7 +29,7 @@ std::optional<std::vector<std::string>> ReadTextureList(const std::string& path)
     const std::string name = ReplaceExtension(GetFileNamePart(path), "tex");
     const std::optional<std::string> found = FindFileNoCase(GetFolderPart(path), name);
     std::vector<uint8_t> text;
-    if (!found || !ReadFilterFile(*found, text)) return std::nullopt;
+    if (!found || !ReadWholeFile(*found, text)) return std::nullopt;
     return scx::ParseTextureList(text);
 }
 

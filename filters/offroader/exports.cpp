@@ -8,6 +8,7 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/readfile.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "offroader/sc4_reader.h"
@@ -29,7 +30,7 @@ bool ReadModel(QWidget* frame, const std::string& folder, sc4::Model& model) {
         const std::string name = sc4::kSideFileNames[size_t(i)];
         const std::optional<std::string> path = FindFileNoCase(folder, name);
         std::vector<uint8_t> bytes;
-        if (!path || !ReadFilterFile(*path, bytes)) {
+        if (!path || !ReadWholeFile(*path, bytes)) {
             AskFilterError(frame, (kCanNotOpen + name).c_str(), kMissing, MB_ICONERROR);
             return false;
         }
@@ -51,7 +52,7 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
                        tSystemRequest, QLModule, QLModule) {
     const std::string path = CopyFilterPath(pathArg);
     std::vector<uint8_t> info;
-    if (!ReadFilterFile(path, info)) {
+    if (!ReadWholeFile(path, info)) {
         AskFilterError(frame, (kCanNotOpen + std::string(GetFileNamePart(path))).c_str(), kMissing, MB_ICONERROR);
         return 0;
     }

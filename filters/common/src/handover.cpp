@@ -7,15 +7,6 @@
 
 std::string CopyFilterPath(const char* path) { return path ? std::string(path) : std::string(); }
 
-bool ReadFilterFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 std::string FilterFileFolder(const std::string& path) {
     size_t last = FindLastSeparator(path);
     if (last == std::string::npos || last == 0) return {};

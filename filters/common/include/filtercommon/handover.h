@@ -18,9 +18,6 @@ class CDirect3D;
 // The filter's own copy of the path argument ("" for NULL).
 std::string CopyFilterPath(const char* path);
 
-// Reads the whole file into `bytes`; false when it cannot be opened or read.
-bool ReadFilterFile(const std::string& path, std::vector<uint8_t>& bytes);
-
 // The file's folder: the path up to, not including, its last '\\' or '/';
 // "" when the path has no separator after its first character.
 std::string FilterFileFolder(const std::string& path);
