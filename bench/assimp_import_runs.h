@@ -3,10 +3,10 @@
 // post-processing; each run counts the faces it read.
 #pragma once
 
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
 #include <cstdint>
 #include <filesystem>

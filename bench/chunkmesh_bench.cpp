@@ -2,10 +2,10 @@
 // 180 x 180 quads, 1,036,800 faces) by chunkmesh.qlf, loaded as the program
 // loads it, beside libassimp's import of the same file (no post-processing)
 // in the same run.  After the runs the ratio chunkmesh / assimp is printed.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,11 +14,11 @@
 #include <string>
 
 #include "assimp_import_runs.h"
-#include "ratio_reporter.h"
 #include "chunkmesh/chunk3ds_writer.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
+#include "ratio_reporter.h"
 #include "sdk/plugin.h"
 
 namespace {

@@ -12,11 +12,11 @@
 // A new filter adds one line to kFilters.  Filters whose Import and Export
 // run a settings dialog get it answered by its button 1, as a user accepting
 // the defaults (an offscreen application and the scripted prompts).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,14 +43,14 @@ constexpr long kTriangles = 1000000;
 constexpr long kLargestSideQuads = 500;  // quads per side of the largest sheet
 
 struct FilterCase {
-    const char* module;     // in Filters/
-    const char* extension;  // of the file written
-    int maxVertices;        // per object, as the format counts them
-    int maxFaces;           // per object
-    long triangles = kTriangles;  // the scene's size (less for a format whose files hold less)
-    DWORD imported = 1;           // Import's result for a file read
-    DWORD exported = 1;           // Export's result for a file written
-    bool dialogs = false;         // Import and Export run a settings dialog
+    const char* module;                  // in Filters/
+    const char* extension;               // of the file written
+    int maxVertices;                     // per object, as the format counts them
+    int maxFaces;                        // per object
+    long triangles = kTriangles;         // the scene's size (less for a format whose files hold less)
+    DWORD imported = 1;                  // Import's result for a file read
+    DWORD exported = 1;                  // Export's result for a file written
+    bool dialogs = false;                // Import and Export run a settings dialog
     const char* const* names = nullptr;  // object names, used in turn (the format's standard parts); null: Sheet<n>
     int nameCount = 0;
     // The format holds one object: each object is selected alone and
@@ -65,13 +65,13 @@ struct FilterCase {
 
 // Re-Volt vehicle parts, one .prm file each (the last character is the
 // level of detail).
-const char* const kPrmParts[] = {"body.prm0",   "wheelfl.prm0", "wheelfr.prm0", "wheelbl.prm0",
-                                 "wheelbr.prm0", "axlefl.prm0",  "axlefr.prm0",  "axlebl.prm0",
-                                 "axlebr.prm0",  "springfl.prm0", "springfr.prm0", "springbl.prm0",
-                                 "springbr.prm0", "aerial.prm0",  "spinner.prm0", "bonnet.prm0"};
+const char* const kPrmParts[] = {"body.prm0",     "wheelfl.prm0",  "wheelfr.prm0",  "wheelbl.prm0",
+                                 "wheelbr.prm0",  "axlefl.prm0",   "axlefr.prm0",   "axlebl.prm0",
+                                 "axlebr.prm0",   "springfl.prm0", "springfr.prm0", "springbl.prm0",
+                                 "springbr.prm0", "aerial.prm0",   "spinner.prm0",  "bonnet.prm0"};
 
 // Car parts of the Colin McRae Rally 2 models.
-const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front", "Inter", "Glass",  "Body",
+const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front",  "Inter",  "Glass", "Body",
                                    "Hood",  "RBump", "Trunk", "Tail",  "RSpoil", "Lights", "Under", "Roof"};
 
 // A .geo file holds 99 999 vertices and elements; the exporter writes the
@@ -110,7 +110,8 @@ const FilterCase kFilters[] = {
     {"rawmesh.qlf", "bin", 1 << 30, 1 << 30, kTriangles / 2, 1, 256},
     {"midtowntwo.qlf", "pkg", 65536, 1 << 20, kTriangles, 1, 0, true},
     {"viperheat.qlf", "mod", 7000, 7000, 4 * 6962, 1, 256, true, kModGroups, 4, false, 1000},
-    {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads * kLargestSideQuads, 1, 0, true, nullptr, 0, false, 1000},
+    {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads* kLargestSideQuads, 1, 0, true, nullptr, 0, false,
+     1000},
     {"rcracer.qlf", "prm", 65535, 65535, kTriangles, 1, 0, false, kPrmParts, 16, false, 1, true},
     {"racersim.qlf", "dof", 65535, 65535, kTriangles, 1, 256, false, nullptr, 0, true},
     {"testdrive.qlf", "dat", 65536, 65536, kTriangles, 3, 256, false, nullptr, 0, true},
@@ -437,7 +438,7 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i < fileCount; ++i)
             f->files.push_back((into / ("bench_filters_" + std::to_string(getpid()) + "_" + f->name + "_" +
-                                          std::to_string(i) + "." + c.extension))
+                                        std::to_string(i) + "." + c.extension))
                                    .string());
         LoadedFilter* p = f.get();
         benchmark::RegisterBenchmark((f->name + "/export").c_str(), BM_Export, p)->Unit(benchmark::kMillisecond);
@@ -452,10 +453,10 @@ int main(int argc, char** argv) {
         const double write = reporter.seconds[f->name + "/bare_write"], read = reporter.seconds[f->name + "/bare_read"];
         const double exported = reporter.seconds[f->name + "/export"], imported = reporter.seconds[f->name + "/import"];
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
-            std::printf("%-12s export %7.2f x the plain encoding and atomic write, import %7.2f x the plain read, "
-                        "decoding and build of the same %ld triangles (%d objects, %ju bytes)\n",
-                        f->name.c_str(), exported / write, imported / read, f->shape.Triangles(), f->shape.objects,
-                        f->Bytes());
+            std::printf(
+                "%-12s export %7.2f x the plain encoding and atomic write, import %7.2f x the plain read, "
+                "decoding and build of the same %ld triangles (%d objects, %ju bytes)\n",
+                f->name.c_str(), exported / write, imported / read, f->shape.Triangles(), f->shape.objects, f->Bytes());
         for (const std::string& file : f->files) std::filesystem::remove(file);
         std::filesystem::remove(BaselineFile(*f));
         if (!f->folder.empty()) std::filesystem::remove_all(f->folder);

@@ -10,10 +10,10 @@
 
 #include <cstdio>
 
-#include "ratio_reporter.h"
 #include "dravel/objectset.h"
 #include "dravel/view.h"
 #include "magnet/logic/snap_target.h"
+#include "ratio_reporter.h"
 
 namespace {
 

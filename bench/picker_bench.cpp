@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("BM_AdjacencyBuild", {"BM_SeparatedFaces", "BM_SeparatedVertices"}, 22,
-                         "the plain vertex-to-face adjacency build of the same " +
-                             std::to_string(Sheet().faces.count) + " faces");
+    reporter.PrintRatios(
+        "BM_AdjacencyBuild", {"BM_SeparatedFaces", "BM_SeparatedVertices"}, 22,
+        "the plain vertex-to-face adjacency build of the same " + std::to_string(Sheet().faces.count) + " faces");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,10 +3,10 @@
 // surface tags) by polyloader.qlf, loaded as the program loads it, beside
 // libassimp's import of the same file (no post-processing) in the same run.
 // After the runs the ratio polyloader / assimp is printed.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "assimp_import_runs.h"
-#include "ratio_reporter.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
+#include "ratio_reporter.h"
 #include "sdk/plugin.h"
 
 namespace {
@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
-                         "the assimp import of the same " + std::to_string(kLayers * kSide * kSide * 2) +
-                             " triangles");
+                         "the assimp import of the same " + std::to_string(kLayers * kSide * kSide * 2) + " triangles");
     std::filesystem::remove(FilePath());
     benchmark::Shutdown();
     return 0;

@@ -16,13 +16,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "ratio_reporter.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
+#include "ratio_reporter.h"
 #include "reshaper/logic/break_tool.h"
 #include "reshaper/logic/drag_state.h"
 #include "reshaper/logic/move_tool.h"
@@ -130,8 +130,8 @@ void BM_NearestSearch(benchmark::State& state) {
             lo[0] = std::min(lo[0], v.position.x), lo[1] = std::min(lo[1], v.position.y);
             hi[0] = std::max(hi[0], v.position.x), hi[1] = std::max(hi[1], v.position.y);
         }
-        const float side = std::max(1e-6f, std::sqrt(2.0f * (hi[0] - lo[0] + 1e-6f) * (hi[1] - lo[1] + 1e-6f) /
-                                                      float(std::max(selected, 1))));
+        const float side = std::max(
+            1e-6f, std::sqrt(2.0f * (hi[0] - lo[0] + 1e-6f) * (hi[1] - lo[1] + 1e-6f) / float(std::max(selected, 1))));
         const int w = int((hi[0] - lo[0]) / side) + 1, h = int((hi[1] - lo[1]) / side) + 1;
         auto column = [&](float x) { return std::clamp(int(std::floor((x - lo[0]) / side)), 0, w - 1); };
         auto row = [&](float y) { return std::clamp(int(std::floor((y - lo[1]) / side)), 0, h - 1); };

@@ -7,8 +7,8 @@
 // update; the peak memory of that open is printed beside the payload's size.
 // The ratios are printed at the end.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 #include <unistd.h>
+#include <zlib.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "ratio_reporter.h"
-#include "wavy_grid_scene.h"
 #include "core/document/document.h"
 #include "core/document/scene_backup.h"
 #include "core/scene/scene.h"
@@ -28,8 +26,10 @@
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
 #include "platform/scripted.h"
+#include "ratio_reporter.h"
 #include "sdk/levels.h"
 #include "sdk/results.h"
+#include "wavy_grid_scene.h"
 
 namespace {
 
@@ -162,7 +162,8 @@ const std::string& PackedPath() {
         char folder[] = "/tmp/scenefile-bench-XXXXXX";
         const std::string made = ::mkdtemp(folder) ? std::string(folder) + "/scene.qlm" : std::string();
         std::string error;
-        if (!made.empty() && !WriteFileAtomically(made, Data().packedFile, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!made.empty() && !WriteFileAtomically(made, Data().packedFile, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
         return made;
     }();
     return path;
@@ -222,7 +223,8 @@ uint64_t StatusBytes(const char* field) {
     char line[256];
     uint64_t kb = 0;
     while (std::fgets(line, sizeof(line), f))
-        if (std::strncmp(line, field, std::strlen(field)) == 0) kb = std::strtoull(line + std::strlen(field), nullptr, 10);
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kb = std::strtoull(line + std::strlen(field), nullptr, 10);
     std::fclose(f);
     return kb * 1024;
 }
@@ -272,11 +274,12 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const Fixture& f = Data();
-    std::printf("\nscene: %zu triangles, payload %zu bytes, compressed file %zu bytes (%.3f of the payload, "
-                "%.4f of compress2's %zu bytes), %u hardware threads\n",
-                f.faces, f.payload.size(), f.packedFile.size(), double(f.packedFile.size()) / double(f.payload.size()),
-                double(f.packedFile.size() - 12) / double(f.compress2Size), f.compress2Size,
-                std::thread::hardware_concurrency());
+    std::printf(
+        "\nscene: %zu triangles, payload %zu bytes, compressed file %zu bytes (%.3f of the payload, "
+        "%.4f of compress2's %zu bytes), %u hardware threads\n",
+        f.faces, f.payload.size(), f.packedFile.size(), double(f.packedFile.size()) / double(f.payload.size()),
+        double(f.packedFile.size() - 12) / double(f.compress2Size), f.compress2Size,
+        std::thread::hardware_concurrency());
     PrintRatio(reporter, "save (compressed) vs compress2 level 9", "BM_SaveCompressed", "BM_ZlibCompress2");
     PrintRatio(reporter, "load (compressed) vs uncompress", "BM_LoadCompressed", "BM_ZlibUncompress");
     PrintRatio(reporter, "load (compressed) vs uncompress + plain copy", "BM_LoadCompressed",

@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "ratio_reporter.h"
-#include "wavy_grid_scene.h"
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
+#include "ratio_reporter.h"
 #include "sdk/levels.h"
+#include "wavy_grid_scene.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "ratio_reporter.h"
 #include "core/builders/default_visual.h"
 #include "core/scene/scene.h"
 #include "dravel/object.h"
@@ -22,6 +21,7 @@
 #include "dravel/view.h"
 #include "fennick/d3d.h"
 #include "fennick/gl_backend.h"
+#include "ratio_reporter.h"
 #include "ui/viewdraw/view_drawing.h"
 
 namespace {
@@ -179,8 +179,7 @@ int main(int argc, char** argv) {
     const double bare = reporter.seconds["BM_BareDraw/min_time:2.000/real_time"];
     const double view = reporter.seconds["BM_View3DRedraw/min_time:2.000/real_time"];
     if (bare > 0 && view > 0)
-        std::printf("3D view redraw %8.2f x the bare draw of the same %d triangles\n", view / bare,
-                    2 * kSide * kSide);
+        std::printf("3D view redraw %8.2f x the bare draw of the same %d triangles\n", view / bare, 2 * kSide * kSide);
     World& w = TheWorld();
     if (w.ready) w.engine.Cleanup3DEnvironment();
     benchmark::Shutdown();

@@ -20,8 +20,8 @@ std::optional<Records> Read(std::span<const uint8_t> bytes) {
     r.smoke = (bytes[0] & 1) != 0;
     r.effects.random = [] { return 0; };
     const std::span<const uint8_t> payload = bytes.subspan(1);
-    const ambience::tChunkRead read = r.smoke ? ambience::DecodeSmokeChunk(payload, r.effects)
-                                              : ambience::DecodeHighlightChunk(payload, r.effects);
+    const ambience::tChunkRead read =
+        r.smoke ? ambience::DecodeSmokeChunk(payload, r.effects) : ambience::DecodeHighlightChunk(payload, r.effects);
     if (read.consumed != payload.size()) return std::nullopt;
     return r;
 }

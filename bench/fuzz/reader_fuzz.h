@@ -41,6 +41,6 @@ int Run(std::span<const uint8_t> bytes, Read read, Write write) {
 }  // namespace qlfuzz
 
 #define QL_READER_FUZZ(...)                                                    \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {  \
         return qlfuzz::Run(std::span<const uint8_t>(data, size), __VA_ARGS__); \
     }

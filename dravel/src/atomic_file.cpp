@@ -70,9 +70,7 @@ long TemporaryOwner(const std::string& name) {
     return pid;
 }
 
-bool ProcessIsGone(long pid) {
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
+bool ProcessIsGone(long pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
 
 // Removes one temporary file when no writer holds it.  The lock is taken
 // before the name is removed, and only the file that was locked is removed.
@@ -88,8 +86,7 @@ void RemoveIfStale(const std::string& path, long owner) {
             stale = ProcessIsGone(owner);  // no locks on this file system
     }
     struct stat named;
-    if (stale && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-        named.st_ino == opened.st_ino)
+    if (stale && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         ::unlink(path.c_str());
     ::close(fd);
 }
@@ -146,9 +143,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-bool IsAtomicTemporaryName(const std::string& fileName) {
-    return TemporaryOwner(NameOf(fileName)) > 0;
-}
+bool IsAtomicTemporaryName(const std::string& fileName) { return TemporaryOwner(NameOf(fileName)) > 0; }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     const std::string target = ResolveTarget(path);

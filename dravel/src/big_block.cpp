@@ -46,6 +46,8 @@ void FreeBigBlock(void* block) noexcept {
     if (!block) return;
     auto* base = static_cast<uint8_t*>(block) - kHeader;
     const Header header = *reinterpret_cast<const Header*>(base);
-    if (header.mapping) munmap(header.mapping, header.length);
-    else ::operator delete(base);
+    if (header.mapping)
+        munmap(header.mapping, header.length);
+    else
+        ::operator delete(base);
 }

@@ -74,8 +74,8 @@ std::string ByteReader::ReadCString(size_t maxBytes) {
         if (window < maxBytes)
             Truncated(window + 1);
         else
-            Fail("text at offset " + std::to_string(pos_) + " has no terminator within " +
-                 std::to_string(maxBytes) + " bytes");
+            Fail("text at offset " + std::to_string(pos_) + " has no terminator within " + std::to_string(maxBytes) +
+                 " bytes");
         return {};
     }
     std::string text(reinterpret_cast<const char*>(start), static_cast<size_t>(nul - start));

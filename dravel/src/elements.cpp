@@ -22,13 +22,13 @@ int SetFlagsBy(DWORD& flags, const tSelector& has, const tSelector& hasNot, cons
     return 1;
 }
 
-int tAbstract::ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                                   int em, int es, int ed, int eh) {
+int tAbstract::ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es,
+                                   int ed, int eh) {
     return ChangeFlagsBy(flags, {hm, hs, hd, hh}, {nm, ns, nd, nh}, {em, es, ed, eh});
 }
 
-int tAbstract::ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                                int em, int es, int ed, int eh) {
+int tAbstract::ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                                int eh) {
     return SetFlagsBy(flags, {hm, hs, hd, hh}, {nm, ns, nd, nh}, {em, es, ed, eh});
 }
 

@@ -37,9 +37,7 @@ CDiskFile::~CDiskFile() { Close(); }
 
 bool CDiskFile::Open(const std::string& path, Mode mode) {
     Close();
-    const int flags = mode == modeRead     ? O_RDONLY
-                      : mode == modeCreate ? O_RDWR | O_CREAT | O_TRUNC
-                                           : O_RDWR;
+    const int flags = mode == modeRead ? O_RDONLY : mode == modeCreate ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR;
     path_ = path;
     writable_ = mode != modeRead;
     pos_ = 0;
@@ -80,8 +78,8 @@ void CDiskFile::SetErrno(const char* what, int err) {
 bool CDiskFile::FlushWrites() {
     size_t done = 0;
     while (done < writeBuf_.size()) {
-        const ssize_t n = pwrite(fd_, writeBuf_.data() + done, writeBuf_.size() - done,
-                                 static_cast<off_t>(writeStart_ + done));
+        const ssize_t n =
+            pwrite(fd_, writeBuf_.data() + done, writeBuf_.size() - done, static_cast<off_t>(writeStart_ + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             SetErrno("cannot write", n < 0 ? errno : EIO);

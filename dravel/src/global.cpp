@@ -58,9 +58,7 @@ void InitGlobalResources() {
 
 void ReleaseGlobalResources() { Global.unitName[0] = '\0'; }
 
-void SetUnitName(const char* name) {
-    std::snprintf(Global.unitName, sizeof(Global.unitName), "%s", name ? name : "");
-}
+void SetUnitName(const char* name) { std::snprintf(Global.unitName, sizeof(Global.unitName), "%s", name ? name : ""); }
 
 // Defaults are in place before any module runs.
 namespace {

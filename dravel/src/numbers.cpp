@@ -43,9 +43,7 @@ std::string FormatWith(T value, std::chars_format format, int digits) {
     return std::string(buf, r.ptr);
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Splits an optional sign off the front; a second sign is not allowed.
 bool TakeSign(std::string_view& text) {
@@ -86,8 +84,7 @@ size_t ParseInteger(std::string_view text, int64_t& value, bool& outOfRange) {
     const bool negative = TakeSign(rest);
     int base = 10;
     size_t skip = 0;
-    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
-        IsHexDigit(rest[2])) {
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') && IsHexDigit(rest[2])) {
         base = 16;
         skip = 2;
     }
@@ -117,9 +114,7 @@ std::optional<T> ParseWhole(std::string_view text, Parse parse) {
 std::string FormatFloat(float value) { return FormatShortest(value); }
 std::string FormatDouble(double value) { return FormatShortest(value); }
 
-std::string FormatFixed(double value, int decimals) {
-    return FormatWith(value, std::chars_format::fixed, decimals);
-}
+std::string FormatFixed(double value, int decimals) { return FormatWith(value, std::chars_format::fixed, decimals); }
 
 std::string FormatGeneral(double value, int precision) {
     return FormatWith(value, std::chars_format::general, precision);
@@ -163,9 +158,7 @@ size_t ParseInt64Prefix(std::string_view text, int64_t& value) {
     return ParseInteger(text, value, outOfRange);
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-    return ParseWhole<double>(text, ParseReal<double>);
-}
+std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text, ParseReal<double>); }
 
 std::optional<float> ParseFloat(std::string_view text) { return ParseWhole<float>(text, ParseReal<float>); }
 
@@ -173,7 +166,6 @@ std::optional<int64_t> ParseInt64(std::string_view text) { return ParseWhole<int
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
     const auto v = ParseInt64(text);
-    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
+    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return static_cast<int32_t>(*v);
 }

@@ -139,9 +139,7 @@ void tObject::MoveFrom(tObject& o) noexcept {
     o.wireBlockCount = 0;
 }
 
-void tObject::SetName(const char* text) {
-    std::snprintf(name, sizeof(name), "%s", text ? text : "");
-}
+void tObject::SetName(const char* text) { std::snprintf(name, sizeof(name), "%s", text ? text : ""); }
 
 int tObject::IsMapperObject() const { return std::strcmp(name, UV_MAPPER_NAME) == 0; }
 
@@ -354,8 +352,8 @@ void tObject::Rotate(const qlmViewDescriptor* view, float angle, int marked, int
     }
 }
 
-void tObject::RotateNormal(const qlmViewDescriptor* view, float angle, int marked, int selected,
-                           const tPOINT* axis, const tPOINT*) {
+void tObject::RotateNormal(const qlmViewDescriptor* view, float angle, int marked, int selected, const tPOINT* axis,
+                           const tPOINT*) {
     tPOINT k;
     if (angle == 0.0f || !RotationAxis(view, axis, k)) return;
     tMATRIX r;
@@ -478,10 +476,8 @@ DWORD tObject::DoWhatRequire(DWORD extra) {
         run(VisualCreateWire(visual));
         return f;
     }
-    if (f & RQ_UPDATE)
-        run(renderBlocks ? VisualUpdateBlocks(visual) : VisualCreateBlocks(visual));
-    if (f & (RQ_UPDATE | RQ_REFRESH))
-        run(wireBlocks ? VisualUpdateWire(visual) : VisualCreateWire(visual));
+    if (f & RQ_UPDATE) run(renderBlocks ? VisualUpdateBlocks(visual) : VisualCreateBlocks(visual));
+    if (f & (RQ_UPDATE | RQ_REFRESH)) run(wireBlocks ? VisualUpdateWire(visual) : VisualCreateWire(visual));
     return f;
 }
 

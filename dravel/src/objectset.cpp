@@ -152,19 +152,17 @@ void tObjectSet::ToAllChangeFlag(int m, int s, int d, int h) {
     for (int i = 0; i < count; ++i) objects[i].flags ^= bits;
 }
 
-int tObjectSet::ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                                    int em, int es, int ed, int eh) {
+int tObjectSet::ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es,
+                                    int ed, int eh) {
     int n = 0;
-    for (int i = 0; i < count; ++i)
-        n += objects[i].ToHasFlagChangeFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+    for (int i = 0; i < count; ++i) n += objects[i].ToHasFlagChangeFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
     return n;
 }
 
-int tObjectSet::ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                                 int em, int es, int ed, int eh) {
+int tObjectSet::ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                                 int eh) {
     int n = 0;
-    for (int i = 0; i < count; ++i)
-        n += objects[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+    for (int i = 0; i < count; ++i) n += objects[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
     return n;
 }
 
@@ -318,4 +316,3 @@ int tObjectSet::CleanUpObjects(long* index) {
     (void)index;  // no object is deleted here, so the index stays valid
     return empty;
 }
-

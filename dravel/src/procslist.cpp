@@ -11,12 +11,10 @@ int CProcsList::Find(const char* name) const {
     return -1;
 }
 
-const tResidentProc* CProcsList::Get(int i) const {
-    return (i >= 0 && i < Count()) ? &procs_[i] : nullptr;
-}
+const tResidentProc* CProcsList::Get(int i) const { return (i >= 0 && i < Count()) ? &procs_[i] : nullptr; }
 
-int CProcsList::AddProc(const char* name, tProcedure pre, tProcedure post, tProcedure onAdd,
-                        tProcedure onRemove, tProcParams* params, QLModule module) {
+int CProcsList::AddProc(const char* name, tProcedure pre, tProcedure post, tProcedure onAdd, tProcedure onRemove,
+                        tProcParams* params, QLModule module) {
     tResidentProc p;
     std::snprintf(p.name, sizeof(p.name), "%s", name ? name : "");
     p.pre = pre;
@@ -58,8 +56,8 @@ DWORD CProcsList::ProcessPost(tProcParams* params) {
     return r;
 }
 
-int CProcsListSet::AddProc(DWORD mask, const char* name, tProcedure pre, tProcedure post,
-                           tProcedure onAdd, tProcedure onRemove, tProcParams* params, QLModule module) {
+int CProcsListSet::AddProc(DWORD mask, const char* name, tProcedure pre, tProcedure post, tProcedure onAdd,
+                           tProcedure onRemove, tProcParams* params, QLModule module) {
     int n = 0;
     for (int i = 0; i < EVENT_LIST_COUNT; ++i)
         if (kEventListMask[i] & mask) n += lists[i].AddProc(name, pre, post, onAdd, onRemove, params, module);

@@ -12,9 +12,7 @@
 
 tVertReference::~tVertReference() { DeleteList(); }
 
-void tVertReference::SetName(const char* text) {
-    std::snprintf(name, sizeof(name), "%s", text ? text : "");
-}
+void tVertReference::SetName(const char* text) { std::snprintf(name, sizeof(name), "%s", text ? text : ""); }
 
 tSplineNode* tVertReference::GetLastNode() const {
     tSplineNode* n = first;
@@ -272,9 +270,7 @@ tSplineVertex* tSplines::NewVertex(const tPOINT& p) {
     return v;
 }
 
-tVertReference* tSplines::GetSpline(int i) const {
-    return (i >= 0 && i < Count()) ? splines[i] : nullptr;
-}
+tVertReference* tSplines::GetSpline(int i) const { return (i >= 0 && i < Count()) ? splines[i] : nullptr; }
 
 int tSplines::IndexOf(const tVertReference* s) const {
     for (int i = 0; i < Count(); ++i)
@@ -405,8 +401,8 @@ float DistToSegment2D(const tPOINT2D& p, const tPOINT2D& a, const tPOINT2D& b) {
 
 }  // namespace
 
-tSplineVertex* tSplines::EdgeClick(tVertReference*& spline, const POINT* mouse,
-                                   const qlmViewDescriptor* view, int radius) const {
+tSplineVertex* tSplines::EdgeClick(tVertReference*& spline, const POINT* mouse, const qlmViewDescriptor* view,
+                                   int radius) const {
     spline = nullptr;
     if (!mouse || !view) return nullptr;
     tPOINT2D m = {static_cast<float>(mouse->x), static_cast<float>(mouse->y)};
@@ -431,8 +427,8 @@ tSplineVertex* tSplines::EdgeClick(tVertReference*& spline, const POINT* mouse,
     return hit;
 }
 
-tSplineVertex* tSplines::FindCloseMatch(tVertReference*& spline, const POINT* mouse,
-                                        const qlmViewDescriptor* view, int marked, int radius) const {
+tSplineVertex* tSplines::FindCloseMatch(tVertReference*& spline, const POINT* mouse, const qlmViewDescriptor* view,
+                                        int marked, int radius) const {
     spline = nullptr;
     if (!mouse || !view) return nullptr;
     float best = static_cast<float>(radius);

@@ -8,15 +8,12 @@ tState CurrentState;
 
 tState::tState() { params.size = sizeof(tProcParams); }
 
-void tState::SetMessage(const char* text) {
-    std::snprintf(message_, sizeof(message_), "%s", text ? text : "");
-}
+void tState::SetMessage(const char* text) { std::snprintf(message_, sizeof(message_), "%s", text ? text : ""); }
 
 void tState::SetProgramFolder(const char* folder) {
     std::snprintf(programFolder, sizeof(programFolder), "%s", folder ? folder : "");
     size_t n = std::strlen(programFolder);
-    if (n > 0 && programFolder[n - 1] != '/' && programFolder[n - 1] != '\\' &&
-        n + 1 < sizeof(programFolder)) {
+    if (n > 0 && programFolder[n - 1] != '/' && programFolder[n - 1] != '\\' && n + 1 < sizeof(programFolder)) {
         programFolder[n] = '/';
         programFolder[n + 1] = '\0';
     }

@@ -8,9 +8,7 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0'; }
 
 bool GetChar(CFile* file, char& c) { return file->Read(&c, 1) == 1; }
 
@@ -179,10 +177,8 @@ bool WriteLongWithName(CFile* file, std::string_view label, int32_t value, bool 
     return WriteText(file, label, lineEnd) && WriteLong(file, value, endLine, lineEnd);
 }
 
-bool WriteNameWithName(CFile* file, std::string_view label, std::string_view text, bool endLine,
-                       LineEnd lineEnd) {
-    return WriteText(file, label, lineEnd) && WriteText(file, text, lineEnd) &&
-           WriteValue(file, {}, endLine, lineEnd);
+bool WriteNameWithName(CFile* file, std::string_view label, std::string_view text, bool endLine, LineEnd lineEnd) {
+    return WriteText(file, label, lineEnd) && WriteText(file, text, lineEnd) && WriteValue(file, {}, endLine, lineEnd);
 }
 
 bool WriteNameWithName(CFile* file, std::string_view label, const char* text, bool endLine, LineEnd lineEnd) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-tUnrecognizedData::tUnrecognizedData(const char* recName, DWORD recId, DWORD recWord,
-                                     const void* bytes, DWORD bytesSize) {
+tUnrecognizedData::tUnrecognizedData(const char* recName, DWORD recId, DWORD recWord, const void* bytes,
+                                     DWORD bytesSize) {
     SetName(recName);
     id = recId;
     Allocate(bytesSize, recWord);
@@ -26,9 +26,7 @@ tUnrecognizedData& tUnrecognizedData::operator=(const tUnrecognizedData& o) {
 
 tUnrecognizedData::~tUnrecognizedData() { delete[] data; }
 
-void tUnrecognizedData::SetName(const char* text) {
-    std::snprintf(name, sizeof(name), "%s", text ? text : "");
-}
+void tUnrecognizedData::SetName(const char* text) { std::snprintf(name, sizeof(name), "%s", text ? text : ""); }
 
 BYTE* tUnrecognizedData::Allocate(DWORD n, DWORD secondWord) {
     delete[] data;
@@ -49,8 +47,7 @@ tUnDataSet& tUnDataSet::operator=(const tUnDataSet& o) {
 
 tUnDataSet::~tUnDataSet() { Clear(); }
 
-tUnrecognizedData* tUnDataSet::CreateRec(const char* name, DWORD id, DWORD word, const void* data,
-                                         DWORD size) {
+tUnrecognizedData* tUnDataSet::CreateRec(const char* name, DWORD id, DWORD word, const void* data, DWORD size) {
     tUnrecognizedData* r = new tUnrecognizedData(name, id, word, data, size);
     records_.push_back(r);
     return r;
@@ -62,9 +59,7 @@ int tUnDataSet::AddRec(tUnrecognizedData* rec) {
     return GetCount() - 1;
 }
 
-tUnrecognizedData* tUnDataSet::GetRec(int i) const {
-    return (i >= 0 && i < GetCount()) ? records_[i] : nullptr;
-}
+tUnrecognizedData* tUnDataSet::GetRec(int i) const { return (i >= 0 && i < GetCount()) ? records_[i] : nullptr; }
 
 tUnrecognizedData* tUnDataSet::FindRec(const char* name, DWORD id) const {
     if (!name) return nullptr;

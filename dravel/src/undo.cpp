@@ -41,8 +41,8 @@ void tUndoStack::ClearRedo() {
     }
 }
 
-void tUndoStack::Add(const char* name, tUndoProc undo, tUndoReleaseProc release,
-                     tCreateRedoProc createRedo, tDefaultUndoBlock* block) {
+void tUndoStack::Add(const char* name, tUndoProc undo, tUndoReleaseProc release, tCreateRedoProc createRedo,
+                     tDefaultUndoBlock* block) {
     ClearRedo();
     if (!name && !undo && !release && !createRedo && !block) return;
     Entry e;
@@ -74,7 +74,6 @@ void tUndoStack::ReleaseTopBlock() {
     undo_->pop_back();
     ReleaseEntry(e);
 }
-
 
 // Restores the top block of `from`; a snapshot of the state it replaced goes
 // on top of `to`, so the step can be taken again the other way.
@@ -122,9 +121,7 @@ void tUndoStack::ReleaseBuffers() {
 int tUndoStack::UndoCount() const { return static_cast<int>(undo_->size()); }
 int tUndoStack::RedoCount() const { return static_cast<int>(redo_->size()); }
 
-int IsValidUndoBlock(const tDefaultUndoBlock* block, DWORD tag) {
-    return block != nullptr && block->tag == tag;
-}
+int IsValidUndoBlock(const tDefaultUndoBlock* block, DWORD tag) { return block != nullptr && block->tag == tag; }
 
 // ---- Backup: snapshots of the object set and the splines ----
 //
@@ -158,8 +155,7 @@ DWORD SnapshotUndo(tDefaultUndoBlock* block, tProcParams* params) {
     DWORD r = 0;
     if (auto* objects = reinterpret_cast<tObjectSet*>(block->data[0]); objects && params->objectSet) {
         *params->objectSet = *objects;  // the set keeps its scratch words
-        r |= PR_REBUILD | PR_SELECTION_CHANGED | PR_MARKAGE_CHANGED | PR_VISIBILITY_CHANGED |
-             PR_MISC_CHANGED;
+        r |= PR_REBUILD | PR_SELECTION_CHANGED | PR_MARKAGE_CHANGED | PR_VISIBILITY_CHANGED | PR_MISC_CHANGED;
     }
     if (auto* splines = reinterpret_cast<tSplines*>(block->data[1]); splines && params->splines) {
         *params->splines = *splines;
@@ -178,9 +174,7 @@ DWORD SnapshotRelease(tDefaultUndoBlock* block) {
 
 tDefaultUndoBlock* RedoObjects(tProcParams* params) { return MakeSnapshot(COVER_OBJECTS, params); }
 tDefaultUndoBlock* RedoSplines(tProcParams* params) { return MakeSnapshot(COVER_SPLINES, params); }
-tDefaultUndoBlock* RedoBoth(tProcParams* params) {
-    return MakeSnapshot(COVER_OBJECTS | COVER_SPLINES, params);
-}
+tDefaultUndoBlock* RedoBoth(tProcParams* params) { return MakeSnapshot(COVER_OBJECTS | COVER_SPLINES, params); }
 
 }  // namespace
 
@@ -188,9 +182,6 @@ void Backup(sBackupType type, const char* name, int flag, tProcParams* params) {
     (void)flag;
     if (!params || !params->undoStack) return;
     uintptr_t cover = CoverOf(type);
-    tCreateRedoProc redo = cover == COVER_OBJECTS   ? RedoObjects
-                           : cover == COVER_SPLINES ? RedoSplines
-                                                    : RedoBoth;
-    params->undoStack->Add(name ? name : "", SnapshotUndo, SnapshotRelease, redo,
-                           MakeSnapshot(cover, params));
+    tCreateRedoProc redo = cover == COVER_OBJECTS ? RedoObjects : cover == COVER_SPLINES ? RedoSplines : RedoBoth;
+    params->undoStack->Add(name ? name : "", SnapshotUndo, SnapshotRelease, redo, MakeSnapshot(cover, params));
 }

@@ -23,9 +23,7 @@ ViewAxes AxesOf(int viewMode) {
     }
 }
 
-float ScaleOf(const qlmViewDescriptor* view) {
-    return (view && view->scale != 0.0f) ? view->scale : 1.0f;
-}
+float ScaleOf(const qlmViewDescriptor* view) { return (view && view->scale != 0.0f) ? view->scale : 1.0f; }
 
 int Round(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
 
@@ -89,8 +87,7 @@ int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, int viewMod
     return DotProduct(n, AxesOf(viewMode).depth) > 0.0f ? 1 : 0;
 }
 
-float Angle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
-            float z3, int viewMode) {
+float Angle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3, int viewMode) {
     tPOINT2D a = Make2D({x1, y1, z1}, viewMode);
     tPOINT2D b = Make2D({x2, y2, z2}, viewMode);
     tPOINT2D c = Make2D({x3, y3, z3}, viewMode);

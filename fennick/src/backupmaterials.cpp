@@ -14,8 +14,8 @@ namespace {
 // What a slot pointed at, by file name, so that it can be pointed there again
 // whatever happened to the texture set meanwhile.
 struct SlotRef {
-    std::string name;    // texture file name; empty when the slot had none
-    bool disabled = false;  // the slot held the bitwise NOT of the index
+    std::string name;          // texture file name; empty when the slot had none
+    bool disabled = false;     // the slot held the bitwise NOT of the index
     int32_t raw = NO_TEXTURE;  // the slot as it was (kept when it named no texture)
 };
 
@@ -95,6 +95,5 @@ DWORD MaterialsUndoRelease(tDefaultUndoBlock* block) {
 void BackupMaterials(tProcParams* params) {
     if (!params || !params->undoStack || !params->engine) return;
     tDefaultUndoBlock* block = MaterialsCreateRedo(params);
-    params->undoStack->Add(MATERIALS_UNDO_NAME, MaterialsUndo, MaterialsUndoRelease, MaterialsCreateRedo,
-                           block);
+    params->undoStack->Add(MATERIALS_UNDO_NAME, MaterialsUndo, MaterialsUndoRelease, MaterialsCreateRedo, block);
 }

@@ -62,9 +62,9 @@ bool Fail(tTextureImage& image, std::string& error, const std::string& message) 
 }
 
 bool BadIndex(uint32_t index, size_t colours, tTextureImage& image, std::string& error) {
-    return Fail(image, error,
-                "bitmap colour " + std::to_string(index) + " past a palette of " + std::to_string(colours) +
-                    " colours");
+    return Fail(
+        image, error,
+        "bitmap colour " + std::to_string(index) + " past a palette of " + std::to_string(colours) + " colours");
 }
 
 // Reads both headers and the bit fields; leaves the reader at the palette.
@@ -103,8 +103,9 @@ bool ReadHeader(ByteReader& r, BmpHeader& h, tTextureImage& image, std::string& 
     if (h.compression > kAlphaBitFields)
         return Fail(image, error, "unknown bitmap compression " + std::to_string(h.compression));
     if ((h.compression == kRle8 && h.bits != 8) || (h.compression == kRle4 && h.bits != 4))
-        return Fail(image, error, "run-length compression " + std::to_string(h.compression) + " in a bitmap of " +
-                                      std::to_string(h.bits) + " bits");
+        return Fail(image, error,
+                    "run-length compression " + std::to_string(h.compression) + " in a bitmap of " +
+                        std::to_string(h.bits) + " bits");
     if (h.compression == kRle8 || h.compression == kRle4) {
         if (h.height < 0) return Fail(image, error, "run-length bitmap stored from the top");
         return true;
@@ -153,8 +154,7 @@ bool DecodeIndexedRow(std::span<const uint8_t> row, uint32_t bits, const std::ve
     return true;
 }
 
-void DecodeDirectRow(std::span<const uint8_t> row, const BmpHeader& h, const Channel (&ch)[4], DWORD* out,
-                     int width) {
+void DecodeDirectRow(std::span<const uint8_t> row, const BmpHeader& h, const Channel (&ch)[4], DWORD* out, int width) {
     for (int x = 0; x < width; ++x) {
         const uint8_t* p = row.data();
         if (h.bits == 24) {

@@ -32,8 +32,9 @@ CDC::~CDC() {
 
 void CDC::Apply() {
     if (!painter_) return;
-    QColor penColour = rop_ == R2_BLACK ? QColor(Qt::black) : rop_ == R2_WHITE ? QColor(Qt::white)
-                                                                                 : FromColorRef(pen_.colour);
+    QColor penColour = rop_ == R2_BLACK   ? QColor(Qt::black)
+                       : rop_ == R2_WHITE ? QColor(Qt::white)
+                                          : FromColorRef(pen_.colour);
     if (rop_ == R2_NOT) penColour = Qt::black;  // the destination alone decides
     QPen pen(penColour);
     pen.setWidth(pen_.width > 1 ? pen_.width : 0);
@@ -162,7 +163,8 @@ void CDC::TextOut(int x, int y, const char* text) {
     font.setWeight(font_.weight >= 600 ? QFont::Bold : QFont::Normal);
     painter_->setFont(font);
     QString s = QString::fromLatin1(text);
-    QRect box = painter_->fontMetrics().boundingRect(QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
+    QRect box =
+        painter_->fontMetrics().boundingRect(QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
     if (bkMode_ == OPAQUE) painter_->fillRect(box, FromColorRef(bkColour_));
     painter_->setPen(FromColorRef(textColour_));
     painter_->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);

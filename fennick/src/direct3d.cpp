@@ -100,12 +100,11 @@ bool SlotNames(const tTextureSet& textures, int32_t slot, const char* name) {
 
 }  // namespace
 
-int CDirect3D::CreateMaterial(float r, float g, float b, float alpha, float specular, float power,
-                              const char* primary, const char* bump, const char* reflection,
-                              const char* fourth, const char* name, DWORD flags, DWORD op0,
-                              DWORD op1, DWORD op2, DWORD op3, DWORD srcBlend, DWORD destBlend,
-                              DWORD alphaKind, DWORD alphaRef, DWORD alphaFunc, DWORD colorKeyLow,
-                              DWORD colorKeyHigh, int option) {
+int CDirect3D::CreateMaterial(float r, float g, float b, float alpha, float specular, float power, const char* primary,
+                              const char* bump, const char* reflection, const char* fourth, const char* name,
+                              DWORD flags, DWORD op0, DWORD op1, DWORD op2, DWORD op3, DWORD srcBlend, DWORD destBlend,
+                              DWORD alphaKind, DWORD alphaRef, DWORD alphaFunc, DWORD colorKeyLow, DWORD colorKeyHigh,
+                              int option) {
     tMaterialRecord m;
     std::memset(&m, 0, sizeof(m));
     m.material.diffuse = Colour(r, g, b, alpha);
@@ -133,10 +132,9 @@ int CDirect3D::CreateMaterial(float r, float g, float b, float alpha, float spec
     return materials.Add(m, tMaterialInfo{flags, option});
 }
 
-int CDirect3D::FindMaterial(DWORD match, const char* primary, const char* bump,
-                            const char* reflection, const char* fourth, DWORD colour,
-                            const char* name, DWORD op0, DWORD op1, DWORD op2, DWORD op3,
-                            DWORD alphaKind) const {
+int CDirect3D::FindMaterial(DWORD match, const char* primary, const char* bump, const char* reflection,
+                            const char* fourth, DWORD colour, const char* name, DWORD op0, DWORD op1, DWORD op2,
+                            DWORD op3, DWORD alphaKind) const {
     const char* slotNames[TEXTURE_SLOTS] = {primary, bump, reflection, fourth};
     const DWORD ops[TEXTURE_SLOTS] = {op0, op1, op2, op3};
     const tTextureSet& textures = materials.textures;
@@ -145,8 +143,7 @@ int CDirect3D::FindMaterial(DWORD match, const char* primary, const char* bump,
     SetMaterialName(wanted, name);
     for (int i = 0; i < materials.count(); ++i) {
         const tMaterialRecord& m = materials.records[size_t(i)];
-        if ((match & FM_NAME) && std::strncmp(m.name, wanted.name, MATERIAL_NAME_SIZE) != 0)
-            continue;
+        if ((match & FM_NAME) && std::strncmp(m.name, wanted.name, MATERIAL_NAME_SIZE) != 0) continue;
         if ((match & FM_COLOUR) && ColourWord(m.material.diffuse) != colour) continue;
         bool ok = true;
         for (int s = 0; s < TEXTURE_SLOTS && ok; ++s) {

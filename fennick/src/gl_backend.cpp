@@ -192,8 +192,10 @@ void tGLBackend::RenderBlocks(CDirect3D& engine, tRenderBlock* blocks, int count
         // Face render flags, bits 0-1: 0 the device's culling, 1 the other
         // side, 2 both sides.
         DWORD cull = guard.Saved().render[D3DRENDERSTATE_CULLMODE];
-        if ((b.flags & 3) == 1) cull = D3DCULL_CW;
-        else if ((b.flags & 3) == 2) cull = D3DCULL_NONE;
+        if ((b.flags & 3) == 1)
+            cull = D3DCULL_CW;
+        else if ((b.flags & 3) == 2)
+            cull = D3DCULL_NONE;
         device_->SetRenderState(D3DRENDERSTATE_CULLMODE, cull);
         device_->Draw(D3DPT_TRIANGLELIST, layout, b.vertices, DWORD(b.vertexCount / 3 * 3));
     }
@@ -244,8 +246,7 @@ void tGLBackend::Non3DWireDraw(CDirect3D&, tWireBlock* blocks, const RECT*, int 
         device_->Draw(D3DPT_LINELIST, layout, w.lines, DWORD(w.lineCount) * 2, true, Opaque(wireColours.normals));
 }
 
-void tGLBackend::SetWireView(CDirect3D&, const qlmViewDescriptor* view, const tPOINT* minimum,
-                             const tPOINT* maximum) {
+void tGLBackend::SetWireView(CDirect3D&, const qlmViewDescriptor* view, const tPOINT* minimum, const tPOINT* maximum) {
     if (!IsReady() || !view || !ValidRect(view->rect)) return;
     const RECT& r = view->rect;
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -296,13 +297,12 @@ void tGLBackend::ShowFrame(CDirect3D&, CDC* dc, int width, int height) {
         dc->DrawImage(0, 0, image);
 }
 
-void tGLBackend::DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode,
-                                  int material, int texture, const RECT* placement) {
+void tGLBackend::DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode, int material,
+                                  int texture, const RECT* placement) {
     if (!IsReady() || !target_->MakeCurrent()) return;
     StateGuard guard(*device_);
     if (viewport && ValidRect(*viewport)) device_->SetViewport(*viewport);
-    if (clear)
-        device_->Clear(nullptr, D3DCLEAR_TARGET, engine.renderState.background & 0xFFFFFFu, 1.0f, 0);
+    if (clear) device_->Clear(nullptr, D3DCLEAR_TARGET, engine.renderState.background & 0xFFFFFFu, 1.0f, 0);
     int index = texture;
     if (material >= 0) {
         const tMaterialRecord* record = engine.materials.Get(material);

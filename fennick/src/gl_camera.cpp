@@ -35,8 +35,8 @@ constexpr float POLE_MARGIN = 0.02f;
 bool Finite(const tPOINT& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 bool Usable(const qlmEngineState& s) {
-    return Finite(s.cameraFrom) && Finite(s.cameraAt) && Finite(s.cameraUp) &&
-           VectLen(s.cameraUp) > 1e-12f && Dist3D(s.cameraFrom, s.cameraAt) > 1e-12f;
+    return Finite(s.cameraFrom) && Finite(s.cameraAt) && Finite(s.cameraUp) && VectLen(s.cameraUp) > 1e-12f &&
+           Dist3D(s.cameraFrom, s.cameraAt) > 1e-12f;
 }
 
 // Unit vectors of the picture: right and up on the screen, in engine axes.
@@ -53,8 +53,7 @@ bool ScreenAxes(const qlmEngineState& s, tPOINT& right, tPOINT& up) {
 }  // namespace
 
 bool OrbitCamera(qlmEngineState& state, float dx, float dy) {
-    if (!Usable(state) || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0.0f && dy == 0.0f))
-        return false;
+    if (!Usable(state) || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0.0f && dy == 0.0f)) return false;
     tPOINT worldUp = state.cameraUp;
     NormalizeVector(worldUp);
     tPOINT offset = state.cameraFrom - state.cameraAt;
@@ -116,8 +115,7 @@ void CameraButtonDown(tCameraDrag& drag, DWORD flags, POINT point) {
     drag.last = point;
 }
 
-bool CameraMouseMove(qlmEngineState& state, tCameraDrag& drag, DWORD flags, POINT point,
-                     int viewportHeight) {
+bool CameraMouseMove(qlmEngineState& state, tCameraDrag& drag, DWORD flags, POINT point, int viewportHeight) {
     const DWORD buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
     if (!(flags & buttons)) {
         drag.active = false;

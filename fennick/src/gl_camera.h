@@ -37,8 +37,7 @@ struct tCameraDrag {
 void CameraButtonDown(tCameraDrag& drag, DWORD flags, POINT point);
 // Left button: orbit; left with Shift, middle, or left and right: pan;
 // right: zoom (up is closer).  No button held ends the drag.
-bool CameraMouseMove(qlmEngineState& state, tCameraDrag& drag, DWORD flags, POINT point,
-                     int viewportHeight);
+bool CameraMouseMove(qlmEngineState& state, tCameraDrag& drag, DWORD flags, POINT point, int viewportHeight);
 // Arrows orbit by 5 degrees, Page Up / Page Down and + / - zoom, Home resets.
 bool CameraKeyDown(qlmEngineState& state, DWORD key, DWORD repeat);
 

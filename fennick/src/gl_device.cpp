@@ -75,12 +75,18 @@ tCombine CombineOf(DWORD op, DWORD arg1, DWORD arg2, bool alpha) {
     c.arg[1] = arg2;
     switch (op) {
         case D3DTOP_SELECTARG1: c.mode = GL_REPLACE; break;
-        case D3DTOP_SELECTARG2: c.mode = GL_REPLACE; c.arg[0] = arg2; break;
+        case D3DTOP_SELECTARG2:
+            c.mode = GL_REPLACE;
+            c.arg[0] = arg2;
+            break;
         case D3DTOP_MODULATE: break;
         case D3DTOP_MODULATE2X: c.scale = 2.0f; break;
         case D3DTOP_MODULATE4X: c.scale = 4.0f; break;
         case D3DTOP_ADDSIGNED: c.mode = GL_ADD_SIGNED; break;
-        case D3DTOP_ADDSIGNED2X: c.mode = GL_ADD_SIGNED; c.scale = 2.0f; break;
+        case D3DTOP_ADDSIGNED2X:
+            c.mode = GL_ADD_SIGNED;
+            c.scale = 2.0f;
+            break;
         case D3DTOP_SUBTRACT: c.mode = GL_SUBTRACT; break;
         // Sums one combiner cannot weigh come out as a plain sum.
         case D3DTOP_ADD:
@@ -89,11 +95,23 @@ tCombine CombineOf(DWORD op, DWORD arg1, DWORD arg2, bool alpha) {
         case D3DTOP_MODULATECOLOR_ADDALPHA:
         case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
         case D3DTOP_MODULATEINVCOLOR_ADDALPHA: c.mode = GL_ADD; break;
-        case D3DTOP_BLENDDIFFUSEALPHA: c.mode = GL_INTERPOLATE; c.thirdSource = GL_PRIMARY_COLOR; break;
+        case D3DTOP_BLENDDIFFUSEALPHA:
+            c.mode = GL_INTERPOLATE;
+            c.thirdSource = GL_PRIMARY_COLOR;
+            break;
         case D3DTOP_BLENDTEXTUREALPHA:
-        case D3DTOP_BLENDTEXTUREALPHAPM: c.mode = GL_INTERPOLATE; c.thirdSource = GL_TEXTURE; break;
-        case D3DTOP_BLENDFACTORALPHA: c.mode = GL_INTERPOLATE; c.thirdSource = GL_CONSTANT; break;
-        case D3DTOP_BLENDCURRENTALPHA: c.mode = GL_INTERPOLATE; c.thirdSource = GL_PREVIOUS; break;
+        case D3DTOP_BLENDTEXTUREALPHAPM:
+            c.mode = GL_INTERPOLATE;
+            c.thirdSource = GL_TEXTURE;
+            break;
+        case D3DTOP_BLENDFACTORALPHA:
+            c.mode = GL_INTERPOLATE;
+            c.thirdSource = GL_CONSTANT;
+            break;
+        case D3DTOP_BLENDCURRENTALPHA:
+            c.mode = GL_INTERPOLATE;
+            c.thirdSource = GL_PREVIOUS;
+            break;
         case D3DTOP_DOTPRODUCT3: c.mode = alpha ? GL_MODULATE : GL_DOT3_RGB; break;
         default: break;  // premodulation and the rest: modulate
     }
@@ -208,12 +226,21 @@ tVertexLayout LayoutOf(DWORD fvf) {
     int at = 0;
     switch (fvf & D3DFVF_POSITION_MASK) {
         case D3DFVF_XYZ: at = 12; break;
-        case D3DFVF_XYZRHW: at = 16; l.pretransformed = true; break;
+        case D3DFVF_XYZRHW:
+            at = 16;
+            l.pretransformed = true;
+            break;
         default: return tVertexLayout{};
     }
-    if (fvf & D3DFVF_NORMAL) { l.normal = at; at += 12; }
+    if (fvf & D3DFVF_NORMAL) {
+        l.normal = at;
+        at += 12;
+    }
     if (fvf & D3DFVF_RESERVED1) at += 4;
-    if (fvf & D3DFVF_DIFFUSE) { l.diffuse = at; at += 4; }
+    if (fvf & D3DFVF_DIFFUSE) {
+        l.diffuse = at;
+        at += 4;
+    }
     if (fvf & D3DFVF_SPECULAR) at += 4;
     int pairs = int((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
     if (pairs > 0) l.tex = at;
@@ -229,8 +256,7 @@ tVertexLayout BlockLayout() {
     return l;
 }
 
-tGLDevice::tGLDevice(tGLTarget& target)
-    : target_(target), state_(DefaultDeviceState(target.Width(), target.Height())) {
+tGLDevice::tGLDevice(tGLTarget& target) : target_(target), state_(DefaultDeviceState(target.Width(), target.Height())) {
     provoking_ = reinterpret_cast<ProvokingProc>(target_.Proc("glProvokingVertex"));
 }
 
@@ -251,8 +277,7 @@ void tGLDevice::ReleaseAll() {
 // ---- surfaces ----
 
 uintptr_t tGLDevice::CreateSurface(const DWORD* pixels, int width, int height, tPixelOrder order) {
-    if (!pixels || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > MAX_TEXTURE_PIXELS)
-        return 0;
+    if (!pixels || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > MAX_TEXTURE_PIXELS) return 0;
     if (!target_.MakeCurrent()) return 0;
     QOpenGLFunctions_2_0* gl = target_.GL();
     GLint maxSize = 0;
@@ -274,8 +299,7 @@ uintptr_t tGLDevice::CreateSurface(const DWORD* pixels, int width, int height, t
     if (order == tPixelOrder::RGBA)
         gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, pixels);
     else
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
-                         GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     surfaces_.insert(name);
     return name;
@@ -337,8 +361,7 @@ uintptr_t tGLDevice::KeyedSurface(tTextureSet& textures, int index, DWORD low, D
 
 // ---- material ----
 
-void tGLDevice::ApplyMaterial(const tMaterialRecord& record, tTextureSet& textures, DWORD,
-                              DWORD deviceFlags) {
+void tGLDevice::ApplyMaterial(const tMaterialRecord& record, tTextureSet& textures, DWORD, DWORD deviceFlags) {
     state_.material = record.material;
     int unit = 0;
     for (int slot = 0; slot < TEXTURE_SLOTS && unit < D3D_TEXTURE_STAGES; ++slot) {
@@ -409,9 +432,7 @@ void tGLDevice::SetRenderState(DWORD state, DWORD value) {
     if (state < state_.render.size()) state_.render[state] = value;
 }
 
-DWORD tGLDevice::GetRenderState(DWORD state) const {
-    return state < state_.render.size() ? state_.render[state] : 0;
-}
+DWORD tGLDevice::GetRenderState(DWORD state) const { return state < state_.render.size() ? state_.render[state] : 0; }
 
 void tGLDevice::SetTexture(DWORD stage, uintptr_t surface) {
     if (stage < DWORD(D3D_TEXTURE_STAGES)) state_.texture[stage] = surface;
@@ -427,8 +448,7 @@ void tGLDevice::SetTextureStageState(DWORD stage, DWORD type, DWORD value) {
 }
 
 DWORD tGLDevice::GetTextureStageState(DWORD stage, DWORD type) const {
-    if (stage < DWORD(D3D_TEXTURE_STAGES) && type < DWORD(tDeviceState::STAGE_STATES))
-        return state_.stage[stage][type];
+    if (stage < DWORD(D3D_TEXTURE_STAGES) && type < DWORD(tDeviceState::STAGE_STATES)) return state_.stage[stage][type];
     return 0;
 }
 
@@ -473,8 +493,8 @@ void tGLDevice::ApplyViewport() {
 void tGLDevice::Clear(const RECT* rect, DWORD flags, DWORD colour, float depth, DWORD stencil) {
     if (!target_.MakeCurrent()) return;
     const RECT& v = state_.viewport;
-    RECT r = rect ? RECT{std::max(rect->left, v.left), std::max(rect->top, v.top),
-                         std::min(rect->right, v.right), std::min(rect->bottom, v.bottom)}
+    RECT r = rect ? RECT{std::max(rect->left, v.left), std::max(rect->top, v.top), std::min(rect->right, v.right),
+                         std::min(rect->bottom, v.bottom)}
                   : v;
     RECT clip;
     if (!target_.Clip(r, clip)) return;
@@ -507,8 +527,7 @@ void tGLDevice::ApplyState(const tVertexLayout& layout, bool& lit) {
         RECT clip;
         gl->glEnable(GL_SCISSOR_TEST);
         if (target_.Clip(state_.viewport, clip))
-            gl->glScissor(clip.left, target_.Height() - clip.bottom, clip.right - clip.left,
-                          clip.bottom - clip.top);
+            gl->glScissor(clip.left, target_.Height() - clip.bottom, clip.right - clip.left, clip.bottom - clip.top);
         else
             gl->glScissor(0, 0, 0, 0);
         projection = ScreenProjection(target_.Width(), target_.Height());
@@ -526,8 +545,10 @@ void tGLDevice::ApplyState(const tVertexLayout& layout, bool& lit) {
     gl->glDisable(GL_STENCIL_TEST);
     gl->glDisable(GL_FOG);
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (r[D3DRENDERSTATE_ZENABLE]) gl->glEnable(GL_DEPTH_TEST);
-    else gl->glDisable(GL_DEPTH_TEST);
+    if (r[D3DRENDERSTATE_ZENABLE])
+        gl->glEnable(GL_DEPTH_TEST);
+    else
+        gl->glDisable(GL_DEPTH_TEST);
     gl->glDepthFunc(CompareFunc(r[D3DRENDERSTATE_ZFUNC]));
     gl->glDepthMask(r[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 
@@ -550,21 +571,32 @@ void tGLDevice::ApplyState(const tVertexLayout& layout, bool& lit) {
     gl->glFrontFace(GL_CCW);
     switch (r[D3DRENDERSTATE_CULLMODE]) {
         case D3DCULL_NONE: gl->glDisable(GL_CULL_FACE); break;
-        case D3DCULL_CW: gl->glEnable(GL_CULL_FACE); gl->glCullFace(GL_FRONT); break;
-        default: gl->glEnable(GL_CULL_FACE); gl->glCullFace(GL_BACK); break;
+        case D3DCULL_CW:
+            gl->glEnable(GL_CULL_FACE);
+            gl->glCullFace(GL_FRONT);
+            break;
+        default:
+            gl->glEnable(GL_CULL_FACE);
+            gl->glCullFace(GL_BACK);
+            break;
     }
 
     if (r[D3DRENDERSTATE_ALPHATESTENABLE]) {
         gl->glEnable(GL_ALPHA_TEST);
-        gl->glAlphaFunc(CompareFunc(r[D3DRENDERSTATE_ALPHAFUNC]),
-                        float(r[D3DRENDERSTATE_ALPHAREF] & 0xFF) / 255.0f);
+        gl->glAlphaFunc(CompareFunc(r[D3DRENDERSTATE_ALPHAFUNC]), float(r[D3DRENDERSTATE_ALPHAREF] & 0xFF) / 255.0f);
     } else {
         gl->glDisable(GL_ALPHA_TEST);
     }
     if (r[D3DRENDERSTATE_ALPHABLENDENABLE]) {
         DWORD src = r[D3DRENDERSTATE_SRCBLEND], dst = r[D3DRENDERSTATE_DESTBLEND];
-        if (src == D3DBLEND_BOTHSRCALPHA) { src = D3DBLEND_SRCALPHA; dst = D3DBLEND_INVSRCALPHA; }
-        if (src == D3DBLEND_BOTHINVSRCALPHA) { src = D3DBLEND_INVSRCALPHA; dst = D3DBLEND_SRCALPHA; }
+        if (src == D3DBLEND_BOTHSRCALPHA) {
+            src = D3DBLEND_SRCALPHA;
+            dst = D3DBLEND_INVSRCALPHA;
+        }
+        if (src == D3DBLEND_BOTHINVSRCALPHA) {
+            src = D3DBLEND_INVSRCALPHA;
+            dst = D3DBLEND_SRCALPHA;
+        }
         gl->glEnable(GL_BLEND);
         gl->glBlendFunc(BlendFactor(src, true), BlendFactor(dst, false));
     } else {
@@ -618,10 +650,14 @@ void tGLDevice::ApplyState(const tVertexLayout& layout, bool& lit) {
             bool ambientFromVertex = r[D3DRENDERSTATE_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
             bool emissive = r[D3DRENDERSTATE_EMISSIVEMATERIALSOURCE] == D3DMCS_COLOR1;
             GLenum mode = GL_NONE;
-            if (diffuse && ambientFromVertex) mode = GL_AMBIENT_AND_DIFFUSE;
-            else if (diffuse) mode = GL_DIFFUSE;
-            else if (ambientFromVertex) mode = GL_AMBIENT;
-            else if (emissive) mode = GL_EMISSION;
+            if (diffuse && ambientFromVertex)
+                mode = GL_AMBIENT_AND_DIFFUSE;
+            else if (diffuse)
+                mode = GL_DIFFUSE;
+            else if (ambientFromVertex)
+                mode = GL_AMBIENT;
+            else if (emissive)
+                mode = GL_EMISSION;
             if (mode != GL_NONE) {
                 gl->glColorMaterial(GL_FRONT_AND_BACK, mode);
                 gl->glEnable(GL_COLOR_MATERIAL);
@@ -677,8 +713,8 @@ void tGLDevice::ApplyStages(const tVertexLayout& layout) {
     gl->glActiveTexture(GL_TEXTURE0);
 }
 
-void tGLDevice::Draw(DWORD type, const tVertexLayout& layout, const void* vertices, DWORD count,
-                     bool useColour, DWORD colour, float pointSize) {
+void tGLDevice::Draw(DWORD type, const tVertexLayout& layout, const void* vertices, DWORD count, bool useColour,
+                     DWORD colour, float pointSize) {
     GLenum mode = GL_POINTS;
     if (!PrimitiveOf(type, mode) || !vertices || count == 0 || layout.stride <= 0) return;
     if (count > DWORD(INT32_MAX)) return;

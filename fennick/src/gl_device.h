@@ -55,8 +55,7 @@ public:
 
     uintptr_t CreateSurface(const DWORD* pixels, int width, int height, tPixelOrder order) override;
     void ReleaseSurface(uintptr_t surface) override;
-    void ApplyMaterial(const tMaterialRecord& record, tTextureSet& textures, DWORD mode,
-                       DWORD deviceFlags) override;
+    void ApplyMaterial(const tMaterialRecord& record, tTextureSet& textures, DWORD mode, DWORD deviceFlags) override;
 
     void Clear(const RECT* rect, DWORD flags, DWORD colour, float depth, DWORD stencil) override;
     void SetViewport(const RECT& rect) override;
@@ -79,8 +78,8 @@ public:
 
     // Draws with an explicit layout; `colour` (D3DCOLOR) stands for a missing
     // diffuse field when `useColour`.
-    void Draw(DWORD type, const tVertexLayout& layout, const void* vertices, DWORD count,
-              bool useColour = false, DWORD colour = 0xFFFFFFFF, float pointSize = 1.0f);
+    void Draw(DWORD type, const tVertexLayout& layout, const void* vertices, DWORD count, bool useColour = false,
+              DWORD colour = 0xFFFFFFFF, float pointSize = 1.0f);
 
     // The surface of texture `index` of the set, made from its image on first
     // use; 0 when it has none.

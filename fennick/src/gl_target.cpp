@@ -103,8 +103,8 @@ bool tGLTarget::Resize(int width, int height) {
     height = std::clamp(height, 1, 16384);
     if (fbo_ && width == width_ && height == height_) return fbo_->bind();
     fbo_.reset();
-    auto fbo = std::make_unique<QOpenGLFramebufferObject>(width, height,
-                                                          QOpenGLFramebufferObject::CombinedDepthStencil);
+    auto fbo =
+        std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
     if (!fbo->isValid() || !fbo->bind()) {
         error_ = "no framebuffer of that size";
         width_ = height_ = 0;
@@ -162,14 +162,12 @@ void tGLTarget::Write(const QImage& image, int left, int top) {
     std::vector<uint32_t> rows(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(src.constScanLine(r.top - top + y));
-        std::memcpy(rows.data() + size_t(h - 1 - y) * size_t(w), line + (r.left - left),
-                    size_t(w) * sizeof(uint32_t));
+        std::memcpy(rows.data() + size_t(h - 1 - y) * size_t(w), line + (r.left - left), size_t(w) * sizeof(uint32_t));
     }
     QOpenGLFunctions_2_0* gl = gl_;
     gl->glPushAttrib(GL_ALL_ATTRIB_BITS);
     gl->glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST,
-                       GL_FOG, GL_LIGHTING})
+    for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_FOG, GL_LIGHTING})
         gl->glDisable(cap);
     for (int unit = 0; unit < 4; ++unit) {
         gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));

@@ -2,9 +2,9 @@
 // off-screen surface and a framebuffer object (colour, depth and stencil) the
 // size of the frame's client area.  Nothing here runs before Create.
 #pragma once
+#include <QImage>
 #include <memory>
 #include <string>
-#include <QImage>
 
 #include "sdk/types.h"
 

@@ -48,9 +48,15 @@ bool LookAtLH(D3DMATRIX& out, const tPOINT& eye, const tPOINT& target, const tPO
     NormalizeVector(x);
     tPOINT y = CrossProduct(z, x);
     D3DMATRIX m = Identity();
-    m.m[0][0] = x.x; m.m[0][1] = y.x; m.m[0][2] = z.x;
-    m.m[1][0] = x.y; m.m[1][1] = y.y; m.m[1][2] = z.y;
-    m.m[2][0] = x.z; m.m[2][1] = y.z; m.m[2][2] = z.z;
+    m.m[0][0] = x.x;
+    m.m[0][1] = y.x;
+    m.m[0][2] = z.x;
+    m.m[1][0] = x.y;
+    m.m[1][1] = y.y;
+    m.m[1][2] = z.y;
+    m.m[2][0] = x.z;
+    m.m[2][1] = y.z;
+    m.m[2][2] = z.z;
     m.m[3][0] = -DotProduct(x, eye);
     m.m[3][1] = -DotProduct(y, eye);
     m.m[3][2] = -DotProduct(z, eye);
@@ -70,8 +76,7 @@ D3DMATRIX PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar) {
     return m;
 }
 
-void CameraMatrices(const qlmEngineState& state, int width, int height, D3DMATRIX& view,
-                    D3DMATRIX& projection) {
+void CameraMatrices(const qlmEngineState& state, int width, int height, D3DMATRIX& view, D3DMATRIX& projection) {
     tPOINT eye = state.cameraFrom, target = state.cameraAt;
     if (!LookAtLH(view, eye, target, state.cameraUp)) {
         eye = {0.0f, 0.0f, 3.0f};

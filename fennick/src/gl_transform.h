@@ -22,8 +22,7 @@ D3DMATRIX PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
 // width x height pixels.  A degenerate camera keeps the default one
 // (eye (0, 0, 3), target 0, up y); a field of view outside (0, 180) becomes
 // 45 degrees.
-void CameraMatrices(const qlmEngineState& state, int width, int height, D3DMATRIX& view,
-                    D3DMATRIX& projection);
+void CameraMatrices(const qlmEngineState& state, int width, int height, D3DMATRIX& view, D3DMATRIX& projection);
 
 // An editing view: a vertex v (x negated) lands on the pixel that dravel's
 // ConvertToScreen gives for the scene point, relative to the viewport's top

@@ -94,9 +94,8 @@ bool ReadTextureBlendBlock(ByteReader& in, tMaterialRecord& record) {
 bool SameColourBlock(const tMaterialRecord& a, const tMaterialRecord& b) {
     const D3DMATERIAL7& x = a.material;
     const D3DMATERIAL7& y = b.material;
-    return SameColour(x.diffuse, y.diffuse) && SameColour(x.ambient, y.ambient) &&
-           SameColour(x.specular, y.specular) && SameColour(x.emissive, y.emissive) &&
-           x.power == y.power;
+    return SameColour(x.diffuse, y.diffuse) && SameColour(x.ambient, y.ambient) && SameColour(x.specular, y.specular) &&
+           SameColour(x.emissive, y.emissive) && x.power == y.power;
 }
 
 bool SameTextureBlendBlock(const tMaterialRecord& a, const tMaterialRecord& b) {
@@ -104,7 +103,6 @@ bool SameTextureBlendBlock(const tMaterialRecord& a, const tMaterialRecord& b) {
         if (a.textureIndex[i] != b.textureIndex[i] || a.textureOp[i] != b.textureOp[i]) return false;
     }
     return a.shine == b.shine && a.blend.source == b.blend.source && a.blend.dest == b.blend.dest &&
-           a.alpha.kind == b.alpha.kind && a.alpha.reference == b.alpha.reference &&
-           a.alpha.func == b.alpha.func && a.colorKey.low == b.colorKey.low &&
-           a.colorKey.high == b.colorKey.high;
+           a.alpha.kind == b.alpha.kind && a.alpha.reference == b.alpha.reference && a.alpha.func == b.alpha.func &&
+           a.colorKey.low == b.colorKey.low && a.colorKey.high == b.colorKey.high;
 }

@@ -34,8 +34,10 @@ bool tMaterials::DeleteMaterial(int index) {
     SyncInfo();
     records.erase(records.begin() + index);
     info_.erase(info_.begin() + index);
-    if (current_ == index) current_ = -1;
-    else if (current_ > index) --current_;
+    if (current_ == index)
+        current_ = -1;
+    else if (current_ > index)
+        --current_;
     return true;
 }
 
@@ -84,15 +86,12 @@ void tMaterials::FixTextureIndicesAfterDelete(int texture) {
 
 void tMaterials::FixTextureIndicesAfterInsert(int texture) {
     if (texture < 0) return;
-    auto move = [texture](int32_t i) -> int32_t {
-        return i >= texture && i < INT32_MAX ? i + 1 : i;
-    };
+    auto move = [texture](int32_t i) -> int32_t { return i >= texture && i < INT32_MAX ? i + 1 : i; };
     for (tMaterialRecord& r : records)
         for (int32_t& slot : r.textureIndex) slot = MoveSlot(slot, move);
 }
 
-void tMaterials::Replace(const std::vector<tMaterialRecord>& newRecords,
-                         const std::vector<tMaterialInfo>& newInfo) {
+void tMaterials::Replace(const std::vector<tMaterialRecord>& newRecords, const std::vector<tMaterialInfo>& newInfo) {
     records = newRecords;
     info_ = newInfo;
     SyncInfo();

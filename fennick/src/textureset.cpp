@@ -94,14 +94,18 @@ void tTextureSet::AddLoader(const char* extensions, LoadEntry load) {
         size_t a = line.find_first_not_of(" \t");
         size_t b = line.find_last_not_of(" \t");
         std::string ext = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
-        if (ext.rfind("*.", 0) == 0) ext.erase(0, 2);
-        else if (ext.rfind('.', 0) == 0) ext.erase(0, 1);
+        if (ext.rfind("*.", 0) == 0)
+            ext.erase(0, 2);
+        else if (ext.rfind('.', 0) == 0)
+            ext.erase(0, 1);
         if (!ext.empty()) loader.extensions.push_back(LowerAscii(ext));
         line.clear();
     };
     for (const char* p = extensions ? extensions : ""; *p; ++p) {
-        if (*p == '\r' || *p == '\n' || *p == ';') flush();
-        else line += *p;
+        if (*p == '\r' || *p == '\n' || *p == ';')
+            flush();
+        else
+            line += *p;
     }
     flush();
     loader.load = std::move(load);
@@ -132,8 +136,7 @@ bool tTextureSet::LoadInto(tTexture& texture) {
         }
     }
     for (const Loader& loader : loaders_) {
-        if (std::find(loader.extensions.begin(), loader.extensions.end(), ext) == loader.extensions.end())
-            continue;
+        if (std::find(loader.extensions.begin(), loader.extensions.end(), ext) == loader.extensions.end()) continue;
         std::unique_ptr<tTextureImage> image = TakeTextureRecord(loader.load(texture.filePath.c_str()));
         if (image) {
             texture.image = std::move(image);
@@ -175,8 +178,8 @@ int tTextureSet::RestoreTextures(tRenderDevice* device) {
         if (t.surface && surfaceDevice_ == device) device->ReleaseSurface(t.surface);
         t.surface = 0;
         if (t.image)
-            t.surface = device->CreateSurface(t.image->pixels.data(), t.image->width, t.image->height,
-                                              tPixelOrder::RGBA);
+            t.surface =
+                device->CreateSurface(t.image->pixels.data(), t.image->width, t.image->height, tPixelOrder::RGBA);
         if (t.surface) ++made;
     }
     surfaceDevice_ = device;

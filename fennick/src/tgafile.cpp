@@ -92,8 +92,9 @@ bool ReadHeader(ByteReader& r, TgaHeader& h, tTextureImage& image, std::string& 
         return Fail(image, error, "Targa image type " + std::to_string(h.imageType) + " is not supported");
     const bool depthOk = kind == kTrueColour ? IsColourDepth(h.depth) : h.depth == 8;
     if (!depthOk)
-        return Fail(image, error, "Targa images of type " + std::to_string(h.imageType) + " with " +
-                                      std::to_string(h.depth) + " bits are not supported");
+        return Fail(image, error,
+                    "Targa images of type " + std::to_string(h.imageType) + " with " + std::to_string(h.depth) +
+                        " bits are not supported");
     if (h.mapType > 1) return Fail(image, error, "Targa colour map type " + std::to_string(h.mapType));
     if (kind == kColourMapped && (h.mapType != 1 || h.mapLength == 0))
         return Fail(image, error, "colour-mapped Targa image without a colour map");
@@ -142,8 +143,8 @@ bool DecodeTga(std::span<const uint8_t> bytes, tTextureImage& image, std::string
     // The pixel data must be able to hold the image before it is made: one
     // stored pixel each, or at most 128 pixels per packet of a count byte
     // and one pixel.
-    const bool fits = runLength ? r.CheckCount((total + 127) / 128, 1 + size, "packets")
-                                : r.CheckCount(total, size, "pixels");
+    const bool fits =
+        runLength ? r.CheckCount((total + 127) / 128, 1 + size, "packets") : r.CheckCount(total, size, "pixels");
     if (!fits) return Fail(image, error, "Targa pixel data truncated");
     SizeImage(h.width, h.height, image);
     DWORD word = 0;

@@ -9,9 +9,9 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
-#include "filtercommon/readfile.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/readfile.h"
 #include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
@@ -50,9 +50,9 @@ DWORD ToScene(const Call& call, scx::File& file) {
     if (!textures)
         ShowFilterError(call.frame, "Can't open tex file, textures won't be loaded",
                         "file missing, interlocked or share violation", MB_ICONERROR);
-    const auto warnings = boxcanyon::AddImportedFile(file, textures.value_or(std::vector<std::string>{}),
-                                                     std::string(GetFileNamePart(call.path)), *call.objects,
-                                                     *call.engine);
+    const auto warnings =
+        boxcanyon::AddImportedFile(file, textures.value_or(std::vector<std::string>{}),
+                                   std::string(GetFileNamePart(call.path)), *call.objects, *call.engine);
     for (const boxcanyon::Warning& w : warnings)
         ShowFilterError(call.frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
     return 3;

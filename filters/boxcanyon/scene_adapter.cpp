@@ -24,14 +24,14 @@ int CreateTextured(CDirect3D& engine, const std::string& primary, const std::opt
                                  name.c_str(), 3, 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
 }
 
-void AddVersion3(const scx::File& file, const std::vector<std::string>& textures, std::string name,
-                 tObjectSet& objects, CDirect3D& engine) {
+void AddVersion3(const scx::File& file, const std::vector<std::string>& textures, std::string name, tObjectSet& objects,
+                 CDirect3D& engine) {
     for (const scx::MeshV3& mesh : file.meshes) {
         if (mesh.vertices.empty()) continue;
         int material = 0;
         if (const auto primary = TextureName(textures, mesh.primary))
-            material = CreateTextured(engine, *primary, TextureName(textures, mesh.reflection), std::nullopt,
-                                      mesh.material);
+            material =
+                CreateTextured(engine, *primary, TextureName(textures, mesh.reflection), std::nullopt, mesh.material);
         auto object = std::make_unique<tObject>(name.c_str(), int(mesh.vertices.size()), int(mesh.triangles.size()));
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const scx::Vertex& v = mesh.vertices[i];
@@ -103,29 +103,29 @@ void AddPending(const Pending& p, const std::string& name, int material, tObject
     HandOverObject(&objects, std::move(object));
 }
 
-void AddVersion4(const scx::File& file, const std::vector<std::string>& textures, std::string name,
-                 tObjectSet& objects, CDirect3D& engine, std::vector<Warning>& warnings) {
+void AddVersion4(const scx::File& file, const std::vector<std::string>& textures, std::string name, tObjectSet& objects,
+                 CDirect3D& engine, std::vector<Warning>& warnings) {
     int material = 0;
     Pending pending;
     // The material in force when the pending mesh's faces were read.
     int pendingMaterial = 0;
     for (const scx::ChunkV4& chunk : file.chunks) {
         switch (chunk.kind) {
-        case scx::ChunkV4::Material: material = MaterialOf(chunk, textures, engine, warnings); break;
-        case scx::ChunkV4::Vertices:
-            if (pending.vertices) {
-                AddPending(pending, name, pendingMaterial, objects);
-                name += "+";
-            }
-            pending = {};
-            if (!chunk.vertices.empty()) pending.vertices = &chunk;
-            break;
-        case scx::ChunkV4::Faces:
-            if (pending.vertices) pending.faces = &chunk, pendingMaterial = material;
-            break;
-        case scx::ChunkV4::Unknown:
-            warnings.push_back({"File corrupted", "Unknown chunk encountered - skipping"});
-            break;
+            case scx::ChunkV4::Material: material = MaterialOf(chunk, textures, engine, warnings); break;
+            case scx::ChunkV4::Vertices:
+                if (pending.vertices) {
+                    AddPending(pending, name, pendingMaterial, objects);
+                    name += "+";
+                }
+                pending = {};
+                if (!chunk.vertices.empty()) pending.vertices = &chunk;
+                break;
+            case scx::ChunkV4::Faces:
+                if (pending.vertices) pending.faces = &chunk, pendingMaterial = material;
+                break;
+            case scx::ChunkV4::Unknown:
+                warnings.push_back({"File corrupted", "Unknown chunk encountered - skipping"});
+                break;
         }
     }
     if (pending.vertices) AddPending(pending, name, pendingMaterial, objects);
@@ -136,8 +136,10 @@ void AddVersion4(const scx::File& file, const std::vector<std::string>& textures
 std::vector<Warning> AddImportedFile(const scx::File& file, const std::vector<std::string>& textures,
                                      const std::string& title, tObjectSet& objects, CDirect3D& engine) {
     std::vector<Warning> warnings;
-    if (file.version == 3) AddVersion3(file, textures, title, objects, engine);
-    else AddVersion4(file, textures, title, objects, engine, warnings);
+    if (file.version == 3)
+        AddVersion3(file, textures, title, objects, engine);
+    else
+        AddVersion4(file, textures, title, objects, engine, warnings);
     return warnings;
 }
 

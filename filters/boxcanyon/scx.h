@@ -21,9 +21,9 @@ struct Triangle {
 
 // Version 3: one mesh after its material record.
 struct MeshV3 {
-    int16_t primary = -1;     // texture numbers, negative = none
+    int16_t primary = -1;  // texture numbers, negative = none
     int16_t reflection = -1;
-    std::string material;     // the record's material name
+    std::string material;  // the record's material name
     std::vector<Vertex> vertices;
     std::vector<Triangle> triangles;
 };
@@ -47,8 +47,8 @@ struct ChunkV4 {
 
 struct File {
     uint32_t version = 0;
-    std::vector<MeshV3> meshes;  // version 3
-    std::vector<ChunkV4> chunks; // version 4: material, vertex, face and unknown chunks
+    std::vector<MeshV3> meshes;   // version 3
+    std::vector<ChunkV4> chunks;  // version 4: material, vertex, face and unknown chunks
 };
 
 }  // namespace scx

@@ -48,7 +48,8 @@ std::optional<Refusal> ReadMeshV3(ByteReader& r, uint32_t recordSize, MeshV3& me
     if (!r.CheckCount(faceCount, 12)) return Corrupted("Cannot read face data");
     mesh.triangles.resize(faceCount);
     for (Triangle& t : mesh.triangles) t = {r.ReadU32LE(), r.ReadU32LE(), r.ReadU32LE()};
-    if (!CheckIndices(mesh.triangles, vertexCount)) return Corrupted("A face refers to a vertex the mesh does not have");
+    if (!CheckIndices(mesh.triangles, vertexCount))
+        return Corrupted("A face refers to a vertex the mesh does not have");
     return std::nullopt;
 }
 
@@ -69,13 +70,13 @@ std::optional<Refusal> ReadVersion3(ByteReader& r, File& file) {
 size_t RecordWords(uint32_t code) {
     if (code >= 0x9000000u) return 1;
     switch (code >> 24) {
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return (code == 0x5000002u || code == 0x5000003u) ? 1 : 2;
-    case 6: return 8;
-    case 8: return 9;
-    default: return 2;  // classes 0, 1 and 7
+        case 2: return 3;
+        case 3: return 4;
+        case 4: return 5;
+        case 5: return (code == 0x5000002u || code == 0x5000003u) ? 1 : 2;
+        case 6: return 8;
+        case 8: return 9;
+        default: return 2;  // classes 0, 1 and 7
     }
 }
 
@@ -93,10 +94,14 @@ bool ReadMaterialChunk(ByteReader payload, ChunkV4& chunk) {
         chunk.hasRecords = true;
         if (code >> 24 == 6) {
             const uint32_t number = record.ReadU32LE();
-            if (code == 0x6000000u) chunk.primary = number;
-            else if (code == 0x6000003u) chunk.reflection = number;
-            else if (code == 0x6000001u) chunk.fourth = number;
-            else ++chunk.unsupportedTextures;
+            if (code == 0x6000000u)
+                chunk.primary = number;
+            else if (code == 0x6000003u)
+                chunk.reflection = number;
+            else if (code == 0x6000001u)
+                chunk.fourth = number;
+            else
+                ++chunk.unsupportedTextures;
         } else if (code == 0x8000000u) {
             chunk.name = record.ReadFixedString(32);
         }
@@ -114,9 +119,12 @@ VertexLayout LayoutOf(uint32_t flags) {
     VertexLayout l;
     if (flags & 0x1) l.position = l.size, l.size += 12;
     if (!(flags & 0x2)) {
-        if (flags & 0x4) l.size += 4;
-        else if (flags & 0x8) l.size += 8;
-        else if (flags & 0x10) l.size += 12;
+        if (flags & 0x4)
+            l.size += 4;
+        else if (flags & 0x8)
+            l.size += 8;
+        else if (flags & 0x10)
+            l.size += 12;
     }
     if (flags & 0x20) l.size += 4;
     if (flags & 0x40) l.normal = l.size, l.size += 12;
@@ -178,19 +186,19 @@ std::optional<Refusal> ReadVersion4(ByteReader& r, File& file) {
         ByteReader payload = r.ReadSub(size - 8);
         bool read = true;
         switch (chunk.type) {
-        case 0: chunk.kind = ChunkV4::Material, read = ReadMaterialChunk(payload, chunk); break;
-        case 4:
-            chunk.kind = ChunkV4::Vertices, read = ReadVertexChunk(payload, chunk);
-            vertexCount = chunk.vertices.size();
-            break;
-        case 5:
-            chunk.kind = ChunkV4::Faces, read = ReadFaceChunk(payload, chunk);
-            if (read && !CheckIndices(chunk.triangles, vertexCount.value_or(0)))
-                return Corrupted("A face refers to a vertex the mesh does not have");
-            break;
-        default:
-            if (chunk.type <= 10) continue;  // kinds the import does not use
-            break;
+            case 0: chunk.kind = ChunkV4::Material, read = ReadMaterialChunk(payload, chunk); break;
+            case 4:
+                chunk.kind = ChunkV4::Vertices, read = ReadVertexChunk(payload, chunk);
+                vertexCount = chunk.vertices.size();
+                break;
+            case 5:
+                chunk.kind = ChunkV4::Faces, read = ReadFaceChunk(payload, chunk);
+                if (read && !CheckIndices(chunk.triangles, vertexCount.value_or(0)))
+                    return Corrupted("A face refers to a vertex the mesh does not have");
+                break;
+            default:
+                if (chunk.type <= 10) continue;  // kinds the import does not use
+                break;
         }
         if (!read) return Corrupted("Cannot read chunk data");
         file.chunks.push_back(std::move(chunk));

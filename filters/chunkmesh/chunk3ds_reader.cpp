@@ -176,20 +176,20 @@ private:
             ByteReader& b = chunk.body;
             bool ok = true;
             switch (chunk.id) {
-            case ID_MAT_NAME: ok = ReadName(b, chunk.id, m.name); break;
-            case ID_MAT_AMBIENT: ok = ReadColour(b, m.ambient); break;
-            case ID_MAT_DIFFUSE: ok = ReadColour(b, m.diffuse); break;
-            case ID_MAT_SPECULAR: ok = ReadColour(b, m.specular); break;
-            case ID_MAT_SHININESS: ok = ReadPercent(b, m.shininess); break;
-            case ID_MAT_SHIN_STRENGTH: ok = ReadPercent(b, m.shinStrength); break;
-            case ID_MAT_TRANSPARENCY: ok = ReadPercent(b, m.transparency); break;
-            case ID_MAT_TRANS_FALLOFF: ok = ReadPercent(b, m.transFalloff); break;
-            case ID_MAT_REFLECT_BLUR: ok = ReadPercent(b, m.reflectBlur); break;
-            case ID_MAT_SELF_ILLUM: ok = ReadPercent(b, m.selfIllumination); break;
-            case ID_MAT_TEXTURE_MAP: ok = ReadMap(b, m.textureMap); break;
-            case ID_MAT_REFLECTION_MAP: ok = ReadMap(b, m.reflectionMap); break;
-            case ID_MAT_BUMP_MAP: ok = ReadMap(b, m.bumpMap); break;
-            default: break;
+                case ID_MAT_NAME: ok = ReadName(b, chunk.id, m.name); break;
+                case ID_MAT_AMBIENT: ok = ReadColour(b, m.ambient); break;
+                case ID_MAT_DIFFUSE: ok = ReadColour(b, m.diffuse); break;
+                case ID_MAT_SPECULAR: ok = ReadColour(b, m.specular); break;
+                case ID_MAT_SHININESS: ok = ReadPercent(b, m.shininess); break;
+                case ID_MAT_SHIN_STRENGTH: ok = ReadPercent(b, m.shinStrength); break;
+                case ID_MAT_TRANSPARENCY: ok = ReadPercent(b, m.transparency); break;
+                case ID_MAT_TRANS_FALLOFF: ok = ReadPercent(b, m.transFalloff); break;
+                case ID_MAT_REFLECT_BLUR: ok = ReadPercent(b, m.reflectBlur); break;
+                case ID_MAT_SELF_ILLUM: ok = ReadPercent(b, m.selfIllumination); break;
+                case ID_MAT_TEXTURE_MAP: ok = ReadMap(b, m.textureMap); break;
+                case ID_MAT_REFLECTION_MAP: ok = ReadMap(b, m.reflectionMap); break;
+                case ID_MAT_BUMP_MAP: ok = ReadMap(b, m.bumpMap); break;
+                default: break;
             }
             if (!ok) return false;
         }
@@ -315,8 +315,8 @@ private:
         for (size_t i = 0; i < mesh.faces.size(); ++i) {
             const Face& f = mesh.faces[i];
             if (f.a >= n || f.b >= n || f.c >= n)
-                return Fail("face " + std::to_string(i) + " of object " + mesh.name +
-                            " uses a vertex beyond its " + std::to_string(n) + " vertices");
+                return Fail("face " + std::to_string(i) + " of object " + mesh.name + " uses a vertex beyond its " +
+                            std::to_string(n) + " vertices");
         }
         return true;
     }

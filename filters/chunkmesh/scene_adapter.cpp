@@ -223,8 +223,8 @@ void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine) 
     }
 }
 
-bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, File& file,
-                     std::vector<std::string>& warnings, std::string& error) {
+bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, File& file, std::vector<std::string>& warnings,
+                     std::string& error) {
     file = File{};
     BuildMaterials(engine, file, warnings);
     for (int i = 0; i < objects.count; ++i) {

@@ -1,12 +1,12 @@
 #include "chunkmesh/warning_dialog.h"
 
 #include <QApplication>
-#include <memory>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/prompt.h"
 

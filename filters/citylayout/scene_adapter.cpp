@@ -22,8 +22,8 @@ std::unique_ptr<tObject> BuildCityObject(const citypsd::CityFile& file, const st
 
 void AddCityMaterials(const citypsd::CityFile& file, CDirect3D& engine) {
     for (const std::string& name : file.materials)
-        engine.CreateMaterial(1, 1, 1, 1, 1, 80, name.c_str(), nullptr, nullptr, nullptr, name.c_str(), 3, 4, 1, 7,
-                              1, 5, 6, 0, 128, 1, 0, 0, 1);
+        engine.CreateMaterial(1, 1, 1, 1, 1, 80, name.c_str(), nullptr, nullptr, nullptr, name.c_str(), 3, 4, 1, 7, 1,
+                              5, 6, 0, 128, 1, 0, 0, 1);
 }
 
 }  // namespace citylayout

@@ -20,8 +20,8 @@ std::vector<int> KeptCorners(const std::vector<int>& indices, const tObject& obj
         if (!kept.empty() && SamePlace(object.vertices.items[kept.back()].position, p)) continue;
         kept.push_back(i);
     }
-    while (kept.size() > 1 && SamePlace(object.vertices.items[kept.back()].position,
-                                        object.vertices.items[kept.front()].position))
+    while (kept.size() > 1 &&
+           SamePlace(object.vertices.items[kept.back()].position, object.vertices.items[kept.front()].position))
         kept.pop_back();
     return kept;
 }

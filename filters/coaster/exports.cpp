@@ -100,8 +100,7 @@ DWORD ToScene(const Call& call, ridefile::Model& model) {
     tObjectSet* objects = call.objects;
     gState.importRequest = call.request;
     coaster::AddRideModel(model, *objects, *call.engine, [objects](const char* child, const char* parent) {
-        if (gState.importRequest)
-            gState.importRequest(SR_HIER_SET_PARENT, Word(objects), 0, Word(child), Word(parent));
+        if (gState.importRequest) gState.importRequest(SR_HIER_SET_PARENT, Word(objects), 0, Word(child), Word(parent));
     });
     return kImportDone;
 }
@@ -124,7 +123,8 @@ Outcome Prepare(Call& call, Written&) {
     gState.exportRequest = call.request;
     gState.exportObjects = call.objects;
     if (call.request) {
-        const char* prompt = gState.meshOnly ? "Select ONE object for exporting." : "Select root of scene for exporting.";
+        const char* prompt =
+            gState.meshOnly ? "Select ONE object for exporting." : "Select root of scene for exporting.";
         // A cancelled choice leaves the file as it was.
         if (call.request(SR_SELECT_OBJECTS, Word(call.objects), Word(prompt), 0, 0) == IDCANCEL) return 0;
     }
@@ -167,7 +167,9 @@ QL_FILTER_EXPORT(kExport)
 
 // ---- multiple-file export ----
 
-QL_EXPORT DWORD MultipleExportInfo(DWORD i) { return i == 0 ? kOpenFile | kPerObject | kUseSelection | kHideOthers : 0; }
+QL_EXPORT DWORD MultipleExportInfo(DWORD i) {
+    return i == 0 ? kOpenFile | kPerObject | kUseSelection | kHideOthers : 0;
+}
 QL_EXPORT const char* MultipleExportTitle(DWORD i) { return i == 0 ? "Ultimate Ride" : nullptr; }
 QL_EXPORT const char* MultipleExportHint(DWORD) { return "Select object(s) for exporting."; }
 

@@ -81,8 +81,8 @@ struct ChildStep {  // "HLEV" or "MSSK": the node's child with this index
     size_t child = 0;
 };
 
-using Step = std::variant<NameStep, MatrixStep, FragmentStep, PositionsStep, NormalsStep, TexCoordsStep,
-                          MaterialStep, VertexTrianglesStep, NormalTrianglesStep, TextureTrianglesStep, ChildStep>;
+using Step = std::variant<NameStep, MatrixStep, FragmentStep, PositionsStep, NormalsStep, TexCoordsStep, MaterialStep,
+                          VertexTrianglesStep, NormalTrianglesStep, TextureTrianglesStep, ChildStep>;
 
 struct Node {
     std::vector<Step> steps;

@@ -93,8 +93,7 @@ public:
                 ++result_.brokenLevels;
                 return true;
             }
-            if (size > in.Remaining())
-                return Fail("the chunk " + IdText(id) + " runs past the end of its container");
+            if (size > in.Remaining()) return Fail("the chunk " + IdText(id) + " runs past the end of its container");
             ByteReader body = in.ReadSub(size);
             if (size == 0) continue;
             if (!ReadChunk(id, body, node, depth)) return false;
@@ -158,8 +157,8 @@ private:
 
 ReadResult ReadRideFile(std::span<const uint8_t> bytes) {
     ReadResult result;
-    if (bytes.size() < HEADER_SIZE || (std::memcmp(bytes.data(), "GWFB", 4) != 0 &&
-                                       std::memcmp(bytes.data(), "TWFB", 4) != 0)) {
+    if (bytes.size() < HEADER_SIZE ||
+        (std::memcmp(bytes.data(), "GWFB", 4) != 0 && std::memcmp(bytes.data(), "TWFB", 4) != 0)) {
         result.status = ReadResult::notRideFile;
         return result;
     }

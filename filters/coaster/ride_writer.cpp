@@ -77,9 +77,12 @@ private:
             return Close(start);
         }
         if (const auto* s = std::get_if<MaterialStep>(&step)) return WriteMaterial(s->material, depth);
-        if (const auto* s = std::get_if<VertexTrianglesStep>(&step)) return WriteTriangles("GIND", s->triangles, nullptr);
-        if (const auto* s = std::get_if<NormalTrianglesStep>(&step)) return WriteTriangles("NIND", s->triangles, nullptr);
-        if (const auto* s = std::get_if<TextureTrianglesStep>(&step)) return WriteTriangles("TIND", s->triangles, &s->word);
+        if (const auto* s = std::get_if<VertexTrianglesStep>(&step))
+            return WriteTriangles("GIND", s->triangles, nullptr);
+        if (const auto* s = std::get_if<NormalTrianglesStep>(&step))
+            return WriteTriangles("NIND", s->triangles, nullptr);
+        if (const auto* s = std::get_if<TextureTrianglesStep>(&step))
+            return WriteTriangles("TIND", s->triangles, &s->word);
         return true;
     }
 

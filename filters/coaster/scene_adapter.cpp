@@ -159,8 +159,8 @@ MaterialBlock EngineMaterialBlock(const CDirect3D& engine, int index) {
 bool CheckFits(const tObject& object, std::string& error) {
     const std::string name = object.name;
     if (object.vertices.count > kMaxEntries || int64_t(object.faces.count) * 3 > kMaxEntries) {
-        error = "the object \"" + name + "\" has more than " + std::to_string(kMaxEntries) +
-                " vertices or more than " + std::to_string(kMaxEntries / 3) + " faces";
+        error = "the object \"" + name + "\" has more than " + std::to_string(kMaxEntries) + " vertices or more than " +
+                std::to_string(kMaxEntries / 3) + " faces";
         return false;
     }
     for (int f = 0; f < object.faces.count; ++f)
@@ -245,7 +245,8 @@ std::vector<std::string> ChildNames(const char* name, const ExportSettings& sett
 void AddRideModel(const Model& model, tObjectSet& objects, CDirect3D& engine, const LinkParent& link) {
     std::vector<int> setIndex;
     setIndex.reserve(model.objects.size());
-    for (const ModelObject& source : model.objects) setIndex.push_back(HandOverObject(&objects, MakeObject(source, engine)));
+    for (const ModelObject& source : model.objects)
+        setIndex.push_back(HandOverObject(&objects, MakeObject(source, engine)));
     Placer placer{objects, setIndex, link};
     tMATRIX identity;
     SetIdentityMatrix(identity);

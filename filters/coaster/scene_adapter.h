@@ -56,7 +56,7 @@ bool AppendRideNode(const tObject& object, bool exportRoot, const CDirect3D& eng
 // written at the top level: the reader would take their chunks for the top
 // level's own, naming and placing them wrongly and hanging the first root
 // below the last.
-bool BuildRideFile(const std::vector<const tObject*>& roots, const CDirect3D& engine,
-                   const ExportSettings& settings, ridefile::File& file, std::string& error);
+bool BuildRideFile(const std::vector<const tObject*>& roots, const CDirect3D& engine, const ExportSettings& settings,
+                   ridefile::File& file, std::string& error);
 
 }  // namespace coaster

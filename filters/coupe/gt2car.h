@@ -12,7 +12,7 @@ constexpr size_t kMeshCountOffset = 2152;
 constexpr size_t kMeshesOffset = 2180;
 constexpr size_t kMeshHeaderSize = 80;
 constexpr size_t kVertexSize = 8;
-constexpr size_t kRecordSize = 4;       // the N records, not used
+constexpr size_t kRecordSize = 4;  // the N records, not used
 constexpr size_t kPlainPolygonSize = 16;
 constexpr size_t kTexturedPolygonSize = 28;
 

@@ -28,12 +28,12 @@ bool BuildTga(std::span<const uint8_t> raw, std::span<const uint8_t> palette,
     const size_t width = size_t(side);
     ByteWriter out;
     out.Reserve(kTgaHeaderBytes + raw.size() * (alpha ? 4 : 3));
-    out.WriteU8(0);  // no image id
-    out.WriteU8(0);  // no colour map
-    out.WriteU8(2);  // uncompressed true colour
+    out.WriteU8(0);                              // no image id
+    out.WriteU8(0);                              // no colour map
+    out.WriteU8(2);                              // uncompressed true colour
     for (int i = 0; i < 5; ++i) out.WriteU8(0);  // colour map specification
-    out.WriteU16LE(0);  // x origin
-    out.WriteU16LE(0);  // y origin
+    out.WriteU16LE(0);                           // x origin
+    out.WriteU16LE(0);                           // y origin
     out.WriteU16LE(uint16_t(side));
     out.WriteU16LE(uint16_t(side));
     out.WriteU8(alpha ? 32 : 24);

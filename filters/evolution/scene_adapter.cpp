@@ -82,8 +82,7 @@ std::unique_ptr<tObject> BuildSceneObject(const smf::Object& file, int material)
     auto object = std::make_unique<tObject>(file.name.c_str(), int(file.vertices.size()), int(file.faces.size()));
     for (size_t i = 0; i < file.vertices.size(); ++i) {
         const smf::Vertex& v = file.vertices[i];
-        object->vertices.items[i].MakeVertex({-v[0] * kToScene, v[1] * kToScene, v[2] * kToScene},
-                                             {-v[3], v[4], v[5]});
+        object->vertices.items[i].MakeVertex({-v[0] * kToScene, v[1] * kToScene, v[2] * kToScene}, {-v[3], v[4], v[5]});
     }
     const DWORD flags = file.material.solidFlag == 0 ? kDoubleSidedFlag : 0;
     for (size_t k = 0; k < file.faces.size(); ++k) {
@@ -100,8 +99,8 @@ std::unique_ptr<tObject> BuildSceneObject(const smf::Object& file, int material)
     return object;
 }
 
-bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, smf::Dialect dialect,
-                     smf::Object& file, std::string& error) {
+bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, smf::Dialect dialect, smf::Object& file,
+                     std::string& error) {
     file = {};
     file.name = smf::Token(object.name);
     if (file.name.empty()) file.name = "Object" + std::to_string(index);
@@ -122,8 +121,14 @@ bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, 
                 return false;
             }
             const tNormalVertex& v = object.vertices.items[i];
-            const float key[8] = {-kToFile * v.position.x, kToFile * v.position.y, kToFile * v.position.z,
-                                  -v.normal.x, v.normal.y, v.normal.z, face.u[c], face.v[c]};
+            const float key[8] = {-kToFile * v.position.x,
+                                  kToFile * v.position.y,
+                                  kToFile * v.position.z,
+                                  -v.normal.x,
+                                  v.normal.y,
+                                  v.normal.z,
+                                  face.u[c],
+                                  face.v[c]};
             int at = weld.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
             if (at < 0) at = weld.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
             file.faces[size_t(k)][size_t(c)] = uint32_t(at);

@@ -35,8 +35,8 @@ std::unique_ptr<tObject> BuildSceneObject(const smf::Object& file, int material)
 // The file object of a scene object (`index` in the set names an object
 // without a name).  False with `error` for a face corner outside the
 // object's vertices.
-bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, smf::Dialect dialect,
-                     smf::Object& file, std::string& error);
+bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, smf::Dialect dialect, smf::Object& file,
+                     std::string& error);
 
 // Every object of the set, in set order.
 bool BuildModel(const tObjectSet& objects, const CDirect3D& engine, smf::Dialect dialect, smf::Model& model,

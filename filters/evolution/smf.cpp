@@ -164,16 +164,15 @@ bool ReadFace(Reader& in, Face& face, size_t vertices) {
     for (size_t k = 0; ok && k < 3; ++k) ok = ParseUnsigned(f[k], face[k]);
     if (!ok) return in.Fail("a face line of three vertex indices expected");
     for (uint32_t i : face)
-        if (i >= vertices) return in.Fail("the face uses vertex " + std::to_string(i) + " of " +
-                                          std::to_string(vertices));
+        if (i >= vertices)
+            return in.Fail("the face uses vertex " + std::to_string(i) + " of " + std::to_string(vertices));
     return true;
 }
 
 bool ReadObject(Reader& in, Dialect dialect, Object& o) {
     uint32_t ignored = 0;
     std::string_view line;
-    if (!in.TokenLine(o.name, "the object name") || !in.UnsignedLine(ignored) || !in.Literal("1") ||
-        !in.Next(line))
+    if (!in.TokenLine(o.name, "the object name") || !in.UnsignedLine(ignored) || !in.Literal("1") || !in.Next(line))
         return false;
     const std::vector<std::string_view> counts = SplitCommas(line, 5);
     uint32_t vertices = 0, faces = 0;
@@ -188,8 +187,7 @@ bool ReadObject(Reader& in, Dialect dialect, Object& o) {
     o.vertices.resize(vertices);
     for (Vertex& v : o.vertices)
         if (!ReadVertex(in, v)) return false;
-    if (faces > in.Remaining() / kShortestFaceLine)
-        return in.Fail("the object counts more faces than the file holds");
+    if (faces > in.Remaining() / kShortestFaceLine) return in.Fail("the object counts more faces than the file holds");
     o.faces.resize(faces);
     for (Face& f : o.faces)
         if (!ReadFace(in, f, vertices)) return false;
@@ -223,8 +221,8 @@ bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string
     AppendLine(out, "1");
     AppendLine(out, FormatUInt(o.vertices.size()) + ",1," + FormatUInt(o.faces.size()) + ",0");
     if (dialect == kEvo2) AppendLine(out, "v1");
-    AppendLine(out, Fixed(m.diffuse) + "," + Fixed(m.specular) + "," + Fixed(m.power) + "," +
-                        FormatUInt(m.alphaFlag) + "," + FormatUInt(m.solidFlag) + "," + texture);
+    AppendLine(out, Fixed(m.diffuse) + "," + Fixed(m.specular) + "," + Fixed(m.power) + "," + FormatUInt(m.alphaFlag) +
+                        "," + FormatUInt(m.solidFlag) + "," + texture);
     if (dialect == kEvo2) AppendLine(out, textureLine);
     for (const Vertex& v : o.vertices) {
         for (size_t k = 0; k < v.size(); ++k) {
@@ -278,8 +276,8 @@ ReadResult ReadModel(std::span<const uint8_t> bytes, Dialect dialect) {
 }
 
 bool WriteModel(const Model& model, Dialect dialect, std::vector<uint8_t>& bytes, std::string& error) {
-    std::string out = "C3DModel\n4\n" + FormatUInt(model.objects.size()) + "\n0," +
-                      (dialect == kEvo2 ? "50" : "50.0") + "\n";
+    std::string out =
+        "C3DModel\n4\n" + FormatUInt(model.objects.size()) + "\n0," + (dialect == kEvo2 ? "50" : "50.0") + "\n";
     if (model.objects.size() > std::numeric_limits<uint32_t>::max()) {
         error = "the scene has more objects than the file counts";
         return false;

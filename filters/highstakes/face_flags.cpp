@@ -26,8 +26,10 @@ bool FaceHasFileBit(const tFace& face, int bit) {
 void ChangeFaceFileBits(tFace& face, uint32_t set, uint32_t clear) {
     face.SetMiscFlag(0, set | (face.GetMiscFlag(0) & ~clear));
     for (int b = 0; b < 4; ++b) {
-        if (set & (1u << b)) face.renderFlags |= kRenderFlagOfBit[b];
-        else if (clear & (1u << b)) face.renderFlags &= ~kRenderFlagOfBit[b];
+        if (set & (1u << b))
+            face.renderFlags |= kRenderFlagOfBit[b];
+        else if (clear & (1u << b))
+            face.renderFlags &= ~kRenderFlagOfBit[b];
     }
 }
 

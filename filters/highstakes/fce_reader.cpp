@@ -55,7 +55,8 @@ bool AllTablesInside(std::span<const uint8_t> b, uint32_t V, uint32_t T, std::st
 }
 
 bool OpenTables(std::span<const uint8_t> b, uint32_t V, uint32_t T, Tables& t, std::string& error) {
-    return AllTablesInside(b, V, T, error) && TableReader(b, VERTICES, V, 12, t.vertices, error) && TableReader(b, NORMALS, V, 12, t.normals, error) &&
+    return AllTablesInside(b, V, T, error) && TableReader(b, VERTICES, V, 12, t.vertices, error) &&
+           TableReader(b, NORMALS, V, 12, t.normals, error) &&
            TableReader(b, TRIANGLES, T, TRIANGLE_SIZE, t.triangles, error) &&
            TableReader(b, DAMAGED_VERTICES, V, 12, t.damagedVertices, error) &&
            TableReader(b, DAMAGED_NORMALS, V, 12, t.damagedNormals, error) &&
@@ -118,9 +119,12 @@ void ReadColours(std::span<const uint8_t> b, FceColourRecord& record) {
 bool ReadHeaderCounts(std::span<const uint8_t> b, uint32_t& D, uint32_t& P, std::string& error) {
     D = U32At(b, DUMMY_COUNT);
     P = U32At(b, PART_COUNT);
-    if (D > MAX_DUMMIES) error = "more dummies than the header holds";
-    else if (P > MAX_PARTS) error = "more parts than the header holds";
-    else if (U32At(b, COLOUR_COUNT) > MAX_COLOURS) error = "more colours than the header holds";
+    if (D > MAX_DUMMIES)
+        error = "more dummies than the header holds";
+    else if (P > MAX_PARTS)
+        error = "more parts than the header holds";
+    else if (U32At(b, COLOUR_COUNT) > MAX_COLOURS)
+        error = "more colours than the header holds";
     return error.empty();
 }
 

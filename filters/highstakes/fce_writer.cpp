@@ -32,8 +32,10 @@ void PutName(std::vector<uint8_t>& h, size_t at, const std::string& name) {
 }
 
 bool Check(const Car& car, std::string& error) {
-    if (car.parts.size() > MAX_PARTS) error = "too many parts: 64 is maximum.";
-    else if (car.dummies.size() > MAX_DUMMIES) error = "too many dummies: 16 is maximum.";
+    if (car.parts.size() > MAX_PARTS)
+        error = "too many parts: 64 is maximum.";
+    else if (car.dummies.size() > MAX_DUMMIES)
+        error = "too many dummies: 16 is maximum.";
     for (const Part& p : car.parts) {
         const size_t n = p.vertices.size();
         if (p.normals.size() != n || p.damagedVertices.size() != n || p.damagedNormals.size() != n ||
@@ -128,8 +130,7 @@ bool WriteCarFile(const Car& car, std::vector<uint8_t>& bytes, std::string& erro
     WriteTriangles(w, car);
     // The reserved and undamaged tables repeat the vertex and normal tables.
     const std::vector<uint8_t> head(w.Data().begin() + long(vertices), w.Data().begin() + long(normals));
-    const std::vector<uint8_t> normalBytes(w.Data().begin() + long(normals),
-                                           w.Data().begin() + long(normals + 12 * V));
+    const std::vector<uint8_t> normalBytes(w.Data().begin() + long(normals), w.Data().begin() + long(normals + 12 * V));
     const std::span<const uint8_t> vt(head);
     w.WriteBytes(vt);
     w.WriteBytes(vt);

@@ -42,7 +42,7 @@ fce::FceColourRecord ColoursOfRecord(const tUnrecognizedData* record);
 
 // What an export met that the user is told about.
 struct ExportNotes {
-    int facelessParts = 0;     // parts without faces (written all the same)
+    int facelessParts = 0;        // parts without faces (written all the same)
     bool tooManyDummies = false;  // dummies beyond 16 were left out
 };
 

@@ -25,12 +25,24 @@
 namespace highstakes {
 
 const FaceFlagBox kFaceFlagBoxes[kFaceFlagCount] = {
-    {1006, "Don't chrome", 0},           {1007, "High chrome", 1},       {1008, "No cull (doublesided)", 2},
-    {1009, "Semi-transparent", 3},       {1010, "Customised", 4},        {1011, "Cracked", 5},
-    {1013, "Front window", 6},           {1014, "Left window", 7},       {1015, "Rear window", 8},
-    {1016, "Right window", 9},           {1017, "Window (apply to all)", 10}, {1018, "Hood (center)", 11},
-    {1019, "Hood (sides)", 12},          {1020, "Hood (innerside)", 13}, {1021, "Front Bumper", 14},
-    {1022, "Rear Bumper", 15},           {1023, "Police Lights", 17},    {1024, "Back (above wheels)", 19},
+    {1006, "Don't chrome", 0},
+    {1007, "High chrome", 1},
+    {1008, "No cull (doublesided)", 2},
+    {1009, "Semi-transparent", 3},
+    {1010, "Customised", 4},
+    {1011, "Cracked", 5},
+    {1013, "Front window", 6},
+    {1014, "Left window", 7},
+    {1015, "Rear window", 8},
+    {1016, "Right window", 9},
+    {1017, "Window (apply to all)", 10},
+    {1018, "Hood (center)", 11},
+    {1019, "Hood (sides)", 12},
+    {1020, "Hood (innerside)", 13},
+    {1021, "Front Bumper", 14},
+    {1022, "Rear Bumper", 15},
+    {1023, "Police Lights", 17},
+    {1024, "Back (above wheels)", 19},
 };
 
 namespace {
@@ -83,7 +95,8 @@ std::string FreeName(const tObjectSet& set, const std::string& name) {
 }
 
 void PostUpdate(tObjectSet* objects, DWORD flags) {
-    if (tSystemRequest request = Params()->systemRequest) request(SR_UPDATE, uintptr_t(objects), 0, uintptr_t(&flags), 0);
+    if (tSystemRequest request = Params()->systemRequest)
+        request(SR_UPDATE, uintptr_t(objects), 0, uintptr_t(&flags), 0);
 }
 
 QCheckBox* TriState(const char* text, int id, QWidget* parent, QRect at) {
@@ -217,12 +230,12 @@ void CFceSettingsBar::OnLevelChanged() {
     objectGroup_->setEnabled(objects);
     vertexGroup_->setEnabled(vertices);
     faceGroup_->setEnabled(faces);
-    const char* text = vertices  ? "Vertices Selected"
-                       : faces   ? "Faces Selected"
-                       : objects ? "Objects Selected"
-                       : several ? "Multiple Selection"
+    const char* text = vertices     ? "Vertices Selected"
+                       : faces      ? "Faces Selected"
+                       : objects    ? "Objects Selected"
+                       : several    ? "Multiple Selection"
                        : count != 0 ? "<Unsupported>"
-                                     : "<No Selection>";
+                                    : "<No Selection>";
     stateText_->setText(text);
 }
 
@@ -244,8 +257,10 @@ void CFceSettingsBar::Apply() {
         for (int i = 0; state != Qt::PartiallyChecked && i < o.vertices.count; ++i) {
             tNormalVertex& v = o.vertices.items[i];
             if (!Chosen(v)) continue;
-            if (state == Qt::Checked) v.SetFlag(AF_MISC1);
-            else v.UnSetFlag(AF_MISC1);
+            if (state == Qt::Checked)
+                v.SetFlag(AF_MISC1);
+            else
+                v.UnSetFlag(AF_MISC1);
         }
     } else {
         uint32_t setMask = 0, clearMask = 0;
@@ -277,8 +292,8 @@ void CFceSettingsBar::Change() {
 DWORD LoadSettingsBar(DWORD j, QWidget** out, QWidget* frame, QLModule, QLModule module) {
     if (j != 0 || !out) return 0;
     if (!frame || !module) {
-        platform::messageBox(nullptr, "Resources not found or Editor window was not created!", "Internal Error:",
-                             MB_ICONEXCLAMATION);
+        platform::messageBox(nullptr, "Resources not found or Editor window was not created!",
+                             "Internal Error:", MB_ICONEXCLAMATION);
         return 0;
     }
     auto* bar = new CFceSettingsBar(frame);

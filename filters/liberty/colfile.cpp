@@ -66,8 +66,7 @@ ReadResult ReadCollisionFile(std::span<const uint8_t> bytes) {
         in.Skip(4);
         const uint32_t size = in.ReadU32LE();
         if (!in.Ok() || size > in.Remaining())
-            return Fail(r, "the collision model at offset " + std::to_string(at) + " runs past the end of the file"),
-                   r;
+            return Fail(r, "the collision model at offset " + std::to_string(at) + " runs past the end of the file"), r;
         ByteReader body = in.ReadSub(size);
         Model m;
         std::string why;

@@ -24,8 +24,8 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1,
-                 "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|", "dff;*.col;*.dfb")
+QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|",
+                 "dff;*.col;*.dfb")
 
 namespace {
 
@@ -107,8 +107,8 @@ Outcome Prepare(Call& call, rwstream::Clump&) {
     if (!liberty::AskExportMode(call.frame, call.request, mode)) return kExportDone;
     gExportMode = mode;
     if (kind == 1)
-        return DWORD(ShowFilterError(call.frame, "Can't export COL file.", "Export is unavailable or not supported yet.",
-                                     MB_ICONASTERISK));
+        return DWORD(ShowFilterError(call.frame, "Can't export COL file.",
+                                     "Export is unavailable or not supported yet.", MB_ICONASTERISK));
     if (!call.objects || !call.engine) return kExportDone;
     return kGoOn;
 }
@@ -161,9 +161,9 @@ QL_EXPORT DWORD MultipleExportGrandTheftAuto3DFF(const char* root, tObjectSet* o
     tObjectSet working;
     for (int i = 0; i < objects->count; ++i) {
         const tObject& o = objects->objects[i];
-        const bool below = request && request(SR_HIER_IS_ANCESTOR, reinterpret_cast<uintptr_t>(objects), 0,
-                                              reinterpret_cast<uintptr_t>(o.name),
-                                              reinterpret_cast<uintptr_t>(root)) != 0;
+        const bool below =
+            request && request(SR_HIER_IS_ANCESTOR, reinterpret_cast<uintptr_t>(objects), 0,
+                               reinterpret_cast<uintptr_t>(o.name), reinterpret_cast<uintptr_t>(root)) != 0;
         if (!below && std::string(o.name) != root) continue;
         tObject copy(o);
         SetIdentityMatrix(copy.matrix);

@@ -54,9 +54,9 @@ struct Vec3 {
 
 // How a frame's Extension names it.
 enum class NameKind {
-    Empty,   // the Extension holds nothing (the writer's nameless frame)
-    None,    // no Extension, or one without a name chunk
-    Named,   // a Frame Name or User Data chunk
+    Empty,  // the Extension holds nothing (the writer's nameless frame)
+    None,   // no Extension, or one without a name chunk
+    Named,  // a Frame Name or User Data chunk
 };
 
 struct Frame {
@@ -96,11 +96,11 @@ struct Geometry {
     uint32_t flags = GEO_WRITTEN_FLAGS;  // as read; the writer writes GEO_WRITTEN_FLAGS
     std::vector<float> uvs;              // u, v per vertex; empty when the file has none
     std::vector<Triangle> triangles;
-    float sphere[4] = {0, 0, 0, 0};      // centre x, y, z, radius
+    float sphere[4] = {0, 0, 0, 0};  // centre x, y, z, radius
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;  // empty when the file has none
     std::vector<Material> materials;
-    uint32_t splitType = 0;     // 0 triangle lists, else strips
+    uint32_t splitType = 0;  // 0 triangle lists, else strips
     std::vector<SplitMesh> split;
 };
 

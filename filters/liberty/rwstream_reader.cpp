@@ -90,34 +90,33 @@ private:
             Chunk c;
             if (!Next(in, c)) return false;
             switch (c.id) {
-            case ID_DATA:
-                atomicCount = c.body.ReadU32LE();
-                if (!Check(c.body, c, "the atomic count")) return false;
-                haveData = true;
-                break;
-            case ID_FRAME_LIST:
-                if (haveFrames) return Fail("the clump holds two frame lists");
-                if (!ReadFrameList(c, clump.frames)) return false;
-                haveFrames = true;
-                break;
-            case ID_GEOMETRY_LIST:
-                if (!ReadGeometryList(c, clump.geometries)) return false;
-                break;
-            case ID_ATOMIC: {
-                Atomic a;
-                if (!ReadAtomic(c, a)) return false;
-                clump.atomics.push_back(a);
-                break;
-            }
-            default: break;
+                case ID_DATA:
+                    atomicCount = c.body.ReadU32LE();
+                    if (!Check(c.body, c, "the atomic count")) return false;
+                    haveData = true;
+                    break;
+                case ID_FRAME_LIST:
+                    if (haveFrames) return Fail("the clump holds two frame lists");
+                    if (!ReadFrameList(c, clump.frames)) return false;
+                    haveFrames = true;
+                    break;
+                case ID_GEOMETRY_LIST:
+                    if (!ReadGeometryList(c, clump.geometries)) return false;
+                    break;
+                case ID_ATOMIC: {
+                    Atomic a;
+                    if (!ReadAtomic(c, a)) return false;
+                    clump.atomics.push_back(a);
+                    break;
+                }
+                default: break;
             }
         }
         if (!haveData) return Fail("the clump has no data");
         if (clump.atomics.size() != atomicCount)
             return Fail("the clump counts " + std::to_string(atomicCount) + " atomics and holds " +
                         std::to_string(clump.atomics.size()));
-        if (clump.geometries.size() > atomicCount)
-            return Fail("the clump holds more geometries than atomics");
+        if (clump.geometries.size() > atomicCount) return Fail("the clump holds more geometries than atomics");
         for (const Atomic& a : clump.atomics)
             if (a.frame >= clump.frames.size() || a.geometry >= clump.geometries.size())
                 return Fail("an atomic names frame " + std::to_string(a.frame) + " and geometry " +
@@ -152,7 +151,8 @@ private:
         for (size_t i = 0; i < n; ++i) {
             int32_t p = frames[i].parent;
             for (size_t steps = 0; p >= 0; ++steps, p = frames[size_t(p)].parent)
-                if (steps >= n || size_t(p) == i) return Fail("the parents of frame " + std::to_string(i) + " form a loop");
+                if (steps >= n || size_t(p) == i)
+                    return Fail("the parents of frame " + std::to_string(i) + " form a loop");
         }
         return true;
     }
@@ -347,8 +347,9 @@ private:
             sum += count;
         }
         if (!Check(b, c, "the material split")) return false;
-        if (sum != total) return Fail("the material split counts " + std::to_string(total) + " indices and holds " +
-                                      std::to_string(sum));
+        if (sum != total)
+            return Fail("the material split counts " + std::to_string(total) + " indices and holds " +
+                        std::to_string(sum));
         return true;
     }
 
@@ -375,7 +376,8 @@ private:
                 if (!Check(b, c, "the material list")) return false;
                 haveData = true;
             } else if (c.id == ID_MATERIAL) {
-                if (!haveData || read.size() >= wanted) return Fail("the material list holds more materials than it counts");
+                if (!haveData || read.size() >= wanted)
+                    return Fail("the material list holds more materials than it counts");
                 read.emplace_back();
                 if (!ReadMaterial(c, read.back())) return false;
             }
@@ -405,8 +407,8 @@ private:
             if (!Next(in, c)) return false;
             if (c.id == ID_DATA && !haveData) {
                 ByteReader& b = c.body;
-                if (b.Size() < kMaterialDataSize) return Fail("a material's data at offset " + std::to_string(c.offset) +
-                                                              " is cut short");
+                if (b.Size() < kMaterialDataSize)
+                    return Fail("a material's data at offset " + std::to_string(c.offset) + " is cut short");
                 b.Skip(4);
                 b.ReadBytes(m.colour, 4);
                 b.Skip(12);
@@ -443,8 +445,8 @@ private:
             if (!textured) continue;
             Chunk t;
             if (!Next(b, t)) return false;
-            if (t.id != ID_TEXTURE) return Fail("the material effects at offset " + std::to_string(c.offset) +
-                                                " hold no texture");
+            if (t.id != ID_TEXTURE)
+                return Fail("the material effects at offset " + std::to_string(c.offset) + " hold no texture");
             m.reflection.emplace();
             m.reflectionCoefficient = coefficient;
             if (!ReadTexture(t, *m.reflection)) return false;

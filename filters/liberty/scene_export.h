@@ -26,8 +26,8 @@ FrameOrder MakeFrameOrder(const tObjectSet& objects, tSystemRequest request);
 
 // The records of the whole set.  False with `error` when an object does not
 // fit the format (too many vertices, a corner outside its vertex table).
-bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request,
-                      rwstream::Mode mode, rwstream::Clump& clump, std::string& error);
+bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, rwstream::Mode mode,
+                      rwstream::Clump& clump, std::string& error);
 
 // The mask texture of a written texture name; "" for none.
 std::string MaskName(const std::string& texture, bool blended, float alpha);

@@ -78,8 +78,8 @@ unsigned MaterialEntry(const Material& m, CDirect3D& engine) {
         std::snprintf(hex, sizeof hex, "%06X", unsigned(m.colour[0] | m.colour[1] << 8 | m.colour[2] << 16));
         name = std::string("Matte: 0x") + hex + " " + suffix;
     }
-    int index = engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, DWORD(-1), name.c_str(), 4, 1, 7, 1,
-                                    0);
+    int index =
+        engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, DWORD(-1), name.c_str(), 4, 1, 7, 1, 0);
     if (index < 0) {
         std::string reflection = m.reflection ? TextureFile(m.reflection->name, ".tga") : std::string();
         if (reflection.empty()) reflection = "chrome.bmp";
@@ -154,7 +154,8 @@ void AssignSplit(const Geometry& g, const std::vector<unsigned>& entries, tObjec
         const std::vector<uint32_t>& x = mesh.indices;
         if (lists) {
             // Indices list corners 1, 0, 2 of each face.
-            for (size_t i = 0; i + 2 < x.size(); i += 3) give(finder.Find(x[i + 1], x[i], x[i + 2], reached), mesh.material);
+            for (size_t i = 0; i + 2 < x.size(); i += 3)
+                give(finder.Find(x[i + 1], x[i], x[i + 2], reached), mesh.material);
         } else {
             for (size_t i = 0; i + 2 < x.size(); ++i) {
                 if (x[i] == x[i + 1] || x[i + 1] == x[i + 2] || x[i] == x[i + 2]) continue;

@@ -28,8 +28,7 @@ constexpr const char* NONAME = "noname";
 // (geometries no atomic names come as objects of their own), then one dummy
 // per frame without atomic; names are made unique in the set.  Each frame's
 // parent link is posted through `request` (nothing when it is NULL).
-void AddImportedClump(const rwstream::Clump& clump, tObjectSet& objects, CDirect3D& engine,
-                      tSystemRequest request);
+void AddImportedClump(const rwstream::Clump& clump, tObjectSet& objects, CDirect3D& engine, tSystemRequest request);
 
 // One object per collision model with vertices, in file order.
 void AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& objects);

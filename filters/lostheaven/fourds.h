@@ -65,9 +65,9 @@ struct Lod {
 
 struct Frame {
     uint8_t kind = FRAME_MESH;
-    uint8_t visualKind = 0;                  // mesh only
+    uint8_t visualKind = 0;                    // mesh only
     uint16_t renderFlags = MESH_RENDER_FLAGS;  // mesh only
-    uint16_t parent = 0;                     // 1-based, 0 none
+    uint16_t parent = 0;                       // 1-based, 0 none
     Vec3 position;
     Vec3 scale{1, 1, 1};
     std::array<float, 4> rotation{1, 0, 0, 0};  // w, x, y, z

@@ -42,8 +42,7 @@ private:
     }
 
     bool ReadAll(File& file) {
-        if (in_.Remaining() < HEADER_SIZE)
-            return Fail("the header is cut short");
+        if (in_.Remaining() < HEADER_SIZE) return Fail("the header is cut short");
         in_.Skip(4);  // "4DS" and a zero byte
         file.version = in_.ReadU16LE();
         in_.ReadBytes(file.stamp.data(), file.stamp.size());
@@ -61,14 +60,9 @@ private:
         for (uint16_t j = 0; j < frames; ++j) {
             Frame frame;
             switch (ReadFrame(file, frame)) {
-            case FrameRead::Whole:
-                file.frames.push_back(std::move(frame));
-                break;
-            case FrameRead::Foreign:
-                file.endedAtForeignFrame = true;
-                return true;
-            case FrameRead::Damaged:
-                return Fail("frame " + std::to_string(j + 1) + " is damaged");
+                case FrameRead::Whole: file.frames.push_back(std::move(frame)); break;
+                case FrameRead::Foreign: file.endedAtForeignFrame = true; return true;
+                case FrameRead::Damaged: return Fail("frame " + std::to_string(j + 1) + " is damaged");
             }
         }
         const uint8_t end = in_.ReadU8();
@@ -130,7 +124,8 @@ private:
         const uint8_t low = in_.ReadU8();
         if (low != 0) {
             f.instance = uint16_t(in_.ReadU8() * 256 + low);
-            if (Ok() && f.instance > file.frames.size()) return Fail("a mesh copies a frame that does not come before it");
+            if (Ok() && f.instance > file.frames.size())
+                return Fail("a mesh copies a frame that does not come before it");
             return Ok();
         }
         f.instanceHigh = in_.ReadU8();
@@ -165,7 +160,8 @@ private:
                     if (Ok() && corner >= n) return Fail("a face uses a vertex its level does not have");
                 }
             g.material = in_.ReadU16LE();
-            if (Ok() && g.material > file.materials.size()) return Fail("a face group uses a material the file does not have");
+            if (Ok() && g.material > file.materials.size())
+                return Fail("a face group uses a material the file does not have");
         }
         return Ok();
     }

@@ -100,7 +100,8 @@ void Place(tObject& object, const tMATRIX& m) {
     object.matrix = m;
 }
 
-std::unique_ptr<tObject> BuildLevel(const Lod& lod, const std::string& name, const std::vector<MaterialEntry>& materials) {
+std::unique_ptr<tObject> BuildLevel(const Lod& lod, const std::string& name,
+                                    const std::vector<MaterialEntry>& materials) {
     auto object = std::make_unique<tObject>(name.c_str());
     const int n = int(lod.vertices.size());
     int f = 0;

@@ -38,8 +38,8 @@ std::array<float, 4> MatrixToQuaternion(const tMATRIX& m);
 // folder.  Parent links go through SR_HIER_SET_PARENT on `request`; a
 // frame whose parent does not come before it is placed at the top level
 // with a line in the log.
-void AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine,
-                      const std::string& modelFolder, tSystemRequest request);
+void AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine, const std::string& modelFolder,
+                      tSystemRequest request);
 
 // The whole scene as records: frames in parent-first order (parents through
 // SR_HIER_GET_PARENT), levels folded in, up to three file materials per

@@ -33,10 +33,10 @@ struct ExportFrame {
 
 int VariantOf(DWORD renderFlags) {
     switch (renderFlags & 0x60) {
-    case 0: return 0;
-    case 0x20: return 1;
-    case 0x40: return 2;
-    default: return -1;  // both bits: written in no group
+        case 0: return 0;
+        case 0x20: return 1;
+        case 0x40: return 2;
+        default: return -1;  // both bits: written in no group
     }
 }
 
@@ -47,7 +47,8 @@ std::string Upper(std::string s) {
 
 // The parent-first order of the frames; frames no pass reaches follow at
 // the top level.
-std::vector<ExportFrame> BuildFrameList(const tObjectSet& set, tSystemRequest request, std::vector<std::string>& notes) {
+std::vector<ExportFrame> BuildFrameList(const tObjectSet& set, tSystemRequest request,
+                                        std::vector<std::string>& notes) {
     std::vector<int> frames, parentOf(size_t(set.count), -1);
     for (int i = 0; i < set.count; ++i) {
         if (LodSuffixNumber(set.objects[i].name) != 0) continue;
@@ -186,7 +187,7 @@ Lod BuildLod(const tObject& object, const std::vector<int>& variants, int materi
                 }
                 const tNormalVertex& v = local.vertices.items[vi];
                 const float key[8] = {-v.position.x, v.position.y, v.position.z, -v.normal.x,
-                                      v.normal.y,    v.normal.z,   face.u[c],   face.v[c]};
+                                      v.normal.y,    v.normal.z,   face.u[c],    face.v[c]};
                 int number = weld.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
                 if (number < 0) number = weld.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
                 corners[size_t(c)] = uint16_t(std::min(number, 0xFFFF));
@@ -216,11 +217,11 @@ void SetTransform(Frame& frame, const tObject& object, const tObject* parent) {
 
 const char* KindText(DWORD kind) {
     switch (kind) {
-    case KIND_BODY: return "[DEFORM BODY]";
-    case KIND_BUMPER: return "[DEFORM BUMPER]";
-    case KIND_GLASS: return "[DEFORM GLASS]";
-    case KIND_LAMP: return "[DEFORM LIGHT]";
-    default: return "";
+        case KIND_BODY: return "[DEFORM BODY]";
+        case KIND_BUMPER: return "[DEFORM BUMPER]";
+        case KIND_GLASS: return "[DEFORM GLASS]";
+        case KIND_LAMP: return "[DEFORM LIGHT]";
+        default: return "";
     }
 }
 

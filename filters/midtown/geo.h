@@ -46,10 +46,10 @@ struct GeoFacet {
     std::string material;
     std::string texture;  // empty: none
     uint32_t flags = FACET_SOLID;
-    bool userprops = false;  // "userprops \"shade=false\""
-    int32_t vertex[3] = {0, 0, 0};  // corners a, b, c
-    float s[3] = {0, 0, 0};         // U per corner
-    float t[3] = {0, 0, 0};         // V per corner, as the game counts it
+    bool userprops = false;                         // "userprops \"shade=false\""
+    int32_t vertex[3] = {0, 0, 0};                  // corners a, b, c
+    float s[3] = {0, 0, 0};                         // U per corner
+    float t[3] = {0, 0, 0};                         // V per corner, as the game counts it
     float normal[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // of a, b, c
 };
 

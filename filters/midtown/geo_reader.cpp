@@ -14,8 +14,7 @@ constexpr size_t kShownTokenChars = 32;
 
 // The fewest tokens a block of each kind takes, keyword included: no file
 // can hold more blocks than its bytes have room for at two bytes a token.
-constexpr uint64_t kVertexTokens = 4, kFacetTokens = 41, kGroupTokens = 5, kMaterialTokens = 8,
-                   kTextureTokens = 6;
+constexpr uint64_t kVertexTokens = 4, kFacetTokens = 41, kGroupTokens = 5, kMaterialTokens = 8, kTextureTokens = 6;
 
 std::string Shown(std::string_view token) {
     return "\"" + std::string(token.substr(0, kShownTokenChars)) + (token.size() > kShownTokenChars ? "...\"" : "\"");
@@ -149,8 +148,8 @@ private:
                         "The \"## Textures\" count is negative or more than the file can hold");
         if (uint64_t(h.materials + 1) * uint64_t(h.textures + 1) > MAX_PAIR_CELLS)
             return Fail("Invalid amount of materials and textures",
-                        "There are too many materials and textures to pair them (" +
-                            std::to_string(MAX_PAIR_CELLS) + " pairs is maximum)");
+                        "There are too many materials and textures to pair them (" + std::to_string(MAX_PAIR_CELLS) +
+                            " pairs is maximum)");
         return true;
     }
 
@@ -196,8 +195,7 @@ private:
             return Room(file_.vertices, h.vertices, "Vertices") && ReadVertex() &&
                    Told(Block::Vertex, file_.vertices.size());
         if (keyword == "facet")
-            return Room(file_.facets, h.elements, "Elements") && ReadFacet() &&
-                   Told(Block::Facet, file_.facets.size());
+            return Room(file_.facets, h.elements, "Elements") && ReadFacet() && Told(Block::Facet, file_.facets.size());
         if (keyword == "group")
             return Room(file_.groups, h.groups, "Groups") && ReadGroup() && Told(Block::Group, file_.groups.size());
         return true;  // a token of no block is passed over
@@ -270,8 +268,8 @@ private:
     bool ReadFacet() {
         GeoFacet f;
         std::string_view token, name;
-        if (!Skip() || !Skip() || !Int(f.res) || !Skip() || !Int(f.priority) || !Skip() || !Int(f.m1) ||
-            !Int(f.m2) || !Skip() || !Real(f.t1) || !Real(f.t2) || !Skip() || !Token(name) || !Token(token))
+        if (!Skip() || !Skip() || !Int(f.res) || !Skip() || !Int(f.priority) || !Skip() || !Int(f.m1) || !Int(f.m2) ||
+            !Skip() || !Real(f.t1) || !Real(f.t2) || !Skip() || !Token(name) || !Token(token))
             return false;
         f.material = Name(name);
         if (token.front() == 't') {

@@ -28,11 +28,11 @@ constexpr int kFinalPauseMs = 1000;
 // Counter order: vertices, elements, materials, textures, groups.
 int CounterOf(geo::Block kind) {
     switch (kind) {
-    case geo::Block::Vertex: return 0;
-    case geo::Block::Facet: return 1;
-    case geo::Block::Material: return 2;
-    case geo::Block::Texture: return 3;
-    case geo::Block::Group: return 4;
+        case geo::Block::Vertex: return 0;
+        case geo::Block::Facet: return 1;
+        case geo::Block::Material: return 2;
+        case geo::Block::Texture: return 3;
+        case geo::Block::Group: return 4;
     }
     return 0;
 }
@@ -98,8 +98,8 @@ CGeoImportDlg::CGeoImportDlg(const FilterArgs& args)
 
     auto* info = new QGroupBox(QStringLiteral("Input GEO information:"), this);
     auto* grid = new QGridLayout(info);
-    const char* captions[5] = {"Vertices imported:", "Elements imported:", "Materials imported:",
-                               "Textures imported:", "Groups imported:"};
+    const char* captions[5] = {
+        "Vertices imported:", "Elements imported:", "Materials imported:", "Textures imported:", "Groups imported:"};
     for (int k = 0; k < 5; ++k) {
         grid->addWidget(new QLabel(QString::fromUtf8(captions[k]), info), k, 0);
         counters_[k] = new QLabel(QStringLiteral("0"), info);

@@ -6,17 +6,17 @@ namespace midtown {
 namespace {
 
 const std::array<const char*, HIERARCHY_COUNT> kHierarchy = {
-    "H",       "WHL_H",    "M",         "WHL_M",     "L",        "WHL_L",     "VL",        "TLIGHT",   "RLIGHT",
-    "SLIGHT0", "SLIGHT1",  "HLIGHT_H",  "HLIGHT0_H", "HLIGHT1_H", "HLIGHT_M", "HLIGHT0_M", "HLIGHT1_M", "HLIGHT_L"};
+    "H",       "WHL_H",   "M",        "WHL_M",     "L",         "WHL_L",    "VL",        "TLIGHT",    "RLIGHT",
+    "SLIGHT0", "SLIGHT1", "HLIGHT_H", "HLIGHT0_H", "HLIGHT1_H", "HLIGHT_M", "HLIGHT0_M", "HLIGHT1_M", "HLIGHT_L"};
 
 const char* const kFixed[] = {
-    "SHADOW_H",         "SHADOW_M",        "TLLIGHT0",          "TLLIGHT1",         "TLLIGHT2",
-    "TLLIGHT3",         "TLLIGHT4",        "RLIGHT0",           "RLIGHT1",          "HLIGHTBEAM0_H",
-    "HLIGHTGLOW0_H",    "HLIGHTBEAM1_H",   "HLIGHTGLOW1_H",     "HLIGHTBEAM0_M",    "HLIGHTGLOW0_M",
-    "HLIGHTBEAM1_M",    "HLIGHTGLOW1_M",   "HLIGHTGLOW0_L",     "HLIGHTGLOW1_L",    "SLIGHT_LEFTFRONT",
-    "SLIGHT_LEFTREAR",  "SLIGHT_RIGHTFRONT", "SLIGHT_RIGHTREAR", "DASH",            "ROOF",
-    "WHEEL",            "DAMAGE_NEEDLE",   "SPEED_NEEDLE",      "TACH_NEEDLE",      "GEAR_INDICATOR",
-    "BLUELIGHT",        "REDLIGHT"};  // entries 46-77
+    "SHADOW_H",        "SHADOW_M",          "TLLIGHT0",         "TLLIGHT1",      "TLLIGHT2",
+    "TLLIGHT3",        "TLLIGHT4",          "RLIGHT0",          "RLIGHT1",       "HLIGHTBEAM0_H",
+    "HLIGHTGLOW0_H",   "HLIGHTBEAM1_H",     "HLIGHTGLOW1_H",    "HLIGHTBEAM0_M", "HLIGHTGLOW0_M",
+    "HLIGHTBEAM1_M",   "HLIGHTGLOW1_M",     "HLIGHTGLOW0_L",    "HLIGHTGLOW1_L", "SLIGHT_LEFTFRONT",
+    "SLIGHT_LEFTREAR", "SLIGHT_RIGHTFRONT", "SLIGHT_RIGHTREAR", "DASH",          "ROOF",
+    "WHEEL",           "DAMAGE_NEEDLE",     "SPEED_NEEDLE",     "TACH_NEEDLE",   "GEAR_INDICATOR",
+    "BLUELIGHT",       "REDLIGHT"};  // entries 46-77
 static_assert(sizeof(kFixed) / sizeof(kFixed[0]) == PART_BODY - 46);
 
 const char* const kLevels[] = {"H", "M", "L", "VL"};
@@ -60,13 +60,24 @@ std::vector<HierarchyGroup> HierarchyGroups(const ExportMode& mode) {
         return rest;
     };
     const std::string t = mode.trailer ? "T" : "";
-    const HierarchyGroup all[HIERARCHY_COUNT] = {
-        {"H", with(18, range(22, 29))}, {t + "WHL_H", range(22, 29)}, {"M", with(19, range(30, 37))},
-        {t + "WHL_M", range(30, 37)},   {"L", with(20, range(38, 45))}, {t + "WHL_L", range(38, 45)},
-        {"VL", {21}},                   {"TLIGHT", range(48, 52)},       {"RLIGHT", {53, 54}},
-        {"SLIGHT0", {65, 66}},          {"SLIGHT1", {67, 68}},           {"HLIGHT_H", range(55, 58)},
-        {"HLIGHT0_H", {55, 56}},        {"HLIGHT1_H", {57, 58}},         {"HLIGHT_M", range(59, 62)},
-        {"HLIGHT0_M", {59, 60}},        {"HLIGHT1_M", {61, 62}},         {"HLIGHT_L", {63, 64}}};
+    const HierarchyGroup all[HIERARCHY_COUNT] = {{"H", with(18, range(22, 29))},
+                                                 {t + "WHL_H", range(22, 29)},
+                                                 {"M", with(19, range(30, 37))},
+                                                 {t + "WHL_M", range(30, 37)},
+                                                 {"L", with(20, range(38, 45))},
+                                                 {t + "WHL_L", range(38, 45)},
+                                                 {"VL", {21}},
+                                                 {"TLIGHT", range(48, 52)},
+                                                 {"RLIGHT", {53, 54}},
+                                                 {"SLIGHT0", {65, 66}},
+                                                 {"SLIGHT1", {67, 68}},
+                                                 {"HLIGHT_H", range(55, 58)},
+                                                 {"HLIGHT0_H", {55, 56}},
+                                                 {"HLIGHT1_H", {57, 58}},
+                                                 {"HLIGHT_M", range(59, 62)},
+                                                 {"HLIGHT0_M", {59, 60}},
+                                                 {"HLIGHT1_M", {61, 62}},
+                                                 {"HLIGHT_L", {63, 64}}};
     std::vector<HierarchyGroup> groups;
     if (!mode.rebuild || mode.dashboard) return groups;
     for (int entry = 0; entry < HIERARCHY_COUNT; ++entry) {

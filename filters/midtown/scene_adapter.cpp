@@ -42,9 +42,8 @@ int CreatePairMaterial(CDirect3D& engine, const GeoFile& file, std::pair<int, in
     const GeoTexture* t = pair.second == 0 ? nullptr : &file.textures[size_t(pair.second - 1)];
     const std::string texture = TextureFile(t, dropPaths);
     const std::string name = texture.empty() ? "Color material" : "Textured material: " + texture;
-    return engine.CreateMaterial(m.r, m.g, m.b, 1.0f, 0.5f, 1.0f, texture.empty() ? nullptr : texture.c_str(),
-                                 nullptr, nullptr, nullptr, name.c_str(), 0x40, 4, 1, 7, 1, 5, 6, 1, 0x20, 7, 0, 0,
-                                 1);
+    return engine.CreateMaterial(m.r, m.g, m.b, 1.0f, 0.5f, 1.0f, texture.empty() ? nullptr : texture.c_str(), nullptr,
+                                 nullptr, nullptr, name.c_str(), 0x40, 4, 1, 7, 1, 5, 6, 1, 0x20, 7, 0, 0, 1);
 }
 
 std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group, const std::vector<int>& material) {
@@ -141,8 +140,8 @@ public:
             const tFace& face = object.faces.items[i];
             for (int k = 0; k < 3; ++k)
                 if (!object.vertices.Valid(face.vertexIndex[k])) {
-                    error = "face " + std::to_string(i) + " of object " + object.name +
-                            " uses a vertex it does not have";
+                    error =
+                        "face " + std::to_string(i) + " of object " + object.name + " uses a vertex it does not have";
                     return false;
                 }
             file_.facets.push_back(Facet(object, face, base));
@@ -270,8 +269,7 @@ ExportSelection PickObjects(const tObjectSet& objects, const ExportMode& mode) {
             const std::string name = MatchedName(objects.objects[i].name);
             for (int part = 0; part < PART_COUNT; ++part)
                 if (SameName(name, s.entries[size_t(part)].name)) {
-                    s.entries.push_back(ExportEntry{int(s.entries.size()),
-                                                    s.entries[size_t(part)].name, true, -1, 0});
+                    s.entries.push_back(ExportEntry{int(s.entries.size()), s.entries[size_t(part)].name, true, -1, 0});
                     break;
                 }
         }

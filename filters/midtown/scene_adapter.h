@@ -20,8 +20,8 @@ namespace midtown {
 // material (entry 0 "default", matched ignoring case) and texture (entry 0
 // none), numbered in order of first use.
 struct Correlation {
-    std::vector<int> pairOfFacet;                // pair number of each facet
-    std::vector<std::pair<int, int>> pairs;      // (material entry, texture entry); entries 1.. are the file's
+    std::vector<int> pairOfFacet;            // pair number of each facet
+    std::vector<std::pair<int, int>> pairs;  // (material entry, texture entry); entries 1.. are the file's
 };
 // False with `badFacet` (0-based) when a facet names a material or texture
 // the file does not define.

@@ -13,6 +13,7 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/readfile.h"
 #include "filtercommon/text.h"
 #include "midtowntwo/export_dialog.h"
 #include "midtowntwo/pkg_reader.h"
@@ -20,7 +21,6 @@
 #include "midtowntwo/scene_adapter.h"
 #include "midtowntwo/side_files.h"
 #include "platform/prompt.h"
-#include "filtercommon/readfile.h"
 
 using filterkit::LowerCase;
 
@@ -79,7 +79,9 @@ void WriteSideFiles(QWidget* frame, const std::string& path, const ExportPackage
         if (!exists) std::filesystem::create_directory(boundFolder, ec);
         ok = WriteSide(boundFolder, base + "_BOUND.bnd", Bytes(pkg::WriteBound(*out.bound))) && ok;
     }
-    if (!ok) PromptFilterError(frame, "Error writing the pivot, text or collision files", "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
+    if (!ok)
+        PromptFilterError(frame, "Error writing the pivot, text or collision files",
+                          "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
 }
 
 }  // namespace

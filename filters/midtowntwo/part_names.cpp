@@ -10,8 +10,8 @@ std::vector<std::string> Numbered(const std::string& stem, int first, int last) 
 }
 
 std::vector<std::string> VehicleTable(bool trailer) {
-    std::vector<std::string> t = {trailer ? "TRAILER" : "BODY", "SHADOW", "HLIGHT", "TLIGHT", "RLIGHT", "BLIGHT",
-                                  "SLIGHT0", "SLIGHT1"};
+    std::vector<std::string> t = {
+        trailer ? "TRAILER" : "BODY", "SHADOW", "HLIGHT", "TLIGHT", "RLIGHT", "BLIGHT", "SLIGHT0", "SLIGHT1"};
     auto add = [&t](const std::vector<std::string>& more) { t.insert(t.end(), more.begin(), more.end()); };
     add(Numbered("SIREN", 0, 5));
     add(Numbered(trailer ? "TWHL" : "WHL", 0, 3));

@@ -56,7 +56,8 @@ bool ReadGeometry(ByteReader body, Geometry& g, ReadResult& r) {
         }
         const uint32_t m = body.ReadU32LE();
         if (!body.CheckCount(m, 2, "indices")) break;
-        if (m % 3 != 0) return Fail(r, "a primitive of part " + g.name + " has an index count that is no multiple of 3");
+        if (m % 3 != 0)
+            return Fail(r, "a primitive of part " + g.name + " has an index count that is no multiple of 3");
         p.indices.resize(m);
         for (uint16_t& i : p.indices) {
             i = body.ReadU16LE();

@@ -18,7 +18,7 @@
 namespace pkg {
 
 struct ReadResult {
-    bool ok = false;     // false: no package at all, `error` says why
+    bool ok = false;  // false: no package at all, `error` says why
     std::string error;
     // What an accepted package lost, one line per section left out or cut
     // short and per part using a shader the package does not hold; empty

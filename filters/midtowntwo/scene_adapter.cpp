@@ -41,8 +41,8 @@ int CreateShaderMaterial(CDirect3D& engine, const pkg::ShaderColour& c, const st
     const std::string file = texture + ".tga";
     const std::string name = texture + std::to_string(number);
     return engine.CreateMaterial(float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, 1.0f, c.shine, 80.0f,
-                                 file.c_str(), nullptr, nullptr, nullptr, name.c_str(), 0, c.a != 0 ? 4 : 7, 1, 7, 1,
-                                 5, 6, 1, 0, 8, 0, 0, 0);
+                                 file.c_str(), nullptr, nullptr, nullptr, name.c_str(), 0, c.a != 0 ? 4 : 7, 1, 7, 1, 5,
+                                 6, 1, 0, 8, 0, 0, 0);
 }
 
 void AddShaderMaterials(const pkg::Shaders& shaders, const std::string& textureFolder, CDirect3D& engine) {
@@ -257,7 +257,8 @@ void BuildShaders(const CDirect3D& engine, const std::vector<int>& materials, co
     for (size_t k = 0; k <= variants; ++k) {
         for (int m : materials) {
             pkg::Shader record;
-            const std::string name = ShaderTexture(engine, m, options.replaceSuffix, k ? &options.paintjobs[k - 1] : nullptr);
+            const std::string name =
+                ShaderTexture(engine, m, options.replaceSuffix, k ? &options.paintjobs[k - 1] : nullptr);
             record.texture = name == previous ? std::string() : name;
             previous = name;
             const pkg::ShaderSource source = SourceOf(engine.materials.records[size_t(m)]);

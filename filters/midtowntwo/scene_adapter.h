@@ -37,9 +37,9 @@ tObject BuildBoundObject(const pkg::Bound& bound);
 
 struct ExportOptions {
     VehicleType type = VehicleType::Standard;
-    bool dashboardShaders = false;          // float-form shaders (export path with "_dash")
-    std::string replaceSuffix;              // in texture names of the paintjobs
-    std::vector<std::string> paintjobs;     // suffixes of paintjobs 1 .. n
+    bool dashboardShaders = false;       // float-form shaders (export path with "_dash")
+    std::string replaceSuffix;           // in texture names of the paintjobs
+    std::vector<std::string> paintjobs;  // suffixes of paintjobs 1 .. n
 };
 
 struct PivotFile {
@@ -50,8 +50,8 @@ struct PivotFile {
 struct ExportPackage {
     pkg::File file;
     std::vector<PivotFile> pivots;
-    std::string textCopy;              // the pivots as text
-    std::optional<pkg::Bound> bound;   // from the object named BOUND
+    std::string textCopy;             // the pivots as text
+    std::optional<pkg::Bound> bound;  // from the object named BOUND
 };
 
 // The records of an export.  `base` is the package's file name without

@@ -10,8 +10,8 @@ namespace sc4 {
 
 // In the order they are opened and checked.
 enum SideFile { kFaces, kVertices, kFaceNormals, kCornerNormals, kMapCoords, kTextures, kSideFileCount };
-constexpr std::array<const char*, kSideFileCount> kSideFileNames = {
-    "faces.dat", "verticle.dat", "fnorms.dat", "norms.dat", "mapcoord.dat", "textures.dat"};
+constexpr std::array<const char*, kSideFileCount> kSideFileNames = {"faces.dat", "verticle.dat", "fnorms.dat",
+                                                                    "norms.dat", "mapcoord.dat", "textures.dat"};
 
 struct Point {
     float x = 0, y = 0, z = 0;

@@ -35,20 +35,20 @@ std::optional<Refusal> ReadSideFile(SideFile which, std::span<const uint8_t> byt
     static constexpr size_t kPerFace[kSideFileCount] = {0, 0, 12, 36, 24, 2};
     uint16_t count = 0;
     switch (which) {
-    case kFaces:
-        if (!CountedLength(r, 6, count)) return InvalidLength(which);
-        model.faces.resize(count);
-        for (Face& face : model.faces)
-            for (uint16_t& v : face.vertex) v = r.ReadU16LE();
-        return std::nullopt;
-    case kVertices:
-        if (!CountedLength(r, 12, count)) return InvalidLength(which);
-        model.vertices.resize(count);
-        for (Point& p : model.vertices) p = ReadPoint(r);
-        return std::nullopt;
-    default:
-        if (bytes.size() != f * kPerFace[which]) return InvalidLength(which);
-        break;
+        case kFaces:
+            if (!CountedLength(r, 6, count)) return InvalidLength(which);
+            model.faces.resize(count);
+            for (Face& face : model.faces)
+                for (uint16_t& v : face.vertex) v = r.ReadU16LE();
+            return std::nullopt;
+        case kVertices:
+            if (!CountedLength(r, 12, count)) return InvalidLength(which);
+            model.vertices.resize(count);
+            for (Point& p : model.vertices) p = ReadPoint(r);
+            return std::nullopt;
+        default:
+            if (bytes.size() != f * kPerFace[which]) return InvalidLength(which);
+            break;
     }
     for (Face& face : model.faces) {
         if (which == kFaceNormals) face.normal = ReadPoint(r);
@@ -64,8 +64,7 @@ std::optional<Refusal> ReadSideFile(SideFile which, std::span<const uint8_t> byt
 std::optional<Refusal> CheckModel(const Model& model) {
     for (const Face& face : model.faces) {
         for (uint16_t v : face.vertex)
-            if (v >= model.vertices.size())
-                return Refusal{"File faces.dat - invalid vertex index", kCorrupt};
+            if (v >= model.vertices.size()) return Refusal{"File faces.dat - invalid vertex index", kCorrupt};
         if (face.texture == 0 || face.texture > model.faces.size() + kTextureNumberGaps)
             return Refusal{"File textures.dat - invalid texture number", kCorrupt};
     }

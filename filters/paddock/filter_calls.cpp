@@ -1,7 +1,7 @@
 #include "paddock/filter_calls.h"
 
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
 
 #include "dravel/atomic_file.h"

@@ -31,10 +31,10 @@ constexpr const char* TAG_410 = "CUBE_MTS_4.10";
 constexpr const char* TAG_401 = "CUBE_MTS_4.01";
 constexpr const char* TAG_FAMILY = "CUBE_MTS";
 
-constexpr uint32_t HEADER_TRIANGLE_LISTS = 0x8000;  // 4.10 headerFlags
+constexpr uint32_t HEADER_TRIANGLE_LISTS = 0x8000;    // 4.10 headerFlags
 constexpr uint32_t HEADER_STEERING_WHEEL = 0x400000;  // 4.01 headerFlags
-constexpr uint32_t PART_TRIANGLE_LIST = 0x1;        // 4.01 partFlags
-constexpr uint32_t PART_NOT_TRACK = 0x100;          // 4.01 partFlags of the first part
+constexpr uint32_t PART_TRIANGLE_LIST = 0x1;          // 4.01 partFlags
+constexpr uint32_t PART_NOT_TRACK = 0x100;            // 4.01 partFlags of the first part
 constexpr uint32_t PART_FLAGS = 386;
 constexpr uint32_t PART_FLAGS_TRACK = 130;
 constexpr uint32_t MAP_REFLECTION = 0x800000;

@@ -184,7 +184,8 @@ void ReadBody(ByteReader& in, Generation g, Model& model) {
     // The parts' data are laid out one after the other: together they fit
     // in the file, so overlapping offsets cannot make a file read as more.
     uint64_t total = 0;
-    for (const PartPlace& place : places) total += uint64_t(place.vertexCount) * VERTEX_SIZE + uint64_t(place.indexCount) * 2;
+    for (const PartPlace& place : places)
+        total += uint64_t(place.vertexCount) * VERTEX_SIZE + uint64_t(place.indexCount) * 2;
     if (in.Ok() && total > in.Size()) return in.Fail("the parts' data are larger than the file");
     for (uint32_t k = 0; k < partCount && in.Ok(); ++k) ReadPartData(in, base, places[k], model.parts[k]);
 }

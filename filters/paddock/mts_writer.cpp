@@ -181,7 +181,8 @@ bool WriteModel(const Model& model, Generation g, std::vector<uint8_t>& bytes, s
     ByteWriter out;
     if (g == Generation::V410) out.WriteFixedString(TAG_410, TAG_SIZE);
     out.WriteU32LE(uint32_t(model.materials.size()));
-    for (const Material& m : model.materials) g == Generation::V410 ? WriteMaterial410(out, m) : WriteMaterial401(out, m);
+    for (const Material& m : model.materials)
+        g == Generation::V410 ? WriteMaterial410(out, m) : WriteMaterial401(out, m);
     const Layout layout = MakeLayout(model, g);
     if (out.Position() + layout.end > std::numeric_limits<uint32_t>::max()) {
         error = "the model is too large for the format.";

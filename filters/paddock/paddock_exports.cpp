@@ -8,11 +8,10 @@
 QL_FILTER_PROBES(0x106F, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "F1 2002 (*.mts)|*.mts|", "mts")
 
 namespace {
-const paddock::FilterValues kValues{
-    mts::Generation::V410,
-    "This file is not a MTS 4.10 file and you can't import it with this plugin.\n\n"
-    "Use the F1-2001 MTS 4.01 plugin to import this file.",
-    true};
+const paddock::FilterValues kValues{mts::Generation::V410,
+                                    "This file is not a MTS 4.10 file and you can't import it with this plugin.\n\n"
+                                    "Use the F1-2001 MTS 4.01 plugin to import this file.",
+                                    true};
 }  // namespace
 
 QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,

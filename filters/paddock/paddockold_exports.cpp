@@ -8,11 +8,10 @@
 QL_FILTER_PROBES(0x106F, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "F1 2001 (*.mts)|*.mts|", "mts")
 
 namespace {
-const paddock::FilterValues kValues{
-    mts::Generation::V401,
-    "This file is not a MTS 4.01 file and you can't import it with this plugin.\n\n"
-    "Only F1-2001 MTS 4.01 files are supported.",
-    false};
+const paddock::FilterValues kValues{mts::Generation::V401,
+                                    "This file is not a MTS 4.01 file and you can't import it with this plugin.\n\n"
+                                    "Only F1-2001 MTS 4.01 files are supported.",
+                                    false};
 }  // namespace
 
 QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,

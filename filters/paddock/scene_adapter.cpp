@@ -180,7 +180,8 @@ Material ExportMaterial410(const SceneMaterial& s) {
     const CleanName clean = CleanMaterialName(s.name, Generation::V410);
     m.name = clean.name;
     const bool animated = clean.frames > 0;
-    const bool anyTexture = !(s.texture[0].empty() && s.texture[1].empty() && s.texture[2].empty() && s.texture[3].empty());
+    const bool anyTexture =
+        !(s.texture[0].empty() && s.texture[1].empty() && s.texture[2].empty() && s.texture[3].empty());
     Texture t0;
     t0.name = animated ? AnimationBase(s.texture[0]) : (anyTexture ? s.texture[0] : "BLACK.BMP");
     t0.op = s.op[0] == 4 ? 4 : 2;
@@ -341,7 +342,8 @@ class VertexList {
 public:
     explicit VertexList(std::vector<Vertex>& vertices) : vertices_(vertices) {}
     size_t FindOrAdd(const Vertex& v) {
-        const VertexKey key{{v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2], v.u, v.v}};
+        const VertexKey key{
+            {v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2], v.u, v.v}};
         auto [it, added] = index_.try_emplace(key, vertices_.size());
         if (added) vertices_.push_back(v);
         return it->second;

@@ -28,8 +28,7 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, gp4::File& file) 
     if (read.badVersion)
         return DWORD(ShowFilterError(call.frame, "Can't read this file!", "File is locked or has an invalid header.",
                                      MB_ICONHAND));
-    if (!read.ok)
-        return DWORD(ShowFilterError(call.frame, "Can't read this file!", read.error.c_str(), MB_ICONHAND));
+    if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read this file!", read.error.c_str(), MB_ICONHAND));
     file = std::move(read.file);
     return kGoOn;
 }

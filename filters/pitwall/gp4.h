@@ -63,13 +63,13 @@ struct Vec3 {
 
 struct ObjectRecord {
     std::string name;
-    std::array<uint32_t, 3> words = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};  // tags 35, 36, 37
+    std::array<uint32_t, 3> words = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};   // tags 35, 36, 37
     std::array<Vec3, 3> axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};  // tags 25, 26, 27
-    Vec3 point;          // tag 28
-    Vec3 movedPosition;  // tag 56
-    Vec3 position;       // tag 31
-    float radius = 0;    // tag 32
-    Vec3 boxMin, boxMax;  // tag 49
+    Vec3 point;                                                                // tag 28
+    Vec3 movedPosition;                                                        // tag 56
+    Vec3 position;                                                             // tag 31
+    float radius = 0;                                                          // tag 32
+    Vec3 boxMin, boxMax;                                                       // tag 49
     std::array<uint32_t, 3> words48 = {0xFFFFFFFFu, 0xFFFFFFFFu, 0};
     uint32_t word44 = 0;
     uint32_t wordZero = 0;  // tag 0, version 7 only

@@ -272,10 +272,16 @@ void ReadMeshBlock(StreamReader& s, File& file) {
         return;
     }
     uint32_t tag = s.NextTag();
-    if (tag == kTagIndexRecords) ReadIndexRecords(s, block); else s.PutBack(tag);
+    if (tag == kTagIndexRecords)
+        ReadIndexRecords(s, block);
+    else
+        s.PutBack(tag);
     if (!in.Ok()) return;
     tag = s.NextTag();
-    if (tag == kTagGroups) ReadGroups(s, block); else s.PutBack(tag);
+    if (tag == kTagGroups)
+        ReadGroups(s, block);
+    else
+        s.PutBack(tag);
     if (!in.Ok()) return;
     tag = s.NextTag();
     if (in.Ok() && tag != kTagMeshBlockEnd) s.PutBack(tag);

@@ -5,9 +5,7 @@
 namespace gp4 {
 namespace {
 
-bool Quotable(const std::string& text) {
-    return text.size() <= kMaxQuotedText && text.find('"') == std::string::npos;
-}
+bool Quotable(const std::string& text) { return text.size() <= kMaxQuotedText && text.find('"') == std::string::npos; }
 
 class StreamWriter {
 public:
@@ -84,8 +82,8 @@ public:
 
     void Block(const MeshBlock& b) {
         Tag(kTagMeshBlock);
-        for (uint32_t w : {uint32_t(b.triangles.size()), uint32_t(b.vertices.size()), b.word3, b.vertexFormat,
-                           b.word5, b.word6})
+        for (uint32_t w :
+             {uint32_t(b.triangles.size()), uint32_t(b.vertices.size()), b.word3, b.vertexFormat, b.word5, b.word6})
             out_.WriteU32LE(w);
         const int sets = b.LongForm() ? 3 : 1;
         for (const Vertex& v : b.vertices) {

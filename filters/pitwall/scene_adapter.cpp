@@ -27,8 +27,8 @@ tPOINT Mirrored(const gp4::Vec3& v) { return {-v.x, v.y, v.z}; }
 
 int CreateTextureMaterial(CDirect3D& engine, const std::string& texture) {
     const std::string name = TgaTextureName(texture);
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, name.c_str(), nullptr, kReflectionTexture, nullptr, name.c_str(),
-                                 3, 4, 1, 7, 1, 5, 6, 0, 128, 1, 0, 0, 1);
+    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, name.c_str(), nullptr, kReflectionTexture, nullptr, name.c_str(), 3,
+                                 4, 1, 7, 1, 5, 6, 0, 128, 1, 0, 0, 1);
 }
 
 // The object of group `index`: its triangles record after record, its
@@ -157,7 +157,8 @@ private:
             const tFace& face = object.faces.items[f];
             for (int c = 0; c < 3; ++c)
                 if (!object.vertices.Valid(face.vertexIndex[c])) {
-                    error = "face " + std::to_string(f) + " of object " + object.name + " uses a vertex it does not have";
+                    error =
+                        "face " + std::to_string(f) + " of object " + object.name + " uses a vertex it does not have";
                     return false;
                 }
             used.push_back(face.materialIndex);

@@ -16,14 +16,14 @@ struct LwoPoint {
 };
 
 struct LwoPolygon {
-    uint32_t type = 0;         // the polygon chunk's type ID ("FACE" for LWOB)
-    uint16_t flags = 0;        // upper six bits of the vertex count word
+    uint32_t type = 0;   // the polygon chunk's type ID ("FACE" for LWOB)
+    uint16_t flags = 0;  // upper six bits of the vertex count word
     // The polygon's corners: cornerCount point indices (a count word holds
     // at most 65,535) from firstCorner on in the layer's corner array.
     uint16_t cornerCount = 0;
     uint32_t firstCorner = 0;
-    int32_t surface = -1;      // tag index (LWOB: surface number - 1); -1 none
-    int32_t part = -1;         // tag index
+    int32_t surface = -1;  // tag index (LWOB: surface number - 1); -1 none
+    int32_t part = -1;     // tag index
     int32_t smoothingGroup = 0;
     float normal[3] = {0, 0, 0};
 };

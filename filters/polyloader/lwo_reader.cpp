@@ -126,9 +126,7 @@ private:
     }
 
     // Drops the corners of a polygon that was cut short.
-    static void DropCorners(LwoLayer& layer, const LwoPolygon& polygon) {
-        layer.corners.resize(polygon.firstCorner);
-    }
+    static void DropCorners(LwoLayer& layer, const LwoPolygon& polygon) { layer.corners.resize(polygon.firstCorner); }
 
     // Sizes the layer's lists once for a chunk: a pass that only counts the
     // polygons and corners the chunk holds (what does not fit is left to
@@ -263,8 +261,10 @@ private:
             }
             polygon.surface = surface - 1;
             highestTag_ = std::max<int64_t>(highestTag_, polygon.surface);
-            if (in.Ok()) AddPolygon(layer, polygon);
-            else DropCorners(layer, polygon);
+            if (in.Ok())
+                AddPolygon(layer, polygon);
+            else
+                DropCorners(layer, polygon);
         }
         return in.Ok();
     }
@@ -295,8 +295,10 @@ private:
                 p.smoothingGroup = tag;
                 continue;
             }
-            if (type == kSurf) p.surface = tag;
-            else p.part = tag;
+            if (type == kSurf)
+                p.surface = tag;
+            else
+                p.part = tag;
             highest = std::max<int64_t>(highest, tag);
         }
         highestTag_ = highest;
@@ -326,8 +328,7 @@ private:
             }
             if (check)
                 for (const LwoPolygon& polygon : layer.polygons)
-                    if (polygon.surface >= int64_t(object_.tags.size()) ||
-                        polygon.part >= int64_t(object_.tags.size()))
+                    if (polygon.surface >= int64_t(object_.tags.size()) || polygon.part >= int64_t(object_.tags.size()))
                         return false;
         }
         return true;

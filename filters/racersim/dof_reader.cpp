@@ -138,8 +138,8 @@ void Scan::Chunk(const uint8_t* tag) {
         for (uint32_t i = 0; i < count && in_.Ok(); ++i) material_->texture = ReadString(in_);
         return;
     }
-    const bool inBlock = Is(tag, "GHDR") || Is(tag, "INDI") || Is(tag, "VERT") || Is(tag, "TVER") ||
-                         Is(tag, "NORM") || Is(tag, "BRST");
+    const bool inBlock =
+        Is(tag, "GHDR") || Is(tag, "INDI") || Is(tag, "VERT") || Is(tag, "TVER") || Is(tag, "NORM") || Is(tag, "BRST");
     if (inBlock && !block_) return Fail("geometry outside a block");
     if (Is(tag, "GHDR")) {
         (void)in_.ReadU32LE();

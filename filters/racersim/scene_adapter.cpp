@@ -41,8 +41,23 @@ dof::Material ExportMaterial(const CDirect3D& engine, int key) {
     // A zero power would divide by zero: the emission then takes the colour.
     const float power = r->material.power != 0.0f ? r->material.power : 1.0f;
     const float shininess = (1.0f - r->shine) * 128.0f;
-    m.colours = {kAmbientShare * c.r, kAmbientShare * c.g, kAmbientShare * c.b, c.a,  c.r, c.g, c.b, c.a, 1, 1, 1, 1,
-                 c.r / power,         c.g / power,         c.b / power,         c.a,  shininess < 0 ? 0 : shininess};
+    m.colours = {kAmbientShare * c.r,
+                 kAmbientShare * c.g,
+                 kAmbientShare * c.b,
+                 c.a,
+                 c.r,
+                 c.g,
+                 c.b,
+                 c.a,
+                 1,
+                 1,
+                 1,
+                 1,
+                 c.r / power,
+                 c.g / power,
+                 c.b / power,
+                 c.a,
+                 shininess < 0 ? 0 : shininess};
     m.alphaKind = r->alpha.kind;
     m.flags = uint32_t(key & 1);
     if (const char* texture = PrimaryTexture(engine, key / 2)) m.texture = texture;
@@ -59,9 +74,11 @@ bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CV
         for (int c = 0; c < 3; ++c) {
             const tNormalVertex& v = vertices[face.vertexIndex[c]];
             const float uv[2] = {face.u[c], 1.0f - face.v[c]};
-            int i = weld.Find(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0], uv[1]);
+            int i =
+                weld.Find(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0], uv[1]);
             if (i < 0)
-                i = weld.Add(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0], uv[1]);
+                i = weld.Add(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0],
+                             uv[1]);
             if (size_t(i) >= dof::kMaxBlockVertices) {
                 error = "a material holds more than 65535 vertices";
                 return false;
@@ -91,9 +108,8 @@ int ImportMaterial(const dof::Material& m, CDirect3D& engine) {
     const std::string name = MaterialName(m, engine.materials.count());
     float r = m.colours[0], g = m.colours[1], b = m.colours[2], alpha = 1.0f - m.colours[3];
     if (texture) {
-        const int found =
-            engine.FindMaterial(FM_TEXTURES | FM_OPERATIONS, texture, nullptr, kReflection, nullptr, 0xFFFFFFFF,
-                                nullptr, 4, 1, 7, 1, alphaKind);
+        const int found = engine.FindMaterial(FM_TEXTURES | FM_OPERATIONS, texture, nullptr, kReflection, nullptr,
+                                              0xFFFFFFFF, nullptr, 4, 1, 7, 1, alphaKind);
         if (found >= 0) return found;
         r = g = b = alpha = 1.0f;
     }

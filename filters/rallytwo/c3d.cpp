@@ -5,9 +5,9 @@
 namespace c3d {
 
 const std::array<const char*, PART_NAME_COUNT> kPartNames = {
-    "#ROOT#", "LFWhl",   "RFWhl",   "LRWhl",   "RRWhl",   "Front",   "Inter",     "Glass",    "Body",
-    "Hood",   "RBump",   "Trunk",   "Tail",    "RSpoil",  "Lights",  "Under",     "Unknown",  "Unknown",
-    "Unknown", "Unknown", "Inter",  "Roof",    "LWiper",  "RWiper",  "Decails",   "Glass",    "GearStick",
+    "#ROOT#",   "LFWhl",    "RFWhl",    "LRWhl",    "RRWhl",   "Front",   "Inter",   "Glass",   "Body",
+    "Hood",     "RBump",    "Trunk",    "Tail",     "RSpoil",  "Lights",  "Under",   "Unknown", "Unknown",
+    "Unknown",  "Unknown",  "Inter",    "Roof",     "LWiper",  "RWiper",  "Decails", "Glass",   "GearStick",
     "SteerWhl", "GearHand", "LeftHand", "SteerClm", "Unknown", "Unknown",
 };
 
@@ -18,8 +18,6 @@ int FindPartIndex(const char* name) {
     return -1;
 }
 
-std::string TextureLabel(unsigned index) {
-    return ("Texture #" + std::to_string(index)).substr(0, TEXTURE_LABEL_SIZE);
-}
+std::string TextureLabel(unsigned index) { return ("Texture #" + std::to_string(index)).substr(0, TEXTURE_LABEL_SIZE); }
 
 }  // namespace c3d

@@ -40,7 +40,7 @@ struct Part {
     int32_t nextSibling = NONE;  // byte offsets from the first part record
     int32_t firstChild = NONE;
     int32_t parent = NONE;
-    int32_t mesh = NONE;  // byte offset from the first mesh record
+    int32_t mesh = NONE;    // byte offset from the first mesh record
     uint8_t nameIndex = 0;  // into kPartNames
     // Matrix A: its diagonal and translation, 16.16, in file order (Z, Y, X).
     std::array<int32_t, 3> diagonal{FIXED_ONE, FIXED_ONE, FIXED_ONE};

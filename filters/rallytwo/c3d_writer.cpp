@@ -155,7 +155,8 @@ bool WriteImage(const Model& model, std::vector<uint8_t>& image, std::string& er
     w.WriteU32LE(0);
     w.WriteU32LE(0xFFFFFFFF);
     for (size_t t = 0; t < model.textures.size(); ++t) WriteTexture(w, model.textures[t], unsigned(t));
-    for (const std::string& name : model.names) WriteFixedText(w, name.substr(0, TEXTURE_NAME_SIZE - 1), TEXTURE_NAME_SIZE);
+    for (const std::string& name : model.names)
+        WriteFixedText(w, name.substr(0, TEXTURE_NAME_SIZE - 1), TEXTURE_NAME_SIZE);
     image = w.Take();
     return true;
 }

@@ -8,23 +8,88 @@ namespace {
 // The tail's fixed words; the camera points (words 50 to 64) are zero here.
 constexpr uint32_t kTail[TAIL_SIZE / 4] = {
     // 0-96
-    0x0003060B, 0x0000AF5C, 0x00002666, 0x0001FEB8, 0xFFFFED50, 0x000110E5, 0x00003B22, 0x00003D2F,
-    0x0000A20C, 0xFFFFE084, 0x0000B7CE, 0xFFFE69FC, 0x0000A1CA, 0xFFFE526F, 0x000087AE, 0xFFFE3021,
-    0x0000B333, 0xFFFDEB86, 0x0000B439, 0xFFFDEB86, 0x00009687, 0xFFFE2A3E, 0x000068B4, 0xFFFDFA5F,
+    0x0003060B,
+    0x0000AF5C,
+    0x00002666,
+    0x0001FEB8,
+    0xFFFFED50,
+    0x000110E5,
+    0x00003B22,
+    0x00003D2F,
+    0x0000A20C,
+    0xFFFFE084,
+    0x0000B7CE,
+    0xFFFE69FC,
+    0x0000A1CA,
+    0xFFFE526F,
+    0x000087AE,
+    0xFFFE3021,
+    0x0000B333,
+    0xFFFDEB86,
+    0x0000B439,
+    0xFFFDEB86,
+    0x00009687,
+    0xFFFE2A3E,
+    0x000068B4,
+    0xFFFDFA5F,
     0x00002D4F,
     // 100-104
-    0xFF0012FF, 0xFF0012FF,
+    0xFF0012FF,
+    0xFF0012FF,
     // 108-180
-    0xFFF6F6FA, 0x00003EB8, 0x0000A28F, 0x0000953F, 0x0000C28F, 0x000046E9, 0x0000BAE1, 0xFFFF9B23,
-    0x00004395, 0x0000C872, 0xFFFEA6EA, 0x00004ED9, 0x00009EB8, 0xFFFF02D1, 0x0000970A, 0x00007DB2,
-    0xFFFF9FBF, 0x00009851, 0x00009645,
+    0xFFF6F6FA,
+    0x00003EB8,
+    0x0000A28F,
+    0x0000953F,
+    0x0000C28F,
+    0x000046E9,
+    0x0000BAE1,
+    0xFFFF9B23,
+    0x00004395,
+    0x0000C872,
+    0xFFFEA6EA,
+    0x00004ED9,
+    0x00009EB8,
+    0xFFFF02D1,
+    0x0000970A,
+    0x00007DB2,
+    0xFFFF9FBF,
+    0x00009851,
+    0x00009645,
     // 184-196
-    0x00000000, 0x00010000, 0x00000000, 0x00000000,
+    0x00000000,
+    0x00010000,
+    0x00000000,
+    0x00000000,
     // 200-256: the camera points
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
     // 260-304
-    0x05180135, 0x00000100, 0x00000438, 0xFFFFB852, 0x00001999, 0x00000000, 0x0000001E, 0x00000000,
-    0x0000FF3F, 0xF80E0023, 0x0000014F, 0x000004C1,
+    0x05180135,
+    0x00000100,
+    0x00000438,
+    0xFFFFB852,
+    0x00001999,
+    0x00000000,
+    0x0000001E,
+    0x00000000,
+    0x0000FF3F,
+    0xF80E0023,
+    0x0000014F,
+    0x000004C1,
 };
 static_assert(sizeof(kTail) == TAIL_SIZE);
 static_assert(25 + 2 + 19 + 4 == CAMERA_OFFSET_IN_TAIL / 4);
@@ -75,7 +140,8 @@ ReadResult ReadImage(std::span<const uint8_t> image) {
         d.kind = rec.ReadU16LE();
     }
     const int64_t cameraAt = int64_t(cameraOffset) + int64_t(OFFSET_BASE);
-    if (cameraAt < 0 || !FitsCount(CAMERA_COUNT, 12, cameraAt > int64_t(image.size()) ? 0 : image.size() - size_t(cameraAt))) {
+    if (cameraAt < 0 ||
+        !FitsCount(CAMERA_COUNT, 12, cameraAt > int64_t(image.size()) ? 0 : image.size() - size_t(cameraAt))) {
         r.error = "the camera points lie outside the file";
         return r;
     }

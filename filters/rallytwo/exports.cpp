@@ -134,7 +134,8 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     if (!rallytwo::BuildExportModel(*objects, *engine, request, model, error) || !c3d::WriteImage(model, image, error))
         return DWORD(PromptFilterError(frame, "can not write the specified file.", error.c_str(), MB_ICONHAND));
     // The old file stays whole until the new one is completely on disk.
-    if (!WriteCompressed(path, image)) return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    if (!WriteCompressed(path, image))
+        return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
     WriteCompanion(path, *objects);
     return 1;
 }
@@ -149,8 +150,8 @@ QL_EXPORT const char* GetMenuFolder(DWORD index) { return index == 0 ? kMenuFold
 QL_EXPORT DWORD OnLoadFloatBar(DWORD index, QWidget** out, QWidget* frame, QLModule, QLModule module) {
     if (index != 0) return 0;
     if (!module || !frame || !out) {
-        platform::messageBox(frame, "Resources not found or Editor window was not created!", "Internal Error:",
-                             MB_ICONEXCLAMATION);
+        platform::messageBox(frame, "Resources not found or Editor window was not created!",
+                             "Internal Error:", MB_ICONEXCLAMATION);
         return 0;
     }
     gBar = new rallytwo::CFacesSettingsBar(frame);

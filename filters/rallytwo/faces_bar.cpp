@@ -18,16 +18,14 @@ constexpr const char* kCaption = "C3D Faces Settings";
 constexpr const char* kLampLabels[3] = {"Right Front Lamp", "Left Front Lamp", "Left Rear Lamp"};
 constexpr const char* kWheelLabels[3] = {"Wheel Disc Outer", "Wheel Disc Inner", "Wheel Tire Tread"};
 // Labels of the bits; NULL for the boxes the bar does not show.
-constexpr const char* kBitLabels[FACE_BITS] = {"Right Front Lamp", "Left Front Lamp", "Left Rear Lamp", "Right Rear Lamp",
-                                              nullptr, "Rear Window", "Left Window", nullptr, nullptr,
-                                              "Right Window", "Front Window"};
+constexpr const char* kBitLabels[FACE_BITS] = {
+    "Right Front Lamp", "Left Front Lamp", "Left Rear Lamp", "Right Rear Lamp", nullptr,       "Rear Window",
+    "Left Window",      nullptr,           nullptr,          "Right Window",    "Front Window"};
 
 Qt::CheckState ToCheck(BitState s) {
     return s == BIT_ALL ? Qt::Checked : s == BIT_NONE ? Qt::Unchecked : Qt::PartiallyChecked;
 }
-BitState FromCheck(Qt::CheckState s) {
-    return s == Qt::Checked ? BIT_ALL : s == Qt::Unchecked ? BIT_NONE : BIT_SOME;
-}
+BitState FromCheck(Qt::CheckState s) { return s == Qt::Checked ? BIT_ALL : s == Qt::Unchecked ? BIT_NONE : BIT_SOME; }
 
 }  // namespace
 

@@ -17,9 +17,9 @@ constexpr int FACE_BITS = 11;
 enum BitState { BIT_NONE = 0, BIT_ALL = 1, BIT_SOME = 2 };
 
 struct ShownFaces {
-    int object = -1;    // index of the first marked, visible, enabled object
-    int selected = 0;   // its selected, visible, enabled faces
-    int multiple = 0;   // 1 when more than one object qualifies
+    int object = -1;   // index of the first marked, visible, enabled object
+    int selected = 0;  // its selected, visible, enabled faces
+    int multiple = 0;  // 1 when more than one object qualifies
 };
 
 // At the faces level the objects are walked; at any other level nothing is shown.

@@ -19,8 +19,10 @@ struct GlowMaterial {
     const char* name;
     const char* texture;
 };
-constexpr GlowMaterial kGlows[4] = {
-    {"Red Glow", "r_glow.tga"}, {"White Glow", "w_glow.tga"}, {"Orange Glow", "o_glow.tga"}, {"Exhaust", "exhaust.tga"}};
+constexpr GlowMaterial kGlows[4] = {{"Red Glow", "r_glow.tga"},
+                                    {"White Glow", "w_glow.tga"},
+                                    {"Orange Glow", "o_glow.tga"},
+                                    {"Exhaust", "exhaust.tga"}};
 constexpr const char* kCameraCodes[cin::CAMERA_COUNT] = {"HO", "BU", "RE"};
 constexpr float kCameraRadius = 0.05f;
 // The code of a first dummy whose kind is not in the table.
@@ -34,7 +36,8 @@ int32_t Fixed(float v) {
     return int32_t(scaled);
 }
 
-void AddLinked(tObjectSet& objects, std::unique_ptr<tObject> marker, const std::string& parent, tSystemRequest request) {
+void AddLinked(tObjectSet& objects, std::unique_ptr<tObject> marker, const std::string& parent,
+               tSystemRequest request) {
     const int index = HandOverObject(&objects, std::move(marker));
     if (!request || parent.empty() || index < 0) return;
     request(SR_HIER_SET_PARENT, reinterpret_cast<uintptr_t>(&objects), 0,
@@ -59,10 +62,11 @@ void AddCinMarkers(const cin::File& file, tObjectSet& objects, CDirect3D& engine
                 if (std::strcmp(kGlows[i].name, k->material) == 0) material = glow[i];
         }
         const std::string name = "Dummy:" + code;
-        AddLinked(objects,
-                  MakeMarkerObject(float(d.centre[2] / kFixed), float(d.centre[1] / kFixed), float(d.centre[0] / kFixed),
-                                   float(d.size / (2 * kFixed)), name.c_str(), 1, material),
-                  parent, request);
+        AddLinked(
+            objects,
+            MakeMarkerObject(float(d.centre[2] / kFixed), float(d.centre[1] / kFixed), float(d.centre[0] / kFixed),
+                             float(d.size / (2 * kFixed)), name.c_str(), 1, material),
+            parent, request);
     }
     for (int c = 0; c < cin::CAMERA_COUNT; ++c) {
         const auto& p = file.cameras[size_t(c)];
@@ -95,7 +99,8 @@ cin::File BuildCinFile(const tObjectSet& objects) {
         } else if (name.rfind("camera", 0) == 0 && name.size() >= 9) {
             const std::string code = name.substr(7, 2);
             for (int c = 0; c < cin::CAMERA_COUNT; ++c)
-                if (LowerCase(kCameraCodes[c]) == code) file.cameras[size_t(c)] = {Fixed(at.x), Fixed(at.y), Fixed(at.z)};
+                if (LowerCase(kCameraCodes[c]) == code)
+                    file.cameras[size_t(c)] = {Fixed(at.x), Fixed(at.y), Fixed(at.z)};
         }
     }
     return file;

@@ -32,7 +32,9 @@ constexpr uint32_t kMeshMisc = 9821;
 constexpr float kRootRadius = 0.05f;
 constexpr int kTranslatedParts[] = {0, 1, 2, 3, 4, 22, 23, 26, 27, 28, 29};
 
-bool IsTranslatedPart(int q) { return std::find(std::begin(kTranslatedParts), std::end(kTranslatedParts), q) != std::end(kTranslatedParts); }
+bool IsTranslatedPart(int q) {
+    return std::find(std::begin(kTranslatedParts), std::end(kTranslatedParts), q) != std::end(kTranslatedParts);
+}
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -128,7 +130,8 @@ std::unique_ptr<tObject> BuildObject(const Model& model, size_t k, const std::ve
     object->SetMiscFlag(0, mesh.misc);
     for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
         const Vertex& v = model.vertices[mesh.firstVertex + i];
-        object->vertices.items[i].MakeVertex(SceneVector(v.position, part.diagonal), SceneVector(v.normal, part.diagonal));
+        object->vertices.items[i].MakeVertex(SceneVector(v.position, part.diagonal),
+                                             SceneVector(v.normal, part.diagonal));
     }
     for (uint32_t j = 0; j < mesh.faceCount; ++j) {
         const Face& src = model.faces[mesh.firstFace + j];
@@ -242,7 +245,11 @@ class Translations {
 public:
     Translations(const std::vector<Part>& parts, const std::vector<int>& parent,
                  const std::vector<std::array<int64_t, 3>>& wanted)
-        : parts_(parts), parent_(parent), wanted_(wanted), stored_(parts.size()), seen_(parts.size()),
+        : parts_(parts),
+          parent_(parent),
+          wanted_(wanted),
+          stored_(parts.size()),
+          seen_(parts.size()),
           done_(parts.size(), false) {}
 
     bool Run(std::string& error) {
@@ -321,8 +328,8 @@ bool BuildParts(const tObjectSet& objects, const std::vector<Exported>& order, M
 }
 
 struct TextureTable {
-    std::vector<int> index;                                  // per material, -1 none
-    std::vector<std::array<int, VARIANT_SLOTS>> variants;    // material indices
+    std::vector<int> index;                                // per material, -1 none
+    std::vector<std::array<int, VARIANT_SLOTS>> variants;  // material indices
     int count = 0;
 };
 
@@ -349,7 +356,8 @@ TextureTable AssignTextures(const tObjectSet& objects, const std::vector<Exporte
         if (e.part < 1) continue;
         const tObject& o = objects.objects[e.object];
         for (int j = 0; j < o.faces.count; ++j)
-            if (engine.materials.IsValid(o.faces.items[j].materialIndex)) used[size_t(o.faces.items[j].materialIndex)] = true;
+            if (engine.materials.IsValid(o.faces.items[j].materialIndex))
+                used[size_t(o.faces.items[j].materialIndex)] = true;
     }
     TextureTable table;
     table.index.assign(size_t(materials), -1);
@@ -363,7 +371,9 @@ TextureTable AssignTextures(const tObjectSet& objects, const std::vector<Exporte
         if (!dark && !bright) continue;
         for (int s = 0; s < VARIANT_SLOTS; ++s) {
             const char* suffix = VariantSuffix(s, dark);
-            if (suffix) table.variants[size_t(m)][size_t(s)] = FindMaterialContaining((stem.substr(0, 6) + suffix).c_str(), &engine);
+            if (suffix)
+                table.variants[size_t(m)][size_t(s)] =
+                    FindMaterialContaining((stem.substr(0, 6) + suffix).c_str(), &engine);
         }
         for (int v : table.variants[size_t(m)])
             if (v >= 0 && table.index[size_t(v)] < 0 && !used[size_t(v)]) table.index[size_t(v)] = table.count++;
@@ -430,12 +440,16 @@ bool BuildMesh(const tObject& o, const Part& part, const std::array<int64_t, 3>&
         for (int c = 0; c < 3; ++c) {
             const int vi = face.vertexIndex[c];
             if (!o.vertices.Valid(vi)) {
-                error = std::string("face ") + std::to_string(j) + " of object " + o.name + " uses a vertex it does not have";
+                error = std::string("face ") + std::to_string(j) + " of object " + o.name +
+                        " uses a vertex it does not have";
                 return false;
             }
             const tNormalVertex& v = o.vertices.items[vi];
-            int n = list.Find(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, face.u[c], face.v[c]);
-            if (n < 0) n = list.Add(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, face.u[c], face.v[c]);
+            int n = list.Find(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, face.u[c],
+                              face.v[c]);
+            if (n < 0)
+                n = list.Add(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, face.u[c],
+                             face.v[c]);
             if (n > 0xFFFF) {
                 error = std::string("object ") + o.name + " has more than 65536 different vertices";
                 return false;
@@ -471,7 +485,8 @@ bool BuildMesh(const tObject& o, const Part& part, const std::array<int64_t, 3>&
         model.faces.push_back(f);
         model.links.push_back(links);
     }
-    const double ox = double(origin[2]) / FIXED_ONE, oy = double(origin[1]) / FIXED_ONE, oz = double(origin[0]) / FIXED_ONE;
+    const double ox = double(origin[2]) / FIXED_ONE, oy = double(origin[1]) / FIXED_ONE,
+                 oz = double(origin[0]) / FIXED_ONE;
     auto times = [](double x, int32_t d) { return float(x * d / FIXED_ONE); };
     for (int i = 0; i < list.Count(); ++i) {
         const sWeldKey& k = list.Key(i);

@@ -26,8 +26,8 @@ std::string AddImportedModel(const c3d::Model& model, const std::string& fileNam
 // "dummy" or "camera" object), with the textures of the materials they
 // use.  The scene is not changed.  False with `error` when an object does
 // not fit the format.
-bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request,
-                      c3d::Model& model, std::string& error);
+bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, c3d::Model& model,
+                      std::string& error);
 
 // The index of the first material whose upper-cased name contains `text`;
 // -1 when none.

@@ -60,13 +60,13 @@ struct Polygon {
 
 struct Block {
     uint32_t tag = kTagEnd;
-    uint32_t word = 0;              // tag 10: the colour 0xRRGGBBAA; tags 3 and 13: the leading word
-    std::string name;               // tag 13: the texture file name
-    std::vector<Point> normals;     // tag 3
+    uint32_t word = 0;           // tag 10: the colour 0xRRGGBBAA; tags 3 and 13: the leading word
+    std::string name;            // tag 13: the texture file name
+    std::vector<Point> normals;  // tag 3
     std::array<uint8_t, kAnimationHeaderSize> animation = {};  // tag 29 (frame count at 4)
-    std::vector<std::string> frames;  // tag 29
-    Polygon polygon;                // polygon tags
-    std::array<uint32_t, 2> pair = {0, 0};  // tag 23
+    std::vector<std::string> frames;                           // tag 29
+    Polygon polygon;                                           // polygon tags
+    std::array<uint32_t, 2> pair = {0, 0};                     // tag 23
     bool operator==(const Block&) const = default;
 };
 

@@ -86,8 +86,8 @@ Outcome Prepare(Call& call, Written& out) {
                      uintptr_t("Choose an Object to Export\nThe first selected object will be exported"), 0, 0);
     out.object = FirstSelected(*call.objects);
     if (!out.object) return 0;
-    const int answer = platform::messageBox(nullptr, "Force exporting in MTM1 format instead MTM2 format?",
-                                            "Exporting", MB_YESNO);
+    const int answer =
+        platform::messageBox(nullptr, "Force exporting in MTM1 format instead MTM2 format?", "Exporting", MB_YESNO);
     out.generation = answer == IDYES ? rawmesh::Generation::mtm1 : rawmesh::Generation::mtm2;
     return kGoOn;
 }

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace rawtexture {
 
-constexpr size_t kPaletteBytes = 768;  // 256 x red, green, blue
+constexpr size_t kPaletteBytes = 768;       // 256 x red, green, blue
 constexpr uint32_t kBmpHeaderBytes = 1078;  // file and info headers, 256 palette entries
 
 // The three file names of a texture name, each one path component in the

@@ -18,9 +18,9 @@ namespace {
 
 using namespace binmesh;
 
-constexpr float kThousandth = std::bit_cast<float>(0x3A83126Fu);     // 0.001
-constexpr float kNormalUnit = std::bit_cast<float>(0x37800080u);     // about 1 / 65535
-constexpr float kTextureUnit = std::bit_cast<float>(0x33800001u);    // about 2^-24
+constexpr float kThousandth = std::bit_cast<float>(0x3A83126Fu);   // 0.001
+constexpr float kNormalUnit = std::bit_cast<float>(0x37800080u);   // about 1 / 65535
+constexpr float kTextureUnit = std::bit_cast<float>(0x33800001u);  // about 2^-24
 constexpr uint32_t kTextureMask = 0xFFFFFF;
 constexpr DWORD kFlaggedRender = 0x80;
 
@@ -66,8 +66,8 @@ private:
     int TextureMaterial(const std::string& texture, const char* prefix) {
         const std::string bmp = convert_ ? convert_(texture) : std::string();
         const std::string name = prefix + texture;
-        return engine_.CreateMaterial(1, 1, 1, 1, 1, 80, bmp.c_str(), nullptr, nullptr, nullptr, name.c_str(), 0, 4,
-                                      1, 7, 1, 2, 1, 3, 0, 8, 0, 0, 1);
+        return engine_.CreateMaterial(1, 1, 1, 1, 1, 80, bmp.c_str(), nullptr, nullptr, nullptr, name.c_str(), 0, 4, 1,
+                                      7, 1, 2, 1, 3, 0, 8, 0, 0, 1);
     }
     void Polygon(uint32_t tag, const binmesh::Polygon& p) {
         const bool textured = IsTexturedPolygonTag(tag);
@@ -105,8 +105,8 @@ int32_t Fixed(float value, float factor) {
 }
 
 uint32_t ColourWord(const D3DCOLORVALUE& c) {
-    return uint32_t(ByteOfChannel(c.r)) << 24 | uint32_t(ByteOfChannel(c.g)) << 16 |
-           uint32_t(ByteOfChannel(c.b)) << 8 | uint32_t(ByteOfChannel(c.a));
+    return uint32_t(ByteOfChannel(c.r)) << 24 | uint32_t(ByteOfChannel(c.g)) << 16 | uint32_t(ByteOfChannel(c.b)) << 8 |
+           uint32_t(ByteOfChannel(c.a));
 }
 
 binmesh::Polygon PolygonOf(const tObject& object, const tFace& face, bool textured) {
@@ -130,8 +130,8 @@ binmesh::Polygon PolygonOf(const tObject& object, const tFace& face, bool textur
     // A degenerate face has no normal: its header holds zeros.
     if (length > 0) {
         p.normal = {Fixed(n.x / length, 65535.0f), Fixed(n.y / length, 65535.0f), Fixed(n.z / length, 65535.0f)};
-        const float plane = float(p.normal.z) * corner[0].z + float(p.normal.y) * corner[0].y +
-                            float(p.normal.x) * corner[0].x;
+        const float plane =
+            float(p.normal.z) * corner[0].z + float(p.normal.y) * corner[0].y + float(p.normal.x) * corner[0].x;
         p.plane = Fixed(plane, 1.0f);
     }
     return p;
@@ -197,10 +197,10 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
     normals.tag = kTagNormals;
     for (int i = 0; i < n; ++i) {
         const tNormalVertex& v = object.vertices.items[i];
-        file.vertices.push_back({Fixed(v.position.x, -1000.0f), Fixed(v.position.y, 1000.0f),
-                                 Fixed(v.position.z, 1000.0f)});
-        normals.normals.push_back({Fixed(v.normal.x, -65535.0f), Fixed(v.normal.y, 65535.0f),
-                                   Fixed(v.normal.z, 65535.0f)});
+        file.vertices.push_back(
+            {Fixed(v.position.x, -1000.0f), Fixed(v.position.y, 1000.0f), Fixed(v.position.z, 1000.0f)});
+        normals.normals.push_back(
+            {Fixed(v.normal.x, -65535.0f), Fixed(v.normal.y, 65535.0f), Fixed(v.normal.z, 65535.0f)});
     }
     file.blocks.push_back(std::move(normals));
     std::vector<int> used;

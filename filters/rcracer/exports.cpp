@@ -8,17 +8,17 @@
 
 #include "dravel/atomic_file.h"
 #include "dravel/file.h"
-#include "dravel/paths.h"
 #include "dravel/objectset.h"
+#include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/readfile.h"
 #include "platform/prompt.h"
 #include "rcracer/prm.h"
 #include "rcracer/scene_adapter.h"
 #include "rcracer/side_file.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "ReVolt Meshes (*.prm)|*.prm|", "prm")
 
@@ -72,8 +72,8 @@ DWORD RefuseImport(QWidget* frame, const std::string& why) {
 }
 
 // The chosen file alone; a new side file listing it when there was none.
-DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool createSideFile,
-                   tObjectSet& objects, CDirect3D& engine) {
+DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool createSideFile, tObjectSet& objects,
+                   CDirect3D& engine) {
     rcracer::PrmPart part;
     part.fileName = std::string(GetFileNamePart(path));
     std::string why;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kToModel = 0.03003003f;  // one file unit in model units
 constexpr float kToFile = 33.3f;
-constexpr float kOffsetFactor = 33.0f;  // the side file's offsets
+constexpr float kOffsetFactor = 33.0f;         // the side file's offsets
 constexpr float kColourScale = 0.0013020834f;  // 1 / 768: mean of three bytes over 256
 constexpr DWORD kTwoSided = 2, kRender20 = 0x20, kRender80 = 0x80;
 constexpr const char* kLetters = "abcdefghijklmnopqrstuvwxyz";
@@ -62,16 +62,15 @@ int PageMaterial(CDirect3D& engine, int page, bool lightmap, const std::string& 
         texture += ".BMP";
         plain = engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
                                       ("Textured: " + texture).c_str(), 0, 4, 1, 7, 1, 5, 6, 3, 0, 0, 0, 0x080808, 1);
-        pages.index[size_t(2 * page + 1)] =
-            engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
-                                  ("Textured lightmap: " + texture).c_str(), 0, 4, 1, 7, 1, 2, 2, 1, 0, 0, 0, 0x080808,
-                                  1);
+        pages.index[size_t(2 * page + 1)] = engine.CreateMaterial(
+            1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
+            ("Textured lightmap: " + texture).c_str(), 0, 4, 1, 7, 1, 2, 2, 1, 0, 0, 0, 0x080808, 1);
     }
     return lightmap ? pages.index[size_t(2 * page + 1)] : plain;
 }
 
-void BuildPrmFace(tFace& face, const prm::Polygon& p, int a, int b, int c, PageMaterialMap& pages,
-                  CDirect3D& engine, const std::string& base, bool suffixes) {
+void BuildPrmFace(tFace& face, const prm::Polygon& p, int a, int b, int c, PageMaterialMap& pages, CDirect3D& engine,
+                  const std::string& base, bool suffixes) {
     const int corners[3] = {a, b, c};
     face.MakeFace(p.corner[a], p.corner[b], p.corner[c]);
     for (int i = 0; i < 3; ++i) {
@@ -114,8 +113,7 @@ std::unique_ptr<tObject> MeshObject(const PrmPart& part, size_t index, bool suff
         BuildPrmFace(object->faces.items[f++], p, 0, 1, 2, pages, engine, base, suffixes);
         if (p.type & prm::POLY_QUAD) BuildPrmFace(object->faces.items[f++], p, 0, 2, 3, pages, engine, base, suffixes);
     }
-    SetMatrixPosition(object->matrix,
-                      tPOINT{-o[0] / kOffsetFactor, -o[1] / kOffsetFactor, o[2] / kOffsetFactor});
+    SetMatrixPosition(object->matrix, tPOINT{-o[0] / kOffsetFactor, -o[1] / kOffsetFactor, o[2] / kOffsetFactor});
     return object;
 }
 
@@ -181,9 +179,8 @@ bool ObjectMesh(const tObject& o, const CDirect3D& engine, const PageTable& page
     for (int i = 0; i < n; ++i) {
         const tPOINT& p = o.vertices.items[i].position;
         const tPOINT& m = o.vertices.items[i].normal;
-        mesh.vertices[size_t(i)] = prm::Vertex{{p.x * -kToFile - offset[0], p.y * -kToFile - offset[1],
-                                                p.z * kToFile - offset[2]},
-                                               {-m.x, -m.y, m.z}};
+        mesh.vertices[size_t(i)] = prm::Vertex{
+            {p.x * -kToFile - offset[0], p.y * -kToFile - offset[1], p.z * kToFile - offset[2]}, {-m.x, -m.y, m.z}};
     }
     return true;
 }

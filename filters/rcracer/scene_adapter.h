@@ -26,8 +26,8 @@ struct PageMaterialMap {
 };
 
 struct PrmPart {
-    std::string fileName;     // the file's name, its extension included
-    std::string texture;      // the texture family's name, "" for the file's own
+    std::string fileName;         // the file's name, its extension included
+    std::string texture;          // the texture family's name, "" for the file's own
     float offset[3] = {0, 0, 0};  // file units
     std::vector<prm::Mesh> meshes;
 };

@@ -122,8 +122,7 @@ std::string FormatSideFile(const SideFile& side) {
     line("FILES               " + count);
     for (const SideEntry& e : side.entries)
         line(e.file + " { TPage: " + (e.texture.empty() ? std::string("NONE") : e.texture) + "   Offset:   " +
-             FormatOffset(e.offset[0]) + "   " + FormatOffset(e.offset[1]) + "   " + FormatOffset(e.offset[2]) +
-             " }");
+             FormatOffset(e.offset[0]) + "   " + FormatOffset(e.offset[1]) + "   " + FormatOffset(e.offset[2]) + " }");
     return t;
 }
 

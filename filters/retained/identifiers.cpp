@@ -6,8 +6,8 @@ namespace xtext {
 namespace {
 
 // The words the text format's tokenizer takes as keywords (any case).
-const char* const kKeywords[] = {"template", "array",  "byte",   "char",   "uchar",    "word",
-                                 "sword",    "dword",  "sdword", "float",  "double",   "string",
+const char* const kKeywords[] = {"template", "array",   "byte",   "char",           "uchar",  "word",
+                                 "sword",    "dword",   "sdword", "float",          "double", "string",
                                  "cstring",  "unicode", "binary", "binary_resource"};
 
 bool IsKeyword(const std::string& word) {

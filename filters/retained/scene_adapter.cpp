@@ -90,8 +90,8 @@ xtext::Mesh BuildMesh(const tObject& object, const std::vector<std::string>& mat
             // Always compared with the vertex's own entry, never with copies.
             const int own = f.vertexIndex[k];
             xtext::Entry& e = mesh.entries[size_t(own)];
-            const bool differs = (e.u != xtext::kUnassigned && e.u != f.u[k]) ||
-                                 (e.v != xtext::kUnassigned && e.v != f.v[k]);
+            const bool differs =
+                (e.u != xtext::kUnassigned && e.u != f.u[k]) || (e.v != xtext::kUnassigned && e.v != f.v[k]);
             if (differs) {
                 xtext::Entry copy = e;
                 copy.u = f.u[k];

@@ -17,9 +17,9 @@ using namespace vrlfile;
 
 namespace {
 
-constexpr uint32_t kColourFlags = 36;     // an untextured polygon
+constexpr uint32_t kColourFlags = 36;  // an untextured polygon
 constexpr uint32_t kTexturedFlags = 0x34;
-constexpr uint32_t kOneSided = 0x9000;   // game 2: both bits for faces without 0x20
+constexpr uint32_t kOneSided = 0x9000;  // game 2: both bits for faces without 0x20
 constexpr uint32_t kFlag10 = 0x800;
 constexpr uint32_t kRgbaTransparency = 0x2;  // game 1
 
@@ -220,8 +220,8 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
             const tMaterialRecord* r = engine.materials.Get(face.materialIndex);
             if (r) {
                 const auto& a = r->material.ambient;
-                words[kColour] = uint32_t(ColourByte(a.r)) | uint32_t(ColourByte(a.g)) << 8 |
-                                 uint32_t(ColourByte(a.b)) << 16;
+                words[kColour] =
+                    uint32_t(ColourByte(a.r)) | uint32_t(ColourByte(a.g)) << 8 | uint32_t(ColourByte(a.b)) << 16;
             }
             words[kFaceFlags] = !one && !(render & 0x20) ? kOneSided | kColourFlags : kColourFlags;
         } else {
@@ -230,8 +230,8 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
                 words[kFaceFlags] = (render & 0x10) ? kFlag10 : kTexturedFlags;
                 if (face.HasFlag(AF_MISC1)) words[kFaceFlags] |= kRgbaTransparency;
             } else {
-                words[kFaceFlags] = ((render & 0x20) ? kTexturedFlags : kOneSided | kTexturedFlags) |
-                                    ((render & 0x10) ? kFlag10 : 0);
+                words[kFaceFlags] =
+                    ((render & 0x20) ? kTexturedFlags : kOneSided | kTexturedFlags) | ((render & 0x10) ? kFlag10 : 0);
             }
         }
         f.polygons.push_back(words);

@@ -70,8 +70,10 @@ bool Fail(ReadResult& r, std::string error) {
 bool ReadNormalLists(std::span<const uint8_t> bytes, size_t vertices, ReadResult& r) {
     File& f = r.file;
     auto word = [](ByteReader& in) { return in.ReadU32LE(); };
-    if (!ReadArray(bytes, U32At(bytes, kNormalStarts), vertices, 4, "normal-list starts", f.normalStarts, r.error, word) ||
-        !ReadArray(bytes, U32At(bytes, kNormalCounts), vertices, 4, "normal-list counts", f.normalCounts, r.error, word))
+    if (!ReadArray(bytes, U32At(bytes, kNormalStarts), vertices, 4, "normal-list starts", f.normalStarts, r.error,
+                   word) ||
+        !ReadArray(bytes, U32At(bytes, kNormalCounts), vertices, 4, "normal-list counts", f.normalCounts, r.error,
+                   word))
         return false;
     uint64_t total = 0;
     for (uint32_t c : f.normalCounts) total += c;

@@ -22,8 +22,13 @@ constexpr int kPolygonArraysGame2 = 15;
 
 // Polygon array numbers.
 enum PolygonWord {
-    kCornerCount = 0, kFirstCorner = 1, kNormalIndex = 2, kPlaneDistance = 3,
-    kColour = 5, kFaceFlags = 7, kTextureNumber = 8
+    kCornerCount = 0,
+    kFirstCorner = 1,
+    kNormalIndex = 2,
+    kPlaneDistance = 3,
+    kColour = 5,
+    kFaceFlags = 7,
+    kTextureNumber = 8
 };
 
 struct File {

@@ -62,8 +62,8 @@ Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.request || !call.objects || !call.engine)
         return DWORD(
             ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
-    if (call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects), uintptr_t("Select ONE object for exporting."), 0,
-                     0) == IDCANCEL)
+    if (call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects), uintptr_t("Select ONE object for exporting."), 0, 0) ==
+        IDCANCEL)
         return 0;
     out.object = FirstChosen(*call.objects);
     return out.object ? kGoOn : Outcome(kWritten);

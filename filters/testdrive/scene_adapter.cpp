@@ -23,8 +23,14 @@ bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
                 return false;
             }
             const tNormalVertex& v = object.vertices.items[index];
-            const float r[8] = {v.position.x * td6::kScale, v.position.y * td6::kScale, v.position.z * td6::kScale,
-                                v.normal.x, v.normal.y, v.normal.z, face.u[c], 1.0f - face.v[c]};
+            const float r[8] = {v.position.x * td6::kScale,
+                                v.position.y * td6::kScale,
+                                v.position.z * td6::kScale,
+                                v.normal.x,
+                                v.normal.y,
+                                v.normal.z,
+                                face.u[c],
+                                1.0f - face.v[c]};
             int i = list.Find(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
             if (i < 0) i = list.Add(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
             if (i > 0xFFFF) {

@@ -82,8 +82,30 @@ bool WriteModel(const Model& model, std::vector<uint8_t>& bytes, std::string& er
     const uint32_t vertexOffset = uint32_t(kHeaderSize + 2 * size_t(indices));
     ByteWriter out;
     out.Reserve(vertexOffset + kVertexSize * vertices);
-    for (uint32_t word : {260u, 1u, v, 0x44336518u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 64u, vertexOffset, 0u, 0u, 0u,
-                          0x10000u, 0u, v, indices, vertexOffset, uint32_t(kHeaderSize), 0u, 0u})
+    for (uint32_t word : {260u,
+                          1u,
+                          v,
+                          0x44336518u,
+                          0u,
+                          0u,
+                          0u,
+                          0u,
+                          0u,
+                          0u,
+                          0u,
+                          64u,
+                          vertexOffset,
+                          0u,
+                          0u,
+                          0u,
+                          0x10000u,
+                          0u,
+                          v,
+                          indices,
+                          vertexOffset,
+                          uint32_t(kHeaderSize),
+                          0u,
+                          0u})
         out.WriteU32LE(word);
     for (const auto& t : model.triangles)
         for (uint16_t i : t) out.WriteU16LE(i);

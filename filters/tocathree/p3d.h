@@ -39,9 +39,9 @@ struct StripGroup {
 };
 
 struct Mesh {
-    uint32_t flags = 0;      // the mesh entry's flags word (names the object)
-    bool mirrored = false;   // sign bit of the entry's mirror word
-    tMATRIX world = {};      // the node's local matrix times its parents'
+    uint32_t flags = 0;     // the mesh entry's flags word (names the object)
+    bool mirrored = false;  // sign bit of the entry's mirror word
+    tMATRIX world = {};     // the node's local matrix times its parents'
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     std::vector<StripGroup> groups;

@@ -74,9 +74,9 @@ DWORD ToScene(const Call& call, xobj::Object& object) {
     // Missing or short side files leave the overlay out.
     std::vector<uint8_t> vertexFile, uvFile;
     xobj::Overlay overlay;
-    const bool hasOverlay = ReadWholeFile(OverlayVertexPath(call.path), vertexFile) &&
-                            ReadWholeFile(OverlayUvPath(call.path), uvFile) &&
-                            xobj::ReadOverlay(vertexFile, uvFile, object.positions.size(), object.faces.size(), overlay);
+    const bool hasOverlay =
+        ReadWholeFile(OverlayVertexPath(call.path), vertexFile) && ReadWholeFile(OverlayUvPath(call.path), uvFile) &&
+        xobj::ReadOverlay(vertexFile, uvFile, object.positions.size(), object.faces.size(), overlay);
     const std::string title = Title(call.path);
     AddObject(object, title, hasOverlay ? &overlay : nullptr, xobj::OverlayName(title), *call.objects, *call.engine);
     return kImportedLast;
@@ -87,9 +87,9 @@ Outcome Prepare(Call& call, ExportedObject& out) {
     tObjectSet& objects = *call.objects;
     objects.UnSelectAll();
     tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
-    if (call.request && call.request(SR_OBJECTS_DIALOG, uintptr_t(&objects),
-                                     uintptr_t("Select ONE object in the list to export:"), uintptr_t(&record),
-                                     0) == IDCANCEL)
+    if (call.request &&
+        call.request(SR_OBJECTS_DIALOG, uintptr_t(&objects), uintptr_t("Select ONE object in the list to export:"),
+                     uintptr_t(&record), 0) == IDCANCEL)
         return kCancelled;
     out.object = FirstSelected(objects);
     return out.object ? kGoOn : Outcome(kWritten);

@@ -71,14 +71,15 @@ void AddObject(const xobj::Object& file, const std::string& name, const xobj::Ov
             v.normal = {v.normal.x + n.x, v.normal.y + n.y, v.normal.z + n.z};
         }
         face.materialIndex = f.texture ? textures[f.texture - 1] : colours[f.colour[0]];
-        face.renderFlags = (f.flags & xobj::kNoRenderFlag20 ? 0 : FACE_SIDE_FLAG) |
-                           (f.flags & xobj::kRenderFlag10 ? FACE_FLAG_10 : 0);
+        face.renderFlags =
+            (f.flags & xobj::kNoRenderFlag20 ? 0 : FACE_SIDE_FLAG) | (f.flags & xobj::kRenderFlag10 ? FACE_FLAG_10 : 0);
     }
     for (int i = 0; i < object->vertices.count; ++i) object->vertices.items[i].NormalizeNormal();
 
     if (overlay) {
-        const int material = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "../common/map_demo.tga", nullptr, nullptr,
-                                                   nullptr, "[damages overlay]", 3, 4, 1, 1, 1, 2, 1, 0, 128, 1, 0, 0, 1);
+        const int material =
+            engine.CreateMaterial(1, 1, 1, 1, 1, 80, "../common/map_demo.tga", nullptr, nullptr, nullptr,
+                                  "[damages overlay]", 3, 4, 1, 1, 1, 2, 1, 0, 128, 1, 0, 0, 1);
         auto damaged = std::make_unique<tObject>(*object);
         damaged->SetName((overlayName + "[D]").c_str());
         for (int i = 0; i < damaged->vertices.count; ++i)
@@ -151,7 +152,8 @@ xobj::Overlay BuildOverlay(const tObject& object, const tObjectSet& objects) {
         if (found.vertices.count == object.vertices.count && found.faces.count == object.faces.count) source = &found;
     }
     xobj::Overlay overlay;
-    for (int i = 0; i < source->vertices.count; ++i) overlay.positions.push_back(ToFile(source->vertices.items[i].position));
+    for (int i = 0; i < source->vertices.count; ++i)
+        overlay.positions.push_back(ToFile(source->vertices.items[i].position));
     for (int k = 0; k < source->faces.count; ++k) {
         const tFace& f = source->faces.items[k];
         overlay.uvs.push_back({f.u[0], f.v[0], f.u[1], f.v[1], f.u[2], f.v[2]});

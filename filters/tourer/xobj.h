@@ -19,7 +19,7 @@ struct Face {
     std::array<uint32_t, 3> normalIndex{};
     uint32_t flags = 0;
     std::array<uint32_t, 3> colour{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};  // ARGB
-    uint32_t texture = 0;  // 1-based into the names; 0: colour only
+    uint32_t texture = 0;                                                // 1-based into the names; 0: colour only
     std::array<float, 6> uv{};  // u, v of corners 0, 1, 2 as stored (v = 1 - the model's v)
 };
 

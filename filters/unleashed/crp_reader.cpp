@@ -189,8 +189,7 @@ private:
         // The articles of a file own their descriptors: more descriptors than
         // the file holds means lists laid over one another.
         descriptorsRead_ += entry.num;
-        if (descriptorsRead_ > bytes_.size() / kEntrySize)
-            return Refuse("the articles' descriptor lists overlap");
+        if (descriptorsRead_ > bytes_.size() / kEntrySize) return Refuse("the articles' descriptor lists overlap");
         Lists lists;
         int parts = 0;
         for (uint32_t i = 0; i < entry.num; ++i) {
@@ -214,8 +213,7 @@ private:
         if (d.IsShort("mn")) return ReadArray(d, lists.normals, 16, kNormals, "\n>  mn Descriptor (Normals). Type: ");
         if (d.IsShort("tv"))
             return ReadArray(d, lists.vertices, 16, kVertices, "\n>  tv Descriptor (Vertices). Type: ");
-        if (d.IsShort("vu"))
-            return ReadArray(d, lists.uvs, 8, kUvMapping, "\n>  vu Descriptor (UV Mapping). Type: ");
+        if (d.IsShort("vu")) return ReadArray(d, lists.uvs, 8, kUvMapping, "\n>  vu Descriptor (UV Mapping). Type: ");
         if (d.IsShort("rt")) return ReadMatrix(d, lists);
         if (d.IsShort("rp")) return ReadPolygonBlock(d, lists);
         if (dump_.Shows(kComments)) dump_.Labelled("\n>  Unknown descriptor at position: ", int64_t(d.position));
@@ -356,8 +354,7 @@ private:
         if (vertexBytes > kMaxIndexBytes || uvBytes > kMaxIndexBytes) return false;
         // Indexes are single bytes or 16-bit words.
         auto sizeKnown = [](uint16_t size) { return size == 1 || size == 2; };
-        if (block.indexCount > 0 && (!sizeKnown(block.vertexIndexSize) || !sizeKnown(block.uvIndexSize)))
-            return false;
+        if (block.indexCount > 0 && (!sizeKnown(block.vertexIndexSize) || !sizeKnown(block.uvIndexSize))) return false;
         if (shows) {
             dump_.Labelled("\n  DataSize of Vertex Indexes: ", block.vertexIndexSize);
             dump_.Labelled("\n  DataSize of UV Indexes: ", block.uvIndexSize);
@@ -395,8 +392,7 @@ private:
                 ReportMissing(uv, normals, vertices, searchEnded);
                 continue;
             }
-            if (n > kMaxParts)
-                return Refuse("an article has more than " + std::to_string(kMaxParts) + " parts");
+            if (n > kMaxParts) return Refuse("an article has more than " + std::to_string(kMaxParts) + " parts");
             if (!BuildMesh(n, *uv, *normals, *vertices, matrix, blocks)) return false;
         }
         return true;

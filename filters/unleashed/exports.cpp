@@ -13,13 +13,13 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/readfile.h"
 #include "platform/prompt.h"
 #include "unleashed/crp_dump.h"
 #include "unleashed/crp_parser.h"
 #include "unleashed/crp_reader.h"
 #include "unleashed/refpack.h"
 #include "unleashed/scene_adapter.h"
-#include "filtercommon/readfile.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "NFS5 mesh data (*.crp)|*.crp|", "crp")
 

@@ -49,9 +49,10 @@ bool ChooseObjects(QWidget* frame, tObjectSet& objects, tSystemRequest request) 
     for (;;) {
         if (request && request(SR_SELECT_OBJECTS, Word(&objects), Word(kSelectPrompt), 0, 0) == IDCANCEL) return false;
         if (AnySelected(objects)) return true;
-        const int answer = PromptFilterError(frame, "Can't find any selected object.",
-                                             "You haven't selected an object in a dialog box.\n\t Select an object now?",
-                                             MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer =
+            PromptFilterError(frame, "Can't find any selected object.",
+                              "You haven't selected an object in a dialog box.\n\t Select an object now?",
+                              MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer != IDYES || !request) return false;
     }
 }

@@ -56,7 +56,8 @@ Part ReadPart(ByteReader& in) {
 std::string CheckPart(const Part& p, size_t index, const Image& image) {
     const std::string name = "part " + std::to_string(index);
     if (p.group >= kGroupLimit) return name + " has a group number above 99";
-    if (p.firstVertex > p.vertexEnd || p.vertexEnd > image.vertices.size()) return name + " names vertices the file does not hold";
+    if (p.firstVertex > p.vertexEnd || p.vertexEnd > image.vertices.size())
+        return name + " names vertices the file does not hold";
     if (p.firstTriangle > p.triangleEnd || p.triangleEnd > image.triangles.size())
         return name + " names triangles the file does not hold";
     for (size_t t = p.firstTriangle; t < p.triangleEnd; ++t)
@@ -71,9 +72,7 @@ uint8_t FaceBitsOf(uint32_t renderFlags) {
     return uint8_t(((renderFlags & 0x20) ? 0 : 1) | ((renderFlags & 0x10) ? 4 : 0));
 }
 
-uint32_t RenderFlagsOf(uint8_t faceBits) {
-    return ((faceBits & 1) ? 0u : 0x20u) | ((faceBits & 4) ? 0x10u : 0u);
-}
+uint32_t RenderFlagsOf(uint8_t faceBits) { return ((faceBits & 1) ? 0u : 0x20u) | ((faceBits & 4) ? 0x10u : 0u); }
 
 ReadResult ReadModFile(std::span<const uint8_t> bytes) {
     ByteReader in(bytes);
@@ -96,8 +95,8 @@ ReadResult ReadModFile(std::span<const uint8_t> bytes) {
         partCount < 0 || partCount >= kMaxParts)
         return Refuse(kBadMesh, kBadMeshWhy);
     if (markerCount < 0) return Refuse(kBadMesh, "a negative marker count");
-    const uint64_t arrays = uint64_t(vertexCount) * kVertexSize + uint64_t(partCount) * kPartSize +
-                            uint64_t(triangleCount) * kTriangleSize;
+    const uint64_t arrays =
+        uint64_t(vertexCount) * kVertexSize + uint64_t(partCount) * kPartSize + uint64_t(triangleCount) * kTriangleSize;
     if (arrays > in.Remaining() || !FitsCount(uint64_t(markerCount), kMarkerSize, in.Remaining() - arrays))
         return Refuse(kBadMesh, "the file ends inside its vertex, part, triangle or marker records");
 

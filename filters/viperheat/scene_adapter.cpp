@@ -85,8 +85,8 @@ std::unique_ptr<tObject> MakeMarker(const Marker& m, const std::string& baseName
     auto object = std::make_unique<tObject>(name.c_str(), 6, 8);
     for (int i = 0; i < 6; ++i) {
         const tPOINT& d = kDirections[i];
-        object->vertices.items[i].MakeVertex({c.x + kMarkerSize * d.x, c.y + kMarkerSize * d.y, c.z + kMarkerSize * d.z},
-                                             d);
+        object->vertices.items[i].MakeVertex(
+            {c.x + kMarkerSize * d.x, c.y + kMarkerSize * d.y, c.z + kMarkerSize * d.z}, d);
     }
     for (int f = 0; f < 8; ++f) object->faces.items[f].MakeFace(kFaces[f][0], kFaces[f][1], kFaces[f][2]);
     SetMatrixXVector(object->matrix, {-m.axes[0][0], m.axes[0][1], m.axes[0][2]});
@@ -172,7 +172,8 @@ GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine,
             const tFace& face = object.faces.items[f];
             Triangle t;
             for (int c = 0; c < 3; ++c) {
-                const tNormalVertex* src = object.vertices.Valid(face.vertexIndex[c]) ? &object.vertices.items[face.vertexIndex[c]] : nullptr;
+                const tNormalVertex* src =
+                    object.vertices.Valid(face.vertexIndex[c]) ? &object.vertices.items[face.vertexIndex[c]] : nullptr;
                 const tPOINT p = src ? src->position : tPOINT{0, 0, 0};
                 const tPOINT n = src ? src->normal : tPOINT{0, 0, 0};
                 Vertex v{{-p.x, p.y, p.z}, {-n.x, n.y, n.z}, face.u[c], face.v[c]};

@@ -8,9 +8,9 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
-#include "zedezu/vehicle_import.h"
-#include "zedezu/vehicle_export.h"
 #include "zedezu/png_loader.h"
+#include "zedezu/vehicle_export.h"
+#include "zedezu/vehicle_import.h"
 #include "zedezu/vhx_bar.h"
 
 QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TEXTURES | SUP_TOOLS, 0,

@@ -24,11 +24,11 @@ struct PartMaterials {
 
 // How a mesh read from a file becomes an object.
 struct PlaceOptions {
-    const tPOINT* offset = nullptr;   // placement (also the object's matrix position)
-    const float* angles = nullptr;    // about X, -Y and Z, around the offset
+    const tPOINT* offset = nullptr;  // placement (also the object's matrix position)
+    const float* angles = nullptr;   // about X, -Y and Z, around the offset
     unsigned lod = 127;
-    const char* suffix = nullptr;     // "{shadow}" for shadow meshes
-    const char* part = nullptr;       // the part word in the name
+    const char* suffix = nullptr;  // "{shadow}" for shadow meshes
+    const char* part = nullptr;    // the part word in the name
 };
 
 // "(part)title suffix:lod" (no blanks): the name of an object read from FFF.

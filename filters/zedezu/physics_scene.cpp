@@ -85,8 +85,7 @@ PhysicsModel PhysicsModelOf(const tObject& object) {
     for (int i = 0; i < object.vertices.count; ++i) {
         const tNormalVertex& v = object.vertices.items[i];
         model.points.push_back(PhysicsPoint{-v.position.x / fff::kUnit, v.position.y / fff::kUnit,
-                                            -v.position.z / fff::kUnit, BitsFloat(v.GetMiscFlag(1)),
-                                            v.GetMiscFlag(0)});
+                                            -v.position.z / fff::kUnit, BitsFloat(v.GetMiscFlag(1)), v.GetMiscFlag(0)});
     }
     for (int f = 0; f < object.faces.count; ++f)
         for (int c = 0; c < 3; ++c) model.triangles.push_back(uint32_t(object.faces.items[f].vertexIndex[c]));
@@ -100,8 +99,7 @@ bool WriteVhdFile(const tObject& object, const std::string& vhdPath, QWidget* fr
         PromptFilterError(frame, kOpenError, error.c_str(), 0x40);
         return false;
     }
-    if (!WriteFileAtomically(AtfPathOf(vhdPath), texts.atf, error) ||
-        !WriteFileAtomically(vhdPath, texts.vhd, error)) {
+    if (!WriteFileAtomically(AtfPathOf(vhdPath), texts.atf, error) || !WriteFileAtomically(vhdPath, texts.vhd, error)) {
         PromptFilterError(frame, kOpenError, "ATF and/or VHD file already opened.", 0x40);
         return false;
     }

@@ -1,8 +1,8 @@
 // Small text rules of the Zedezu files.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 #include "filtercommon/text.h"
 

@@ -43,9 +43,7 @@ bool IsRoot(const ExportPart& part, const tObject& object) {
 }
 
 // One file name from a name the scene gives.
-std::string FileNameOf(const std::string& name) {
-    return SanitizePathComponent(name).value_or("unnamed");
-}
+std::string FileNameOf(const std::string& name) { return SanitizePathComponent(name).value_or("unnamed"); }
 
 std::string PlacementLine(const std::string& name, const tPOINT& pivot) {
     return name + " " + FormatFixed(-pivot.x / fff::kUnit, 3) + " " + FormatFixed(pivot.y / fff::kUnit, 3) + " " +
@@ -148,8 +146,10 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
         uint16_t shadow = 0;
         for (int s = kSlots - 1; s >= 0; --s) {
             ExportSlot& slot = p.levels[size_t(s)];
-            if (slot.shadow) shadow = slot.shadow;
-            else if (slot.available) slot.shadow = shadow;
+            if (slot.shadow)
+                shadow = slot.shadow;
+            else if (slot.available)
+                slot.shadow = shadow;
         }
     }
     if (physics && physicsPart->available) {

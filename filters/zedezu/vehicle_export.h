@@ -33,7 +33,7 @@ struct ExportSlot {
 };
 
 struct ExportPart {
-    std::string name;      // the part word the objects were grouped by
+    std::string name;  // the part word the objects were grouped by
     int kind = KIND_GEM;
     int available = 1;
     std::string fileName;  // at most 31 characters

@@ -191,9 +191,9 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     }
     v.materials.stock = StockMaterial(engine, vht.texture);
     const int cockpitStock = StockMaterial(engine, vht.ctexture);
-    v.materials.child = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "child.png", nullptr, "chrome.bmp", nullptr,
-                                              "[child]data\\vehicles\\child.png", 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 1, 0,
-                                              0, 1);
+    v.materials.child =
+        engine.CreateMaterial(1, 1, 1, 1, 1, 80, "child.png", nullptr, "chrome.bmp", nullptr,
+                              "[child]data\\vehicles\\child.png", 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 1, 0, 0, 1);
     v.materials.lights = engine.CreateMaterial(0, 0, 0, 1, 1, 80, "lights.png", nullptr, nullptr, nullptr,
                                                "[child]data\\lights.png", 3, 7, 1, 1, 1, 2, 2, 1, 0x80, 1, 0, 0, 1);
     LoadKeyMesh(v, vht.object, "body");

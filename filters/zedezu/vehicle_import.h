@@ -32,14 +32,14 @@ struct VehicleContext {
     std::string folder;  // of the .vht
     tObjectSet* objects = nullptr;
     CDirect3D* engine = nullptr;
-    int physics = -1;    // index of the physics object, -1 without
+    int physics = -1;  // index of the physics object, -1 without
     PartMaterials materials;
 };
 
 // Loads the meshes of one .gem list (a file name in the folder): the first
 // level of detail visible, the others and every shadow hidden.
-void LoadGemList(const VehicleContext& vehicle, const std::string& gemName, const tPOINT& offset,
-                 const float* angles, const char* part);
+void LoadGemList(const VehicleContext& vehicle, const std::string& gemName, const tPOINT& offset, const float* angles,
+                 const char* part);
 // Places and loads one part record.
 void LoadVehiclePart(const VehicleContext& vehicle, const VehiclePart& part);
 

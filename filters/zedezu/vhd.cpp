@@ -31,8 +31,7 @@ bool ReadPoints(std::string_view text, std::vector<PhysicsPoint>& out) {
     if (!n) return false;
     for (uint32_t i = 0; i < *n; ++i) {
         PhysicsPoint p;
-        std::optional<float> x = words.NextFloat(), y = words.NextFloat(), z = words.NextFloat(),
-                             w = words.NextFloat();
+        std::optional<float> x = words.NextFloat(), y = words.NextFloat(), z = words.NextFloat(), w = words.NextFloat();
         std::optional<uint32_t> k = words.NextUInt();
         if (!x || !y || !z || !w || !k) return false;
         p = PhysicsPoint{*x, *y, *z, *w, *k};

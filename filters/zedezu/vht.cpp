@@ -16,11 +16,16 @@ void ReadKeys(WordReader& words, VehicleText& v) {
         const std::string key = LowerCase(*word);
         if (key == "[menu]") return;
         std::string* value = nullptr;
-        if (key == "object") value = &v.object;
-        else if (key == "internal") value = &v.internal;
-        else if (key == "cockpit") value = &v.cockpit;
-        else if (key == "physics") value = &v.physics;
-        else if (key == "ctexture") value = &v.ctexture;
+        if (key == "object")
+            value = &v.object;
+        else if (key == "internal")
+            value = &v.internal;
+        else if (key == "cockpit")
+            value = &v.cockpit;
+        else if (key == "physics")
+            value = &v.physics;
+        else if (key == "ctexture")
+            value = &v.ctexture;
         else if (key == "texture") {
             std::optional<std::string_view> text = words.Next();
             if (text && !textureSeen) v.texture = Cut(*text, kValueLength);

@@ -15,7 +15,7 @@ constexpr size_t kKindLength = 15;
 struct VehiclePart {
     std::string name;
     std::string second;
-    std::string kind;    // with its number when an earlier kind contains it
+    std::string kind;  // with its number when an earlier kind contains it
     float x = 0, y = 0, z = 0;
     float angles[3] = {0, 0, 0};  // a2, a1, a3
     float f7 = 0, f8 = 0;

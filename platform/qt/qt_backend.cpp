@@ -21,43 +21,43 @@ QWidget* widgetOf(QObject* owner) { return qobject_cast<QWidget*>(owner); }
 
 QMessageBox::StandardButton qtButton(int id) {
     switch (id) {
-    case IDOK: return QMessageBox::Ok;
-    case IDCANCEL: return QMessageBox::Cancel;
-    case IDABORT: return QMessageBox::Abort;
-    case IDRETRY: return QMessageBox::Retry;
-    case IDIGNORE: return QMessageBox::Ignore;
-    case IDYES: return QMessageBox::Yes;
-    case IDNO: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
+        case IDOK: return QMessageBox::Ok;
+        case IDCANCEL: return QMessageBox::Cancel;
+        case IDABORT: return QMessageBox::Abort;
+        case IDRETRY: return QMessageBox::Retry;
+        case IDIGNORE: return QMessageBox::Ignore;
+        case IDYES: return QMessageBox::Yes;
+        case IDNO: return QMessageBox::No;
+        default: return QMessageBox::NoButton;
     }
 }
 
 QMessageBox::Icon qtIcon(unsigned style) {
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONASTERISK: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+        case MB_ICONHAND: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+        case MB_ICONASTERISK: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
     }
 }
 
 Qt::CursorShape qtShape(CursorShape shape) {
     switch (shape) {
-    case CursorShape::IBeam: return Qt::IBeamCursor;
-    case CursorShape::Wait: return Qt::WaitCursor;
-    case CursorShape::Cross: return Qt::CrossCursor;
-    case CursorShape::UpArrow: return Qt::UpArrowCursor;
-    case CursorShape::SizeNWSE: return Qt::SizeFDiagCursor;
-    case CursorShape::SizeNESW: return Qt::SizeBDiagCursor;
-    case CursorShape::SizeWE: return Qt::SizeHorCursor;
-    case CursorShape::SizeNS: return Qt::SizeVerCursor;
-    case CursorShape::SizeAll: return Qt::SizeAllCursor;
-    case CursorShape::No: return Qt::ForbiddenCursor;
-    case CursorShape::Hand: return Qt::PointingHandCursor;
-    case CursorShape::AppStarting: return Qt::BusyCursor;
-    case CursorShape::Help: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+        case CursorShape::IBeam: return Qt::IBeamCursor;
+        case CursorShape::Wait: return Qt::WaitCursor;
+        case CursorShape::Cross: return Qt::CrossCursor;
+        case CursorShape::UpArrow: return Qt::UpArrowCursor;
+        case CursorShape::SizeNWSE: return Qt::SizeFDiagCursor;
+        case CursorShape::SizeNESW: return Qt::SizeBDiagCursor;
+        case CursorShape::SizeWE: return Qt::SizeHorCursor;
+        case CursorShape::SizeNS: return Qt::SizeVerCursor;
+        case CursorShape::SizeAll: return Qt::SizeAllCursor;
+        case CursorShape::No: return Qt::ForbiddenCursor;
+        case CursorShape::Hand: return Qt::PointingHandCursor;
+        case CursorShape::AppStarting: return Qt::BusyCursor;
+        case CursorShape::Help: return Qt::WhatsThisCursor;
+        default: return Qt::ArrowCursor;
     }
 }
 
@@ -68,8 +68,7 @@ QString localPath(const std::string& path) { return QString::fromStdString(helpF
 QtBackend::QtBackend() = default;
 
 QtBackend::~QtBackend() {
-    while (waitDepth_ > 0)
-        setWaitCursor(false);
+    while (waitDepth_ > 0) setWaitCursor(false);
 }
 
 void QtBackend::setMainWindow(QWidget* window) { mainWindow_ = window; }
@@ -84,16 +83,14 @@ int QtBackend::messageBox(const MessageRequest& request) {
 FileDialogResult QtBackend::fileDialog(const FileDialogRequest& request) {
     QFileDialog dialog(widgetOf(request.owner));
     configureFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
+    if (dialog.exec() != QDialog::Accepted) return {};
     return fileDialogResult(dialog, request);
 }
 
 FolderDialogResult QtBackend::folderDialog(const FolderDialogRequest& request) {
     const QString chosen = QFileDialog::getExistingDirectory(
         widgetOf(request.owner), QString::fromStdString(request.title), QString::fromStdString(request.folder));
-    if (chosen.isEmpty())
-        return {};
+    if (chosen.isEmpty()) return {};
     return {true, QFileInfo(chosen).absoluteFilePath().toStdString()};
 }
 
@@ -129,11 +126,9 @@ bool QtBackend::keyDown(int virtualKey) {
 }
 
 QObject* QtBackend::mainWindow() {
-    if (mainWindow_)
-        return mainWindow_.data();
+    if (mainWindow_) return mainWindow_.data();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w))
-            return w;
+        if (qobject_cast<QMainWindow*>(w)) return w;
     return nullptr;
 }
 
@@ -153,12 +148,10 @@ void QtBackend::setWaitCursor(bool on) {
 
 QCursor QtBackend::cursor(QLCursor handle) {
     auto it = cursors_.find(handle);
-    if (it != cursors_.end())
-        return it.value();
+    if (it != cursors_.end()) return it.value();
     const CursorDescription* d = cursorDescription(handle);
     const QCursor made = d ? makeQCursor(*d) : QCursor(Qt::ArrowCursor);
-    if (d)
-        cursors_.insert(handle, made);
+    if (d) cursors_.insert(handle, made);
     return made;
 }
 
@@ -174,8 +167,7 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWid
     box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromStdString(request.text));
     box->setIcon(qtIcon(request.style));
-    for (int id : messageButtons(request.style))
-        box->addButton(qtButton(id));
+    for (int id : messageButtons(request.style)) box->addButton(qtButton(id));
     box->setDefaultButton(qtButton(messageDefaultResult(request.style)));
     box->setEscapeButton(box->button(qtButton(messageEscapeResult(request.style))));
     return box;
@@ -185,8 +177,7 @@ int messageBoxResult(const QMessageBox& box, unsigned style) {
     QAbstractButton* clicked = box.clickedButton();
     const QMessageBox::StandardButton which = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
     for (int id : messageButtons(style))
-        if (qtButton(id) == which)
-            return id;
+        if (qtButton(id) == which) return id;
     return messageEscapeResult(style);
 }
 
@@ -207,12 +198,9 @@ void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request) 
         const int index = request.filterIndex >= 0 && request.filterIndex < filters.size() ? request.filterIndex : 0;
         dialog.selectNameFilter(filters.at(index));
     }
-    if (!request.folder.empty())
-        dialog.setDirectory(localPath(request.folder));
-    if (!request.fileName.empty())
-        dialog.selectFile(localPath(request.fileName));
-    if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.folder.empty()) dialog.setDirectory(localPath(request.folder));
+    if (!request.fileName.empty()) dialog.selectFile(localPath(request.fileName));
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
 }
 
 FileDialogResult fileDialogResult(const QFileDialog& dialog, const FileDialogRequest& request) {
@@ -226,8 +214,7 @@ FileDialogResult fileDialogResult(const QFileDialog& dialog, const FileDialogReq
     const QString chosen = dialog.selectedNameFilter();
     result.filterIndex = request.filterIndex;
     for (size_t i = 0; i < filters.size(); ++i) {
-        if (chosen == qtNameFilter(filters[i]) ||
-            chosen == QString::fromStdString(filters[i].description).trimmed()) {
+        if (chosen == qtNameFilter(filters[i]) || chosen == QString::fromStdString(filters[i].description).trimmed()) {
             result.filterIndex = static_cast<int>(i);
             break;
         }
@@ -236,39 +223,34 @@ FileDialogResult fileDialogResult(const QFileDialog& dialog, const FileDialogReq
 }
 
 QCursor toQCursor(QLCursor handle) {
-    if (auto* qt = dynamic_cast<QtBackend*>(&backend()))
-        return qt->cursor(handle);
+    if (auto* qt = dynamic_cast<QtBackend*>(&backend())) return qt->cursor(handle);
     const CursorDescription* d = cursorDescription(handle);
     return d ? makeQCursor(*d) : QCursor(Qt::ArrowCursor);
 }
 
 QCursor makeQCursor(const CursorDescription& d) {
-    if (d.shape != CursorShape::Image)
-        return QCursor(qtShape(d.shape));
+    if (d.shape != CursorShape::Image) return QCursor(qtShape(d.shape));
     QImage image;
     if (!d.argb.empty()) {
         image = QImage(d.width, d.height, QImage::Format_ARGB32);
         for (int y = 0; y < d.height; ++y)
             for (int x = 0; x < d.width; ++x)
-                image.setPixel(x, y, d.argb[static_cast<size_t>(y) * static_cast<size_t>(d.width) +
-                                            static_cast<size_t>(x)]);
+                image.setPixel(x, y,
+                               d.argb[static_cast<size_t>(y) * static_cast<size_t>(d.width) + static_cast<size_t>(x)]);
     } else {
         image.loadFromData(d.encoded.data(), static_cast<int>(d.encoded.size()));
     }
-    if (image.isNull())
-        return QCursor(Qt::ArrowCursor);
+    if (image.isNull()) return QCursor(Qt::ArrowCursor);
     return QCursor(QPixmap::fromImage(image), d.hotX, d.hotY);
 }
 
 QLCursor imageCursor(const QImage& image, int hotX, int hotY) {
-    if (image.isNull())
-        return nullptr;
+    if (image.isNull()) return nullptr;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     std::vector<uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(argb.width()) * static_cast<size_t>(argb.height()));
     for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            pixels.push_back(argb.pixel(x, y));
+        for (int x = 0; x < argb.width(); ++x) pixels.push_back(argb.pixel(x, y));
     return pixelCursor(argb.width(), argb.height(), pixels.data(), hotX, hotY);
 }
 

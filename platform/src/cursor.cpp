@@ -12,8 +12,8 @@ constexpr int kStandardShapes = static_cast<int>(CursorShape::Image);
 constexpr qint64 kMaxImageFile = 1 << 22;
 
 bool same(const CursorDescription& a, const CursorDescription& b) {
-    return a.shape == b.shape && a.hotX == b.hotX && a.hotY == b.hotY && a.width == b.width &&
-           a.height == b.height && a.encoded == b.encoded && a.argb == b.argb;
+    return a.shape == b.shape && a.hotX == b.hotX && a.hotY == b.hotY && a.width == b.width && a.height == b.height &&
+           a.encoded == b.encoded && a.argb == b.argb;
 }
 
 // Every description handed out lives to the end of the run; equal ones share a
@@ -34,22 +34,18 @@ public:
     QLCursor intern(CursorDescription d) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const auto& known : images_)
-            if (same(*known, d))
-                return known.get();
+            if (same(*known, d)) return known.get();
         images_.push_back(std::make_unique<CursorDescription>(std::move(d)));
         return images_.back().get();
     }
 
     const CursorDescription* find(QLCursor cursor) {
-        if (!cursor)
-            return nullptr;
+        if (!cursor) return nullptr;
         for (const CursorDescription& s : standard_)
-            if (&s == cursor)
-                return &s;
+            if (&s == cursor) return &s;
         std::lock_guard<std::mutex> lock(mutex_);
         for (const auto& known : images_)
-            if (known.get() == cursor)
-                return known.get();
+            if (known.get() == cursor) return known.get();
         return nullptr;
     }
 
@@ -71,8 +67,7 @@ QLCursor standardCursor(CursorShape shape) { return registry().standard(shape); 
 QLCursor arrowCursor() { return registry().standard(CursorShape::Arrow); }
 
 QLCursor imageCursor(const std::vector<uint8_t>& encodedImage, int hotX, int hotY) {
-    if (encodedImage.empty())
-        return nullptr;
+    if (encodedImage.empty()) return nullptr;
     CursorDescription d;
     d.shape = CursorShape::Image;
     d.encoded = encodedImage;
@@ -82,8 +77,7 @@ QLCursor imageCursor(const std::vector<uint8_t>& encodedImage, int hotX, int hot
 }
 
 QLCursor pixelCursor(int width, int height, const uint32_t* argb, int hotX, int hotY) {
-    if (!argb || width <= 0 || height <= 0 || width > 1024 || height > 1024)
-        return nullptr;
+    if (!argb || width <= 0 || height <= 0 || width > 1024 || height > 1024) return nullptr;
     CursorDescription d;
     d.shape = CursorShape::Image;
     d.argb.assign(argb, argb + static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -96,8 +90,7 @@ QLCursor pixelCursor(int width, int height, const uint32_t* argb, int hotX, int 
 
 QLCursor imageFileCursor(const std::string& path, int hotX, int hotY) {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFile)
-        return nullptr;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFile) return nullptr;
     const QByteArray bytes = file.readAll();
     return imageCursor(std::vector<uint8_t>(bytes.begin(), bytes.end()), hotX, hotY);
 }

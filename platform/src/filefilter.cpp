@@ -4,8 +4,7 @@ namespace platform {
 namespace {
 
 QString caseless(const QString& pattern) {
-    if (pattern == QLatin1String("*.*"))
-        return QStringLiteral("*");
+    if (pattern == QLatin1String("*.*")) return QStringLiteral("*");
     QString out;
     for (QChar c : pattern) {
         if (c.isLetter() && c.toLower() != c.toUpper()) {
@@ -36,8 +35,7 @@ std::vector<FileFilter> parseFileFilter(const std::string& filter) {
         start = bar + 1;
     }
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty())
-            break;
+        if (parts[i].empty()) break;
         out.push_back({parts[i], parts[i + 1]});
     }
     return out;
@@ -48,19 +46,16 @@ QString qtNameFilter(const FileFilter& filter) {
     const QStringList given = QString::fromStdString(filter.pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& p : given) {
         const QString trimmed = p.trimmed();
-        if (!trimmed.isEmpty())
-            patterns << caseless(trimmed);
+        if (!trimmed.isEmpty()) patterns << caseless(trimmed);
     }
-    if (patterns.isEmpty())
-        patterns << QStringLiteral("*");
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
     return QString::fromStdString(filter.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
            QLatin1Char(')');
 }
 
 QStringList qtNameFilters(const std::vector<FileFilter>& filters) {
     QStringList out;
-    for (const FileFilter& f : filters)
-        out << qtNameFilter(f);
+    for (const FileFilter& f : filters) out << qtNameFilter(f);
     return out;
 }
 

@@ -22,8 +22,7 @@ void splitHelpPath(const std::string& fileAndTopic, std::string& file, std::stri
 std::string helpFileSystemPath(const std::string& path) {
     std::string out = path;
     for (char& c : out)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     return out;
 }
 
@@ -48,8 +47,7 @@ void showHelpPath(QObject* owner, const std::string& fileAndTopic) {
     showHelpTopic(owner, file, topic);
 }
 
-void showContextHelp(QObject* owner, const std::string& helpFile, const std::string& popupTopic, int helpId,
-                     POINT at) {
+void showContextHelp(QObject* owner, const std::string& helpFile, const std::string& popupTopic, int helpId, POINT at) {
     HelpRequest r;
     r.owner = owner;
     r.popup = true;
@@ -63,40 +61,30 @@ void showContextHelp(QObject* owner, const std::string& helpFile, const std::str
 
 std::string helpPopupText(const std::string& helpFile, const std::string& popupTopic, int helpId) {
     std::string topic = helpFileSystemPath(popupTopic);
-    if (topic.rfind("::", 0) == 0)
-        topic.erase(0, 2);
-    while (!topic.empty() && topic.front() == '/')
-        topic.erase(0, 1);
-    if (topic.empty() || topic.find("..") != std::string::npos)
-        return {};
+    if (topic.rfind("::", 0) == 0) topic.erase(0, 2);
+    while (!topic.empty() && topic.front() == '/') topic.erase(0, 1);
+    if (topic.empty() || topic.find("..") != std::string::npos) return {};
     const QFileInfo help(QString::fromStdString(helpFileSystemPath(helpFile)));
     QFile file(help.absolutePath() + QLatin1Char('/') + QString::fromStdString(topic));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     // Pop-up files are small; a huge one is not a pop-up file.
-    if (file.size() > (1 << 20))
-        return {};
+    if (file.size() > (1 << 20)) return {};
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     QStringList text;
     bool inTopic = false;
     for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.startsWith(QLatin1String(".topic"))) {
-            if (inTopic)
-                break;
+            if (inTopic) break;
             bool ok = false;
             const int id = line.mid(6).trimmed().toInt(&ok);
             inTopic = ok && id == helpId;
             continue;
         }
-        if (inTopic)
-            text << line;
+        if (inTopic) text << line;
     }
-    while (!text.isEmpty() && text.back().trimmed().isEmpty())
-        text.removeLast();
-    while (!text.isEmpty() && text.front().trimmed().isEmpty())
-        text.removeFirst();
+    while (!text.isEmpty() && text.back().trimmed().isEmpty()) text.removeLast();
+    while (!text.isEmpty() && text.front().trimmed().isEmpty()) text.removeFirst();
     return text.join(QLatin1Char('\n')).toStdString();
 }
 

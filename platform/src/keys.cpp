@@ -85,7 +85,7 @@ constexpr KeyPair kKeys[] = {
 };
 
 constexpr KeyPair kKeypad[] = {
-    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},     {Qt::Key_Minus, VK_SUBTRACT},
+    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
     {Qt::Key_Period, VK_DECIMAL},    {Qt::Key_Comma, VK_DECIMAL}, {Qt::Key_Slash, VK_DIVIDE},
 };
 
@@ -94,86 +94,71 @@ constexpr KeyPair kKeypad[] = {
 int virtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (keypad) {
-        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-            return VK_NUMPAD0 + (qtKey - Qt::Key_0);
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return VK_NUMPAD0 + (qtKey - Qt::Key_0);
         for (const KeyPair& k : kKeypad)
-            if (k.qt == qtKey)
-                return k.vk;
+            if (k.qt == qtKey) return k.vk;
     }
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
         return qtKey;  // the codes are the characters
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return VK_F1 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
     for (const KeyPair& k : kKeys)
-        if (k.qt == qtKey)
-            return k.vk;
+        if (k.qt == qtKey) return k.vk;
     return 0;
 }
 
 int qtKeyFromVirtualKey(int virtualKey, bool* keypad) {
-    if (keypad)
-        *keypad = false;
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
-        return virtualKey;
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F24)
-        return Qt::Key_F1 + (virtualKey - VK_F1);
+    if (keypad) *keypad = false;
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) return virtualKey;
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F24) return Qt::Key_F1 + (virtualKey - VK_F1);
     if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) {
-        if (keypad)
-            *keypad = true;
+        if (keypad) *keypad = true;
         return Qt::Key_0 + (virtualKey - VK_NUMPAD0);
     }
     for (const KeyPair& k : kKeypad) {
         if (k.vk == virtualKey) {
-            if (keypad)
-                *keypad = true;
+            if (keypad) *keypad = true;
             return k.qt;
         }
     }
     switch (virtualKey) {
-    case VK_LSHIFT:
-    case VK_RSHIFT: return Qt::Key_Shift;
-    case VK_LCONTROL:
-    case VK_RCONTROL: return Qt::Key_Control;
-    case VK_LMENU:
-    case VK_RMENU: return Qt::Key_Alt;
-    default: break;
+        case VK_LSHIFT:
+        case VK_RSHIFT: return Qt::Key_Shift;
+        case VK_LCONTROL:
+        case VK_RCONTROL: return Qt::Key_Control;
+        case VK_LMENU:
+        case VK_RMENU: return Qt::Key_Alt;
+        default: break;
     }
     for (const KeyPair& k : kKeys)
-        if (k.vk == virtualKey)
-            return k.qt;
+        if (k.vk == virtualKey) return k.qt;
     return 0;
 }
 
 int mouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     int flags = 0;
-    if (buttons.testFlag(Qt::LeftButton))
-        flags |= MK_LBUTTON;
-    if (buttons.testFlag(Qt::RightButton))
-        flags |= MK_RBUTTON;
-    if (buttons.testFlag(Qt::MiddleButton))
-        flags |= MK_MBUTTON;
-    if (modifiers.testFlag(Qt::ShiftModifier))
-        flags |= MK_SHIFT;
-    if (modifiers.testFlag(Qt::ControlModifier))
-        flags |= MK_CONTROL;
+    if (buttons.testFlag(Qt::LeftButton)) flags |= MK_LBUTTON;
+    if (buttons.testFlag(Qt::RightButton)) flags |= MK_RBUTTON;
+    if (buttons.testFlag(Qt::MiddleButton)) flags |= MK_MBUTTON;
+    if (modifiers.testFlag(Qt::ShiftModifier)) flags |= MK_SHIFT;
+    if (modifiers.testFlag(Qt::ControlModifier)) flags |= MK_CONTROL;
     return flags;
 }
 
 bool keyDownFromState(int virtualKey, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     switch (virtualKey) {
-    case VK_SHIFT:
-    case VK_LSHIFT:
-    case VK_RSHIFT: return modifiers.testFlag(Qt::ShiftModifier);
-    case VK_CONTROL:
-    case VK_LCONTROL:
-    case VK_RCONTROL: return modifiers.testFlag(Qt::ControlModifier);
-    case VK_MENU:
-    case VK_LMENU:
-    case VK_RMENU: return modifiers.testFlag(Qt::AltModifier);
-    case VK_LBUTTON: return buttons.testFlag(Qt::LeftButton);
-    case VK_RBUTTON: return buttons.testFlag(Qt::RightButton);
-    case VK_MBUTTON: return buttons.testFlag(Qt::MiddleButton);
-    default: return false;
+        case VK_SHIFT:
+        case VK_LSHIFT:
+        case VK_RSHIFT: return modifiers.testFlag(Qt::ShiftModifier);
+        case VK_CONTROL:
+        case VK_LCONTROL:
+        case VK_RCONTROL: return modifiers.testFlag(Qt::ControlModifier);
+        case VK_MENU:
+        case VK_LMENU:
+        case VK_RMENU: return modifiers.testFlag(Qt::AltModifier);
+        case VK_LBUTTON: return buttons.testFlag(Qt::LeftButton);
+        case VK_RBUTTON: return buttons.testFlag(Qt::RightButton);
+        case VK_MBUTTON: return buttons.testFlag(Qt::MiddleButton);
+        default: return false;
     }
 }
 

@@ -9,8 +9,7 @@ namespace platform {
 namespace {
 
 void setError(std::string* error, const std::string& text) {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
 std::string dlText(const char* fallback) {
@@ -34,14 +33,12 @@ QLModule loadModule(const std::string& absolutePath, std::string* error) {
     }
     dlerror();
     QLModule handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        setError(error, dlText("cannot load the module"));
+    if (!handle) setError(error, dlText("cannot load the module"));
     return handle;
 }
 
 void* moduleExport(QLModule module, const char* name) {
-    if (!module || !name)
-        return nullptr;
+    if (!module || !name) return nullptr;
     return dlsym(module, name);
 }
 
@@ -62,17 +59,14 @@ QLModule programModule() { return dlopen(nullptr, RTLD_NOW); }
 
 std::string modulePath(QLModule module) {
     link_map* map = nullptr;
-    if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
-        return {};
+    if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
     return map->l_name;
 }
 
 bool isModuleLoaded(const std::string& absolutePath) {
-    if (absolutePath.empty() || absolutePath.front() != '/')
-        return false;
+    if (absolutePath.empty() || absolutePath.front() != '/') return false;
     void* handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return false;
+    if (!handle) return false;
     dlclose(handle);
     return true;
 }

@@ -186,14 +186,12 @@ std::string checkModuleFile(const std::string& path) {
     if (!problem.empty()) return problem;
     // At most 65534 entries of 56 bytes: the table's size is bounded.
     std::vector<uint8_t> table(layout.tableSize);
-    if (!ReadAt(fd.get(), layout.tableOffset, table.data(), table.size()))
-        return "cannot read the program headers";
+    if (!ReadAt(fd.get(), layout.tableOffset, table.data(), table.size())) return "cannot read the program headers";
     problem = checkModuleSegments(table, fileSize);
     if (!problem.empty()) return problem;
     // The section headers come last in a linked object: a file cut short by
     // a byte loses them, though its segments are whole.
-    if (layout.sectionsEnd > fileSize)
-        return "truncated: the section headers end past the file's " + Bytes(fileSize);
+    if (layout.sectionsEnd > fileSize) return "truncated: the section headers end past the file's " + Bytes(fileSize);
     return {};
 }
 

@@ -19,8 +19,7 @@ QString escapeName(const QString& name) {
 }
 
 std::string unescapeName(const QString& name) {
-    if (name == QLatin1String("%"))
-        return {};
+    if (name == QLatin1String("%")) return {};
     QString out = name;
     out.replace(QLatin1String("%2F"), QLatin1String("/"));
     out.replace(QLatin1String("%25"), QLatin1String("%"));
@@ -32,8 +31,7 @@ QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 // "Settings\\Modes\\" -> "Settings/Modes".
 QString groupOf(const char* section) {
     QStringList parts;
-    for (const QString& part : utf8(section).split(QLatin1Char('\\'), Qt::SkipEmptyParts))
-        parts << escapeName(part);
+    for (const QString& part : utf8(section).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) parts << escapeName(part);
     return parts.join(QLatin1Char('/'));
 }
 
@@ -49,20 +47,14 @@ bool toInt(const QVariant& v, int& out) {
     bool ok = false;
     qlonglong n = 0;
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        n = v.toLongLong(&ok);
-        break;
-    case QMetaType::QString:
-        n = v.toString().trimmed().toLongLong(&ok, 10);
-        break;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: n = v.toLongLong(&ok); break;
+        case QMetaType::QString: n = v.toString().trimmed().toLongLong(&ok, 10); break;
+        default: return false;
     }
-    if (!ok || n < INT32_MIN || n > static_cast<qlonglong>(UINT32_MAX))
-        return false;
+    if (!ok || n < INT32_MIN || n > static_cast<qlonglong>(UINT32_MAX)) return false;
     out = static_cast<int>(static_cast<uint32_t>(n));
     return true;
 }
@@ -85,40 +77,34 @@ std::string Profile::path() const { return settings_->fileName().toStdString(); 
 
 int Profile::GetProfileInt(const char* section, const char* entry, int defaultValue) const {
     int value = defaultValue;
-    if (!entry || !toInt(settings_->value(keyOf(section, entry)), value))
-        return defaultValue;
+    if (!entry || !toInt(settings_->value(keyOf(section, entry)), value)) return defaultValue;
     return value;
 }
 
 std::string Profile::GetProfileString(const char* section, const char* entry, const char* defaultValue) const {
     const QVariant v = entry ? settings_->value(keyOf(section, entry)) : QVariant();
     switch (v.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return v.toString().toStdString();
-    default:
-        return defaultValue ? std::string(defaultValue) : std::string();
+        case QMetaType::QString:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: return v.toString().toStdString();
+        default: return defaultValue ? std::string(defaultValue) : std::string();
     }
 }
 
 bool Profile::GetProfileBinary(const char* section, const char* entry, std::vector<BYTE>& data) const {
     data.clear();
-    if (!entry)
-        return false;
+    if (!entry) return false;
     const QVariant v = settings_->value(keyOf(section, entry));
-    if (v.typeId() != QMetaType::QByteArray)
-        return false;
+    if (v.typeId() != QMetaType::QByteArray) return false;
     const QByteArray bytes = v.toByteArray();
     data.assign(bytes.begin(), bytes.end());
     return true;
 }
 
 bool Profile::WriteProfileInt(const char* section, const char* entry, int value) {
-    if (!entry)
-        return false;
+    if (!entry) return false;
     settings_->setValue(keyOf(section, entry), value);
     return true;
 }
@@ -137,8 +123,7 @@ bool Profile::WriteProfileString(const char* section, const char* entry, const c
 }
 
 bool Profile::WriteProfileBinary(const char* section, const char* entry, const void* data, size_t size) {
-    if (!entry || (!data && size != 0) || size > static_cast<size_t>(INT32_MAX))
-        return false;
+    if (!entry || (!data && size != 0) || size > static_cast<size_t>(INT32_MAX)) return false;
     const QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
     settings_->setValue(keyOf(section, entry), bytes);
     return true;
@@ -146,8 +131,7 @@ bool Profile::WriteProfileBinary(const char* section, const char* entry, const v
 
 bool Profile::HasSection(const char* section) const {
     const QString group = groupOf(section);
-    if (group.isEmpty())
-        return !settings_->allKeys().isEmpty();
+    if (group.isEmpty()) return !settings_->allKeys().isEmpty();
     settings_->beginGroup(group);
     const bool has = !settings_->allKeys().isEmpty();
     settings_->endGroup();
@@ -167,8 +151,7 @@ void Profile::DeleteSection(const char* section) {
 }
 
 void Profile::DeleteEntry(const char* section, const char* entry) {
-    if (entry)
-        settings_->remove(keyOf(section, entry));
+    if (entry) settings_->remove(keyOf(section, entry));
 }
 
 void Profile::Clear() { settings_->clear(); }
@@ -178,8 +161,7 @@ std::vector<std::string> Profile::Entries(const char* section) const {
     const QStringList keys = settings_->childKeys();
     settings_->endGroup();
     std::vector<std::string> out;
-    for (const QString& k : keys)
-        out.push_back(unescapeName(k));
+    for (const QString& k : keys) out.push_back(unescapeName(k));
     return out;
 }
 
@@ -188,8 +170,7 @@ std::vector<std::string> Profile::Sections(const char* section) const {
     const QStringList groups = settings_->childGroups();
     settings_->endGroup();
     std::vector<std::string> out;
-    for (const QString& g : groups)
-        out.push_back(unescapeName(g));
+    for (const QString& g : groups) out.push_back(unescapeName(g));
     return out;
 }
 

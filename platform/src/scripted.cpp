@@ -47,8 +47,8 @@ int ScriptedBackend::messageBox(const MessageRequest& request) {
         messageAnswers_.pop_front();
         const std::vector<int> buttons = messageButtons(request.style);
         if (std::find(buttons.begin(), buttons.end(), result) == buttons.end())
-            problems_.push_back("answer " + std::to_string(result) + " is no button of the box \"" +
-                                request.text + "\" (style " + std::to_string(request.style) + ")");
+            problems_.push_back("answer " + std::to_string(result) + " is no button of the box \"" + request.text +
+                                "\" (style " + std::to_string(request.style) + ")");
     }
     messages_.push_back({request.text, request.caption, request.style, result, request.owner});
     return result;
@@ -56,8 +56,7 @@ int ScriptedBackend::messageBox(const MessageRequest& request) {
 
 FileDialogResult ScriptedBackend::fileDialog(const FileDialogRequest& request) {
     fileDialogs_.push_back(request);
-    if (fileAnswers_.empty())
-        return {};
+    if (fileAnswers_.empty()) return {};
     FileDialogResult result = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
     return result;
@@ -65,8 +64,7 @@ FileDialogResult ScriptedBackend::fileDialog(const FileDialogRequest& request) {
 
 FolderDialogResult ScriptedBackend::folderDialog(const FolderDialogRequest& request) {
     folderDialogs_.push_back(request);
-    if (folderAnswers_.empty())
-        return {};
+    if (folderAnswers_.empty()) return {};
     FolderDialogResult result = std::move(folderAnswers_.front());
     folderAnswers_.pop_front();
     return result;
@@ -79,12 +77,10 @@ bool ScriptedBackend::openWithDesktop(const std::string& path) {
 
 int ScriptedBackend::runDialog(const DialogRequest& request) {
     dialogs_.push_back(request.name);
-    if (dialogAnswers_.empty())
-        return IDCANCEL;
+    if (dialogAnswers_.empty()) return IDCANCEL;
     DialogAnswer& next = dialogAnswers_.front();
     if (!next.name.empty() && next.name != request.name) {
-        problems_.push_back("dialog \"" + request.name + "\" ran while the answer for \"" + next.name +
-                            "\" was next");
+        problems_.push_back("dialog \"" + request.name + "\" ran while the answer for \"" + next.name + "\" was next");
         return IDCANCEL;
     }
     DialogAnswer answer = std::move(next);

@@ -17,9 +17,7 @@ QL_EXPORT DWORD InternalTexturesPost(tProcParams* p) { return ambience::RestoreT
 QL_EXPORT DWORD CleanUpRenderEffectsPre(tProcParams* p) { return ambience::CleanUp(p); }
 
 // ---- rendering ----
-QL_EXPORT qlmVisualRenderDescriptor* GetRenderingDescriptor(tProcParams* p) {
-    return ambience::RenderingDescriptor(p);
-}
+QL_EXPORT qlmVisualRenderDescriptor* GetRenderingDescriptor(tProcParams* p) { return ambience::RenderingDescriptor(p); }
 QL_EXPORT qlmRenderPresetDescriptor* GetRenderingPresets(tProcParams* p) { return ambience::RenderingPreset(p); }
 
 // ---- chunks, start and close ----

@@ -6,8 +6,7 @@
 namespace toolcommon {
 
 void ShowNoResourcesBox(QWidget* frame) {
-    platform::messageBox(frame, kNoResourcesText, kNoResourcesCaption,
-                         MB_OK | MB_ICONEXCLAMATION);
+    platform::messageBox(frame, kNoResourcesText, kNoResourcesCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace toolcommon

@@ -19,7 +19,7 @@ struct tToolEvent {
     int level = 0;
     int editMode = 0;
     bool selectedMode = false;
-    int keys = 0;      // MK_ flags of the event
+    int keys = 0;  // MK_ flags of the event
     bool Ctrl() const;
     bool Shift() const;
 };

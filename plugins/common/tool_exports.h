@@ -29,19 +29,18 @@
 #include "sdk/plugin.h"
 
 // ---- the rows and indices ----
-#define QL_TOOL_ROW(ns, prefix, name, folder, comment, help, cursors, ...)                                             \
+#define QL_TOOL_ROW(ns, prefix, name, folder, comment, help, cursors, ...) \
     {#prefix, name, folder, comment, help, cursors},
 #define QL_TOOL_INDEX(ns, prefix, ...) prefix,
 
 // ---- the exports of one row ----
-#define QL_TOOL_EXPORTS(ns, prefix, name, folder, comment, help, cursors, ...)                                         \
-    QLT_EACH(ns, prefix, __VA_ARGS__)
+#define QL_TOOL_EXPORTS(ns, prefix, name, folder, comment, help, cursors, ...) QLT_EACH(ns, prefix, __VA_ARGS__)
 
 // GetProcsAmount, GetProcName, GetMenuFolder and GetProcComment from the table.
-#define QL_TOOL_TABLE_EXPORTS(ns)                                                                                      \
-    QL_EXPORT DWORD GetProcsAmount(DWORD) { return toolcommon::OfferProcs(ns::kProcTable); }                           \
-    QL_EXPORT const char* GetMenuFolder(DWORD i) { return toolcommon::ProcFolder(ns::kProcTable, i); }                 \
-    QL_EXPORT const char* GetProcName(DWORD i) { return toolcommon::ProcName(ns::kProcTable, i); }                     \
+#define QL_TOOL_TABLE_EXPORTS(ns)                                                                      \
+    QL_EXPORT DWORD GetProcsAmount(DWORD) { return toolcommon::OfferProcs(ns::kProcTable); }           \
+    QL_EXPORT const char* GetMenuFolder(DWORD i) { return toolcommon::ProcFolder(ns::kProcTable, i); } \
+    QL_EXPORT const char* GetProcName(DWORD i) { return toolcommon::ProcName(ns::kProcTable, i); }     \
     QL_EXPORT const char* GetProcComment(DWORD i) { return toolcommon::ProcComment(ns::kProcTable, i); }
 
 // ---- machinery ----
@@ -100,11 +99,13 @@
 
 #define QLT_NOTHING(ns, p, suffix, fn)
 
-#define QLT_HANDLER(ns, p, suffix, fn)                                                                                 \
+#define QLT_HANDLER(ns, p, suffix, fn) \
     QL_EXPORT DWORD p##suffix(tProcParams* params) { return ns::fn(params); }
-#define QLT_ROW_CURSORS(ns, p, suffix, fn)                                                                             \
-    QL_EXPORT DWORD p##suffix(qlmProcsSet* set) { return toolcommon::FillProcCursors(ns::kProcTable, ns::proc::p, set); }
-#define QLT_CUSTOM_CURSORS(ns, p, suffix, fn)                                                                          \
+#define QLT_ROW_CURSORS(ns, p, suffix, fn)                                    \
+    QL_EXPORT DWORD p##suffix(qlmProcsSet* set) {                             \
+        return toolcommon::FillProcCursors(ns::kProcTable, ns::proc::p, set); \
+    }
+#define QLT_CUSTOM_CURSORS(ns, p, suffix, fn) \
     QL_EXPORT DWORD p##suffix(qlmProcsSet* set) { return ns::fn(set); }
-#define QLT_ROW_HELP(ns, p, suffix, fn)                                                                                \
+#define QLT_ROW_HELP(ns, p, suffix, fn) \
     QL_EXPORT DWORD p##suffix(tProcParams*) { return toolcommon::ShowProcHelp(ns::kProcTable, ns::proc::p); }

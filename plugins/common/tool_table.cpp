@@ -40,8 +40,7 @@ DWORD FillProcCursors(const tToolTable& table, int i, qlmProcsSet* set) {
     if (!set || !row || !ToolModuleRecorded()) return 0;
     const tProcCursors& c = row->cursors;
     switch (c.kind) {
-        case tCursorKind::kNone:
-            break;
+        case tCursorKind::kNone: break;
         case tCursorKind::kLeft: {
             const tModifierCursors k = LoadModifierCursors(c.plain, c.shift, c.ctrl);
             set->cursorIdle = set->cursorLeft = k.plain;
@@ -57,9 +56,7 @@ DWORD FillProcCursors(const tToolTable& table, int i, qlmProcsSet* set) {
             set->cursorIdleCtrl = set->cursorRightCtrl = k.ctrl;
             break;
         }
-        case tCursorKind::kTool:
-            SetToolCursors(set, c.plain);
-            break;
+        case tCursorKind::kTool: SetToolCursors(set, c.plain); break;
     }
     return 0;
 }

@@ -18,16 +18,16 @@ struct tProcHelp {
 // How CustomCursors fills the handler set.
 enum class tCursorKind {
     kNone,
-    kLeft,       // idle and left-button cursors: resources for no key, Shift, Ctrl
-    kRight,      // idle and right-button cursors: resources for no key, Shift, Ctrl
-    kTool,       // idle and right-button cursors: one resource (SetToolCursors)
+    kLeft,   // idle and left-button cursors: resources for no key, Shift, Ctrl
+    kRight,  // idle and right-button cursors: resources for no key, Shift, Ctrl
+    kTool,   // idle and right-button cursors: one resource (SetToolCursors)
 };
 
 struct tProcCursors {
     tCursorKind kind = tCursorKind::kNone;
     int plain = 0;
-    int shift = 0;  // 0: the plain one serves
-    int ctrl = 0;   // 0: the plain one serves
+    int shift = 0;     // 0: the plain one serves
+    int ctrl = 0;      // 0: the plain one serves
     int idleCtrl = 0;  // kLeft: the idle Ctrl slot alone gets this resource (0: as `ctrl`)
 };
 constexpr tProcCursors LeftCursors(int plain, int shift = 0, int ctrl = 0) {

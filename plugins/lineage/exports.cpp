@@ -16,9 +16,9 @@ constexpr const char* kMenuFolder = "&Tools\\Hierarchy";
 
 const char* ProcName(DWORD i) {
     switch (i) {
-    case 0: return "Browser...";
-    case 1: return "Affect Editing";
-    default: return nullptr;
+        case 0: return "Browser...";
+        case 1: return "Affect Editing";
+        default: return nullptr;
     }
 }
 

@@ -6,8 +6,8 @@
 #include "core/document/builtin_content.h"
 #include "core/document/menu_checks.h"
 #include "doc_fixture.h"
-#include "support/fake_host.h"
 #include "fennick/direct3d.h"
+#include "support/fake_host.h"
 
 using docfx::DocumentTest;
 
@@ -23,7 +23,8 @@ protected:
     std::string WriteMergeFile() {
         CDirect3D other;
         CreateDefaultMaterial(other);
-        other.CreateMaterial(0.9f, 0.9f, 0.9f, 1, 1, 80, "", "", "", "", "chrome", 0, 4, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0, 0);
+        other.CreateMaterial(0.9f, 0.9f, 0.9f, 1, 1, 80, "", "", "", "", "chrome", 0, 4, 1, 1, 1, 2, 1, 0, 0, 0, 0, 0,
+                             0);
         tObjectSet objects;
         tObject bumper("bumper", 3, 1);
         bumper.faces.items[0].MakeFace(0, 1, 2);

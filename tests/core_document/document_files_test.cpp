@@ -1,11 +1,11 @@
 // New, Open, Save with its backup, failed saves and opens, autosave.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <QDir>
-#include <QFile>
 #include "core/document/builtin_content.h"
 #include "core/document/document_exports.h"
 #include "core/document/scene_backup.h"
@@ -136,12 +136,9 @@ TEST_F(DocumentTest, FileWithoutExtensionGetsItsBackupInItsOwnFolder) {
 
 TEST(SceneBackupName, StaysBesideTheFile) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/scenes/car.qlm", "/scenes/car.bak"},
-        {"C:\\scenes\\car.qlm", "C:\\scenes\\car.bak"},
-        {"/my.dir/scene", "/my.dir/scene.bak"},
-        {"scene", "scene.bak"},
-        {"/x/.hidden", "/x/.hidden.bak"},
-        {"/x/car.v2.qlm", "/x/car.v2.bak"},
+        {"/scenes/car.qlm", "/scenes/car.bak"}, {"C:\\scenes\\car.qlm", "C:\\scenes\\car.bak"},
+        {"/my.dir/scene", "/my.dir/scene.bak"}, {"scene", "scene.bak"},
+        {"/x/.hidden", "/x/.hidden.bak"},       {"/x/car.v2.qlm", "/x/car.v2.bak"},
     };
     for (const auto& [path, backup] : cases) EXPECT_EQ(SceneBackupName(path), backup) << path;
 }
@@ -235,7 +232,8 @@ TEST_F(DocumentTest, CutFileOpensWithTheObjectsReadWholeAndIsLeftAsItWas) {
     ASSERT_EQ(Objects().count, 1);
     EXPECT_STREQ(Objects().objects[0].name, "first");
     ASSERT_EQ(prompts.messages().size(), 2u);
-    EXPECT_EQ(prompts.texts()[0], "The File is corrupted or written with errors.\nThe program will try to read it anyway");
+    EXPECT_EQ(prompts.texts()[0],
+              "The File is corrupted or written with errors.\nThe program will try to read it anyway");
     EXPECT_EQ(prompts.texts()[1], "Corrupted File. Reading aborted!");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ReadBytes(path), bytes);

@@ -35,15 +35,22 @@ TEST(FilterList, ExtensionsMatchWholeEntriesIgnoringCase) {
         const char* extension;
         bool match;
     } cases[] = {
-        {"abc", "abc", true},         {"abc", "ab", false},  {"abc;*.abd;*.abe", "abe", true},
-        {"abc;*.abd;*.abe", "bd", false}, {"abc", "ABC", true}, {"abc", "", false},
-        {"", "", false},              {"abc;*.", "abc", true},
+        {"abc", "abc", true},
+        {"abc", "ab", false},
+        {"abc;*.abd;*.abe", "abe", true},
+        {"abc;*.abd;*.abe", "bd", false},
+        {"abc", "ABC", true},
+        {"abc", "", false},
+        {"", "", false},
+        {"abc;*.", "abc", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(ListHasExtension(c.list, c.extension), c.match) << c.list << " " << c.extension;
+    for (const auto& c : cases)
+        EXPECT_EQ(ListHasExtension(c.list, c.extension), c.match) << c.list << " " << c.extension;
 }
 
 TEST(FilterList, FilesGoToTheOneFilterHoldingEveryExtension) {
-    const std::vector<tFilterEntry> filters = {{0, "A|*.abc|", "abc"}, {1, "B|*.ab|", "ab;*.abx"}, {2, "C|*.ab|", "ab"}};
+    const std::vector<tFilterEntry> filters = {
+        {0, "A|*.abc|", "abc"}, {1, "B|*.ab|", "ab;*.abx"}, {2, "C|*.ab|", "ab"}};
     EXPECT_EQ(FiltersForFiles(filters, {"/m/model.abc"}), std::vector<int>({0}));
     EXPECT_EQ(FiltersForFiles(filters, {"/m/model.ab"}), std::vector<int>({1, 2}));
     EXPECT_EQ(FiltersForFiles(filters, {"/m/x.ab", "/m/y.abx"}), std::vector<int>({1}));

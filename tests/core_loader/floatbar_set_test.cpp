@@ -35,7 +35,8 @@ protected:
     void SetUp() override { ASSERT_NE(log, nullptr); }
 
     int AddPanel(FakeFloatBar& bar, int notOwned = 0) {
-        return set.AddFloatBar(bar.Handle(), "Snap Panel", "Snapping options", kDefaultFloatBarFolder, module, notOwned);
+        return set.AddFloatBar(bar.Handle(), "Snap Panel", "Snapping options", kDefaultFloatBarFolder, module,
+                               notOwned);
     }
     std::vector<int> CallTags() const { return {log->callTag, log->callTag + log->calls}; }
 
@@ -67,7 +68,8 @@ TEST_F(FloatBarSetTest, RegistrationBindsEntriesByTheValidatedNameAndListsTheBar
     EXPECT_EQ(r.deactivate, FixtureExport<tProcedure>(module, "SnapPanelDeactivate"));
     EXPECT_EQ(r.onUnloadFloatBar, FixtureExport<tProcedure>(module, "SnapPanelOnUnloadFloatBar"));
     for (int h = 0; h < FLOATBAR_HOOK_COUNT; ++h)
-        EXPECT_EQ(r.hooks[h], FixtureExport<tProcedure>(module, (std::string("SnapPanel") + kFloatBarHookOrder[h].suffix).c_str()))
+        EXPECT_EQ(r.hooks[h],
+                  FixtureExport<tProcedure>(module, (std::string("SnapPanel") + kFloatBarHookOrder[h].suffix).c_str()))
             << kFloatBarHookOrder[h].suffix;
 
     FakeMenu* floatBars = menuRoot.Sub("&View")->Sub("Float Bars");
@@ -99,8 +101,7 @@ TEST_F(FloatBarSetTest, HooksRunForTheirBitsInTheFixedOrderWithTheBarsModule) {
     *log = tToolFixtureLog{};
     EXPECT_EQ(set.CallHooks(HM_SCENE_REBUILD | HM_SCENE_CHANGED | HM_MODE_CHANGED | HM_DEVICE_CHANGED),
               0x100u | 0x200u | 0x400u | 0x800u);
-    EXPECT_EQ(CallTags(),
-              (std::vector<int>{HM_SCENE_CHANGED, HM_SCENE_REBUILD, HM_MODE_CHANGED, HM_DEVICE_CHANGED}));
+    EXPECT_EQ(CallTags(), (std::vector<int>{HM_SCENE_CHANGED, HM_SCENE_REBUILD, HM_MODE_CHANGED, HM_DEVICE_CHANGED}));
 
     // Bits without a hook (the wire render among them) call nothing.
     *log = tToolFixtureLog{};
@@ -151,12 +152,12 @@ TEST_F(FloatBarSetTest, BarsBeyondTwoHundredGetNoCommandOfTheToolbars) {
 TEST_F(FloatBarSetTest, RemoveAllUnloadsEveryBarAndDeletesOnlyOwnedWindows) {
     FakeFloatBar& frameBar = second;
     frameBar.text = "Main ToolBox";
-    AddPanel(panel);                   // hidden
+    AddPanel(panel);  // hidden
     AddPanel(frameBar, /*notOwned=*/1);
     set.ShowBar(1, true);
     set.RemoveAll();
     EXPECT_EQ(set.Count(), 0);
-    EXPECT_EQ(log->deactivate, 2);     // shown or not
+    EXPECT_EQ(log->deactivate, 2);  // shown or not
     EXPECT_EQ(log->unloadFloatBar, 2);
     EXPECT_TRUE(panel.destroyed);
     EXPECT_FALSE(frameBar.destroyed);

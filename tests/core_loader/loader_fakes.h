@@ -69,7 +69,8 @@ public:
     tMenuHandle SubMenu(tMenuHandle m, int p) override { return M(m).items[static_cast<size_t>(p)].sub.get(); }
     tMenuHandle InsertSubMenu(tMenuHandle m, int p, const std::string& title) override {
         auto& items = M(m).items;
-        auto it = items.insert(items.begin() + p, FakeMenu::MakeItem(MENU_ID_SUBMENU, title, std::make_unique<FakeMenu>()));
+        auto it =
+            items.insert(items.begin() + p, FakeMenu::MakeItem(MENU_ID_SUBMENU, title, std::make_unique<FakeMenu>()));
         return it->sub.get();
     }
     void AppendItem(tMenuHandle m, int id, const std::string& text, bool checkable) override {

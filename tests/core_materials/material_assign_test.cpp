@@ -106,7 +106,8 @@ TEST_F(MaterialAssignTest, ForeignBlocksAreRefusedWithTheBox) {
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(MaterialAssignUndo(&foreign, &params), 0u);
     EXPECT_EQ(MaterialAssignUndoRelease(&foreign), 0u);
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"Invalud Block in Undo stack!", "Invalud Block in Undo stack!"}));
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"Invalud Block in Undo stack!", "Invalud Block in Undo stack!"}));
     EXPECT_EQ(Materials(set), (std::vector<int>{0, 1}));
 }
 

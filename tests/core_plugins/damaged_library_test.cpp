@@ -113,15 +113,15 @@ TEST_F(DamagedLibraryTest, LoaderAndExportReasonsReachTheLog) {
     EXPECT_EQ(manager.Count(), 0);
     const std::string log = ReadText(folder_.file("Quillon.log"));
     const std::string f = folder_.path();
-    EXPECT_NE(log.find("\n Plug: " + f + "Filters/nomask.qlf - Valid Version , Imp/Exp  - Wrong Version! "
+    EXPECT_NE(log.find("\n Plug: " + f +
+                       "Filters/nomask.qlf - Valid Version , Imp/Exp  - Wrong Version! "
                        "(no \"GetFilterMask\" export)"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("\n Plug: " + f + "Plugins/a_nosupports.qlp - Wrong Version! (no \"Supports\" export)"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("\n Plug: " + f + "Plugins/b_old.qlp - Wrong Version! (made for version 0x"),
-              std::string::npos)
+    EXPECT_NE(log.find("\n Plug: " + f + "Plugins/b_old.qlp - Wrong Version! (made for version 0x"), std::string::npos)
         << log;
     EXPECT_NE(log.find("\n Plug: " + f + "Plugins/c_needy.qlp - Wrong Version! (cannot load: libqlabsent.so"),
               std::string::npos)

@@ -67,7 +67,7 @@ protected:
 
 TEST(PluginFileName, MatchesQlAndOneCharacterInAnyCase) {
     const std::pair<const char*, bool> cases[] = {
-        {"a.qlp", true}, {"B.QLF", true}, {"c.qlx", true}, {"d.Ql1", true}, {".qlp", false},
+        {"a.qlp", true}, {"B.QLF", true},   {"c.qlx", true},  {"d.Ql1", true},  {".qlp", false},
         {"e.ql", false}, {"f.qlpp", false}, {"g.qxp", false}, {"h.txt", false}, {"qlp", false},
     };
     for (const auto& [name, match] : cases) EXPECT_EQ(IsPluginFileName(name), match) << name;
@@ -84,8 +84,8 @@ TEST_F(DiscoveryTest, FoldersInOrderFilesCaseInsensitivelySubfoldersSkipped) {
 
     DiscoverPlugins(manager_, folder_.path(), &progress_, &params_);
 
-    const std::vector<std::string> expected = {"DedErovu/A.qlp", "DedErovu/a2.QLX", "DedErovu/b.qlp",
-                                               "Filters/z.qlf", "Plugins/m.qlp"};
+    const std::vector<std::string> expected = {"DedErovu/A.qlp", "DedErovu/a2.QLX", "DedErovu/b.qlp", "Filters/z.qlf",
+                                               "Plugins/m.qlp"};
     EXPECT_EQ(RecordNames(), expected);
     EXPECT_EQ(manager_.counts.accepted, 5);
     EXPECT_EQ(manager_.counts.rejected, 0);  // the sub-folder is not probed
@@ -149,7 +149,8 @@ TEST_F(DiscoveryTest, RejectionsAreReportedOnlyInPluginDebugModes) {
     DiscoverPlugins(second, folder_.path(), &progress, &params_);
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text, folder_.path() + "Plugins/old.qlp - Wrong Version!");
-    EXPECT_EQ(progress.labels.back(), std::make_pair(PROGRESS_LABEL_LOADED, std::string("Successfully loaded plugins:  0    1")));
+    EXPECT_EQ(progress.labels.back(),
+              std::make_pair(PROGRESS_LABEL_LOADED, std::string("Successfully loaded plugins:  0    1")));
     EXPECT_EQ(ReadFile(folder_.file("Quillon.log")),
               "\n Plug: " + folder_.path() + "Plugins/old.qlp - Wrong Version! (made for version 0x106D107B, this is " +
                   VersionHex() + ")\n Found Valid plugins: 0");
@@ -165,10 +166,10 @@ TEST_F(DiscoveryTest, PluginLogLinesNameEachKind) {
     DiscoverPlugins(manager_, folder_.path(), nullptr, &params_);
     const std::string f = folder_.path();
     EXPECT_EQ(ReadFile(f + "Quillon.log"),
-              "\n Plug: " + f + "Filters/f.qlf - Valid Version , Imp/Exp " +
-              "\n Plug: " + f + "Filters/t.qlf - Valid Version , Textures " +
-              "\n Plug: " + f + "Plugins/c.qlp - Valid Version , OpenSave , Failed. Open/Save is no longer supported." +
-              "\n Found Valid plugins: 3");
+              "\n Plug: " + f + "Filters/f.qlf - Valid Version , Imp/Exp " + "\n Plug: " + f +
+                  "Filters/t.qlf - Valid Version , Textures " + "\n Plug: " + f +
+                  "Plugins/c.qlp - Valid Version , OpenSave , Failed. Open/Save is no longer supported." +
+                  "\n Found Valid plugins: 3");
 }
 
 }  // namespace

@@ -102,8 +102,7 @@ TEST_F(LoadingTest, DescriptorsJoinTheListsNewestFirst) {
     std::vector<std::string> builders;
     for (const auto& d : manager_.GetBuilderList()) builders.push_back(d->name);
     const std::vector<std::string> expected = {"Fixture wire builder", "Fixture builder B", "Fixture builder A",
-                                               "Quillon's internal wire builder",
-                                               "Quillon's internal solid builder"};
+                                               "Quillon's internal wire builder", "Quillon's internal solid builder"};
     EXPECT_EQ(builders, expected);
     EXPECT_STREQ(manager_.FindBuilder(8)->name, "Fixture builder B");
     EXPECT_STREQ(manager_.FindBuilder(1)->name, "Quillon's internal wire builder");
@@ -149,8 +148,7 @@ TEST(RequestMap, KeepsOrderAcrossGrowthAndAnswersWithTheLatestHandler) {
     for (DWORD i = 0; i < 150; ++i) map.Add(0x9000 + (i * 67) % 150, a);
     map.Add(0x9005, b);
     ASSERT_EQ(map.Count(), 151u);
-    for (size_t i = 1; i < map.Entries().size(); ++i)
-        EXPECT_LE(map.Entries()[i - 1].code, map.Entries()[i].code);
+    for (size_t i = 1; i < map.Entries().size(); ++i) EXPECT_LE(map.Entries()[i - 1].code, map.Entries()[i].code);
     for (DWORD c = 0x9000; c < 0x9000 + 150; ++c) ASSERT_NE(map.Find(c), nullptr) << c;
     EXPECT_EQ(map.Find(0x9005)(0, 0, 0, 0, 0), 2u);
     EXPECT_EQ(map.Find(0x8FFF), nullptr);

@@ -72,13 +72,13 @@ TEST_F(ProbeTest, KindBitsRequireTheirExports) {
         {"filter_full.qlf", 1, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS},
         {"filter_no_mask.qlf", 0, 0},
         {"filter_no_extension.qlf", 0, 0},
-        {"filter_no_import.qlf", 1, SUP_EXPORT},        // import bit cleared, export stays
-        {"import_without_entry.qlf", 0, 0},             // the only bit cleared: nothing remains
+        {"filter_no_import.qlf", 1, SUP_EXPORT},  // import bit cleared, export stays
+        {"import_without_entry.qlf", 0, 0},       // the only bit cleared: nothing remains
         {"texture_full.qlf", 1, SUP_TEXTURES | SUP_TOOLS},
         {"texture_no_extensions.qlf", 0, 0},
         {"texture_no_loader.qlf", 0, 0},
         {"chunks_full.qlp", 1, SUP_TOOLS | SUP_CHUNKS},
-        {"chunks_read_only.qlp", 1, SUP_TOOLS},          // chunk bit cleared
+        {"chunks_read_only.qlp", 1, SUP_TOOLS},  // chunk bit cleared
         {"requests.qlp", 1, SUP_TOOLS | SUP_SYSREQUESTS},
         {"descriptors.qlp", 1, SUP_TOOLS | SUP_BUILDERS | SUP_RENDERS},
     };

@@ -106,8 +106,8 @@ TEST_F(DispatchTest, EachEventRunsPreHooksToolPostAndStopSkipsOnlyTheLeftAndMove
             else
                 hooks.results[c.mask] = PR_STOP;
             Send(c.event, c.flags);
-            const Strings expected = c.stopSkipsTool ? Strings{"pre", hookText, "post"}
-                                                     : Strings{"pre", hookText, "tool", "post"};
+            const Strings expected =
+                c.stopSkipsTool ? Strings{"pre", hookText, "post"} : Strings{"pre", hookText, "tool", "post"};
             EXPECT_EQ(Through("post"), expected) << (from == 0 ? "stop from Pre" : "stop from hooks");
         }
         hooks.results.clear();
@@ -123,8 +123,8 @@ TEST_F(DispatchTest, BothButtonsHeldRunBothDragPathsAndKeepTheRightResult) {
     trace::Returns()["r tool"] = PR_OVERLAY;
 
     const DWORD r = Send(Ev::Move, MK_LBUTTON | MK_RBUTTON);
-    EXPECT_EQ(Through("r post"), (Strings{"l pre", "hooks 0x4", "l tool", "l post", "r pre", "hooks 0x8",
-                                          "r tool", "r post"}));
+    EXPECT_EQ(Through("r post"),
+              (Strings{"l pre", "hooks 0x4", "l tool", "l post", "r pre", "hooks 0x8", "r tool", "r post"}));
     EXPECT_EQ(r, PR_OVERLAY);
     EXPECT_EQ(hooks.Count(HM_MISC_CHANGED), 0) << "the left path's result is dropped";
 }
@@ -310,9 +310,9 @@ TEST_F(DispatchTest, ExtendedModeArrowsChangeTheRadiiOnly) {
         int key, inner, outer, limit, innerAfter, outerAfter;
     };
     const Case cases[] = {
-        {VK_LEFT, 0, 10, 300, 0, 10},  {VK_LEFT, 5, 10, 300, 4, 10},   {VK_RIGHT, 5, 7, 300, 5, 7},
-        {VK_RIGHT, 5, 8, 300, 6, 8},   {VK_DOWN, 5, 7, 300, 5, 7},     {VK_DOWN, 5, 8, 300, 5, 7},
-        {VK_UP, 5, 298, 300, 5, 298},  {VK_UP, 5, 297, 300, 5, 298},
+        {VK_LEFT, 0, 10, 300, 0, 10}, {VK_LEFT, 5, 10, 300, 4, 10}, {VK_RIGHT, 5, 7, 300, 5, 7},
+        {VK_RIGHT, 5, 8, 300, 6, 8},  {VK_DOWN, 5, 7, 300, 5, 7},   {VK_DOWN, 5, 8, 300, 5, 7},
+        {VK_UP, 5, 298, 300, 5, 298}, {VK_UP, 5, 297, 300, 5, 298},
     };
     for (const Case& c : cases) {
         CurrentState.innerRadius = c.inner;

@@ -56,8 +56,8 @@ protected:
 
 TEST_F(HarnessTest, ThePressPointIsConvertedAsTheViewConvertsItInEveryViewType) {
     CurrentState.toolSet.onLButtonDown = Capture;
-    const qlmViewDescriptor views[] = {qltest::FrontView(), qltest::TopView(), qltest::LeftView(),
-                                       qltest::UserView(), qltest::UVView()};
+    const qlmViewDescriptor views[] = {qltest::FrontView(), qltest::TopView(), qltest::LeftView(), qltest::UserView(),
+                                       qltest::UVView()};
     for (const qlmViewDescriptor& v : views) {
         SCOPED_TRACE(v.caption);
         gSeen.clear();

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/scene/render_states.h"
@@ -110,8 +110,7 @@ TEST_F(RenderTest, Render3DDrawsFivePrePassesThenFivePostPassesWithoutTheMapperO
     engine.deviceFlags = 0x600 | 0x8;
     scene.Render3D(&engine, &view);
     EXPECT_EQ(trace::Log(), (Strings{"8 pre", "hooks 0x1000", "solid B", "solid A", "ambient 0xffffff", "cull 3",
-                                     "stages 3", "solid post A", "solid post B", "8 post", "hooks 0x2000",
-                                     "9 pre"}));
+                                     "stages 3", "solid post A", "solid post B", "8 post", "hooks 0x2000", "9 pre"}));
     EXPECT_EQ(engine.deviceFlags, (0x600u | 0x39u)) << "the view's flags under the view mask";
     EXPECT_FALSE(scene.IsBusy());
 }
@@ -183,10 +182,9 @@ TEST_F(RenderTest, ShadedViewsLightByViewTypeAndDrawBothPasses) {
     view.flags = VF_SHADED | VF_ZBUFFER | VF_SEE_THROUGH;
     engine.renderState.colour1 = 0x80FFFFFF;
     scene.RenderWire(&view);
-    EXPECT_EQ(trace::Log(),
-              (Strings{"10 pre", "hooks 0x4000", "depth 1", "lights", "ambient 0x404040", "cull 3", "depth func 2",
-                       "wire B colour0", "wire A colour0", "cull 1", "ambient 0xffffff", "depth func 4",
-                       "wire post A", "wire post B", "ambient 0xffffff"}));
+    EXPECT_EQ(trace::Log(), (Strings{"10 pre", "hooks 0x4000", "depth 1", "lights", "ambient 0x404040", "cull 3",
+                                     "depth func 2", "wire B colour0", "wire A colour0", "cull 1", "ambient 0xffffff",
+                                     "depth func 4", "wire post A", "wire post B", "ambient 0xffffff"}));
     EXPECT_EQ(states.LightDir(), (tPOINT{0, 1, 0}));
     EXPECT_EQ(engine.renderState.colour1, 0x80FFFFFFu);
     EXPECT_FLOAT_EQ(states.View().m[3][2], 0.0f) << "the depth shift is removed for the post passes";

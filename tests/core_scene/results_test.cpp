@@ -53,7 +53,9 @@ TEST_F(ResultsTest, EachResultBitHasItsFollowUps) {
         {PR_VIEW_ONLY, {}, tRedraw::None, tRedraw::ThisView},
         {PR_REDRAW_3D, {}, tRedraw::None, tRedraw::Views3D},
         {PR_DEVICE_CHANGED, {"hooks 0x8000000", "20 post"}, tRedraw::None, tRedraw::None},
-        {PR_LEVEL_CHANGED, {"frame: level buttons", "hooks 0x1000000", "17 post"}, tRedraw::AllViews,
+        {PR_LEVEL_CHANGED,
+         {"frame: level buttons", "hooks 0x1000000", "17 post"},
+         tRedraw::AllViews,
          tRedraw::AllViews},
         {PR_EDITMODE_CHANGED, {"frame: edit-mode buttons", "hooks 0x2000000", "18 post"}, tRedraw::None, tRedraw::None},
         {PR_SELECTION_CHANGED, {"hooks 0x8000", "13 post"}, tRedraw::AllViews, tRedraw::AllViews},
@@ -65,7 +67,8 @@ TEST_F(ResultsTest, EachResultBitHasItsFollowUps) {
         {PR_END_TOOL | PR_DEVICE_CHANGED | PR_MISC_CHANGED | PR_LEVEL_CHANGED,
          {"hooks 0x8000000", "20 post", "frame: level buttons", "hooks 0x1000000", "17 post", "hooks 0x40000",
           "16 post", "frame: end tool"},
-         tRedraw::AllViews, tRedraw::AllViews},
+         tRedraw::AllViews,
+         tRedraw::AllViews},
     };
     for (const ResultRow& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << "word 0x" << row.word);
@@ -118,9 +121,13 @@ TEST_F(ResultsTest, UpdateSceneRebuildsOnlyWhenAskedAndRunsTheListsInOrder) {
     };
     const Row rows[] = {
         {"nothing to do", 0, 0, {"hooks 0x100", "12 pre", "11 pre", "12 post"}},
-        {"rebuild asked", PR_REBUILD, 0,
+        {"rebuild asked",
+         PR_REBUILD,
+         0,
          {"hooks 0x100", "12 pre", "hooks 0x200", "11 pre", "create blocks", "create wire", "12 post", "11 post"}},
-        {"an object requires a rebuild", 0, RQ_REBUILD,
+        {"an object requires a rebuild",
+         0,
+         RQ_REBUILD,
          {"hooks 0x100", "12 pre", "hooks 0x200", "11 pre", "create blocks", "create wire", "12 post"}},
         {"refresh", PR_REFRESH_BLOCKS, 0, {"hooks 0x100", "12 pre", "11 pre", "create wire", "12 post"}},
     };
@@ -214,8 +221,10 @@ TEST_F(ResultsTest, CommitAppliesTheWordAndUpdatesAndRedrawsOnlyWhenItAsks) {
         {"nothing", 0, {}, false},
         {"a follow-up without update", PR_MISC_CHANGED, {"hooks 0x40000", "16 post"}, false},
         {"redraw", PR_REDRAW, {"hooks 0x100", "12 pre", "11 pre", "12 post"}, true},
-        {"selection", PR_SELECTION_CHANGED,
-         {"hooks 0x8000", "13 post", "hooks 0x100", "12 pre", "11 pre", "12 post"}, true},
+        {"selection",
+         PR_SELECTION_CHANGED,
+         {"hooks 0x8000", "13 post", "hooks 0x100", "12 pre", "11 pre", "12 post"},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -118,7 +118,7 @@ TEST_F(SelectionTest, HoverMarksVerticesEdgesAndFacesOfTheMarkedObject) {
     Hover(LV_FACES, 185, 185);
     EXPECT_TRUE(a.faces.items[0].Marked());
     EXPECT_FALSE(a.faces.items[1].Marked());
-    a.faces.items[0].Reorient();  // now it faces away
+    a.faces.items[0].Reorient();    // now it faces away
     view.flags &= ~VF_SEE_THROUGH;  // (views start see-through)
     Hover(LV_FACES, 185, 185);
     EXPECT_FALSE(a.faces.items[0].Marked());

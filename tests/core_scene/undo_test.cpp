@@ -51,10 +51,11 @@ struct BackupCase {
 TEST_F(UndoTest, EachBackupTypeUndoesToTheSavedBytesAndRedoes) {
     auto obj = [](CScene& s, int i) -> tObject& { return s.Objects()->objects[i]; };
     const BackupCase cases[] = {
-        {BT_NORMALS, "Flipping normals", 0,
-         [&](UndoTest&, CScene& s) { obj(s, 0).vertices.items[0].normal.z = -1; }},
+        {BT_NORMALS, "Flipping normals", 0, [&](UndoTest&, CScene& s) { obj(s, 0).vertices.items[0].normal.z = -1; }},
         {BT_ROTATE, "Rotate", 0,
-         [&](UndoTest&, CScene& s) { RotateAround(obj(s, 1).vertices.items[2].position, {0, 0, 1}, 0.5f, nullptr); }},
+         [&](UndoTest&, CScene& s) {
+             RotateAround(obj(s, 1).vertices.items[2].position, {0, 0, 1}, 0.5f, nullptr);
+         }},
         {BT_UV, "Assigning UV", 1, [&](UndoTest&, CScene& s) { obj(s, 0).faces.items[1].v[2] = 0.25f; }},
         {BT_UV_REMAP, "UV Remapper", 1, [&](UndoTest&, CScene& s) { obj(s, 1).faces.items[0].u[0] = -3; }},
         {BT_FLAGS, "Select All", 0,
@@ -62,29 +63,35 @@ TEST_F(UndoTest, EachBackupTypeUndoesToTheSavedBytesAndRedoes) {
              s.Objects()->SelectAll();
              obj(s, 0).faces.SelectAll();
          }},
-        {BT_ATTRIBUTES, "Change attributes", 0, [&](UndoTest&, CScene& s) {
+        {BT_ATTRIBUTES, "Change attributes", 0,
+         [&](UndoTest&, CScene& s) {
              obj(s, 0).faces.items[0].materialIndex = 4;
              obj(s, 0).faces.items[1].renderFlags = 32;
              obj(s, 1).miscFlags[2] = 9;
          }},
         {BT_ALIGN, "Axis align", 0, [&](UndoTest&, CScene& s) { obj(s, 0).vertices.items[1].position.y = 0; }},
-        {BT_FACE_ORDER, "Faces Reorder", 0, [&](UndoTest&, CScene& s) {
-             std::swap(obj(s, 0).faces.items[0], obj(s, 0).faces.items[1]);
-         }},
+        {BT_FACE_ORDER, "Faces Reorder", 0,
+         [&](UndoTest&, CScene& s) { std::swap(obj(s, 0).faces.items[0], obj(s, 0).faces.items[1]); }},
         {BT_MESH, "Break", 1, [&](UndoTest&, CScene& s) { obj(s, 0).DeleteVertex(0); }},
-        {BT_TRANSFORM, "Move", 0, [&](UndoTest&, CScene& s) {
+        {BT_TRANSFORM, "Move", 0,
+         [&](UndoTest&, CScene& s) {
              const tPOINT d = {0.5f, 0, -1};
              obj(s, 1).MoveOffset(&d, 0, 0);
              obj(s, 1).vertices.items[0].position.x += 1;
          }},
-        {BT_LOCAL_AXIS, "Axis Move", 0, [&](UndoTest&, CScene& s) { SetMatrixPosition(obj(s, 0).matrix, {1, 2, 3}); }},
+        {BT_LOCAL_AXIS, "Axis Move", 0,
+         [&](UndoTest&, CScene& s) {
+             SetMatrixPosition(obj(s, 0).matrix, {1, 2, 3});
+         }},
         {BT_OBJECTS, "Delete", 0, [&](UndoTest&, CScene& s) { s.Objects()->DeleteObject(0); }},
-        {BT_CREATE, "Create Cube", 0, [&](UndoTest&, CScene& s) {
+        {BT_CREATE, "Create Cube", 0,
+         [&](UndoTest&, CScene& s) {
              tObject c = MakeSquare("cube", 5, 5);
              s.Objects()->AddObject(&c);
              s.Splines()->CreateNewSpline()->AddVertex({9, 9, 9});
          }},
-        {BT_SPLINES, "Insert point", 0, [&](UndoTest&, CScene& s) {
+        {BT_SPLINES, "Insert point", 0,
+         [&](UndoTest&, CScene& s) {
              tVertReference* sp = s.Splines()->GetSpline(0);
              sp->InsertAfter(sp->GetFirst(), {0.5f, 0.5f, 0}, 1);
              sp->GetLast()->position.z = 4;
@@ -115,8 +122,8 @@ TEST_F(UndoTest, EachBackupTypeUndoesToTheSavedBytesAndRedoes) {
 TEST_F(UndoTest, MaterialBlocksRestoreTheMaterialList) {
     CDirect3D engine;
     scene.SetEngine(&engine);
-    engine.CreateMaterial(1, 0, 0, 1, 0, 10, "wood.bmp", nullptr, nullptr, nullptr, "Wood", 0, 4, 1, 1, 1, 2,
-                          1, 0, 0, 8, 0, 0, 0);
+    engine.CreateMaterial(1, 0, 0, 1, 0, 10, "wood.bmp", nullptr, nullptr, nullptr, "Wood", 0, 4, 1, 1, 1, 2, 1, 0, 0,
+                          8, 0, 0, 0);
     const qltest::SceneSnapshot before = SnapshotScene(scene);
     BackupMaterials(P());
     engine.materials.Get(0)->material.diffuse.g = 1;
@@ -230,9 +237,7 @@ TEST_F(UndoTest, AnOwnBlockCarriesItsTagAndCallbacks) {
 
     // Abandoned: released at once through its own callback.
     gReleases = 0;
-    {
-        CUndoRecording rec(P(), "Create face", FaceUndo, FaceRelease, FaceRedo, FaceRedo(P()));
-    }
+    { CUndoRecording rec(P(), "Create face", FaceUndo, FaceRelease, FaceRedo, FaceRedo(P())); }
     EXPECT_EQ(gReleases, 1);
     EXPECT_EQ(Stack().UndoCount(), 0);
 }

@@ -70,8 +70,8 @@ inline std::vector<uint8_t> PlainFile(const Bytes& payload) {
 // The colour and texture-and-blend blocks of a record, as the tables list them.
 inline Bytes ColourBlock(const tMaterialRecord& r) {
     Bytes b;
-    for (const D3DCOLORVALUE* c : {&r.material.diffuse, &r.material.ambient, &r.material.specular,
-                                   &r.material.emissive})
+    for (const D3DCOLORVALUE* c :
+         {&r.material.diffuse, &r.material.ambient, &r.material.specular, &r.material.emissive})
         b.f32(c->r).f32(c->g).f32(c->b).f32(c->a);
     return b.f32(r.material.power);
 }
@@ -116,10 +116,10 @@ inline tObject Strip(const char* name, int vertices, int faces) {
 }
 
 // A plain material: the arguments a new document's default material gets.
-inline int AddMaterial(CDirect3D& e, const char* name, float r = 1.0f, const char* primary = "",
-                       const char* bump = "", const char* reflection = "", const char* fourth = "") {
-    return e.CreateMaterial(r, 1.0f, 1.0f, 1.0f, 0.5f, 50.0f, primary, bump, reflection, fourth, name, 0x40,
-                            4, 1, 7, 1, 5, 6, 0, 0x80, 8, 0, 0, 1);
+inline int AddMaterial(CDirect3D& e, const char* name, float r = 1.0f, const char* primary = "", const char* bump = "",
+                       const char* reflection = "", const char* fourth = "") {
+    return e.CreateMaterial(r, 1.0f, 1.0f, 1.0f, 0.5f, 50.0f, primary, bump, reflection, fourth, name, 0x40, 4, 1, 7, 1,
+                            5, 6, 0, 0x80, 8, 0, 0, 1);
 }
 
 // A chunk of a stream: its id and payload.
@@ -212,11 +212,11 @@ struct FakePlugins : tChunkPlugins {
         bool loadable = true;
         // Data the procedures work with.
         DWORD chunkId = 0;
-        std::vector<uint8_t> bytes;          // what WriteChunks writes / ReadChunk received
-        size_t readBytes = 0;                 // how many payload bytes ReadChunk reads (0: all)
-        long reportDelta = 0;                 // added to the count ReadChunk reports
-        std::vector<DWORD> offeredIds;        // chunk ids ReadChunk was offered
-        std::vector<tProcParams> seen;        // parameter blocks received
+        std::vector<uint8_t> bytes;     // what WriteChunks writes / ReadChunk received
+        size_t readBytes = 0;           // how many payload bytes ReadChunk reads (0: all)
+        long reportDelta = 0;           // added to the count ReadChunk reports
+        std::vector<DWORD> offeredIds;  // chunk ids ReadChunk was offered
+        std::vector<tProcParams> seen;  // parameter blocks received
     };
     std::vector<Plugin> plugins;
 

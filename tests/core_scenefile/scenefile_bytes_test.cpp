@@ -185,8 +185,8 @@ TEST_F(SceneBytes, PlainFilesHoldExactlyTheLaidOutBytes) {
         void (*build)(Scene&);
         Bytes (*payload)();
     };
-    for (const Case& c : {Case{"textured", BuildTextured, TexturedPayload},
-                          Case{"varied", BuildVaried, VariedPayload}}) {
+    for (const Case& c :
+         {Case{"textured", BuildTextured, TexturedPayload}, Case{"varied", BuildVaried, VariedPayload}}) {
         Scene s;
         c.build(s);
         std::vector<uint8_t> file;

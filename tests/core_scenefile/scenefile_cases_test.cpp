@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include "dravel/plugin.h"
 #include "core/scenefile/compression.h"
 #include "core/scenefile/visual_catalog.h"
+#include "dravel/plugin.h"
 #include "scene_fixtures.h"
 
 using namespace fx;
@@ -402,8 +402,9 @@ TEST_F(SceneCases, BlockCompressionIsOneStreamThatUncompressReads) {
         size_t size;
         size_t block;
     };
-    const Case cases[] = {{20000, 65536},   {65536, 65536},    {300000, 65536},
-                          {300001, 40000},  {3000000, qlm::kCompressBlockSize}, {500000, 0}};
+    const Case cases[] = {
+        {20000, 65536}, {65536, 65536}, {300000, 65536}, {300001, 40000}, {3000000, qlm::kCompressBlockSize},
+        {500000, 0}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> plain = payload(c.size);
         std::vector<uint8_t> packed;
@@ -423,7 +424,8 @@ TEST_F(SceneCases, BlockCompressionIsOneStreamThatUncompressReads) {
     }
     // The chosen block gives every worker about four blocks, within the
     // window and the largest block.
-    const Case chosen[] = {{1000, qlm::kMinCompressBlockSize}, {size_t(4) << 20, size_t(128) << 10},
+    const Case chosen[] = {{1000, qlm::kMinCompressBlockSize},
+                           {size_t(4) << 20, size_t(128) << 10},
                            {size_t(64) << 20, qlm::kCompressBlockSize}};
     for (const Case& c : chosen) EXPECT_EQ(qlm::CompressBlockSize(c.size, 8), c.block) << c.size;
     EXPECT_EQ(qlm::CompressBlockSize(size_t(4) << 20, 0), qlm::kCompressBlockSize);

@@ -135,7 +135,8 @@ TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
          PlainFile(Descs(1).chunk(0x110, Bytes{}.name(0x102, "f").chunk(0x131, Bytes{}.u32(1000000).zeros(80)))),
          kCorrupted.c_str()},
         {"compressed stream that does not inflate",
-         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 40, 0, 0, 0, 0x78, 0xDA, 1, 2, 3, 4}, kCorrupted.c_str()},
+         {'Q', 'L', 'M', 'M', 0x01, 0x37, 0, 0, 40, 0, 0, 0, 0x78, 0xDA, 1, 2, 3, 4},
+         kCorrupted.c_str()},
         {"compressed length below the stored bytes", PackedFile(Descs(0), 1),
          "Invalid file format: file size mismatch!"},
         {"compressed length no stream can reach",
@@ -155,9 +156,10 @@ TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
     ExpectOpened(longFile, {kWithErrors}, true, noObjects, "length beyond the file");
     ExpectOpened(PlainFile(Descs(0).add(Bytes{}.u32(0x1030).u32(10).u8(1))), {kCorrupted}, true, noObjects,
                  "truncated chunk");
-    ExpectOpened(PlainFile(Descs(0).add(Bytes{}.u32(0x150).u32(0xFFFFFFF0).raw("x"))), {kCorrupted}, true,
-                 [](Scene& s) { EXPECT_EQ(s.engine.materials.textures.GetPathCount(), 0); },  // nothing of it taken
-                 "oversized chunk");
+    ExpectOpened(
+        PlainFile(Descs(0).add(Bytes{}.u32(0x150).u32(0xFFFFFFF0).raw("x"))), {kCorrupted}, true,
+        [](Scene& s) { EXPECT_EQ(s.engine.materials.textures.GetPathCount(), 0); },  // nothing of it taken
+        "oversized chunk");
     ExpectOpened(PlainFile(Descs(0).u8(1).u8(2)), {}, true, noObjects, "trailing bytes");
     ExpectOpened(PlainFile(Bytes{}.chunk(0x110, TriangleObject(0, 1, 2)).add(Descs(1))),
                  {"Error: OBJECT chunk prior MESHES_DESC. Reading aborted"}, false, untouched,
@@ -166,31 +168,34 @@ TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
                  {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"}, false, untouched,
                  "material chunk before its descriptor");
     // Read after a whole first object, the stop keeps it.
-    ExpectOpened(PlainFile(Bytes{}
-                               .chunk(0x101, Bytes{}.u32(2).zeros(24))
-                               .chunk(0x110, TriangleObject(0, 1, 2))
-                               .chunk(0x161, Bytes{}.name(0x102, "m"))
-                               .add(Descs(0))),
-                 {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"}, false,
-                 [](Scene& s) {
-                     ASSERT_EQ(s.objects.count, 1);
-                     EXPECT_EQ(s.objects.objects[0].faces.count, 1);
-                 },
-                 "stop after an object");
-    ExpectOpened(PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 3))), {kWithErrors}, true,
-                 [](Scene& s) {
-                     ASSERT_EQ(s.objects.count, 1);
-                     EXPECT_EQ(s.objects.objects[0].vertices.count, 3);
-                     EXPECT_EQ(s.objects.objects[0].faces.count, 0);  // dropped, not kept past its vertices
-                 },
-                 "face corner out of range");
-    ExpectOpened(PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), {}, true,
-                 [](Scene& s) {
-                     ASSERT_EQ(s.engine.materials.count(), 2);  // the existing one and a placeholder
-                     EXPECT_STREQ(s.engine.materials.records[1].name, "Dummy material");
-                     EXPECT_EQ(s.objects.objects[0].faces.items[0].materialIndex, 1);
-                 },
-                 "face material beyond the file's materials");
+    ExpectOpened(
+        PlainFile(Bytes{}
+                      .chunk(0x101, Bytes{}.u32(2).zeros(24))
+                      .chunk(0x110, TriangleObject(0, 1, 2))
+                      .chunk(0x161, Bytes{}.name(0x102, "m"))
+                      .add(Descs(0))),
+        {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"}, false,
+        [](Scene& s) {
+            ASSERT_EQ(s.objects.count, 1);
+            EXPECT_EQ(s.objects.objects[0].faces.count, 1);
+        },
+        "stop after an object");
+    ExpectOpened(
+        PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 3))), {kWithErrors}, true,
+        [](Scene& s) {
+            ASSERT_EQ(s.objects.count, 1);
+            EXPECT_EQ(s.objects.objects[0].vertices.count, 3);
+            EXPECT_EQ(s.objects.objects[0].faces.count, 0);  // dropped, not kept past its vertices
+        },
+        "face corner out of range");
+    ExpectOpened(
+        PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), {}, true,
+        [](Scene& s) {
+            ASSERT_EQ(s.engine.materials.count(), 2);  // the existing one and a placeholder
+            EXPECT_STREQ(s.engine.materials.records[1].name, "Dummy material");
+            EXPECT_EQ(s.objects.objects[0].faces.items[0].materialIndex, 1);
+        },
+        "face material beyond the file's materials");
 }
 
 // A three-object file cut inside its second object opens with the first;
@@ -280,7 +285,8 @@ TEST_F(SceneCorrupt, DescriptorBombsAreRefusedAndMakeNothingAhead) {
     // to be cut, so the count is not held against the bytes, and no object
     // is made before its chunk.
     const std::vector<uint8_t> liar = PackedFile(objects, uint32_t(objects.b.size() + 4096));
-    ExpectOpened(liar, {kWithErrors}, true, [](Scene& s) { EXPECT_EQ(s.objects.count, 0); }, "lying header");
+    ExpectOpened(
+        liar, {kWithErrors}, true, [](Scene& s) { EXPECT_EQ(s.objects.count, 0); }, "lying header");
 }
 
 // A plug-in that reads 16 bytes of a 20-byte chunk and says so.
@@ -318,7 +324,7 @@ TEST_F(SceneCorrupt, PluginReadingOtherThanItsChunkGetsTheMismatchMessage) {
         Scene back;
         prompts.clear();
         const tSceneFileResult r = ReadSceneBytes(PlainFile(p), back.Targets(), c);
-        EXPECT_TRUE(r.ok);  // the scene itself is whole
+        EXPECT_TRUE(r.ok);                         // the scene itself is whole
         ASSERT_EQ(prompts.messages().size(), 2u);  // the next chunk is offered too
         EXPECT_EQ(prompts.messages()[0].text, "Error: Chunk size and actually contaied data size mismatch.");
         EXPECT_EQ(Snapshot(back), Snapshot(s));
@@ -334,7 +340,7 @@ TEST_F(SceneCorrupt, ChunksBeforeTheirDescriptorsAreSkippedWithAMessage) {
     const tSceneFileResult r = ReadSceneBytes(PlainFile(Descs(1).chunk(0x110, object)), back.Targets(), Context());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"Error: VERTS_DATA chunk prior VERTS_DESC. Skipping!",
-                                                     "Error: FACE_DATA chunk prior FACES_DESC. Skipping!"}));
+                                                    "Error: FACE_DATA chunk prior FACES_DESC. Skipping!"}));
     ASSERT_EQ(back.objects.count, 1);
     EXPECT_EQ(back.objects.objects[0].vertices.count, 0);
 }
@@ -405,24 +411,19 @@ TEST_F(SceneCorrupt, MutatedFilesNeverCrashAndRefusalsChangeNothing) {
         for (int e = 0; e < edits; ++e) {
             const size_t at = 12 + random() % (file.size() - 12);
             switch (random() % 5) {
-            case 0:
-                file[at] ^= uint8_t(1u << (random() % 8));
-                break;
-            case 1:
-                file[at] = uint8_t(random());
-                break;
-            case 2:
-                if (at + 4 <= file.size()) {
-                    const uint32_t v = edges[random() % std::size(edges)];
-                    for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
-                }
-                break;
-            case 3:
-                file.erase(file.begin() + long(at), file.begin() + long(std::min(file.size(), at + 1 + random() % 16)));
-                break;
-            default:
-                file.insert(file.begin() + long(at), 1 + random() % 16, uint8_t(random()));
-                break;
+                case 0: file[at] ^= uint8_t(1u << (random() % 8)); break;
+                case 1: file[at] = uint8_t(random()); break;
+                case 2:
+                    if (at + 4 <= file.size()) {
+                        const uint32_t v = edges[random() % std::size(edges)];
+                        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+                    }
+                    break;
+                case 3:
+                    file.erase(file.begin() + long(at),
+                               file.begin() + long(std::min(file.size(), at + 1 + random() % 16)));
+                    break;
+                default: file.insert(file.begin() + long(at), 1 + random() % 16, uint8_t(random())); break;
             }
             if (file.size() <= 12) file = valid;
         }

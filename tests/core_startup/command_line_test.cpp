@@ -30,9 +30,8 @@ protected:
 
 TEST_F(CommandLineTest, ModeFlagsInAnyCaseAfterDashOrSlash) {
     const std::pair<const char*, DWORD> cases[] = {
-        {"-programming", MODE_PROGRAMMING}, {"/DebugAll", MODE_DEBUG_ALL},
-        {"-DEBUGQUILLON", MODE_DEBUG_MAIN},  {"/debugd3d", MODE_DEBUG_D3D},
-        {"-debugPlugs", MODE_DEBUG_PLUGINS},
+        {"-programming", MODE_PROGRAMMING}, {"/DebugAll", MODE_DEBUG_ALL},       {"-DEBUGQUILLON", MODE_DEBUG_MAIN},
+        {"/debugd3d", MODE_DEBUG_D3D},      {"-debugPlugs", MODE_DEBUG_PLUGINS},
     };
     for (const auto& [flag, bit] : cases) {
         CurrentState.SetMode(MODE_NORMALS_AUTO);
@@ -46,8 +45,8 @@ TEST_F(CommandLineTest, ModeFlagsInAnyCaseAfterDashOrSlash) {
 }
 
 TEST_F(CommandLineTest, HelpFlagsAndUnknownLastFlagShowTheUsageBox) {
-    const std::vector<std::vector<std::string>> showing = {{"-?"}, {"/help"}, {"-HELP", "car.qlm"},
-                                                           {"car.qlm", "-nonsense"}};
+    const std::vector<std::vector<std::string>> showing = {
+        {"-?"}, {"/help"}, {"-HELP", "car.qlm"}, {"car.qlm", "-nonsense"}};
     for (const auto& line : showing) {
         prompts_.backend().clear();
         Parse(line);
@@ -101,7 +100,7 @@ protected:
     std::vector<bool> Present() {
         platform::Profile& p = profile_.profile();
         return {p.HasSection("Settings\\3DView"), p.HasSection("Settings\\Modes"), p.HasSection("Plugins settings"),
-                p.HasSection("Floating bars"), p.HasSection("Toolbars"), p.HasSection("Recent File List")};
+                p.HasSection("Floating bars"),    p.HasSection("Toolbars"),        p.HasSection("Recent File List")};
     }
     qltest::TempProfile profile_;
 };

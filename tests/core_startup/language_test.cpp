@@ -136,9 +136,9 @@ TEST(LanguageTable, TextAndMenuPaths) {
         "[branch]{&File\\Recent}\n{Récents}\n[end]\n");
     EXPECT_EQ(t.TranslateMenuPath("&View\\Tool Bars", "dflt"), "&Show\\Tool Bars");
     EXPECT_EQ(t.TranslateMenuPath("&View", "dflt"), "&Show");
-    EXPECT_EQ(t.TranslateMenuPath("Plain", "dflt"), "dflt");    // first entry has a value
-    EXPECT_EQ(t.TranslateMenuPath("Empty", "dflt"), "Empty");   // no entries: the path
-    EXPECT_EQ(t.TranslateMenuPath("Plain\\x", "dflt"), "dflt"); // prefix without title
+    EXPECT_EQ(t.TranslateMenuPath("Plain", "dflt"), "dflt");     // first entry has a value
+    EXPECT_EQ(t.TranslateMenuPath("Empty", "dflt"), "Empty");    // no entries: the path
+    EXPECT_EQ(t.TranslateMenuPath("Plain\\x", "dflt"), "dflt");  // prefix without title
     EXPECT_EQ(t.TranslateMenuPath("&File\\Recent\\One\\Two", "d"), "Récents\\One\\Two");
     EXPECT_EQ(t.TranslateMenuPath("Nowhere\\x", "dflt"), "dflt");
     EXPECT_EQ(t.TranslateName("Plain"), "Plain");
@@ -152,8 +152,7 @@ TEST(LanguageTable, TextAndMenuPaths) {
 }
 
 TEST(LanguageTable, DialogListsCombosAndIds) {
-    CLanguageTable t = Table(
-        "[branch]{Quillon\\Dlg}\n{First title}\n{One}{Un}\n{Last title}\n{Two}{Deux}\n[end]\n");
+    CLanguageTable t = Table("[branch]{Quillon\\Dlg}\n{First title}\n{One}{Un}\n{Last title}\n{Two}{Deux}\n[end]\n");
     FakeControl list(10, ITranslatableControl::kListBox, "");
     list.items.items = {{"One", 5}, {"Three", 6}, {"Two", 7}};
     FakeControl combo(65535, ITranslatableControl::kComboBox, "");

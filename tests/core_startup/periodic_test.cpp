@@ -93,9 +93,9 @@ TEST(TimerCallbackList, CallbacksMayRemoveThemselvesOrOthersDuringATick) {
     CTimerCallbackList list;
     active = &list;
     selfRuns = otherRuns = 0;
-    otherId = list.Add(Other, 0, 0);   // walked after the remover below
+    otherId = list.Add(Other, 0, 0);  // walked after the remover below
     list.Add(RemoveOther, 0, 0);
-    selfId = list.Add(RemoveSelf, 0, 0);  // newest: walked first
+    selfId = list.Add(RemoveSelf, 0, 0);       // newest: walked first
     EXPECT_EQ(list.OnTick(nullptr), 1u | 4u);  // Other was removed before its turn
     EXPECT_EQ(selfRuns, 1);
     EXPECT_EQ(otherRuns, 0);

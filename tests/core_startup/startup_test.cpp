@@ -112,14 +112,14 @@ TEST_F(StartupTest, DebugAllWritesTheTimeStampedHeaderAndProgressLines) {
     auto app = Start({"-debugall"});
     const std::string f = folder_.path();
     const DWORD mode = MODE_NORMALS_AUTO | MODE_DEBUG_ALL;
-    EXPECT_EQ(Log(), "Quillon executed " + FormatLogTime(1000000000) + "\nLocal path: " + f +
-                         "\nQuillon version: " + std::to_string(GetQLVersion()) +
-                         "\nCurrent Modes bits: " + std::to_string(mode) + "\n Plug: " + f +
-                         "Filters/f.qlf - Valid Version , Imp/Exp \n Found Valid plugins: 1"
-                         "\nCreating new document.\nProcessing Shell Open."
-                         "\nERROR: Can't get proc address for PostSystemRequest. That will cause incorrent program work!"
-                         "\nShowing window and updating."
-                         "\nInitialization Passed!\n==================================================");
+    EXPECT_EQ(Log(),
+              "Quillon executed " + FormatLogTime(1000000000) + "\nLocal path: " + f + "\nQuillon version: " +
+                  std::to_string(GetQLVersion()) + "\nCurrent Modes bits: " + std::to_string(mode) + "\n Plug: " + f +
+                  "Filters/f.qlf - Valid Version , Imp/Exp \n Found Valid plugins: 1"
+                  "\nCreating new document.\nProcessing Shell Open."
+                  "\nERROR: Can't get proc address for PostSystemRequest. That will cause incorrent program work!"
+                  "\nShowing window and updating."
+                  "\nInitialization Passed!\n==================================================");
     app->ExitInstance();
     EXPECT_TRUE(Log().ends_with("==================================================\nFinal Cleanup...Passed."));
     EXPECT_TRUE(prompts_.messages().empty());
@@ -186,11 +186,20 @@ TEST_F(StartupTest, FrameStepsRunInOrderAndTheBlockGetsItsFields) {
     ASSERT_FALSE(qltest::InstallFixture(folder_, "counter_resident.qlp", "Plugins/c.qlp").empty());
     host_.lists.AddProc(HM_STARTUP, "count", CountStartup, nullptr, nullptr, nullptr, &CurrentState.params, nullptr);
     auto app = Start({"scene.qlm"});
-    const std::vector<std::string> expected = {
-        "LoadProfileSettings 5", "RegisterDocumentTemplate", "CreateFrameAndDocument", "SetSystemRequest",
-        "BuildBars", "LoadPluginProcs", "RestoreToolbarLayouts", "InstallDefaultVisualUpdaters",
-        "OpenDocumentFile", "AcceptDroppedFiles", "EventLists", "ActivateFirstView", "ShowMaximized",
-        "FinishStartup"};
+    const std::vector<std::string> expected = {"LoadProfileSettings 5",
+                                               "RegisterDocumentTemplate",
+                                               "CreateFrameAndDocument",
+                                               "SetSystemRequest",
+                                               "BuildBars",
+                                               "LoadPluginProcs",
+                                               "RestoreToolbarLayouts",
+                                               "InstallDefaultVisualUpdaters",
+                                               "OpenDocumentFile",
+                                               "AcceptDroppedFiles",
+                                               "EventLists",
+                                               "ActivateFirstView",
+                                               "ShowMaximized",
+                                               "FinishStartup"};
     EXPECT_EQ(host_.calls, expected);
     EXPECT_EQ(host_.opened, "scene.qlm");
     EXPECT_EQ(startupRuns, 1);
@@ -221,8 +230,7 @@ TEST_F(StartupTest, ModeSettingsOfTheProfileRunTheirCommands) {
     p.WriteProfileInt("Settings\\Modes\\", "Editor", 3);
     auto app = Start({});
     const std::vector<tStartupCommand> expected = {tStartupCommand::NormalsAutomaticUpdate,
-                                                   tStartupCommand::NormalsExtendedMode,
-                                                   tStartupCommand::AlwaysActive};
+                                                   tStartupCommand::NormalsExtendedMode, tStartupCommand::AlwaysActive};
     EXPECT_EQ(host_.commands, expected);
     EXPECT_EQ(host_.editorWord, 3);
 }

@@ -45,7 +45,7 @@ TEST_P(IoFileBehaviour, WriteReadSeekLength) {
     EXPECT_EQ(f.Read(buf, 0), 0u);
     EXPECT_EQ(f.Read(buf, 2), 2u);
     EXPECT_EQ(std::string(buf, 2), "el");
-    ASSERT_TRUE(f.Write("L", 1));  // a write right after a read
+    ASSERT_TRUE(f.Write("L", 1));   // a write right after a read
     EXPECT_EQ(f.Read(buf, 8), 1u);  // a read right after a write
     EXPECT_EQ(buf[0], 'o');
     ASSERT_TRUE(f.Seek(-2, CFile::end));

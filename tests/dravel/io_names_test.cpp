@@ -20,8 +20,12 @@ struct NameCase {
 
 TEST(IoNames, ValidProcNameDropsBlanksAndDots) {
     const NameCase cases[] = {
-        {"Move Object...", "MoveObject"}, {"Extrude", "Extrude"}, {" a . b ", "ab"},
-        {"1.5 Scale\t", "15Scale"},       {"", ""},               {"...", ""},
+        {"Move Object...", "MoveObject"},
+        {"Extrude", "Extrude"},
+        {" a . b ", "ab"},
+        {"1.5 Scale\t", "15Scale"},
+        {"", ""},
+        {"...", ""},
         {"Weld&Merge", "Weld&Merge"},
     };
     for (const NameCase& c : cases) EXPECT_EQ(GetValidProcName(c.in), c.out) << c.in;
@@ -32,8 +36,8 @@ TEST(IoNames, LabelsKeysAndFolders) {
     for (const NameCase& c : names) EXPECT_EQ(GetValidName(c.in), c.out) << c.in;
 
     const NameCase keys[] = {
-        {"&File", "File"},          {"&Save\tCtrl+S", "Save"}, {" Tools ", "Tools"},
-        {"Save && Exit", "Save  Exit"}, {"a\\b", "a/b"},       {"Import...", "Import..."},
+        {"&File", "File"}, {"&Save\tCtrl+S", "Save"},  {" Tools ", "Tools"}, {"Save && Exit", "Save  Exit"},
+        {"a\\b", "a/b"},   {"Import...", "Import..."},
     };
     for (const NameCase& c : keys) EXPECT_EQ(GetNameString(c.in), c.out) << c.in;
 

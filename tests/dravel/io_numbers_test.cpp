@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <random>
 #include <string>
 
@@ -27,9 +27,15 @@ TEST(IoNumbers, FloatTextForms) {
         const char* text;
     };
     const Case cases[] = {
-        {1.0f, "1.000000"},          {0.5f, "0.500000"},      {-2.25f, "-2.250000"},
-        {0.1f, "0.100000"},          {1.2345678f, "1.2345678"}, {123456.0f, "123456.000000"},
-        {1e-30f, "1e-30"},           {3e38f, "3e+38"},        {0.0f, "0.000000"},
+        {1.0f, "1.000000"},
+        {0.5f, "0.500000"},
+        {-2.25f, "-2.250000"},
+        {0.1f, "0.100000"},
+        {1.2345678f, "1.2345678"},
+        {123456.0f, "123456.000000"},
+        {1e-30f, "1e-30"},
+        {3e38f, "3e+38"},
+        {0.0f, "0.000000"},
         {std::numeric_limits<float>::infinity(), "inf"},
         {-std::numeric_limits<float>::infinity(), "-inf"},
         {std::numeric_limits<float>::quiet_NaN(), "nan"},

@@ -71,7 +71,8 @@ TEST(IoPaths, SafeComponentsFromNames) {
             EXPECT_TRUE(IsSafePathComponent(*c.component));
         }
     }
-    for (const char* unsafe : {"", ".", "..", "a/b", "a\\b", "C:x"}) EXPECT_FALSE(IsSafePathComponent(unsafe)) << unsafe;
+    for (const char* unsafe : {"", ".", "..", "a/b", "a\\b", "C:x"})
+        EXPECT_FALSE(IsSafePathComponent(unsafe)) << unsafe;
     EXPECT_FALSE(IsSafePathComponent(std::string("a\0b", 3)));
 
     EXPECT_EQ(SanitizePathComponent("Wheel/FL"), "Wheel_FL");
@@ -91,7 +92,7 @@ TEST(IoPaths, SideFilesAreFoundIgnoringCase) {
     EXPECT_EQ(FindFileNoCase(dir.Path(), "car.tga"), dir.File("Car.TGA"));
     EXPECT_EQ(FindFileNoCase(dir.Path(), "Car.TGA"), dir.File("Car.TGA"));
     EXPECT_EQ(FindFileNoCase(dir.Path(), "both.txt"), dir.File("both.txt"));  // exact name first
-    EXPECT_EQ(FindFileNoCase(dir.Path(), "Both.txt"), dir.File("BOTH.TXT"));   // first in byte order
+    EXPECT_EQ(FindFileNoCase(dir.Path(), "Both.txt"), dir.File("BOTH.TXT"));  // first in byte order
     EXPECT_EQ(FindFileNoCase(dir.Path() + "/", "CAR.tga"), dir.Path() + "/Car.TGA");
     EXPECT_EQ(FindFileNoCase(dir.Path(), "sub.dat"), std::nullopt);  // a folder is not a side file
     EXPECT_EQ(FindFileNoCase(dir.Path(), "missing.tga"), std::nullopt);

@@ -31,8 +31,7 @@ TEST(IoTextFile, WritersProduceTheDocumentedText) {
     EXPECT_EQ(Text(lf), "## Geo3 /tmp/x.geo\ncount -12\n1.500000\n00AB DEADBEEF\nname: car\n\r\nend");
     CMemFile crlf;
     WriteSample(&crlf, LineEnd::CRLF);
-    EXPECT_EQ(Text(crlf),
-              "## Geo3 /tmp/x.geo\r\ncount -12\r\n1.500000\r\n00AB DEADBEEF\r\nname: car\r\n\r\nend");
+    EXPECT_EQ(Text(crlf), "## Geo3 /tmp/x.geo\r\ncount -12\r\n1.500000\r\n00AB DEADBEEF\r\nname: car\r\n\r\nend");
 }
 
 class IoTextRoundTrip : public ::testing::TestWithParam<LineEnd> {};
@@ -179,9 +178,9 @@ TEST(IoTextHelpers, CharMatchAndIntegerTexts) {
         const char* text;
         int32_t value;
     };
-    const Case cases[] = {{"42", 42},       {"  -7x", -7}, {"+3", 3},          {"12Wheel", 12},
-                          {"ab", 0},        {"0x10", 0},   {"", 0},            {"-", 0},
-                          {"99999999999", std::numeric_limits<int32_t>::max()}};
+    const Case cases[] = {{"42", 42},      {"  -7x", -7}, {"+3", 3},
+                          {"12Wheel", 12}, {"ab", 0},     {"0x10", 0},
+                          {"", 0},         {"-", 0},      {"99999999999", std::numeric_limits<int32_t>::max()}};
     for (const Case& c : cases) EXPECT_EQ(String2Int(c.text), c.value) << c.text;
     EXPECT_EQ(String2Int(static_cast<const char*>(nullptr)), 0);
 }

@@ -10,8 +10,8 @@
 #include "dravel/elements.h"
 
 TEST(BigBlock, BlocksOnEitherSideOfTheThresholdHoldTheirBytes) {
-    const size_t sizes[] = {0,    1, 4095, kBigBlockThreshold - 1, kBigBlockThreshold,
-                            kBigBlockThreshold + (size_t(6) << 20) + 5};
+    const size_t sizes[] = {
+        0, 1, 4095, kBigBlockThreshold - 1, kBigBlockThreshold, kBigBlockThreshold + (size_t(6) << 20) + 5};
     std::vector<uint8_t*> blocks;
     for (size_t size : sizes) {
         auto* block = static_cast<uint8_t*>(AllocateBigBlock(size));

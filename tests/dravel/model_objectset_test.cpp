@@ -139,7 +139,7 @@ TEST(ObjectSet, DetachMovesOrCopiesChosenFaces) {
 TEST(ObjectSet, CleanUpMarksEmptiedObjects) {
     tObjectSet set;
     tObject a = model::Quad("A", 0), b = model::Quad("B", 0);
-    b.faces.items[0].MakeFace(0, 0, 1);  // degenerate
+    b.faces.items[0].MakeFace(0, 0, 1);   // degenerate
     b.faces.items[1].MakeFace(0, 1, 77);  // bad index
     set.AddObject(&a);
     set.AddObject(&b);
@@ -183,7 +183,6 @@ TEST(ObjectSet, UVMapperRoundTrip) {
     EXPECT_FLOAT_EQ(set.objects[0].faces.items[1].u[1], 0.0f);
     EXPECT_EQ(set.GetMapperObjectMaterialIndex(), -1);
 }
-
 
 TEST(ObjectSet, CreateObjectsFlagsSavesEveryObjectsWordForTheCallerToFree) {
     tObjectSet set;

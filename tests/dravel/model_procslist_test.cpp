@@ -25,12 +25,7 @@ TEST(ProcsListSet, MasksSelectLists) {
         std::set<int> lists;
     };
     const Case cases[] = {
-        {0x30000000, {21, 22}},
-        {0xB0000000, {21, 22, 24}},
-        {0x800, {26}},
-        {0x8000000, {20}},
-        {0x4000, {10}},
-        {0x0, {}},
+        {0x30000000, {21, 22}}, {0xB0000000, {21, 22, 24}}, {0x800, {26}}, {0x8000000, {20}}, {0x4000, {10}}, {0x0, {}},
         {0x100000 | 0x1, {0}},  // place bits select no list
     };
     for (const Case& c : cases) {

@@ -22,24 +22,50 @@ struct SelectorCase {
 };
 
 const SelectorCase kCases[] = {
-    {"marked, tool pair (1,0)", {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, true,
-     {1, 1, 0, 0}, {0, 1, 0, 0}},
-    {"unmarked does not qualify", {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, false,
-     {0, 1, 0, 0}, {0, 1, 0, 0}},
-    {"any state of has", {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, true,
-     {0, 1, 0, 0}, {0, 0, 0, 0}},
-    {"has-not excludes", {0, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 0}, false,
-     {0, 1, 0, 1}, {0, 1, 0, 1}},
-    {"selected turned into marked", {0, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 0}, true,
-     {1, 1, 0, 0}, {1, 0, 0, 0}},
-    {"change toggles off", {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}, true,
-     {1, 0, 0, 0}, {0, 1, 0, 0}},
-    {"empty has group: nothing qualifies", {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1},
-     false, {1, 1, 1, 1}, {1, 1, 1, 1}},
-    {"disabled and hidden are states too", {0, 0, 1, 1}, {0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 1, 1},
-     true, {0, 0, 0, 0}, {0, 0, 1, 1}},
-    {"set clears all four", {1, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, true,
-     {1, 1, 0, 0}, {0, 0, 0, 0}},
+    {"marked, tool pair (1,0)",
+     {1, 0, 0, 0},
+     {1, 0, 0, 0},
+     {0, 0, 0, 0},
+     {0, 1, 0, 0},
+     true,
+     {1, 1, 0, 0},
+     {0, 1, 0, 0}},
+    {"unmarked does not qualify",
+     {0, 1, 0, 0},
+     {1, 0, 0, 0},
+     {0, 0, 0, 0},
+     {0, 1, 0, 0},
+     false,
+     {0, 1, 0, 0},
+     {0, 1, 0, 0}},
+    {"any state of has", {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, true, {0, 1, 0, 0}, {0, 0, 0, 0}},
+    {"has-not excludes", {0, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 0}, false, {0, 1, 0, 1}, {0, 1, 0, 1}},
+    {"selected turned into marked",
+     {0, 1, 0, 0},
+     {0, 1, 0, 0},
+     {0, 0, 1, 1},
+     {1, 0, 0, 0},
+     true,
+     {1, 1, 0, 0},
+     {1, 0, 0, 0}},
+    {"change toggles off", {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}, true, {1, 0, 0, 0}, {0, 1, 0, 0}},
+    {"empty has group: nothing qualifies",
+     {1, 1, 1, 1},
+     {0, 0, 0, 0},
+     {0, 0, 0, 0},
+     {1, 1, 1, 1},
+     false,
+     {1, 1, 1, 1},
+     {1, 1, 1, 1}},
+    {"disabled and hidden are states too",
+     {0, 0, 1, 1},
+     {0, 0, 1, 0},
+     {0, 0, 0, 0},
+     {0, 0, 1, 1},
+     true,
+     {0, 0, 0, 0},
+     {0, 0, 1, 1}},
+    {"set clears all four", {1, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, true, {1, 1, 0, 0}, {0, 0, 0, 0}},
 };
 
 TEST(Selectors, ChangeAndSetFollowTheTable) {
@@ -48,15 +74,15 @@ TEST(Selectors, ChangeAndSetFollowTheTable) {
         const DWORD misc = AF_MISC2 | AF_PRESET_EDITABLE;  // other bits must survive
         tAbstract a;
         a.flags = Bits(c.start) | misc;
-        int r = a.ToHasFlagChangeFlag(c.has.m, c.has.s, c.has.d, c.has.h, c.hasNot.m, c.hasNot.s,
-                                      c.hasNot.d, c.hasNot.h, c.e.m, c.e.s, c.e.d, c.e.h);
+        int r = a.ToHasFlagChangeFlag(c.has.m, c.has.s, c.has.d, c.has.h, c.hasNot.m, c.hasNot.s, c.hasNot.d,
+                                      c.hasNot.h, c.e.m, c.e.s, c.e.d, c.e.h);
         EXPECT_EQ(r, c.qualifies ? 1 : 0);
         EXPECT_EQ(a.flags, Bits(c.afterChange) | misc);
 
         tAbstract b;
         b.flags = Bits(c.start) | misc;
-        r = b.ToHasFlagSetFlag(c.has.m, c.has.s, c.has.d, c.has.h, c.hasNot.m, c.hasNot.s,
-                               c.hasNot.d, c.hasNot.h, c.e.m, c.e.s, c.e.d, c.e.h);
+        r = b.ToHasFlagSetFlag(c.has.m, c.has.s, c.has.d, c.has.h, c.hasNot.m, c.hasNot.s, c.hasNot.d, c.hasNot.h,
+                               c.e.m, c.e.s, c.e.d, c.e.h);
         EXPECT_EQ(r, c.qualifies ? 1 : 0);
         EXPECT_EQ(b.flags, Bits(c.afterSet) | misc);
     }

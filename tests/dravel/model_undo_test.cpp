@@ -7,8 +7,8 @@
 #include "dravel/splines.h"
 #include "dravel/state.h"
 #include "dravel/undo.h"
-#include "sdk/results.h"
 #include "model_scene.h"
+#include "sdk/results.h"
 
 namespace {
 

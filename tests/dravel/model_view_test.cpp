@@ -41,9 +41,8 @@ TEST(View, AxesOfTheViewFamilies) {
         tPOINT right, up;
     };
     const Case cases[] = {
-        {VM_FRONT, {1, 0, 0}, {0, 1, 0}},  {VM_BACK, {-1, 0, 0}, {0, 1, 0}},
-        {VM_TOP, {1, 0, 0}, {0, 0, -1}},   {VM_BOTTOM, {1, 0, 0}, {0, 0, 1}},
-        {VM_LEFT, {0, 0, 1}, {0, 1, 0}},   {VM_RIGHT, {0, 0, -1}, {0, 1, 0}},
+        {VM_FRONT, {1, 0, 0}, {0, 1, 0}},     {VM_BACK, {-1, 0, 0}, {0, 1, 0}}, {VM_TOP, {1, 0, 0}, {0, 0, -1}},
+        {VM_BOTTOM, {1, 0, 0}, {0, 0, 1}},    {VM_LEFT, {0, 0, 1}, {0, 1, 0}},  {VM_RIGHT, {0, 0, -1}, {0, 1, 0}},
         {VM_UVMAPPER, {1, 0, 0}, {0, -1, 0}},
     };
     for (const Case& c : cases) {

@@ -24,11 +24,11 @@
 namespace {
 
 using e2e::FrameDump;
-using e2e::Point;
-using e2e::Rect;
 using e2e::Near;
+using e2e::Point;
 using e2e::PointText;
 using e2e::ReadScene;
+using e2e::Rect;
 using e2e::SceneData;
 using e2e::ViewRect;
 
@@ -93,14 +93,13 @@ const tObject* Find(const SceneData& s, const std::string& name) {
 // scene point (-1.5, 1.5) at its top-left pixel (Front: x right, y up).
 // The screen pixel of a scene point (x, y) in the Front view.
 Point FrontPixel(const Rect& view, float x, float y) {
-    return {view.x + static_cast<int>(std::lround((x + 1.5f) * 100)), view.y + static_cast<int>(std::lround((1.5f - y) * 100))};
+    return {view.x + static_cast<int>(std::lround((x + 1.5f) * 100)),
+            view.y + static_cast<int>(std::lround((1.5f - y) * 100))};
 }
 
 class Edit : public ::testing::Test {
 protected:
-    void SetUp() override {
-        scenePath = session.Folder() + "/scene.qlm";
-    }
+    void SetUp() override { scenePath = session.Folder() + "/scene.qlm"; }
     // Starts the program on the scene and waits until it has settled.
     FrameDump Start() {
         EXPECT_TRUE(session.Start({scenePath})) << session.Report();
@@ -178,7 +177,8 @@ TEST_F(Edit, VertexLevelMoveOfOneVertexByAMouseDrag) {
         const tPOINT was = before.vertices.items[i].position, now = cube->vertices.items[i].position;
         if (Near(was, now)) continue;
         ++moved;
-        EXPECT_TRUE(Near(now, was + tPOINT{0.3f, 0.2f, 0}, 0.011f)) << i << ": " << PointText(was) << " -> " << PointText(now);
+        EXPECT_TRUE(Near(now, was + tPOINT{0.3f, 0.2f, 0}, 0.011f))
+            << i << ": " << PointText(was) << " -> " << PointText(now);
         EXPECT_TRUE(Near(was, {-0.5f, 0.5f, was.z})) << i << ": " << PointText(was);
     }
     EXPECT_EQ(moved, 1);

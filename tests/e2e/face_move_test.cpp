@@ -23,11 +23,11 @@
 namespace {
 
 using e2e::FrameDump;
-using e2e::Point;
-using e2e::Rect;
 using e2e::Near;
+using e2e::Point;
 using e2e::PointText;
 using e2e::ReadScene;
+using e2e::Rect;
 using e2e::SceneData;
 using e2e::ViewRect;
 
@@ -141,7 +141,8 @@ TEST_F(FaceMove, RectangleSelectedFacesMoveByADrag) {
     for (int i = 0; i < 8; ++i) {
         const tPOINT now = o.vertices.items[i].position;
         const tPOINT want = i < 4 ? kCorners[i] : kCorners[i] + tPOINT{0.3f, 0.2f, 0};
-        EXPECT_TRUE(Near(now, want, 0.011f)) << "vertex " << i << ": " << PointText(kCorners[i]) << " -> " << PointText(now);
+        EXPECT_TRUE(Near(now, want, 0.011f))
+            << "vertex " << i << ": " << PointText(kCorners[i]) << " -> " << PointText(now);
     }
 }
 

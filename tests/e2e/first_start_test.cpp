@@ -26,8 +26,7 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
     if (!screen.Contains(d.window.rect)) out << "window " << ToString(d.window.rect) << " leaves the screen\n";
     if (d.views.size() != 4) out << d.views.size() << " views\n";
     for (const e2e::DumpView& v : d.views)
-        if (!v.shown || v.rect.w < 150 || v.rect.h < 120 || !d.client.Contains(v.rect) ||
-            !screen.Contains(v.rect))
+        if (!v.shown || v.rect.w < 150 || v.rect.h < 120 || !d.client.Contains(v.rect) || !screen.Contains(v.rect))
             out << "view " << v.pane << " " << ToString(v.rect) << (v.shown ? "" : " hidden") << "\n";
     std::vector<const e2e::DumpBar*> shown;
     for (const e2e::DumpBar& bar : d.docks)
@@ -48,7 +47,8 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
                 out << name << " covers \"" << shown[j]->title << "\" " << ToString(shown[j]->rect) << "\n";
     }
     for (const e2e::DumpControl& c : d.controls) {
-        const std::string name = "control \"" + c.text + "\" (" + c.className + ") of " + c.owner + " " + ToString(c.rect);
+        const std::string name =
+            "control \"" + c.text + "\" (" + c.className + ") of " + c.owner + " " + ToString(c.rect);
         if (!c.exposed && !c.scrolled) out << name << " is cut off\n";
         if (c.exposed && !screen.Contains(c.rect)) out << name << " leaves the screen\n";
     }
@@ -56,7 +56,8 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
     // bar, and the rows drawn there are whole.
     for (const e2e::DumpItem& area : d.itemAreas) {
         if (!toolbox || area.owner != "Main ToolBox") continue;
-        if (!toolbox->content.Contains(area.rect)) out << "the toolbox's rows " << ToString(area.rect) << " are cut off\n";
+        if (!toolbox->content.Contains(area.rect))
+            out << "the toolbox's rows " << ToString(area.rect) << " are cut off\n";
     }
     return out.str();
 }
@@ -91,8 +92,8 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     const e2e::DumpItem* area = open.itemAreas.empty() ? nullptr : &open.itemAreas.front();
     ASSERT_TRUE(area);
     // Where a click on it lands on it, not on a dock's title.
-    EXPECT_TRUE(area->rect.Contains(move->rect.Centre())) << "Move " << ToString(move->rect) << " outside "
-                                                          << ToString(area->rect);
+    EXPECT_TRUE(area->rect.Contains(move->rect.Centre()))
+        << "Move " << ToString(move->rect) << " outside " << ToString(area->rect);
     // The user floats a bar: a double click on its title.
     const e2e::DumpBar* bar1 = open.Dock("Numeric Bar #1");
     ASSERT_TRUE(bar1 && bar1->shown) << s.Report();

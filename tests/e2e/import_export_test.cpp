@@ -22,7 +22,9 @@ using Bytes = std::vector<uint8_t>;
 using e2e::FrameDump;
 
 void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void Put32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+void Put32(Bytes& b, uint32_t v) {
+    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+}
 void PutFloat(Bytes& b, float f) {
     uint32_t v;
     std::memcpy(&v, &f, sizeof v);
@@ -62,7 +64,8 @@ Bytes Tetrahedron3ds() {
     Bytes object(name.begin(), name.end());
     object.push_back(0);
     object = Cat({object, Chunk(0x4100, Cat({Chunk(0x4110, vertices), Chunk(0x4120, faces)}))});
-    return Chunk(0x4D4D, Cat({Chunk(0x0002, version), Chunk(0x3D3D, Cat({Chunk(0x3D3E, version), Chunk(0x4000, object)}))}));
+    return Chunk(0x4D4D,
+                 Cat({Chunk(0x0002, version), Chunk(0x3D3D, Cat({Chunk(0x3D3E, version), Chunk(0x4000, object)}))}));
 }
 
 Bytes ReadBytes(const std::string& path) {

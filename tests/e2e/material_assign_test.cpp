@@ -40,9 +40,8 @@ tSceneFileContext Context() {
 }
 
 void AddMaterial(CDirect3D& engine, float r, float g, float b, const char* name) {
-    engine.CreateMaterial(r, g, b, 1, 0.5f, 50, "", "", "", "", name, 0x40, D3DTOP_MODULATE, D3DTOP_DISABLE,
-                          D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS,
-                          0, 0, 1);
+    engine.CreateMaterial(r, g, b, 1, 0.5f, 50, "", "", "", "", name, 0x40, D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD,
+                          D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS, 0, 0, 1);
 }
 
 // A square of two triangles in the z = 0 plane, its faces of material 0,
@@ -129,9 +128,8 @@ TEST(MaterialAssign, AssignedThroughTheEditorSavedThenUndone) {
     e2e::Pause(500);
     s.Key("Down");
     s.Key("Return");
-    d = s.WaitForDump([](const FrameDump& f) {
-        return FindControl(f, "Material Editor", "QComboBox", "Red") != nullptr;
-    });
+    d = s.WaitForDump(
+        [](const FrameDump& f) { return FindControl(f, "Material Editor", "QComboBox", "Red") != nullptr; });
     ASSERT_TRUE(FindControl(d, "Material Editor", "QComboBox", "Red")) << s.Report();
     const e2e::DumpControl* assign = FindControl(d, "Material Editor", "QPushButton", "Assign to selection");
     ASSERT_TRUE(assign) << s.Report();

@@ -23,11 +23,11 @@
 namespace {
 
 using e2e::FrameDump;
-using e2e::Point;
-using e2e::Rect;
 using e2e::Near;
+using e2e::Point;
 using e2e::PointText;
 using e2e::ReadScene;
+using e2e::Rect;
 using e2e::SceneData;
 using e2e::ViewRect;
 

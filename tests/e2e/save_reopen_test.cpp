@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Objects, vertices and faces as text, to compare files in one line.
 std::string Describe(const std::string& path) {
     tObjectSet read;

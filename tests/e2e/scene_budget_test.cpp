@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kQuestion = "The file builds a scene of ";
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // An object "kept" of 12 vertices and 10 faces.
@@ -86,13 +87,15 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
         s.Key("Return");
 
         // The question, while the program is still small.
-        const e2e::FrameDump asked = s.WaitForDump([](const e2e::FrameDump& d) {
-            const e2e::DumpTop* box = d.Top("Quillon");
-            if (!box) return false;
-            for (const std::string& label : box->labels)
-                if (label.rfind(kQuestion, 0) == 0) return true;
-            return false;
-        }, std::chrono::seconds(60));
+        const e2e::FrameDump asked = s.WaitForDump(
+            [](const e2e::FrameDump& d) {
+                const e2e::DumpTop* box = d.Top("Quillon");
+                if (!box) return false;
+                for (const std::string& label : box->labels)
+                    if (label.rfind(kQuestion, 0) == 0) return true;
+                return false;
+            },
+            std::chrono::seconds(60));
         const e2e::DumpTop* box = asked.Top("Quillon");
         ASSERT_TRUE(box) << s.Report();
         const uint64_t peak = PeakResident(pid);

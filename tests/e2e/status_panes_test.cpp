@@ -18,9 +18,8 @@ TEST(StatusPanes, CoordinatesUnderThePointerShowWhole) {
     s.MoveMouse(front.x + front.w / 2, front.y + front.h / 2);
     s.MoveMouse(front.x + 12, front.y + front.h - 12);
     s.MoveMouse(front.x + 10, front.y + front.h - 10);
-    const e2e::FrameDump d = s.WaitForDump([](const e2e::FrameDump& now) {
-        return now.panes.size() == 5 && now.panes[1].text.rfind("X: ", 0) == 0;
-    });
+    const e2e::FrameDump d = s.WaitForDump(
+        [](const e2e::FrameDump& now) { return now.panes.size() == 5 && now.panes[1].text.rfind("X: ", 0) == 0; });
     ASSERT_EQ(d.panes.size(), 5u) << s.Report();
     const char* prefixes[] = {"X: ", "Y: ", "Z: "};
     for (int i = 1; i <= 3; ++i) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 bool HasLabel(const e2e::DumpTop& top, const std::string& text) {
     return std::find(top.labels.begin(), top.labels.end(), text) != top.labels.end();
 }

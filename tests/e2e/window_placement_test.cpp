@@ -30,8 +30,10 @@ TEST(WindowPlacement, TheNextStartRestoresTheSizeAndPlaceTheUserLeft) {
     const std::string window = std::to_string(s.MainWindow());
     ASSERT_TRUE(s.Unmaximize(s.MainWindow()));
     const Rect wanted{130, 70, 1000, 800};
-    ASSERT_EQ(s.RunTool({"xdotool", "windowsize", "--sync", window, std::to_string(wanted.w), std::to_string(wanted.h)}), 0);
-    ASSERT_EQ(s.RunTool({"xdotool", "windowmove", "--sync", window, std::to_string(wanted.x), std::to_string(wanted.y)}), 0);
+    ASSERT_EQ(
+        s.RunTool({"xdotool", "windowsize", "--sync", window, std::to_string(wanted.w), std::to_string(wanted.h)}), 0);
+    ASSERT_EQ(
+        s.RunTool({"xdotool", "windowmove", "--sync", window, std::to_string(wanted.x), std::to_string(wanted.y)}), 0);
     const FrameDump moved =
         s.WaitForDump([&](const FrameDump& d) { return !d.window.maximized && Near(d.window.rect, wanted, 0); });
     ASSERT_TRUE(!moved.window.maximized && Near(moved.window.rect, wanted, 0)) << s.Report();
@@ -51,8 +53,8 @@ TEST(WindowPlacement, APlaceFromABiggerScreenComesBackInsideThisOne) {
     e2e::Session s({.screen = {1280, 1024}});
     {
         platform::Profile profile(s.ProfilePath());
-        for (const auto& [key, value] : {std::pair{"Left", -400}, {"Top", 300}, {"Width", 2500}, {"Height", 1900},
-                                         {"Maximized", 0}})
+        for (const auto& [key, value] :
+             {std::pair{"Left", -400}, {"Top", 300}, {"Width", 2500}, {"Height", 1900}, {"Maximized", 0}})
             profile.WriteProfileInt("Main Window", key, value);
         ASSERT_TRUE(profile.Flush());
     }

@@ -18,10 +18,10 @@ struct Scene {
         params.size = sizeof(params);
         params.engine = &engine;
         params.undoStack = &stack;
-        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, 4, 1, 7, 1,
-                              5, 6, 0, 0x80, 8, 0, 0, 1);
-        engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1, 1, 80, "paint.tga", nullptr, "chrome.bmp", nullptr,
-                              "paint", 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 7, 0, 0, 1);
+        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, 4, 1, 7, 1, 5, 6, 0,
+                              0x80, 8, 0, 0, 1);
+        engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1, 1, 80, "paint.tga", nullptr, "chrome.bmp", nullptr, "paint", 3, 4, 1,
+                              7, 1, 5, 6, 1, 0x80, 7, 0, 0, 1);
     }
     std::vector<tMaterialRecord> Records() const { return engine.materials.records; }
 };
@@ -40,8 +40,8 @@ TEST(MaterialsUndo, UndoRestoresTheListAndRedoTheEdit) {
 
     // Edits of an open material editor: a colour, a copy, a deleted material.
     s.engine.materials.records[1].material.diffuse.r = 0.9f;
-    s.engine.CreateMaterial(0, 0, 0, 1, 1, 80, "new.tga", nullptr, nullptr, nullptr, "copy", 0, 4, 1, 7, 1, 5,
-                            6, 0, 0, 8, 0, 0, 0);
+    s.engine.CreateMaterial(0, 0, 0, 1, 1, 80, "new.tga", nullptr, nullptr, nullptr, "copy", 0, 4, 1, 7, 1, 5, 6, 0, 0,
+                            8, 0, 0, 0);
     s.engine.materials.DeleteMaterial(0);
     const std::vector<tMaterialRecord> edited = s.Records();
 

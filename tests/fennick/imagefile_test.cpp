@@ -112,8 +112,8 @@ TEST(BmpDecoder, PlainThirtyTwoBitsWithoutAnyAlphaAreOpaque) {
 }
 
 // Every prefix of a valid file is refused with a message, never read past.
-void ExpectEveryPrefixRefused(const std::vector<uint8_t>& file, bool (*decode)(std::span<const uint8_t>,
-                                                                               tTextureImage&, std::string&)) {
+void ExpectEveryPrefixRefused(const std::vector<uint8_t>& file,
+                              bool (*decode)(std::span<const uint8_t>, tTextureImage&, std::string&)) {
     for (size_t n = 0; n < file.size(); ++n) {
         // A copy of exactly n bytes, so the sanitizer sees any read past it.
         const std::vector<uint8_t> prefix(file.begin(), file.begin() + std::ptrdiff_t(n));
@@ -173,8 +173,10 @@ TEST(BmpDecoder, LyingHeadersAreRefusedWithAMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = good;
-        if (c.width == 4) SetU32(bytes, c.at, c.value);
-        else SetU16(bytes, c.at, c.value);
+        if (c.width == 4)
+            SetU32(bytes, c.at, c.value);
+        else
+            SetU16(bytes, c.at, c.value);
         tTextureImage image;
         std::string error;
         EXPECT_FALSE(Decode(bytes, image, error));
@@ -247,9 +249,9 @@ BmpLayout SmallPalette(int width, int height, int bits, int colours) {
 }
 
 const std::vector<uint8_t> kRle8Data = {
-    4, 1, 0, 0,                          // bottom row: a run of four 1s, end of row
-    0, 3, 2, 0, 1, 0, 1, 2, 0, 0,        // three stored colours (padded), a run of one 2
-    0, 2, 1, 0, 3, 2, 0, 1,              // jump one right, a run of three 2s, end of image
+    4, 1, 0, 0,                    // bottom row: a run of four 1s, end of row
+    0, 3, 2, 0, 1, 0, 1, 2, 0, 0,  // three stored colours (padded), a run of one 2
+    0, 2, 1, 0, 3, 2, 0, 1,        // jump one right, a run of three 2s, end of image
 };
 
 TEST(BmpDecoder, RunLengthBitmapsOfFourAndEightBits) {
@@ -415,8 +417,7 @@ TEST(TgaDecoder, TrueColourGreyAndMappedImagesPlainAndRunLength) {
     mapped.mapDepth = 24;
     mapped.map = {0, 0, 255, 255, 0, 0};  // red, blue
     mapped.data = {4, 5, 4, 5, 5, 4};
-    const std::vector<DWORD> mappedPixels = {0x0000FFFF, 0x0000FFFF, 0xFF0000FF,
-                                             0xFF0000FF, 0x0000FFFF, 0xFF0000FF};
+    const std::vector<DWORD> mappedPixels = {0x0000FFFF, 0x0000FFFF, 0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0xFF0000FF};
     cases.push_back({"colour-mapped", mapped, mappedPixels});
     TgaLayout mappedRle = mapped;
     mappedRle.type = 9;
@@ -546,8 +547,7 @@ TEST(EngineImages, TheTextureSetDecodesBitmapsAndTargaFilesWithoutALoader) {
     ASSERT_NE(image, nullptr) << set.GetTexture(glow)->loadError;
     EXPECT_EQ(image->pixels, kTgaPicture);
     EXPECT_EQ(set.GetImage(bad), nullptr);
-    EXPECT_NE(set.GetTexture(bad)->loadError.find("truncated"), std::string::npos)
-        << set.GetTexture(bad)->loadError;
+    EXPECT_NE(set.GetTexture(bad)->loadError.find("truncated"), std::string::npos) << set.GetTexture(bad)->loadError;
 }
 
 TEST(EngineImages, ABitmapResourceGivesATextureOfItsOwnSize) {

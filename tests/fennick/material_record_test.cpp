@@ -57,18 +57,12 @@ TEST(MaterialRecord, LayoutIsTheSceneFileImage) {
         size_t actual;
         size_t expected;
     } cases[] = {
-        {offsetof(tMaterialRecord, material), 0},
-        {offsetof(tMaterialRecord, material.power), 64},
-        {offsetof(tMaterialRecord, name), 68},
-        {offsetof(tMaterialRecord, textureIndex), 132},
-        {offsetof(tMaterialRecord, shine), 148},
-        {offsetof(tMaterialRecord, textureOp), 152},
-        {offsetof(tMaterialRecord, blend.source), 168},
-        {offsetof(tMaterialRecord, blend.dest), 172},
-        {offsetof(tMaterialRecord, alpha.kind), 176},
-        {offsetof(tMaterialRecord, alpha.reference), 177},
-        {offsetof(tMaterialRecord, alpha.func), 178},
-        {offsetof(tMaterialRecord, colorKey.low), 180},
+        {offsetof(tMaterialRecord, material), 0},        {offsetof(tMaterialRecord, material.power), 64},
+        {offsetof(tMaterialRecord, name), 68},           {offsetof(tMaterialRecord, textureIndex), 132},
+        {offsetof(tMaterialRecord, shine), 148},         {offsetof(tMaterialRecord, textureOp), 152},
+        {offsetof(tMaterialRecord, blend.source), 168},  {offsetof(tMaterialRecord, blend.dest), 172},
+        {offsetof(tMaterialRecord, alpha.kind), 176},    {offsetof(tMaterialRecord, alpha.reference), 177},
+        {offsetof(tMaterialRecord, alpha.func), 178},    {offsetof(tMaterialRecord, colorKey.low), 180},
         {offsetof(tMaterialRecord, colorKey.high), 184},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
@@ -99,10 +93,10 @@ TEST(MaterialRecord, ColourBlockIs17LittleEndianFloats) {
     EXPECT_EQ(b[0], 0x00);  // 1.0f = 0x3F800000, low byte first
     EXPECT_EQ(b[3], 0x3F);
     EXPECT_EQ(WordAt(b, 0), Bits(1.0f));
-    EXPECT_EQ(WordAt(b, 16), Bits(0.1f));    // ambient r
-    EXPECT_EQ(WordAt(b, 44), Bits(0.8f));    // specular a
-    EXPECT_EQ(WordAt(b, 48), Bits(-1.0f));   // emissive r
-    EXPECT_EQ(WordAt(b, 64), Bits(50.0f));   // power
+    EXPECT_EQ(WordAt(b, 16), Bits(0.1f));   // ambient r
+    EXPECT_EQ(WordAt(b, 44), Bits(0.8f));   // specular a
+    EXPECT_EQ(WordAt(b, 48), Bits(-1.0f));  // emissive r
+    EXPECT_EQ(WordAt(b, 64), Bits(50.0f));  // power
 }
 
 TEST(MaterialRecord, TextureBlockFieldsInOrderAndPadKept) {

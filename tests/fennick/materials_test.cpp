@@ -11,15 +11,15 @@ namespace {
 
 // The default material a new document creates as material 0.
 int CreateDefaultMaterial(CDirect3D& engine) {
-    return engine.CreateMaterial(1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 50.0f, "", "", "", "", "<default material>",
-                                 0x40, D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE,
-                                 D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS, 0, 0, 1);
+    return engine.CreateMaterial(1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 50.0f, "", "", "", "", "<default material>", 0x40,
+                                 D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA,
+                                 D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS, 0, 0, 1);
 }
 
 int CreateNamed(CDirect3D& engine, const char* name, const char* primary = nullptr) {
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, primary, nullptr, "chrome.bmp", nullptr, name, 3,
-                                 D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE,
-                                 D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, 0x80, D3DCMP_GREATEREQUAL, 0, 0, 1);
+    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, primary, nullptr, "chrome.bmp", nullptr, name, 3, D3DTOP_MODULATE,
+                                 D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1,
+                                 0x80, D3DCMP_GREATEREQUAL, 0, 0, 1);
 }
 
 }  // namespace
@@ -66,10 +66,9 @@ TEST(Materials, DefaultMaterialIsRecordZero) {
 TEST(Materials, CreateMaterialFillsEveryField) {
     CDirect3D engine;
     CreateDefaultMaterial(engine);
-    int i = engine.CreateMaterial(0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 80.0f, "wheel.tga", "bump.bmp",
-                                  "chrome.bmp", "dirt.tga", "Textured Material: wheel", 3, 7, 1, 1, 4,
-                                  D3DBLEND_ONE, D3DBLEND_ONE, ALPHA_COLOR_KEY, 300, D3DCMP_GREATEREQUAL,
-                                  0xFF00FF, 0xFF00FE, 0);
+    int i = engine.CreateMaterial(0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 80.0f, "wheel.tga", "bump.bmp", "chrome.bmp",
+                                  "dirt.tga", "Textured Material: wheel", 3, 7, 1, 1, 4, D3DBLEND_ONE, D3DBLEND_ONE,
+                                  ALPHA_COLOR_KEY, 300, D3DCMP_GREATEREQUAL, 0xFF00FF, 0xFF00FE, 0);
     ASSERT_EQ(i, 1);
     const tMaterialRecord& m = engine.materials.records[1];
     const D3DMATERIAL7& d = m.material;
@@ -118,9 +117,9 @@ TEST(Materials, LongNameIsCutSafely) {
     EXPECT_EQ(std::string(m.name), longName.substr(0, 63));
     EXPECT_EQ(m.textureIndex[TS_PRIMARY], NO_TEXTURE);  // the field after the name is intact
     // The same long name finds the material again.
-    EXPECT_EQ(engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF,
-                                  longName.c_str(), 4, 1, 7, 1, 0),
-              i);
+    EXPECT_EQ(
+        engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, longName.c_str(), 4, 1, 7, 1, 0),
+        i);
     EXPECT_STREQ(engine.materials.records[size_t(CreateNamed(engine, nullptr))].name, "");
 }
 
@@ -149,16 +148,14 @@ TEST(Materials, FindMaterialMatchesTheSelectedProperties) {
         {FM_NAME, nullptr, nullptr, "missing", 4, 0, -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(engine.FindMaterial(c.match, c.primary, nullptr, c.reflection, nullptr, 0xFFFFFFFF,
-                                      c.name, c.op0, 1, 7, 1, c.alphaKind),
+        EXPECT_EQ(engine.FindMaterial(c.match, c.primary, nullptr, c.reflection, nullptr, 0xFFFFFFFF, c.name, c.op0, 1,
+                                      7, 1, c.alphaKind),
                   c.expected)
             << c.name << " " << c.primary;
     }
-    EXPECT_EQ(engine.FindMaterial(FM_COLOUR, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, nullptr, 0, 0,
-                                  0, 0, 0),
+    EXPECT_EQ(engine.FindMaterial(FM_COLOUR, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, nullptr, 0, 0, 0, 0, 0),
               0);
-    EXPECT_EQ(engine.FindMaterial(FM_COLOUR, nullptr, nullptr, nullptr, nullptr, 0xFF808080, nullptr, 0, 0,
-                                  0, 0, 0),
+    EXPECT_EQ(engine.FindMaterial(FM_COLOUR, nullptr, nullptr, nullptr, nullptr, 0xFF808080, nullptr, 0, 0, 0, 0, 0),
               -1);
 }
 
@@ -176,7 +173,7 @@ TEST(Materials, DeleteMaterialAndDeleteAll) {
     EXPECT_STREQ(list.GetMaterialName(0), "<default material>");
     EXPECT_STREQ(list.GetMaterialName(1), "one");
     EXPECT_STREQ(list.GetMaterialName(2), "three");
-    EXPECT_EQ(list.GetInfo(2).flags, 3u);  // creation data moved with its record
+    EXPECT_EQ(list.GetInfo(2).flags, 3u);     // creation data moved with its record
     EXPECT_EQ(list.GetCurrentMaterial(), 2);  // still the material "three"
     EXPECT_FALSE(list.DeleteMaterial(3));
     EXPECT_FALSE(list.DeleteMaterial(-1));
@@ -195,8 +192,8 @@ TEST(Materials, DeleteMaterialAndDeleteAll) {
 TEST(Materials, TextureIndicesFollowTextureDeleteAndInsert) {
     CDirect3D engine;
     tMaterials& list = engine.materials;
-    int m = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "t0.tga", "t1.tga", "t2.tga", "t3.tga", "m", 0, 4, 1, 7,
-                                  1, 5, 6, 0, 0, 8, 0, 0, 1);
+    int m = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "t0.tga", "t1.tga", "t2.tga", "t3.tga", "m", 0, 4, 1, 7, 1, 5, 6,
+                                  0, 0, 8, 0, 0, 1);
     int32_t* slot = list.records[size_t(m)].textureIndex;
     slot[TS_FOURTH] = ~3;  // a disabled map keeps the NOT of its index
 

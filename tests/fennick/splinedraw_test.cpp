@@ -75,8 +75,8 @@ TEST_F(SplineDraw, RubberShapesUseTheRubberBandPenWithoutFilling) {
         DrawRubberEllipse(dc, {100, 120}, -40, 30);  // the half-axes' signs do not matter
     }
     EXPECT_TRUE(Inked(90, 10, 110, 10));
-    EXPECT_TRUE(Inked(137, 117, 142, 123));   // right end at x = 140
-    EXPECT_TRUE(Inked(97, 87, 103, 92));      // top at y = 90
+    EXPECT_TRUE(Inked(137, 117, 142, 123));  // right end at x = 140
+    EXPECT_TRUE(Inked(97, 87, 103, 92));     // top at y = 90
     EXPECT_FALSE(Inked(80, 105, 120, 135));  // hollow
 }
 

@@ -123,9 +123,9 @@ TEST(TextureSet, FindsFilesThroughSearchPathsWithoutRegardToCase) {
     set.AddPath((dir.Folder() + "cars\\").c_str());
     set.AddPath((dir.Folder() + "SHARED").c_str());
 
-    EXPECT_EQ(set.FindFile("vw\\wheel.tga"), wheel);        // below a path with its folder
-    EXPECT_EQ(set.FindFile("C:\\game\\Chrome.BMP"), chrome);  // by file name alone
-    EXPECT_EQ(set.FindFile(wheel.c_str()), wheel);           // as it stands
+    EXPECT_EQ(set.FindFile("vw\\wheel.tga"), wheel);            // below a path with its folder
+    EXPECT_EQ(set.FindFile("C:\\game\\Chrome.BMP"), chrome);    // by file name alone
+    EXPECT_EQ(set.FindFile(wheel.c_str()), wheel);              // as it stands
     EXPECT_EQ(set.FindFile("..\\shared\\chrome.bmp"), chrome);  // ".." is not followed below a path
     EXPECT_EQ(set.FindFile("missing.tga"), "");
     EXPECT_EQ(set.FindFile("vw"), "");  // a folder is not a texture

@@ -122,8 +122,8 @@ TEST(FennickGLWithoutContext, NothingDrawsAndTheDataSideWorks) {
     EXPECT_FALSE(backend->IsReady());
     EXPECT_EQ(engine.device, nullptr);
     EXPECT_EQ(engine.materials.count(), 0);
-    EXPECT_EQ(engine.CreateMaterial(1, 0, 0, 1, 0, 0, "a.png", nullptr, nullptr, nullptr, "red", 0, 4, 1, 1,
-                                    1, 5, 6, 0, 0, 0, 0, 0, 0),
+    EXPECT_EQ(engine.CreateMaterial(1, 0, 0, 1, 0, 0, "a.png", nullptr, nullptr, nullptr, "red", 0, 4, 1, 1, 1, 5, 6, 0,
+                                    0, 0, 0, 0, 0),
               0);
     tBlockVertex v[3] = {};
     tRenderBlock block{0, 0, {0, 0}, v, 3};

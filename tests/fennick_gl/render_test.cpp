@@ -13,7 +13,7 @@ namespace {
 // The 3D view of these tests: 100 x 100 pixels at (20, 10); the default
 // camera looks at the origin from (0, 0, 3) with 45 degrees.
 const RECT VIEW_RECT{20, 10, 120, 110};
-constexpr int CX = 70, CY = 60;          // pixel of the origin
+constexpr int CX = 70, CY = 60;            // pixel of the origin
 constexpr float PIXELS_PER_UNIT = 40.24f;  // at depth 0: 50 / (3 tan 22.5)
 
 // A block vertex of scene point (x, y, z): x is stored negated.
@@ -29,11 +29,11 @@ tBlockVertex Vertex(float x, float y, float z, float u = 0, float v = 0) {
 int Px(float x) { return CX + int(x * PIXELS_PER_UNIT); }
 int Py(float y) { return CY - int(y * PIXELS_PER_UNIT); }
 
-int Material(CDirect3D& e, float r, float g, float b, float alpha, DWORD kind = 0, DWORD ref = 0,
-             DWORD func = 0, const char* texture = nullptr, DWORD op = D3DTOP_MODULATE) {
-    return e.CreateMaterial(r, g, b, alpha, 0.0f, 0.0f, texture, nullptr, nullptr, nullptr, "m", 0, op,
-                            D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_SRCALPHA,
-                            D3DBLEND_INVSRCALPHA, kind, ref, func, 0, 0, 0);
+int Material(CDirect3D& e, float r, float g, float b, float alpha, DWORD kind = 0, DWORD ref = 0, DWORD func = 0,
+             const char* texture = nullptr, DWORD op = D3DTOP_MODULATE) {
+    return e.CreateMaterial(r, g, b, alpha, 0.0f, 0.0f, texture, nullptr, nullptr, nullptr, "m", 0, op, D3DTOP_DISABLE,
+                            D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, kind, ref, func, 0,
+                            0, 0);
 }
 
 class FennickGLRender : public GLTest {
@@ -67,7 +67,7 @@ TEST_F(FennickGLRender, MaterialColourWhereTheCameraProjectsTheTriangleOnly) {
     EXPECT_TRUE(Near(Pixel(Px(0.5f), Py(-0.05f)), 255, 0, 0));
     EXPECT_TRUE(Near(Pixel(Px(-0.5f), Py(-0.05f)), 0, 0, 255));  // the mirror side stays clear
     EXPECT_TRUE(Near(Pixel(CX, CY), 0, 0, 255));
-    EXPECT_TRUE(Near(Pixel(5, 5), 0x20, 0x30, 0x40));            // outside the view
+    EXPECT_TRUE(Near(Pixel(5, 5), 0x20, 0x30, 0x40));  // outside the view
 }
 
 TEST_F(FennickGLRender, BackFacesAreCulledUnlessTheBlockIsTwoSided) {
@@ -88,16 +88,20 @@ TEST_F(FennickGLRender, AlphaTestDropsFragmentsBelowTheReference) {
         bool drawn;
     };
     // The material's alpha is 0.4, i.e. 102 of 255.
-    const Case cases[] = {{128, D3DCMP_GREATEREQUAL, false}, {90, D3DCMP_GREATEREQUAL, true},
-                          {128, D3DCMP_LESS, true}, {102, D3DCMP_NEVER, false}};
+    const Case cases[] = {{128, D3DCMP_GREATEREQUAL, false},
+                          {90, D3DCMP_GREATEREQUAL, true},
+                          {128, D3DCMP_LESS, true},
+                          {102, D3DCMP_NEVER, false}};
     for (const Case& c : cases) {
         ClearAll(0x0000FF);
         int m = Material(*engine, 1, 0, 0, 0.4f, ALPHA_TEST, c.reference, c.func);
         auto tri = Triangle(0.0f, 0.0f, 0.3f);
         Draw(tri, m);
         QColor got = Pixel(CX, Py(-0.1f));
-        if (c.drawn) EXPECT_TRUE(Near(got, 255, 0, 0)) << c.reference << " " << c.func;
-        else EXPECT_TRUE(Near(got, 0, 0, 255)) << c.reference << " " << c.func;
+        if (c.drawn)
+            EXPECT_TRUE(Near(got, 255, 0, 0)) << c.reference << " " << c.func;
+        else
+            EXPECT_TRUE(Near(got, 0, 0, 255)) << c.reference << " " << c.func;
     }
 }
 
@@ -115,8 +119,8 @@ TEST_F(FennickGLRender, WireShadingDrawsOnlyTheEdges) {
     engine->deviceFlags &= ~ENG_SHADING_MASK;
     auto tri = Triangle(0.0f, 0.0f, 0.4f);
     Draw(tri, red);
-    EXPECT_TRUE(Near(Pixel(CX, Py(-0.1f)), 0, 0, 255));          // inside: empty
-    EXPECT_GT(Pixel(Px(-0.4f) + 1, Py(-0.4f)).red(), 200);        // on the bottom edge
+    EXPECT_TRUE(Near(Pixel(CX, Py(-0.1f)), 0, 0, 255));     // inside: empty
+    EXPECT_GT(Pixel(Px(-0.4f) + 1, Py(-0.4f)).red(), 200);  // on the bottom edge
 }
 
 namespace {
@@ -161,9 +165,9 @@ TEST_F(FennickGLRender, TextureOperationsCombineTextureAndMaterial) {
         DWORD op;
         int r, g, b;  // at the white texel, material colour (0.5, 0.25, 0)
     };
-    const Case cases[] = {{D3DTOP_MODULATE, 128, 64, 0},   {D3DTOP_MODULATE2X, 255, 128, 0},
+    const Case cases[] = {{D3DTOP_MODULATE, 128, 64, 0},      {D3DTOP_MODULATE2X, 255, 128, 0},
                           {D3DTOP_SELECTARG1, 255, 255, 255}, {D3DTOP_SELECTARG2, 128, 64, 0},
-                          {D3DTOP_ADD, 255, 255, 255},      {D3DTOP_SUBTRACT, 127, 191, 255}};
+                          {D3DTOP_ADD, 255, 255, 255},        {D3DTOP_SUBTRACT, 127, 191, 255}};
     for (const Case& c : cases) {
         ClearAll(0);
         int m = Material(*engine, 0.5f, 0.25f, 0, 1, 0, 0, 0, "checker.tst", c.op);
@@ -177,9 +181,9 @@ TEST_F(FennickGLRender, TextureOperationsCombineTextureAndMaterial) {
 TEST_F(FennickGLRender, ColourKeyMakesTheKeyedTexelsTransparent) {
     AddCheckerTexture(*engine, "checker.tst", true);
     // Key: pure red (COLORREF 0x0000FF).
-    int m = engine->CreateMaterial(1, 1, 1, 1, 0, 0, "checker.tst", nullptr, nullptr, nullptr, "k", 0,
-                                   D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, 0, 0,
-                                   ALPHA_COLOR_KEY, 0, 0, 0x0000FF, 0x0000FF, 0);
+    int m = engine->CreateMaterial(1, 1, 1, 1, 0, 0, "checker.tst", nullptr, nullptr, nullptr, "k", 0, D3DTOP_MODULATE,
+                                   D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, 0, 0, ALPHA_COLOR_KEY, 0, 0,
+                                   0x0000FF, 0x0000FF, 0);
     std::vector<tBlockVertex> quad = {
         Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, -0.5f, 0, 1, 1), Vertex(0.5f, 0.5f, 0, 1, 0),
         Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, 0.5f, 0, 1, 0),  Vertex(-0.5f, 0.5f, 0, 0, 0),

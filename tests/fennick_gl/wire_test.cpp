@@ -90,7 +90,7 @@ TEST_F(FennickGLWire, GroupsAreDrawnAsEdgesInTheirColours) {
     engine->Non3DWireDraw(&block, &view.rect, 1, 1);
 
     for (const tPOINT& p : selected) EXPECT_TRUE(NearAt(p, view, 255, 0, 0));
-    EXPECT_TRUE(Near(At({1.0f, -1.0f, 0}, view), 255, 0, 0));   // on an edge
+    EXPECT_TRUE(Near(At({1.0f, -1.0f, 0}, view), 255, 0, 0));      // on an edge
     EXPECT_TRUE(Near(At({1.0f, -0.5f, 0}, view), 128, 128, 128));  // inside: not filled
     EXPECT_TRUE(NearAt(plain[2], view, 0, 0, 0));
     EXPECT_TRUE(Near(At({-1.0f, -1.0f, 0}, view), 0, 0, 0));
@@ -108,8 +108,14 @@ TEST_F(FennickGLWire, HiddenLinesFollowTheDepthStateUnlessSeeThrough) {
     Device().SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     D3DLVERTEX solid[3];
     for (int i = 0; i < 3; ++i)
-        solid[i] = {front[size_t(i)].position.x, front[size_t(i)].position.y, front[size_t(i)].position.z, 0,
-                    0xFF808080u, 0, 0, 0};
+        solid[i] = {front[size_t(i)].position.x,
+                    front[size_t(i)].position.y,
+                    front[size_t(i)].position.z,
+                    0,
+                    0xFF808080u,
+                    0,
+                    0,
+                    0};
     Device().DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, solid, 3);
 
     tBlockVertex behind = Vertex({0.3f, -0.2f, -1.0f});
@@ -139,8 +145,10 @@ TEST_F(FennickGLWire, LinesInScreenAndSceneSpace) {
     qlmViewDescriptor view = View(VM_TOP, 50.0f, -1.5f, -1.0f);
     engine->SetWireView(&view, nullptr, nullptr);
     // Pre-transformed: back-buffer pixels, pixel centres at whole numbers.
-    const D3DTLVERTEX screen[4] = {{30, 40, 0.5f, 1, 0x00FF00, 0, 0, 0}, {100, 40, 0.5f, 1, 0x00FF00, 0, 0, 0},
-                                   {50, 30, 0.5f, 1, 0x0000FF, 0, 0, 0}, {50, 100, 0.5f, 1, 0x0000FF, 0, 0, 0}};
+    const D3DTLVERTEX screen[4] = {{30, 40, 0.5f, 1, 0x00FF00, 0, 0, 0},
+                                   {100, 40, 0.5f, 1, 0x00FF00, 0, 0, 0},
+                                   {50, 30, 0.5f, 1, 0x0000FF, 0, 0, 0},
+                                   {50, 100, 0.5f, 1, 0x0000FF, 0, 0, 0}};
     Device().SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     Device().DrawPrimitive(D3DPT_LINELIST, D3DFVF_TLVERTEX, screen, 4);
     EXPECT_TRUE(Near(Pixel(70, 40), 0, 255, 0));
@@ -163,8 +171,8 @@ TEST_F(FennickGLWire, WiresOverTheSolidBlockOfTheSameFacesStayVisible) {
     qlmViewDescriptor view = View(VM_FRONT, 40.0f, -2.0f, -1.5f);
     tPOINT min{-2, -2, -2}, max{2, 2, 2};
     engine->SetWireView(&view, &min, &max);
-    int green = engine->CreateMaterial(0, 1, 0, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, "g", 0, 4, 1, 1,
-                                       1, 5, 6, 0, 0, 0, 0, 0, 0);
+    int green = engine->CreateMaterial(0, 1, 0, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, "g", 0, 4, 1, 1, 1, 5, 6,
+                                       0, 0, 0, 0, 0, 0);
     engine->deviceFlags = ENG_VIEW_DEFAULT;
     const tPOINT corners[3] = {{-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.2f}, {0.0f, 1.0f, -0.4f}};
     std::vector<tBlockVertex> tri;

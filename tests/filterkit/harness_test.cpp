@@ -136,8 +136,7 @@ TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
     EXPECT_EQ(r.refused, 9u);
     ASSERT_EQ(r.faults.size(), 9u);
     EXPECT_EQ(r.faults[0], "prefix of 0 bytes: refused with 0 message boxes");
-    EXPECT_NE(r.faults[3].find("prefix of 3 bytes: refused, but the scene changed"), std::string::npos)
-        << r.faults[3];
+    EXPECT_NE(r.faults[3].find("prefix of 3 bytes: refused, but the scene changed"), std::string::npos) << r.faults[3];
     EXPECT_NE(r.faults[8].find("set to"), std::string::npos) << r.faults[8];
 }
 

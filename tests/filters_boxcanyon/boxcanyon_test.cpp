@@ -54,12 +54,14 @@ Bytes FileV3() {
                 MeshV3(156, 5, -1, "far", 3), MeshV3(136, -1, -1, "bare", 4), U32(0)});
 }
 
-const Bytes kTextureList = {'b', 'o', 'd', 'y', '.', 'b', 'm', 'p', '\r', '\n',
-                            'c', 'h', 'r', 'o', 'm', 'e', '.', 'b', 'm', 'p', '\n'};
+const Bytes kTextureList = {'b', 'o', 'd', 'y', '.', 'b', 'm', 'p', '\r', '\n', 'c',
+                            'h', 'r', 'o', 'm', 'e', '.', 'b', 'm', 'p',  '\n'};
 
 // ---- version 4 ----
 
-Bytes Chunk(uint32_t type, const Bytes& payload) { return Cat({U32(type), U32(uint32_t(payload.size() + 8)), payload}); }
+Bytes Chunk(uint32_t type, const Bytes& payload) {
+    return Cat({U32(type), U32(uint32_t(payload.size() + 8)), payload});
+}
 
 Bytes MaterialChunk(uint32_t primary, const char* name) {
     Bytes records = Cat({U32(0x6000000), U32(primary), Zeros(24)});
@@ -152,11 +154,16 @@ TEST(BoxcanyonImport, VersionThreeMeshesTakeTheirAxesNamesAndTextures) {
     EXPECT_EQ(set.objects[2].faces.items[0].materialIndex, 0);
     // (x, y, z) becomes (-0.01 x, 0.01 y, -0.01 z); faces (0, 2, 1); v turns to 1 - v.
     const tNormalVertex& v1 = first.vertices.items[1];
-    EXPECT_FLOAT_EQ(v1.position.x, -1.0f); EXPECT_FLOAT_EQ(v1.position.y, 2.0f); EXPECT_FLOAT_EQ(v1.position.z, -3.0f);
-    EXPECT_FLOAT_EQ(v1.normal.x, -0.1f); EXPECT_FLOAT_EQ(v1.normal.z, -0.3f);
+    EXPECT_FLOAT_EQ(v1.position.x, -1.0f);
+    EXPECT_FLOAT_EQ(v1.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(v1.position.z, -3.0f);
+    EXPECT_FLOAT_EQ(v1.normal.x, -0.1f);
+    EXPECT_FLOAT_EQ(v1.normal.z, -0.3f);
     const tFace& f = first.faces.items[0];
-    EXPECT_EQ(f.vertexIndex[1], 2); EXPECT_EQ(f.vertexIndex[2], 1);
-    EXPECT_FLOAT_EQ(f.u[1], 2.0f); EXPECT_FLOAT_EQ(f.v[1], 0.75f);
+    EXPECT_EQ(f.vertexIndex[1], 2);
+    EXPECT_EQ(f.vertexIndex[2], 1);
+    EXPECT_FLOAT_EQ(f.u[1], 2.0f);
+    EXPECT_FLOAT_EQ(f.v[1], 0.75f);
     // The longer record's mesh read its 44-byte vertices.
     EXPECT_FLOAT_EQ(set.objects[1].vertices.items[2].position.x, -2.0f);
 }
@@ -179,9 +186,12 @@ TEST(BoxcanyonImport, VersionFourChunksMakeMeshesWithTheirMaterials) {
     EXPECT_STREQ(PrimaryTexture(engine, before), "chrome.bmp");
     const tObject& first = set.objects[0];
     const tFace& f = first.faces.items[0];
-    EXPECT_EQ(f.vertexIndex[0], 1); EXPECT_EQ(f.vertexIndex[1], 0); EXPECT_EQ(f.vertexIndex[2], 2);
+    EXPECT_EQ(f.vertexIndex[0], 1);
+    EXPECT_EQ(f.vertexIndex[1], 0);
+    EXPECT_EQ(f.vertexIndex[2], 2);
     EXPECT_EQ(f.materialIndex, before);
-    EXPECT_FLOAT_EQ(f.u[0], 0.5f); EXPECT_FLOAT_EQ(f.v[0], 0.75f);  // set 0 of vertex 1
+    EXPECT_FLOAT_EQ(f.u[0], 0.5f);
+    EXPECT_FLOAT_EQ(f.v[0], 0.75f);  // set 0 of vertex 1
     EXPECT_FLOAT_EQ(first.vertices.items[2].position.x, 2.0f);
     EXPECT_FLOAT_EQ(first.vertices.items[2].position.z, 3.0f);
     EXPECT_FLOAT_EQ(first.vertices.items[2].normal.y, 1.0f);
@@ -194,9 +204,11 @@ TEST(BoxcanyonImport, TextureProblemsWarnAndFallBackToMaterialZero) {
         const char* texName;
         std::vector<std::string> expected;
     } cases[] = {
-        {FileV4({MaterialChunk(7, nullptr), VertexChunk(true), FaceChunk()}), "car.tex",
+        {FileV4({MaterialChunk(7, nullptr), VertexChunk(true), FaceChunk()}),
+         "car.tex",
          {"Tex file corrupted", "not enought file names found in the tex file"}},
-        {FileV4({Chunk(0, Cat({U32(0), U32(0), U32(0)})), VertexChunk(true), FaceChunk()}), "car.tex",
+        {FileV4({Chunk(0, Cat({U32(0), U32(0), U32(0)})), VertexChunk(true), FaceChunk()}),
+         "car.tex",
          {"Texture problem", "unsupported feature"}},
         {FileV3(), nullptr, {"Can't open tex file, textures won't be loaded"}},
     };

@@ -3,10 +3,10 @@
 // every face its own three vertices; welding identical vertices brings back
 // the file's vertex list.  Its exporter writes the float colour and
 // percentage forms and no version chunk; the filter reads those files too.
-#include <assimp/Exporter.hpp>
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
 
 #include <cstring>
 

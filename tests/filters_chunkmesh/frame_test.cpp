@@ -71,8 +71,12 @@ TEST(FilterFrame, FileFolderSplitsAtBothSeparators) {
     struct Case {
         const char* path;
         const char* folder;
-    } cases[] = {{"C:\\cars\\red.3ds", "C:\\cars"}, {"/home/u/my.dir/car.3ds", "/home/u/my.dir"},
-                 {"mixed/dir\\car.3ds", "mixed/dir"}, {"car.3ds", ""}, {"/car.3ds", ""}, {"", ""}};
+    } cases[] = {{"C:\\cars\\red.3ds", "C:\\cars"},
+                 {"/home/u/my.dir/car.3ds", "/home/u/my.dir"},
+                 {"mixed/dir\\car.3ds", "mixed/dir"},
+                 {"car.3ds", ""},
+                 {"/car.3ds", ""},
+                 {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(FilterFileFolder(c.path), c.folder) << c.path;
     EXPECT_EQ(CopyFilterPath(nullptr), "");
 }

@@ -89,9 +89,9 @@ TEST(ChunkReader, ColoursInByteFloatAndGammaForms) {
 }
 
 TEST(ChunkReader, PercentagesInIntegerAndFloatForms) {
-    const Bytes file = MainFile(Material("Glass", {Chunk(0xA050, Chunk(0x0031, F32(25.0f))),
-                                                   Chunk(0xA040, Chunk(0x0030, U16(40))),
-                                                   Chunk(0xA041, Chunk(0x0011, U8s({1, 2, 3})))}));
+    const Bytes file =
+        MainFile(Material("Glass", {Chunk(0xA050, Chunk(0x0031, F32(25.0f))), Chunk(0xA040, Chunk(0x0030, U16(40))),
+                                    Chunk(0xA041, Chunk(0x0011, U8s({1, 2, 3})))}));
     Imported in;
     qltest::ScriptedPrompts prompts;
     ImportBytes(file, in);
@@ -107,11 +107,11 @@ TEST(ChunkReader, PercentagesInIntegerAndFloatForms) {
 TEST(ChunkReader, MaterialGroupsSmoothingAndUvs) {
     const Bytes groups = Cat({Chunk(0x4130, {Text("Red"), U16(2), U16(1), U16(9)}),
                               Chunk(0x4130, {Text("Missing"), U16(1), U16(0)}), Chunk(0x4150, {U32(4), U32(8)})});
-    const Bytes file = MainFile(Cat({Material("Blue"), Material("Red"), Material(""),
-                                     Object("Pair", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
-                                                     Uvs({{0, 0}, {1, 0}, {0, 1}, {1, 0.25f}}),
-                                                     Faces({{0, 1, 2}, {1, 3, 2}}, groups)}),
-                                     Object("", {kTriangle, Faces({{0, 1, 2}})})}));
+    const Bytes file = MainFile(
+        Cat({Material("Blue"), Material("Red"), Material(""),
+             Object("Pair", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
+                             Uvs({{0, 0}, {1, 0}, {0, 1}, {1, 0.25f}}), Faces({{0, 1, 2}, {1, 3, 2}}, groups)}),
+             Object("", {kTriangle, Faces({{0, 1, 2}})})}));
     Imported in;
     ImportBytes(file, in);
     ASSERT_EQ(in.objects.count, 2);
@@ -181,7 +181,8 @@ TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
         const auto& box = prompts.messages()[0];
         EXPECT_EQ(box.caption, "Filter message:");
         EXPECT_EQ(box.style, MB_ICONEXCLAMATION);
-        const std::string head = "Error importing/exporting file: Can not read the specified file\nPossible caused by: ";
+        const std::string head =
+            "Error importing/exporting file: Can not read the specified file\nPossible caused by: ";
         EXPECT_EQ(box.text.rfind(head, 0), 0u) << box.text;
         EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.what << ": " << box.text;
     }
@@ -213,8 +214,8 @@ TEST(ChunkReader, DamagedEntriesAreLeftOutAndTheMeshesBesideThemKept) {
         // A material, one good object, the damaged chunk, another good object.
         const Bytes file = MainFile(Cat({material, before, c.damaged, after}));
         const size_t offset = 32 + material.size() + before.size();
-        const std::string entry = std::string(c.isMaterial ? "material entry" : "object") + " at offset " +
-                                  std::to_string(offset) + " (";
+        const std::string entry =
+            std::string(c.isMaterial ? "material entry" : "object") + " at offset " + std::to_string(offset) + " (";
         Imported in;
         qltest::ScriptedPrompts prompts;
         ImportBytes(file, in);

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <string>
 
-#include "chunkmesh_fixture.h"
 #include "chunkmesh/chunk3ds_reader.h"
 #include "chunkmesh/chunk3ds_writer.h"
 #include "chunkmesh/scene_adapter.h"
+#include "chunkmesh_fixture.h"
 #include "dravel/math.h"
 #include "support/scripted_prompts.h"
 #include "support/write_failures.h"
@@ -124,18 +124,16 @@ TEST_F(RoundTrip, WritesTheLayoutChunkByChunk) {
 
     auto percent = [](uint16_t id, uint16_t v) { return Chunk(id, Chunk(0x0030, U16(v))); };
     auto colour = [](uint16_t id, uint8_t r, uint8_t g, uint8_t b) { return Chunk(id, Chunk(0x0011, U8s({r, g, b}))); };
-    const Bytes material = Chunk(0xAFFF, {Chunk(0xA000, Text("Material#0")), colour(0xA010, 255, 127, 0),
-                                          colour(0xA020, 255, 127, 0), colour(0xA030, 127, 127, 127),
-                                          percent(0xA040, 100), percent(0xA041, 100), percent(0xA050, 25),
-                                          percent(0xA052, 0), percent(0xA053, 0), Chunk(0xA100, U16(3)),
-                                          percent(0xA084, 0), Chunk(0xA08A, Bytes{}), Chunk(0xA08C, Bytes{}),
-                                          Chunk(0xA087, F32(1.0f)), Chunk(0x0100, F32(1.0f))});
+    const Bytes material = Chunk(
+        0xAFFF, {Chunk(0xA000, Text("Material#0")), colour(0xA010, 255, 127, 0), colour(0xA020, 255, 127, 0),
+                 colour(0xA030, 127, 127, 127), percent(0xA040, 100), percent(0xA041, 100), percent(0xA050, 25),
+                 percent(0xA052, 0), percent(0xA053, 0), Chunk(0xA100, U16(3)), percent(0xA084, 0),
+                 Chunk(0xA08A, Bytes{}), Chunk(0xA08C, Bytes{}), Chunk(0xA087, F32(1.0f)), Chunk(0x0100, F32(1.0f))});
     // Scene (x, y, z) is file (x, -z, y); v is 1 - v; corners 0, 2, 1.
-    const Bytes object = Object("Tri", {Vertices({{1, -3, 2}, {4, -6, 5}, {7, -9, 8}}),
-                                        Uvs({{0, 1}, {0.5f, 1}, {0, 0.75f}}),
-                                        Chunk(0x4120, {U16(1), U16(0), U16(2), U16(1), U16(0x15),
-                                                       Chunk(0x4130, {Text("Material#0"), U16(1), U16(0)}),
-                                                       Chunk(0x4150, U32(1))})});
+    const Bytes object =
+        Object("Tri", {Vertices({{1, -3, 2}, {4, -6, 5}, {7, -9, 8}}), Uvs({{0, 1}, {0.5f, 1}, {0, 0.75f}}),
+                       Chunk(0x4120, {U16(1), U16(0), U16(2), U16(1), U16(0x15),
+                                      Chunk(0x4130, {Text("Material#0"), U16(1), U16(0)}), Chunk(0x4150, U32(1))})});
     const Bytes expected = MainFile(Cat({material, object}));
     EXPECT_EQ(files.read("tri.3ds"), expected);
     EXPECT_EQ(material.size(), 192u);
@@ -192,9 +190,13 @@ TEST(ShortTextureName, CutsTheStemOnlyWhenItIsLongerThanEight) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"longtexturename.bmp", "longtext.bmp"}, {"carbody_.tga", "carbody_.tga"},
-                 {"carbody_p.tga", "carbody_.tga"}, {"noextensionatall", "noextensionatall"},
-                 {".hiddenfilename.png", ".hiddenf.png"}, {"a.b.c", "a.b.c"}, {"", ""}};
+    } cases[] = {{"longtexturename.bmp", "longtext.bmp"},
+                 {"carbody_.tga", "carbody_.tga"},
+                 {"carbody_p.tga", "carbody_.tga"},
+                 {"noextensionatall", "noextensionatall"},
+                 {".hiddenfilename.png", ".hiddenf.png"},
+                 {"a.b.c", "a.b.c"},
+                 {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(chunkmesh::ShortTextureName(c.in), c.out) << c.in;
 }
 
@@ -213,9 +215,10 @@ TEST_F(RoundTrip, FailedExportsLeaveTheTargetAndNoTemporaryFile) {
         prompts.answer(IDOK);
         EXPECT_EQ(filter.Export(c.path, scene, engine), 0u) << c.what;
         ASSERT_FALSE(prompts.messages().empty()) << c.what;
-        EXPECT_EQ(prompts.messages().back().text.rfind(
-                      "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
-                  0u);
+        EXPECT_EQ(
+            prompts.messages().back().text.rfind(
+                "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
+            0u);
         EXPECT_EQ(prompts.messages().back().style, MB_ICONEXCLAMATION);
     }
     EXPECT_EQ(prompts.messages().size(), 2u);
@@ -275,8 +278,8 @@ TEST(ChunkWriter, MeshesWithoutSmoothingOrTextureCoordinatesReadBackAsWritten) {
 }
 
 TEST(ChunkReader, AnEmptySmoothingListMeansNoSmoothingGroups) {
-    const Bytes file = MainFile(Object("Tri", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                               Faces({{0, 1, 2}}, Chunk(0x4150, Bytes{}))}));
+    const Bytes file = MainFile(
+        Object("Tri", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Faces({{0, 1, 2}}, Chunk(0x4150, Bytes{}))}));
     const chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(file, nullptr);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.skipped.empty());

@@ -60,8 +60,8 @@ void ExpectCoverage(const Pts& pts, const tObject& o) {
     int sign = 0;
     for (int f = 0; f < o.faces.count; ++f) {
         const int* k = o.faces.items[f].vertexIndex;
-        const double c = Cross(o.vertices.items[k[0]].position, o.vertices.items[k[1]].position,
-                               o.vertices.items[k[2]].position);
+        const double c =
+            Cross(o.vertices.items[k[0]].position, o.vertices.items[k[1]].position, o.vertices.items[k[2]].position);
         ASSERT_NE(c, 0.0);
         const int s = c > 0 ? 1 : -1;
         if (sign == 0) sign = s;
@@ -107,8 +107,9 @@ TEST(CityTriangulation, RepeatedCornersCountOnce) {
     // The face uses the three distinct places.
     for (int f = 0; f < 2; ++f) {
         const int* k = o.faces.items[f].vertexIndex;
-        EXPECT_NE(Cross(o.vertices.items[k[0]].position, o.vertices.items[k[1]].position,
-                        o.vertices.items[k[2]].position), 0.0);
+        EXPECT_NE(
+            Cross(o.vertices.items[k[0]].position, o.vertices.items[k[1]].position, o.vertices.items[k[2]].position),
+            0.0);
     }
 }
 

@@ -67,11 +67,11 @@ tMATRIX TranslationMatrix(float x, float y, float z) {
 Bytes Translation(float x, float y, float z) { return Matrix(TranslationMatrix(x, y, z)); }
 
 Bytes TriangleFragment() {
-    return Chunk("GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}),
-                          PointList("NVER", {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}), CoordList({{0, 0}, {1, 0}, {0, 1}}),
-                          Material({1, 1, 1, 1}, 0, {}), TriangleList("GIND", {{0, 1, 2}}),
-                          TriangleList("NIND", {{0, 1, 2}}), TriangleList("TIND", {{0, 1, 2}}),
-                          Chunk("GLMP", U16(256))});
+    return Chunk(
+        "GFRG",
+        {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), PointList("NVER", {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}),
+         CoordList({{0, 0}, {1, 0}, {0, 1}}), Material({1, 1, 1, 1}, 0, {}), TriangleList("GIND", {{0, 1, 2}}),
+         TriangleList("NIND", {{0, 1, 2}}), TriangleList("TIND", {{0, 1, 2}}), Chunk("GLMP", U16(256))});
 }
 
 std::vector<std::string> Names(const tObjectSet& set) {

@@ -36,12 +36,11 @@ void AddTriangleScene(qltest::FilterScene& scene) {
 // texture w = 1 - V, triangle corners (0, 2, 1), texture triangle (0, 2, 1).
 Bytes TriangleSceneFragment() {
     const Bytes block = Floats({0.25f, 0.5f, 0.75f, 1, 0.25f, 0.5f, 0.75f, 1, 0.5f, 0.5f, 0.5f, 1, 0, 0, 0, 1, 10});
-    return Chunk("GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 2}}),
-                          PointList("NVER", {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}),
-                          CoordList({{0, 1}, {1, 1}, {0, 0.5f}}),
-                          Chunk("MATR", {Chunk("MBAS", {block, U8s({1}), Text("road.bmp")})}),
-                          TriangleList("GIND", {{0, 2, 1}}), TriangleList("NIND", {{0, 2, 1}}),
-                          TriangleList("TIND", {{0, 2, 1}}), Chunk("GLMP", U16(256))});
+    return Chunk(
+        "GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 2}}),
+                 PointList("NVER", {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}), CoordList({{0, 1}, {1, 1}, {0, 0.5f}}),
+                 Chunk("MATR", {Chunk("MBAS", {block, U8s({1}), Text("road.bmp")})}), TriangleList("GIND", {{0, 2, 1}}),
+                 TriangleList("NIND", {{0, 2, 1}}), TriangleList("TIND", {{0, 2, 1}}), Chunk("GLMP", U16(256))});
 }
 
 Bytes ExportTriangleScene(const std::string& name) {
@@ -56,9 +55,9 @@ Bytes ExportTriangleScene(const std::string& name) {
 }  // namespace
 
 TEST(CoasterFormat, HierarchyFileHasTheLayoutsBytes) {
-    const Bytes expected = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Tri")),
-                                                                       Translation(3, 0, 0),
-                                                                       TriangleSceneFragment()})})});
+    const Bytes expected = Cat(
+        {Header(2),
+         Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Tri")), Translation(3, 0, 0), TriangleSceneFragment()})})});
     EXPECT_EQ(ExportTriangleScene("car.mhx"), expected);
 }
 
@@ -74,18 +73,24 @@ TEST(CoasterFormat, EdgeCasesOfTheReader) {
         std::vector<std::string> names;
     } cases[] = {
         {"header only", Header(2), {"#ROOT#"}},
-        {"a node without geometry", Cat({Header(2), Chunk("MHIE", {dummyNode, dummyNode})}),
+        {"a node without geometry",
+         Cat({Header(2), Chunk("MHIE", {dummyNode, dummyNode})}),
          {"Point", "Point", "#ROOT#"}},
-        {"two fragments, no name", Cat({Header(128), TriangleFragment(), TriangleFragment()}), {"Untitled", "Untitled"}},
+        {"two fragments, no name",
+         Cat({Header(128), TriangleFragment(), TriangleFragment()}),
+         {"Untitled", "Untitled"}},
         {"a name before two fragments",
-         Cat({Header(128), Chunk("NNAM", Text("Body")), TriangleFragment(), TriangleFragment()}), {"Body", "Untitled"}},
+         Cat({Header(128), Chunk("NNAM", Text("Body")), TriangleFragment(), TriangleFragment()}),
+         {"Body", "Untitled"}},
         {"one root, no top-level geometry",
-         Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Car")), TriangleFragment()})})}), {"Car"}},
-        {"\"MSSK\" like \"HLEV\"", Cat({Header(2, "TWFB"), Chunk("MSSK", {Chunk("NNAM", Text("Car")), TriangleFragment()})}),
+         Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Car")), TriangleFragment()})})}),
+         {"Car"}},
+        {"\"MSSK\" like \"HLEV\"",
+         Cat({Header(2, "TWFB"), Chunk("MSSK", {Chunk("NNAM", Text("Car")), TriangleFragment()})}),
          {"Car"}},
         {"unknown and empty chunks skipped",
-         Cat({Header(2), Chunk("ABCD", U32(7)), Chunk("GFRG", Bytes{}), Chunk("HLEV", {Chunk("NNAM", Text("Car")),
-                                                                                   TriangleFragment()})}),
+         Cat({Header(2), Chunk("ABCD", U32(7)), Chunk("GFRG", Bytes{}),
+              Chunk("HLEV", {Chunk("NNAM", Text("Car")), TriangleFragment()})}),
          {"Car"}},
     };
     for (const Case& c : cases) {
@@ -119,10 +124,9 @@ TEST(CoasterFormat, MaterialsAreFoundOrMadeByTheirFirstTextureName) {
     qltest::FilterHost host("coaster.qlf");
     const int kept = AddMaterial(host.scene().engine, "Matte Material", 0.1f, 0.1f, 0.1f);
     auto fragment = [](const Bytes& material) {
-        return Chunk("GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}),
-                              PointList("NVER", {{0, 1, 0}}), CoordList({{0, 0}}), material,
-                              TriangleList("GIND", {{0, 1, 2}}), TriangleList("NIND", {{0, 0, 0}}),
-                              TriangleList("TIND", {{0, 0, 0}})});
+        return Chunk("GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), PointList("NVER", {{0, 1, 0}}),
+                              CoordList({{0, 0}}), material, TriangleList("GIND", {{0, 1, 2}}),
+                              TriangleList("NIND", {{0, 0, 0}}), TriangleList("TIND", {{0, 0, 0}})});
     };
     const Bytes file = Cat({Header(128), fragment(Material({1, 1, 1, 1}, 0, {})),
                             fragment(Material({0.5f, 0.25f, 1, 1}, 7, {"body.tga", "dirt.tga"}))});
@@ -148,13 +152,12 @@ TEST(CoasterFormat, MaterialsAreFoundOrMadeByTheirFirstTextureName) {
 TEST(CoasterFormat, FaceWindingAndUvsComeBack) {
     qltest::FilterHost host("coaster.qlf");
     Files files;
-    const Bytes file = Cat({Header(128), Chunk("GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}),
-                                                        PointList("NVER", {{0, 1, 0}}),
-                                                        CoordList({{0.1f, 0.9f}, {0.2f, 0.8f}, {0.3f, 0.7f}}),
-                                                        Material({1, 1, 1, 1}, 0, {}),
-                                                        TriangleList("GIND", {{0, 2, 1}}),
-                                                        TriangleList("NIND", {{0, 0, 0}}),
-                                                        TriangleList("TIND", {{0, 2, 1}})})});
+    const Bytes file =
+        Cat({Header(128),
+             Chunk("GFRG", {PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), PointList("NVER", {{0, 1, 0}}),
+                            CoordList({{0.1f, 0.9f}, {0.2f, 0.8f}, {0.3f, 0.7f}}), Material({1, 1, 1, 1}, 0, {}),
+                            TriangleList("GIND", {{0, 2, 1}}), TriangleList("NIND", {{0, 0, 0}}),
+                            TriangleList("TIND", {{0, 2, 1}})})});
     ASSERT_EQ(host.importFile(files.write("in.mx", file)), kImported);
     const tFace& face = host.scene().objects.objects[0].faces.items[0];
     EXPECT_EQ(std::vector<int>(face.vertexIndex, face.vertexIndex + 3), (std::vector<int>{0, 1, 2}));
@@ -168,14 +171,14 @@ TEST(CoasterFormat, FaceWindingAndUvsComeBack) {
 TEST(CoasterFormat, DamagedFilesAreRefusedWithOneMessage) {
     const Bytes goodPoints = PointList("GVER", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
     auto fragment = [&](const Bytes& nind, const Bytes& tind) {
-        return Cat({Header(128), Chunk("GFRG", {goodPoints, PointList("NVER", {{0, 1, 0}}), CoordList({{0, 0}}),
-                                                Material({1, 1, 1, 1}, 0, {}), TriangleList("GIND", {{0, 1, 2}}),
-                                                nind, tind})});
+        return Cat({Header(128),
+                    Chunk("GFRG", {goodPoints, PointList("NVER", {{0, 1, 0}}), CoordList({{0, 0}}),
+                                   Material({1, 1, 1, 1}, 0, {}), TriangleList("GIND", {{0, 1, 2}}), nind, tind})});
     };
     const Bytes nind = TriangleList("NIND", {{0, 0, 0}}), tind = TriangleList("TIND", {{0, 0, 0}});
-    Bytes tooManyNames = Cat({Header(128), Chunk("MBAS", {Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-                                                          U8s({5}), Text("a"), Text("b"), Text("c"), Text("d"),
-                                                          Text("e")})});
+    Bytes tooManyNames =
+        Cat({Header(128), Chunk("MBAS", {Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), U8s({5}),
+                                         Text("a"), Text("b"), Text("c"), Text("d"), Text("e")})});
     struct Case {
         const char* what;
         Bytes file;
@@ -191,13 +194,13 @@ TEST(CoasterFormat, DamagedFilesAreRefusedWithOneMessage) {
         {"\"TIND\" count differs", fragment(nind, TriangleList("TIND", {})), nullptr},
         {"normal index outside its list", fragment(TriangleList("NIND", {{0, 1, 0}}), tind), nullptr},
         {"position index outside its list",
-         Cat({Header(128), Chunk("GFRG", {goodPoints, PointList("NVER", {{0, 1, 0}}), CoordList({{0, 0}}),
-                                          Material({1, 1, 1, 1}, 0, {}), TriangleList("GIND", {{0, 1, 3}}), nind,
-                                          tind})}),
+         Cat({Header(128),
+              Chunk("GFRG", {goodPoints, PointList("NVER", {{0, 1, 0}}), CoordList({{0, 0}}),
+                             Material({1, 1, 1, 1}, 0, {}), TriangleList("GIND", {{0, 1, 3}}), nind, tind})}),
          nullptr},
         {"five texture names", tooManyNames, nullptr},
-        {"a texture name of 128 characters",
-         Cat({Header(128), Material({1, 1, 1, 1}, 0, {std::string(128, 'x')})}), nullptr},
+        {"a texture name of 128 characters", Cat({Header(128), Material({1, 1, 1, 1}, 0, {std::string(128, 'x')})}),
+         nullptr},
         {"a short matrix", Cat({Header(2), Chunk("HTRN", Floats({1, 0, 0}))}), nullptr},
         {"a chunk past its container", Cat({Header(2), Chunk("HLEV", {Chunk("NNAM", Text("x"))})}), nullptr},
     };
@@ -225,8 +228,8 @@ TEST(CoasterFormat, DamagedFilesAreRefusedWithOneMessage) {
 TEST(CoasterFormat, PlaceholderSizeEndsItsLevelOnly) {
     Bytes broken = Chunk("HLEV", {Chunk("NNAM", Text("Lost")), TriangleFragment()});
     std::memset(broken.data() + 10 + 4, 0xFF, 4);  // the "NNAM" size
-    const Bytes file = Cat({Header(2), Chunk("MHIE", {broken, Chunk("HLEV", {Chunk("NNAM", Text("Car")),
-                                                                           TriangleFragment()})})});
+    const Bytes file =
+        Cat({Header(2), Chunk("MHIE", {broken, Chunk("HLEV", {Chunk("NNAM", Text("Car")), TriangleFragment()})})});
     qltest::FilterHost host("coaster.qlf");
     Files files;
     EXPECT_EQ(host.importFile(files.write("in.mhx", file)), kImported);
@@ -248,10 +251,10 @@ TEST(CoasterFormat, OpenFailureIsReported) {
 }
 
 TEST(CoasterFormat, EveryPrefixAndMutationIsReadOrRefusedCleanly) {
-    const Bytes tree = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Car")), Translation(1, 2, 3),
-                                                                    TriangleFragment(),
-                                                                    Chunk("HLEV", {Chunk("NNAM", Text("Wheel")),
-                                                                                   TriangleFragment()})})})});
+    const Bytes tree =
+        Cat({Header(2),
+             Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Car")), Translation(1, 2, 3), TriangleFragment(),
+                                           Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), TriangleFragment()})})})});
     for (const Bytes& file : {tree, Cat({Header(128), TriangleFragment(), TriangleFragment()})}) {
         Filter filter;
         qltest::SweepResult r = qltest::SweepImport(filter, file, {.fileName = "sweep.mhx", .accepted = kImported});

@@ -8,8 +8,8 @@
 #include "coaster_fixture.h"
 #include "dravel/file.h"
 #include "dravel/names.h"
-#include "sdk/requests.h"
 #include "platform/module.h"
+#include "sdk/requests.h"
 #include "support/temp_folders.h"
 
 using namespace coastertest;
@@ -36,8 +36,7 @@ MultipleExportEntry EntryOf(const qltest::FilterModule& filter) {
 }
 
 // One file per object named after it, lower-cased, with the first extension.
-std::vector<std::string> ExportEach(MultipleExportEntry entry, tObjectSet& set, CDirect3D& engine,
-                                    const Files& files) {
+std::vector<std::string> ExportEach(MultipleExportEntry entry, tObjectSet& set, CDirect3D& engine, const Files& files) {
     std::vector<std::string> names;
     for (int i = 0; i < set.count; ++i) {
         std::string name = set.objects[i].name;
@@ -193,11 +192,15 @@ protected:
 }  // namespace
 
 TEST_F(LineageHandOver, ImportSetsLinksAndExportWritesThem) {
-    const Bytes file = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {
-        Chunk("NNAM", Text("Car")), TriangleFragment(),
-        Chunk("HLEV", {Chunk("NNAM", Text("Axle")), Translation(0, 1, 0), TriangleFragment(),
-                       Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), Translation(0, 0, 2), TriangleFragment()}),
-                       Chunk("HLEV", {Chunk("NNAM", Text("Hub")), Translation(0, 0, -2)})})})})});
+    const Bytes file = Cat(
+        {Header(2),
+         Chunk("MHIE",
+               {Chunk("HLEV",
+                      {Chunk("NNAM", Text("Car")), TriangleFragment(),
+                       Chunk("HLEV",
+                             {Chunk("NNAM", Text("Axle")), Translation(0, 1, 0), TriangleFragment(),
+                              Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), Translation(0, 0, 2), TriangleFragment()}),
+                              Chunk("HLEV", {Chunk("NNAM", Text("Hub")), Translation(0, 0, -2)})})})})});
     Files files;
     qltest::ScriptedPrompts prompts;
     qltest::FilterScene scene;

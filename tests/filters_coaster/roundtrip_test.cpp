@@ -2,10 +2,10 @@
 // harness's parent-link stubs: positions, normals, UVs, materials, names and
 // parent links; trees of several levels; the choice of objects.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
-#include <cstring>
 
 #include "coaster_fixture.h"
 #include "dravel/math.h"
@@ -102,15 +102,19 @@ TEST(CoasterRoundTrip, TreeKeepsGeometryMaterialsNamesAndLinks) {
             EXPECT_FLOAT_EQ(m->material.diffuse.b, was->material.diffuse.b);
         }
         for (int k = 0; k < 16; ++k)
-            EXPECT_NEAR(read->matrix.m[k / 4][k % 4], original->matrix.m[k / 4][k % 4], 1e-5) << original->name << " matrix " << k;
+            EXPECT_NEAR(read->matrix.m[k / 4][k % 4], original->matrix.m[k / 4][k % 4], 1e-5)
+                << original->name << " matrix " << k;
     }
 }
 
 TEST(CoasterRoundTrip, ThreeLevelFileImportsWithItsLinks) {
-    const Bytes file = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {
-        Chunk("NNAM", Text("Car")), Translation(10, 0, 0), TriangleFragment(),
-        Chunk("HLEV", {Chunk("NNAM", Text("Axle")), Translation(0, 1, 0), TriangleFragment(),
-                       Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), Translation(0, 0, 2), TriangleFragment()})})})})});
+    const Bytes file =
+        Cat({Header(2),
+             Chunk("MHIE",
+                   {Chunk("HLEV", {Chunk("NNAM", Text("Car")), Translation(10, 0, 0), TriangleFragment(),
+                                   Chunk("HLEV", {Chunk("NNAM", Text("Axle")), Translation(0, 1, 0), TriangleFragment(),
+                                                  Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), Translation(0, 0, 2),
+                                                                 TriangleFragment()})})})})});
     qltest::FilterHost host("coaster.qlf");
     Files files;
     ASSERT_EQ(host.importFile(files.write("car.mhx", file)), kImported);
@@ -170,8 +174,8 @@ std::vector<std::string> ChunkIds(const Bytes& bytes, size_t at, size_t end) {
     std::vector<std::string> ids;
     while (at + 10 <= end) {
         ids.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
-        const uint32_t size = uint32_t(bytes[at + 4]) | uint32_t(bytes[at + 5]) << 8 |
-                              uint32_t(bytes[at + 6]) << 16 | uint32_t(bytes[at + 7]) << 24;
+        const uint32_t size = uint32_t(bytes[at + 4]) | uint32_t(bytes[at + 5]) << 8 | uint32_t(bytes[at + 6]) << 16 |
+                              uint32_t(bytes[at + 7]) << 24;
         at += 10 + size;
     }
     EXPECT_EQ(at, end);
@@ -208,14 +212,15 @@ TEST(CoasterRoundTrip, EachRootOfAHierarchyHasANodeOfItsOwn) {
               kImported);
     EXPECT_EQ(Names(back.objects), (std::vector<std::string>{"A", "B", "C", "#ROOT#"}));
     for (int i = 0; i < 3; ++i)
-        ExpectNear(back.objects.objects[i].vertices.items[2].position, scene.objects.objects[i].vertices.items[2].position,
-                   roots[size_t(i)].first);
+        ExpectNear(back.objects.objects[i].vertices.items[2].position,
+                   scene.objects.objects[i].vertices.items[2].position, roots[size_t(i)].first);
 
     // The same three nodes with the later roots at the top level.
-    const Bytes flat = Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("A")), Translation(1, 0, 0),
-                                                                      TriangleFragment()})}),
-                            Chunk("NNAM", Text("B")), Translation(0, 5, 0), TriangleFragment(), Chunk("NNAM", Text("C")),
-                            Translation(0, 0, 9), TriangleFragment()});
+    const Bytes flat =
+        Cat({Header(2),
+             Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("A")), Translation(1, 0, 0), TriangleFragment()})}),
+             Chunk("NNAM", Text("B")), Translation(0, 5, 0), TriangleFragment(), Chunk("NNAM", Text("C")),
+             Translation(0, 0, 9), TriangleFragment()});
     host.links().clear();
     qltest::FilterScene misread;
     ASSERT_EQ(host.filter().Import(files.write("flat.mhx", flat), misread.objects, misread.engine, nullptr,

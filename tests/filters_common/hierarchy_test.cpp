@@ -68,10 +68,8 @@ TEST_F(ParentIndex, NoParentInEveryForm) {
         bool writes;
         uintptr_t result;
     } cases[] = {
-        {"a root link", nullptr, true, 0},
-        {"no link", nullptr, true, 1},
-        {"no hierarchy plug-in", "body", false, 0},
-        {"a parent not in the scene", "roof", true, 0},
+        {"a root link", nullptr, true, 0},          {"no link", nullptr, true, 1},
+        {"no hierarchy plug-in", "body", false, 0}, {"a parent not in the scene", "roof", true, 0},
         {"an empty parent name", "", true, 0},
     };
     for (const auto& c : cases) {

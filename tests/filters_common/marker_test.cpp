@@ -19,16 +19,15 @@ TEST(MarkerObject, OctahedronAroundThePoint) {
         tPOINT position, normal;
         float u, v;
     } want[6] = {
-        {{1, 2.5f, 3}, {0, 1, 0}, 0.5f, 0},     {{1, 2, 3.5f}, {0, 0, 1}, 0.5f, 0.5f},
-        {{1.5f, 2, 3}, {1, 0, 0}, 1, 0.5f},     {{1, 2, 2.5f}, {0, 0, -1}, 0.5f, 0.5f},
-        {{0.5f, 2, 3}, {-1, 0, 0}, 0, 0.5f},    {{1, 1.5f, 3}, {0, -1, 0}, 0.5f, 1},
+        {{1, 2.5f, 3}, {0, 1, 0}, 0.5f, 0},  {{1, 2, 3.5f}, {0, 0, 1}, 0.5f, 0.5f},
+        {{1.5f, 2, 3}, {1, 0, 0}, 1, 0.5f},  {{1, 2, 2.5f}, {0, 0, -1}, 0.5f, 0.5f},
+        {{0.5f, 2, 3}, {-1, 0, 0}, 0, 0.5f}, {{1, 1.5f, 3}, {0, -1, 0}, 0.5f, 1},
     };
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(o->vertices.items[i].position, want[i].position) << i;
         EXPECT_EQ(o->vertices.items[i].normal, want[i].normal) << i;
     }
-    const int faces[8][3] = {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4},
-                             {5, 1, 2}, {5, 2, 3}, {5, 3, 4}, {5, 4, 1}};
+    const int faces[8][3] = {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4}, {5, 1, 2}, {5, 2, 3}, {5, 3, 4}, {5, 4, 1}};
     std::map<std::pair<int, int>, int> edges;  // directed edge -> uses
     for (int f = 0; f < 8; ++f) {
         const tFace& face = o->faces.items[f];

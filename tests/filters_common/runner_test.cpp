@@ -246,9 +246,14 @@ TEST(FilterText, CaseOfAsciiLettersOnly) {
         bool ends;
     };
     const Case cases[] = {
-        {"model.DFF", ".dff", true}, {"model.dff", ".DfF", true}, {"model.dfb", ".dff", false},
-        {"dff", ".dff", false},      {"a.mhx", "mhx", true},      {"", "", true},
-        {"x", "", true},             {"\xC4.col", "\xE4.col", false},
+        {"model.DFF", ".dff", true},
+        {"model.dff", ".DfF", true},
+        {"model.dfb", ".dff", false},
+        {"dff", ".dff", false},
+        {"a.mhx", "mhx", true},
+        {"", "", true},
+        {"x", "", true},
+        {"\xC4.col", "\xE4.col", false},
     };
     for (const Case& c : cases) EXPECT_EQ(filterkit::EndsWithNoCase(c.text, c.tail), c.ends) << c.text << " " << c.tail;
 }

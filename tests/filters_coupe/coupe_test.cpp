@@ -40,8 +40,8 @@ Bytes Mesh(const MeshRecipe& m) {
                      count(m.texturedQuads.size()), Zeros(64)});
     for (const auto& v : m.vertices)
         out = Cat({out, U16(uint16_t(v[0])), U16(uint16_t(v[1])), U16(uint16_t(v[2])), U16(0)});
-    out = Cat({out, Zeros(4 * size_t(std::max<int16_t>(m.records, 0))), Polygons(m.plainTriangles, 16), Polygons(m.plainQuads, 16),
-               Polygons(m.texturedTriangles, 28), Polygons(m.texturedQuads, 28)});
+    out = Cat({out, Zeros(4 * size_t(std::max<int16_t>(m.records, 0))), Polygons(m.plainTriangles, 16),
+               Polygons(m.plainQuads, 16), Polygons(m.texturedTriangles, 28), Polygons(m.texturedQuads, 28)});
     return out;
 }
 
@@ -51,8 +51,8 @@ Bytes CarFile(const std::vector<MeshRecipe>& meshes) {
     return out;
 }
 
-const MeshRecipe kFirst = {{{1000, -500, 250}, {0, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}, 1,
-                         {{0, 1, 2}}, {{0, 1, 2, 3}}, {{3, 2, 1}}, {}};
+const MeshRecipe kFirst = {
+    {{1000, -500, 250}, {0, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}, 1, {{0, 1, 2}}, {{0, 1, 2, 3}}, {{3, 2, 1}}, {}};
 const MeshRecipe kSecond = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 0, {}, {}, {}, {{0, 1, 2, 3}}};
 
 DWORD Import(qltest::FilterHost& host, const Bytes& bytes) {

@@ -105,11 +105,10 @@ TEST(SmfCodec, WriterBoundsNamesAndRefusesWhatCannotBeRead) {
 
 // Counts are checked against the bytes before anything is sized by them.
 TEST(SmfCodec, HugeCountsAreRefusedBeforeAllocation) {
-    const smf::ReadResult many =
-        smf::ReadModel(Text("C3DModel\n4\n4294967295\n0,50.0\n"), smf::kEvo1);
+    const smf::ReadResult many = smf::ReadModel(Text("C3DModel\n4\n4294967295\n0,50.0\n"), smf::kEvo1);
     EXPECT_FALSE(many.ok);
-    const smf::ReadResult faces = smf::ReadModel(
-        Text("C3DModel\n4\n1\n0,50.0\nx\n1\n1\n0,1,4294967295,0\n1,1,1,0,1,NULL.RAW\n"), smf::kEvo1);
+    const smf::ReadResult faces =
+        smf::ReadModel(Text("C3DModel\n4\n1\n0,50.0\nx\n1\n1\n0,1,4294967295,0\n1,1,1,0,1,NULL.RAW\n"), smf::kEvo1);
     EXPECT_FALSE(faces.ok);
     EXPECT_NE(faces.error.find("more faces than the file holds"), std::string::npos) << faces.error;
     EXPECT_FALSE(smf::ReadModel(Text("C3DModel\n4\n4294967296\n0,50.0\n"), smf::kEvo1).ok);

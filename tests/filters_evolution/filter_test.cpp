@@ -176,7 +176,7 @@ TEST(EvolutionFilter, RoundTripKeepsTheScene) {
                 EXPECT_FLOAT_EQ(m.material.diffuse.g, 0.5f);
                 EXPECT_FLOAT_EQ(m.material.power, 20.0f);
                 EXPECT_STREQ(m.name, dialect == smf::kEvo2 ? "Textured Material: paint"
-                                                            : "Textured Material: ..\\ART\\paint.RAW");
+                                                           : "Textured Material: ..\\ART\\paint.RAW");
             }
         }
         // Corners equal in all eight values share a vertex line; the seam's
@@ -322,9 +322,10 @@ TEST(EvolutionFilter, DamagedFilesAreRefusedWithOneMessage) {
     for (smf::Dialect dialect : kDialects) {
         const Bytes file = Text(evotest::BoxFile(dialect));
         const qltest::SweepResult r = qltest::SweepImport(
-            filter, file, {.fileName = "box.smf", .mutations = 1500, .prepare = [dialect](platform::ScriptedBackend& b) {
-                               b.answerDialog(PressVersion(evotest::ButtonOf(dialect)));
-                           }});
+            filter, file,
+            {.fileName = "box.smf", .mutations = 1500, .prepare = [dialect](platform::ScriptedBackend& b) {
+                 b.answerDialog(PressVersion(evotest::ButtonOf(dialect)));
+             }});
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_GE(r.refused, file.size()) << dialect;
     }

@@ -28,8 +28,10 @@ std::string ModelNaming(const std::vector<std::string>& textures, smf::Dialect d
     std::string text = "C3DModel\n4\n" + std::to_string(textures.size()) + "\n0,50.0\n";
     for (size_t i = 0; i < textures.size(); ++i) {
         text += "part" + std::to_string(i) + "\n1\n1\n3,1,1,0\n";
-        if (dialect == smf::kEvo2) text += "v1\n1,1,1,0,1,tex\n" + textures[i] + "\n";
-        else text += "1,1,1,0,1," + textures[i] + "\n";
+        if (dialect == smf::kEvo2)
+            text += "v1\n1,1,1,0,1,tex\n" + textures[i] + "\n";
+        else
+            text += "1,1,1,0,1," + textures[i] + "\n";
         text += "0,0,0,0,1,0,0,0\n1,0,0,0,1,0,1,0\n0,0,1,0,1,0,0,1\n0,1,2\n";
     }
     return text;
@@ -168,15 +170,22 @@ TEST(EvolutionTextures, Evo1FailuresWarnOnceAndLeaveNoFile) {
         const char* why;
     } cases[] = {
         {"missing", {}, "car.RAW", "Texture file missing, or according palette (PAL/ACT) is missing."},
-        {"no palette", {{"car.RAW", IndexPlane()}}, "car.RAW",
+        {"no palette",
+         {{"car.RAW", IndexPlane()}},
+         "car.RAW",
          "Texture file missing, or according palette (PAL/ACT) is missing."},
-        {"odd size", {{"car.RAW", Bytes(1000)}, {"car.act", Palette()}}, "car.RAW",
+        {"odd size",
+         {{"car.RAW", Bytes(1000)}, {"car.act", Palette()}},
+         "car.RAW",
          "Error creating TGA file. Unrecognized size."},
-        {"too big", {{"car.RAW", Bytes(512 * 512 + 1)}, {"car.act", Palette()}}, "car.RAW",
+        {"too big",
+         {{"car.RAW", Bytes(512 * 512 + 1)}, {"car.act", Palette()}},
+         "car.RAW",
          "Error creating TGA file. Unrecognized size."},
-        {"short palette", {{"car.RAW", IndexPlane()}, {"car.act", Bytes(767)}}, "car.RAW",
-         "fewer than 256 colours"},
-        {"short alpha", {{"car.RAW", IndexPlane()}, {"car.act", Palette()}, {"car.opa", Bytes(255)}}, "car.RAW",
+        {"short palette", {{"car.RAW", IndexPlane()}, {"car.act", Bytes(767)}}, "car.RAW", "fewer than 256 colours"},
+        {"short alpha",
+         {{"car.RAW", IndexPlane()}, {"car.act", Palette()}, {"car.opa", Bytes(255)}},
+         "car.RAW",
          "The alpha plane (OPA) is shorter than the image."},
         {"no name left", {}, "ART\\..", "Texture file missing"},
         {"only an extension", {{".RAW", IndexPlane()}, {".act", Palette()}}, ".RAW", "Texture file missing"},
@@ -234,9 +243,14 @@ TEST(EvolutionTextures, Evo2TextureLine) {
         std::string line;
         std::string found;
     } cases[] = {
-        {"\"BODY.TIF\"", "Body.TGA"}, {"\"glass.tif\"", "glass.tif"}, {"glass.TIF", "glass.tif"},
-        {"\"null.tif\"", ""},         {"\"..\\secret.tif\"", ""},     {"\"../secret.tga\"", ""},
-        {"\"\"", ""},                 {"\"", ""},
+        {"\"BODY.TIF\"", "Body.TGA"},
+        {"\"glass.tif\"", "glass.tif"},
+        {"glass.TIF", "glass.tif"},
+        {"\"null.tif\"", ""},
+        {"\"..\\secret.tif\"", ""},
+        {"\"../secret.tga\"", ""},
+        {"\"\"", ""},
+        {"\"", ""},
     };
     std::vector<std::string> lines;
     for (const Case& c : cases) lines.push_back(c.line);
@@ -246,6 +260,5 @@ TEST(EvolutionTextures, Evo2TextureLine) {
     EXPECT_TRUE(host.prompts().messages().empty());
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(PrimaryTexture(host, int(i)), cases[i].found) << i;
     const tObject& o = host.scene().objects.objects[0];
-    EXPECT_STREQ(host.scene().engine.materials.Get(o.faces.items[0].materialIndex)->name,
-                 "Textured Material: tex");
+    EXPECT_STREQ(host.scene().engine.materials.Get(o.faces.items[0].materialIndex)->name, "Textured Material: tex");
 }

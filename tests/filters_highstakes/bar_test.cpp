@@ -86,7 +86,7 @@ TEST_F(FceBarTest, FaceLevelShowsMixedFlagsAndApplyChangesOnlyTheDecidedOnes) {
     car.faces.items[0].Select();
     car.faces.items[1].Select();
     car.faces.items[2].Select();
-    car.faces.items[2].Hide();  // hidden faces are left alone
+    car.faces.items[2].Hide();                // hidden faces are left alone
     car.faces.items[0].SetMiscFlag(0, 0x20);  // "Cracked" on one of the two
     car.faces.items[0].renderFlags = 0x40;    // "High chrome" on it
     car.faces.items[1].renderFlags = 0x40;    // and on the other
@@ -200,15 +200,16 @@ TEST_F(FceBarTest, ObjectLevelShowsThePartTypeAndChangeRenames) {
     EXPECT_EQ(Text(IDC_PART_TYPE), "Driver, holding steering wheel");  // ":OD" comes first
 
     // Change...: a white headlight, with the fields the user picked.
-    prompts.answerDialog({CHANGE_OBJECT_DIALOG, IDOK, [](QObject* d) {
-                              auto* w = static_cast<QWidget*>(d);
-                              qobject_cast<QComboBox*>(FindControl(w, IDC_CHANGE_TYPE))->setCurrentIndex(26);
-                              qobject_cast<QListWidget*>(FindControl(w, IDC_CHANGE_KIND))->setCurrentRow(0);
-                              const int picks[5] = {0, 0, 9, 0, 0};
-                              for (int f = 0; f < 5; ++f)
-                                  qobject_cast<QComboBox*>(FindControl(w, kLightFieldIds[f]))->setCurrentIndex(picks[f]);
-                              return int(IDOK);
-                          }});
+    prompts.answerDialog(
+        {CHANGE_OBJECT_DIALOG, IDOK, [](QObject* d) {
+             auto* w = static_cast<QWidget*>(d);
+             qobject_cast<QComboBox*>(FindControl(w, IDC_CHANGE_TYPE))->setCurrentIndex(26);
+             qobject_cast<QListWidget*>(FindControl(w, IDC_CHANGE_KIND))->setCurrentRow(0);
+             const int picks[5] = {0, 0, 9, 0, 0};
+             for (int f = 0; f < 5; ++f)
+                 qobject_cast<QComboBox*>(FindControl(w, kLightFieldIds[f]))->setCurrentIndex(picks[f]);
+             return int(IDOK);
+         }});
     bar->Change();
     EXPECT_STREQ(set.objects[0].name, "Dummy:HWYN900");
     EXPECT_EQ(updates, std::vector<DWORD>{0x80040u});
@@ -259,7 +260,8 @@ TEST(FceChangeDialog, ReadsNamesOnlyAsFarAsTheyReach) {
         for (int f = 0; f < 5; ++f)
             EXPECT_EQ(qobject_cast<QComboBox*>(FindControl(&d, kLightFieldIds[f]))->currentIndex(), c.fields[f])
                 << c.name << " field " << f;
-        EXPECT_EQ(qobject_cast<QCheckBox*>(FindControl(&d, IDC_CHANGE_DAMAGES))->isEnabled(), c.type >= 0 && c.type < 26);
+        EXPECT_EQ(qobject_cast<QCheckBox*>(FindControl(&d, IDC_CHANGE_DAMAGES))->isEnabled(),
+                  c.type >= 0 && c.type < 26);
         EXPECT_EQ(d.ChosenName(), c.back) << c.name;
     }
 }

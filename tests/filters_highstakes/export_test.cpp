@@ -166,9 +166,7 @@ TEST(HighstakesRoundTrip, KeepsGeometryMaterialsNamesFlagsAndDummies) {
         EXPECT_FLOAT_EQ(now.y, was.y);
         EXPECT_FLOAT_EQ(now.z, was.z);
     }
-    const struct {
-        int before, after;
-    } pairs[] = {{1, 2}, {2, 3}, {3, 4}};
+    const struct { int before, after; } pairs[] = {{1, 2}, {2, 3}, {3, 4}};
     for (const auto& p : pairs) {
         const tObject& a = before.objects[p.before];
         const tObject& b = after.objects[p.after];
@@ -246,7 +244,8 @@ TEST(HighstakesExport, MoreThanSixtyFourPartsAreRefusedAndNothingIsWritten) {
 
 TEST(HighstakesSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
-    const qltest::SweepResult prefixes = qltest::SweepImport(filter, SmallCarFile(), {.fileName = "car.fce", .mutations = 0});
+    const qltest::SweepResult prefixes =
+        qltest::SweepImport(filter, SmallCarFile(), {.fileName = "car.fce", .mutations = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     EXPECT_EQ(prefixes.refused, prefixes.runs);  // a cut car is never taken
     const qltest::SweepResult changed =

@@ -69,8 +69,8 @@ TEST(HighstakesImport, PartsDummiesMaterialsAndColoursFollowTheFile) {
     EXPECT_EQ((std::vector<int>{f.vertexIndex[0], f.vertexIndex[1], f.vertexIndex[2]}), (std::vector<int>{0, 2, 1}));
     EXPECT_FLOAT_EQ(f.u[1], 0.3f);
     EXPECT_FLOAT_EQ(f.v[2], 0.5f);
-    EXPECT_EQ(f.renderFlags, 0x22u);               // "Don't chrome" and "No cull"
-    EXPECT_EQ(f.GetMiscFlag(0), 0x20010u);         // bit 24 dropped
+    EXPECT_EQ(f.renderFlags, 0x22u);        // "Don't chrome" and "No cull"
+    EXPECT_EQ(f.GetMiscFlag(0), 0x20010u);  // bit 24 dropped
     EXPECT_EQ(TextureOf(host, f.materialIndex), (folder / "car03.tga").string());
     EXPECT_STREQ(host.scene().engine.materials.records[size_t(f.materialIndex)].name, "Textured Material: car03.tga");
 

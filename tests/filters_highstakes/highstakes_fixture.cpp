@@ -34,9 +34,9 @@ Bytes SmallCarFile(uint32_t version) {
     Put32(b, 0x0008, T);
     Put32(b, 0x000C, V);
     Put32(b, 0x0010, 1);
-    const uint32_t offsets[14] = {0,           12 * V,      24 * V,      24 * V + 56,  56 * V + 56,
-                                  68 * V + 56, 80 * V + 56, 92 * V + 56, 104 * V + 56, 116 * V + 56,
-                                  128 * V + 56, 132 * V + 56, 136 * V + 56, 140 * V + 56};
+    const uint32_t offsets[14] = {
+        0,           12 * V,       24 * V,       24 * V + 56,  56 * V + 56,  68 * V + 56,  80 * V + 56,
+        92 * V + 56, 104 * V + 56, 116 * V + 56, 128 * V + 56, 132 * V + 56, 136 * V + 56, 140 * V + 56};
     for (int i = 0; i < 14; ++i) Put32(b, 0x0014 + 4 * size_t(i), offsets[i]);
     Put32(b, 0x0058, 1);
     PutF(b, 0x005C, 4), PutF(b, 0x0060, 5), PutF(b, 0x0064, 6);
@@ -59,9 +59,9 @@ Bytes SmallCarFile(uint32_t version) {
             PutF(b, h + offsets[9] + 12 * v + 4 * k, k == 1 ? 1.0f : 0.0f);
         }
     const size_t t = h + offsets[2];
-    Put32(b, t, 3);                                     // page 3
+    Put32(b, t, 3);  // page 3
     Put32(b, t + 4, 0), Put32(b, t + 8, 1), Put32(b, t + 12, 2);
-    Put32(b, t + 28, 0x01020015);                       // bits 0, 2, 4, 17 and 24
+    Put32(b, t + 28, 0x01020015);  // bits 0, 2, 4, 17 and 24
     PutF(b, t + 32, 0.1f), PutF(b, t + 36, 0.2f), PutF(b, t + 40, 0.3f);
     PutF(b, t + 44, 0.4f), PutF(b, t + 48, 0.5f), PutF(b, t + 52, 0.6f);
     const size_t flags = h + offsets[11];

@@ -4,10 +4,10 @@
 // filter's probing answers and its unit.
 #include <gtest/gtest.h>
 
+#include "dravel/undata.h"
 #include "highstakes/fce_reader.h"
 #include "highstakes/fce_writer.h"
 #include "highstakes/scene_adapter.h"
-#include "dravel/undata.h"
 #include "highstakes_fixture.h"
 #include "platform/module.h"
 #include "sdk/plugin.h"

@@ -52,7 +52,7 @@ TEST(HighstakesStartup, TheUnitIsInSightlinesListAfterStartUp) {
 
     ASSERT_NE(gUnitsPage, nullptr);
     std::unique_ptr<QWidget> page(gUnitsPage);  // the host's sheet owns the page
-    page->show();  // the page fills its list when the sheet shows it
+    page->show();                               // the page fills its list when the sheet shows it
     auto* list = page->findChild<QListWidget*>("1000");
     ASSERT_NE(list, nullptr);
     std::vector<std::string> entries;

@@ -39,9 +39,12 @@ TEST(LibertyAdapter, MaskNamesFollowTheTextureAndItsAlpha) {
         bool blended;
         float alpha;
         const char* mask;
-    } cases[] = {{"whitea128", false, 1, "crackedglass128a"}, {"white64", false, 1, "scratcha64"},
-                 {"black64", true, 0.1f, "scratcha64"},       {"glass", true, 0.5f, "glassa"},
-                 {"glass", true, 0.95f, ""},                   {"glass", false, 0.5f, ""}};
+    } cases[] = {{"whitea128", false, 1, "crackedglass128a"},
+                 {"white64", false, 1, "scratcha64"},
+                 {"black64", true, 0.1f, "scratcha64"},
+                 {"glass", true, 0.5f, "glassa"},
+                 {"glass", true, 0.95f, ""},
+                 {"glass", false, 0.5f, ""}};
     for (const Case& c : cases) EXPECT_EQ(liberty::MaskName(c.texture, c.blended, c.alpha), c.mask) << c.texture;
 }
 

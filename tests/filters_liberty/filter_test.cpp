@@ -412,9 +412,9 @@ TEST(LibertyMultipleExport, WritesEachRootWithItsSubtreeUnderItsName) {
 TEST(LibertyImport, AGeometryNamedTwiceIsCopiedAndOneNamedByNoneStaysAlone) {
     qltest::FilterHost host("liberty.qlf");
     Files files;
-    const std::string path = files.write(
-        "twice.dff", ModelFile({{FrameNamePayload("left")}, {FrameNamePayload("right"), 0, 5, 0, 0}},
-                               {Offset(10), Offset(20)}, {{0, 0}, {1, 0}}));
+    const std::string path =
+        files.write("twice.dff", ModelFile({{FrameNamePayload("left")}, {FrameNamePayload("right"), 0, 5, 0, 0}},
+                                           {Offset(10), Offset(20)}, {{0, 0}, {1, 0}}));
     ASSERT_EQ(host.importFile(path), 1u);
     const tObjectSet& set = host.scene().objects;
     EXPECT_EQ(Names(set), (std::vector<std::string>{"left", "noname", "right"}));

@@ -53,25 +53,25 @@ GeometrySpec Offset(float dx) {
 
 Bytes GeometryChunk(const GeometrySpec& g, uint32_t stamp) {
     const float d = g.dx;
-    Bytes data = Cat({U32s({0x10074, 1, 3, 1}), F32s({1, 1, 1}),
-                      F32s({0, 0, 1, 0, 0, 1}),                       // u, v per vertex
-                      U16(0), U16(1), U16(0), U16(2),                 // one triangle
-                      F32s({d, 0, 0, 1}), U32s({1, 1}),               // sphere, has positions, has normals
-                      F32s({d, 0, 0, d + 1, 0, 0, d, 1, 0}),          // positions
-                      F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});            // normals
+    Bytes data = Cat({U32s({0x10074, 1, 3, 1}), F32s({1, 1, 1}), F32s({0, 0, 1, 0, 0, 1}),  // u, v per vertex
+                      U16(0), U16(1), U16(0), U16(2),                                       // one triangle
+                      F32s({d, 0, 0, 1}), U32s({1, 1}),       // sphere, has positions, has normals
+                      F32s({d, 0, 0, d + 1, 0, 0, d, 1, 0}),  // positions
+                      F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});    // normals
     const bool textured = !g.texture.empty();
-    Bytes materialData = Cat({U32(0), Bytes(g.colour, g.colour + 4), F32(0.1f), U32(textured ? 1 : 0),
-                              F32s({1.0f, g.specular, 1.0f})});
+    Bytes materialData =
+        Cat({U32(0), Bytes(g.colour, g.colour + 4), F32(0.1f), U32(textured ? 1 : 0), F32s({1.0f, g.specular, 1.0f})});
     std::vector<Bytes> material{Chunk(kData, stamp, {materialData})};
     if (textured)
-        material.push_back(Chunk(kTexture, stamp, {Chunk(kData, stamp, {U32(0x11102)}), StringChunk(g.texture, stamp),
-                                                    StringChunk(g.mask, stamp), Chunk(kExtension, stamp, {})}));
+        material.push_back(Chunk(kTexture, stamp,
+                                 {Chunk(kData, stamp, {U32(0x11102)}), StringChunk(g.texture, stamp),
+                                  StringChunk(g.mask, stamp), Chunk(kExtension, stamp, {})}));
     material.push_back(Chunk(kExtension, stamp, {}));
-    return Chunk(kGeometry, stamp,
-                 {Chunk(kData, stamp, {data}),
-                  Chunk(kMaterialList, stamp,
-                        {Chunk(kData, stamp, {U32s({1, 0xFFFFFFFF})}), Chunk(kMaterial, stamp, material)}),
-                  Chunk(kExtension, stamp, {Chunk(kMaterialSplit, stamp, {U32s({0, 1, 3, 3, 0, 1, 0, 2})})})});
+    return Chunk(
+        kGeometry, stamp,
+        {Chunk(kData, stamp, {data}),
+         Chunk(kMaterialList, stamp, {Chunk(kData, stamp, {U32s({1, 0xFFFFFFFF})}), Chunk(kMaterial, stamp, material)}),
+         Chunk(kExtension, stamp, {Chunk(kMaterialSplit, stamp, {U32s({0, 1, 3, 3, 0, 1, 0, 2})})})});
 }
 
 Bytes ModelFile(const std::vector<FrameSpec>& frames, const std::vector<GeometrySpec>& geometries,
@@ -85,8 +85,9 @@ Bytes ModelFile(const std::vector<FrameSpec>& frames, const std::vector<Geometry
     std::vector<Bytes> clump{Chunk(kData, stamp, {U32(uint32_t(atomics.size()))}), Chunk(kFrameList, stamp, frameList),
                              Chunk(kGeometryList, stamp, geometryList)};
     for (const AtomicSpec& a : atomics)
-        clump.push_back(Chunk(kAtomic, stamp, {Chunk(kData, stamp, {U32s({a.frame, a.geometry, 5, 0})}),
-                                               Chunk(kExtension, stamp, {Chunk(kMaterialEffects, stamp, {U32(0)})})}));
+        clump.push_back(Chunk(kAtomic, stamp,
+                              {Chunk(kData, stamp, {U32s({a.frame, a.geometry, 5, 0})}),
+                               Chunk(kExtension, stamp, {Chunk(kMaterialEffects, stamp, {U32(0)})})}));
     clump.push_back(Chunk(kExtension, stamp, {}));
     return Chunk(kClump, stamp, clump);
 }

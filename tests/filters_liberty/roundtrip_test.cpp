@@ -2,8 +2,8 @@
 // UVs, materials, names, parent links and frame transforms survive, with the
 // harness's link stubs and with the real lineage.qlp taking the links over.
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "dravel/math.h"
@@ -59,8 +59,11 @@ void BuildTree(qltest::FilterHost& host) {
     light.SetFlag(AF_MISC1);
     light.matrix = Frame(0.2f, tPOINT{0, 1, 0}, tPOINT{0, 1, 4});
     host.scene().objects.AddObject(&light);
-    for (auto [child, parent] : {std::pair{"door", "body"}, {"handle", "door"}, {"light", "body"},
-                                 {"Body::Panel", "body"}, {"noname", "body"}})
+    for (auto [child, parent] : {std::pair{"door", "body"},
+                                 {"handle", "door"},
+                                 {"light", "body"},
+                                 {"Body::Panel", "body"},
+                                 {"noname", "body"}})
         host.requestFunction()(SR_HIER_SET_PARENT, 0, 0, W(child), W(parent));
 }
 
@@ -78,9 +81,10 @@ void ExpectSameMesh(const tObject& original, const tObject& read) {
         const tFace& b = read.faces.items[i];
         for (int c = 0; c < 3; ++c) {
             const std::string at = name + " face " + std::to_string(i) + " corner " + std::to_string(c);
-            ExpectNear(read.vertices.items[b.vertexIndex[c]].position, original.vertices.items[a.vertexIndex[c]].position,
+            ExpectNear(read.vertices.items[b.vertexIndex[c]].position,
+                       original.vertices.items[a.vertexIndex[c]].position, at);
+            ExpectNear(read.vertices.items[b.vertexIndex[c]].normal, original.vertices.items[a.vertexIndex[c]].normal,
                        at);
-            ExpectNear(read.vertices.items[b.vertexIndex[c]].normal, original.vertices.items[a.vertexIndex[c]].normal, at);
             EXPECT_EQ(b.u[c], a.u[c]) << at;
             EXPECT_FLOAT_EQ(b.v[c], a.v[c]) << at;
         }
@@ -220,10 +224,12 @@ TEST(LibertyWithLineage, ImportedLinksServeTheExportAndTheMultipleExport) {
     qltest::ScriptedPrompts prompts;
     tObjectSet scene;
     CDirect3D engine;
-    const std::string path = files.write(
-        "car.dff", ModelFile({{FrameNamePayload("car")}, {FrameNamePayload("door"), 0, 1, 0, 0},
-                              {FrameNamePayload("handle"), 1, 0, 1, 0}, {FrameNamePayload("exhaust"), 0, 0, 0, 2}},
-                             {Offset(0), Offset(1), Offset(2)}, {{0, 0}, {1, 1}, {2, 2}}));
+    const std::string path =
+        files.write("car.dff", ModelFile({{FrameNamePayload("car")},
+                                          {FrameNamePayload("door"), 0, 1, 0, 0},
+                                          {FrameNamePayload("handle"), 1, 0, 1, 0},
+                                          {FrameNamePayload("exhaust"), 0, 0, 0, 2}},
+                                         {Offset(0), Offset(1), Offset(2)}, {{0, 0}, {1, 1}, {2, 2}}));
     ASSERT_EQ(filter.Import(path, scene, engine, nullptr, &Dispatch), 1u);
     EXPECT_EQ(LineageParent("car"), "-");
     EXPECT_EQ(LineageParent("door"), "car");
@@ -238,8 +244,8 @@ TEST(LibertyWithLineage, ImportedLinksServeTheExportAndTheMultipleExport) {
     ASSERT_EQ(out.clump.frames.size(), 4u);
     std::vector<std::pair<std::string, int32_t>> frames;
     for (const rwstream::Frame& f : out.clump.frames) frames.emplace_back(f.name, f.parent);
-    EXPECT_EQ(frames, (std::vector<std::pair<std::string, int32_t>>{
-                          {"car", -1}, {"door", 0}, {"exhaust", 0}, {"handle", 1}}));
+    EXPECT_EQ(frames,
+              (std::vector<std::pair<std::string, int32_t>>{{"car", -1}, {"door", 0}, {"exhaust", 0}, {"handle", 1}}));
     EXPECT_FLOAT_EQ(out.clump.frames[3].position.y, 1.0f);
 
     // The multiple export takes the subtree under door through lineage.

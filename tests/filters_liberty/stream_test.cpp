@@ -53,42 +53,43 @@ Bytes CarFile(bool vc) {
         return Chunk(kString, s, {Chars(text), Zeros(payload - text.size())});
     };
     auto texture = [&](const std::string& name, size_t size, const std::string& mask, size_t maskSize) {
-        return Chunk(kTexture, s, {Chunk(kData, s, {U32(textureFlags)}), string(name, size), string(mask, maskSize),
-                                   Chunk(kExtension, s, {})});
+        return Chunk(kTexture, s,
+                     {Chunk(kData, s, {U32(textureFlags)}), string(name, size), string(mask, maskSize),
+                      Chunk(kExtension, s, {})});
     };
     const float radius = std::sqrt(2.0f) * 0.5f;
-    const Bytes geometryData = Cat({U32s({0x10074, 2, 4, 1}), F32s({1, 1, 1}),
-                                    F32s({0, 1, 1, 1, 0, 0, 1, 0}),                       // u, 1 - v
-                                    U32s({0x00010000, 0x00020000, 0x00030001, 0x00020000}),  // (0 1 0 2), (1 3 0 2)
-                                    F32s({-0.5f, 0.5f, 0, radius}), U32s({1, 1}),
-                                    F32s({0, 0, 0, -1, 0, 0, 0, 1, 0, -1, 1, 0}),
-                                    F32s({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1})});
-    const Bytes paint = Chunk(kMaterial, s, {Chunk(kData, s, {U32(0), Bytes{255, 0, 0, 255}, F32(0.1f), U32(0),
-                                                             F32s({1, 0, 1})}),
-                                             Chunk(kExtension, s, {})});
+    const Bytes geometryData =
+        Cat({U32s({0x10074, 2, 4, 1}), F32s({1, 1, 1}), F32s({0, 1, 1, 1, 0, 0, 1, 0}),  // u, 1 - v
+             U32s({0x00010000, 0x00020000, 0x00030001, 0x00020000}),                     // (0 1 0 2), (1 3 0 2)
+             F32s({-0.5f, 0.5f, 0, radius}), U32s({1, 1}), F32s({0, 0, 0, -1, 0, 0, 0, 1, 0, -1, 1, 0}),
+             F32s({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1})});
+    const Bytes paint = Chunk(kMaterial, s,
+                              {Chunk(kData, s, {U32(0), Bytes{255, 0, 0, 255}, F32(0.1f), U32(0), F32s({1, 0, 1})}),
+                               Chunk(kExtension, s, {})});
     const Bytes glassEffects =
         vc ? Chunk(kMaterialEffects, s, {U32s({2, 2}), F32(0.82f), U32s({0, 1}), texture("env", 4, "enva", 8), U32(0)})
            : Bytes{};
-    const Bytes glass = Chunk(kMaterial, s, {Chunk(kData, s, {U32(0), Bytes{51, 102, 153, 127}, F32(0.1f), U32(1),
-                                                             F32s({1, 0.4f, 1})}),
-                                             texture("whitea128", 12, "crackedglass128a", 20),
-                                             Chunk(kExtension, s, {glassEffects})});
+    const Bytes glass =
+        Chunk(kMaterial, s,
+              {Chunk(kData, s, {U32(0), Bytes{51, 102, 153, 127}, F32(0.1f), U32(1), F32s({1, 0.4f, 1})}),
+               texture("whitea128", 12, "crackedglass128a", 20), Chunk(kExtension, s, {glassEffects})});
     const Bytes split = Chunk(kMaterialSplit, s, {U32s({0, 2, 6, 3, 0, 1, 0, 2, 3, 1, 3, 1, 2})});
-    const Bytes geometry = Chunk(
-        kGeometry, s,
-        {Chunk(kData, s, {geometryData}),
-         Chunk(kMaterialList, s, {Chunk(kData, s, {U32s({2, 0xFFFFFFFF, 0xFFFFFFFF})}), paint, glass}),
-         Chunk(kExtension, s, {split, vc ? Chunk(kMorph, s, {U32(0)}) : Bytes{}})});
+    const Bytes geometry =
+        Chunk(kGeometry, s,
+              {Chunk(kData, s, {geometryData}),
+               Chunk(kMaterialList, s, {Chunk(kData, s, {U32s({2, 0xFFFFFFFF, 0xFFFFFFFF})}), paint, glass}),
+               Chunk(kExtension, s, {split, vc ? Chunk(kMorph, s, {U32(0)}) : Bytes{}})});
     const Bytes frames = Chunk(kFrameList, s,
                                {Chunk(kData, s, {U32(2), FrameRecord(0, 0, 0, -1), FrameRecord(-1, 3, 2, 0)}),
                                 Chunk(kExtension, s, {Chunk(kFrameName, s, {Chars("car")})}),
                                 Chunk(kExtension, s, {Chunk(kFrameName, s, {Chars("light")})})});
-    const Bytes atomic = Chunk(kAtomic, s, {Chunk(kData, s, {U32s({0, 0, 5, 0})}),
-                                            Chunk(kExtension, s, {Chunk(kMaterialEffects, s, {U32(vc ? 1 : 0)})})});
-    const Bytes clump = Chunk(kClump, s,
-                              {Chunk(kData, s, {vc ? U32s({1, 0, 0}) : U32(1)}), frames,
-                               Chunk(kGeometryList, s, {Chunk(kData, s, {U32(1)}), geometry}), atomic,
-                               Chunk(kExtension, s, {})});
+    const Bytes atomic = Chunk(
+        kAtomic, s,
+        {Chunk(kData, s, {U32s({0, 0, 5, 0})}), Chunk(kExtension, s, {Chunk(kMaterialEffects, s, {U32(vc ? 1 : 0)})})});
+    const Bytes clump =
+        Chunk(kClump, s,
+              {Chunk(kData, s, {vc ? U32s({1, 0, 0}) : U32(1)}), frames,
+               Chunk(kGeometryList, s, {Chunk(kData, s, {U32(1)}), geometry}), atomic, Chunk(kExtension, s, {})});
     const size_t payload = clump.size() - 12;
     return Cat({clump, Zeros(2048 - (payload + 64) % 2048)});
 }
@@ -120,8 +121,8 @@ TEST(ModelStream, NamesAndStringsHaveTheirLayouts) {
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(rwstream::WriteModelStream(clump, bytes, error)) << error;
-    const Bytes userData = Chunk(kUserData, kGta3, {U32s({1, 5}), Chars("Body"), Zeros(1), U32s({3, 1, 6}),
-                                                    Chars("Panel"), Zeros(1)});
+    const Bytes userData =
+        Chunk(kUserData, kGta3, {U32s({1, 5}), Chars("Body"), Zeros(1), U32s({3, 1, 6}), Chars("Panel"), Zeros(1)});
     EXPECT_EQ(userData.size(), 12u + 31u);
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), userData.begin(), userData.end()), bytes.end());
     const rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
@@ -138,10 +139,13 @@ TEST(ModelStream, NamesAndStringsHaveTheirLayouts) {
 TEST(ModelStream, ReaderTakesFrameNamesAsTheExtensionsGiveThem) {
     const Bytes bone = Chunk(kBoneData, kGta3, {Zeros(12)});
     const Bytes endMark = Cat({U32(0), U32(0), U32(kGta3)});
-    const Bytes file = ModelFile({{Bytes{}}, {bone}, {FrameNamePayload("door")}, {Cat({endMark, FrameNamePayload("x")})},
-                                  {Chunk(kUserData, kGta3, {U32s({1, 2}), Chars("a"), Zeros(1), U32s({3, 1, 2}),
-                                                            Chars("b"), Zeros(1)})}},
-                                 {}, {});
+    const Bytes file = ModelFile(
+        {{Bytes{}},
+         {bone},
+         {FrameNamePayload("door")},
+         {Cat({endMark, FrameNamePayload("x")})},
+         {Chunk(kUserData, kGta3, {U32s({1, 2}), Chars("a"), Zeros(1), U32s({3, 1, 2}), Chars("b"), Zeros(1)})}},
+        {}, {});
     const rwstream::ReadResult read = rwstream::ReadModelStream(file);
     ASSERT_TRUE(read.ok) << read.error;
     const auto& f = read.clump.frames;
@@ -156,14 +160,15 @@ TEST(ModelStream, ReaderTakesFrameNamesAsTheExtensionsGiveThem) {
 TEST(ModelStream, GeometryOfTheOldStampHasNoSurfaceFloats) {
     // The fixed part is 16 bytes: the three surface floats are left out.
     const uint32_t old = 0x1003FFFF;
-    const Bytes data = Cat({U32s({0x10014, 1, 3, 1}), F32s({0, 0, 1, 0, 0, 1}), U16(0), U16(1), U16(0), U16(2),
-                            F32s({0, 0, 0, 1}), U32s({1, 1}), F32s({7, 0, 0, 8, 0, 0, 7, 1, 0}),
-                            F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});
+    const Bytes data =
+        Cat({U32s({0x10014, 1, 3, 1}), F32s({0, 0, 1, 0, 0, 1}), U16(0), U16(1), U16(0), U16(2), F32s({0, 0, 0, 1}),
+             U32s({1, 1}), F32s({7, 0, 0, 8, 0, 0, 7, 1, 0}), F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});
     const Bytes geometry = Chunk(kGeometry, old, {Chunk(kData, old, {data})});
-    const Bytes file = Chunk(kClump, old, {Chunk(kData, old, {U32(1)}),
-                                           Chunk(kFrameList, old, {Chunk(kData, old, {U32(1), FrameRecord(0, 0, 0, -1)})}),
-                                           Chunk(kGeometryList, old, {Chunk(kData, old, {U32(1)}), geometry}),
-                                           Chunk(kAtomic, old, {Chunk(kData, old, {U32s({0, 0, 5, 0})})})});
+    const Bytes file = Chunk(
+        kClump, old,
+        {Chunk(kData, old, {U32(1)}), Chunk(kFrameList, old, {Chunk(kData, old, {U32(1), FrameRecord(0, 0, 0, -1)})}),
+         Chunk(kGeometryList, old, {Chunk(kData, old, {U32(1)}), geometry}),
+         Chunk(kAtomic, old, {Chunk(kData, old, {U32s({0, 0, 5, 0})})})});
     const rwstream::ReadResult read = rwstream::ReadModelStream(file);
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.clump.mode, rwstream::Mode::ViceCity);
@@ -172,8 +177,7 @@ TEST(ModelStream, GeometryOfTheOldStampHasNoSurfaceFloats) {
 }
 
 TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
-    const Bytes good = ModelFile({{FrameNamePayload("a")}, {FrameNamePayload("b"), 0}}, {{}, {}},
-                                 {{0, 0}, {1, 1}});
+    const Bytes good = ModelFile({{FrameNamePayload("a")}, {FrameNamePayload("b"), 0}}, {{}, {}}, {{0, 0}, {1, 1}});
     ASSERT_TRUE(rwstream::ReadModelStream(good).ok) << rwstream::ReadModelStream(good).error;
     auto patchedIn = [](Bytes b, size_t at, Bytes value) {
         std::copy(value.begin(), value.end(), b.begin() + std::ptrdiff_t(at));
@@ -208,10 +212,11 @@ TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
 TEST(ModelStream, IndicesAreCheckedAgainstTheirTables) {
     const uint32_t s = kGta3;
     auto withGeometry = [s](const Bytes& geometry, uint32_t atomicGeometry) {
-        return Chunk(kClump, s, {Chunk(kData, s, {U32(1)}),
-                                 Chunk(kFrameList, s, {Chunk(kData, s, {U32(1), FrameRecord(0, 0, 0, -1)})}),
-                                 Chunk(kGeometryList, s, {Chunk(kData, s, {U32(1)}), geometry}),
-                                 Chunk(kAtomic, s, {Chunk(kData, s, {U32s({0, atomicGeometry, 5, 0})})})});
+        return Chunk(
+            kClump, s,
+            {Chunk(kData, s, {U32(1)}), Chunk(kFrameList, s, {Chunk(kData, s, {U32(1), FrameRecord(0, 0, 0, -1)})}),
+             Chunk(kGeometryList, s, {Chunk(kData, s, {U32(1)}), geometry}),
+             Chunk(kAtomic, s, {Chunk(kData, s, {U32s({0, atomicGeometry, 5, 0})})})});
     };
     const Bytes geometry = GeometryChunk({}, s);
     ASSERT_TRUE(rwstream::ReadModelStream(withGeometry(geometry, 0)).ok);
@@ -242,7 +247,8 @@ TEST(ModelStream, IndicesAreCheckedAgainstTheirTables) {
 
 TEST(ModelStream, WrittenRecordsReadBackTheSame) {
     const Bytes file = ModelFile({{FrameNamePayload("root")}, {FrameNamePayload("child"), 0, 1, 2, 3}},
-                                 {{0, {1, 2, 3, 4}, 0.0f, "paint", "painta"}, {5, {10, 20, 30, 255}, 0.4f, "", ""}}, {{0, 1}, {1, 0}}, kViceCity);
+                                 {{0, {1, 2, 3, 4}, 0.0f, "paint", "painta"}, {5, {10, 20, 30, 255}, 0.4f, "", ""}},
+                                 {{0, 1}, {1, 0}}, kViceCity);
     const rwstream::ReadResult first = rwstream::ReadModelStream(file);
     ASSERT_TRUE(first.ok) << first.error;
     std::vector<uint8_t> written, again;

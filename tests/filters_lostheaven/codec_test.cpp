@@ -32,22 +32,18 @@ TEST(FourDsWriter, SmallSceneByteForByte) {
     EXPECT_EQ(host.exportFile(files.path("car.4ds")), 3u);
 
     const float z = -0.0f;  // a mirrored 0
-    const Bytes expected = Cat({
-        U8s({'4', 'D', 'S', 0}), U16(29), Bytes(8, 0), U16(1),
-        // material: flags, ambient, diffuse x 0.5, emission, shine, texture
-        U32(0x841001), F3(0.1f, 0.1f, 0.1f), F3(0.4f, 0.2f, 0.1f), F3(0, 0, 0), F32(0.5f), Str("BODY.BMP"),
-        U16(2),
-        // BODY: mesh, visual 0, render flags, no parent, position (x mirrored), scale, quaternion
-        U8s({1, 0}), U16(0x2A00), U16(0), F3(-1, 2, 3), F3(1, 1, 1), F32(1), F3(0, 0, 0), U8s({9}), Str("BODY"),
-        Str("[DEFORM BODY]"), U8s({0, 0, 1}), F32(4000), U16(3),
-        F3(-1, 0, 0), F3(z, 0, 1), F32(0), F32(0),
-        F3(z, 1, 0), F3(z, 0, 1), F32(1), F32(0),
-        F3(z, 0, 1), F3(z, 0, 1), F32(0), F32(1),
-        U8s({1}), U16(1), U16(0), U16(1), U16(2), U16(1),
-        // PROJECTOR: dummy child of frame 1, name upper-cased, its text, local box
-        U8s({6}), U16(1), F3(-2, 0, 2), F3(1, 1, 1), F32(1), F3(0, 0, 0), U8s({9}), Str("PROJECTOR"),
-        Str("[both.bmp,left.bmp,right.bmp]"), F3(0, 0, 0), F3(1, 1, 1),
-        U16(0)});
+    const Bytes expected =
+        Cat({U8s({'4', 'D', 'S', 0}), U16(29), Bytes(8, 0), U16(1),
+             // material: flags, ambient, diffuse x 0.5, emission, shine, texture
+             U32(0x841001), F3(0.1f, 0.1f, 0.1f), F3(0.4f, 0.2f, 0.1f), F3(0, 0, 0), F32(0.5f), Str("BODY.BMP"), U16(2),
+             // BODY: mesh, visual 0, render flags, no parent, position (x mirrored), scale, quaternion
+             U8s({1, 0}), U16(0x2A00), U16(0), F3(-1, 2, 3), F3(1, 1, 1), F32(1), F3(0, 0, 0), U8s({9}), Str("BODY"),
+             Str("[DEFORM BODY]"), U8s({0, 0, 1}), F32(4000), U16(3), F3(-1, 0, 0), F3(z, 0, 1), F32(0), F32(0),
+             F3(z, 1, 0), F3(z, 0, 1), F32(1), F32(0), F3(z, 0, 1), F3(z, 0, 1), F32(0), F32(1), U8s({1}), U16(1),
+             U16(0), U16(1), U16(2), U16(1),
+             // PROJECTOR: dummy child of frame 1, name upper-cased, its text, local box
+             U8s({6}), U16(1), F3(-2, 0, 2), F3(1, 1, 1), F32(1), F3(0, 0, 0), U8s({9}), Str("PROJECTOR"),
+             Str("[both.bmp,left.bmp,right.bmp]"), F3(0, 0, 0), F3(1, 1, 1), U16(0)});
     EXPECT_EQ(files.read("car.4ds"), expected);
     EXPECT_TRUE(host.prompts().messages().empty());
 }
@@ -75,8 +71,8 @@ TEST(FourDsReader, ReadsEveryPartOfAHandMadeModel) {
 
 TEST(FourDsReader, RefusesWhatDoesNotFitItsTables) {
     // Offsets into the model of one material-less root triangle frame.
-    const Bytes good = Cat({Header(1), Material({}), U16(1), MeshHead(0, {}, "A", ""), U8s({0, 0, 1}),
-                            TriangleLevel(0, 1, 1), U16(0)});
+    const Bytes good = Cat(
+        {Header(1), Material({}), U16(1), MeshHead(0, {}, "A", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1), U16(0)});
     ASSERT_TRUE(fourds::ReadFile(good).ok);
     const size_t frame = 16 + 44 + 1 + 2;  // header, material, its empty texture string, frame count
     const size_t level = frame + 1 + 1 + 2 + 2 + 40 + 1 + 2 + 1 + 3;

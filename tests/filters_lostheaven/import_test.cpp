@@ -130,7 +130,8 @@ TEST(LostHeavenImport, AlphaBitmapsThatDoNotMatchLeaveNoTgaBehind) {
                      "../Maps/WHEELA.BMP");
         EXPECT_FALSE(std::filesystem::exists(folders.files.path("models/WHEEL.tga")));
         const std::vector<std::string> left = folders.files.names();
-        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tga") != n.npos; }), 0);
+        EXPECT_EQ(
+            std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tga") != n.npos; }), 0);
     }
 }
 
@@ -186,8 +187,8 @@ TEST(LostHeavenImport, FrameWithALaterParentGoesToTheTopLevelWithALogLine) {
 TEST(LostHeavenImport, AForeignFrameEndsTheListAndKeepsTheFramesBefore) {
     Transform doubled;
     doubled.scale = 2;
-    const Bytes before = Cat({MeshHead(0, doubled, "A", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1),
-                              DummyFrame(1, {}, "D", "")});
+    const Bytes before =
+        Cat({MeshHead(0, doubled, "A", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1), DummyFrame(1, {}, "D", "")});
     const Bytes later = Cat({MeshHead(0, {}, "LATE", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
     Bytes cullingDummy = DummyFrame(0, {}, "X", "");
     cullingDummy[43] = 8;

@@ -24,9 +24,7 @@ inline Bytes Str(const std::string& s) {
 inline Bytes F3(float x, float y, float z) { return Cat({F32(x), F32(y), F32(z)}); }
 
 // Header: "4DS", 0, version 29, eight zero stamp bytes, material count.
-inline Bytes Header(uint16_t materials) {
-    return Cat({U8s({'4', 'D', 'S', 0}), U16(29), Bytes(8, 0), U16(materials)});
-}
+inline Bytes Header(uint16_t materials) { return Cat({U8s({'4', 'D', 'S', 0}), U16(29), Bytes(8, 0), U16(materials)}); }
 
 // A material: flags, ambient, diffuse, emission, last value, then the
 // strings that the flags call for.
@@ -72,8 +70,8 @@ inline Bytes TriangleLevel(float distance, float offset, uint16_t material) {
 }
 
 inline Bytes DummyFrame(uint16_t parent, const Transform& t, const std::string& name, const std::string& params) {
-    return Cat({U8s({6}), U16(parent), TransformBytes(t), U8s({9}), Str(name), Str(params), F3(-1, -1, -1),
-                F3(1, 1, 1)});
+    return Cat(
+        {U8s({6}), U16(parent), TransformBytes(t), U8s({9}), Str(name), Str(params), F3(-1, -1, -1), F3(1, 1, 1)});
 }
 
 // A model with every part the reader knows: three materials (plain,

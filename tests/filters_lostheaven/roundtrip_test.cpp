@@ -38,7 +38,8 @@ void ExpectSameMesh(const tObject& a, const tObject& b) {
         for (int c = 0; c < 3; ++c) {
             const tFace &fa = a.faces.items[i], &fb = b.faces.items[i];
             const std::string what = std::string(a.name) + " face " + std::to_string(i);
-            ExpectNear(a.vertices.items[fa.vertexIndex[c]].position, b.vertices.items[fb.vertexIndex[c]].position, what);
+            ExpectNear(a.vertices.items[fa.vertexIndex[c]].position, b.vertices.items[fb.vertexIndex[c]].position,
+                       what);
             ExpectNear(a.vertices.items[fa.vertexIndex[c]].normal, b.vertices.items[fb.vertexIndex[c]].normal, what);
             EXPECT_EQ(fa.u[c], fb.u[c]) << what;
             EXPECT_EQ(fa.v[c], fb.v[c]) << what;
@@ -46,7 +47,8 @@ void ExpectSameMesh(const tObject& a, const tObject& b) {
 }
 
 std::string TextureOf(const CDirect3D& engine, int material) {
-    const char* name = engine.materials.textures.GetName(engine.materials.records[size_t(material)].textureIndex[TS_PRIMARY]);
+    const char* name =
+        engine.materials.textures.GetName(engine.materials.records[size_t(material)].textureIndex[TS_PRIMARY]);
     return name ? name : "";
 }
 
@@ -59,10 +61,10 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
     {
         qltest::FilterHost host("lostheaven.qlf");
         CDirect3D& engine = host.scene().engine;
-        engine.CreateMaterial(0.6f, 0.4f, 0.2f, 1, 0.3f, 10, "body.bmp", nullptr, "chrome.bmp", nullptr, "a", 0, 4, 1, 7,
-                              1, 5, 6, 0, 128, 8, 0, 0, 1);
-        engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1, 0.3f, 10, nullptr, nullptr, nullptr, nullptr, "b", 0, 4, 1, 7, 1, 5, 6,
-                              0, 128, 8, 0, 0, 1);
+        engine.CreateMaterial(0.6f, 0.4f, 0.2f, 1, 0.3f, 10, "body.bmp", nullptr, "chrome.bmp", nullptr, "a", 0, 4, 1,
+                              7, 1, 5, 6, 0, 128, 8, 0, 0, 1);
+        engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1, 0.3f, 10, nullptr, nullptr, nullptr, nullptr, "b", 0, 4, 1, 7, 1, 5,
+                              6, 0, 128, 8, 0, 0, 1);
         const tMATRIX bodyAt = Placement({0, 1, 0}, 0.5f, {1, 2, 3});
         tObject body = qltest::MakeGrid("BODY", 3, 0);
         for (int i = body.faces.count / 2; i < body.faces.count; ++i) body.faces.items[i].renderFlags = 0x40;
@@ -80,7 +82,8 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
         host.links().push_back({"WHEEL", std::string("BODY")});
         host.links().push_back({"hook", std::string("WHEEL")});
         ASSERT_EQ(host.exportFile(path), 3u);
-        EXPECT_EQ(host.scene().objects.objects[0].vertices.items[5].position, source.objects[0].vertices.items[5].position)
+        EXPECT_EQ(host.scene().objects.objects[0].vertices.items[5].position,
+                  source.objects[0].vertices.items[5].position)
             << "the export changed the scene";
     }
     qltest::FilterHost host("lostheaven.qlf");
@@ -125,9 +128,9 @@ TEST(LostHeavenRoundTrip, QuaternionsGiveTheirMatricesBack) {
     struct Case {
         tPOINT axis;
         float angle;
-    } cases[] = {{{1, 0, 0}, 0},      {{1, 0, 0}, pi / 2}, {{0, 1, 0}, pi / 2},  {{0, 0, 1}, pi / 2},
-                 {{1, 0, 0}, pi},     {{0, 1, 0}, pi},     {{0, 0, 1}, pi},      {diagonal, pi},
-                 {{1, 2, 3}, 2.9f},   {{3, -1, 2}, -3.1f}, {{0.2f, 1, 0}, 1.0f}, {{1, 0, 1}, pi - 1e-4f}};
+    } cases[] = {{{1, 0, 0}, 0},    {{1, 0, 0}, pi / 2}, {{0, 1, 0}, pi / 2},  {{0, 0, 1}, pi / 2},
+                 {{1, 0, 0}, pi},   {{0, 1, 0}, pi},     {{0, 0, 1}, pi},      {diagonal, pi},
+                 {{1, 2, 3}, 2.9f}, {{3, -1, 2}, -3.1f}, {{0.2f, 1, 0}, 1.0f}, {{1, 0, 1}, pi - 1e-4f}};
     for (const Case& c : cases) {
         tMATRIX m;
         SetRotationMatrix(m, c.axis, c.angle);
@@ -140,8 +143,8 @@ TEST(LostHeavenRoundTrip, QuaternionsGiveTheirMatricesBack) {
         const tMATRIX back = lostheaven::FrameMatrix(frame, identity);
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(back.m[r][k], m.m[r][k], 2e-6) << "axis " << c.axis.x << "," << c.axis.y << "," << c.axis.z
-                                                           << " angle " << c.angle;
+                EXPECT_NEAR(back.m[r][k], m.m[r][k], 2e-6)
+                    << "axis " << c.axis.x << "," << c.axis.y << "," << c.axis.z << " angle " << c.angle;
     }
     // Half a turn about (1, 1, 1): all diagonal terms -1/3.
     tMATRIX m;
@@ -155,8 +158,8 @@ TEST(LostHeavenExport, LevelsAndFramesFollowTheirNames) {
     // BODY:2 before BODY:1 is no level; WHEEL is BODY's child; a child of
     // a level object goes to the top level.
     qltest::FilterHost host("lostheaven.qlf");
-    host.scene().engine.CreateMaterial(1, 1, 1, 1, 0, 10, nullptr, nullptr, nullptr, nullptr, "m", 0, 4, 1, 7, 1, 5, 6, 0,
-                                       128, 8, 0, 0, 1);
+    host.scene().engine.CreateMaterial(1, 1, 1, 1, 0, 10, nullptr, nullptr, nullptr, nullptr, "m", 0, 4, 1, 7, 1, 5, 6,
+                                       0, 128, 8, 0, 0, 1);
     for (const char* name : {"BODY:2", "BODY", "BODY:1", "WHEEL", "ORPHAN"}) {
         tObject o = Triangle(name, {0, 0, 0}, 0);
         host.scene().objects.AddObject(&o);

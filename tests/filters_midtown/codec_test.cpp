@@ -174,8 +174,7 @@ TEST(GeoWriter, WritesDotDecimalsUnderAGermanLocale) {
     const char* name = "de_DE.UTF-8";
     std::string folder;
     if (!std::setlocale(LC_ALL, name)) {
-        if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE") ||
-            !std::filesystem::exists("/usr/bin/localedef"))
+        if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE") || !std::filesystem::exists("/usr/bin/localedef"))
             GTEST_SKIP() << "no German locale and no locale sources to build one";
         Files files;
         folder = files.path("locales");

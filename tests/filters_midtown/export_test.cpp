@@ -58,10 +58,9 @@ const geo::GeoGroup* FindGroup(const geo::GeoFile& f, const std::string& name) {
     return nullptr;
 }
 
-const std::vector<std::string> kCarHierarchy = {"H",        "WHL_H",     "M",         "WHL_M",    "L",
-                                                "WHL_L",    "VL",        "TLIGHT",    "RLIGHT",   "HLIGHT_H",
-                                                "HLIGHT0_H", "HLIGHT1_H", "HLIGHT_M", "HLIGHT0_M", "HLIGHT1_M",
-                                                "HLIGHT_L"};
+const std::vector<std::string> kCarHierarchy = {
+    "H",      "WHL_H",    "M",         "WHL_M",     "L",        "WHL_L",     "VL",        "TLIGHT",
+    "RLIGHT", "HLIGHT_H", "HLIGHT0_H", "HLIGHT1_H", "HLIGHT_M", "HLIGHT0_M", "HLIGHT1_M", "HLIGHT_L"};
 
 }  // namespace
 
@@ -125,8 +124,8 @@ TEST_F(GeoExport, ModesChooseTheirEntries) {
     struct Case {
         const char* mode;
         std::vector<std::pair<int, bool>> checks;
-        std::vector<std::string> objects;      // object groups, in entry order
-        std::vector<std::string> hierarchy;    // the groups after them
+        std::vector<std::string> objects;    // object groups, in entry order
+        std::vector<std::string> hierarchy;  // the groups after them
     } cases[] = {
         {"dashboard", {{midtown::IDC_DASHBOARD, true}}, {"DASH", "ROOF"}, {}},
         {"dashboard, traffic", {{midtown::IDC_DASHBOARD, true}, {midtown::IDC_TRAFFIC, true}}, {"DASH", "ROOF"}, {}},
@@ -198,9 +197,8 @@ TEST_F(GeoExport, MaterialsByColourTexturesBySource) {
 
     // Forced folder, matte texture and extension.
     host.prompts().answer(IDYES);
-    ASSERT_TRUE(Export({{midtown::IDC_DASHBOARD, true}, {midtown::IDC_FORCE_PATH, true},
-                        {midtown::IDC_FORCE_MATTE, true}},
-                       f));
+    ASSERT_TRUE(
+        Export({{midtown::IDC_DASHBOARD, true}, {midtown::IDC_FORCE_PATH, true}, {midtown::IDC_FORCE_MATTE, true}}, f));
     ASSERT_EQ(f.textures.size(), 2u);
     EXPECT_EQ(f.textures[0].source, std::string(midtown::GEO_DEFAULT_TEXTURE_FOLDER) + "taxi.tga");
     EXPECT_EQ(f.facets[2].texture, "COLOR");
@@ -249,7 +247,8 @@ TEST_F(GeoExport, ExactBytesOfASmallScene) {
     geo::GeoFile f;
     ASSERT_TRUE(Export({{midtown::IDC_DASHBOARD, true}}, f));
     const std::string expected =
-        "## Geo3 " + path + "\n## Vertices        3\n## Elements        1\n## Groups          1\n"
+        "## Geo3 " + path +
+        "\n## Vertices        3\n## Elements        1\n## Groups          1\n"
         "## Materials       1\n## Textures        1\n\n\n\n"
         "\nmaterial Diffuse_Material0 {\n\tdiffuse          0.500000          0.250000          1.000000\n}\n\n"
         "\ntexture TAXI {\n\tsource \"taxi.bmp\"\n\tcolor swrap twrap \n}\n\n"
@@ -306,8 +305,7 @@ TEST_F(GeoExport, ReadsBackTheSameScene) {
                 const int tx = mx.textureIndex[TS_PRIMARY], ty = my.textureIndex[TS_PRIMARY];
                 EXPECT_EQ(ty < 0, tx < 0);
                 if (tx >= 0 && ty >= 0) {
-                    EXPECT_STREQ(back.engine.materials.textures.GetName(ty),
-                                 engine.materials.textures.GetName(tx));
+                    EXPECT_STREQ(back.engine.materials.textures.GetName(ty), engine.materials.textures.GetName(tx));
                 }
             }
     }

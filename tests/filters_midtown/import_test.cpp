@@ -179,8 +179,8 @@ TEST_F(GeoImport, RefusalsShowOneBoxAndAddNothing) {
         unsigned style;
     } cases[] = {
         {Replaced(SmallGeo(), "material Default", "material chrome"),
-         "Can not build textures/materials correlation table.",
-         "Invalid material or texture name found in face #1", MB_ICONEXCLAMATION},
+         "Can not build textures/materials correlation table.", "Invalid material or texture name found in face #1",
+         MB_ICONEXCLAMATION},
         {Replaced(SmallGeo(), "diffuse", "colour"), "Invalid \"material\" chunk found:", "diffuse", MB_ICONEXCLAMATION},
         {"", "Invalid amount of vertices", "100.000 is maximum", MB_ICONEXCLAMATION},
     };

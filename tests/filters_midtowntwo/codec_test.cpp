@@ -61,8 +61,10 @@ TEST(PkgReader, LeavesOutSectionsThatDoNotHoldWhatTheySay) {
         {"index beyond the vertices", GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 3})), false},
         {"index count no multiple of 3", GeometryBody(1, 3, 2, Primitive(0, kTriangle, {0, 1})), false},
         {"shader beyond the shaders", GeometryBody(1, 3, 3, Primitive(1, kTriangle, {0, 1, 2})), true},
-        {"vertex count beyond the section", GeometryBody(1, 3, 3, Cat({U32(1), U32(0), U32(3), U32(0x10000000)})), false},
-        {"trailing bytes in the section", Cat({GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})), U8s({1})}), false},
+        {"vertex count beyond the section", GeometryBody(1, 3, 3, Cat({U32(1), U32(0), U32(3), U32(0x10000000)})),
+         false},
+        {"trailing bytes in the section", Cat({GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})), U8s({1})}),
+         false},
     };
     const Bytes wheel = Section("WHL0_H", GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})));
     for (const Case& c : cases) {
@@ -76,8 +78,8 @@ TEST(PkgReader, LeavesOutSectionsThatDoNotHoldWhatTheySay) {
         EXPECT_TRUE(r.file.hasShaders) << c.what;
     }
     // A shaders section whose records run past it is left out as well.
-    const Bytes shortShaders = Cat({Bytes{'P', 'K', 'G', '3'}, wheel, Section("shaders", Cat({U32(0x81), U32(2),
-                                                                                               U8s({4}), Text("car"), Shader1()}))});
+    const Bytes shortShaders = Cat({Bytes{'P', 'K', 'G', '3'}, wheel,
+                                    Section("shaders", Cat({U32(0x81), U32(2), U8s({4}), Text("car"), Shader1()}))});
     const pkg::ReadResult s = pkg::ReadPackage(shortShaders);
     ASSERT_TRUE(s.ok);
     EXPECT_FALSE(s.file.hasShaders);

@@ -59,13 +59,13 @@ TEST(Midtowntwo, WritesASmallCarByteForByte) {
     // 2, 0, 3: four vertices, the shared corners welded.
     const Bytes vertices = Cat({FileVertex(2, 0, 0, 1, 0), FileVertex(0, 0, 0, 0, 0), FileVertex(2, 0, 4, 1, 0.5f),
                                 FileVertex(0, 1.5f, 4, 0, 0.5f)});
-    const Bytes primitive = Cat({U32(1), U32(0), U32(3), U32(4), vertices, U32(6), U16(0), U16(1), U16(2), U16(2),
-                                 U16(1), U16(3)});
+    const Bytes primitive =
+        Cat({U32(1), U32(0), U32(3), U32(4), vertices, U32(6), U16(0), U16(1), U16(2), U16(2), U16(1), U16(3)});
     const Bytes shader = Cat({U8s({255, 127, 0, 255, 255, 127, 0, 255, 0, 0, 0, 0}), F32(0.5f)});
-    const Bytes expected = Cat({Bytes{'P', 'K', 'G', '3'},
-                                Section("BODY_H", Cat({U32(1), U32(4), U32(6), U32(1), U32(274), primitive})),
-                                Section("shaders", Cat({U32(0x81), U32(1), U8s({10}), Text("car_white"), shader})),
-                                Section("offset", Cat({F32(0), F32(0), F32(0)}))});
+    const Bytes expected =
+        Cat({Bytes{'P', 'K', 'G', '3'}, Section("BODY_H", Cat({U32(1), U32(4), U32(6), U32(1), U32(274), primitive})),
+             Section("shaders", Cat({U32(0x81), U32(1), U8s({10}), Text("car_white"), shader})),
+             Section("offset", Cat({F32(0), F32(0), F32(0)}))});
     EXPECT_EQ(files.read("car.pkg"), expected);
     // No part with a pivot: the text copy holds its header only, no pivot file.
     const Bytes text = files.read("car.txt");
@@ -165,9 +165,9 @@ TEST(Midtowntwo, MissingCollisionFileKeepsThePackagesObjects) {
     qltest::FilterHost host("midtowntwo.qlf");
     EXPECT_EQ(host.importFile(files.path("car.pkg")), 1u);
     EXPECT_EQ(host.scene().objects.count, 1);
-    EXPECT_EQ(host.prompts().texts(), (std::vector<std::string>{
-                                          "Error importing/exporting file: Error opening ..\\Bound\\car_BOUND.bnd "
-                                          "file\nPossible caused by: file missing"}));
+    EXPECT_EQ(host.prompts().texts(),
+              (std::vector<std::string>{"Error importing/exporting file: Error opening ..\\Bound\\car_BOUND.bnd "
+                                        "file\nPossible caused by: file missing"}));
 }
 
 TEST(Midtowntwo, DamagedPackagesAreRefusedCleanly) {
@@ -211,8 +211,9 @@ TEST(Midtowntwo, PackageCutShortKeepsItsWholeSectionsAndTheCollision) {
     qltest::TempFiles files;
     fs::create_directories(files.path("geometry"));
     fs::create_directories(files.path("Bound"));
-    const std::string bnd = "version: 1.01\nverts: 3\nmaterials: 1\nedges: 0\npolys: 1\n\nv\t1\t0\t0\nv\t0\t1\t0\n"
-                            "v\t0\t0\t1\n\nmtl default {\n}\n\ntri\t0   1   2   0\n";
+    const std::string bnd =
+        "version: 1.01\nverts: 3\nmaterials: 1\nedges: 0\npolys: 1\n\nv\t1\t0\t0\nv\t0\t1\t0\n"
+        "v\t0\t0\t1\n\nmtl default {\n}\n\ntri\t0   1   2   0\n";
     files.write("Bound/car_BOUND.bnd", Bytes(bnd.begin(), bnd.end()));
     const std::string path = files.path("geometry/car.pkg");
     qltest::FilterModule filter("midtowntwo.qlf");
@@ -231,7 +232,8 @@ TEST(Midtowntwo, PackageCutShortKeepsItsWholeSectionsAndTheCollision) {
     std::vector<std::string> names, texts;
     for (size_t n = magic.size(); n <= package.size(); ++n) {
         SCOPED_TRACE("prefix of " + std::to_string(n) + " bytes");
-        const auto [result, wheelMaterial] = import(Bytes(package.begin(), package.begin() + std::ptrdiff_t(n)), names, texts);
+        const auto [result, wheelMaterial] =
+            import(Bytes(package.begin(), package.begin() + std::ptrdiff_t(n)), names, texts);
         EXPECT_EQ(result, 1u);
         std::vector<std::string> expected;
         if (n >= bodyEnd) expected.push_back("BODY_H");
@@ -242,7 +244,8 @@ TEST(Midtowntwo, PackageCutShortKeepsItsWholeSectionsAndTheCollision) {
         if (n >= wheelEnd) {
             EXPECT_EQ(wheelMaterial, n >= shadersEnd ? 1 : 0);
         }
-        const bool atBoundary = n == magic.size() || n == bodyEnd || n == wheelEnd || n == shadersEnd || n == package.size();
+        const bool atBoundary =
+            n == magic.size() || n == bodyEnd || n == wheelEnd || n == shadersEnd || n == package.size();
         const bool shadersMissing = n >= bodyEnd && n < shadersEnd;
         ASSERT_EQ(texts.size(), atBoundary && !shadersMissing ? 0u : 1u);
         if (!texts.empty()) {

@@ -8,14 +8,16 @@
 namespace mm2test {
 
 Bytes Section(const std::string& name, const Bytes& body) {
-    return Cat({Bytes{'F', 'I', 'L', 'E'}, U8s({uint8_t(name.size() + 1)}), Text(name), U32(uint32_t(body.size())), body});
+    return Cat(
+        {Bytes{'F', 'I', 'L', 'E'}, U8s({uint8_t(name.size() + 1)}), Text(name), U32(uint32_t(body.size())), body});
 }
 
 Bytes GeometryBody(uint32_t primitives, uint32_t vertices, uint32_t indices, const Bytes& primitiveBytes) {
     return Cat({U32(primitives), U32(vertices), U32(indices), U32(primitives), U32(274), primitiveBytes});
 }
 
-Bytes Primitive(uint32_t shader, const std::vector<std::array<float, 8>>& vertices, const std::vector<uint16_t>& indices) {
+Bytes Primitive(uint32_t shader, const std::vector<std::array<float, 8>>& vertices,
+                const std::vector<uint16_t>& indices) {
     Bytes out = Cat({U32(1), U32(shader), U32(3), U32(uint32_t(vertices.size()))});
     for (const auto& v : vertices)
         for (float f : v) out = Cat({out, F32(f)});

@@ -27,7 +27,8 @@ Bytes Section(const std::string& name, const Bytes& body);
 // A geometry body: header (with the counts given) and the primitives' bytes.
 Bytes GeometryBody(uint32_t primitives, uint32_t vertices, uint32_t indices, const Bytes& primitiveBytes);
 // One primitive: header, vertices of 8 floats, index count and indices.
-Bytes Primitive(uint32_t shader, const std::vector<std::array<float, 8>>& vertices, const std::vector<uint16_t>& indices);
+Bytes Primitive(uint32_t shader, const std::vector<std::array<float, 8>>& vertices,
+                const std::vector<uint16_t>& indices);
 // A byte-form shaders section body of one paintjob.
 Bytes ByteShaders(const std::vector<std::pair<std::string, Bytes>>& records, uint32_t type = 0x81);
 

@@ -32,13 +32,14 @@ struct SideFiles {
     Bytes textures = Cat({U16(1), U16(3)});
 
     std::vector<std::pair<std::string, Bytes>> Named(const char* const names[6]) const {
-        return {{names[0], faces},   {names[1], vertices}, {names[2], faceNormals},
-                {names[3], cornerNormals}, {names[4], mapping}, {names[5], textures}};
+        return {{names[0], faces},         {names[1], vertices}, {names[2], faceNormals},
+                {names[3], cornerNormals}, {names[4], mapping},  {names[5], textures}};
     }
 };
 
 const char* const kNames[6] = {"faces.dat", "verticle.dat", "fnorms.dat", "norms.dat", "mapcoord.dat", "textures.dat"};
-const char* const kOddCase[6] = {"FACES.DAT", "Verticle.dat", "fnorms.DAT", "Norms.dat", "mapCoord.dat", "TEXTURES.dat"};
+const char* const kOddCase[6] = {"FACES.DAT", "Verticle.dat", "fnorms.DAT",
+                                 "Norms.dat", "mapCoord.dat", "TEXTURES.dat"};
 const Bytes kInfo = {'n', 'a', 'm', 'e', ' ', 't', 'r', 'u', 'c', 'k', '\n'};
 
 DWORD Import(qltest::FilterHost& host, const std::vector<std::pair<std::string, Bytes>>& sides) {
@@ -111,8 +112,8 @@ TEST(OffroaderImport, SideFilesMakeOneObjectWithGeneratedMaterials) {
 
 TEST(OffroaderImport, EachSideFileIsRefusedWithItsOwnMessage) {
     struct Case {
-        int file;        // the side file changed
-        Bytes bytes;     // its new content; missing when empty and `drop`
+        int file;     // the side file changed
+        Bytes bytes;  // its new content; missing when empty and `drop`
         bool drop;
         const char* text;
     } cases[] = {
@@ -133,8 +134,10 @@ TEST(OffroaderImport, EachSideFileIsRefusedWithItsOwnMessage) {
     };
     for (const Case& c : cases) {
         auto sides = SideFiles().Named(kNames);
-        if (c.drop) sides.erase(sides.begin() + c.file);
-        else sides[size_t(c.file)].second = c.bytes;
+        if (c.drop)
+            sides.erase(sides.begin() + c.file);
+        else
+            sides[size_t(c.file)].second = c.bytes;
         qltest::FilterHost host("offroader.qlf");
         const int materials = host.scene().engine.materials.count();
         EXPECT_EQ(Import(host, sides), 0u) << c.text;

@@ -26,17 +26,15 @@ TEST(PaddockFormat, SheetAs410MatchesTheLayout) {
     EXPECT_EQ(host.exportFile(files.path("wing.mts")), 0x103u);
     EXPECT_TRUE(host.prompts().messages().empty());
 
-    const Bytes material = Cat({Name("WING"), U32(0x48900000), F32s({1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0.5f, 0.5f, 0.5f, 0}),
-                                U16(2), U16(1), F32(1.0f), U32(1), Texture410("WING.BMP", 0, 0x100000, 4)});
-    const Bytes expected = Cat({
-        Name("CUBE_MTS_4.10", 16), U32(1), material,
-        Header(Generation::V410, 0x8000, 10000.0f, {2, 3, -4}, 1, 2),
-        PartRecord(386, 0, 4, 496, 6, 688, 688),
-        FaceRecord({0, 2, 1}, 0, 0), FaceRecord({1, 3, 2}, 0, 1),
-        FaceNormal(Normal({1, 2, 3}, {3, 2, 3}, {1, 4, 5})), FaceNormal(Normal({3, 2, 3}, {1, 4, 5}, {3, 4, 5})),
-        Vertex({-1, -1, 1}, kNormal, 0, -1), Vertex({1, -1, 1}, kNormal, 1, -1),
-        Vertex({-1, 1, -1}, kNormal, 0, 0), Vertex({1, 1, -1}, kNormal, 1, 0),
-        U16(0), U16(2), U16(1), U16(1), U16(3), U16(2)});
+    const Bytes material =
+        Cat({Name("WING"), U32(0x48900000), F32s({1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0.5f, 0.5f, 0.5f, 0}), U16(2),
+             U16(1), F32(1.0f), U32(1), Texture410("WING.BMP", 0, 0x100000, 4)});
+    const Bytes expected = Cat(
+        {Name("CUBE_MTS_4.10", 16), U32(1), material, Header(Generation::V410, 0x8000, 10000.0f, {2, 3, -4}, 1, 2),
+         PartRecord(386, 0, 4, 496, 6, 688, 688), FaceRecord({0, 2, 1}, 0, 0), FaceRecord({1, 3, 2}, 0, 1),
+         FaceNormal(Normal({1, 2, 3}, {3, 2, 3}, {1, 4, 5})), FaceNormal(Normal({3, 2, 3}, {1, 4, 5}, {3, 4, 5})),
+         Vertex({-1, -1, 1}, kNormal, 0, -1), Vertex({1, -1, 1}, kNormal, 1, -1), Vertex({-1, 1, -1}, kNormal, 0, 0),
+         Vertex({1, 1, -1}, kNormal, 1, 0), U16(0), U16(2), U16(1), U16(1), U16(3), U16(2)});
     EXPECT_EQ(files.read("wing.mts"), expected);
 }
 
@@ -54,16 +52,12 @@ TEST(PaddockFormat, SheetAs401MatchesTheLayout) {
     const Bytes material = Cat({Name("WING"), U32(1), Name("WING.BMP"), U32(0), U32(0), U32(0x1000),
                                 F32s({1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 10}), U32(0), U32(0),
                                 F32s({1, 1}), U16(2), U16(1), U32(0), U32(0)});
-    const Bytes expected = Cat({
-        U32(1), material,
-        Header(Generation::V401, 0x400000, 10000.0f, {0, 0, 0}, 1, 2),
-        PartRecord(386, 0, 4, 400, 6, 672, 592),
-        FaceRecord({0, 2, 1}, 0, 0), FaceRecord({1, 3, 2}, 0, 1),
-        FaceNormal(Normal({1, 2, 3}, {3, 2, 3}, {1, 4, 5})), FaceNormal(Normal({3, 2, 3}, {1, 4, 5}, {3, 4, 5})),
-        Vertex({1, 2, -3}, kNormal, 0, -1), Vertex({3, 2, -3}, kNormal, 1, -1),
-        Vertex({1, 4, -5}, kNormal, 0, 0), Vertex({3, 4, -5}, kNormal, 1, 0),
-        Zeros(80),
-        U16(0), U16(2), U16(1), U16(1), U16(2), U16(3)});
+    const Bytes expected =
+        Cat({U32(1), material, Header(Generation::V401, 0x400000, 10000.0f, {0, 0, 0}, 1, 2),
+             PartRecord(386, 0, 4, 400, 6, 672, 592), FaceRecord({0, 2, 1}, 0, 0), FaceRecord({1, 3, 2}, 0, 1),
+             FaceNormal(Normal({1, 2, 3}, {3, 2, 3}, {1, 4, 5})), FaceNormal(Normal({3, 2, 3}, {1, 4, 5}, {3, 4, 5})),
+             Vertex({1, 2, -3}, kNormal, 0, -1), Vertex({3, 2, -3}, kNormal, 1, -1), Vertex({1, 4, -5}, kNormal, 0, 0),
+             Vertex({3, 4, -5}, kNormal, 1, 0), Zeros(80), U16(0), U16(2), U16(1), U16(1), U16(2), U16(3)});
     EXPECT_EQ(files.read("wing.mts"), expected);
 }
 
@@ -71,16 +65,17 @@ TEST(PaddockFormat, SheetAs401MatchesTheLayout) {
 // 0 names wheel03.bmp and TYRE[4-]; the strip 0 1 2 2 3 4 gives the faces
 // of windows 0 (turned round) and 3 (kept).
 TEST(PaddockFormat, AnimatedTextureAndStripRead) {
-    const Bytes texture = Cat({Name("WHEEL"), U32(0), U32(1), U32(4), U32(4), U32(3), U32(2), U32(1), U32(0),
-                               U32(262), F32(1.0f), U32(0x100000), U32(4), Zeros(16), F32s({1, 1}), U32(0)});
+    const Bytes texture = Cat({Name("WHEEL"), U32(0), U32(1), U32(4), U32(4), U32(3), U32(2), U32(1), U32(0), U32(262),
+                               F32(1.0f), U32(0x100000), U32(4), Zeros(16), F32s({1, 1}), U32(0)});
     EXPECT_EQ(texture.size(), 92u + 4 * 4);
     const Bytes material = Cat({Name("TYRE"), U32(0), Zeros(64), U16(2), U16(1), F32(1), U32(1), texture});
     Bytes vertices;
     for (int i = 0; i < 5; ++i) vertices = Cat({vertices, Vertex({float(i), float(i % 2), 0}, {0, 1, 0}, 0, -1)});
     const uint32_t data = 328 + 64;
-    const Bytes file = Cat({Name("CUBE_MTS_4.10", 16), U32(1), material, Header(Generation::V410, 0, 1, {0, 0, 0}, 1, 0),
-                            PartRecord(386, 0, 5, data, 6, data + 240, data + 240), vertices,
-                            U16(0), U16(1), U16(2), U16(2), U16(3), U16(4)});
+    const Bytes file =
+        Cat({Name("CUBE_MTS_4.10", 16), U32(1), material, Header(Generation::V410, 0, 1, {0, 0, 0}, 1, 0),
+             PartRecord(386, 0, 5, data, 6, data + 240, data + 240), vertices, U16(0), U16(1), U16(2), U16(2), U16(3),
+             U16(4)});
     Files files;
     qltest::FilterHost host("paddock.qlf");
     EXPECT_EQ(host.importFile(files.write("tyre.mts", file)), 1u);

@@ -1,9 +1,9 @@
 // The filters' exports as the program probes and calls them: probing
 // values, the extension tests, and what Export writes and says.
 #include "paddock_fixture.h"
+#include "platform/module.h"
 #include "sdk/multiexport.h"
 #include "sdk/requests.h"
-#include "platform/module.h"
 
 using namespace paddocktest;
 
@@ -40,7 +40,8 @@ TEST_P(PaddockFrame, AnswersTheProbes) {
     EXPECT_EQ(text("MultipleExportTitle", 1), "(null)");
     EXPECT_EQ(text("MultipleExportHint", 3), "Select object(s) for exporting.");
     EXPECT_EQ(text("MiscellaneousFlagsMeaning", 1), "(null)");
-    EXPECT_NE(platform::moduleExportAs<tMultipleExportEntry>(filter.module(), v410 ? "MultipleExportFormulaOne2002MTS" : "MultipleExportFormulaOne2001MTS"),
+    EXPECT_NE(platform::moduleExportAs<tMultipleExportEntry>(
+                  filter.module(), v410 ? "MultipleExportFormulaOne2002MTS" : "MultipleExportFormulaOne2001MTS"),
               nullptr);
 }
 

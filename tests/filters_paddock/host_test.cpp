@@ -1,10 +1,10 @@
 // The filters inside the program's plug-in manager: their flag texts reach
 // the attributes page's names, and batchout.qlp's "Export..." writes one
 // file per object through their multiple-export entries.
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
-#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -126,8 +126,8 @@ TEST_F(PaddockHostTest, MultipleExportWritesOneFilePerObject) {
         set_.AddObject(&o);
     }
     set_.objects[2].Hide();  // hidden objects are not chosen
-    for (const auto& [title, module] : {std::pair{"Formula One 2002 MTS", "paddock.qlf"},
-                                        std::pair{"Formula One 2001 MTS", "paddockold.qlf"}}) {
+    for (const auto& [title, module] :
+         {std::pair{"Formula One 2002 MTS", "paddock.qlf"}, std::pair{"Formula One 2001 MTS", "paddockold.qlf"}}) {
         for (const std::string& e : Entries(out_)) std::remove((out_ + "/" + e).c_str());
         const DWORD hidden = set_.objects[2].flags;
         RunExport(title);

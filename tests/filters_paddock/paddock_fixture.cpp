@@ -91,8 +91,8 @@ void ChooseOnExport(qltest::FilterHost& host, int index, int answer) {
 }
 
 int Material(CDirect3D& engine, const char* name, const char* texture, const char* reflection) {
-    return engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 10, texture, nullptr, reflection, nullptr, name, 0, 4,
-                                 1, 7, 1, 2, 1, 1, 0, 7, 0, 0, 1);
+    return engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 10, texture, nullptr, reflection, nullptr, name, 0, 4, 1,
+                                 7, 1, 2, 1, 1, 0, 7, 0, 0, 1);
 }
 
 }  // namespace paddocktest

@@ -69,7 +69,8 @@ TEST_P(PaddockRoundTrip, ObjectComesBackWithItsMaterialsAndFlags) {
     int paint = 0, tyre = 0;
     tObject body = Body(engine, g, paint, tyre);
     // 4.10 keeps the pivot at the centre; 4.01 the matrix position.
-    if (g == Generation::V410) body.SetFlag(AF_MISC1);
+    if (g == Generation::V410)
+        body.SetFlag(AF_MISC1);
     else {
         body.SetFlag(AF_MISC2);
         SetMatrixPosition(body.matrix, tPOINT{1, 0.5f, -2});
@@ -87,8 +88,10 @@ TEST_P(PaddockRoundTrip, ObjectComesBackWithItsMaterialsAndFlags) {
     const tObject& read = back.objects.objects[0];
     EXPECT_STREQ(read.name, "Body");
     EXPECT_EQ(read.flags & (AF_MISC1 | AF_MISC2 | AF_MISC3), body.flags & (AF_MISC1 | AF_MISC2 | AF_MISC3));
-    if (g == Generation::V401) EXPECT_EQ(GetMatrixPosition(read.matrix), (tPOINT{1, 0.5f, -2}));
-    else EXPECT_EQ(GetMatrixPosition(read.matrix), body.GetCenterPoint());
+    if (g == Generation::V401)
+        EXPECT_EQ(GetMatrixPosition(read.matrix), (tPOINT{1, 0.5f, -2}));
+    else
+        EXPECT_EQ(GetMatrixPosition(read.matrix), body.GetCenterPoint());
     ExpectSameFaces(body, read);
 
     const CDirect3D& readEngine = back.engine;
@@ -115,9 +118,11 @@ TEST_P(PaddockRoundTrip, ObjectFlagBitsSurvive) {
         tPOINT matrix;
     };
     const std::vector<Case> cases = g == Generation::V410
-        ? std::vector<Case>{{0, {0, 0, 0}}, {AF_MISC1, {0, 0, 0}}}
-        : std::vector<Case>{{AF_MISC1, {0, 0, 0}}, {AF_MISC2, {1, 2, 3}}, {AF_MISC3, {1, 2, 3}},
-                            {AF_MISC1 | AF_MISC2 | AF_MISC3, {1, 2, 3}}};
+                                        ? std::vector<Case>{{0, {0, 0, 0}}, {AF_MISC1, {0, 0, 0}}}
+                                        : std::vector<Case>{{AF_MISC1, {0, 0, 0}},
+                                                            {AF_MISC2, {1, 2, 3}},
+                                                            {AF_MISC3, {1, 2, 3}},
+                                                            {AF_MISC1 | AF_MISC2 | AF_MISC3, {1, 2, 3}}};
     for (const Case& c : cases) {
         Files files;
         qltest::FilterHost host(FilterFile(g));
@@ -131,8 +136,7 @@ TEST_P(PaddockRoundTrip, ObjectFlagBitsSurvive) {
         qltest::FilterScene back;
         ASSERT_EQ(backFilter.Import(files.path("part.mts"), back.objects, back.engine), 1u);
         ASSERT_EQ(back.objects.count, 1);
-        EXPECT_EQ(back.objects.objects[0].flags & (AF_MISC1 | AF_MISC2 | AF_MISC3), c.flags)
-            << "flags " << c.flags;
+        EXPECT_EQ(back.objects.objects[0].flags & (AF_MISC1 | AF_MISC2 | AF_MISC3), c.flags) << "flags " << c.flags;
         ExpectSameFaces(sheet, back.objects.objects[0]);
     }
 }

@@ -41,11 +41,26 @@ Bytes List(uint32_t count, const Bytes& elements) { return Cat({U32(17), U32(cou
 
 Bytes EmptyLists() { return Cat({U32(59), List(0, {}), U32(52), List(0, {})}); }
 
-Bytes ObjectRecord(const std::string& name, float px, float py, float pz, float radius, const Bytes& box,
-                   int version) {
-    Bytes b = Cat({U32(24), Quoted(name), Words({35, 0xFFFFFFFF, 36, 0xFFFFFFFF, 37, 0xFFFFFFFF}),
-                   U32(25), Vec(1, 0, 0), U32(26), Vec(0, 1, 0), U32(27), Vec(0, 0, 1), U32(28), Vec(0, 0, 0),
-                   U32(56), Vec(px, py, pz), U32(31), Vec(px, py, pz), U32(32), F32(radius), U32(49), box,
+Bytes ObjectRecord(const std::string& name, float px, float py, float pz, float radius, const Bytes& box, int version) {
+    Bytes b = Cat({U32(24),
+                   Quoted(name),
+                   Words({35, 0xFFFFFFFF, 36, 0xFFFFFFFF, 37, 0xFFFFFFFF}),
+                   U32(25),
+                   Vec(1, 0, 0),
+                   U32(26),
+                   Vec(0, 1, 0),
+                   U32(27),
+                   Vec(0, 0, 1),
+                   U32(28),
+                   Vec(0, 0, 0),
+                   U32(56),
+                   Vec(px, py, pz),
+                   U32(31),
+                   Vec(px, py, pz),
+                   U32(32),
+                   F32(radius),
+                   U32(49),
+                   box,
                    Words({48, 0xFFFFFFFF, 0xFFFFFFFF, 0, 44, 0})});
     if (version == 7) b = Cat({b, Words({0, 0})});
     return b;
@@ -62,11 +77,10 @@ Bytes Vertex(std::initializer_list<float> posNormal, std::initializer_list<float
 }
 
 Bytes MeshBlock(uint32_t triangles, uint32_t vertices, const Bytes& vertexBytes, const Bytes& triangleBytes,
-                const Bytes& records, uint32_t recordCount, const Bytes& groups, uint32_t groupCount,
-                uint32_t word3, uint32_t format) {
-    return Cat({U32(40), Words({triangles, vertices, word3, format, 3, 3}), vertexBytes, Words({34, 10}),
-                triangleBytes, U32(34), U32(22), List(recordCount, records), U32(33), List(groupCount, groups),
-                U32(41)});
+                const Bytes& records, uint32_t recordCount, const Bytes& groups, uint32_t groupCount, uint32_t word3,
+                uint32_t format) {
+    return Cat({U32(40), Words({triangles, vertices, word3, format, 3, 3}), vertexBytes, Words({34, 10}), triangleBytes,
+                U32(34), U32(22), List(recordCount, records), U32(33), List(groupCount, groups), U32(41)});
 }
 
 }  // namespace gp4test

@@ -63,11 +63,11 @@ Bytes SquareFile(int version, uint32_t format, const Bytes& records, uint32_t re
     const Bytes triangles = Cat({Words({0, 1, 2}), F32(0), Words({0, 2, 3}), F32(0)});
     const Bytes box = Cat({Vec(0, 0, 0), Vec(1, 0, 1)});
     const Bytes material = Cat({Quoted("M"), U32(42), Bytes(version == 4 ? 32 : 36, 0), Words({43, 0, 51})});
-    return Cat({Header(version), U32(23),
-                List(2, Cat({ObjectRecord("Car", 5, 0, 0, 1, box, version), ObjectRecord("Wheel", 0, 7, 0, 1, box,
-                                                                                         version)})),
-                EmptyLists(), TextureList({"CAR.TEX", "rim.bmp"}), U32(2), List(1, material),
-                MeshBlock(2, 4, vertices, triangles, records, recordCount, groups, groupCount, word3, format)});
+    return Cat(
+        {Header(version), U32(23),
+         List(2, Cat({ObjectRecord("Car", 5, 0, 0, 1, box, version), ObjectRecord("Wheel", 0, 7, 0, 1, box, version)})),
+         EmptyLists(), TextureList({"CAR.TEX", "rim.bmp"}), U32(2), List(1, material),
+         MeshBlock(2, 4, vertices, triangles, records, recordCount, groups, groupCount, word3, format)});
 }
 
 Bytes Record(uint32_t first, uint32_t count, uint32_t texture, bool longForm = true) {
@@ -169,12 +169,16 @@ TEST(Gp4Format, GroupsBecomeObjectsWithTheirOwnVertices) {
     } cases[] = {
         {"two groups share two vertices",
          SquareFile(7, 3, Cat({Record(0, 1, 0), Record(1, 1, 1)}), 2, Words({0, 1, 0, 1, 1, 1}), 2),
-         {"Car", "Wheel"}, {3, 3}},
+         {"Car", "Wheel"},
+         {3, 3}},
         {"a group without triangles yields nothing",
-         SquareFile(7, 3, Cat({Record(0, 2, 0), Record(2, 0, 1)}), 2, Words({0, 1, 0, 1, 1, 1}), 2), {"Car"}, {4}},
-        {"records are taken in group order", SquareFile(7, 3, Cat({Record(0, 1, 0), Record(1, 1, 1)}), 2,
-                                                        Words({1, 2, 1, 0}), 1),
-         {"Wheel"}, {4}},
+         SquareFile(7, 3, Cat({Record(0, 2, 0), Record(2, 0, 1)}), 2, Words({0, 1, 0, 1, 1, 1}), 2),
+         {"Car"},
+         {4}},
+        {"records are taken in group order",
+         SquareFile(7, 3, Cat({Record(0, 1, 0), Record(1, 1, 1)}), 2, Words({1, 2, 1, 0}), 1),
+         {"Wheel"},
+         {4}},
     };
     for (const Case& c : cases) {
         qltest::FilterHost host("pitwall.qlf");
@@ -216,8 +220,9 @@ TEST(Gp4Format, TextureExtensionsAreReplacedWhole) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"CAR.TEX", "CAR.TGA"}, {"car.bmp", "car.tga"}, {"Rim.Bmp", "Rim.tga"}, {"a", "a.TGA"},
-                 {"", ".TGA"},           {"my.dir/wheel", "my.dir/wheel.TGA"}, {"x.y.tex", "x.y.tga"}};
+    } cases[] = {{"CAR.TEX", "CAR.TGA"}, {"car.bmp", "car.tga"}, {"Rim.Bmp", "Rim.tga"},
+                 {"a", "a.TGA"},         {"", ".TGA"},           {"my.dir/wheel", "my.dir/wheel.TGA"},
+                 {"x.y.tex", "x.y.tga"}};
     for (const Case& c : cases) EXPECT_EQ(pitwall::TgaTextureName(c.in), c.out) << c.in;
 }
 
@@ -292,10 +297,10 @@ TEST(Gp4Format, SweepRefusesEveryPrefixAndDamage) {
 
 TEST(Gp4Export, NumbersMaterialsTexturesAndVerticesInWritingOrder) {
     qltest::FilterScene scene;
-    qltest::AddMaterial(scene.engine, "Zero", 1, 1, 1);                       // 0, untextured
-    qltest::AddMaterial(scene.engine, "One", 1, 1, 1, 1, "one.tga");          // 1
-    qltest::AddMaterial(scene.engine, "Two", 1, 1, 1, 1, "two.tga");          // 2
-    tObject a = qltest::MakeQuad("A", 2, 0);  // faces of materials 2 and 0
+    qltest::AddMaterial(scene.engine, "Zero", 1, 1, 1);               // 0, untextured
+    qltest::AddMaterial(scene.engine, "One", 1, 1, 1, 1, "one.tga");  // 1
+    qltest::AddMaterial(scene.engine, "Two", 1, 1, 1, 1, "two.tga");  // 2
+    tObject a = qltest::MakeQuad("A", 2, 0);                          // faces of materials 2 and 0
     tObject b = qltest::MakeQuad("B", 1, 1);
     scene.objects.AddObject(&a);
     scene.objects.AddObject(&b);
@@ -315,8 +320,8 @@ TEST(Gp4Export, NumbersMaterialsTexturesAndVerticesInWritingOrder) {
     EXPECT_EQ(block.records[2].firstTriangle, 2u);
     EXPECT_EQ(block.records[2].lightMap1, 2u);
     EXPECT_EQ(block.records[2].lightMap2, 3u);
-    EXPECT_EQ(file.textures, (std::vector<std::string>{"two.tga", "one.tga", "CARLIGHTMAPCH2.TEX",
-                                                       "CARLIGHTMAPCH3.TEX"}));
+    EXPECT_EQ(file.textures,
+              (std::vector<std::string>{"two.tga", "one.tga", "CARLIGHTMAPCH2.TEX", "CARLIGHTMAPCH3.TEX"}));
     ASSERT_EQ(file.materials.size(), 3u);
     EXPECT_EQ(file.materials[1].name, "Two");
     ASSERT_EQ(block.groups.size(), 2u);

@@ -35,7 +35,9 @@ Bytes Chunk(const char* id, const Bytes& body) {
     if (body.size() & 1) out.push_back(0);
     return out;
 }
-Bytes Form(const char* type, const Bytes& chunks) { return Cat({Id("FORM"), B32(uint32_t(chunks.size() + 4)), Id(type), chunks}); }
+Bytes Form(const char* type, const Bytes& chunks) {
+    return Cat({Id("FORM"), B32(uint32_t(chunks.size() + 4)), Id(type), chunks});
+}
 
 Bytes Points(std::initializer_list<std::array<float, 3>> points) {
     Bytes out;
@@ -45,7 +47,8 @@ Bytes Points(std::initializer_list<std::array<float, 3>> points) {
 
 // A unit quad at height y and a pentagon beside it.
 Bytes QuadAndPentagonPoints(float y) {
-    return Points({{0, y, 0}, {1, y, 0}, {1, y, 1}, {0, y, 1}, {3, y, 0}, {4, y, 0}, {4.5f, y, 1}, {3.5f, y, 2}, {2.5f, y, 1}});
+    return Points(
+        {{0, y, 0}, {1, y, 0}, {1, y, 1}, {0, y, 1}, {3, y, 0}, {4, y, 0}, {4.5f, y, 1}, {3.5f, y, 2}, {2.5f, y, 1}});
 }
 
 // LWO2 polygons: a count word, then 2-byte indices (or 4 bytes FF xx xx xx).
@@ -89,7 +92,8 @@ using Tri = std::array<int, 3>;
 std::vector<Tri> Faces(const tObject& o) {
     std::vector<Tri> out;
     for (int i = 0; i < o.faces.count; ++i)
-        out.push_back({o.faces.items[i].vertexIndex[0], o.faces.items[i].vertexIndex[1], o.faces.items[i].vertexIndex[2]});
+        out.push_back(
+            {o.faces.items[i].vertexIndex[0], o.faces.items[i].vertexIndex[1], o.faces.items[i].vertexIndex[2]});
     return out;
 }
 
@@ -105,7 +109,8 @@ TEST(LwoLoader, ReadsTwoLayersOfLwo2) {
     EXPECT_EQ(o->layers[0].points[6].position[0], 4.5f);
     ASSERT_EQ(o->layers[1].polygons.size(), 1u);
     const std::span<const uint32_t> quad = o->layers[1].Corners(o->layers[1].polygons[0]);
-    EXPECT_EQ(std::vector<uint32_t>(quad.begin(), quad.end()), (std::vector<uint32_t>{0, 1, 2, 3}));  // FF 00 00 03 is point 3
+    EXPECT_EQ(std::vector<uint32_t>(quad.begin(), quad.end()),
+              (std::vector<uint32_t>{0, 1, 2, 3}));  // FF 00 00 03 is point 3
     EXPECT_EQ(o->layers[0].polygons[1].surface, 0);
     EXPECT_EQ(o->tags, (std::vector<std::string>{"Default"}));
     // No BBOX: the box of the points.
@@ -118,22 +123,22 @@ TEST(LwoLoader, ReadsTwoLayersOfLwo2) {
 // each chunk's indices count from its points chunk, and a tag beyond the
 // list that a later pair replaces does not refuse the object.
 TEST(LwoLoader, ChunksOfOneLayerShareItsCornerArray) {
-    const Bytes file = Form(
-        "LWO2", Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
-                     Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
-                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(7)})), Chunk("PNTS", QuadAndPentagonPoints(1)),
-                     Chunk("POLS", Cat({Id("FACE"), Polygon2({8, 7, 6}), Polygon2({0, 1, 2, 3, 4}, true)})),
-                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)})),
-                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)}))}));
+    const Bytes file =
+        Form("LWO2",
+             Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
+                  Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
+                  Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(7)})), Chunk("PNTS", QuadAndPentagonPoints(1)),
+                  Chunk("POLS", Cat({Id("FACE"), Polygon2({8, 7, 6}), Polygon2({0, 1, 2, 3, 4}, true)})),
+                  Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)})), Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)}))}));
     // The first PTAG's pair names polygon 0 of its chunk, the last two name
     // polygon 0 of the second POLS (layer polygon 2) and leave polygon 0 on tag 7.
     EXPECT_FALSE(ReadLightWaveObject(file));
-    const Bytes mended = Form(
-        "LWO2", Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
-                     Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
-                     Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(7)})), Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)})),
-                     Chunk("PNTS", QuadAndPentagonPoints(1)),
-                     Chunk("POLS", Cat({Id("FACE"), Polygon2({8, 7, 6}), Polygon2({0, 1, 2, 3, 4}, true)}))}));
+    const Bytes mended =
+        Form("LWO2", Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
+                          Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
+                          Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(7)})),
+                          Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(0)})), Chunk("PNTS", QuadAndPentagonPoints(1)),
+                          Chunk("POLS", Cat({Id("FACE"), Polygon2({8, 7, 6}), Polygon2({0, 1, 2, 3, 4}, true)}))}));
     const std::unique_ptr<LwoObject> o = ReadLightWaveObject(mended);
     ASSERT_TRUE(o);
     const LwoLayer& layer = o->layers[0];
@@ -154,7 +159,8 @@ TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {
     ASSERT_EQ(o->vertices.count, 13);
     EXPECT_EQ(o->vertices.items[10].position.x, 1.0f);
     EXPECT_EQ(o->vertices.items[10].position.y, 5.0f);
-    EXPECT_EQ(Faces(*o), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {9, 10, 11}, {9, 11, 12}}));
+    EXPECT_EQ(Faces(*o),
+              (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {9, 10, 11}, {9, 11, 12}}));
     // The bounding box covers both layers' points.
     EXPECT_EQ(std::vector<float>({o->boxMin.x, o->boxMin.y, o->boxMin.z}), (std::vector<float>{0, 0, 0}));
     EXPECT_EQ(std::vector<float>({o->boxMax.x, o->boxMax.y, o->boxMax.z}), (std::vector<float>{4.5f, 5, 2}));
@@ -176,8 +182,10 @@ TEST(LwoLoader, RefusesIndicesAndChunksOutsideTheirLists) {
         const char* what;
         Bytes file;
     } cases[] = {
-        {"point index beyond the points", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 9})}))}))},
-        {"wide index beyond the points", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 300}, true)}))}))},
+        {"point index beyond the points",
+         Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 9})}))}))},
+        {"wide index beyond the points",
+         Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 300}, true)}))}))},
         {"tag pair for a missing polygon",
          Form("LWO2", Cat({Chunk("TAGS", Str("A")), pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2})})),
                            Chunk("PTAG", Cat({Id("SURF"), B16(1), B16(0)}))}))},
@@ -187,7 +195,8 @@ TEST(LwoLoader, RefusesIndicesAndChunksOutsideTheirLists) {
         {"LWOB index beyond the points", Form("LWOB", Cat({pnts, Chunk("POLS", PolygonB({0, 1, 9}, 1))}))},
         {"LWOB surface beyond the names", Form("LWOB", Cat({pnts, Chunk("POLS", PolygonB({0, 1, 2}, 2))}))},
         {"another form type", Form("ILBM", pnts)},
-        {"a chunk past the form", Cat({Id("FORM"), B32(20), Id("LWO2"), Id("PNTS"), B32(24), QuadAndPentagonPoints(0)})},
+        {"a chunk past the form",
+         Cat({Id("FORM"), B32(20), Id("LWO2"), Id("PNTS"), B32(24), QuadAndPentagonPoints(0)})},
         {"a chunk header past the form", Cat({Id("FORM"), B32(8), Id("LWO2"), Chunk("PNTS", Points({{1, 2, 3}}))})},
         {"a polygon cut short", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), B16(3), B16(0)}))}))},
     };
@@ -230,8 +239,9 @@ TEST(Polyloader, ImportsFromTheChosenPathAndShowsTheCounts) {
     EXPECT_EQ(host.scene().objects.count, 1);
     // A missing file: variant D's box.
     EXPECT_EQ(host.importFile(files.path("none.lwo")), 0u);
-    EXPECT_EQ(host.prompts().texts()[2], "Error importing/exporting file: can not open the specified file.\n"
-                                         "Possible caused by: invalid file attributes or share violation.");
+    EXPECT_EQ(host.prompts().texts()[2],
+              "Error importing/exporting file: can not open the specified file.\n"
+              "Possible caused by: invalid file attributes or share violation.");
 }
 
 TEST(Polyloader, DamagedObjectsAreRefusedCleanly) {
@@ -264,10 +274,12 @@ TEST(LwoLoader, DamagedPolygonAndTagChunksFailWhereTheReadFailed) {
         {"corner beyond the points", Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 9})}))})),
          LwoId("POLS"), pols + 8},
         {"wide corner beyond the points",
-         Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 300}, true)}))})), LwoId("POLS"), pols + 10},
+         Form("LWO2", Cat({pnts, Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 300}, true)}))})), LwoId("POLS"),
+         pols + 10},
         {"pair for a missing polygon", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(1), B16(0)}))})),
          LwoId("PTAG"), ptag + 4},
-        {"tag cut", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(0), Bytes{0}}))})), LwoId("PTAG"), ptag + 2},
+        {"tag cut", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(0), Bytes{0}}))})), LwoId("PTAG"),
+         ptag + 2},
         {"wide polygon index cut", Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("PART"), Bytes{0xFF, 0, 0}}))})),
          LwoId("PTAG"), ptag},
     };
@@ -332,8 +344,7 @@ TEST(LwoConverter, BuildsASheetOfALargeObject) {
     EXPECT_EQ(last.cornerCount, 4u);
     EXPECT_EQ(layer.Corners(last)[2], n * n - 1);
     size_t wrongTags = 0;
-    for (uint32_t p = 0; p < side * side; ++p)
-        wrongTags += layer.polygons[p].surface != (p % 7 ? -1 : int32_t(p % 2));
+    for (uint32_t p = 0; p < side * side; ++p) wrongTags += layer.polygons[p].surface != (p % 7 ? -1 : int32_t(p % 2));
     EXPECT_EQ(wrongTags, 0u);
 
     const std::unique_ptr<tObject> scene = polyloader::BuildSceneObject(*o, "sheet");

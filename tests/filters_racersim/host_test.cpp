@@ -1,11 +1,11 @@
 // racersim.qlf inside the program's plug-in manager: its unit is in the real
 // sightline.qlp's list after start-up, and the real batchout.qlp's
 // "Export..." writes one file per object through its multiple-export entry.
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
-#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

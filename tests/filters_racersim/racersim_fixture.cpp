@@ -23,8 +23,8 @@ Bytes F32s(std::initializer_list<float> values) {
 }
 
 Bytes Mat0(const MaterialChunk& m) {
-    Bytes body = Cat({Sized("MHDR", uint32_t(4 + m.name.size() + m.klass.size())), Str(m.name), Str(m.klass),
-                      Sized("MCOL", 68)});
+    Bytes body = Cat(
+        {Sized("MHDR", uint32_t(4 + m.name.size() + m.klass.size())), Str(m.name), Str(m.klass), Sized("MCOL", 68)});
     for (float c : m.colours) body = Cat({body, F32(c)});
     body = Cat({body, Sized("MUVW", 28), F32s({0, 0, 1, 1}), U32(0), U32(0), U32(0), Sized("MTRA", 8), U32(0),
                 U32(m.alphaKind), Sized("MCFL", 4), U32(m.flags)});
@@ -37,8 +37,7 @@ Bytes Gob1(const BlockChunk& b) {
     const uint32_t v = uint32_t(b.positions.size()), f = uint32_t(b.triangles.size());
     // The "GOB1" size is what its sub-chunks take (100 + 32 x vertices + 6 x
     // faces when every array is full).
-    Bytes out = Cat({Sized("GHDR", 12), U32(0), U32(0), U32(b.material),
-                     Sized("INDI", 6 * f + 4), U32(3 * f)});
+    Bytes out = Cat({Sized("GHDR", 12), U32(0), U32(0), U32(b.material), Sized("INDI", 6 * f + 4), U32(3 * f)});
     for (const auto& t : b.triangles) out = Cat({out, U16(t[0]), U16(t[1]), U16(t[2])});
     out = Cat({out, Sized("VERT", 12 * v), U32(v)});
     for (const auto& p : b.positions) out = Cat({out, F32s({p[0], p[1], p[2]})});
@@ -59,8 +58,8 @@ Bytes DofFile(const std::vector<MaterialChunk>& materials, const std::vector<Blo
     Bytes geob = U32(uint32_t(blocks.size()));
     for (const auto& b : blocks) geob = Cat({geob, Gob1(b)});
     geob = Cat({geob, U32(0)});
-    const Bytes body = Cat({Sized("MATS", uint32_t(mats.size())), mats, Sized("GEOB", uint32_t(geob.size())), geob,
-                            Tag("EDOF")});
+    const Bytes body =
+        Cat({Sized("MATS", uint32_t(mats.size())), mats, Sized("GEOB", uint32_t(geob.size())), geob, Tag("EDOF")});
     return Cat({Sized("DOF1", uint32_t(body.size())), body});
 }
 

@@ -8,11 +8,12 @@
 using namespace racertest;
 
 TEST(RacerSweep, DamagedFilesAreRefusedCleanly) {
-    const Bytes file = DofFile({{"Body", "paint", "body.tga", {0.1f, 0.2f, 0.3f, 0.4f}, 1, 1},
-                                {"Glass", "", "", {}, 0, 0}},
-                               {Triangle(0, 0), Triangle(1, 2)});
+    const Bytes file =
+        DofFile({{"Body", "paint", "body.tga", {0.1f, 0.2f, 0.3f, 0.4f}, 1, 1}, {"Glass", "", "", {}, 0, 0}},
+                {Triangle(0, 0), Triangle(1, 2)});
     qltest::FilterModule filter(kFilter);
-    const qltest::SweepResult r = qltest::SweepImport(filter, file, {.fileName = "car.dof", .mutations = 1500, .seed = 3});
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, file, {.fileName = "car.dof", .mutations = 1500, .seed = 3});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, file.size()) << "every prefix is refused";
 }

@@ -48,7 +48,8 @@ TEST(RallyTextures, DarkStemsFindTheirVariantsByName) {
     EXPECT_EQ(m.faces[0].variants, variants);
     EXPECT_EQ(m.faces[1].texture, 4);
     EXPECT_EQ(m.faces[1].variants, (std::array<int32_t, 9>{-1, -1, -1, -1, -1, -1, -1, -1, -1}));
-    EXPECT_EQ(m.names, (std::vector<std::string>{"\\CARBODDF", "\\carbodbu", "\\x CARBODD2", "\\CARBODB4", "\\car carbdf"}));
+    EXPECT_EQ(m.names,
+              (std::vector<std::string>{"\\CARBODDF", "\\carbodbu", "\\x CARBODD2", "\\CARBODB4", "\\car carbdf"}));
     for (size_t t = 0; t < m.textures.size(); ++t) EXPECT_EQ(m.textures[t].nameIndex, t);
     EXPECT_EQ(rallytwo::FindMaterialContaining("BODD2", &engine), 2);
     EXPECT_EQ(rallytwo::FindMaterialContaining("BODD2", nullptr), -1);

@@ -18,8 +18,8 @@ void BuildWheelScene(qltest::FilterHost& host) {
     auto& scene = host.scene();
     qltest::AddMaterial(scene.engine, "paint.tga", 1, 1, 1, 1, "paint.tga");
     tObject body = Triangle("Body", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    tObject wheel = Triangle("RFWhl", {0.5f, 0.25f, 0.125f}, {0.25f, 0.5f, -0.25f}, {-0.5f, 0.125f, 0.25f},
-                             {0.6f, 0, 0.8f});
+    tObject wheel =
+        Triangle("RFWhl", {0.5f, 0.25f, 0.125f}, {0.25f, 0.5f, -0.25f}, {-0.5f, 0.125f, 0.25f}, {0.6f, 0, 0.8f});
     MoveObject(wheel, {1, 0.5f, 2});
     wheel.faces.items[0].SetMiscFlag(0, 0x105);
     wheel.faces.items[0].renderFlags = 0x20;
@@ -40,15 +40,30 @@ Bytes ExpectedWheelImage() {
     wheel.diagonal = {-kOne, kOne, -kOne};
     wheel.translation = {2 * kOne, kOne / 2, kOne};
     wheel.translated = true;
-    return Cat({Header(2, 2, 2, 6, 1), PartRecord(body), PartRecord(wheel), MeshRecord("Body", 0, 3, 0, 1),
-                MeshRecord("RFWhl", 3, 3, 1, 1), FaceRecord(0x8100, 0, {0, 1, 2}), FaceRecord(0x8005, 0, {0, 1, 2}),
-                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+    return Cat({Header(2, 2, 2, 6, 1),
+                PartRecord(body),
+                PartRecord(wheel),
+                MeshRecord("Body", 0, 3, 0, 1),
+                MeshRecord("RFWhl", 3, 3, 1, 1),
+                FaceRecord(0x8100, 0, {0, 1, 2}),
+                FaceRecord(0x8005, 0, {0, 1, 2}),
+                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0),
+                VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
                 VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
                 VertexRecord({-0.125f, 0.25f, -0.5f}, {-0.8f, 0, -0.6f}, 0, 0),
                 VertexRecord({0.25f, 0.5f, -0.25f}, {-0.8f, 0, -0.6f}, 1, 0),
-                VertexRecord({-0.25f, 0.125f, 0.5f}, {-0.8f, 0, -0.6f}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040),
-                U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), LinksRecord(), Gap(),
-                TextureRecord("Texture #0", 0), TextureName("\\paint")});
+                VertexRecord({-0.25f, 0.125f, 0.5f}, {-0.8f, 0, -0.6f}, 0, 1),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                LinksRecord(),
+                LinksRecord(),
+                Gap(),
+                TextureRecord("Texture #0", 0),
+                TextureName("\\paint")});
 }
 
 }  // namespace
@@ -92,7 +107,9 @@ TEST(C3dFormat, TextureSectionFollowsTheWholeGapBlock) {
     const Bytes image = Inflate(files.read("car.c3d"));
     const size_t sections = 56 + 2 * 396 + 2 * 288 + 2 * 76 + 6 * 48 + 6 * 4 + 2 * 20;
     ASSERT_EQ(image.size(), sections + 92 + 24 + 260);
-    auto word = [&](size_t at) { return uint32_t(image[at] | image[at + 1] << 8 | image[at + 2] << 16 | image[at + 3] << 24); };
+    auto word = [&](size_t at) {
+        return uint32_t(image[at] | image[at + 1] << 8 | image[at + 2] << 16 | image[at + 3] << 24);
+    };
     EXPECT_EQ(word(16) + 8, sections + 92);
     EXPECT_EQ(word(4) + 8, image.size());
     EXPECT_EQ(word(sections + 84), 0u);
@@ -157,11 +174,11 @@ TEST(C3dFormat, MeshesClaimingRecordsTwiceAreRefused) {
     a.name = 8;
     b.mesh = 288;
     b.name = 9;
-    const Bytes image = Cat({Header(2, 2, 1, 3, 1), PartRecord(a), PartRecord(b), MeshRecord("Body", 0, 3, 0, 1),
-                             MeshRecord("Hood", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
-                             VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
-                             VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040),
-                             LinksRecord(), Gap(), TextureRecord("Texture #0", 0), TextureName("\\tex")});
+    const Bytes image =
+        Cat({Header(2, 2, 1, 3, 1), PartRecord(a), PartRecord(b), MeshRecord("Body", 0, 3, 0, 1),
+             MeshRecord("Hood", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}), VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0),
+             VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0), VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040),
+             U32(0x4040), U32(0x4040), LinksRecord(), Gap(), TextureRecord("Texture #0", 0), TextureName("\\tex")});
     Files files;
     qltest::FilterHost host("rallytwo.qlf");
     EXPECT_EQ(host.importFile(files.write("m.c3d", image)), 0u);

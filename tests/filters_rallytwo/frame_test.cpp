@@ -89,12 +89,14 @@ TEST(RallyFrame, FloatBarIsMadeHiddenOnTheFrameAndFollowsTheHooks) {
         auto* box = bar->findChild<QCheckBox*>("1011");
         ASSERT_TRUE(box);
         EXPECT_EQ(box->checkState(), Qt::Checked);
-        for (const char* hook : {"C3DFacesSettingsOnSceneChanged", "C3DFacesSettingsOnLevelChanged",
-                                 "C3DFacesSettingsOnMiscChanged"})
+        for (const char* hook :
+             {"C3DFacesSettingsOnSceneChanged", "C3DFacesSettingsOnLevelChanged", "C3DFacesSettingsOnMiscChanged"})
             EXPECT_TRUE(platform::moduleExportAs<tProcedure>(filter.module(), hook)) << hook;
     }
     // With the frame gone the hooks find no bar and do nothing.
-    EXPECT_EQ(platform::moduleExportAs<tProcedure>(filter.module(), "C3DFacesSettingsOnMiscChanged")(&CurrentState.params), 0u);
+    EXPECT_EQ(
+        platform::moduleExportAs<tProcedure>(filter.module(), "C3DFacesSettingsOnMiscChanged")(&CurrentState.params),
+        0u);
     CurrentState.params.objectSet = nullptr;
     CurrentState.SetLevel(LV_OBJECTS);
 }

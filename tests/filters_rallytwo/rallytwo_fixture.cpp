@@ -47,17 +47,32 @@ Bytes Fixed(const std::string& text, size_t size) {
 }  // namespace
 
 Bytes PartRecord(const PartFields& p) {
-    return Cat({U32(uint32_t(p.next)), U32(uint32_t(p.child)), U32(uint32_t(p.parent)), U32(uint32_t(p.mesh)),
-                Zeros(20), U32(p.parent == -1 ? 0xFFFF : 0), Zeros(8), U32(0x1000u + p.name), Zeros(36),
-                Matrix(p.diagonal, p.translation), Matrix(p.diagonal, p.translation),
-                Matrix({0x10000, 0x10000, 0x10000}, {0, 0, 0}), Zeros(88), U32(0xFFFFFFFF), U32(1), U32(0),
-                U32(0xFF), U32(1), U32(p.translated ? 0 : 1), U32(0xFF282828)});
+    return Cat({U32(uint32_t(p.next)),
+                U32(uint32_t(p.child)),
+                U32(uint32_t(p.parent)),
+                U32(uint32_t(p.mesh)),
+                Zeros(20),
+                U32(p.parent == -1 ? 0xFFFF : 0),
+                Zeros(8),
+                U32(0x1000u + p.name),
+                Zeros(36),
+                Matrix(p.diagonal, p.translation),
+                Matrix(p.diagonal, p.translation),
+                Matrix({0x10000, 0x10000, 0x10000}, {0, 0, 0}),
+                Zeros(88),
+                U32(0xFFFFFFFF),
+                U32(1),
+                U32(0),
+                U32(0xFF),
+                U32(1),
+                U32(p.translated ? 0 : 1),
+                U32(0xFF282828)});
 }
 
 Bytes MeshRecord(const std::string& name, uint32_t firstVertex, uint32_t vertices, uint32_t firstFace, uint32_t faces) {
     return Cat({Fixed(name, 12), U32(48 * firstVertex), U32(vertices), Zeros(12), U32(20 * firstFace),
-                U32(76 * firstFace), U32(faces), U32(1), U32(9821), U32(4 * firstVertex), Zeros(208),
-                U32(0x00FFFFFF), U32(0xFFFFFFFF), U32(0x01000000), Zeros(12)});
+                U32(76 * firstFace), U32(faces), U32(1), U32(9821), U32(4 * firstVertex), Zeros(208), U32(0x00FFFFFF),
+                U32(0xFFFFFFFF), U32(0x01000000), Zeros(12)});
 }
 
 Bytes FaceRecord(uint32_t flags, int32_t texture, std::array<uint16_t, 3> corners, std::array<int32_t, 9> variants) {
@@ -81,8 +96,8 @@ Bytes Header(uint16_t parts, uint16_t meshes, uint32_t faces, uint32_t vertices,
     const uint32_t start = 56 + 396u * parts + 288u * meshes + 76u * faces + 52u * vertices + 20u * faces + 92;
     const uint32_t length = start + 284u * textures;
     return Cat({Fixed("CMPR", 4), U32(length - 8), Fixed("PP_F", 4), U32(6), U32(start - 8),
-                U32(start + 24u * textures - 8), U32(faces), U32(vertices), U16(parts), U16(meshes), U32(0),
-                U32(faces), U16(textures), U16(1), U32(0), U32(0)});
+                U32(start + 24u * textures - 8), U32(faces), U32(vertices), U16(parts), U16(meshes), U32(0), U32(faces),
+                U16(textures), U16(1), U32(0), U32(0)});
 }
 
 Bytes Gap() { return Cat({Zeros(84), U32(0), U32(0xFFFFFFFF)}); }

@@ -28,12 +28,13 @@ struct PartFields {
     int32_t next = -1, child = -1, parent = -1, mesh = -1;
     uint8_t name = 0;
     std::array<int32_t, 3> diagonal{0x10000, 0x10000, 0x10000};  // Z, Y, X
-    std::array<int32_t, 3> translation{0, 0, 0};                  // Z, Y, X
+    std::array<int32_t, 3> translation{0, 0, 0};                 // Z, Y, X
     bool translated = false;
 };
 Bytes PartRecord(const PartFields& p);
 Bytes MeshRecord(const std::string& name, uint32_t firstVertex, uint32_t vertices, uint32_t firstFace, uint32_t faces);
-Bytes FaceRecord(uint32_t flags, int32_t texture, std::array<uint16_t, 3> corners, std::array<int32_t, 9> variants = {-1, -1, -1, -1, -1, -1, -1, -1, -1});
+Bytes FaceRecord(uint32_t flags, int32_t texture, std::array<uint16_t, 3> corners,
+                 std::array<int32_t, 9> variants = {-1, -1, -1, -1, -1, -1, -1, -1, -1});
 Bytes VertexRecord(std::array<float, 3> zyx, std::array<float, 3> normalZyx, float u, float v);
 Bytes LinksRecord(std::array<uint16_t, 3> faces = {0, 0, 0}, std::array<uint32_t, 3> present = {0, 0, 0});
 // Header with the offsets of an image of these counts.

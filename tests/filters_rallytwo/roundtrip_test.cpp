@@ -20,12 +20,8 @@ struct Placed {
 // before its parent) and a wiper under the half-turned right wheel, with
 // flags on the faces; markers and objects that are no parts beside them.
 const Placed kParts[] = {
-    {"#ROOT#", nullptr, {0, 0.5f, 0}},
-    {"Body", "#ROOT#", {0, 0, 0}},
-    {"LFWhl", "Body", {1, 0.25f, 1.5f}},
-    {"RFWhl", "Body", {-1, 0.25f, 1.5f}},
-    {"Hood", "LFWhl", {0, 0, 0}},
-    {"LWiper", "RFWhl", {0.25f, 1, 0.75f}},
+    {"#ROOT#", nullptr, {0, 0.5f, 0}},    {"Body", "#ROOT#", {0, 0, 0}}, {"LFWhl", "Body", {1, 0.25f, 1.5f}},
+    {"RFWhl", "Body", {-1, 0.25f, 1.5f}}, {"Hood", "LFWhl", {0, 0, 0}},  {"LWiper", "RFWhl", {0.25f, 1, 0.75f}},
 };
 
 void BuildScene(qltest::FilterHost& host) {
@@ -97,8 +93,8 @@ TEST(RallyRoundTrip, KeepsPositionsUvsMaterialsNamesOrderAndLinks) {
     EXPECT_TRUE(host.prompts().messages().empty());
     const tObjectSet& back = host.scene().objects;
     // Parts in the file's order (by parent part, then part), then the markers.
-    const std::vector<std::string> order = {"#ROOT#", "Body", "Hood", "LWiper", "LFWhl", "RFWhl",
-                                            "Dummy:LB", "Camera:HO", "Camera:BU", "Camera:RE"};
+    const std::vector<std::string> order = {"#ROOT#", "Body",     "Hood",      "LWiper",    "LFWhl",
+                                            "RFWhl",  "Dummy:LB", "Camera:HO", "Camera:BU", "Camera:RE"};
     ASSERT_EQ(back.count, int(order.size()));
     for (size_t i = 0; i < order.size(); ++i) EXPECT_STREQ(back.objects[i].name, order[i].c_str());
 
@@ -125,7 +121,8 @@ TEST(RallyRoundTrip, KeepsPositionsUvsMaterialsNamesOrderAndLinks) {
                 EXPECT_EQ(fa.u[c], fb.u[c]);
                 EXPECT_EQ(fa.v[c], fb.v[c]);
             }
-            EXPECT_EQ(originalMaterials.at(size_t(fa.materialIndex)), MaterialName(host.scene().engine, fb.materialIndex));
+            EXPECT_EQ(originalMaterials.at(size_t(fa.materialIndex)),
+                      MaterialName(host.scene().engine, fb.materialIndex));
             // The flag bits come back; bit 8 stands for the render flag 0x20
             // and bit 15 is always set.
             EXPECT_EQ(fb.GetMiscFlag(0), (fa.GetMiscFlag(0) & ~0x100u) | 0x8000u) << "face " << j;
@@ -188,14 +185,30 @@ TEST(RallyImport, AddsParentTranslationsTimesTheParentsDiagonal) {
     wiper.name = 22;
     wiper.translation = {0, 0, one};
     wiper.translated = true;
-    const Bytes image = Cat({Header(3, 2, 2, 6, 1), PartRecord(root), PartRecord(wheel), PartRecord(wiper),
-                             MeshRecord("RFWhl", 0, 3, 0, 1), MeshRecord("LWiper", 3, 3, 1, 1),
-                             FaceRecord(0x8100, 0, {0, 1, 2}), FaceRecord(0x8000, 0, {0, 1, 2}),
-                             VertexRecord({0, 0, 0.5f}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 0}, {1, 0, 0}, 1, 0),
-                             VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), VertexRecord({0, 0, 0.5f}, {1, 0, 0}, 0, 0),
-                             VertexRecord({0, 0, 0}, {1, 0, 0}, 1, 0), VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
-                             U32(0x4040), U32(0x4040), U32(0x4040), U32(0x4040), U32(0x4040), U32(0x4040),
-                             LinksRecord(), LinksRecord(), Gap(), TextureRecord("Texture #0", 0),
+    const Bytes image = Cat({Header(3, 2, 2, 6, 1),
+                             PartRecord(root),
+                             PartRecord(wheel),
+                             PartRecord(wiper),
+                             MeshRecord("RFWhl", 0, 3, 0, 1),
+                             MeshRecord("LWiper", 3, 3, 1, 1),
+                             FaceRecord(0x8100, 0, {0, 1, 2}),
+                             FaceRecord(0x8000, 0, {0, 1, 2}),
+                             VertexRecord({0, 0, 0.5f}, {1, 0, 0}, 0, 0),
+                             VertexRecord({0, 0, 0}, {1, 0, 0}, 1, 0),
+                             VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
+                             VertexRecord({0, 0, 0.5f}, {1, 0, 0}, 0, 0),
+                             VertexRecord({0, 0, 0}, {1, 0, 0}, 1, 0),
+                             VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
+                             U32(0x4040),
+                             U32(0x4040),
+                             U32(0x4040),
+                             U32(0x4040),
+                             U32(0x4040),
+                             U32(0x4040),
+                             LinksRecord(),
+                             LinksRecord(),
+                             Gap(),
+                             TextureRecord("Texture #0", 0),
                              TextureName("\\Wheel")});
     Files files;
     qltest::FilterHost host("rallytwo.qlf");
@@ -204,8 +217,9 @@ TEST(RallyImport, AddsParentTranslationsTimesTheParentsDiagonal) {
     const tObjectSet& set = host.scene().objects;
     ASSERT_EQ(set.count, 3);  // root, wheel, wiper; the companion file is missing
     ASSERT_EQ(host.prompts().messages().size(), 1u);
-    EXPECT_EQ(host.prompts().messages()[0].text,
-              "Error importing/exporting file: can not open an according CIN file.\nPossible caused by: file is missing.");
+    EXPECT_EQ(
+        host.prompts().messages()[0].text,
+        "Error importing/exporting file: can not open an according CIN file.\nPossible caused by: file is missing.");
     const tPOINT wheelAt = GetMatrixPosition(set.objects[1].matrix);
     EXPECT_EQ(wheelAt.x, 2.0f);
     EXPECT_EQ(wheelAt.z, 2.0f);

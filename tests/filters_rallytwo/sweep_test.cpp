@@ -31,7 +31,8 @@ TEST(RallySweep, DamagedPlainModelsAreRefusedCleanly) {
     const Bytes image = GoodModel(false);
     ASSERT_FALSE(image.empty());
     qltest::FilterModule filter("rallytwo.qlf");
-    const qltest::SweepResult r = qltest::SweepImport(filter, image, {.fileName = "car.c3d", .mutations = 1500, .seed = 3});
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, image, {.fileName = "car.c3d", .mutations = 1500, .seed = 3});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, image.size());
 }
@@ -39,7 +40,8 @@ TEST(RallySweep, DamagedPlainModelsAreRefusedCleanly) {
 TEST(RallySweep, DamagedCompressedModelsAreRefusedCleanly) {
     const Bytes file = GoodModel(true);
     qltest::FilterModule filter("rallytwo.qlf");
-    const qltest::SweepResult r = qltest::SweepImport(filter, file, {.fileName = "car.c3d", .mutations = 400, .seed = 5});
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, file, {.fileName = "car.c3d", .mutations = 400, .seed = 5});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, file.size());
 }

@@ -78,10 +78,11 @@ void AddTwoFaceScene(qltest::FilterScene& scene) {
 }
 
 Bytes TwoFaceSceneFile(bool mtm1) {
-    return Cat({Head({0, 0, 0, 0, 0, 1000, -1000, 0, 0}, 3), Words({3, 0, 3}), Ints({0, 65535, 0, 0, 65535, 0, 0, 65535, 0}),
-                Words({10, 0x336699FF}), Words({25, 3}), Ints({0, 65535, 0, 0}), Words({0, 2, 1}),
-                Words({13, 0}), Name16("tex.RAW"), Words({mtm1 ? 24u : 41u, 3}), Ints({0, -65535, 0, 0}),
-                Words({0, 0, 0, 1, 8388607, 0, 2, 0, 16777215}), U32(0)});
+    return Cat({Head({0, 0, 0, 0, 0, 1000, -1000, 0, 0}, 3), Words({3, 0, 3}),
+                Ints({0, 65535, 0, 0, 65535, 0, 0, 65535, 0}), Words({10, 0x336699FF}), Words({25, 3}),
+                Ints({0, 65535, 0, 0}), Words({0, 2, 1}), Words({13, 0}), Name16("tex.RAW"),
+                Words({mtm1 ? 24u : 41u, 3}), Ints({0, -65535, 0, 0}), Words({0, 0, 0, 1, 8388607, 0, 2, 0, 16777215}),
+                U32(0)});
 }
 
 void SelectFirstOnRequest(qltest::FilterHost& host) {
@@ -117,12 +118,12 @@ TEST(BinFormat, ExportWritesTheLayoutsBytesInBothGenerations) {
 }
 
 TEST(BinFormat, ImportReadsEveryBlockKind) {
-    const Bytes file = Cat({Head({1000, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 2000}, 4),
-                            Words({3, 0, 4}), Ints({0, 65535, 0, 0, 65535, 0, 65535, 0, 0, 0, 0, -65535}),
-                            Words({10, 0x336699AA, 23, 7, 8, 25, 3, 0, 0, 0, 0, 0, 1, 2}),
-                            Words({13, 0}), Name16("nothere.RAW"),
-                            Words({17, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0x1000005, 0, 2, 0x800000, 0, 3, 0, 0}),
-                            Words({24, 3, 0, 0, 0, 0, 3, 0, 0, 2, 0, 0, 1, 0, 0}), U32(0)});
+    const Bytes file =
+        Cat({Head({1000, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 2000}, 4), Words({3, 0, 4}),
+             Ints({0, 65535, 0, 0, 65535, 0, 65535, 0, 0, 0, 0, -65535}),
+             Words({10, 0x336699AA, 23, 7, 8, 25, 3, 0, 0, 0, 0, 0, 1, 2}), Words({13, 0}), Name16("nothere.RAW"),
+             Words({17, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0x1000005, 0, 2, 0x800000, 0, 3, 0, 0}),
+             Words({24, 3, 0, 0, 0, 0, 3, 0, 0, 2, 0, 0, 1, 0, 0}), U32(0)});
     qltest::FilterHost host("rawmesh.qlf");
     Files files;
     InFolder here(files.path(""));
@@ -163,13 +164,12 @@ TEST(BinFormat, ImportReadsEveryBlockKind) {
 }
 
 TEST(BinFormat, ColourBytesAndPositionsComeBackExactly) {
-    for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(rawmesh::ByteOfChannel(rawmesh::ChannelOfByte(uint8_t(b))), b) << b;
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(rawmesh::ByteOfChannel(rawmesh::ChannelOfByte(uint8_t(b))), b) << b;
     // A colour block read and written again keeps its word, alpha included;
     // the same colour met again reuses its material.
-    const Bytes file = Cat({Head({0, 0, 0, 1000, 0, 0, 0, 0, 1000}, 3), Words({3, 0, 3}), Ints({0, 0, 0, 0, 0, 0, 0, 0, 0}),
-                            Words({10, 0x12345678, 25, 3, 0, 0, 0, 0, 0, 1, 2}), Words({10, 0x12345678, 10, 0x12345678}),
-                            U32(0)});
+    const Bytes file =
+        Cat({Head({0, 0, 0, 1000, 0, 0, 0, 0, 1000}, 3), Words({3, 0, 3}), Ints({0, 0, 0, 0, 0, 0, 0, 0, 0}),
+             Words({10, 0x12345678, 25, 3, 0, 0, 0, 0, 0, 1, 2}), Words({10, 0x12345678, 10, 0x12345678}), U32(0)});
     Files files;
     {
         qltest::FilterHost host("rawmesh.qlf");
@@ -241,8 +241,12 @@ TEST(BinFormat, RawTextureNamesFitTheField) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"car.bmp", "car.RAW"},     {"dir\\x.y.tga", "x.RAW"},       {".hidden", ".hidden"},
-                 {"noext", "noext"},         {"averyverylongname.bmp", "averyverylo.RAW"}, {"", ""}};
+    } cases[] = {{"car.bmp", "car.RAW"},
+                 {"dir\\x.y.tga", "x.RAW"},
+                 {".hidden", ".hidden"},
+                 {"noext", "noext"},
+                 {"averyverylongname.bmp", "averyverylo.RAW"},
+                 {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(rawmesh::RawTextureName(c.in), c.out) << c.in;
 }
 

@@ -61,9 +61,10 @@ void ExpectSameMeshes(const prm::ReadResult& a, const prm::ReadResult& b, const 
 
 // Triangles only (quads are never written), all four corners coloured alike.
 Bytes TriangleMesh(float shift, uint16_t page, uint16_t type = prm::POLY_TWO_SIDED) {
-    return Mesh({Polygon(type, page, {0, 1, 2}, 0xFF808080), Polygon(prm::POLY_BIT400 | type, page, {0, 2, 3}, 0xFF808080)},
-                {Vertex(shift, 0, 0), Vertex(shift + 10, 0, 0), Vertex(shift + 10, 20, 0, 0, 1, 0),
-                 Vertex(shift, 20, 5, 1, 0, 0)});
+    return Mesh(
+        {Polygon(type, page, {0, 1, 2}, 0xFF808080), Polygon(prm::POLY_BIT400 | type, page, {0, 2, 3}, 0xFF808080)},
+        {Vertex(shift, 0, 0), Vertex(shift + 10, 0, 0), Vertex(shift + 10, 20, 0, 0, 1, 0),
+         Vertex(shift, 20, 5, 1, 0, 0)});
 }
 
 TEST(RcracerFrame, AnswersTheProbes) {
@@ -113,8 +114,9 @@ TEST(RcracerImport, WithoutSideFileReadsTheFileAndListsIt) {
 TEST(RcracerImport, SuffixesPickPageTexturesAndColoursShareMaterials) {
     qltest::FilterHost host(kFilterFile);
     Files files;
-    WriteSide(files, "TEXTURES_SUFFIXES YES\nFILES 2\na.prm { TPage: car.bmp Offset: 0 0 0 }\n"
-                     "b.prm { TPage: other.bmp Offset: 0 0 0 }\n");
+    WriteSide(files,
+              "TEXTURES_SUFFIXES YES\nFILES 2\na.prm { TPage: car.bmp Offset: 0 0 0 }\n"
+              "b.prm { TPage: other.bmp Offset: 0 0 0 }\n");
     files.write("a.prm", Mesh({Polygon(0, 1, {0, 0, 0}, 0xFF808080), Polygon(prm::POLY_LIGHTMAP, 1, {0, 0, 0}, 0),
                                Polygon(0, prm::UNTEXTURED_PAGE, {0, 0, 0}, 0x80FF0000),
                                Polygon(0, prm::UNTEXTURED_PAGE, {0, 0, 0}, 0x80FF0000),
@@ -199,15 +201,14 @@ TEST(RcracerExport, WritesTheLayoutsBytes) {
     f.materialIndex = qltest::AddMaterial(host.scene().engine, "paint", 1.0f, 0.5f, 0.0f, 1.0f);
     host.scene().objects.AddObjectMove(std::move(o));
     EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
-    const Bytes expected = Cat({U16(1), U16(3),
-                                // polygon: two-sided and bit 4, untextured, corners, colour, uv
-                                U16(0x006), U16(0xFFFF), U16(0), U16(2), U16(1), U16(0), U32(0xFFFF8000),
-                                U32(0xFFFF8000), U32(0xFFFF8000), U32(0xFFFF8000), F32(0), F32(0), F32(0.5f), F32(0),
-                                F32(0), F32(0.25f), F32(0), F32(0),
-                                // vertices: x and y negated, 33.3 file units to one
-                                F32(-0.0f), F32(-0.0f), F32(0), F32(-0.0f), F32(-0.0f), F32(1),
-                                F32(-33.3f), F32(-0.0f), F32(0), F32(-0.0f), F32(-0.0f), F32(1),
-                                F32(-0.0f), F32(2 * -33.3f), F32(33.3f), F32(-1), F32(-0.0f), F32(0)});
+    const Bytes expected =
+        Cat({U16(1), U16(3),
+             // polygon: two-sided and bit 4, untextured, corners, colour, uv
+             U16(0x006), U16(0xFFFF), U16(0), U16(2), U16(1), U16(0), U32(0xFFFF8000), U32(0xFFFF8000), U32(0xFFFF8000),
+             U32(0xFFFF8000), F32(0), F32(0), F32(0.5f), F32(0), F32(0), F32(0.25f), F32(0), F32(0),
+             // vertices: x and y negated, 33.3 file units to one
+             F32(-0.0f), F32(-0.0f), F32(0), F32(-0.0f), F32(-0.0f), F32(1), F32(-33.3f), F32(-0.0f), F32(0),
+             F32(-0.0f), F32(-0.0f), F32(1), F32(-0.0f), F32(2 * -33.3f), F32(33.3f), F32(-1), F32(-0.0f), F32(0)});
     EXPECT_EQ(files.read("body.prm"), expected);
     EXPECT_NE(SideText(files).find("FILES               1       \r\n"
                                    "body.prm { TPage: NONE   Offset:   0.000000   0.000000   0.000000 }\r\n"),
@@ -243,9 +244,9 @@ TEST(RcracerExport, EveryLevelOfAGroupIsWrittenInNumericOrder) {
     qltest::FilterHost host(kFilterFile);
     Files files;
     tObjectSet& set = host.scene().objects;
-    const std::vector<std::pair<const char*, int>> objects = {
-        {"body.prm11", 11}, {"body.prm6", 6}, {"body.prm0", 0}, {"wheel.prm0", -1}, {"body.prm10", 10},
-        {"body.prm2", 2},   {"body.prm7", 7}, {"body.prm1", 1}};
+    const std::vector<std::pair<const char*, int>> objects = {{"body.prm11", 11}, {"body.prm6", 6},   {"body.prm0", 0},
+                                                              {"wheel.prm0", -1}, {"body.prm10", 10}, {"body.prm2", 2},
+                                                              {"body.prm7", 7},   {"body.prm1", 1}};
     for (const auto& [name, level] : objects) {
         tObject q = qltest::MakeQuad(name);
         q.vertices.items[0].position.x = float(level);
@@ -285,7 +286,8 @@ TEST(RcracerExport, KeepsTheOldFileAsBackupAndNamesStayInTheFolder) {
     EXPECT_EQ(outer.read("car/body.bak"), old);
     EXPECT_EQ(outer.names(), std::vector<std::string>{"car"});
     std::vector<std::string> inside;
-    for (const auto& e : std::filesystem::directory_iterator(outer.path("car"))) inside.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(outer.path("car")))
+        inside.push_back(e.path().filename().string());
     std::sort(inside.begin(), inside.end());
     EXPECT_EQ(inside, (std::vector<std::string>{".._.._evil.prm", "body.bak", "body.prm", "ql_model.inf"}));
     const Bytes text = outer.read("car/ql_model.inf");
@@ -379,8 +381,7 @@ TEST(RcracerVehicle, EightMeshesExportAndReadBackWhole) {
 TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
     const Bytes file = SmallMesh(0, 3);
-    const qltest::SweepResult prefixes =
-        qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0});
+    const qltest::SweepResult prefixes = qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     EXPECT_EQ(prefixes.refused, prefixes.runs);
     const qltest::SweepResult changed =

@@ -1,6 +1,6 @@
 // The .prm codec: meshes back to back, every count and index checked.
-#include "rcracer_fixture.h"
 #include "rcracer/side_file.h"
+#include "rcracer_fixture.h"
 
 using namespace rctest;
 
@@ -26,7 +26,8 @@ TEST(PrmReader, RefusesWhatTheFileDoesNotHold) {
         {"empty", {}, "the file holds no mesh"},
         {"cut vertices", cut, "a mesh cut short"},
         {"counts only", Cat({U16(1), U16(0)}), "a mesh cut short"},
-        {"corner past the vertices", Mesh({Polygon(0, 0, {0, 1, 3}, 0)}, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0)}),
+        {"corner past the vertices",
+         Mesh({Polygon(0, 0, {0, 1, 3}, 0)}, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0)}),
          "a polygon corner past the vertex count"},
         {"quad corner past the vertices",
          Mesh({Polygon(prm::POLY_QUAD, 0, {0, 1, 2, 3}, 0)}, {Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(0, 1, 0)}),

@@ -1,7 +1,7 @@
 // retained.qlf as the program loads it; libassimp reads what it writes.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
+#include <assimp/Importer.hpp>
 
 #include "support/filter_harness.h"
 
@@ -27,7 +27,8 @@ TEST(RetainedFilter, AssimpReadsTheSameMeshesFacesAndMaterials) {
     CDirect3D& engine = host.scene().engine;
     const int before = engine.materials.count();
     const int body = qltest::AddMaterial(engine, "Body paint", 0.8f, 0.2f, 0.1f, 1.0f, "body.tga");
-    const int glass = qltest::AddMaterial(engine, "Gl\xC3\xA4s f\xC3\xBCr Fenster", 0.2f, 0.6f, 1.0f, 0.5f, "glass.bmp");
+    const int glass =
+        qltest::AddMaterial(engine, "Gl\xC3\xA4s f\xC3\xBCr Fenster", 0.2f, 0.6f, 1.0f, 0.5f, "glass.bmp");
     const int tyre = qltest::AddMaterial(engine, "Tyre", 0.1f, 0.1f, 0.1f);
     tObject car = qltest::MakeGrid("Car body", 5, body);
     car.faces.items[0].materialIndex = glass;

@@ -23,7 +23,8 @@ tObject Fan(const std::vector<std::pair<float, float>>& atCentre) {
         o.faces.items[f].MakeFace(0, f + 1, f + 2);
         o.faces.items[f].u[0] = atCentre[size_t(f)].first;
         o.faces.items[f].v[0] = atCentre[size_t(f)].second;
-        for (int k = 1; k < 3; ++k) o.faces.items[f].u[k] = o.faces.items[f].v[k] = float(o.faces.items[f].vertexIndex[k]);
+        for (int k = 1; k < 3; ++k)
+            o.faces.items[f].u[k] = o.faces.items[f].v[k] = float(o.faces.items[f].vertexIndex[k]);
     }
     return o;
 }
@@ -59,7 +60,9 @@ TEST(RetainedMesh, MaterialListHoldsTheUsedMaterialsAscending) {
 
 TEST(RetainedNames, IdentifiersAreValidAndGivenOnce) {
     EXPECT_EQ(xtext::ValidIdentifier("Body"), "Body");
-    EXPECT_EQ(xtext::ValidIdentifier("Rot K\xC3\xA4" "fer #2"), "Rot_K__fer__2");
+    EXPECT_EQ(xtext::ValidIdentifier("Rot K\xC3\xA4"
+                                     "fer #2"),
+              "Rot_K__fer__2");
     EXPECT_EQ(xtext::ValidIdentifier("3door"), "_3door");
     EXPECT_EQ(xtext::ValidIdentifier(""), "_");
     EXPECT_EQ(xtext::ValidIdentifier("Template"), "_Template");

@@ -84,20 +84,20 @@ void BuildWing(qltest::FilterScene& scene) {
 Bytes WingFile(vrlfile::Game game) {
     const tPOINT p[4] = {{1, 0, 2}, {2, 0, 2}, {1, 1, 2}, {1, 1, 3}};
     const Bytes positions = Floats({1, 0, -2, 0, 2, 0, -2, 0, 1, 1, -2, 0, 1, 1, -3, 0});
-    const Bytes corners = Cat({Words({0, 2, 1, 0, 3, 2}), Floats({0, 0, 1, 0.25f, 0.75f, 0.5f}),
-                               Floats({0, 1, 0, 0.5f, 0.5f, 0.5f})});
+    const Bytes corners =
+        Cat({Words({0, 2, 1, 0, 3, 2}), Floats({0, 0, 1, 0.25f, 0.75f, 0.5f}), Floats({0, 1, 0, 0.5f, 0.5f, 0.5f})});
     const Bytes name = Cat({Bytes{'w', 'i', 'n', 'g'}, Zeros(8)});
     if (game == vrlfile::kSportsCarGT) {
         Bytes text(60, 0);
         const std::string t = "Quillon generated file";
         std::copy(t.begin(), t.end(), text.begin());
         const tPOINT n0 = GetNormal(p[0], p[1], p[2]), n1 = GetNormal(p[0], p[2], p[3]);
-        return Cat({text, Words({4, 172, 236, 364, 380, 396, 412, 428, 444, 6, 460, 484, 508, 6, 532, 2, 628, 636, 644,
-                                 652, 660, 668, 676, 684, 692, 1, 700, 0}),
-                    positions, Zeros(128), Words({15, 15, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 1, 1, 1, 1, 0, 1, 2, 3}),
-                    corners,
-                    Floats({-0.6f, -0.8f, 0, 0, -0.6f, -0.8f, 0, 0, -0.6f, -0.8f, 0, 0, -0.6f, -0.8f, 0, 0, n0.x, n0.y,
-                            n0.z, 0, n1.x, n1.y, n1.z, 0}),
+        return Cat({text, Words({4,   172, 236, 364, 380, 396, 412, 428, 444, 6,   460, 484, 508, 6,
+                                 532, 2,   628, 636, 644, 652, 660, 668, 676, 684, 692, 1,   700, 0}),
+                    positions, Zeros(128),
+                    Words({15, 15, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 1, 1, 1, 1, 0, 1, 2, 3}), corners,
+                    Floats({-0.6f, -0.8f, 0, 0, -0.6f, -0.8f, 0,    0, -0.6f, -0.8f, 0,    0,
+                            -0.6f, -0.8f, 0, 0, n0.x,  n0.y,  n0.z, 0, n1.x,  n1.y,  n1.z, 0}),
                     Words({3, 3, 0, 3, 4, 5, Bits(2), Bits(1), 0, 0, 0, 0xFFFFFF, 0, 0, 0x802, 36, 0, 0}), name});
     }
     Bytes lead(60, 0);
@@ -109,8 +109,8 @@ Bytes WingFile(vrlfile::Game game) {
     n = n * (1.0f / VectLen(n));
     Bytes polygons = Words({3, 3, 0, 3, 0, 1, Bits(2), Bits(1), 0, 0, 0, 0xFFFFFF, 0, 0, 0x834, 0x9024, 0, 0});
     polygons = Cat({polygons, Zeros(48)});
-    return Cat({lead, Words({4, 200, 264, 392, 456, 520, 536, 552, 6, 568, 592, 616, 640, 664, 2, 688, 2, 720, 728, 736,
-                             744, 752, 760, 768, 776, 784, 792, 800, 808, 816, 824, 832, 1, 840, 0}),
+    return Cat({lead, Words({4,   200, 264, 392, 456, 520, 536, 552, 6,   568, 592, 616, 640, 664, 2, 688, 2, 720,
+                             728, 736, 744, 752, 760, 768, 776, 784, 792, 800, 808, 816, 824, 832, 1, 840, 0}),
                 positions, Zeros(304), corners, Zeros(48), Floats({-n.x, -n.y, n.z, 0, -n.x, -n.y, n.z, 0}), polygons,
                 name});
 }
@@ -130,7 +130,8 @@ TEST(SportsCarFilter, Probes) {
     EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterExtension")(0), "vrl");
     EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterMask")(0), "SCGT & Formula-1 2000 (*.vrl)|*.vrl|");
     auto meaning = filter.entry<const char* (*)(DWORD)>("MiscellaneousFlagsMeaning");
-    EXPECT_STREQ(meaning(0), "SCGT faces properties VRL filter\n\n\n\n\nEnable Transparency through RGBA\n\n\n\n\n\n\n\n");
+    EXPECT_STREQ(meaning(0),
+                 "SCGT faces properties VRL filter\n\n\n\n\nEnable Transparency through RGBA\n\n\n\n\n\n\n\n");
     EXPECT_EQ(meaning(1), nullptr);
 }
 
@@ -270,7 +271,8 @@ TEST(SportsCarFilter, CancelLeavesTheTargetUntouched) {
 
     qltest::FilterScene back;
     host.prompts().answerDialog({sportscar::VRL_GAME_DIALOG, 2, close});
-    EXPECT_EQ(host.filter().Import(files.write("in.vrl", WingFile(vrlfile::kSportsCarGT)), back.objects, back.engine), 0u);
+    EXPECT_EQ(host.filter().Import(files.write("in.vrl", WingFile(vrlfile::kSportsCarGT)), back.objects, back.engine),
+              0u);
     EXPECT_EQ(back.objects.count, 0);
     EXPECT_TRUE(host.prompts().messages().empty());
 }

@@ -26,8 +26,8 @@ constexpr const char* kFilter = "testdrive.qlf";
 Bytes Header(uint32_t vertices, uint32_t indices) {
     const uint32_t offset = 96 + 2 * indices;
     Bytes out;
-    for (uint32_t w : {260u, 1u, vertices, 0x44336518u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 64u, offset, 0u, 0u, 0u, 0x10000u,
-                       0u, vertices, indices, offset, 96u, 0u, 0u})
+    for (uint32_t w : {260u,   1u, vertices, 0x44336518u, 0u,       0u, 0u,       0u,      0u,     0u,  0u, 64u,
+                       offset, 0u, 0u,       0u,          0x10000u, 0u, vertices, indices, offset, 96u, 0u, 0u})
         out = Cat({out, U32(w)});
     return out;
 }
@@ -38,9 +38,9 @@ Bytes Record(std::array<float, 3> p, std::array<float, 3> n, float u, float v) {
 
 // Two triangles over four vertices: (0,1,2) and (0,2,3).
 Bytes QuadFile() {
-    return Cat({Header(4, 6), U16(0), U16(1), U16(2), U16(0), U16(2), U16(3),
-                Record({0, 0, 0}, {0, 1, 0}, 0, 1), Record({600, 0, 0}, {0, 1, 0}, 1, 1),
-                Record({600, 0, 1200}, {0, 1, 0}, 1, 0.5f), Record({0, 450, 1200}, {0, 1, 0}, 0, 0.5f)});
+    return Cat({Header(4, 6), U16(0), U16(1), U16(2), U16(0), U16(2), U16(3), Record({0, 0, 0}, {0, 1, 0}, 0, 1),
+                Record({600, 0, 0}, {0, 1, 0}, 1, 1), Record({600, 0, 1200}, {0, 1, 0}, 1, 0.5f),
+                Record({0, 450, 1200}, {0, 1, 0}, 0, 0.5f)});
 }
 
 void Choose(qltest::FilterHost& host, std::vector<int> indices, int answer = 1) {

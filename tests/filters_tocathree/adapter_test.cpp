@@ -22,8 +22,8 @@ p3d::Mesh Strip(std::vector<uint16_t> indices, std::vector<p3d::StripGroup> grou
 TEST(TocathreeAdapter, GroupsFindTheirMaterialByTextureNameOrUseMaterialZero) {
     const std::vector<std::string> textures = {"wheel", "body"};
     const std::vector<int> materials = {4, 7};
-    const p3d::Mesh mesh = Strip({0, 1, 2, 3, 0, 1, 2, 0, 1},
-                                 {{"body", 0, 3}, {"glass", 3, 3}, {"", 6, 3}, {"wheel", 0, 2}});
+    const p3d::Mesh mesh =
+        Strip({0, 1, 2, 3, 0, 1, 2, 0, 1}, {{"body", 0, 3}, {"glass", 3, 3}, {"", 6, 3}, {"wheel", 0, 2}});
     const tObject o = tocathree::BuildMeshObject(mesh, textures, materials);
     EXPECT_STREQ(o.name, "ABCDEF10");
     EXPECT_FALSE(o.Hidden());  // neither of the flags' two low bits

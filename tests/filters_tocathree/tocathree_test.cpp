@@ -155,8 +155,12 @@ TEST(TocathreeImport, NodesPlaceTheirMeshesAndStripsBecomeFaces) {
     EXPECT_EQ(child.faces.items[0].vertexIndex[2], 1);
     // File x is scene -x; the child sits at its parent's (1, 2, 3) plus (0, 10, 0).
     const tPOINT r1 = root.vertices.items[1].position, c1 = child.vertices.items[1].position;
-    EXPECT_FLOAT_EQ(r1.x, -2.0f); EXPECT_FLOAT_EQ(r1.y, 2.0f); EXPECT_FLOAT_EQ(r1.z, 3.0f);
-    EXPECT_FLOAT_EQ(c1.x, -2.0f); EXPECT_FLOAT_EQ(c1.y, 12.0f); EXPECT_FLOAT_EQ(c1.z, 3.0f);
+    EXPECT_FLOAT_EQ(r1.x, -2.0f);
+    EXPECT_FLOAT_EQ(r1.y, 2.0f);
+    EXPECT_FLOAT_EQ(r1.z, 3.0f);
+    EXPECT_FLOAT_EQ(c1.x, -2.0f);
+    EXPECT_FLOAT_EQ(c1.y, 12.0f);
+    EXPECT_FLOAT_EQ(c1.z, 3.0f);
     EXPECT_FLOAT_EQ(GetMatrixPosition(child.matrix).x, -1.0f);
     EXPECT_FLOAT_EQ(GetMatrixPosition(child.matrix).y, 12.0f);
     EXPECT_FLOAT_EQ(child.vertices.items[0].normal.z, 1.0f);
@@ -197,7 +201,8 @@ TEST(TocathreeImport, LoopsDeepNestingAndStrayOffsetsEndWithOneMessage) {
 
 TEST(TocathreeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     qltest::FilterModule filter("tocathree.qlf");
-    const qltest::SweepResult r = qltest::SweepImport(filter, ModelFile().bytes, {.fileName = "car.p3d", .accepted = 3});
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, ModelFile().bytes, {.fileName = "car.p3d", .accepted = 3});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, kFileSize);  // every prefix
 }

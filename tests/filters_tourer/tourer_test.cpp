@@ -32,9 +32,9 @@ Bytes F32s(std::initializer_list<float> values) {
 
 Bytes FaceRecord(std::array<float, 3> normal, std::array<uint32_t, 3> v, uint32_t flags, uint32_t colour,
                  uint32_t texture, std::array<float, 6> uv) {
-    return Cat({U32(0), F32s({normal[0], normal[1], normal[2], 1.5f, 0.3f}), U32(v[0]), U32(v[1]), U32(v[2]),
-                U32(v[0]), U32(v[1]), U32(v[2]), U32(1), U32(0), U32(flags), U32(0), U32(0), U32(colour), U32(colour),
-                U32(colour), U32(texture), F32s({uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]})});
+    return Cat({U32(0), F32s({normal[0], normal[1], normal[2], 1.5f, 0.3f}), U32(v[0]), U32(v[1]), U32(v[2]), U32(v[0]),
+                U32(v[1]), U32(v[2]), U32(1), U32(0), U32(flags), U32(0), U32(0), U32(colour), U32(colour), U32(colour),
+                U32(texture), F32s({uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]})});
 }
 
 Bytes XoFile(const std::vector<Bytes>& faces, const std::vector<std::array<float, 3>>& positions,
@@ -46,10 +46,26 @@ Bytes XoFile(const std::vector<Bytes>& faces, const std::vector<std::array<float
     for (const std::string& n : names) nameBlock = Cat({nameBlock, qltest::Text(n)});
     const uint32_t F = uint32_t(faces.size()), V = uint32_t(positions.size()), N = uint32_t(normals.size());
     const uint32_t vo = 76 + 108 * F, no = vo + 12 * V;
-    return Cat({Bytes{'X', 'O', 'B', 'J'}, U32(0xFFFFFFFF), U32(0xFFFFFFFF), F32s({3.0f, 0.1f, 1.0f, 0.5f}), U32(F),
-                U32(76), U32(108 * F), U32(V), U32(vo), U32(12 * V), U32(N), U32(no), U32(12 * N),
-                U32(uint32_t(names.size())), U32(no + 12 * N), U32(uint32_t(nameBlock.size())), faceBlock,
-                positionBlock, normalBlock, nameBlock});
+    return Cat({Bytes{'X', 'O', 'B', 'J'},
+                U32(0xFFFFFFFF),
+                U32(0xFFFFFFFF),
+                F32s({3.0f, 0.1f, 1.0f, 0.5f}),
+                U32(F),
+                U32(76),
+                U32(108 * F),
+                U32(V),
+                U32(vo),
+                U32(12 * V),
+                U32(N),
+                U32(no),
+                U32(12 * N),
+                U32(uint32_t(names.size())),
+                U32(no + 12 * N),
+                U32(uint32_t(nameBlock.size())),
+                faceBlock,
+                positionBlock,
+                normalBlock,
+                nameBlock});
 }
 
 // The harness's quad laid flat: face 0 of a textured material, face 1 of

@@ -175,8 +175,7 @@ Bytes SmallCar() {
     Article wheel;
     wheel.descriptors = SimplePart(1, 0, 3, {0, 1, 2});
     const std::vector<Entry> misc = {
-        Plain("fs", 0, 2, 1, Bytes{'S', 'H', 'P', 'I', 1, 2, 3, 4}),
-        Plain("tm", 0, 0, 0, Bytes(4, 0)),
+        Plain("fs", 0, 2, 1, Bytes{'S', 'H', 'P', 'I', 1, 2, 3, 4}), Plain("tm", 0, 0, 0, Bytes(4, 0)),
         Plain("PdnB", 0, 0, 0, Bytes(4, 0)),
         Plain("htMR", 3, 4, 5,
               Cat({Bytes{'r', 'm', 0}, Bytes(13, 0), U32(1), U32(1), U32(9), U32(0x11223344), U32(0xA), U32(0xB),

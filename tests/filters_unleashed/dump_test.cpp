@@ -87,12 +87,23 @@ TEST(CrpSwitches, ReadFromTheSwitchFile) {
         {"empty file", "", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Switches(c.text), c.word) << c.what;
-    const char* names[] = {"Enable",           "Comments",          "NS_descriptor",        "BASE_descriptor",
-                           "NAME_descriptor",  "ZD_descriptor",     "Normals_descriptor",   "Parts_descriptor",
-                           "Transform_descriptor", "UVMapping_descriptor", "Vertices_descriptor", "MiscData_Textures",
-                           "MiscData_BndP",    "MiscData_mt",       "MiscData_RMth"};
-    const uint32_t bits[] = {0x10000000, 0x20000000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x400000,
-                             0x800000,   0x1000000,  0x2000000, 0x1,   0x2,     0x4,      0x8};
+    const char* names[] = {"Enable",
+                           "Comments",
+                           "NS_descriptor",
+                           "BASE_descriptor",
+                           "NAME_descriptor",
+                           "ZD_descriptor",
+                           "Normals_descriptor",
+                           "Parts_descriptor",
+                           "Transform_descriptor",
+                           "UVMapping_descriptor",
+                           "Vertices_descriptor",
+                           "MiscData_Textures",
+                           "MiscData_BndP",
+                           "MiscData_mt",
+                           "MiscData_RMth"};
+    const uint32_t bits[] = {0x10000000, 0x20000000, 0x20000,   0x40000, 0x80000, 0x100000, 0x200000, 0x400000,
+                             0x800000,   0x1000000,  0x2000000, 0x1,     0x2,     0x4,      0x8};
     for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(crp::SwitchBit(names[i]), bits[i]) << names[i];
 }
 
@@ -158,8 +169,9 @@ TEST(CrpDump, ATrackFileAndAPolygonBlockWithIndexArrays) {
     const std::string dump = DumpOf(file, crp::kEnable | crp::kPolygonBlocks);
     EXPECT_NE(dump.find("TRACK data file.\r\n"), std::string::npos);
     EXPECT_NE(dump.find(", Num = 2, Position: "), std::string::npos) << dump;
-    EXPECT_NE(dump.find("\r\n  DataSize of Vertex Indexes: 1\r\n  DataSize of UV Indexes: 1\r\n  Amount of Polygons: 2"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find("\r\n  DataSize of Vertex Indexes: 1\r\n  DataSize of UV Indexes: 1\r\n  Amount of Polygons: 2"),
+        std::string::npos)
         << dump;
 }
 

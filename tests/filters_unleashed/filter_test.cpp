@@ -149,12 +149,15 @@ TEST(UnleashedFilter, TheSwitchFileTurnsTheReportOn) {
     EXPECT_TRUE(qltest::SameScene(quiet, import("switches\nEnable = 1\nComments = 1\nNAME_descriptor = 1\n")));
     const Bytes report = files.read("info.txt");
     const std::string text(report.begin(), report.end());
-    EXPECT_EQ(text.rfind("Importing from file: " + path + "\r\nCAR data file.\r\nTotal miscelaneous data: 4\r\n"
-                         "Total Articles in the file: 2\r\n" + std::string(56, '=') + "\r\n"
-                         "\r\n\r\n>>>Article: #1 Descriptors: 14 Starting from: 112"
-                         "\r\n>  Name Descriptor: Car"
-                         "\r\n\r\n>>>Article: #2 Descriptors: 5 Starting from: 336"
-                         "\r\n\r\n=================\r\n   Max MaxDesc = 0\r\n",
+    EXPECT_EQ(text.rfind("Importing from file: " + path +
+                             "\r\nCAR data file.\r\nTotal miscelaneous data: 4\r\n"
+                             "Total Articles in the file: 2\r\n" +
+                             std::string(56, '=') +
+                             "\r\n"
+                             "\r\n\r\n>>>Article: #1 Descriptors: 14 Starting from: 112"
+                             "\r\n>  Name Descriptor: Car"
+                             "\r\n\r\n>>>Article: #2 Descriptors: 5 Starting from: 336"
+                             "\r\n\r\n=================\r\n   Max MaxDesc = 0\r\n",
                          0),
               0u)
         << text;

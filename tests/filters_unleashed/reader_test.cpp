@@ -17,7 +17,9 @@ crp::ReadResult Read(const Bytes& bytes) {
     return crp::ReadCrp(bytes, "car.crp", dump);
 }
 
-void Put(Bytes& bytes, size_t at, const Bytes& value) { std::copy(value.begin(), value.end(), bytes.begin() + std::ptrdiff_t(at)); }
+void Put(Bytes& bytes, size_t at, const Bytes& value) {
+    std::copy(value.begin(), value.end(), bytes.begin() + std::ptrdiff_t(at));
+}
 
 }  // namespace
 
@@ -35,12 +37,11 @@ TEST(CrpReader, ReadsAFileLaidOutByHand) {
         // at 80: UVs at 216
         U16(1), Bytes{'v', 'u'}, U8s({0, 24, 0, 0}), U32(3), U32(136),
         // at 96: polygon block 0 of part 1 (type 4096), num 3, one control word, at 240
-        U16(4096), Bytes{'r', 'p'}, U8s({0, 56, 0, 0}), U32(3), U32(144),
-        U32(0), U32(0),                                                                    // 112: marker data
+        U16(4096), Bytes{'r', 'p'}, U8s({0, 56, 0, 0}), U32(3), U32(144), U32(0), U32(0),  // 112: marker data
         F32(1), F32(2), F32(3), U32(0), F32(4), F32(5), F32(6), U32(0), F32(7), F32(8), F32(9), U32(0),  // 120
         F32(0), F32(0), F32(1), U32(0), F32(0), F32(1), F32(0), U32(0), F32(1), F32(0), F32(0), U32(0),  // 168
-        F32(0.25f), F32(0.5f), F32(0.75f), F32(1), F32(0), F32(0.125f),                   // 216
-        Bytes(32, 0), U16(0),                                                              // 240: block
+        F32(0.25f), F32(0.5f), F32(0.75f), F32(1), F32(0), F32(0.125f),                                  // 216
+        Bytes(32, 0), U16(0),                                                                            // 240: block
     });
     ASSERT_EQ(file.size(), 274u);
     const crp::ReadResult r = Read(file);
@@ -122,12 +123,18 @@ TEST(CrpReader, PartRules) {
         {"no vertices", without(part({}), "tv"), 0, {}, 0},
         {"no block", without(part({}), "rp"), 0, {}, 0},
         {"no marker", without(part({}), "n$"), 0, {}, 0},
-        {"second block appended", part({Block(1, 1, 0, {2, 1, 0, 0, 1, 2}, {0, 0, 0, 0, 0, 0})}), 1,
-         {0, 1, 2, 2, 1, 0, 0, 1, 2}, 3},
+        {"second block appended",
+         part({Block(1, 1, 0, {2, 1, 0, 0, 1, 2}, {0, 0, 0, 0, 0, 0})}),
+         1,
+         {0, 1, 2, 2, 1, 0, 0, 1, 2},
+         3},
         {"gap before a block ends the search", part({Block(1, 2, 0, {2, 1, 0}, {0, 0, 0})}), 1, {0, 1, 2}, 1},
         // Sums of index counts not divisible by 3: each block builds its whole triangles.
-        {"index counts 4 and 5", part({Block(1, 1, 0, {2, 1, 0, 1, 2}, {0, 0, 0, 0, 0})}, {0, 1, 2, 0}), 1,
-         {0, 1, 2, 2, 1, 0}, 3},
+        {"index counts 4 and 5",
+         part({Block(1, 1, 0, {2, 1, 0, 1, 2}, {0, 0, 0, 0, 0})}, {0, 1, 2, 0}),
+         1,
+         {0, 1, 2, 2, 1, 0},
+         3},
         {"first of two equal keys used", part({Vertices(1, 0, {{9, 9, 9}})}), 1, {0, 1, 2}, 1},
         {"other group is another part", part({Vertices(1, 5, {{9, 9, 9}})}), 1, {0, 1, 2}, 1},
         {"vertex base from word 18", part({}, {0, 1, 2}, 4), 1, {0, 1, 2}, 1},
@@ -181,8 +188,8 @@ TEST(CrpReader, DescriptorsTheFormatRejectsAreSkipped) {
     } cases[] = {
         {"block with no control word", Block(1, 0, 0, {0, 1, 2}, {0, 1, 2}, {})},
         {"block with 257 control words", Block(1, 0, 0, {0, 1, 2}, {0, 1, 2}, std::vector<uint16_t>(257, 0))},
-        {"index arrays above 8096 bytes", Block(1, 0, 0, std::vector<uint16_t>(4049, 0), std::vector<uint16_t>(4049, 0),
-                                               {0}, 2)},
+        {"index arrays above 8096 bytes",
+         Block(1, 0, 0, std::vector<uint16_t>(4049, 0), std::vector<uint16_t>(4049, 0), {0}, 2)},
         {"index size 3", Block(1, 0, 0, {0, 1, 2, 0, 1, 2}, {0, 1, 2, 0, 1, 2}, {0}, 1)},
     };
     // Index size 3 written over the sizes of the last case.

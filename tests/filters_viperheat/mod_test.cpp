@@ -101,12 +101,11 @@ void BuildCar(qltest::FilterScene& scene) {
 // x axis mirrored, transparency in byte 17.
 Bytes CarFile() {
     const float n = -0.6f;
-    return Cat({Header(), Counts(6, 2, 2, 1),
-                Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0), Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0), Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1),
-                Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0), Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0), Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1),
-                Part("null.tex", 4, 0, 2, 0, 3, 0, 1), Part("body.tex", 0, 1, 0, 3, 6, 1, 2),
-                Triangle(0, 1, 2), Triangle(3, 4, 5),
-                Marker("lamp", {-0.0f, 0, 1, -0.0f, 1, 0, 1, 0, 0, -1, 2, 3})});
+    return Cat({Header(), Counts(6, 2, 2, 1), Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0), Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0),
+                Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1), Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0),
+                Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0), Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1),
+                Part("null.tex", 4, 0, 2, 0, 3, 0, 1), Part("body.tex", 0, 1, 0, 3, 6, 1, 2), Triangle(0, 1, 2),
+                Triangle(3, 4, 5), Marker("lamp", {-0.0f, 0, 1, -0.0f, 1, 0, 1, 0, 0, -1, 2, 3})});
 }
 
 DWORD ExportCar(qltest::FilterHost& host, const std::string& path, int button = viperheat::IDC_VIPER_RACING) {
@@ -235,8 +234,8 @@ TEST(ViperHeatFilter, ReadsHandMadeFiles) {
 
 // Files the layout does not allow are refused with their message.
 TEST(ViperHeatFilter, RefusesFilesOutsideTheLayout) {
-    const Bytes triangle = Cat({Vertex(0, 0, 0, 0, 1, 0, 0, 0), Vertex(1, 0, 0, 0, 1, 0, 0, 0),
-                                Vertex(0, 0, 1, 0, 1, 0, 0, 0)});
+    const Bytes triangle =
+        Cat({Vertex(0, 0, 0, 0, 1, 0, 0, 0), Vertex(1, 0, 0, 0, 1, 0, 0, 0), Vertex(0, 0, 1, 0, 1, 0, 0, 0)});
     struct Case {
         const char* name;
         Bytes file;
@@ -250,7 +249,8 @@ TEST(ViperHeatFilter, RefusesFilesOutsideTheLayout) {
         {"index outside its part",
          Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 0, 0, 2, 0, 1), Triangle(0, 1, 2)}),
          "has a triangle outside its vertices"},
-        {"group 100", Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 100, 0, 3, 0, 1), Triangle(0, 1, 2)}),
+        {"group 100",
+         Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 100, 0, 3, 0, 1), Triangle(0, 1, 2)}),
          "group number above 99"},
         {"range", Cat({Header(), Counts(3, 1, 1, 0), triangle, Part("a.tex", 1, 0, 0, 0, 4, 0, 1), Triangle(0, 1, 2)}),
          "names vertices"},
@@ -269,10 +269,9 @@ TEST(ViperHeatFilter, RefusesFilesOutsideTheLayout) {
 TEST(ViperHeatFilter, DamagedFilesAreRefusedWithOneMessage) {
     qltest::FilterModule filter("viperheat.qlf");
     const qltest::SweepResult r = qltest::SweepImport(
-        filter, CarFile(),
-        {.fileName = "car.mod", .mutations = 1500, .prepare = [](platform::ScriptedBackend& b) {
-             b.answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
-         }});
+        filter, CarFile(), {.fileName = "car.mod", .mutations = 1500, .prepare = [](platform::ScriptedBackend& b) {
+                                b.answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
+                            }});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, CarFile().size());
 }
@@ -288,16 +287,15 @@ TEST(ViperHeatFilter, CancelLeavesTheTargetUntouched) {
         host.scene().objects.objects[0].Select();
         return uintptr_t(1);
     });
-    host.prompts().answerDialog({viperheat::MOD_GAME_DIALOG, 2, [](QObject* d) {
-                                     auto* dialog = static_cast<CPluginDialog*>(d);
-                                     EXPECT_EQ(dialog->windowTitle().toStdString(), "Chose MOD file format:");
-                                     EXPECT_EQ(dialog->ControlAs<QAbstractButton>(viperheat::IDC_VIPER_RACING)->text(),
-                                               "Viper Racing");
-                                     EXPECT_EQ(dialog->ControlAs<QAbstractButton>(viperheat::IDC_NASCAR_HEAT)->text(),
-                                               "Nascar Heat");
-                                     dialog->reject();
-                                     return dialog->result();
-                                 }});
+    host.prompts().answerDialog(
+        {viperheat::MOD_GAME_DIALOG, 2, [](QObject* d) {
+             auto* dialog = static_cast<CPluginDialog*>(d);
+             EXPECT_EQ(dialog->windowTitle().toStdString(), "Chose MOD file format:");
+             EXPECT_EQ(dialog->ControlAs<QAbstractButton>(viperheat::IDC_VIPER_RACING)->text(), "Viper Racing");
+             EXPECT_EQ(dialog->ControlAs<QAbstractButton>(viperheat::IDC_NASCAR_HEAT)->text(), "Nascar Heat");
+             dialog->reject();
+             return dialog->result();
+         }});
     EXPECT_EQ(host.exportFile(path), 0u);
     EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
     host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(IDCANCEL); });
@@ -322,8 +320,8 @@ TEST(ViperHeatFilter, NoSelectionAsksAndNoEnds) {
 // A file whose records give no object (a tail lost to zeros leaves parts
 // without triangles) is damaged: its message, 0, nothing added.
 TEST(ViperHeatFilter, AFileThatBuildsNothingIsRefusedWithItsMessage) {
-    const Bytes triangle = Cat({Vertex(0, 0, 0, 0, 1, 0, 0, 0), Vertex(1, 0, 0, 0, 1, 0, 0, 0),
-                                Vertex(0, 0, 1, 0, 1, 0, 0, 0)});
+    const Bytes triangle =
+        Cat({Vertex(0, 0, 0, 0, 1, 0, 0, 0), Vertex(1, 0, 0, 0, 1, 0, 0, 0), Vertex(0, 0, 1, 0, 1, 0, 0, 0)});
     const struct Case {
         const char* name;
         Bytes file;

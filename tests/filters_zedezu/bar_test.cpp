@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "dravel/objectset.h"
-#include "platform/module.h"
 #include "dravel/state.h"
+#include "platform/module.h"
 #include "sdk/requests.h"
 #include "zedezu_fixture.h"
 

@@ -132,8 +132,9 @@ TEST(FffReader, DamagedFilesAreRefused) {
         {"chunk past the end", Cat({FffFile(Tables(3)), Chunk("TRXS", Bytes(3, 0))}).size() ? Bytes() : Bytes()},
         {"second POS", FffFile(Cat({Tables(3), Chunk("POS", Cat({U32(0)}))}))},
         {"strip beyond corners", FffFile(Cat({Tables(3), Chunk("STXS", Cat({U32(1), Words({0, 1, 9})}))}))},
-        {"beam beyond positions", FffFile(Cat({Tables(3), Chunk("LNXS", Cat({U32(1), Words({0, 7}), Floats({1, 1}),
-                                                                                 Words({0, 0, 0, 0, 0})}))}))},
+        {"beam beyond positions",
+         FffFile(
+             Cat({Tables(3), Chunk("LNXS", Cat({U32(1), Words({0, 7}), Floats({1, 1}), Words({0, 0, 0, 0, 0})}))}))},
         {"name without end", FffFile(Chunk("TEX", Cat({U32(0), qltest::U8s({'a', 'b'})})))},
         {"container past the end", Cat({qltest::U8s({'F', 'F', 'F', 0}), U32(1000), Tables(3)})},
     };
@@ -159,8 +160,10 @@ TEST(FffScene, TextureChunksPickTheirMaterials) {
         uint32_t mode;
         int material;  // -1: a new one
     } cases[] = {
-        {"DATA\\VEHICLES\\CHILD.PCX", 0x50505, 11}, {"data\\lights.pcx", 0x50505, 12},
-        {"body.pcx", 0x50505, 10},                  {"data\\cars\\paint.pcx", 0x80000000, -1},
+        {"DATA\\VEHICLES\\CHILD.PCX", 0x50505, 11},
+        {"data\\lights.pcx", 0x50505, 12},
+        {"body.pcx", 0x50505, 10},
+        {"data\\cars\\paint.pcx", 0x80000000, -1},
     };
     for (const Case& c : cases) {
         fff::Mesh mesh = TriangleMesh(1);
@@ -222,8 +225,8 @@ TEST(FffScene, RoundTripKeepsTheObject) {
         bool found = false;
         for (int g = 0; g < source.faces.count && !found; ++g) {
             const tFace& s = source.faces.items[g];
-            bool same = !matched[size_t(g)] && b.materialIndex == s.materialIndex &&
-                        b.renderFlags == s.renderFlags && b.HasFlag(AF_MISC1) == s.HasFlag(AF_MISC1);
+            bool same = !matched[size_t(g)] && b.materialIndex == s.materialIndex && b.renderFlags == s.renderFlags &&
+                        b.HasFlag(AF_MISC1) == s.HasFlag(AF_MISC1);
             for (int c = 0; c < 3 && same; ++c) {
                 const tNormalVertex& bv = back.vertices.items[b.vertexIndex[c]];
                 const tNormalVertex& sv = source.vertices.items[s.vertexIndex[c]];

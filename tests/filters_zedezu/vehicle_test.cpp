@@ -156,8 +156,8 @@ TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
 
 TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
     tObjectSet objects;
-    for (const char* name : {"(body)car:2", "(body)car{shadow}:2", "(body)car_l:127", "(body)car_s{shadow}:127",
-                             "Door", "VHD"}) {
+    for (const char* name :
+         {"(body)car:2", "(body)car{shadow}:2", "(body)car_l:127", "(body)car_s{shadow}:127", "Door", "VHD"}) {
         tObject o(name);
         objects.AddObject(&o);
     }

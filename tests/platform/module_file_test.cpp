@@ -37,9 +37,7 @@ void Put(std::vector<uint8_t>& bytes, size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-TEST(ModuleFile, BuiltLibraryPasses) {
-    EXPECT_EQ(checkModuleFile(LibraryPath()), "");
-}
+TEST(ModuleFile, BuiltLibraryPasses) { EXPECT_EQ(checkModuleFile(LibraryPath()), ""); }
 
 TEST(ModuleFile, EachHeaderFaultIsNamed) {
     const std::string whole = ReadWhole(LibraryPath());

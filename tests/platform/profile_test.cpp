@@ -21,8 +21,7 @@ TEST(Profile, ValuesSurviveTheFile) {
     qltest::TempProfile temp;
     Profile& p = temp.profile();
     std::vector<BYTE> layout(608);
-    for (size_t i = 0; i < layout.size(); ++i)
-        layout[i] = static_cast<BYTE>(i * 7);
+    for (size_t i = 0; i < layout.size(); ++i) layout[i] = static_cast<BYTE>(i * 7);
     layout[0] = 0x00;
     layout[1] = 0xFF;
     layout[2] = '\n';
@@ -75,8 +74,7 @@ TEST(Profile, MissingOrMistypedValuesGiveDefaults) {
         EXPECT_FALSE(q->GetProfileBinary("S", "text", data));
         EXPECT_TRUE(data.empty());
         EXPECT_FALSE(q->GetProfileBinary("S", "missing", data));
-        if (q != &p)
-            delete q;
+        if (q != &p) delete q;
     }
 }
 

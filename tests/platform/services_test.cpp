@@ -47,8 +47,9 @@ TEST(Help, AMissingHelpFileIsSaid) {
 TEST(Help, TopicsAndPopupsAreRecorded) {
     qltest::ScriptedPrompts prompts;
     qltest::TempProgramFolder folder;
-    ASSERT_TRUE(folder.writeFile("Help/popups/attribdlg.txt",
-                                 ".topic 1000\r\nName of the object.\r\n\r\n.topic 1001\r\nFirst line\r\nSecond line\r\n"));
+    ASSERT_TRUE(
+        folder.writeFile("Help/popups/attribdlg.txt",
+                         ".topic 1000\r\nName of the object.\r\n\r\n.topic 1001\r\nFirst line\r\nSecond line\r\n"));
     const std::string help = folder.path() + "Help\\Quillon.chm";
 
     platform::showHelpTopic(nullptr, help, "::/html/working/dialogs/hotkeys.htm");

@@ -47,8 +47,8 @@ TEST_F(QtBackendTest, MessageBoxesGetTheStyleButtonsAndIcon) {
          QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Warning, QMessageBox::Retry},
         {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
          QMessageBox::Question, QMessageBox::Yes},
-        {MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2, QMessageBox::Yes | QMessageBox::No,
-         QMessageBox::Information, QMessageBox::No},
+        {MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information,
+         QMessageBox::No},
         {MB_RETRYCANCEL, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::NoIcon, QMessageBox::Retry},
     };
     for (const Case& c : cases) {

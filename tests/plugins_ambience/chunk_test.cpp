@@ -2,9 +2,9 @@
 // the reader makes of damaged or crafted payloads.
 #include <gtest/gtest.h>
 
-#include "ambience/logic/effect_chunks.h"
 #include <random>
 #include <set>
+#include "ambience/logic/effect_chunks.h"
 
 #include "dravel/bytes.h"
 
@@ -33,8 +33,8 @@ TEST(EffectChunks, SmokeBytesAreTheLayout) {
     ByteReader in(chunk);
     EXPECT_EQ(in.ReadU32LE(), CH_SMOKE_MACHINES);
     EXPECT_EQ(in.ReadU32LE(), 33u + 5 + 32);
-    EXPECT_EQ(in.ReadU32LE(), 7u);    // id
-    EXPECT_EQ(in.ReadU32LE(), 10u);   // clouds
+    EXPECT_EQ(in.ReadU32LE(), 7u);   // id
+    EXPECT_EQ(in.ReadU32LE(), 10u);  // clouds
     in.Skip(12);
     EXPECT_EQ(in.ReadF32LE(), 1.0f);  // size factor
     EXPECT_EQ(in.ReadU32LE(), 120u);  // lifetime

@@ -13,9 +13,9 @@
 #include "core_plugins/probe_fixtures.h"
 #include "dravel/file.h"
 #include "dravel/procslist.h"
-#include "sdk/eventlists.h"
 #include "dravel/state.h"
 #include "dravel/visual.h"
+#include "sdk/eventlists.h"
 #include "sdk/plugin.h"
 
 namespace {
@@ -36,8 +36,8 @@ protected:
         // The resident procedure, placed as the procedure loader places it.
         ASSERT_NE(CurrentState.params.procLists, nullptr);
         CurrentState.params.procLists->AddProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, "CleanUpRenderEffects",
-                                               Export<tProcedure>("CleanUpRenderEffectsPre"), nullptr, nullptr,
-                                               nullptr, &CurrentState.params, manager_.Plugin(0)->module);
+                                               Export<tProcedure>("CleanUpRenderEffectsPre"), nullptr, nullptr, nullptr,
+                                               &CurrentState.params, manager_.Plugin(0)->module);
     }
     void TearDown() override {
         CurrentState.params.procLists->RemoveProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, "CleanUpRenderEffects",

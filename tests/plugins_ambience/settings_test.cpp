@@ -98,7 +98,8 @@ TEST_F(EffectSettings, SmokeDialogCreatesEditsAssignsAndDeletes) {
 }
 
 TEST_F(EffectSettings, HighlightDialogEditsItsRecord) {
-    CEffectSettings dialog(nullptr, IDD_HIGHLIGHT_SETTINGS, std::make_unique<tHighlightModel>(effects), &objects, nullptr);
+    CEffectSettings dialog(nullptr, IDD_HIGHLIGHT_SETTINGS, std::make_unique<tHighlightModel>(effects), &objects,
+                           nullptr);
     EXPECT_EQ(Control<QListWidget>(dialog, IDC_FX_RECORDS)->item(0)->text(), "< Select Highlight >");
     dialog.Create();
     ASSERT_EQ(effects.highlights.size(), 1u);

@@ -9,7 +9,6 @@
 
 #include "ambience/logic/effect_chunks.h"
 #include "ambience/logic/plugin_state.h"
-#include "sdk/results.h"
 #include "dravel/file.h"
 #include "dravel/object.h"
 #include "dravel/state.h"
@@ -21,6 +20,7 @@
 #include "platform/resource.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
+#include "sdk/results.h"
 #include "support/gl_app.h"
 
 namespace {

@@ -3,13 +3,13 @@
 // script, the files written into the chosen folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -44,7 +44,8 @@ std::string ReadText(const std::string& path) {
 
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> out;
-    for (const QString& e : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+    for (const QString& e : QDir(QString::fromStdString(folder))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
         out.push_back(e.toStdString());
     return out;
 }
@@ -139,23 +140,25 @@ protected:
 TEST_F(BatchoutHostTest, DialogOffersTheFormatsLastFirst) {
     Add("body[01]");
     Add(UV_MAPPER_NAME);
-    RunCommand([&](QObject* d) {
-        auto* combo = Find<QComboBox>(d, batchout::IDC_FORMAT);
-        ASSERT_EQ(combo->count(), 3);
-        EXPECT_EQ(combo->itemText(0), "Fixture Roots");
-        EXPECT_EQ(combo->itemText(2), "Fixture Objects");
-        auto* hint = Find<QLabel>(d, batchout::IDC_HINT);
-        auto* mask = Find<QLineEdit>(d, batchout::IDC_MASK);
-        combo->setCurrentIndex(1);
-        EXPECT_EQ(hint->text(), "No description available");
-        EXPECT_EQ(mask->text(), "%file%[*]");
-        EXPECT_TRUE(mask->isEnabled());
-        combo->setCurrentIndex(2);
-        EXPECT_EQ(hint->text(), "One file per object");
-        EXPECT_EQ(mask->text(), "N/A");
-        EXPECT_FALSE(mask->isEnabled());
-        EXPECT_EQ(Listed(d), std::vector<std::string>{"body[01]"}) << "the UV-mapper object is never listed";
-    }, IDCANCEL);
+    RunCommand(
+        [&](QObject* d) {
+            auto* combo = Find<QComboBox>(d, batchout::IDC_FORMAT);
+            ASSERT_EQ(combo->count(), 3);
+            EXPECT_EQ(combo->itemText(0), "Fixture Roots");
+            EXPECT_EQ(combo->itemText(2), "Fixture Objects");
+            auto* hint = Find<QLabel>(d, batchout::IDC_HINT);
+            auto* mask = Find<QLineEdit>(d, batchout::IDC_MASK);
+            combo->setCurrentIndex(1);
+            EXPECT_EQ(hint->text(), "No description available");
+            EXPECT_EQ(mask->text(), "%file%[*]");
+            EXPECT_TRUE(mask->isEnabled());
+            combo->setCurrentIndex(2);
+            EXPECT_EQ(hint->text(), "One file per object");
+            EXPECT_EQ(mask->text(), "N/A");
+            EXPECT_FALSE(mask->isEnabled());
+            EXPECT_EQ(Listed(d), std::vector<std::string>{"body[01]"}) << "the UV-mapper object is never listed";
+        },
+        IDCANCEL);
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(Entries(out_), std::vector<std::string>{});
 }

@@ -21,17 +21,17 @@ TEST(NameMask, CapturesTheGroupName) {
         {"body[01]", "%file%[*]", "body"},
         {"Body[02]", "%file%[*]", "body"},
         {"wheel_lf", "%file%_??", "wheel"},
-        {"wheel_lf", "%file%_?", nullptr},         // '?' is one character: "f" then "_" fails at "l"
+        {"wheel_lf", "%file%_?", nullptr},          // '?' is one character: "f" then "_" fails at "l"
         {"car.door.left", "%file%.*", "car.door"},  // the nearest '.' from the end
         {"longname[1]", "%file.4%[*]", "long"},
         {"longname[1]", "%file.0%[*]", "longname"},
         {"x_body", "_%file%", "body"},
-        {"body", "*%file%", nullptr},               // the token follows no plain character
-        {"body[01]", "[*]", nullptr},               // no capture token
-        {"a[1]", "%file%%file%[*]", nullptr},       // two tokens
+        {"body", "*%file%", nullptr},          // the token follows no plain character
+        {"body[01]", "[*]", nullptr},          // no capture token
+        {"a[1]", "%file%%file%[*]", nullptr},  // two tokens
         {"abc", "", nullptr},
-        {"[01]", "%file%[*]", nullptr},             // nothing captured
-        {"body]", "%file%[*]", nullptr},            // no '[' to reach back to
+        {"[01]", "%file%[*]", nullptr},   // nothing captured
+        {"body]", "%file%[*]", nullptr},  // no '[' to reach back to
     };
     for (const tMaskCase& c : cases) {
         const std::optional<std::string> got = MatchNameMask(c.name, c.mask);
@@ -52,13 +52,10 @@ TEST(NameMask, LongTextsAreCutNotOverrun) {
 
 TEST(TargetName, OneComponentWithTheWholeExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Chassis", "chassis.mx"},
-        {"Chassis.MX", "chassis.mx"},
-        {"mxbody", "mxbody.mx"},          // the extension text inside the name is not its extension
-        {"body.mxa", "body.mxa.mx"},
-        {"../up\\evil", ".._up_evil.mx"},
-        {"C:\\car", "c__car.mx"},
-        {"/etc/passwd", "_etc_passwd.mx"},
+        {"Chassis", "chassis.mx"},   {"Chassis.MX", "chassis.mx"},
+        {"mxbody", "mxbody.mx"},  // the extension text inside the name is not its extension
+        {"body.mxa", "body.mxa.mx"}, {"../up\\evil", ".._up_evil.mx"},
+        {"C:\\car", "c__car.mx"},    {"/etc/passwd", "_etc_passwd.mx"},
     };
     for (const auto& [name, file] : cases) EXPECT_EQ(MakeTargetName(name, "mx").value_or("(none)"), file) << name;
     EXPECT_FALSE(MakeTargetName("..", "mx").has_value());

@@ -20,8 +20,10 @@ uintptr_t Links(DWORD code, uintptr_t, uintptr_t, uintptr_t a4, uintptr_t a5) {
     if (code != SR_HIER_GET_PARENT) return 0;
     const char* name = reinterpret_cast<const char*>(a4);
     char** parent = reinterpret_cast<char**>(a5);
-    if (std::strcmp(name, "wheel") == 0) *parent = strdup("car");
-    else if (std::strcmp(name, "lamp") != 0) return 1;
+    if (std::strcmp(name, "wheel") == 0)
+        *parent = strdup("car");
+    else if (std::strcmp(name, "lamp") != 0)
+        return 1;
     return 0;
 }
 

@@ -46,11 +46,9 @@ TEST(PresetChunk, CountIsCheckedAgainstThePayload) {
         size_t kept;
         size_t consumed;
     } cases[] = {
-        {0, 0, 0, 4},
-        {2, 2, 2, 4 + 2 * kPresetSize},
-        {3, 2, 2, 4},                 // count beyond the payload
-        {0xFFFFFFFF, 1, 1, 4},        // a count that would overflow a size
-        {1, 2, 1, 4},                 // bytes left over
+        {0, 0, 0, 4},          {2, 2, 2, 4 + 2 * kPresetSize}, {3, 2, 2, 4},  // count beyond the payload
+        {0xFFFFFFFF, 1, 1, 4},                                                // a count that would overflow a size
+        {1, 2, 1, 4},                                                         // bytes left over
     };
     for (const auto& c : cases) {
         const tPresetRead read = DecodePresetChunk(Payload(c.count, c.presets));

@@ -27,8 +27,8 @@ using namespace layoutmemo;
 // The host's views 1-5; view 0 of a request is the active one.
 qlmViewDescriptor gViews[6];
 int gActive = 2;
-std::string gName;      // the answer to the name prompt; empty: Cancel
-std::string gPrompt;    // the prompt and start text of the last name request
+std::string gName;    // the answer to the name prompt; empty: Cancel
+std::string gPrompt;  // the prompt and start text of the last name request
 std::string gStart;
 int gRedraws = 0;
 
@@ -39,20 +39,20 @@ qlmViewDescriptor& ViewFor(uintptr_t a5) {
 
 uintptr_t Dispatch(DWORD code, uintptr_t, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
     switch (code) {
-    case SR_GET_VIEW: std::memcpy(reinterpret_cast<void*>(a4), &ViewFor(a5), sizeof(qlmViewDescriptor)); return 1;
-    case SR_SET_VIEW: std::memcpy(&ViewFor(a5), reinterpret_cast<void*>(a4), sizeof(qlmViewDescriptor)); return 1;
-    case SR_INPUT_TEXT: {
-        gPrompt = reinterpret_cast<const char*>(a3);
-        char* buffer = reinterpret_cast<char*>(a4);
-        gStart = buffer;
-        if (gName.empty()) return IDCANCEL;
-        std::snprintf(buffer, 64, "%s", gName.c_str());
-        return IDOK;
-    }
-    case SR_UPDATE:
-        if (*reinterpret_cast<DWORD*>(a4) & PR_REDRAW) ++gRedraws;
-        return 0;
-    default: return 0;
+        case SR_GET_VIEW: std::memcpy(reinterpret_cast<void*>(a4), &ViewFor(a5), sizeof(qlmViewDescriptor)); return 1;
+        case SR_SET_VIEW: std::memcpy(&ViewFor(a5), reinterpret_cast<void*>(a4), sizeof(qlmViewDescriptor)); return 1;
+        case SR_INPUT_TEXT: {
+            gPrompt = reinterpret_cast<const char*>(a3);
+            char* buffer = reinterpret_cast<char*>(a4);
+            gStart = buffer;
+            if (gName.empty()) return IDCANCEL;
+            std::snprintf(buffer, 64, "%s", gName.c_str());
+            return IDOK;
+        }
+        case SR_UPDATE:
+            if (*reinterpret_cast<DWORD*>(a4) & PR_REDRAW) ++gRedraws;
+            return 0;
+        default: return 0;
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(AffectEditingTest, DescendantsKeepTheirPlaceRelativeToTheEditedObject) {
     EXPECT_FALSE(snapshot.Apply(scene));
     snapshot.Take(store, scene);
     EXPECT_EQ(GetMatrixPosition(O("nut").matrix).x, 1.0f);  // took the car's axes during the drag
-    O("car").matrix = At(11, 5, 0);                          // the tool moved the car by (10, 5, 0)
+    O("car").matrix = At(11, 5, 0);                         // the tool moved the car by (10, 5, 0)
     ASSERT_TRUE(snapshot.Apply(scene));
     const tPOINT wheel = GetMatrixPosition(O("wheel").matrix), nut = GetMatrixPosition(O("nut").matrix);
     EXPECT_FLOAT_EQ(wheel.x, 12.0f);

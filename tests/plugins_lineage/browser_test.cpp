@@ -64,7 +64,7 @@ TEST_F(BrowserDragTest, ParentOntoLeafRebuildsFromTheStore) {
 TEST_F(BrowserDragTest, RefusedDropsChangeNothing) {
     const std::string links = Dump(store);
     const std::string outline = tree.Outline();
-    Drag("car", "door");  // onto its own subtree
+    Drag("car", "door");   // onto its own subtree
     Drag("body", "body");  // onto itself
     EXPECT_EQ(Dump(store), links);
     EXPECT_EQ(tree.Outline(), outline);
@@ -83,8 +83,8 @@ TEST_F(BrowserDragTest, LoopsAndDuplicatesShowEachNameOnce) {
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 

@@ -33,11 +33,10 @@ TEST(LinkChunk, BytesAreTheLayout) {
     tLinkStore store;
     store.PushBack({"car", "wheel"});
     store.PushBack({std::nullopt, "car"});
-    const std::vector<uint8_t> expected = {
-        0x20, 0x80, 0, 0, 35, 0, 0, 0,  // id, payload 8 + (8+3+5) + (8+0+3)
-        3, 0, 0, 0, 'c', 'a', 'r', 5, 0, 0, 0, 'w', 'h', 'e', 'e', 'l',
-        0, 0, 0, 0, 3, 0, 0, 0, 'c', 'a', 'r',
-        0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {0x20, 0x80, 0,   0,   35,  0,   0,   0,  // id, payload 8 + (8+3+5) + (8+0+3)
+                                           3,    0,    0,   0,   'c', 'a', 'r', 5, 0, 0, 0, 'w',
+                                           'h',  'e',  'e', 'l', 0,   0,   0,   0, 3, 0, 0, 0,
+                                           'c',  'a',  'r', 0,   0,   0,   0,   0, 0, 0, 0};
     EXPECT_EQ(EncodeLinkChunk(store), expected);
     const std::vector<uint8_t> empty = {0x20, 0x80, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(EncodeLinkChunk(tLinkStore{}), empty);
@@ -58,9 +57,9 @@ TEST(LinkChunk, RefusesDuplicatesAndLoopsWithoutHanging) {
     tLinkStore store;
     const auto payload = Payload({{"b", "a"},
                                   {"c", "b"},
-                                  {"a", "c"},      // closes a -> b -> c -> a
-                                  {"x", "a"},      // a second link of a
-                                  {"s", "s"},      // onto itself
+                                  {"a", "c"},  // closes a -> b -> c -> a
+                                  {"x", "a"},  // a second link of a
+                                  {"s", "s"},  // onto itself
                                   {"c", "d"}});
     const tChunkRead read = DecodeLinkChunk(payload, store);
     EXPECT_TRUE(read.complete);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QTreeWidget>
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
 #include "core/scenefile/chunk_plugins.h"
@@ -17,7 +18,6 @@
 #include "fixtures/hierfilter/hier_fixture.h"
 #include "lineage/logic/requests.h"
 #include "plugins_lineage/lineage_support.h"
-#include <QTreeWidget>
 #include "sdk/plugin.h"
 #include "sdk/results.h"
 
@@ -129,11 +129,9 @@ TEST_F(LineageHostTest, TreeSurvivesSaveAndOpen) {
     ASSERT_TRUE(doc.OnSaveDocument(File("car.qlm")));
 
     // Validation put root links for car and lamp in front, the last first.
-    const std::vector<uint8_t> chunk = {0x20, 0x80, 0, 0, 47, 0, 0, 0,
-                                        0, 0, 0, 0, 4, 0, 0, 0, 'l', 'a', 'm', 'p',
-                                        0, 0, 0, 0, 3, 0, 0, 0, 'c', 'a', 'r',
-                                        3, 0, 0, 0, 'c', 'a', 'r', 5, 0, 0, 0, 'w', 'h', 'e', 'e', 'l',
-                                        0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> chunk = {
+        0x20, 0x80, 0,   0, 47, 0, 0, 0,   0,   0,   0, 0, 4, 0, 0,   0,   'l', 'a', 'm', 'p', 0, 0, 0, 0, 3, 0, 0, 0,
+        'c',  'a',  'r', 3, 0,  0, 0, 'c', 'a', 'r', 5, 0, 0, 0, 'w', 'h', 'e', 'e', 'l', 0,   0, 0, 0, 0, 0, 0, 0};
     const std::vector<uint8_t> file = docfx::ReadBytes(File("car.qlm"));
     ASSERT_GE(file.size(), chunk.size());
     EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), file.end() - std::ptrdiff_t(chunk.size())));

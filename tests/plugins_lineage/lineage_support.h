@@ -1,12 +1,12 @@
 // Small helpers of the lineage tests: scenes of named objects and a compact
 // text of a link store.
 #pragma once
-#include "support/qt_app.h"
 #include <initializer_list>
 #include <string>
 #include "dravel/object.h"
 #include "dravel/objectset.h"
 #include "lineage/logic/link_store.h"
+#include "support/qt_app.h"
 
 namespace lineage::test {
 

@@ -31,8 +31,10 @@ struct RequestsTest : ::testing::Test {
         char* out = stale;
         const uintptr_t r = Post(SR_HIER_GET_PARENT, W(child), W(&out));
         const std::string text = out ? out : "(null)";
-        if (r == 0) std::free(out);
-        else std::free(stale);
+        if (r == 0)
+            std::free(out);
+        else
+            std::free(stale);
         return {r, text};
     }
     std::vector<std::string> Children(const char* parent) {

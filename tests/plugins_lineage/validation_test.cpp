@@ -23,8 +23,8 @@ TEST(Validation, PrunesStaleLinks) {
     tObjectSet scene;
     AddNamed(scene, {"a", "b"});
     tLinkStore store;
-    store.PushBack({"gone", "a"});    // parent vanished: becomes a root
-    store.PushBack({"a", "ghost"});   // child vanished: dropped
+    store.PushBack({"gone", "a"});   // parent vanished: becomes a root
+    store.PushBack({"a", "ghost"});  // child vanished: dropped
     store.PushBack({"a", "b"});
     ASSERT_TRUE(Validate(store, &scene).ok());
     EXPECT_EQ(Dump(store), "->a a>b");

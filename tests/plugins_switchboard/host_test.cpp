@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <QWidget>
+#include <memory>
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
 #include "core_plugins/probe_fixtures.h"
@@ -14,8 +16,6 @@
 #include "platform/profile.h"
 #include "platform/scripted.h"
 #include "plugins_switchboard/qt_app.h"
-#include <QWidget>
-#include <memory>
 #include "sdk/eventlists.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"

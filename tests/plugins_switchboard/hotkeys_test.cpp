@@ -40,8 +40,8 @@ DWORD MoveDown(tProcParams* p) {
 
 void* Lookup(const char* name) {
     static const std::map<std::string, void*> exports = {
-        {"GetProcsAmount", reinterpret_cast<void*>(&Amount)}, {"PlaceType", reinterpret_cast<void*>(&Place)},
-        {"GetProcName", reinterpret_cast<void*>(&Name)},      {"GetMenuFolder", reinterpret_cast<void*>(&Folder)},
+        {"GetProcsAmount", reinterpret_cast<void*>(&Amount)},      {"PlaceType", reinterpret_cast<void*>(&Place)},
+        {"GetProcName", reinterpret_cast<void*>(&Name)},           {"GetMenuFolder", reinterpret_cast<void*>(&Folder)},
         {"MoveOnLButtonDown", reinterpret_cast<void*>(&MoveDown)}, {"MoveUndo", reinterpret_cast<void*>(&MoveUndo)}};
     const auto it = exports.find(name);
     return it == exports.end() ? nullptr : it->second;
@@ -66,7 +66,8 @@ protected:
         k.tool = board.tools[size_t(tool)].get();
         k.action = action;
         for (const tAction& a : ActionsOf(k.tool->kind))
-            if (k.action == a.name && *a.suffix) k.handler = reinterpret_cast<tProcedure>(Lookup((k.tool->prefix + a.suffix).c_str()));
+            if (k.action == a.name && *a.suffix)
+                k.handler = reinterpret_cast<tProcedure>(Lookup((k.tool->prefix + a.suffix).c_str()));
         k.key = vk;
         k.modifiers = modifiers;
         k.select = select;

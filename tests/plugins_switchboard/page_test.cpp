@@ -37,13 +37,12 @@ DWORD PaintDown(tProcParams*) { return 0; }
 DWORD BallDown(tProcParams*) { return ++gBallDown, 0; }
 
 void* Lookup(const char* name) {
-    static const std::map<std::string, void*> exports = {
-        {"GetProcsAmount", reinterpret_cast<void*>(&Amount)},
-        {"PlaceType", reinterpret_cast<void*>(&Place)},
-        {"GetProcName", reinterpret_cast<void*>(&Name)},
-        {"GetMenuFolder", reinterpret_cast<void*>(&Folder)},
-        {"GetProcComment", reinterpret_cast<void*>(&Comment)},
-        {"PaintOnLButtonDown", reinterpret_cast<void*>(&PaintDown)}};
+    static const std::map<std::string, void*> exports = {{"GetProcsAmount", reinterpret_cast<void*>(&Amount)},
+                                                         {"PlaceType", reinterpret_cast<void*>(&Place)},
+                                                         {"GetProcName", reinterpret_cast<void*>(&Name)},
+                                                         {"GetMenuFolder", reinterpret_cast<void*>(&Folder)},
+                                                         {"GetProcComment", reinterpret_cast<void*>(&Comment)},
+                                                         {"PaintOnLButtonDown", reinterpret_cast<void*>(&PaintDown)}};
     const auto it = exports.find(name);
     return it == exports.end() ? nullptr : it->second;
 }

@@ -5,4 +5,4 @@
 
 namespace switchboard::test {
 inline void EnsureApp() { qltest::EnsureQtApp(); }
-}
+}  // namespace switchboard::test

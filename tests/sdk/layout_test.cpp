@@ -65,6 +65,6 @@ TEST(SdkEventLists, EveryListButTwentyFiveHasItsOwnBit) {
 }
 
 TEST(SdkResults, UpdateMaskIsTheUnionOfItsBits) {
-    EXPECT_EQ(PR_UPDATE_MASK, PR_REDRAW | PR_VISIBILITY_CHANGED | PR_MARKAGE_CHANGED |
-                                  PR_SELECTION_CHANGED | PR_LEVEL_CHANGED | PR_REBUILD);
+    EXPECT_EQ(PR_UPDATE_MASK, PR_REDRAW | PR_VISIBILITY_CHANGED | PR_MARKAGE_CHANGED | PR_SELECTION_CHANGED |
+                                  PR_LEVEL_CHANGED | PR_REBUILD);
 }

@@ -13,13 +13,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "batchout/logic/export_dialog.h"

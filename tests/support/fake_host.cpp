@@ -104,8 +104,6 @@ DWORD RecordingHooks::CallHooks(DWORD bits, tProcParams* params) {
     return r;
 }
 
-int RecordingHooks::Count(DWORD bits) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), bits));
-}
+int RecordingHooks::Count(DWORD bits) const { return static_cast<int>(std::count(calls.begin(), calls.end(), bits)); }
 
 }  // namespace qltest

@@ -34,8 +34,8 @@ const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvir
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
 // Request codes of the parent-link and unit servers.
-constexpr DWORD kSetParent = 0x8020, kUnlink = 0x8021, kNextChild = 0x8022, kGetParent = 0x8023,
-                kIsLeaf = 0x8024, kCountChildren = 0x8025, kIsParent = 0x802C, kIsAncestor = 0x802D;
+constexpr DWORD kSetParent = 0x8020, kUnlink = 0x8021, kNextChild = 0x8022, kGetParent = 0x8023, kIsLeaf = 0x8024,
+                kCountChildren = 0x8025, kIsParent = 0x802C, kIsAncestor = 0x802D;
 constexpr DWORD kUnitRegister = 0x8001, kUnitRemove = 0x8002;
 
 const char* Name(uintptr_t word) { return reinterpret_cast<const char*>(word); }
@@ -44,9 +44,7 @@ bool SameParent(const std::optional<std::string>& parent, const char* name) {
     return name ? parent && *parent == name : !parent;
 }
 
-std::optional<std::string> ParentOf(const char* name) {
-    return name ? std::optional<std::string>(name) : std::nullopt;
-}
+std::optional<std::string> ParentOf(const char* name) { return name ? std::optional<std::string>(name) : std::nullopt; }
 
 }  // namespace
 
@@ -146,8 +144,8 @@ tObject MakeGrid(const char* name, int n, int material) {
 
 int AddMaterial(CDirect3D& engine, const char* name, float r, float g, float b, float alpha, const char* texture,
                 const char* reflection) {
-    return engine.CreateMaterial(r, g, b, alpha, 0.5f, 10, texture, nullptr, reflection, nullptr, name, 0, 4, 1, 7,
-                                 1, 5, 6, 1, 128, 8, 0, 0, 1);
+    return engine.CreateMaterial(r, g, b, alpha, 0.5f, 10, texture, nullptr, reflection, nullptr, name, 0, 4, 1, 7, 1,
+                                 5, 6, 1, 128, 8, 0, 0, 1);
 }
 
 SceneSnapshot SnapshotFilterScene(const FilterScene& scene) {
@@ -175,16 +173,16 @@ template tIndexWordProc FilterModule::entry<tIndexWordProc>(const char*) const;
 template tIndexTextProc FilterModule::entry<tIndexTextProc>(const char*) const;
 template tFilterProc FilterModule::entry<tFilterProc>(const char*) const;
 
-DWORD FilterModule::Import(const std::string& path, tObjectSet& objects, CDirect3D& engine,
-                           tUnDataSet* unrecognized, tSystemRequest request) const {
+DWORD FilterModule::Import(const std::string& path, tObjectSet& objects, CDirect3D& engine, tUnDataSet* unrecognized,
+                           tSystemRequest request) const {
     if (!import_) {
         ADD_FAILURE() << path_ << " has no Import";
         return 0;
     }
     return import_(path.c_str(), nullptr, &objects, unrecognized, &engine, request, nullptr, module_);
 }
-DWORD FilterModule::Export(const std::string& path, tObjectSet& objects, CDirect3D& engine,
-                           tUnDataSet* unrecognized, tSystemRequest request) const {
+DWORD FilterModule::Export(const std::string& path, tObjectSet& objects, CDirect3D& engine, tUnDataSet* unrecognized,
+                           tSystemRequest request) const {
     if (!export_) {
         ADD_FAILURE() << path_ << " has no Export";
         return 0;

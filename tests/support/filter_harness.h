@@ -78,10 +78,10 @@ public:
     F entry(const char* name) const;
 
     // Import and Export by path, with no frame and no resource modules.
-    DWORD Import(const std::string& path, tObjectSet& objects, CDirect3D& engine,
-                 tUnDataSet* unrecognized = nullptr, tSystemRequest request = nullptr) const;
-    DWORD Export(const std::string& path, tObjectSet& objects, CDirect3D& engine,
-                 tUnDataSet* unrecognized = nullptr, tSystemRequest request = nullptr) const;
+    DWORD Import(const std::string& path, tObjectSet& objects, CDirect3D& engine, tUnDataSet* unrecognized = nullptr,
+                 tSystemRequest request = nullptr) const;
+    DWORD Export(const std::string& path, tObjectSet& objects, CDirect3D& engine, tUnDataSet* unrecognized = nullptr,
+                 tSystemRequest request = nullptr) const;
 
 private:
     std::string path_;

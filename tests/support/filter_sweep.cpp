@@ -44,10 +44,9 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     const size_t bound = input * options.memoryPerByte + options.memoryAllowance;
     if (peak > bound)
         result.faults.push_back(Describe(which, "held " + std::to_string(peak) + " bytes of heap for " +
-                                                         std::to_string(input) + " bytes of input (at most " +
-                                                         std::to_string(bound) + ")"));
-    if (answer == options.accepted &&
-        !(options.refusalAnswersOne && SameScene(before, SnapshotFilterScene(scene))))
+                                                    std::to_string(input) + " bytes of input (at most " +
+                                                    std::to_string(bound) + ")"));
+    if (answer == options.accepted && !(options.refusalAnswersOne && SameScene(before, SnapshotFilterScene(scene))))
         return;
     ++result.refused;
 
@@ -57,7 +56,8 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     if (boxes != 1)
         result.faults.push_back(Describe(which, "refused with " + std::to_string(boxes) + " message boxes"));
     const ::testing::AssertionResult same = SameScene(before, SnapshotFilterScene(scene));
-    if (!same) result.faults.push_back(Describe(which, std::string("refused, but the scene changed: ") + same.message()));
+    if (!same)
+        result.faults.push_back(Describe(which, std::string("refused, but the scene changed: ") + same.message()));
     if (scene.engine.materials.textures.GetPathCount() != pathsBefore)
         result.faults.push_back(Describe(which, "refused, but a texture search path was added"));
 }
@@ -84,8 +84,8 @@ SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const Swe
         const size_t at = random() % changed.size();
         const uint8_t value = uint8_t(changed[at] + 1 + random() % 255);  // never the byte it was
         changed[at] = value;
-        RunOnce(filter, files, options, changed,
-                "byte " + std::to_string(at) + " set to " + std::to_string(value), result);
+        RunOnce(filter, files, options, changed, "byte " + std::to_string(at) + " set to " + std::to_string(value),
+                result);
     }
     return result;
 }

@@ -33,8 +33,8 @@ struct SweepOptions {
     // Import, so a side file can be the one swept.
     std::vector<std::pair<std::string, Bytes>> besides = {};
     std::string importName = {};
-    bool prefixes = true;       // every prefix, 0 to size - 1 bytes
-    size_t mutations = 1000;    // single bytes changed at random places
+    bool prefixes = true;     // every prefix, 0 to size - 1 bytes
+    size_t mutations = 1000;  // single bytes changed at random places
     unsigned seed = 1;
     // The result word of an accepted import (most filters answer 1).
     DWORD accepted = 1;

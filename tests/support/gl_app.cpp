@@ -28,13 +28,13 @@ std::string NamedDisplay() {
 
 const char* XcbErrorText(int code) {
     switch (code) {
-    case XCB_CONN_ERROR: return "the connection failed (no server, refused, or not authorised)";
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "an extension is not supported";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "request too long";
-    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name cannot be parsed";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "no such screen";
-    default: return "unknown error";
+        case XCB_CONN_ERROR: return "the connection failed (no server, refused, or not authorised)";
+        case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "an extension is not supported";
+        case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
+        case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "request too long";
+        case XCB_CONN_CLOSED_PARSE_ERR: return "the display name cannot be parsed";
+        case XCB_CONN_CLOSED_INVALID_SCREEN: return "no such screen";
+        default: return "unknown error";
     }
 }
 

@@ -50,13 +50,11 @@ tNoGLContext ExplainNoGLContext(const std::string& backendError);
 
 // Ends a GL test that could not make its context: skipped or failed, with
 // the reason, as ExplainNoGLContext says.
-#define QLTEST_END_WITHOUT_GL_CONTEXT(backendError)                                   \
-    do {                                                                              \
+#define QLTEST_END_WITHOUT_GL_CONTEXT(backendError)                                           \
+    do {                                                                                      \
         const ::qltest::tNoGLContext qltestNoGL = ::qltest::ExplainNoGLContext(backendError); \
-        if (qltestNoGL.skip) GTEST_SKIP() << qltestNoGL.message;                      \
-        FAIL() << qltestNoGL.message;                                                 \
+        if (qltestNoGL.skip) GTEST_SKIP() << qltestNoGL.message;                              \
+        FAIL() << qltestNoGL.message;                                                         \
     } while (0)
 
-namespace qltest {
-
-}  // namespace qltest
+namespace qltest {}  // namespace qltest

@@ -221,9 +221,9 @@ SceneSnapshot SnapshotScene(const CScene& scene, const CDirect3D* engine) {
     const size_t n = std::min(expected.bytes.size(), actual.bytes.size());
     size_t at = 0;
     while (at < n && expected.bytes[at] == actual.bytes[at]) ++at;
-    return ::testing::AssertionFailure()
-           << "scenes differ at byte " << at << ": expected " << expected.Where(at) << ", got "
-           << actual.Where(at) << " (sizes " << expected.bytes.size() << " and " << actual.bytes.size() << ")";
+    return ::testing::AssertionFailure() << "scenes differ at byte " << at << ": expected " << expected.Where(at)
+                                         << ", got " << actual.Where(at) << " (sizes " << expected.bytes.size()
+                                         << " and " << actual.bytes.size() << ")";
 }
 
 }  // namespace qltest

@@ -7,8 +7,7 @@ namespace qltest {
 ScriptedPrompts::ScriptedPrompts() : scope_(&backend_) {}
 
 ScriptedPrompts::~ScriptedPrompts() {
-    for (const std::string& p : backend_.problems())
-        ADD_FAILURE() << "scripted prompts: " << p;
+    for (const std::string& p : backend_.problems()) ADD_FAILURE() << "scripted prompts: " << p;
     if (!allowUnused_ && backend_.unusedAnswers() != 0)
         ADD_FAILURE() << "scripted prompts: " << backend_.unusedAnswers() << " queued answer(s) never asked for";
 }
@@ -44,8 +43,7 @@ ScriptedPrompts& ScriptedPrompts::answerDialog(platform::ScriptedBackend::Dialog
 
 std::vector<std::string> ScriptedPrompts::texts() const {
     std::vector<std::string> out;
-    for (const auto& m : backend_.messages())
-        out.push_back(m.text);
+    for (const auto& m : backend_.messages()) out.push_back(m.text);
     return out;
 }
 

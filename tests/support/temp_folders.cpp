@@ -10,8 +10,7 @@ std::string builtProgramFolder() { return std::string(QUILLON_BIN_DIR) + "/"; }
 
 TempProgramFolder::TempProgramFolder() {
     QDir root(dir_.path());
-    for (const char* sub : {"DedErovu", "Filters", "Plugins"})
-        root.mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"DedErovu", "Filters", "Plugins"}) root.mkpath(QString::fromLatin1(sub));
 }
 
 std::string TempProgramFolder::path() const { return dir_.path().toStdString() + "/"; }
@@ -60,14 +59,12 @@ TempProfile::~TempProfile() { profile_.reset(); }
 std::string TempProfile::path() const { return dir_.path().toStdString() + "/Varnholt Productions/Quillon.ini"; }
 
 platform::Profile& TempProfile::profile() {
-    if (!profile_)
-        profile_ = std::make_unique<platform::Profile>(path());
+    if (!profile_) profile_ = std::make_unique<platform::Profile>(path());
     return *profile_;
 }
 
 QByteArray TempProfile::contents() {
-    if (profile_)
-        profile_->Flush();
+    if (profile_) profile_->Flush();
     QFile f(QString::fromStdString(path()));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -32,9 +32,9 @@ qlmProcsSet BindToolProcedure(QLModule module, const std::string& proc, intptr_t
 }
 
 int BoundHandlerCount(const qlmProcsSet& set) {
-    const tProcedure all[] = {set.onLButtonDown, set.onLButtonUp, set.onMouseMove, set.onMouseMoveLBD,
+    const tProcedure all[] = {set.onLButtonDown,  set.onLButtonUp,   set.onMouseMove, set.onMouseMoveLBD,
                               set.onMouseMoveRBD, set.onRButtonDown, set.onRButtonUp, set.preMode,
-                              set.postMode, set.onKey, set.onHelp};
+                              set.postMode,       set.onKey,         set.onHelp};
     int bound = 0;
     for (tProcedure p : all) bound += p ? 1 : 0;
     return bound;

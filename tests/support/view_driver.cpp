@@ -145,9 +145,9 @@ DWORD ViewDriver::Press(Button button, int x, int y, Keys keys) {
     }
     held_[button] = true;
     const qlmProcsSet& alt = CurrentState.altToolSet;
-    const bool camera = button == Left ? ToCamera(keys)
-                                       : (view_.viewMode == VM_3D ||
-                                          (view_.viewMode == VM_USER && keys.alt && !alt.onRButtonDown));
+    const bool camera =
+        button == Left ? ToCamera(keys)
+                       : (view_.viewMode == VM_3D || (view_.viewMode == VM_USER && keys.alt && !alt.onRButtonDown));
     if (camera) {
         ++camera_;
         return Record(0);

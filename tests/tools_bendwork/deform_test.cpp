@@ -66,8 +66,8 @@ class PerspectiveTest : public bwtest::BendworkTest {};
 
 TEST_F(PerspectiveTest, DragsTaperTheOtherTwoCoordinatesAlongTheAxis) {
     const tPerspectiveCase cases[] = {
-        {VM_FRONT, EM_LOCAL_X, 1}, {VM_FRONT, EM_LOCAL_Y, 2},   {VM_TOP, EM_LOCAL_Z, 3},
-        {VM_FRONT, EM_DEPTH, 3},   {VM_TOP, EM_DEPTH, 2},       {VM_LEFT, EM_DEPTH, 1},
+        {VM_FRONT, EM_LOCAL_X, 1},   {VM_FRONT, EM_LOCAL_Y, 2}, {VM_TOP, EM_LOCAL_Z, 3},
+        {VM_FRONT, EM_DEPTH, 3},     {VM_TOP, EM_DEPTH, 2},     {VM_LEFT, EM_DEPTH, 1},
         {VM_LEFT, EM_HORIZONTAL, 3}, {VM_TOP, EM_VERTICAL, 3},  {VM_FRONT, EM_HORIZONTAL, 1},
     };
     for (const tPerspectiveCase& c : cases) {
@@ -132,7 +132,10 @@ TEST_F(PerspectiveTest, RefusedInTheUserViewAndAtFaceEdgeAndSplineLevels) {
     Obj(i).Mark();
     struct {
         int level, viewMode;
-    } cases[] = {{LV_OBJECTS, VM_USER}, {LV_FACES, VM_FRONT}, {LV_EDGES, VM_FRONT}, {LV_SPLINES, VM_FRONT},
+    } cases[] = {{LV_OBJECTS, VM_USER},
+                 {LV_FACES, VM_FRONT},
+                 {LV_EDGES, VM_FRONT},
+                 {LV_SPLINES, VM_FRONT},
                  {LV_SPLINE_VERTICES, VM_FRONT}};
     for (const auto& c : cases) {
         SetLevel(c.level);
@@ -293,7 +296,7 @@ TEST_F(BendTest, CtrlBendsByTheBarAngleWhateverItsSign) {
 
 TEST_F(BendTest, FlatAlongTheLengthAxisNeverBends) {
     SetLevel(LV_VERTICES);
-    CurrentState.SetEditMode(EM_HORIZONTAL);  // a2 = X in the front view
+    CurrentState.SetEditMode(EM_HORIZONTAL);                     // a2 = X in the front view
     const int i = Add(bwtest::MakeGrid("flat", 2, 0.5f, 2, 3));  // x = 0 everywhere
     Obj(i).Mark();
     Obj(i).vertices.MarkAll();
@@ -394,8 +397,10 @@ TEST_F(BoundGismoTest, PullsSwitchedComponentsTowardTheGismoByTheBarShare) {
     struct {
         int viewMode, editMode;
         bool sx, sy, sz;
-    } cases[] = {{VM_FRONT, EM_VIEW_PLANE, true, true, false}, {VM_FRONT, EM_LOCAL_Z, false, false, true},
-                 {VM_TOP, EM_DEPTH, false, true, false},        {VM_LEFT, EM_VIEW_PLANE, false, true, true},
+    } cases[] = {{VM_FRONT, EM_VIEW_PLANE, true, true, false},
+                 {VM_FRONT, EM_LOCAL_Z, false, false, true},
+                 {VM_TOP, EM_DEPTH, false, true, false},
+                 {VM_LEFT, EM_VIEW_PLANE, false, true, true},
                  {VM_FRONT, EM_DEPTH, false, false, true}};
     for (const auto& c : cases) {
         for (int bar : {100, 500}) {

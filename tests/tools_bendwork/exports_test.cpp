@@ -18,10 +18,10 @@ TEST(BendworkExports, ProbingAndTable) {
     EXPECT_EQ(Export<tIndexWord>("Supports")(0), SUP_TOOLS);
     EXPECT_EQ(Export<tIndexWord>("DynamicLoading")(0), 0u);
     EXPECT_EQ(Export<tIndexWord>("GetProcsAmount")(0), 6u);
-    const char* names[] = {"Perspective", "Bend", "Bound Gismo", "Auto Vertex Uniter...", "Faces Reorder...",
+    const char* names[] = {"Perspective",     "Bend", "Bound Gismo", "Auto Vertex Uniter...", "Faces Reorder...",
                            "Normals Tuner..."};
     const char* folders[] = {"Modify...\\Extended...", "Modify...\\Extended...", "Surface...\\Normals...",
-                             "&Tools\\&Modify Mesh", "&Tools\\&Modify Mesh", "&Tools\\&Adjust Normals"};
+                             "&Tools\\&Modify Mesh",   "&Tools\\&Modify Mesh",   "&Tools\\&Adjust Normals"};
     for (DWORD i = 0; i < 6; ++i) {
         EXPECT_STREQ(Export<tIndexText>("GetProcName")(i), names[i]);
         EXPECT_STREQ(Export<tIndexText>("GetMenuFolder")(i), folders[i]);
@@ -40,11 +40,22 @@ TEST(BendworkExports, ProbingAndTable) {
 }
 
 TEST(BendworkExports, EveryProcedureExportIsThere) {
-    const char* exports[] = {
-        "PerspectivePreMode", "PerspectiveOnLButtonDown", "PerspectiveOnMouseMoveLBD", "PerspectiveCustomCursors",
-        "PerspectiveOnHelp", "BendPreMode", "BendOnLButtonDown", "BendOnMouseMoveLBD", "BendOnLButtonUp",
-        "BendCustomCursors", "BendOnHelp", "BoundGismoPreMode", "BoundGismoOnLButtonDown", "BoundGismoCustomCursors",
-        "BoundGismoOnHelp", "Assign3DCustomCursors"};
+    const char* exports[] = {"PerspectivePreMode",
+                             "PerspectiveOnLButtonDown",
+                             "PerspectiveOnMouseMoveLBD",
+                             "PerspectiveCustomCursors",
+                             "PerspectiveOnHelp",
+                             "BendPreMode",
+                             "BendOnLButtonDown",
+                             "BendOnMouseMoveLBD",
+                             "BendOnLButtonUp",
+                             "BendCustomCursors",
+                             "BendOnHelp",
+                             "BoundGismoPreMode",
+                             "BoundGismoOnLButtonDown",
+                             "BoundGismoCustomCursors",
+                             "BoundGismoOnHelp",
+                             "Assign3DCustomCursors"};
     for (const char* name : exports) EXPECT_NE(platform::moduleExport(bwtest::Bendwork(), name), nullptr) << name;
 }
 
@@ -71,7 +82,8 @@ TEST(BendworkExports, CursorsFillIdleAndLeftTriples) {
     qlmProcsSet set = {};
     Export<tCursors>("Assign3DCustomCursors")(&set);
     ASSERT_NE(set.cursorIdle, nullptr);
-    for (QLCursor c : {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorLeft, set.cursorLeftShift, set.cursorLeftCtrl})
+    for (QLCursor c :
+         {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorLeft, set.cursorLeftShift, set.cursorLeftCtrl})
         EXPECT_EQ(c, set.cursorIdle);
 }
 

@@ -50,7 +50,8 @@ TEST_F(TunerLogic, StartWeightsGiveEveryNormalBack) {
     ASSERT_EQ(tuner.Capture(scene.Objects(), LV_OBJECTS, false), 9);
     EXPECT_EQ(tuner.AffectedCount(), 9);
     tuner.Apply();
-    for (int k = 0; k < 9; ++k) EXPECT_TRUE(Near(before.vertices.items[k].normal, Obj(i).vertices.items[k].normal, 1e-6f));
+    for (int k = 0; k < 9; ++k)
+        EXPECT_TRUE(Near(before.vertices.items[k].normal, Obj(i).vertices.items[k].normal, 1e-6f));
 }
 
 TEST_F(TunerLogic, SourcesBlendPerAxisAndKeepTheLength) {
@@ -202,7 +203,8 @@ TEST_F(TunerCommand, OkUntouchedKeepsTheNormalsAndTheEntry) {
     const tObject before = Obj(i);
     prompts.answerDialog({bendwork::kNormalsTunerDialog, IDOK, nullptr});
     EXPECT_EQ(Run(), PR_REDRAW);
-    for (int k = 0; k < 9; ++k) EXPECT_TRUE(Near(before.vertices.items[k].normal, Obj(i).vertices.items[k].normal, 1e-6f));
+    for (int k = 0; k < 9; ++k)
+        EXPECT_TRUE(Near(before.vertices.items[k].normal, Obj(i).vertices.items[k].normal, 1e-6f));
     EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Normals Tuner");
 }
 

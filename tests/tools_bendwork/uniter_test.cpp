@@ -194,12 +194,12 @@ TEST_F(UniterRun, AnswersOfTheQuestion) {
         DWORD result;
         int disabled;
     } cases[] = {
-        {{1}, 1, 3, PR_SELECTION_CHANGED, 0},                  // Yes to all: one question
-        {{3, 2}, 2, 5, PR_SELECTION_CHANGED, 0},               // the first group declined
-        {{3, 3}, 2, 6, PR_SELECTION_CHANGED, 0},               // every group declined
-        {{2, 4}, 2, 6, PR_SELECTION_CHANGED | PR_REBUILD, 0},  // No to all undoes the Yes
-        {{8, 2}, 2, 5, PR_SELECTION_CHANGED, 3},               // the first group disabled
-        {{IDCANCEL, IDCANCEL}, 2, 3, PR_SELECTION_CHANGED, 0}, // closing is Yes
+        {{1}, 1, 3, PR_SELECTION_CHANGED, 0},                   // Yes to all: one question
+        {{3, 2}, 2, 5, PR_SELECTION_CHANGED, 0},                // the first group declined
+        {{3, 3}, 2, 6, PR_SELECTION_CHANGED, 0},                // every group declined
+        {{2, 4}, 2, 6, PR_SELECTION_CHANGED | PR_REBUILD, 0},   // No to all undoes the Yes
+        {{8, 2}, 2, 5, PR_SELECTION_CHANGED, 3},                // the first group disabled
+        {{IDCANCEL, IDCANCEL}, 2, 3, PR_SELECTION_CHANGED, 0},  // closing is Yes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "first answer " << c.answers[0]);
@@ -361,35 +361,35 @@ TEST_F(UniterPlugin, DialogLabelsSwitchesPerformAndUndo) {
     Obj(i).Mark();
     const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
     prompts.answerDialog({bendwork::kUniterDialog, IDOK, [&](QObject* d) {
-        EXPECT_TRUE(d->findChild<QWidget*>("18005")->isEnabled());
-        EXPECT_FALSE(d->findChild<QWidget*>("18011")->isEnabled());
-        EXPECT_EQ(d->findChild<QLabel*>("18007")->text(), "0.005 m");
-        EXPECT_EQ(d->findChild<QLabel*>("18002")->text(), "15 degrees");
-        d->findChild<QSlider*>("18001")->setValue(30);
-        EXPECT_EQ(d->findChild<QLabel*>("18002")->text(), "30 degrees");
-        d->findChild<QAbstractButton*>("18004")->click();  // Stay Residental
-        EXPECT_TRUE(Registered());
-        d->findChild<QAbstractButton*>("18003")->click();  // Surpress: no question
-        d->findChild<QAbstractButton*>("18005")->click();  // Perform Uniting now
-        EXPECT_EQ(Obj(i).vertices.count, 1);
-        EXPECT_TRUE(d->findChild<QWidget*>("18011")->isEnabled());
-        EXPECT_FALSE(d->findChild<QWidget*>("2")->isEnabled());
-        d->findChild<QAbstractButton*>("18011")->click();  // &Undo
-        EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
-        EXPECT_FALSE(d->findChild<QWidget*>("18011")->isEnabled());
-        EXPECT_TRUE(d->findChild<QWidget*>("2")->isEnabled());
-        d->findChild<QAbstractButton*>("18004")->click();
-        EXPECT_FALSE(Registered());
-        return IDOK;
-    }});
+                              EXPECT_TRUE(d->findChild<QWidget*>("18005")->isEnabled());
+                              EXPECT_FALSE(d->findChild<QWidget*>("18011")->isEnabled());
+                              EXPECT_EQ(d->findChild<QLabel*>("18007")->text(), "0.005 m");
+                              EXPECT_EQ(d->findChild<QLabel*>("18002")->text(), "15 degrees");
+                              d->findChild<QSlider*>("18001")->setValue(30);
+                              EXPECT_EQ(d->findChild<QLabel*>("18002")->text(), "30 degrees");
+                              d->findChild<QAbstractButton*>("18004")->click();  // Stay Residental
+                              EXPECT_TRUE(Registered());
+                              d->findChild<QAbstractButton*>("18003")->click();  // Surpress: no question
+                              d->findChild<QAbstractButton*>("18005")->click();  // Perform Uniting now
+                              EXPECT_EQ(Obj(i).vertices.count, 1);
+                              EXPECT_TRUE(d->findChild<QWidget*>("18011")->isEnabled());
+                              EXPECT_FALSE(d->findChild<QWidget*>("2")->isEnabled());
+                              d->findChild<QAbstractButton*>("18011")->click();  // &Undo
+                              EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+                              EXPECT_FALSE(d->findChild<QWidget*>("18011")->isEnabled());
+                              EXPECT_TRUE(d->findChild<QWidget*>("2")->isEnabled());
+                              d->findChild<QAbstractButton*>("18004")->click();
+                              EXPECT_FALSE(Registered());
+                              return IDOK;
+                          }});
     EXPECT_EQ(bwtest::Export<tProcedure>("AutoVertexUniterActivate")(&scene.Params()), PR_REDRAW);
     EXPECT_EQ(prompts.backend().dialogs().size(), 1u);
     // At object level the button stays disabled.
     SetLevel(LV_OBJECTS);
     prompts.answerDialog({bendwork::kUniterDialog, IDOK, [&](QObject* d) {
-        EXPECT_FALSE(d->findChild<QWidget*>("18005")->isEnabled());
-        return IDOK;
-    }});
+                              EXPECT_FALSE(d->findChild<QWidget*>("18005")->isEnabled());
+                              return IDOK;
+                          }});
     bwtest::Export<tProcedure>("AutoVertexUniterActivate")(&scene.Params());
     Global.unitFactor = savedFactor;
     SetUnitName("");

@@ -212,7 +212,7 @@ TEST_F(CreateTest, RubberLineAndEllipseOnTheOverlay) {
     front.Click(Left, 100, 100);
     EXPECT_EQ(front.MoveTo(300, 100) & PR_OVERLAY, PR_OVERLAY);
     EXPECT_EQ(Splines().redraw, 1);
-    EXPECT_TRUE(inked(190, 100, 210, 100));   // along the line (the pen is dashed)
+    EXPECT_TRUE(inked(190, 100, 210, 100));  // along the line (the pen is dashed)
     EXPECT_FALSE(inked(150, 103, 250, 150));
 
     image.fill(Qt::black);

@@ -15,9 +15,7 @@ QLModule Curvework() {
     return module;
 }
 
-void CurveworkTest::Activate(const std::string& proc) {
-    ActivateBound(Curvework(), proc, 2000);
-}
+void CurveworkTest::Activate(const std::string& proc) { ActivateBound(Curvework(), proc, 2000); }
 
 tVertReference* CurveworkTest::AddSpline(std::initializer_list<tPOINT> points, bool closed) {
     return qltest::AddSpline(Splines(), points, closed);

@@ -51,7 +51,7 @@ TEST_F(EditTest, InsertAfterAnUndoPicksAgain) {
     Activate("Insert");
     front.Click(Left, 150, 100);
     scene.UndoStack()->PerformUndo(&scene.Params());  // the floating vertex is gone
-    EXPECT_EQ(front.Click(Left, 150, 200), 0u);  // no edge there: a message, nothing added
+    EXPECT_EQ(front.Click(Left, 150, 200), 0u);       // no edge there: a message, nothing added
     EXPECT_EQ(prompts.texts().back(), "Click on a vertex or an edge of any spline to insert the vertex.");
     EXPECT_EQ(Points(0).size(), 2u);
     EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
@@ -97,7 +97,7 @@ TEST_F(EditTest, ConnectJoinsTwoSplinesAtTheChosenEndsAndUndoRestoresTheirOrder)
     front.Click(Left, 100, 100);  // the first spline's first vertex
     EXPECT_EQ(CurrentState.GetState(), ST_PENDING);
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));  // nothing turned yet
-    front.Click(Left, 250, 100);  // the other spline's first vertex
+    front.Click(Left, 250, 100);                                           // the other spline's first vertex
     EXPECT_EQ(CurrentState.GetState(), ST_IDLE);
     ASSERT_EQ(Splines().Count(), 1);
     EXPECT_TRUE(SamePoints({At(150, 100), At(100, 100), At(250, 100), At(300, 100)}, Points(0)));

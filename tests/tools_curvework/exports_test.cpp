@@ -27,13 +27,14 @@ struct tExpectedProc {
 const tExpectedProc kProcs[] = {
     {"Point", "Click to create a spline, consisting of a single point", {"OnLButtonDown", "PreMode", "OnHelp"}},
     {"Line", "Create a single-line spline", {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
-    {"Linestrip", "Create a multy-line spline",
-     {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
+    {"Linestrip", "Create a multy-line spline", {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
     {"NGon", "Creates an N-Gone closed spline", {"OnMouseMoveLBD", "OnLButtonUp", "PreMode", "OnHelp"}},
-    {"Insert", "Click on any splines' edge to insert a vertex",
+    {"Insert",
+     "Click on any splines' edge to insert a vertex",
      {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
     {"Open", "Click on any splines' edge to open it", {"OnLButtonDown", "PreMode", "OnHelp"}},
-    {"Connect", "Click on the splies' start or end point to connect it with other point",
+    {"Connect",
+     "Click on the splies' start or end point to connect it with other point",
      {"OnLButtonDown", "OnMouseMove", "OnRButtonDown", "PreMode", "OnHelp"}},
 };
 
@@ -62,8 +63,8 @@ TEST(CurveworkExports, ProbingAndTheProcedureTable) {
                 << suffix;
         // Own cursors while idle and with the right button; the host's with the left one.
         EXPECT_NE(set.cursorIdle, nullptr);
-        for (QLCursor c : {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorRight, set.cursorRightShift,
-                           set.cursorRightCtrl})
+        for (QLCursor c :
+             {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorRight, set.cursorRightShift, set.cursorRightCtrl})
             EXPECT_EQ(c, set.cursorIdle);
         EXPECT_EQ(set.cursorLeft, nullptr);
     }
@@ -80,9 +81,8 @@ TEST(CurveworkExports, HelpBoxes) {
     qltest::ScriptedPrompts prompts;
     QObject window;
     prompts.backend().setMainWindow(&window);
-    const char* captions[] = {"Point spline tool:", "Line spline tool:", "Linestrip spline tool:",
-                              "N-Gon spline tool:", "Insert tool:",      "Open tool:",
-                              "Connect tool:"};
+    const char* captions[] = {"Point spline tool:", "Line spline tool:", "Linestrip spline tool:", "N-Gon spline tool:",
+                              "Insert tool:",       "Open tool:",        "Connect tool:"};
     for (size_t i = 0; i < std::size(kProcs); ++i) {
         SCOPED_TRACE(kProcs[i].name);
         EXPECT_EQ(Export<tProcedure>((std::string(kProcs[i].name) + "OnHelp").c_str())(nullptr),

@@ -14,6 +14,7 @@
 
 #include "core/loader/proc_loader.h"
 #include "core/scene/scene.h"
+#include "core_loader/loader_fakes.h"
 #include "dravel/global.h"
 #include "dravel/procslist.h"
 #include "dravel/state.h"
@@ -26,7 +27,6 @@
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
-#include "core_loader/loader_fakes.h"
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"

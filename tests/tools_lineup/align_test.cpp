@@ -138,7 +138,7 @@ TEST(ViewDirections, ViewAxesInPlaneViewsAndTheCameraInCameraViews) {
         tPOINT depth;
         tPOINT up;
     } cases[] = {
-        {VM_FRONT, {0, 0, 1}, {0, 1, 0}},  {VM_BACK, {0, 0, -1}, {0, 1, 0}}, {VM_TOP, {0, 1, 0}, {0, 0, -1}},
+        {VM_FRONT, {0, 0, 1}, {0, 1, 0}},   {VM_BACK, {0, 0, -1}, {0, 1, 0}}, {VM_TOP, {0, 1, 0}, {0, 0, -1}},
         {VM_BOTTOM, {0, -1, 0}, {0, 0, 1}}, {VM_LEFT, {-1, 0, 0}, {0, 1, 0}}, {VM_RIGHT, {1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& c : cases) {

@@ -21,12 +21,18 @@ struct tExpectedProc {
 };
 
 const tExpectedProc kProcs[] = {
-    {"Axis", "Aligns vertices to same value on desired axis. H,V,D,X,Y and Z are supported.", "Axis align tool",
+    {"Axis",
+     "Aligns vertices to same value on desired axis. H,V,D,X,Y and Z are supported.",
+     "Axis align tool",
      {"OnLButtonDown", "OnHelp"}},
-    {"Line", "Aligns vertices to a specified line. Line is based on vertices. Hold CTRL and click to apply.",
-     "Line tool", {"OnLButtonDown", "OnMouseMove", "PreMode", "PostMode", "OnHelp"}},
-    {"Plane", "Aligns vertices to a specified plane. Plane is based on vertices. Hold CTRL and click to apply.",
-     "Plane tool", {"OnLButtonDown", "OnMouseMove", "PreMode", "PostMode", "OnHelp"}},
+    {"Line",
+     "Aligns vertices to a specified line. Line is based on vertices. Hold CTRL and click to apply.",
+     "Line tool",
+     {"OnLButtonDown", "OnMouseMove", "PreMode", "PostMode", "OnHelp"}},
+    {"Plane",
+     "Aligns vertices to a specified plane. Plane is based on vertices. Hold CTRL and click to apply.",
+     "Plane tool",
+     {"OnLButtonDown", "OnMouseMove", "PreMode", "PostMode", "OnHelp"}},
     {"View", "Aligns vertices to the plane of view.", "View align tool", {"OnLButtonDown", "OnHelp"}},
 };
 

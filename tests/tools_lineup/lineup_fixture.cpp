@@ -16,9 +16,7 @@ QLModule Lineup() {
     return module;
 }
 
-void LineupTest::Activate(const std::string& proc) {
-    ActivateBound(Lineup(), proc, 3000);
-}
+void LineupTest::Activate(const std::string& proc) { ActivateBound(Lineup(), proc, 3000); }
 
 void LineupTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 

@@ -27,7 +27,8 @@ TEST(GridStep, SmallestPowerOfTenOfAtLeastFivePixels) {
         {100, 0.5f, 0, 5},
         {3, 1, 0, 30},
     };
-    for (const Case& c : cases) EXPECT_NEAR(GridStepPixels(c.scale, c.unit, c.flags), c.step, c.step * 1e-4f) << c.scale;
+    for (const Case& c : cases)
+        EXPECT_NEAR(GridStepPixels(c.scale, c.unit, c.flags), c.step, c.step * 1e-4f) << c.scale;
 }
 
 // A scale or unit whose product is not positive used to loop for ever.
@@ -53,8 +54,7 @@ TEST(GridSnap, CapturesWithinThreePixelsOnEachAxis) {
         {{102, 57}, {100, 57}},  // 2 right of a line, 8 left of the next; y 3 from 60: not snapped
         {{103, 58}, {103, 60}},  // exactly 3 right: kept; 2 above 60
         {{105, 55}, {105, 55}},  // halfway on both axes
-        {{119, 121}, {120, 120}},
-        {{130, 140}, {130, 140}},  // on the lines
+        {{119, 121}, {120, 120}}, {{130, 140}, {130, 140}},  // on the lines
     };
     for (const Case& c : cases) {
         POINT m = c.in;

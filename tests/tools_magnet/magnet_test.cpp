@@ -89,8 +89,13 @@ TEST_F(MagnetTest, ToolbarOfSixCheckButtons) {
     const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), 7);
     EXPECT_TRUE(actions[Separator]->isSeparator());
-    const char* tips[] = {"Snapping to splines' vertices", "Toggle snapping to vertices", "Toggle snapping to edges",
-                          "Toggle snapping to grid", "", "Toggle 3D snapping", "Toggle NO-depth snapping"};
+    const char* tips[] = {"Snapping to splines' vertices",
+                          "Toggle snapping to vertices",
+                          "Toggle snapping to edges",
+                          "Toggle snapping to grid",
+                          "",
+                          "Toggle 3D snapping",
+                          "Toggle NO-depth snapping"};
     int command = 40;
     for (int i = 0; i < 7; ++i) {
         if (i == Separator) continue;
@@ -155,7 +160,7 @@ struct KindCase {
 // Each kind on its own: the tool's cursor point lands on the target, the
 // depth coordinate coming from the previous point unless 3D snapping is on.
 TEST_F(MagnetTest, EachKindPutsTheCursorOnItsTarget) {
-    AddTriangle({0, 0, 0.03f}, {1, 0, 0.03f}, {0, 1, 0.03f});      // Front: (150, 150) (250, 150) (150, 50)
+    AddTriangle({0, 0, 0.03f}, {1, 0, 0.03f}, {0, 1, 0.03f});  // Front: (150, 150) (250, 150) (150, 50)
     AddTriangle({3, 0.03f, 0}, {3, 0.03f, 1}, {4, 0.03f, 0});  // Top: (450, 150) (450, 250) (550, 150)
     tVertReference* spline = scene.Splines()->CreateNewSpline();
     spline->AddVertex({-1, -1, 0});
@@ -225,8 +230,8 @@ TEST_F(MagnetTest, GridLandsUnderThePointerInEveryView) {
         int viewMode;
         tPOINT expected;  // at pixel (100, 60)
     } cases[] = {
-        {VM_TOP, {-0.5f, 0, -0.9f}},   {VM_BOTTOM, {-0.5f, 0, 0.9f}}, {VM_LEFT, {0, 0.9f, -0.5f}},
-        {VM_RIGHT, {0, 0.9f, 0.5f}},   {VM_FRONT, {-0.5f, 0.9f, 0}},  {VM_BACK, {0.5f, 0.9f, 0}},
+        {VM_TOP, {-0.5f, 0, -0.9f}}, {VM_BOTTOM, {-0.5f, 0, 0.9f}}, {VM_LEFT, {0, 0.9f, -0.5f}},
+        {VM_RIGHT, {0, 0.9f, 0.5f}}, {VM_FRONT, {-0.5f, 0.9f, 0}},  {VM_BACK, {0.5f, 0.9f, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewMode);

@@ -17,8 +17,8 @@
 #include "platform/cursor.h"
 #include "sdk/plugin.h"
 #include "support/scripted_prompts.h"
-#include "support/toolbox_placement.h"
 #include "support/tool_fixtures.h"
+#include "support/toolbox_placement.h"
 #include "support/view_driver.h"
 
 namespace {
@@ -31,8 +31,8 @@ TEST(PickerLoading, NineButtonsUnderSelectWithTheirHandlers) {
     ASSERT_EQ(placed.probed, 1);
     const qltest::FakeToolbox& toolbox = placed.toolbox;
 
-    const char* names[] = {"Single", "Quadr", "Circle", "Separated", "All", "None", "Invert", "By Material",
-                           "UV Mapped"};
+    const char* names[] = {"Single", "Quadr",  "Circle",      "Separated", "All",
+                           "None",   "Invert", "By Material", "UV Mapped"};
     ASSERT_EQ(toolbox.buttons.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         const auto& b = toolbox.buttons[i];

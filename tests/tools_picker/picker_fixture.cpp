@@ -29,9 +29,7 @@ std::string States(const tAbstract& e) {
 
 PickerTest::PickerTest() : front(qltest::FrontView()) {}
 
-void PickerTest::Activate(const std::string& proc) {
-    ActivateBound(Picker(), proc, 1000);
-}
+void PickerTest::Activate(const std::string& proc) { ActivateBound(Picker(), proc, 1000); }
 
 void PickerTest::SetLevel(int level) { qltest::SetEditLevel(level); }
 

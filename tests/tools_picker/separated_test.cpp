@@ -150,8 +150,7 @@ TEST(SeparatedFlood, FaceAdjacencyListsTheConsistentlyWoundNeighbours) {
             for (int b = 0; b < o.faces.count; ++b) {
                 const tFace& fa = o.faces.items[a];
                 const tFace& fb = o.faces.items[b];
-                const bool expected =
-                    a != b && ValidFace(o, fa) && ValidFace(o, fb) && PlainNeighbours(fa, fb);
+                const bool expected = a != b && ValidFace(o, fa) && ValidFace(o, fb) && PlainNeighbours(fa, fb);
                 EXPECT_EQ(listed[b] != 0, expected) << a << " " << b;
             }
         }
@@ -189,8 +188,7 @@ protected:
     }
     std::string VertexSelection(int object) {
         std::string s;
-        for (int i = 0; i < Obj(object).vertices.count; ++i)
-            s += Obj(object).vertices.items[i].Selected() ? 'S' : '-';
+        for (int i = 0; i < Obj(object).vertices.count; ++i) s += Obj(object).vertices.items[i].Selected() ? 'S' : '-';
         return s;
     }
 };

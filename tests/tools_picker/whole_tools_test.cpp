@@ -83,8 +83,7 @@ TEST_F(WholeToolsTest, EveryToolAtEveryLevel) {
         {"AllOnRButtonDown", LV_EDGES, false, 0, plainObjects, plainA, plainA},
         {"NoneOnRButtonDown", LV_OBJECTS, false, 0x103, "M--- ---- M--H ", plainA, plainA},
         {"InvertOnRButtonDown", LV_OBJECTS, false, 0x104, "MS-- ---- MS-H ", plainA, plainA},
-        {"InvertOnRButtonDown", LV_VERTICES, true, 0x100, plainObjects, "MS-- MS-H MSD- -S-- ",
-         "MS-- MS-H MSD- -S-- "},
+        {"InvertOnRButtonDown", LV_VERTICES, true, 0x100, plainObjects, "MS-- MS-H MSD- -S-- ", "MS-- MS-H MSD- -S-- "},
         {"InvertOnRButtonDown", LV_FACES, false, 0x100, plainObjects, "MS-- MS-H MSD- -S-- ", plainA},
         {"InvertOnRButtonDown", LV_EDGES, false, 0, plainObjects, plainA, plainA},
     };

@@ -94,7 +94,8 @@ TEST(Shapes, CountsForATableOfSubdivisions) {
 TEST(Shapes, CentreRadiiAndFrame) {
     const float r = 1.5f;
     const tObject sphere = BuildSphere("s", kCentre, r, 12, 8);
-    for (int i = 0; i < sphere.vertices.count; ++i) EXPECT_NEAR(Dist3D(sphere.vertices.items[i].position, kCentre), r, 1e-5f);
+    for (int i = 0; i < sphere.vertices.count; ++i)
+        EXPECT_NEAR(Dist3D(sphere.vertices.items[i].position, kCentre), r, 1e-5f);
     EXPECT_EQ(GetMatrixPosition(sphere.matrix), kCentre);
     EXPECT_EQ(sphere.requireFlags, RQ_REBUILD);
     ExpectClockwiseFromOutside(sphere, [](const tPOINT&) { return kCentre; });
@@ -148,7 +149,8 @@ TEST(Shapes, TurnedToStandInTheView) {
     tObject torus = BuildTorus("t", kCentre, 2, 0.5f, 8, 12);
     const tObject flat = torus;
     OrientForView(torus, tOrientation::Ring, 101, kCentre, nullptr);  // Top: lies flat
-    for (int i = 0; i < torus.vertices.count; ++i) EXPECT_EQ(torus.vertices.items[i].position, flat.vertices.items[i].position);
+    for (int i = 0; i < torus.vertices.count; ++i)
+        EXPECT_EQ(torus.vertices.items[i].position, flat.vertices.items[i].position);
     OrientForView(torus, tOrientation::Ring, 105, kCentre, nullptr);  // Front: about x
     for (int i = 0; i < torus.vertices.count; ++i) {
         const tPOINT p = torus.vertices.items[i].position - kCentre, q = flat.vertices.items[i].position - kCentre;

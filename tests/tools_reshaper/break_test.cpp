@@ -87,7 +87,7 @@ TEST(BreakVertices, ASharedVertexBecomesOnePerCornerInFaceOrder) {
     o.vertices.items[0].Mark();
     o.vertices.items[1].Select();  // used by faces 0 and 3
     o.vertices.items[2].Mark();
-    o.vertices.items[2].Hide();    // hidden: not picked
+    o.vertices.items[2].Hide();  // hidden: not picked
     ASSERT_TRUE(reshaper::BreakVertices(o, {1, 1}));
     ASSERT_EQ(o.vertices.count, 9);
     EXPECT_EQ(o.faces.count, 4);
@@ -115,8 +115,7 @@ TEST(BreakVertices, NothingToSplitLeavesTheTables) {
     EXPECT_EQ(o.vertices.count, 4);
     EXPECT_EQ(o.requireFlags, before.requireFlags);
     for (int f = 0; f < 2; ++f)
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(o.faces.items[f].vertexIndex[c], before.faces.items[f].vertexIndex[c]);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(o.faces.items[f].vertexIndex[c], before.faces.items[f].vertexIndex[c]);
     // The picked vertices end up marked and unselected all the same.
     EXPECT_TRUE(o.vertices.items[1].Marked());
     EXPECT_FALSE(o.vertices.items[1].Selected());
@@ -228,8 +227,7 @@ TEST(BreakEdge, EvenlySpacedPointsTurnEachFaceOnTheEdgeIntoAFan) {
         EXPECT_TRUE(Near({0, 0, 2 * (1 - s) + s}, o.vertices.items[4 + i].normal)) << "not rescaled";
     }
     // Face 0 (0, 1, 2) becomes four faces at its place, corner 1 kept; face 1 follows.
-    const int expected[8][3] = {{0, 1, 4}, {4, 1, 5}, {5, 1, 6}, {6, 1, 2},
-                                {0, 4, 3}, {4, 5, 3}, {5, 6, 3}, {6, 2, 3}};
+    const int expected[8][3] = {{0, 1, 4}, {4, 1, 5}, {5, 1, 6}, {6, 1, 2}, {0, 4, 3}, {4, 5, 3}, {5, 6, 3}, {6, 2, 3}};
     for (int f = 0; f < 8; ++f)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(o.faces.items[f].vertexIndex[c], expected[f][c]) << f << " " << c;
     for (int f = 4; f < 8; ++f) EXPECT_EQ(o.faces.items[f].materialIndex, 4);
@@ -404,12 +402,10 @@ struct tEdgeCase {
 
 TEST_F(BreakToolTest, EdgeLevelTakesThePointCountFromTheBar) {
     const tEdgeCase cases[] = {
-        {3, true, 7, 8, {0.25f, 0.25f, 0}},
-        {3, false, 7, 8, {0.25f, 0.25f, 0}},
+        {3, true, 7, 8, {0.25f, 0.25f, 0}}, {3, false, 7, 8, {0.25f, 0.25f, 0}},
         {1, false, 5, 4, {0.3f, 0.3f, 0}},  // under the cursor
         {1, true, 5, 4, {0.5f, 0.5f, 0}},   // in the middle
-        {0, false, 5, 4, {0.3f, 0.3f, 0}},
-        {-2, true, 5, 4, {0.5f, 0.5f, 0}},
+        {0, false, 5, 4, {0.3f, 0.3f, 0}},  {-2, true, 5, 4, {0.5f, 0.5f, 0}},
     };
     for (const tEdgeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "bar " << c.bar << " shift " << c.shift);

@@ -25,9 +25,9 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     ASSERT_EQ(placed.probed, 1);
     const qltest::FakeToolbox& toolbox = placed.toolbox;
 
-    const char* names[] = {"Move",      "Rotate",    "Scale",    "Mirror",   "Break",     "Reorient",
-                           "Delete",    "Normalize", "Rotation", "Scaleing", "Flip",      "Calculate",
-                           "Projection", "By Gismo", "Assign UV", "Reset UV", "Flip UV", "Rotate UV"};
+    const char* names[] = {"Move",       "Rotate",    "Scale",     "Mirror",   "Break",   "Reorient",
+                           "Delete",     "Normalize", "Rotation",  "Scaleing", "Flip",    "Calculate",
+                           "Projection", "By Gismo",  "Assign UV", "Reset UV", "Flip UV", "Rotate UV"};
     const char* folders[] = {"Modify...", "Surface...\\Normals...", "Surface...\\Mapping..."};
     ASSERT_EQ(toolbox.buttons.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {

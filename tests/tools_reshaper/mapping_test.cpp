@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dravel/state.h"
-#include "platform/keys.h"
 #include "fennick/direct3d.h"
+#include "platform/keys.h"
 #include "reshaper/logic/mapping_tools.h"
 #include "reshaper_fixture.h"
 #include "sdk/results.h"
@@ -125,7 +125,7 @@ TEST_F(MappingTest, UserViewMapperLaysTheFacesOutInTheUnitSquare) {
     EXPECT_TRUE(Near({0.5f, 0.5f, 0}, GetMatrixPosition(mapper.matrix)));
     // Spans 4 across and 2 up: s = 0.25, mirrored left to right, up kept.
     const tPOINT expected[6] = {{1, 0, -0.5f}, {0, 0, -0.5f}, {1, 0.5f, -0.5f},
-                                {0, 0, -1}, {0, 0.5f, -1}, {1, 0.5f, -1}};
+                                {0, 0, -1},    {0, 0.5f, -1}, {1, 0.5f, -1}};
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(Near(expected[i], mapper.vertices.items[i].position)) << i;
     // The links name the objects as they stand now.
     for (int k = 0; k < 2; ++k) {
@@ -200,10 +200,17 @@ TEST_F(MappingTest, AMapperNamingMissingFacesIsRefused) {
         const char* what;
         void (*spoil)(tObject& m, int old);
     } damages[] = {
-        {"missing object", [](tObject& m, int) { for (int c = 0; c < 3; ++c) m.vertices.items[c].SetMiscFlag(0, 9); }},
-        {"missing face", [](tObject& m, int) { for (int c = 0; c < 3; ++c) m.vertices.items[c].SetMiscFlag(1, 1); }},
+        {"missing object",
+         [](tObject& m, int) {
+             for (int c = 0; c < 3; ++c) m.vertices.items[c].SetMiscFlag(0, 9);
+         }},
+        {"missing face",
+         [](tObject& m, int) {
+             for (int c = 0; c < 3; ++c) m.vertices.items[c].SetMiscFlag(1, 1);
+         }},
         {"corners disagree", [](tObject& m, int) { m.vertices.items[2].SetMiscFlag(1, 7); }},
-        {"a mapper's own face", [](tObject& m, int old) {
+        {"a mapper's own face",
+         [](tObject& m, int old) {
              for (int c = 0; c < 3; ++c) m.vertices.items[c].SetMiscFlag(0, static_cast<DWORD>(old));
          }},
         {"shared vertices", [](tObject& m, int) { m.faces.items[0].MakeFace(0, 1, 1); }},
@@ -278,8 +285,8 @@ TEST_F(MappingTest, AssignAndResetOnlyAtFacesOutsideTheUVMapperView) {
         struct {
             int level;
             qlmViewDescriptor* view;
-        } refusals[] = {{LV_FACES, &uv}, {LV_OBJECTS, &front}, {LV_VERTICES, &front}, {LV_EDGES, &front},
-                        {LV_SPLINES, &front}};
+        } refusals[] = {
+            {LV_FACES, &uv}, {LV_OBJECTS, &front}, {LV_VERTICES, &front}, {LV_EDGES, &front}, {LV_SPLINES, &front}};
         for (auto& r : refusals) {
             SCOPED_TRACE(testing::Message() << proc << " level " << r.level << " view " << r.view->viewMode);
             CurrentState.SetLevel(r.level);

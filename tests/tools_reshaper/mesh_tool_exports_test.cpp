@@ -35,8 +35,8 @@ TEST(ReshaperMeshToolExports, HandlersAndCursors) {
             EXPECT_EQ(platform::moduleExport(rstest::Reshaper(), (p + suffix).c_str()), nullptr) << suffix;
         const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), proc);
         // Cursor 108 in all six slots, as Mirror has it.
-        for (QLCursor c : {set.cursorIdle, set.cursorIdleShift, set.cursorIdleCtrl, set.cursorLeft,
-                           set.cursorLeftShift, set.cursorLeftCtrl})
+        for (QLCursor c : {set.cursorIdle, set.cursorIdleShift, set.cursorIdleCtrl, set.cursorLeft, set.cursorLeftShift,
+                           set.cursorLeftCtrl})
             EXPECT_EQ(c, mirror.cursorIdle);
     }
 }

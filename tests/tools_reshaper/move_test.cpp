@@ -27,18 +27,30 @@ struct tAxisCase {
 
 // Dragging 30 pixels right and 30 up, by view type and edit mode.
 const tAxisCase kAxisCases[] = {
-    {VM_FRONT, EM_HORIZONTAL, true, false, false},  {VM_FRONT, EM_VERTICAL, false, true, false},
-    {VM_FRONT, EM_DEPTH, false, false, true},       {VM_FRONT, EM_VIEW_PLANE, true, true, false},
-    {VM_TOP, EM_HORIZONTAL, true, false, false},    {VM_TOP, EM_VERTICAL, false, false, true},
-    {VM_TOP, EM_DEPTH, false, true, false},         {VM_TOP, EM_VIEW_PLANE, true, false, true},
-    {VM_LEFT, EM_HORIZONTAL, false, false, true},   {VM_LEFT, EM_VERTICAL, false, true, false},
-    {VM_LEFT, EM_DEPTH, true, false, false},        {VM_LEFT, EM_VIEW_PLANE, false, true, true},
-    {VM_USER, EM_HORIZONTAL, false, false, false},  {VM_USER, EM_VERTICAL, false, false, false},
-    {VM_USER, EM_DEPTH, false, false, false},       {VM_USER, EM_VIEW_PLANE, true, true, false},
-    {VM_UVMAPPER, EM_HORIZONTAL, false, false, false}, {VM_UVMAPPER, EM_VERTICAL, false, false, false},
-    {VM_UVMAPPER, EM_DEPTH, false, false, false},   {VM_UVMAPPER, EM_VIEW_PLANE, true, true, false},
-    {VM_3D, EM_HORIZONTAL, false, false, false},    {VM_3D, EM_VERTICAL, false, false, false},
-    {VM_3D, EM_DEPTH, false, false, false},         {VM_3D, EM_VIEW_PLANE, true, true, false},
+    {VM_FRONT, EM_HORIZONTAL, true, false, false},
+    {VM_FRONT, EM_VERTICAL, false, true, false},
+    {VM_FRONT, EM_DEPTH, false, false, true},
+    {VM_FRONT, EM_VIEW_PLANE, true, true, false},
+    {VM_TOP, EM_HORIZONTAL, true, false, false},
+    {VM_TOP, EM_VERTICAL, false, false, true},
+    {VM_TOP, EM_DEPTH, false, true, false},
+    {VM_TOP, EM_VIEW_PLANE, true, false, true},
+    {VM_LEFT, EM_HORIZONTAL, false, false, true},
+    {VM_LEFT, EM_VERTICAL, false, true, false},
+    {VM_LEFT, EM_DEPTH, true, false, false},
+    {VM_LEFT, EM_VIEW_PLANE, false, true, true},
+    {VM_USER, EM_HORIZONTAL, false, false, false},
+    {VM_USER, EM_VERTICAL, false, false, false},
+    {VM_USER, EM_DEPTH, false, false, false},
+    {VM_USER, EM_VIEW_PLANE, true, true, false},
+    {VM_UVMAPPER, EM_HORIZONTAL, false, false, false},
+    {VM_UVMAPPER, EM_VERTICAL, false, false, false},
+    {VM_UVMAPPER, EM_DEPTH, false, false, false},
+    {VM_UVMAPPER, EM_VIEW_PLANE, true, true, false},
+    {VM_3D, EM_HORIZONTAL, false, false, false},
+    {VM_3D, EM_VERTICAL, false, false, false},
+    {VM_3D, EM_DEPTH, false, false, false},
+    {VM_3D, EM_VIEW_PLANE, true, true, false},
 };
 
 TEST_F(MoveTest, AxesByViewTypeAndEditMode) {
@@ -114,7 +126,8 @@ TEST_F(MoveTest, SoftMoveFadesWithDistanceFromTheCursor) {
     CurrentState.SetMode(CurrentState.GetMode() | MODE_EXTENDED);
     CurrentState.SetEditMode(EM_VIEW_PLANE);
     qltest::ViewDriver view(scene, qltest::FrontView());
-    const int i = Add(rstest::MakePoints("soft", {view.PointAt(200, 200), view.PointAt(225, 200), view.PointAt(200, 260)}));
+    const int i =
+        Add(rstest::MakePoints("soft", {view.PointAt(200, 200), view.PointAt(225, 200), view.PointAt(200, 260)}));
     const tObject before = Obj(i);
     EXPECT_EQ(view.Press(Left, 200, 200), PR_REDRAW);
     view.MoveTo(210, 200);
@@ -126,14 +139,15 @@ TEST_F(MoveTest, SoftMoveFadesWithDistanceFromTheCursor) {
     EXPECT_GT(part, 0.0f);
     EXPECT_LT(part, full);
     EXPECT_EQ(Obj(i).vertices.items[2].position, before.vertices.items[2].position);  // beyond the outer radius
-    for (uintptr_t w : scene.Objects()->scratch) EXPECT_EQ(w, 0u);                 // released at button-up
+    for (uintptr_t w : scene.Objects()->scratch) EXPECT_EQ(w, 0u);                    // released at button-up
 }
 
 TEST_F(MoveTest, WeightsOfAnotherVertexCountAreNeverUsed) {
     SetLevel(LV_VERTICES);
     CurrentState.SetMode(CurrentState.GetMode() | MODE_EXTENDED);
     qltest::ViewDriver view(scene, qltest::FrontView());
-    const int i = Add(rstest::MakePoints("soft", {view.PointAt(200, 200), view.PointAt(205, 200), view.PointAt(210, 200)}));
+    const int i =
+        Add(rstest::MakePoints("soft", {view.PointAt(200, 200), view.PointAt(205, 200), view.PointAt(210, 200)}));
     view.Press(Left, 200, 200);
     view.MoveTo(210, 200);
     const tPOINT moved = Obj(i).vertices.items[0].position;

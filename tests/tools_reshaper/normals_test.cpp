@@ -110,7 +110,8 @@ class NormalsTest : public rstest::ReshaperTest {
 protected:
     // Two triangles: "a" around pixel (200, 150) of the front view, "b" apart.
     int BuildPair(qltest::ViewDriver& view) {
-        const int a = Add(rstest::MakeMesh("a", {view.PointAt(180, 130), view.PointAt(220, 130), view.PointAt(200, 170)}));
+        const int a =
+            Add(rstest::MakeMesh("a", {view.PointAt(180, 130), view.PointAt(220, 130), view.PointAt(200, 170)}));
         Add(rstest::MakeMesh("b", {view.PointAt(300, 50), view.PointAt(340, 50), view.PointAt(320, 90)}));
         for (int k = 0; k < 3; ++k) {
             Obj(a).vertices.items[k].normal = {0, 3, 4};
@@ -227,7 +228,8 @@ TEST_F(NormalsTest, FlipInALocalModeUsesTheObjectsOwnAxes) {
 tObject MakeCube(const tPOINT& c, float h) {
     tObject o = rstest::MakePoints("cube", {});
     for (int k = 0; k < 8; ++k)
-        o.vertices.AddVertex(tPOINT{c.x + ((k & 1) ? h : -h), c.y + ((k & 2) ? h : -h), c.z + ((k & 4) ? h : -h)}, tPOINT{0, 0, 1});
+        o.vertices.AddVertex(tPOINT{c.x + ((k & 1) ? h : -h), c.y + ((k & 2) ? h : -h), c.z + ((k & 4) ? h : -h)},
+                             tPOINT{0, 0, 1});
     const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads) {
         o.faces.AddFace(q[0], q[1], q[2]);

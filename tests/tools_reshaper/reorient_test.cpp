@@ -11,7 +11,8 @@ namespace {
 using qltest::Left;
 using rstest::Near;
 
-constexpr const char* kMultiple = "Multiple edjes are marked (selected): Can not perform operation on multiple selection!";
+constexpr const char* kMultiple =
+    "Multiple edjes are marked (selected): Can not perform operation on multiple selection!";
 constexpr const char* kTwoFaces = "Can not perform operation: The edge must be used by TWO and only TWO faces!";
 
 // The unit square at the front view's centre pixels (150..250, 50..150):
@@ -75,10 +76,8 @@ struct tRefusal {
 
 TEST_F(ReorientTest, EdgeTurnRefusalsShowTheMessageAndChangeNothing) {
     const tRefusal cases[] = {
-        {"one vertex", {0}, false, false, kMultiple},
-        {"three vertices", {0, 1, 2}, false, false, kMultiple},
-        {"border edge", {0, 2}, true, false, kTwoFaces},
-        {"edge of three faces", {0, 2}, false, true, kTwoFaces},
+        {"one vertex", {0}, false, false, kMultiple},           {"three vertices", {0, 1, 2}, false, false, kMultiple},
+        {"border edge", {0, 2}, true, false, kTwoFaces},        {"edge of three faces", {0, 2}, false, true, kTwoFaces},
         {"not a shared edge", {1, 3}, false, false, kTwoFaces},
     };
     for (const tRefusal& c : cases) {

@@ -5,9 +5,9 @@
 #include "dravel/global.h"
 #include "dravel/state.h"
 #include "platform/module.h"
+#include "sdk/plugin.h"
 #include "support/tool_fixtures.h"
 #include "support/tool_params.h"
-#include "sdk/plugin.h"
 
 namespace rstest {
 
@@ -31,7 +31,9 @@ tObject MakePoints(const char* name, std::initializer_list<tPOINT> points) {
     return qltest::MakePointsObject(name, points);
 }
 
-tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) { return qltest::MakeMeshObject(name, points); }
+tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) {
+    return qltest::MakeMeshObject(name, points);
+}
 
 ReshaperTest::ReshaperTest() { Axis = {0, 0, 0}; }
 

@@ -52,7 +52,6 @@ protected:
     tProcParams* Direct(qlmViewDescriptor* view, POINT* mouse, int* keys);
     // A spline through the points, closed or open; returns it.
     tVertReference* AddSpline(std::initializer_list<tPOINT> points, bool closed = false);
-
 };
 
 using qltest::Near;

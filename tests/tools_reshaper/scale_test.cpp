@@ -93,7 +93,9 @@ TEST_F(ScaleTest, SnapStepsPerTwentyPixelsAboveThePress) {
         int up;  // pixels above the press at the end
         float factor;
         const char* text;
-    } cases[] = {{45, 1.2f, "Scaled: 120%"}, {15, 1.0f, "Scaled: 100%"}, {-60, 0.7f, "Scaled: 70%"},
+    } cases[] = {{45, 1.2f, "Scaled: 120%"},
+                 {15, 1.0f, "Scaled: 100%"},
+                 {-60, 0.7f, "Scaled: 70%"},
                  {-400, 0.1f, "Scaled: 10%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.up);

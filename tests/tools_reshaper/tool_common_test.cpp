@@ -29,8 +29,8 @@ TEST(ToolCommon, CursorSetUpWaitsForTheRecordThenFillsIdleAndRightSlots) {
     EXPECT_EQ(toolcommon::SetToolCursors(nullptr), 0u);
     EXPECT_EQ(toolcommon::SetToolCursors(&set), 0u);
     ASSERT_NE(set.cursorIdle, nullptr);
-    for (QLCursor c : {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorRight, set.cursorRightShift,
-                       set.cursorRightCtrl})
+    for (QLCursor c :
+         {set.cursorIdleShift, set.cursorIdleCtrl, set.cursorRight, set.cursorRightShift, set.cursorRightCtrl})
         EXPECT_EQ(c, set.cursorIdle);
     EXPECT_EQ(set.cursorLeft, nullptr);
     const platform::CursorDescription* d = platform::cursorDescription(set.cursorIdle);

@@ -18,7 +18,8 @@ class UndoTest : public rstest::ReshaperTest {
 protected:
     // A triangle around pixel (200, 150), a second object, and a spline.
     void BuildScene(qltest::ViewDriver& view) {
-        const int a = Add(rstest::MakeMesh("a", {view.PointAt(180, 130), view.PointAt(220, 130), view.PointAt(200, 170)}));
+        const int a =
+            Add(rstest::MakeMesh("a", {view.PointAt(180, 130), view.PointAt(220, 130), view.PointAt(200, 170)}));
         Obj(a).vertices.items[0].normal = {0.6f, 0, 0.8f};
         Add(rstest::MakeMesh("b", {view.PointAt(300, 50), view.PointAt(340, 50), view.PointAt(320, 90)}));
         tVertReference* s = AddSpline({view.PointAt(60, 250), view.PointAt(100, 220), view.PointAt(140, 250)});
@@ -35,20 +36,20 @@ struct tUndoCase {
 
 TEST_F(UndoTest, EveryToolAtEveryLevelUndoesExactly) {
     const tUndoCase cases[] = {
-        {"Move", LV_OBJECTS, {200, 145}},        {"Move", LV_VERTICES, {220, 130}},
-        {"Move", LV_SPLINE_VERTICES, {100, 220}}, {"Move", LV_SPLINES, {100, 220}},
-        {"Rotate", LV_OBJECTS, {200, 145}},      {"Rotate", LV_VERTICES, {220, 130}},
+        {"Move", LV_OBJECTS, {200, 145}},           {"Move", LV_VERTICES, {220, 130}},
+        {"Move", LV_SPLINE_VERTICES, {100, 220}},   {"Move", LV_SPLINES, {100, 220}},
+        {"Rotate", LV_OBJECTS, {200, 145}},         {"Rotate", LV_VERTICES, {220, 130}},
         {"Rotate", LV_SPLINE_VERTICES, {100, 220}}, {"Rotate", LV_SPLINES, {100, 220}},
-        {"Scale", LV_OBJECTS, {200, 145}},       {"Scale", LV_VERTICES, {220, 130}},
-        {"Scale", LV_SPLINE_VERTICES, {100, 220}}, {"Scale", LV_SPLINES, {100, 220}},
-        {"Mirror", LV_OBJECTS, {200, 145}},      {"Mirror", LV_VERTICES, {220, 130}},
+        {"Scale", LV_OBJECTS, {200, 145}},          {"Scale", LV_VERTICES, {220, 130}},
+        {"Scale", LV_SPLINE_VERTICES, {100, 220}},  {"Scale", LV_SPLINES, {100, 220}},
+        {"Mirror", LV_OBJECTS, {200, 145}},         {"Mirror", LV_VERTICES, {220, 130}},
         {"Mirror", LV_SPLINE_VERTICES, {100, 220}}, {"Mirror", LV_SPLINES, {100, 220}},
     };
     for (const tUndoCase& c : cases) {
         for (bool extended : {false, true}) {
             for (int editMode : {EM_VIEW_PLANE, EM_LOCAL_Y}) {
-                SCOPED_TRACE(testing::Message() << c.tool << " level " << c.level << " extended " << extended
-                                                << " mode " << editMode);
+                SCOPED_TRACE(testing::Message()
+                             << c.tool << " level " << c.level << " extended " << extended << " mode " << editMode);
                 scene.Tools().ActivateProc(nullptr);
                 scene.Reset();
                 Activate(c.tool);

@@ -17,26 +17,19 @@ struct tSenseCase {
     tPOINT factor;
 };
 
-constexpr float kGrow = 1.01f;    // 10 pixels at 0.001 per pixel
+constexpr float kGrow = 1.01f;  // 10 pixels at 0.001 per pixel
 constexpr float kShrink = 0.99f;
 
 // Horizontal: 10 pixels right; vertical: 10 pixels up; the axes of each
 // view family as the edit modes pick them.  One shrinking drag per family.
 const tSenseCase kCases[] = {
-    {VM_TOP, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},
-    {VM_TOP, EM_VERTICAL, 0, 10, {1, 1, kGrow}},
-    {VM_BOTTOM, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},
-    {VM_BOTTOM, EM_VERTICAL, 0, 10, {1, 1, kGrow}},
-    {VM_BOTTOM, EM_HORIZONTAL, -10, 0, {kShrink, 1, 1}},
-    {VM_LEFT, EM_HORIZONTAL, 10, 0, {1, 1, kGrow}},
-    {VM_LEFT, EM_VERTICAL, 0, 10, {1, kGrow, 1}},
-    {VM_RIGHT, EM_HORIZONTAL, 10, 0, {1, 1, kGrow}},
-    {VM_RIGHT, EM_VERTICAL, 0, 10, {1, kGrow, 1}},
-    {VM_RIGHT, EM_VERTICAL, 0, -10, {1, kShrink, 1}},
-    {VM_FRONT, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},
-    {VM_FRONT, EM_VERTICAL, 0, 10, {1, kGrow, 1}},
-    {VM_BACK, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},
-    {VM_BACK, EM_VERTICAL, 0, 10, {1, kGrow, 1}},
+    {VM_TOP, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},       {VM_TOP, EM_VERTICAL, 0, 10, {1, 1, kGrow}},
+    {VM_BOTTOM, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},    {VM_BOTTOM, EM_VERTICAL, 0, 10, {1, 1, kGrow}},
+    {VM_BOTTOM, EM_HORIZONTAL, -10, 0, {kShrink, 1, 1}}, {VM_LEFT, EM_HORIZONTAL, 10, 0, {1, 1, kGrow}},
+    {VM_LEFT, EM_VERTICAL, 0, 10, {1, kGrow, 1}},        {VM_RIGHT, EM_HORIZONTAL, 10, 0, {1, 1, kGrow}},
+    {VM_RIGHT, EM_VERTICAL, 0, 10, {1, kGrow, 1}},       {VM_RIGHT, EM_VERTICAL, 0, -10, {1, kShrink, 1}},
+    {VM_FRONT, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},     {VM_FRONT, EM_VERTICAL, 0, 10, {1, kGrow, 1}},
+    {VM_BACK, EM_HORIZONTAL, 10, 0, {kGrow, 1, 1}},      {VM_BACK, EM_VERTICAL, 0, 10, {1, kGrow, 1}},
     {VM_BACK, EM_HORIZONTAL, -10, 0, {kShrink, 1, 1}},
 };
 
@@ -63,8 +56,8 @@ protected:
 
 TEST_F(ViewSenseTest, ScaleGrowsWithRightAndUpInEveryView) {
     for (const tSenseCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "view " << c.viewMode << " mode " << c.editMode << " dx " << c.dx
-                                        << " dy " << c.dy);
+        SCOPED_TRACE(testing::Message() << "view " << c.viewMode << " mode " << c.editMode << " dx " << c.dx << " dy "
+                                        << c.dy);
         const tNormalVertex v = DragOnce("Scale", c);
         EXPECT_TRUE(Near(c.factor, v.position, 1e-5f));
     }
@@ -72,8 +65,8 @@ TEST_F(ViewSenseTest, ScaleGrowsWithRightAndUpInEveryView) {
 
 TEST_F(ViewSenseTest, ScaleingGrowsWithRightAndUpInEveryView) {
     for (const tSenseCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "view " << c.viewMode << " mode " << c.editMode << " dx " << c.dx
-                                        << " dy " << c.dy);
+        SCOPED_TRACE(testing::Message() << "view " << c.viewMode << " mode " << c.editMode << " dx " << c.dx << " dy "
+                                        << c.dy);
         const tNormalVertex v = DragOnce("Scaleing", c);
         EXPECT_TRUE(Near(c.factor, v.normal, 1e-5f));
         EXPECT_TRUE(Near({1, 1, 1}, v.position));

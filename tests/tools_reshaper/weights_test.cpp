@@ -188,7 +188,7 @@ tRandomScene MakeRandomScene(std::mt19937& rng) {
         for (int k = 0; k < n; ++k) {
             // Some vertices share a spot exactly.
             const tPOINT p = (k > 0 && pick(rng) < 5) ? o.vertices.items[k - 1].position
-                                                       : tPOINT{coord(rng), coord(rng), coord(rng)};
+                                                      : tPOINT{coord(rng), coord(rng), coord(rng)};
             o.vertices.AddVertex(p, {0, 0, 1});
             tNormalVertex& v = o.vertices.items[k];
             if (pick(rng) < selectPercent) v.Select();

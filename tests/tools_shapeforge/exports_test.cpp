@@ -80,12 +80,14 @@ TEST(ShapeforgeExports, ProcedureTableAndHandlers) {
         for (const char* suffix : e.handlers)
             EXPECT_NE(platform::moduleExport(sftest::Shapeforge(), (std::string(e.valid) + suffix).c_str()), nullptr)
                 << suffix;
-        EXPECT_EQ(platform::moduleExport(sftest::Shapeforge(), (std::string(e.valid) + "CustomCursors").c_str()) !=
-                      nullptr,
-                  e.cursors);
+        EXPECT_EQ(
+            platform::moduleExport(sftest::Shapeforge(), (std::string(e.valid) + "CustomCursors").c_str()) != nullptr,
+            e.cursors);
     }
     EXPECT_STREQ(comment(0), "Click on closed spline to fill it with faces");
-    EXPECT_STREQ(comment(14), "Click on exist (or not) vertices consiquentally to create a fan of face on them. Hold CTRL and click to finish.");
+    EXPECT_STREQ(comment(14),
+                 "Click on exist (or not) vertices consiquentally to create a fan of face on them. Hold CTRL and click "
+                 "to finish.");
     EXPECT_EQ(name(15), nullptr);
     EXPECT_EQ(comment(15), nullptr);
     EXPECT_STREQ(folder(15), kFaces);
@@ -106,7 +108,8 @@ TEST_F(FreshShapeforge, CursorGroupsAfterTheProbe) {
     qlmProcsSet before = Cursors("Ruled");
     EXPECT_EQ(before.cursorIdle, nullptr);
     ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 15u);
-    const qlmProcsSet ruled = Cursors("Ruled"), copy = Cursors("Copy"), flat = Cursors("Flat"), strip = Cursors("Strip");
+    const qlmProcsSet ruled = Cursors("Ruled"), copy = Cursors("Copy"), flat = Cursors("Flat"),
+                      strip = Cursors("Strip");
     ASSERT_NE(ruled.cursorIdle, nullptr);
     for (const qlmProcsSet* s : {&ruled, &copy, &flat}) {
         for (QLCursor c : {s->cursorIdleShift, s->cursorIdleCtrl, s->cursorLeft, s->cursorLeftShift, s->cursorLeftCtrl})

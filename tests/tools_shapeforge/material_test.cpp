@@ -32,7 +32,8 @@ protected:
 
     // Three triangles of the materials given; faces 0 and 1 share vertex 1.
     int Box(const char* name, int m0, int m1, int m2) {
-        tObject o = qltest::MakePointsObject(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}});
+        tObject o = qltest::MakePointsObject(
+            name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}});
         o.faces.AddFace(0, 1, 2);
         o.faces.AddFace(1, 3, 2);
         o.faces.AddFace(4, 5, 6);

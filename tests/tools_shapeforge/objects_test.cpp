@@ -145,7 +145,8 @@ TEST_F(DetachTest, MovesTheFaceIntoANewObjectOrCopiesItWithShift) {
         ASSERT_EQ(piece.faces.count, 1);
         ASSERT_EQ(piece.vertices.count, 3);
         for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(Near(original.vertices.items[i].position + tPOINT{0, 0.3f, 0}, piece.vertices.items[i].position));
+            EXPECT_TRUE(
+                Near(original.vertices.items[i].position + tPOINT{0, 0.3f, 0}, piece.vertices.items[i].position));
         EXPECT_EQ(CurrentState.GetLevel(), LV_OBJECTS);
         EXPECT_EQ(CurrentState.toolLevel, LV_FACES);
         EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Detach faces");

@@ -66,8 +66,8 @@ tProcParams* ShapeforgeTest::Direct(qlmViewDescriptor* view, POINT* mouse, int* 
     for (int f = 0; f < o.faces.count; ++f)
         for (int c = 0; c < 3; ++c)
             if (!o.vertices.Valid(o.faces.items[f].vertexIndex[c]))
-                return ::testing::AssertionFailure() << "face " << f << " corner " << c << " names "
-                                                     << o.faces.items[f].vertexIndex[c];
+                return ::testing::AssertionFailure()
+                       << "face " << f << " corner " << c << " names " << o.faces.items[f].vertexIndex[c];
     return ::testing::AssertionSuccess();
 }
 

@@ -96,7 +96,8 @@ TEST_F(SurfaceTest, FillMakesOneFacePerVertexLessTwoOverTheWholeInside) {
         EXPECT_TRUE(AllFacing(o, VM_FRONT));
         // The vertices are the spline's, in the spline's (counter-clockwise) order.
         int k = 0;
-        for (const tSplineNode* n = s->first; n; n = n->next) EXPECT_TRUE(Near(n->vertex->position, o.vertices.items[k++].position));
+        for (const tSplineNode* n = s->first; n; n = n->next)
+            EXPECT_TRUE(Near(n->vertex->position, o.vertices.items[k++].position));
         EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Fill Spline");
         EXPECT_EQ(lastName, "Surface");
     }
@@ -145,10 +146,18 @@ TEST_F(SurfaceTest, RuledCountsAndCorners) {
         bool closedA, closedB;
         int faces;
     } cases[] = {
-        {"open 3 and open 5", {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
-         {{-1, 1, 0}, {-0.5f, 1, 0}, {0, 1, 0}, {0.5f, 1, 0}, {1, 1, 0}}, false, false, 6},
-        {"closed 4 and closed 4", {{-1, -1, 0}, {1, -1, 0}, {1, 0, 0}, {-1, 0, 0}},
-         {{-0.5f, 0.2f, 0}, {0.5f, 0.2f, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}}, true, true, 8},
+        {"open 3 and open 5",
+         {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+         {{-1, 1, 0}, {-0.5f, 1, 0}, {0, 1, 0}, {0.5f, 1, 0}, {1, 1, 0}},
+         false,
+         false,
+         6},
+        {"closed 4 and closed 4",
+         {{-1, -1, 0}, {1, -1, 0}, {1, 0, 0}, {-1, 0, 0}},
+         {{-0.5f, 0.2f, 0}, {0.5f, 0.2f, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}},
+         true,
+         true,
+         8},
     };
     Activate("Ruled");
     for (const auto& c : cases) {
@@ -310,8 +319,9 @@ TEST_F(SurfaceTest, RevolutionCountsWithAndWithoutCaps) {
         const int n = c.closed ? 4 : 5;
         const float a = static_cast<float>(M_PI / 6);
         const tPOINT p = s->first->vertex->position - tPOINT{0.5f, 0.5f, 0};
-        EXPECT_TRUE(Near({0.5f + p.x * std::cos(a) - p.y * std::sin(a), 0.5f + p.x * std::sin(a) + p.y * std::cos(a), 0},
-                         o.vertices.items[n].position));
+        EXPECT_TRUE(
+            Near({0.5f + p.x * std::cos(a) - p.y * std::sin(a), 0.5f + p.x * std::sin(a) + p.y * std::cos(a), 0},
+                 o.vertices.items[n].position));
         if (c.vertices == 62) {
             EXPECT_TRUE(Near({0.5f, 0.5f, 0}, o.vertices.items[60].position));
             EXPECT_TRUE(Near({0.5f, 0.5f, 0}, o.vertices.items[61].position));
@@ -413,8 +423,9 @@ TEST_F(SurfaceTest, FlatGridFromADraggedRectangleInFrontAndTopViews) {
         int horizontal, vertical;
         int vertices, faces;
     } cases[] = {
-        {VM_FRONT, kKeep, kKeep, 16, 18}, {VM_TOP, kKeep, kKeep, 16, 18}, {VM_FRONT, 1, 3, 15, 16},
-        {VM_TOP, 0, 0, 4, 2},      {VM_LEFT, 2, 1, 12, 12},
+        {VM_FRONT, kKeep, kKeep, 16, 18}, {VM_TOP, kKeep, kKeep, 16, 18},
+        {VM_FRONT, 1, 3, 15, 16},         {VM_TOP, 0, 0, 4, 2},
+        {VM_LEFT, 2, 1, 12, 12},
     };
     Activate("Flat");
     for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <cstring>
@@ -12,12 +12,12 @@
 
 #include "dravel/global.h"
 #include "dravel/state.h"
-#include "sdk/requests.h"
-#include "support/temp_folders.h"
 #include "sdk/plugin.h"
+#include "sdk/requests.h"
 #include "sightline/logic/light_editor.h"
 #include "sightline/logic/light_effects.h"
 #include "sightline_fixture.h"
+#include "support/temp_folders.h"
 
 namespace {
 
@@ -188,8 +188,8 @@ TEST(SightlineWidgets, TheCreatorsMakeTheirPages) {
                       Qt::NoModifier);
     QMouseEvent move(QEvent::MouseMove, bottom, curve->mapToGlobal(bottom), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, bottom, curve->mapToGlobal(bottom), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, bottom, curve->mapToGlobal(bottom), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(curve, &press);
     QCoreApplication::sendEvent(curve, &move);
     QCoreApplication::sendEvent(curve, &release);

@@ -10,6 +10,7 @@
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
+#include "dravel/state.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
 #include "platform/resource.h"
@@ -18,7 +19,6 @@
 #include "sdk/results.h"
 #include "sightline/logic/light_chunk.h"
 #include "sightline/logic/light_effects.h"
-#include "dravel/state.h"
 #include "sightline_fixture.h"
 
 namespace {
@@ -129,9 +129,9 @@ TEST(LightChunk, LayoutOfARecord) {
     EXPECT_EQ(u32(16), 2u);   // phases
     EXPECT_EQ(bytes[20], 11u);
     EXPECT_EQ(std::memcmp(&bytes[21], "White glow", 11), 0);
-    EXPECT_EQ(u32(32), 0u);    // texture sample
-    EXPECT_EQ(u32(40), 1u);    // options
-    EXPECT_EQ(u32(44), 60u);   // duration
+    EXPECT_EQ(u32(32), 0u);        // texture sample
+    EXPECT_EQ(u32(40), 1u);        // options
+    EXPECT_EQ(u32(44), 60u);       // duration
     EXPECT_EQ(u32(48 + 32), 60u);  // second phase's time
     EXPECT_TRUE(EncodeLightChunk(DummyLightList{}).empty());
 }

@@ -38,10 +38,10 @@ struct AxisCase {
 
 TEST_F(LocalAxisTest, EachToolChangesTheFrameOnlyAndUndoesExactly) {
     const AxisCase cases[] = {
-        {"Move", "Axis Move", EM_VIEW_PLANE}, {"Move", "Axis Move", EM_LOCAL_X}, {"Move", "Axis Move", EM_DEPTH},
-        {"Rotate", "Axis Rotate", EM_VIEW_PLANE}, {"Rotate", "Axis Rotate", EM_LOCAL_Y},
-        {"Rotate", "Axis Rotate", EM_HORIZONTAL}, {"Flip", "Axis Move", EM_LOCAL_Z},
-        {"Reset", "Axis Reset", EM_VIEW_PLANE},
+        {"Move", "Axis Move", EM_VIEW_PLANE},  {"Move", "Axis Move", EM_LOCAL_X},
+        {"Move", "Axis Move", EM_DEPTH},       {"Rotate", "Axis Rotate", EM_VIEW_PLANE},
+        {"Rotate", "Axis Rotate", EM_LOCAL_Y}, {"Rotate", "Axis Rotate", EM_HORIZONTAL},
+        {"Flip", "Axis Move", EM_LOCAL_Z},     {"Reset", "Axis Reset", EM_VIEW_PLANE},
     };
     for (const AxisCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tool << " mode " << c.editMode);

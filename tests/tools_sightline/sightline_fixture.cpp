@@ -22,7 +22,9 @@ QLModule Sightline() {
 
 qlmProcsSet BindProcedure(const std::string& proc) { return qltest::BindToolProcedure(Sightline(), proc, 1001); }
 
-tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) { return qltest::MakeMeshObject(name, points); }
+tObject MakeMesh(const char* name, std::initializer_list<tPOINT> points) {
+    return qltest::MakeMeshObject(name, points);
+}
 
 SightlineTest::SightlineTest() {
     scene.SetBusy(0);

@@ -220,8 +220,8 @@ TEST(SightlineRequests, MapWalksUnitsThenLightsAndEnds) {
         codes.push_back(code);
         ASSERT_LT(codes.size(), 20u);
     }
-    EXPECT_EQ(codes, (std::vector<DWORD>{0x8001, 0x8002, 0x8003, 0x8004, 0x8010, 0x8011, 0x8012, 0x8013, 0x8014,
-                                         0x8015, 0x8016}));
+    EXPECT_EQ(codes, (std::vector<DWORD>{0x8001, 0x8002, 0x8003, 0x8004, 0x8010, 0x8011, 0x8012, 0x8013, 0x8014, 0x8015,
+                                         0x8016}));
 }
 
 class SightlineUnits : public sltest::SightlineTest {
@@ -256,8 +256,8 @@ TEST_F(SightlineUnits, FiltersRegisterTheirUnitAndTheStoredCopyWins) {
     tSystemRequest reg = Handler(0x8001);
     const float factor = 1.06f;
     const int persistent = UF_PERSISTENT;
-    const uintptr_t index = reg(0x8001, uintptr_t("meters"), uintptr_t("NFS4 meters"), uintptr_t(&factor),
-                                uintptr_t(&persistent));
+    const uintptr_t index =
+        reg(0x8001, uintptr_t("meters"), uintptr_t("NFS4 meters"), uintptr_t(&factor), uintptr_t(&persistent));
     EXPECT_EQ(index, 1u);  // after the built-in unit
     const float zero = 0;
     EXPECT_EQ(reg(0x8001, uintptr_t("x"), uintptr_t("zero"), uintptr_t(&zero), 0), uintptr_t(-1));

@@ -63,7 +63,7 @@ struct ToolCase {
 
 TEST_F(VisibilityTest, EveryToolAtEveryLevelChangesTheSceneAndUndoesExactly) {
     const ToolCase cases[] = {
-        {"Disable", LV_OBJECTS, 0x400}, {"Disable", LV_FACES, 0x400}, {"Disable", LV_VERTICES, 0x400},
+        {"Disable", LV_OBJECTS, 0x400}, {"Disable", LV_FACES, 0x400},  {"Disable", LV_VERTICES, 0x400},
         {"Disable", LV_EDGES, 0x400},   {"Enable", LV_OBJECTS, 0x400}, {"Enable", LV_FACES, 0x400},
         {"Enable", LV_VERTICES, 0x403}, {"Enable", LV_EDGES, 0x403},   {"Hide", LV_OBJECTS, 0x400},
         {"Hide", LV_FACES, 0x400},      {"Hide", LV_VERTICES, 0x400},  {"Hide", LV_EDGES, 0x400},
@@ -84,7 +84,8 @@ TEST_F(VisibilityTest, EveryToolAtEveryLevelChangesTheSceneAndUndoesExactly) {
             const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
             Activate(c.tool);
             // At the object level Enable and UnHide act once on activation already.
-            const bool actsOnStart = c.level == LV_OBJECTS && (std::string(c.tool) == "Enable" || std::string(c.tool) == "UnHide");
+            const bool actsOnStart =
+                c.level == LV_OBJECTS && (std::string(c.tool) == "Enable" || std::string(c.tool) == "UnHide");
             if (actsOnStart) {
                 ASSERT_EQ(scene.UndoStack()->UndoCount(), 1);
                 scene.UndoStack()->PerformUndo(&scene.Params());

@@ -106,7 +106,8 @@ protected:
     }
     QColor Pixel(int x, int y) const { return QColor(backend->FrontImage().pixel(x, y)); }
     void Dump(const char* tag) const {
-        if (const char* dir = std::getenv("SIGHTLINE_DUMP")) backend->FrontImage().save(QString(dir) + "/" + tag + ".png");
+        if (const char* dir = std::getenv("SIGHTLINE_DUMP"))
+            backend->FrontImage().save(QString(dir) + "/" + tag + ".png");
     }
 
     qltest::SceneStateGuard guard;
@@ -131,8 +132,8 @@ TEST_F(SightlineGL, LocalAxesShowInTheirColoursFromTheObjectsOrigin) {
     SetMatrixPosition(o.matrix, {0.5f, 0.25f, 0});
     auto draw = Export<tProcedure>("LocalAxisStandardDrawingPre");
     ASSERT_NE(draw, nullptr);
-    scene.Lists()->AddProc(HM_WIRE_RENDER, "LocalAxisStandardDrawing", draw, nullptr, nullptr, nullptr,
-                           &scene.Params(), Sightline());
+    scene.Lists()->AddProc(HM_WIRE_RENDER, "LocalAxisStandardDrawing", draw, nullptr, nullptr, nullptr, &scene.Params(),
+                           Sightline());
     qlmViewDescriptor front = MakeView(VM_FRONT, RECT{0, 0, 300, 300});
     Redraw(front);
     Dump("axes");

@@ -147,10 +147,10 @@ TEST_F(RemapperDialogTest, CancelAndNothingChosenChangeNothing) {
         int level;
         bool selectObject, markObject, selectFace;
     } cases[] = {
-        {LV_OBJECTS, false, true, true},   // marked is not selected
-        {LV_FACES, true, false, true},     // no marked object
-        {LV_FACES, false, true, false},    // marked, no selected face
-        {LV_VERTICES, true, true, true},   // another level
+        {LV_OBJECTS, false, true, true},  // marked is not selected
+        {LV_FACES, true, false, true},    // no marked object
+        {LV_FACES, false, true, false},   // marked, no selected face
+        {LV_VERTICES, true, true, true},  // another level
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.level);

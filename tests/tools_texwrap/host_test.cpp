@@ -125,7 +125,8 @@ TEST_F(TexwrapHostTest, ThreeSourceMaterialsIntoOneTarget) {
                               Mouse(canvas, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x0, y0);
                               Mouse(canvas, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, x0 - zoom / 8, y0);
                               Mouse(canvas, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, x0 - zoom / 4, y0);
-                              Mouse(canvas, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x0 - zoom / 4, y0);
+                              Mouse(canvas, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x0 - zoom / 4,
+                                    y0);
                               combo->setProperty("currentIndex", 4);
                               dialog->findChild<QPushButton*>("1")->click();
                               return IDOK;

@@ -42,12 +42,10 @@ TEST(RemapPick, TheVisibleItemWithTheNearestBorder) {
         double u, v;
         int pick;
     } cases[] = {
-        {0.45, 0.5, 1},   // 0.05 from item 1's left border, 0.1 from item 0's right one
-        {0.55, 0.5, 0},   // 0.05 from item 0's right border
-        {0.2, 0.2, 0},
-        {0.9, 0.9, 1},
-        {0.0, 0.3, 0},    // on an edge: inside
-        {0.9, 0.1, -1},   // in no visible item
+        {0.45, 0.5, 1},                                // 0.05 from item 1's left border, 0.1 from item 0's right one
+        {0.55, 0.5, 0},                                // 0.05 from item 0's right border
+        {0.2, 0.2, 0},  {0.9, 0.9, 1}, {0.0, 0.3, 0},  // on an edge: inside
+        {0.9, 0.1, -1},                                // in no visible item
         {1.5, 1.5, -1},
     };
     for (const tCase& c : cases) EXPECT_EQ(texwrap::PickRemapItem(items, c.u, c.v), c.pick) << c.u << ", " << c.v;
@@ -59,12 +57,9 @@ TEST(RemapDrag, CornersMoveTheirTwoSidesAndTheMoveMovesAll) {
         int mode;
         RemapItem after;
     } cases[] = {
-        {texwrap::DRAG_MOVE, {0.3f, 0.15f, 0.4f, 0.4f}},
-        {texwrap::DRAG_TOP_LEFT, {0.3f, 0.15f, 0.3f, 0.45f}},
-        {texwrap::DRAG_TOP_RIGHT, {0.2f, 0.15f, 0.5f, 0.45f}},
-        {texwrap::DRAG_BOTTOM_LEFT, {0.3f, 0.2f, 0.3f, 0.35f}},
-        {texwrap::DRAG_BOTTOM_RIGHT, {0.2f, 0.2f, 0.5f, 0.35f}},
-        {texwrap::DRAG_NONE, {0.2f, 0.2f, 0.4f, 0.4f}},
+        {texwrap::DRAG_MOVE, {0.3f, 0.15f, 0.4f, 0.4f}},         {texwrap::DRAG_TOP_LEFT, {0.3f, 0.15f, 0.3f, 0.45f}},
+        {texwrap::DRAG_TOP_RIGHT, {0.2f, 0.15f, 0.5f, 0.45f}},   {texwrap::DRAG_BOTTOM_LEFT, {0.3f, 0.2f, 0.3f, 0.35f}},
+        {texwrap::DRAG_BOTTOM_RIGHT, {0.2f, 0.2f, 0.5f, 0.35f}}, {texwrap::DRAG_NONE, {0.2f, 0.2f, 0.4f, 0.4f}},
         {texwrap::DRAG_SCROLL, {0.2f, 0.2f, 0.4f, 0.4f}},
     };
     for (const tCase& c : cases) {
@@ -79,15 +74,14 @@ TEST(RemapDrag, CornersMoveTheirTwoSidesAndTheMoveMovesAll) {
 }
 
 TEST(RemapDrag, ShrinkingStopsAtTheSmallestSizeOnThatAxisOnly) {
-    for (int mode : {texwrap::DRAG_TOP_LEFT, texwrap::DRAG_TOP_RIGHT, texwrap::DRAG_BOTTOM_LEFT,
-                     texwrap::DRAG_BOTTOM_RIGHT}) {
+    for (int mode :
+         {texwrap::DRAG_TOP_LEFT, texwrap::DRAG_TOP_RIGHT, texwrap::DRAG_BOTTOM_LEFT, texwrap::DRAG_BOTTOM_RIGHT}) {
         SCOPED_TRACE(mode);
         const bool left = mode == texwrap::DRAG_TOP_LEFT || mode == texwrap::DRAG_BOTTOM_LEFT;
         const bool top = mode == texwrap::DRAG_TOP_LEFT || mode == texwrap::DRAG_TOP_RIGHT;
         RemapItem it{0.2f, 0.2f, 0.4f, 0.4f};
         // Width shrinks in steps of 0.05 towards nothing; the height grows.
-        for (int step = 0; step < 20; ++step)
-            texwrap::DragRemapItem(it, mode, left ? 0.05 : -0.05, top ? -0.01 : 0.01);
+        for (int step = 0; step < 20; ++step) texwrap::DragRemapItem(it, mode, left ? 0.05 : -0.05, top ? -0.01 : 0.01);
         EXPECT_GE(double(it.width), texwrap::kMinItemSize);
         EXPECT_LT(it.width, 0.06f);
         // The left edge stops with the width; the right edge stays where the

@@ -15,7 +15,8 @@ using texwrap::RemapItem;
 // Two objects of two triangles each; face materials 0, 1 | 2, 7.
 void TwoObjects(tObjectSet& set) {
     for (int o = 0; o < 2; ++o) {
-        tObject m = qltest::MakeMeshObject(o ? "b" : "a", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}});
+        tObject m =
+            qltest::MakeMeshObject(o ? "b" : "a", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}});
         m.faces.items[0].materialIndex = o ? 2 : 0;
         m.faces.items[1].materialIndex = o ? 7 : 1;
         for (int f = 0; f < 2; ++f) {
@@ -47,7 +48,8 @@ TEST(RemapScene, TheFacesWorkedOnAtEachLevel) {
     set.objects[1].faces.items[0].Select();
     EXPECT_EQ(texwrap::MaterialsInUse(set, LV_FACES, 4), Flags({1}, 4));
     // Any other level: nothing.
-    for (int level : {LV_VERTICES, LV_EDGES, LV_SPLINES}) EXPECT_EQ(texwrap::MaterialsInUse(set, level, 4), Flags({}, 4));
+    for (int level : {LV_VERTICES, LV_EDGES, LV_SPLINES})
+        EXPECT_EQ(texwrap::MaterialsInUse(set, level, 4), Flags({}, 4));
     EXPECT_TRUE(texwrap::MaterialsInUse(set, LV_OBJECTS, 0).empty());
 }
 
@@ -71,7 +73,7 @@ TEST(RemapScene, OnlyListedMaterialsInRangeWithAnAreaAreRemapped) {
     set.objects[0].Select();
     set.objects[1].Select();
     std::vector<RemapItem> items = texwrap::LayoutRemapItems(4);  // 0.5 x 0.5 each
-    items[2].width = 0.0f;  // a rectangle of no area
+    items[2].width = 0.0f;                                        // a rectangle of no area
     set.objects[0].requireFlags = 0;
     set.objects[1].requireFlags = 0;
     // Listed: 0 and 2 (no area); 1 not listed; 7 outside the lists.
@@ -82,7 +84,8 @@ TEST(RemapScene, OnlyListedMaterialsInRangeWithAnAreaAreRemapped) {
     EXPECT_FLOAT_EQ(done.u[1], 0.5f);
     EXPECT_FLOAT_EQ(done.v[2], 0.5f);
     EXPECT_EQ(set.objects[0].requireFlags, RQ_REBUILD);
-    for (const tFace* f : {&set.objects[0].faces.items[1], &set.objects[1].faces.items[0], &set.objects[1].faces.items[1]}) {
+    for (const tFace* f :
+         {&set.objects[0].faces.items[1], &set.objects[1].faces.items[0], &set.objects[1].faces.items[1]}) {
         EXPECT_FLOAT_EQ(f->u[1], 1.0f);
         EXPECT_FLOAT_EQ(f->v[2], 1.0f);
     }

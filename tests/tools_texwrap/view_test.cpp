@@ -89,9 +89,12 @@ TEST(RemapCanvas, LeftPressNearACornerDragsItElseMovesTheItem) {
     struct tCase {
         int x, y, mode;
     } cases[] = {
-        {r.left + 3, r.top - 3, texwrap::DRAG_TOP_LEFT},     {r.right - 2, r.top, texwrap::DRAG_TOP_RIGHT},
-        {r.left, r.bottom + 3, texwrap::DRAG_BOTTOM_LEFT},   {r.right + 1, r.bottom - 1, texwrap::DRAG_BOTTOM_RIGHT},
-        {r.left + 4, r.top, texwrap::DRAG_MOVE},             {r.left + 40, r.top + 40, texwrap::DRAG_MOVE},
+        {r.left + 3, r.top - 3, texwrap::DRAG_TOP_LEFT},
+        {r.right - 2, r.top, texwrap::DRAG_TOP_RIGHT},
+        {r.left, r.bottom + 3, texwrap::DRAG_BOTTOM_LEFT},
+        {r.right + 1, r.bottom - 1, texwrap::DRAG_BOTTOM_RIGHT},
+        {r.left + 4, r.top, texwrap::DRAG_MOVE},
+        {r.left + 40, r.top + 40, texwrap::DRAG_MOVE},
         {2, 2, texwrap::DRAG_MOVE},  // even outside the rectangle
     };
     for (const tCase& c : cases) {

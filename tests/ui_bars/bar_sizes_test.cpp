@@ -60,8 +60,8 @@ TEST(BarSizes, AFloatedBarLandsBesideTheDock) {
     FloatBesideDock(*a);
     ASSERT_TRUE(a->isFloating());
     const QRect floated(a->mapToGlobal(QPoint(0, 0)), a->size());
-    EXPECT_FALSE(floated.intersects(docked)) << floated.x() << "," << floated.y() << " vs " << docked.x() << ","
-                                             << docked.y();
+    EXPECT_FALSE(floated.intersects(docked))
+        << floated.x() << "," << floated.y() << " vs " << docked.x() << "," << docked.y();
     EXPECT_LT(floated.right(), docked.left());
 }
 

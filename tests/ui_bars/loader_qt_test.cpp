@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QToolTip>
-#include <QHelpEvent>
 
 #include "core/loader/proc_loader.h"
 #include "core/scene/scene.h"

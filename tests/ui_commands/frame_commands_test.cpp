@@ -74,7 +74,7 @@ TEST(EditModeCommands, TabAndShiftTabRunTheCyclesOfEachAxisSet) {
 }
 
 TEST(EditModeCommands, ButtonChecksAndVisibleSets) {
-    const int buttons[] = {ID_EDITMODE_LOCAL_X, ID_EDITMODE_LOCAL_Y, ID_EDITMODE_LOCAL_Z,
+    const int buttons[] = {ID_EDITMODE_LOCAL_X,    ID_EDITMODE_LOCAL_Y,  ID_EDITMODE_LOCAL_Z,
                            ID_EDITMODE_HORIZONTAL, ID_EDITMODE_VERTICAL, ID_EDITMODE_DEPTH};
     auto checked = [&](int mode) {
         std::vector<int> on;
@@ -153,9 +153,9 @@ TEST(LevelCommands, ButtonsFollowTheToolLevel) {
         bool splines;
         int group;
     };
-    for (const Case& c : {Case{LV_SPLINES, true, ID_LEVEL_OBJECTS}, Case{LV_SPLINE_VERTICES, true, ID_LEVEL_VERTICES},
-                          Case{LV_EDGES, false, ID_LEVEL_EDGES}, Case{LV_OBJECTS, false, ID_LEVEL_OBJECTS},
-                          Case{LV_NONE, false, 0}}) {
+    for (const Case& c :
+         {Case{LV_SPLINES, true, ID_LEVEL_OBJECTS}, Case{LV_SPLINE_VERTICES, true, ID_LEVEL_VERTICES},
+          Case{LV_EDGES, false, ID_LEVEL_EDGES}, Case{LV_OBJECTS, false, ID_LEVEL_OBJECTS}, Case{LV_NONE, false, 0}}) {
         const tLevelButtons b = LevelButtons(c.toolLevel);
         EXPECT_EQ(b.splines, c.splines) << c.toolLevel;
         EXPECT_EQ(b.groupButton, c.group) << c.toolLevel;

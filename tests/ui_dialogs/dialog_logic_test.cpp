@@ -261,8 +261,12 @@ TEST(ValueInputLogic, MinusBoxNegatesAndValuesAreHeldToTheIntRange) {
         bool minus;
         int expected;
     } cases[] = {
-        {"12", true, -12}, {"12", false, 12},       {"", false, 0},
-        {"-5", false, -5}, {"99999999999", false, INT_MAX}, {"99999999999", true, INT_MIN},
+        {"12", true, -12},
+        {"12", false, 12},
+        {"", false, 0},
+        {"-5", false, -5},
+        {"99999999999", false, INT_MAX},
+        {"99999999999", true, INT_MIN},
         {"-5", true, 0},
     };
     for (const Case& c : cases) {

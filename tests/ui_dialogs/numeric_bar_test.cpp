@@ -188,7 +188,9 @@ TEST(NumericBarClick, ButtonClicksTheToolAtTheLastPointerPositionNotTheCorner) {
             t.mouse = POINT{120, 80};
             return editingViewActive;
         },
-        [&](DWORD down, DWORD up) { results = {down, up}; });
+        [&](DWORD down, DWORD up) {
+            results = {down, up};
+        });
     bar.SetValue(1);
 
     bar.PressButton();  // no editing view active: nothing happens

@@ -100,7 +100,7 @@ TEST_F(QtDialogsTest, NavigationDialogActsOnTheChosenRowsObject) {
         EXPECT_EQ(Click(d, IDC_NAV_BUTTON3), 0);  // All: stays open
         EXPECT_EQ(list->selectedItems().size(), 3);
         EXPECT_EQ(Click(d, IDC_NAV_BUTTON4), 0);  // None
-        list->item(2)->setSelected(true);       // the second "Box" (object 1)
+        list->item(2)->setSelected(true);         // the second "Box" (object 1)
         return Click(d, IDC_NAV_BUTTON1);
     }));
     EXPECT_EQ(RunObjectsNavigationDialog(context, &set, setup), IDOK);

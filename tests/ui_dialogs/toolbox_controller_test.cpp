@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QMouseEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <string>
 #include <utility>
 #include <vector>

@@ -25,9 +25,9 @@
 #include "ui/bars/qt_bar_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/main_frame.h"
-#include "ui/view/qlm_view.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
 
 namespace {
 
@@ -322,8 +322,8 @@ TEST_F(FrameCommandsTest, RecentFilesKeepTheFiveNewestAndComeBackWithTheProfile)
     Make();
     for (int k = 1; k <= 6; ++k) frame->AddRecentFile("/tmp/scene" + std::to_string(k) + ".qlm");
     frame->AddRecentFile("/tmp/scene4.qlm");
-    const std::vector<std::string> expected{"/tmp/scene4.qlm", "/tmp/scene6.qlm", "/tmp/scene5.qlm",
-                                            "/tmp/scene3.qlm", "/tmp/scene2.qlm"};
+    const std::vector<std::string> expected{"/tmp/scene4.qlm", "/tmp/scene6.qlm", "/tmp/scene5.qlm", "/tmp/scene3.qlm",
+                                            "/tmp/scene2.qlm"};
     EXPECT_EQ(frame->RecentFiles(), expected);
     ASSERT_TRUE(frame->RunClose());
     doc->SetFrame(nullptr);

@@ -159,7 +159,8 @@ TEST_F(FrameKeysTimersTest, ATickRedrawsWhatItsResultNames) {
         frame->OnTimer(1);
         const std::array<int, 4> after = Redraws();
         for (size_t pane = 0; pane < 4; ++pane)
-            EXPECT_EQ(after[pane] - before[pane], c.redrawn[pane]) << "result " << std::hex << c.result << " pane " << pane;
+            EXPECT_EQ(after[pane] - before[pane], c.redrawn[pane])
+                << "result " << std::hex << c.result << " pane " << pane;
     }
     TickResult = 0;
     frame->hide();
@@ -293,7 +294,6 @@ TEST_F(FrameKeysTimersTest, F6AndShiftF6MoveTheActiveViewAlongTheSplitViews) {
     EXPECT_EQ(frame->ActiveView(), frame->View(0));
     frame->hide();
 }
-
 
 TEST_F(FrameKeysTimersTest, SelectDeviceSaysThereIsOnlyOneDevice) {
     Make();

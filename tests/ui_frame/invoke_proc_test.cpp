@@ -18,13 +18,13 @@
 #include "sdk/levels.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
-#include "ui/view/qlm_view.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"
 #include "ui/requests/system_request.h"
 #include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
 
 using namespace qltest;
 
@@ -169,7 +169,8 @@ TEST_F(InvokeProcTest, MenuItemsGetTheirModuleAndTheirSceneUpdates) {
     // NotifyChanged runs the scene-changed list once, each update once more.
     const Case cases[] = {{false, false, 2}, {true, false, 3}, {false, true, 2}, {true, true, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.popup ? "pop-up" : "main menu") + (c.whileAction ? ", while action" : ", after action"));
+        SCOPED_TRACE(std::string(c.popup ? "pop-up" : "main menu") +
+                     (c.whileAction ? ", while action" : ", after action"));
         CurrentState.SetMode(c.whileAction ? (mode | MODE_UPDATE_DURING_ACTION) : (mode & ~MODE_UPDATE_DURING_ACTION));
         frame->Services().Params().pluginInstance = nullptr;
         const int calls = log->calls;
@@ -226,6 +227,5 @@ TEST_F(InvokeProcTest, TheFramesRollUpBarsShowTheirCaptionOnceInTheirContainer) 
     EXPECT_NE(container->isFloating(), floating);
     EXPECT_FALSE(frame->SideMenuBar()->isFloating());
 }
-
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <cstring>
@@ -13,16 +13,16 @@
 #include "core/document/document_commands.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
+#include "frame_app.h"
 #include "platform/profile.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
-#include "frame_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"
-#include "ui/view/qlm_view.h"
 #include "ui/frame/view_layout.h"
+#include "ui/view/qlm_view.h"
 
 namespace {
 
@@ -80,8 +80,31 @@ TEST_F(MainFrameTest, BuildsMenusStatusPanesAndFourDefaultViews) {
     QStringList titles;
     for (QAction* a : frame->menuBar()->actions()) titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Options", "&Help"}));
-    for (int id : {57600, 57601, 57603, 57604, 4510, ID_APP_EXIT_ITEM, 4419, ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM, 59393,
-                   4420, 4405, 4406, 4511, 4416, 4425, 4417, 4418, 4401, 4403, 4515, 4516, 57670, 57667, 57664})
+    for (int id : {57600,
+                   57601,
+                   57603,
+                   57604,
+                   4510,
+                   ID_APP_EXIT_ITEM,
+                   4419,
+                   ID_EDIT_UNDO_ITEM,
+                   ID_EDIT_REDO_ITEM,
+                   59393,
+                   4420,
+                   4405,
+                   4406,
+                   4511,
+                   4416,
+                   4425,
+                   4417,
+                   4418,
+                   4401,
+                   4403,
+                   4515,
+                   4516,
+                   57670,
+                   57667,
+                   57664})
         EXPECT_NE(frame->FindAction(id), nullptr) << id;
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Front", "Right", "Top", "3D"}));
     const int modes[] = {VM_FRONT, VM_RIGHT, VM_TOP, VM_3D};

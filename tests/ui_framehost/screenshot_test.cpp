@@ -15,23 +15,23 @@
 
 #include "core/document/document.h"
 #include "core/scene/scene.h"
-#include "dravel/object.h"
-#include "dravel/objectset.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/global.h"
+#include "dravel/object.h"
+#include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
 #include "fennick/direct3d.h"
 #include "fennick/gl_backend.h"
+#include "framehost_app.h"
 #include "sdk/requests.h"
 #include "sdk/viewdesc.h"
+#include "support/gl_app.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/main_frame_host.h"
 #include "ui/view/qlm_view.h"
-#include "framehost_app.h"
-#include "support/gl_app.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ QRgb BackgroundOf(const CQLMView& view) {
         const DWORD b = d.engineState.background;
         return qRgb(int((b >> 16) & 0xFF), int((b >> 8) & 0xFF), int(b & 0xFF));
     }
-    if (d.flags & VF_OWN_BACKGROUND) return qRgb(int((d.flags >> 16) & 0xFF), int((d.flags >> 8) & 0xFF),
-                                                 int(d.flags & 0xFF));
+    if (d.flags & VF_OWN_BACKGROUND)
+        return qRgb(int((d.flags >> 16) & 0xFF), int((d.flags >> 8) & 0xFF), int(d.flags & 0xFF));
     return FromColorRef(Global.colours[COL_BACKGROUND]);
 }
 

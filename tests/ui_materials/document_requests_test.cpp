@@ -59,7 +59,8 @@ protected:
         frame->SetDocument(doc.get());
         doc->OnNewDocument();
         engine.CreateMaterial(0, 1, 0, 1, 0, 10, "", "", "", "", "green", 0, D3DTOP_MODULATE, D3DTOP_DISABLE,
-                              D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_ONE, D3DBLEND_ZERO, 0, 0, D3DCMP_ALWAYS, 0, 0, 0);
+                              D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_ONE, D3DBLEND_ZERO, 0, 0, D3DCMP_ALWAYS, 0, 0,
+                              0);
         host.frame = frame.get();
         host.document = doc.get();
     }
@@ -136,8 +137,8 @@ TEST(ProgramExports, TheAssignmentCallbacksAreExportedByName) {
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) table.append(buffer, n);
     pclose(pipe);
     ASSERT_FALSE(table.empty()) << "readelf gave nothing";
-    for (const char* name : {"PostSystemRequest", "MaterialAssignUndo", "MaterialAssignUndoRelease",
-                             "MaterialAssignCreateRedo"}) {
+    for (const char* name :
+         {"PostSystemRequest", "MaterialAssignUndo", "MaterialAssignUndoRelease", "MaterialAssignCreateRedo"}) {
         bool defined = false;
         size_t at = 0;
         const std::string word = std::string(" ") + name + "\n";

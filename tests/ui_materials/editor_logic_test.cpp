@@ -28,7 +28,7 @@ TEST_F(EditorTest, OpeningAndRepeatedOKChangeNoMaterialAndShowTheDefaultFirst) {
         EXPECT_EQ(v.blue, 198);     // 198.1
         EXPECT_EQ(v.opacity, 140);  // 140.25
         EXPECT_EQ(v.shine, 33);
-        EXPECT_EQ(v.size, 80);      // (10 - ln 7.3) x 10 = 80.1
+        EXPECT_EQ(v.size, 80);  // (10 - ln 7.3) x 10 = 80.1
         for (int m = 1; m < 5; ++m) editor.SelectMaterial(m);
         editor.SelectMaterial(0);
         EXPECT_EQ(editor.OnOK(), IDOK);
@@ -150,12 +150,9 @@ TEST_F(EditorTest, PlainModePresetsStoreTheirPairsAndTheKeepingItemsKeep) {
         DWORD source, dest;
     };
     const Case cases[] = {
-        {2, D3DBLEND_ONE, D3DBLEND_ONE},
-        {0, D3DBLEND_ONE, D3DBLEND_ONE},  // "Disabled blending" keeps the pair
-        {3, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
-        {4, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR},
-        {5, D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR},
-        {1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+        {2, D3DBLEND_ONE, D3DBLEND_ONE},         {0, D3DBLEND_ONE, D3DBLEND_ONE},  // "Disabled blending" keeps the pair
+        {3, D3DBLEND_SRCALPHA, D3DBLEND_ONE},    {4, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR},
+        {5, D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR}, {1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
     };
     for (const Case& c : cases) {
         editor.SelectListItem(IDC_MAT_USE_ALPHA, c.item);
@@ -190,9 +187,9 @@ TEST_F(EditorTest, PlainModePresetsStoreTheirPairsAndTheKeepingItemsKeep) {
 }
 
 TEST_F(EditorTest, ExpertListsStoreTheFallbackForUnsupportedItems) {
-    caps.sourceBlend &= ~0x10u;             // no SRCALPHA: "Zero" stands in
-    caps.destBlend &= ~(0x1u | 0x100u);     // no ZERO, no DESTCOLOR: "One" stands in
-    caps.compare &= ~0x1u;                  // no NEVER: "Always"
+    caps.sourceBlend &= ~0x10u;          // no SRCALPHA: "Zero" stands in
+    caps.destBlend &= ~(0x1u | 0x100u);  // no ZERO, no DESTCOLOR: "One" stands in
+    caps.compare &= ~0x1u;               // no NEVER: "Always"
     int index = 0;
     CMaterialEditorLogic editor(Environment(), &index);
     ASSERT_TRUE(editor.Setup());

@@ -10,8 +10,8 @@
 #include "fennick/d3d.h"
 #include "fennick/direct3d.h"
 #include "fennick/gl_backend.h"
-#include "sdk/levels.h"
 #include "platform/keys.h"
+#include "sdk/levels.h"
 #include "support/gl_app.h"
 #include "ui/view/material_view.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 ::testing::AssertionResult Mostly(QColor c, char channel) {
     const int main = channel == 'r' ? c.red() : channel == 'g' ? c.green() : c.blue();
-    const int others = channel == 'r' ? std::max(c.green(), c.blue())
+    const int others = channel == 'r'   ? std::max(c.green(), c.blue())
                        : channel == 'g' ? std::max(c.red(), c.blue())
                                         : std::max(c.red(), c.green());
     if (main > others + 30) return ::testing::AssertionSuccess();

@@ -89,7 +89,8 @@ TEST(MiscFlagsLogic, CullAndRenderFlagsAtTheFacesLevelOnly) {
         DWORD a, b;
         int cull;
     };
-    for (const Case& c : {Case{0, 0, CULL_DEFAULT}, Case{1, 1, CULL_CW}, Case{2, 2, CULL_NONE}, Case{1, 2, CULL_CURRENT}}) {
+    for (const Case& c :
+         {Case{0, 0, CULL_DEFAULT}, Case{1, 1, CULL_CW}, Case{2, 2, CULL_NONE}, Case{1, 2, CULL_CURRENT}}) {
         for (int f = 0; f < 3; ++f) faces[f].renderFlags = f == 2 ? c.b : c.a;
         logic.Setup(&set, LV_FACES);
         EXPECT_EQ(logic.Show().cull, c.cull) << c.a << " " << c.b;
@@ -216,8 +217,8 @@ TEST(AttributesLogic, SelectionsAtEachLevelAndWhatOkWrites) {
 TEST(AttributesLogic, FacesWithTwoMaterialsKeepTheirsUnlessOneIsChosen) {
     CDirect3D engine;
     for (const char* name : {"Paint", "Glass"})
-        engine.CreateMaterial(1, 1, 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, name, 0, 0, 0, 0, 0, 0, 0, 0,
-                              0, 0, 0, 0, 0);
+        engine.CreateMaterial(1, 1, 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, name, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              0, 0, 0);
     tObjectSet set = ThreeFaces();
     tFace* faces = set.objects[0].faces.items;
     faces[2].materialIndex = 1;

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QDockWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <array>
 #include <cstring>
@@ -32,11 +32,11 @@
 #include "ui/dialogs/navigation_dialog.h"
 #include "ui/dialogs/navigation_logic.h"
 #include "ui/frame/main_frame.h"
-#include "ui/view/qlm_view.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/requests/system_request.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "core/language/language_table.h"
 #include "core/plugins/plugin_manager.h"
 #include "core/startup/render_engine.h"
-#include "fixtures/textureloader/texture_fixture.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
+#include "fixtures/textureloader/texture_fixture.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
 #include "support/bmp_writer.h"
@@ -203,10 +203,10 @@ TEST_F(TexturesBrowserTest, ReplaceKeepsThePlaceAndDropsTheOldOnlyForALoadedNewO
 
 TEST_F(TexturesBrowserTest, DeleteUnloadsMovesTheMaterialSlotsAndSelectsTheFirst) {
     const std::string a = Bitmap("a.bmp", 1, 1), b = Bitmap("b.bmp", 1, 1), c = Bitmap("c.bmp", 2, 3);
-    const int onB = engine.CreateMaterial(1, 1, 1, 1, 0, 0, b.c_str(), nullptr, nullptr, nullptr, "B", 0, 0, 0, 0,
-                                          0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const int onC = engine.CreateMaterial(1, 1, 1, 1, 0, 0, c.c_str(), nullptr, nullptr, nullptr, "C", 0, 0, 0, 0,
-                                          0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const int onB = engine.CreateMaterial(1, 1, 1, 1, 0, 0, b.c_str(), nullptr, nullptr, nullptr, "B", 0, 0, 0, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0, 0);
+    const int onC = engine.CreateMaterial(1, 1, 1, 1, 0, 0, c.c_str(), nullptr, nullptr, nullptr, "C", 0, 0, 0, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0, 0);
     Set().AddTexture(a.c_str());
     ASSERT_EQ(Set().FindTexture(a.c_str()), 2);
     selection = 0;

@@ -7,9 +7,9 @@
 #include "fennick/dc.h"
 #include "fennick/gl_backend.h"
 #include "sdk/results.h"
+#include "support/gl_app.h"
 #include "ui/view/view_descriptor.h"
 #include "view_fixture.h"
-#include "support/gl_app.h"
 
 namespace {
 

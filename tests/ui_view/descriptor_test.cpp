@@ -52,8 +52,7 @@ TEST(ViewDescriptor, SoundDescriptorsOfEveryTypeAreLeftAlone) {
 
 TEST(ViewDescriptor, OutsideDescriptorsAreMended) {
     const std::vector<tMendCase> cases = {
-        {"scale zero", VM_FRONT, [](auto& d) { d.scale = 0; }, VD_SCALE,
-         [](auto& d) { EXPECT_EQ(d.scale, 100.0f); }},
+        {"scale zero", VM_FRONT, [](auto& d) { d.scale = 0; }, VD_SCALE, [](auto& d) { EXPECT_EQ(d.scale, 100.0f); }},
         {"scale NaN", VM_TOP, [](auto& d) { d.scale = kNaN; }, VD_SCALE, [](auto& d) { EXPECT_EQ(d.scale, 100.0f); }},
         {"scale negative", VM_UVMAPPER, [](auto& d) { d.scale = -3; }, VD_SCALE,
          [](auto& d) { EXPECT_EQ(d.scale, 200.0f); }},
@@ -61,8 +60,8 @@ TEST(ViewDescriptor, OutsideDescriptorsAreMended) {
         {"scale denormal", VM_RIGHT, [](auto& d) { d.scale = MINFLOAT / 4; }, VD_SCALE, nullptr},
         {"offset NaN", VM_FRONT, [](auto& d) { d.offset[1] = kNaN; }, VD_OFFSET,
          [](auto& d) { EXPECT_EQ(d.offset[1], -1.5f); }},
-        {"caption unterminated", VM_FRONT, [](auto& d) { std::memset(d.caption, 'A', sizeof d.caption); },
-         VD_CAPTION, [](auto& d) { EXPECT_EQ(std::strlen(d.caption), 15u); }},
+        {"caption unterminated", VM_FRONT, [](auto& d) { std::memset(d.caption, 'A', sizeof d.caption); }, VD_CAPTION,
+         [](auto& d) { EXPECT_EQ(std::strlen(d.caption), 15u); }},
         {"view type 0", VM_FRONT, [](auto& d) { d.viewMode = 0; }, VD_VIEW_TYPE,
          [](auto& d) { EXPECT_EQ(d.viewMode, VM_FRONT); }},
         {"view type 110", VM_FRONT, [](auto& d) { d.viewMode = 110; }, VD_VIEW_TYPE, nullptr},
@@ -83,20 +82,19 @@ TEST(ViewDescriptor, OutsideDescriptorsAreMended) {
              d.engineState.backTexture = 4;
          },
          VD_BACK_TEXTURE, [](auto& d) { EXPECT_EQ(d.engineState.backTexture, -1); }},
-        {"texture index below -1", VM_FRONT, [](auto& d) { d.engineState.backTexture = -7; }, VD_BACK_TEXTURE,
+        {"texture index below -1", VM_FRONT, [](auto& d) { d.engineState.backTexture = -7; }, VD_BACK_TEXTURE, nullptr},
+        {"UV material beyond the list", VM_UVMAPPER, [](auto& d) { d.engineState.backTexture = 3; }, VD_BACK_TEXTURE,
          nullptr},
-        {"UV material beyond the list", VM_UVMAPPER, [](auto& d) { d.engineState.backTexture = 3; },
-         VD_BACK_TEXTURE, nullptr},
-        {"placement scale zero", VM_USER, [](auto& d) {
+        {"placement scale zero", VM_USER,
+         [](auto& d) {
              d.engineState.background |= BG_IMAGE_PLACED;
              d.engineState.backImageScale = 0;
          },
-         VD_PLACEMENT,
-         [](auto& d) { EXPECT_EQ(d.engineState.backImageScale, 1.0f); }},
-        {"placement offset NaN", VM_FRONT, [](auto& d) { d.engineState.backImageOffset[0] = kNaN; },
-         VD_PLACEMENT, nullptr},
-        {"camera eye on target", VM_3D, [](auto& d) { d.engineState.cameraFrom = d.engineState.cameraAt; },
-         VD_CAMERA, [](auto& d) { EXPECT_EQ(d.engineState.cameraFrom.z, 3.0f); }},
+         VD_PLACEMENT, [](auto& d) { EXPECT_EQ(d.engineState.backImageScale, 1.0f); }},
+        {"placement offset NaN", VM_FRONT, [](auto& d) { d.engineState.backImageOffset[0] = kNaN; }, VD_PLACEMENT,
+         nullptr},
+        {"camera eye on target", VM_3D, [](auto& d) { d.engineState.cameraFrom = d.engineState.cameraAt; }, VD_CAMERA,
+         [](auto& d) { EXPECT_EQ(d.engineState.cameraFrom.z, 3.0f); }},
         {"camera NaN", VM_USER, [](auto& d) { d.engineState.cameraUp.y = kNaN; }, VD_CAMERA, nullptr},
         {"field of view 180", VM_USER, [](auto& d) { d.engineState.fieldOfView = 180; }, VD_CAMERA,
          [](auto& d) { EXPECT_EQ(d.engineState.fieldOfView, 45.0f); }},
@@ -172,9 +170,9 @@ TEST(ViewDescriptor, ViewTypeCommandsSetTheirDefaults) {
         const char* caption;
         float scale, offset;
     };
-    const Row rows[] = {{4434, VM_FRONT, "Front", 100, -1.5f},  {4435, VM_BACK, "Back", 100, -1.5f},
-                        {4436, VM_TOP, "Top", 100, -1.5f},      {4437, VM_BOTTOM, "Bottom", 100, -1.5f},
-                        {4438, VM_LEFT, "Left", 100, -1.5f},    {4439, VM_RIGHT, "Right", 100, -1.5f},
+    const Row rows[] = {{4434, VM_FRONT, "Front", 100, -1.5f},       {4435, VM_BACK, "Back", 100, -1.5f},
+                        {4436, VM_TOP, "Top", 100, -1.5f},           {4437, VM_BOTTOM, "Bottom", 100, -1.5f},
+                        {4438, VM_LEFT, "Left", 100, -1.5f},         {4439, VM_RIGHT, "Right", 100, -1.5f},
                         {4440, VM_UVMAPPER, "UV Mapper", 200, -0.2f}};
     for (const Row& r : rows) {
         qlmViewDescriptor d = view->Descriptor();

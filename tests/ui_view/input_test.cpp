@@ -131,7 +131,7 @@ TEST(ViewInputPoints, RealViewDispatchesWhatTheDriverDispatches) {
     qlmViewDescriptor zoomed = qltest::LeftView(360, 280);
     zoomed.scale = 37.0f;
     zoomed.offset[0] = 0.25f;
-    const Case cases[] = {{qltest::FrontView(), false}, {qltest::TopView(), true}, {zoomed, false},
+    const Case cases[] = {{qltest::FrontView(), false}, {qltest::TopView(), true},   {zoomed, false},
                           {qltest::UVView(), false},    {qltest::UserView(), false}, {qltest::UserView(), true},
                           {qltest::View3D(), false}};
     for (const Case& c : cases) {
@@ -338,8 +338,8 @@ TEST_F(ViewInput, CtrlArrowInAViewMovesTheMarkAndRedraws) {
     EXPECT_TRUE(scene.Objects()->objects[0].vertices.items[5].Marked());
     EXPECT_FALSE(scene.Objects()->objects[0].vertices.items[4].Marked());
     EXPECT_GT(host.redraws, redraws);
-    EXPECT_EQ(viewtest::CountOf(7), 0);                  // no tool sees it
-    EXPECT_EQ(view->Descriptor().offset[0], offset);     // and it does not pan
+    EXPECT_EQ(viewtest::CountOf(7), 0);               // no tool sees it
+    EXPECT_EQ(view->Descriptor().offset[0], offset);  // and it does not pan
 }
 
 TEST_F(ViewInput, ResultWordsRedrawTheViewOrAllViews) {

@@ -5,8 +5,8 @@
 
 #include "fennick/d3ddevice.h"
 #include "fennick/gl_backend.h"
-#include "view_fixture.h"
 #include "support/gl_app.h"
+#include "view_fixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // records what every handler sees, a host with split views and a scripted
 // pop-up menu, a camera backend that counts its calls, and synthetic input.
 #pragma once
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 

@@ -92,7 +92,7 @@ TEST(ViewZoomMaths, CornerWrapAndCameraWheel) {
     EXPECT_EQ(WheelCameraPoint({50, 60}, 50).y, 55);  // -600 / 120 truncates to -5
     const RECT r = {100, 100, 500, 400};
     EXPECT_FALSE(WrapStep({105, 200}, r, 4.0f).jumped);  // not yet 5 pixels from the press
-    tWrapStep left = WrapStep({105, 105}, r, 50.0f);      // horizontal test first
+    tWrapStep left = WrapStep({105, 105}, r, 50.0f);     // horizontal test first
     EXPECT_TRUE(left.jumped);
     EXPECT_EQ(left.jump.x, 370);
     EXPECT_EQ(left.jump.y, 0);

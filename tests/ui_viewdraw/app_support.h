@@ -2,8 +2,8 @@
 // fonts, the GL tests a context) and views made to measure.
 #pragma once
 #include "dravel/view.h"
-#include "support/gl_app.h"
 #include "sdk/levels.h"
+#include "support/gl_app.h"
 
 namespace viewdraw_test {
 

@@ -17,7 +17,7 @@ TEST(ViewDrawDC, OriginClipAndRectangles) {
         dc.SetViewportOrg(10, 5);
         const RECT clip{0, 0, 20, 20};
         dc.SetClipRect(&clip);
-        dc.SetPen(0x0000FF);   // red outline
+        dc.SetPen(0x0000FF);    // red outline
         dc.SetBrush(0x00FF00);  // green inside
         dc.Rectangle(0, 0, 10, 8);
         dc.MoveTo(0, 15);

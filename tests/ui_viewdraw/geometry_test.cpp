@@ -59,8 +59,7 @@ TEST(ViewDrawGeometry, GridLinesStartAtTheTruncatedMultipleAndCoverTheView) {
     EXPECT_TRUE(GridLinePositions(0.0f, 0.0f, 100).empty());
 }
 
-qlmViewDescriptor ImageView(int mode, int bw, int bh, int unit, bool placed, float bs = 1, float ox = 0,
-                            float oy = 0) {
+qlmViewDescriptor ImageView(int mode, int bw, int bh, int unit, bool placed, float bs = 1, float ox = 0, float oy = 0) {
     qlmViewDescriptor v{};
     InitViewDescriptor(&v, mode, "v");
     v.scale = 100.0f;

@@ -24,8 +24,8 @@ namespace {
 void AddCube(CScene& scene) {
     tObject cube("cube", 8, 12);
     for (int i = 0; i < 8; ++i)
-        cube.vertices.items[i].MakeVertex(
-            {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f}, {0, 0, 0});
+        cube.vertices.items[i].MakeVertex({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f},
+                                          {0, 0, 0});
     const int faces[12][3] = {{4, 5, 7}, {4, 7, 6}, {0, 2, 3}, {0, 3, 1}, {1, 3, 7}, {1, 7, 5},
                               {0, 4, 6}, {0, 6, 2}, {2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}};
     for (int f = 0; f < 12; ++f) cube.faces.items[f].MakeFace(faces[f][0], faces[f][1], faces[f][2]);
@@ -45,7 +45,8 @@ void AddCube(CScene& scene) {
 }
 
 ::testing::AssertionResult Near(QColor c, int r, int g, int b, int tolerance = 6) {
-    if (std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance && std::abs(c.blue() - b) <= tolerance)
+    if (std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
+        std::abs(c.blue() - b) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << c.red() << ", " << c.green() << ", " << c.blue() << ") not near ("
                                          << r << ", " << g << ", " << b << ")";
@@ -95,7 +96,8 @@ TEST_F(ViewDrawGL, CubeInAShadedFrontViewAndInThe3DView) {
     front.offset[1] = -0.75f;
     front.flags = VF_SHADED | VF_ZBUFFER;
     Redraw(front);
-    const QColor background(int(Global.colours[COL_BACKGROUND] & 0xFF), int((Global.colours[COL_BACKGROUND] >> 8) & 0xFF),
+    const QColor background(int(Global.colours[COL_BACKGROUND] & 0xFF),
+                            int((Global.colours[COL_BACKGROUND] >> 8) & 0xFF),
                             int((Global.colours[COL_BACKGROUND] >> 16) & 0xFF));
     EXPECT_TRUE(Reddish(Front(80, 100)));
     EXPECT_TRUE(Reddish(Front(140, 110)));

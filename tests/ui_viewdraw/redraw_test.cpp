@@ -19,7 +19,9 @@ using namespace viewdraw_test;
 
 namespace {
 
-QRgb Rgb(DWORD colorRef) { return qRgb(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF)); }
+QRgb Rgb(DWORD colorRef) {
+    return qRgb(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
+}
 
 DWORD gPreResult = 0;
 CDC* gPostDc = nullptr;

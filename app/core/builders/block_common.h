@@ -12,11 +12,11 @@ enum class tBuildMode { create, update };
 // The switches a build depends on, taken from the engine and the editor state
 // once per call so that the builders themselves are plain functions.
 struct tBlockBuildSettings {
-    DWORD deviceFlags = 0;   // CDirect3D.deviceFlags (ENG_MATERIAL_BLOCKS)
-    DWORD pointMarks = 0;    // CDirect3D.pointMarks
-    DWORD normalMarks = 0;   // CDirect3D.normalMarks
-    int level = 0;           // the current editing level
-    int selectedMode = 0;    // tState::IsSelectedMode
+    DWORD deviceFlags = 0;  // CDirect3D.deviceFlags (ENG_MATERIAL_BLOCKS)
+    DWORD pointMarks = 0;   // CDirect3D.pointMarks
+    DWORD normalMarks = 0;  // CDirect3D.normalMarks
+    int level = 0;          // the current editing level
+    int selectedMode = 0;   // tState::IsSelectedMode
 };
 
 // The settings of the engine in CurrentState.params and of CurrentState

@@ -36,9 +36,7 @@ MaterialNumbering NumberMaterials(const tObject& o) {
     return n;
 }
 
-bool GetsNoSolidBlocks(const tObject& o) {
-    return o.Hidden() || o.Disabled() || o.IsMapperObject();
-}
+bool GetsNoSolidBlocks(const tObject& o) { return o.Hidden() || o.Disabled() || o.IsMapperObject(); }
 
 void ResetBlockBox(tObject& o) {
     o.blockMin = {MAXFLOAT, MAXFLOAT, MAXFLOAT};
@@ -83,8 +81,7 @@ void SetBlockHead(tRenderBlock& block, int material, DWORD flags) {
 // room: after a create it is exactly the room made.
 bool BlocksHoldAtLeast(const tObject& o, const std::vector<int>& faces) {
     for (size_t b = 0; b < faces.size() && b < size_t(o.renderBlockCount); ++b)
-        if (faces[b] > 0 && (o.renderBlocks[b].vertices == nullptr ||
-                             o.renderBlocks[b].vertexCount < faces[b] * 3))
+        if (faces[b] > 0 && (o.renderBlocks[b].vertices == nullptr || o.renderBlocks[b].vertexCount < faces[b] * 3))
             return false;
     return true;
 }

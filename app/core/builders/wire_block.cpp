@@ -172,20 +172,17 @@ void FreeWireBlocks(tObject& o) {
 
 int WireGroupOf(const tObject& o, const tFace& f, int level) {
     switch (level) {
-    case LV_FACES:
-        return GroupOfElement(f);
-    case LV_VERTICES:
-    case LV_EDGES: {
-        const tNormalVertex* v[3];
-        for (int c = 0; c < 3; ++c) v[c] = &o.vertices.items[f.vertexIndex[c]];
-        return level == LV_VERTICES ? GroupAtVertexLevel(v) : GroupAtEdgeLevel(v);
-    }
-    case LV_OBJECTS:
-    case LV_SPLINES:
-    case LV_SPLINE_VERTICES:
-        return GroupOfElement(o);
-    default:
-        return -1;
+        case LV_FACES: return GroupOfElement(f);
+        case LV_VERTICES:
+        case LV_EDGES: {
+            const tNormalVertex* v[3];
+            for (int c = 0; c < 3; ++c) v[c] = &o.vertices.items[f.vertexIndex[c]];
+            return level == LV_VERTICES ? GroupAtVertexLevel(v) : GroupAtEdgeLevel(v);
+        }
+        case LV_OBJECTS:
+        case LV_SPLINES:
+        case LV_SPLINE_VERTICES: return GroupOfElement(o);
+        default: return -1;
     }
 }
 
@@ -194,8 +191,8 @@ void BuildWireBlock(tObject& o, tBuildMode mode, const tBlockBuildSettings& s) {
     if (o.Hidden()) return;
 
     const WirePlan plan = PlanWire(o, s);
-    if (mode == tBuildMode::update && (o.wireBlocks == nullptr || o.wireBlockCount != 1 ||
-                                       !WireBlockHolds(o.wireBlocks[0], plan))) {
+    if (mode == tBuildMode::update &&
+        (o.wireBlocks == nullptr || o.wireBlockCount != 1 || !WireBlockHolds(o.wireBlocks[0], plan))) {
         FreeWireBlocks(o);
         mode = tBuildMode::create;
     }

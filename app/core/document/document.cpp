@@ -45,9 +45,7 @@ private:
 };
 
 CQlmDoc::CQlmDoc()
-    : scene_(std::make_unique<CScene>()),
-      sceneFrame_(std::make_unique<SceneFrame>(*this)),
-      writer_(DefaultWriter()) {
+    : scene_(std::make_unique<CScene>()), sceneFrame_(std::make_unique<SceneFrame>(*this)), writer_(DefaultWriter()) {
     scene_->SetFrame(sceneFrame_.get());
     CurrentState.SetMode(CurrentState.GetMode() & ~MODE_NORMALS_AUTO);
     theDocument = this;
@@ -63,9 +61,7 @@ void CQlmDoc::SetFrame(IDocumentFrame* frame) { frame_ = frame ? frame : &nullFr
 
 void CQlmDoc::SetEngine(CDirect3D* engine) { scene_->SetEngine(engine); }
 
-void CQlmDoc::SetFileWriter(tFileWriter writer) {
-    writer_ = writer ? std::move(writer) : DefaultWriter();
-}
+void CQlmDoc::SetFileWriter(tFileWriter writer) { writer_ = writer ? std::move(writer) : DefaultWriter(); }
 
 DWORD CQlmDoc::RunAutoSave() { return AutoSave(0); }
 

@@ -30,8 +30,8 @@ class CQlmDoc {
 public:
     // Replaces the file at `path` with `bytes` completely or not at all;
     // false with a text in `error`.  Tests put a failing one in.
-    using tFileWriter = std::function<bool(const std::string& path, std::span<const uint8_t> bytes,
-                                           std::string& error)>;
+    using tFileWriter =
+        std::function<bool(const std::string& path, std::span<const uint8_t> bytes, std::string& error)>;
 
     // Makes the scene controller, becomes the current document and clears
     // MODE_NORMALS_AUTO.

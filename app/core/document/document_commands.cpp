@@ -1,11 +1,11 @@
 // The document's commands: Merge, Undo and Redo, the self test and the
 // render-device, build-time and normals options.
+#include "core/document/document_commands.h"
 #include <cstdio>
 #include <memory>
 #include <vector>
 #include "core/document/builtin_content.h"
 #include "core/document/document.h"
-#include "core/document/document_commands.h"
 #include "core/document/menu_checks.h"
 #include "core/document/scene_backup.h"
 #include "core/scene/undo_protocol.h"
@@ -27,7 +27,9 @@ constexpr DWORD kSoftwareDeviceBit = 0x20;
 }  // namespace
 
 void CQlmDoc::RegisterCommands() {
-    const auto run = [this](void (CQlmDoc::*handler)()) { return tCommand{[this, handler](int) { (this->*handler)(); }}; };
+    const auto run = [this](void (CQlmDoc::*handler)()) {
+        return tCommand{[this, handler](int) { (this->*handler)(); }};
+    };
     commands_.Add(ID_DOC_FILE_NEW, {[this](int) { OnFileNew(); }});
     commands_.Add(ID_DOC_FILE_OPEN, {[this](int) { OnFileOpen(); }});
     commands_.Add(ID_DOC_FILE_SAVE, {[this](int) { DoFileSave(); }});
@@ -219,7 +221,6 @@ void CQlmDoc::OnNormalsAutomatic() {
 }
 
 void CQlmDoc::OnNormalsExtended() {
-    if (IMenuHost* host = frame_->MenuHost())
-        ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_NORMALS_EXTENDED);
+    if (IMenuHost* host = frame_->MenuHost()) ToggleMenuItemCheck(*host, frame_->MainMenu(), ID_DOC_NORMALS_EXTENDED);
     CurrentState.SwitchMode(MODE_NORMALS_EXTENDED);
 }

@@ -50,7 +50,8 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
     tParsedScene parsed = ParseSceneFile(std::move(bytes), Targets(), FileContext());
     if (parsed.result.refused) {
         if (!parsed.result.declined) {
-            const std::string reason = parsed.result.error.empty() ? "The scene file cannot be read." : parsed.result.error;
+            const std::string reason =
+                parsed.result.error.empty() ? "The scene file cannot be read." : parsed.result.error;
             ShowError("\"" + path + "\" was not opened.\n" + reason);
         }
         return false;
@@ -135,12 +136,9 @@ bool CQlmDoc::SaveModified() {
     if (!IsModified()) return true;
     const std::string text = "Save changes to " + Title() + "?";
     switch (platform::appMessageBox(text.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES:
-        return DoFileSave();
-    case IDNO:
-        return true;
-    default:
-        return false;
+        case IDYES: return DoFileSave();
+        case IDNO: return true;
+        default: return false;
     }
 }
 

@@ -1,8 +1,6 @@
 #include "core/document/menu_checks.h"
 
-tMenuHandle FindMenuWithItem(IMenuHost& host, tMenuHandle menu, int id) {
-    return FindMenuOfItem(host, menu, id);
-}
+tMenuHandle FindMenuWithItem(IMenuHost& host, tMenuHandle menu, int id) { return FindMenuOfItem(host, menu, id); }
 
 int ToggleMenuItemCheck(IMenuHost& host, tMenuHandle menu, int id) {
     return ToggleMenuCheck(host, menu, id) == 1 ? 1 : 0;

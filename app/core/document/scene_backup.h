@@ -1,9 +1,9 @@
 // The backup copy a save keeps of the scene file it replaces.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cstdint>
 
 // The backup beside the scene file: its extension replaced by "bak"
 // ("scenes/car.qlm" -> "scenes/car.bak"); a file without an extension gets

@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "core/loader/bar_host.h"
-#include "sdk/plugin.h"
 #include "sdk/eventlists.h"
+#include "sdk/plugin.h"
 #include "sdk/procparams.h"
 
 // A bar's name buffer: the window text at registration, up to 255 characters.
@@ -25,9 +25,9 @@ struct ToolBars {
     QToolBar* toolbar = nullptr;       // the toolbar window object (first word, as handed to plug-ins)
     IToolBarWindow* window = nullptr;  // the host's side of it; owned by the registry
     int visible = 0;
-    int menuIndex = 0;                 // command TOOLBAR_COMMAND_FIRST + menuIndex
-    char name[BAR_NAME_SIZE] = {};     // window text at registration, before translation
-    int notOwned = 0;                  // the registry does not delete the window object
+    int menuIndex = 0;              // command TOOLBAR_COMMAND_FIRST + menuIndex
+    char name[BAR_NAME_SIZE] = {};  // window text at registration, before translation
+    int notOwned = 0;               // the registry does not delete the window object
 };
 static_assert(sizeof(ToolBars) == sizeof(qlmToolBarRecord));
 static_assert(offsetof(ToolBars, toolbar) == offsetof(qlmToolBarRecord, toolbar));
@@ -36,7 +36,6 @@ static_assert(offsetof(ToolBars, visible) == offsetof(qlmToolBarRecord, visible)
 static_assert(offsetof(ToolBars, menuIndex) == offsetof(qlmToolBarRecord, menuIndex));
 static_assert(offsetof(ToolBars, name) == offsetof(qlmToolBarRecord, name));
 static_assert(offsetof(ToolBars, notOwned) == offsetof(qlmToolBarRecord, notOwned));
-
 
 struct DialogBars {
     QWidget* bar = nullptr;             // the bar window

@@ -5,7 +5,6 @@
 #include "sdk/eventlists.h"
 #include "sdk/procsset.h"
 
-
 namespace {
 
 tProcedure Entry(QLModule module, const std::string& prefix, const char* suffix) {
@@ -26,8 +25,8 @@ DialogBars* CFloatBarSet::FindByCommand(int id) {
     return nullptr;
 }
 
-int CFloatBarSet::AddFloatBar(QWidget* bar, const char* name, const char* comment, const char* folder,
-                              QLModule module, int notOwned) {
+int CFloatBarSet::AddFloatBar(QWidget* bar, const char* name, const char* comment, const char* folder, QLModule module,
+                              int notOwned) {
     std::unique_ptr<IFloatBarWindow> window = (bar && services_.bars) ? services_.bars->AdoptFloatBar(bar) : nullptr;
     if (!window) return -1;
     CLanguageTable& language = services_.Language();
@@ -40,7 +39,8 @@ int CFloatBarSet::AddFloatBar(QWidget* bar, const char* name, const char* commen
     window->SetToolTip(comment ? comment : "");
     record->module = module;
     CopyName(record->name, sizeof record->name, window->Text());
-    if (ITranslatableWindow* translatable = window->Translatable()) language.TranslateDialog(*translatable, record->name);
+    if (ITranslatableWindow* translatable = window->Translatable())
+        language.TranslateDialog(*translatable, record->name);
 
     record->menuIndex = counts.floatBarIds;
     record->notOwned = notOwned;
@@ -57,7 +57,8 @@ int CFloatBarSet::AddFloatBar(QWidget* bar, const char* name, const char* commen
     record->activate = Entry(module, prefix, ql_suffix::Activate);
     record->deactivate = Entry(module, prefix, ql_suffix::Deactivate);
     record->onUnloadFloatBar = Entry(module, prefix, ql_suffix::OnUnloadFloatBar);
-    for (int h = 0; h < FLOATBAR_HOOK_COUNT; ++h) record->hooks[h] = Entry(module, prefix, kFloatBarHookOrder[h].suffix);
+    for (int h = 0; h < FLOATBAR_HOOK_COUNT; ++h)
+        record->hooks[h] = Entry(module, prefix, kFloatBarHookOrder[h].suffix);
 
     records_.push_back(std::move(record));
     windows_.push_back(std::move(window));

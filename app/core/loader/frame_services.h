@@ -18,12 +18,12 @@ struct tFrameServices {
     CLanguageTable* language = nullptr;  // without one, nothing is translated
     IMenuHost* menus = nullptr;
     tMenuHandle mainMenu = nullptr;
-    tMenuHandle popupMenu = nullptr;     // the editing views' pop-up menu
+    tMenuHandle popupMenu = nullptr;  // the editing views' pop-up menu
     ISideToolbox* toolbox = nullptr;
     IBarHost* bars = nullptr;
-    CScene* scene = nullptr;             // lists, tool activation, result flags
-    std::string helpTitle = "&Help";     // translated title of the Help menu
-    tProcParams* params = nullptr;       // NULL: CurrentState.params
+    CScene* scene = nullptr;          // lists, tool activation, result flags
+    std::string helpTitle = "&Help";  // translated title of the Help menu
+    tProcParams* params = nullptr;    // NULL: CurrentState.params
 
     tProcParams& Params();
     CLanguageTable& Language() { return language ? *language : noLanguage_; }

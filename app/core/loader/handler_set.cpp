@@ -40,9 +40,9 @@ qlmProcsSet BindHandlerSet(QLModule module, const std::string& prefix, QLCursor 
     set.rbdCreateRedo = bind("RBDCreateRedo");
 
     if (auto cursors = bind.Get<tCustomCursorsProc>(ql_suffix::CustomCursors)) cursors(&set);
-    for (QLCursor* c : {&set.cursorIdle, &set.cursorIdleShift, &set.cursorIdleCtrl, &set.cursorLeft,
-                        &set.cursorLeftShift, &set.cursorLeftCtrl, &set.cursorRight, &set.cursorRightShift,
-                        &set.cursorRightCtrl})
+    for (QLCursor* c :
+         {&set.cursorIdle, &set.cursorIdleShift, &set.cursorIdleCtrl, &set.cursorLeft, &set.cursorLeftShift,
+          &set.cursorLeftCtrl, &set.cursorRight, &set.cursorRightShift, &set.cursorRightCtrl})
         if (!*c) *c = arrow;
 
     if (HasLeftHandlers(set)) {

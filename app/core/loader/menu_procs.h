@@ -11,13 +11,13 @@ constexpr int POPUPMENU_COMMAND_FIRST = 2024;
 constexpr int MENU_PROC_CAPACITY = 1000;
 
 struct tMenuProc {
-    int plugin = -1;         // index in the plug-in manager's records
-    DWORD itemType = 0;      // MI_COMMAND or MI_CHECK
+    int plugin = -1;     // index in the plug-in manager's records
+    DWORD itemType = 0;  // MI_COMMAND or MI_CHECK
     tProcedure onLoad = nullptr;
     tProcedure unload = nullptr;
     tProcedure activate = nullptr;
     tProcedure deactivate = nullptr;
-    std::string name;        // the validated procedure name, prefix of the entries
+    std::string name;  // the validated procedure name, prefix of the entries
 };
 
 class CMenuProcTable {

@@ -18,7 +18,8 @@ void CProcedureLoader::PlaceMenuItem(tPlacing& p, DWORD j, bool popup) {
     IMenuHost& menus = *services_.menus;
     const tMenuHandle root = popup ? services_.popupMenu : services_.mainMenu;
     const tMenuHandle menu =
-        root ? GetMenuBranch(menus, root, language.TranslateMenuPath(validFolder, folder), services_.helpTitle) : nullptr;
+        root ? GetMenuBranch(menus, root, language.TranslateMenuPath(validFolder, folder), services_.helpTitle)
+             : nullptr;
     if (!menu) {
         PluginLog("\n### Error: Menu Branch (" + folder + ") for procedure " + name + " not found!");
         return;
@@ -45,7 +46,8 @@ void CProcedureLoader::PlaceMenuItem(tPlacing& p, DWORD j, bool popup) {
     proc.name = prefix;
 
     const int command = table.NextCommand();
-    menus.AppendItem(menu, command, language.Translate(validFolder, GetNameString(name), name), proc.itemType == MI_CHECK);
+    menus.AppendItem(menu, command, language.Translate(validFolder, GetNameString(name), name),
+                     proc.itemType == MI_CHECK);
     table.Add(proc);
     tPluginCounters& counts = services_.Counts();
     (popup ? counts.popupProcs : counts.mainMenuProcs) = table.Count();

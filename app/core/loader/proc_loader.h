@@ -12,7 +12,8 @@
 #include "core/loader/menu_procs.h"
 #include "core/loader/toolbar_set.h"
 
-constexpr const char* kNoMenuOrToolboxText = "Internal error in loading plugins: There is no either menubar or main menu";
+constexpr const char* kNoMenuOrToolboxText =
+    "Internal error in loading plugins: There is no either menubar or main menu";
 constexpr const char* kNoOnLoadToolBarText = "Invalid plugin (there is no OnLoadToolBar proc) in ";
 constexpr const char* kNoOnLoadFloatBarText = "Invalid plugin (no OnLoadFloatBar procedure found) in: ";
 constexpr const char* kMenuSeparatorName = "<separator>";
@@ -51,9 +52,9 @@ private:
     // What placing one plug-in's procedures needs.
     struct tPlacing {
         sPlugin& record;
-        int index;        // in the plug-in manager
+        int index;  // in the plug-in manager
         tExports exports;
-        DWORD place = 0;  // the place type read last
+        DWORD place = 0;         // the place type read last
         bool keepsCode = false;  // the host keeps entries of the plug-in
     };
 

@@ -17,8 +17,8 @@
 struct tTimerCallback {
     uint32_t id = 0;
     tProcedure callback = nullptr;
-    uint32_t delay = 0;    // ticks still to wait before the first call
-    uint32_t period = 0;   // ticks between calls
+    uint32_t delay = 0;   // ticks still to wait before the first call
+    uint32_t period = 0;  // ticks between calls
     uint32_t counter = 0;
 };
 

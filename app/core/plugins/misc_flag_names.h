@@ -9,9 +9,9 @@
 
 class CPluginManager;
 
-constexpr int kMiscFlagLines = 13;       // title, 4 vertex, 4 face, 4 object names
-constexpr int kMiscFlagNameSize = 64;    // one line's slot (63 characters)
-constexpr int kMiscFlagTextLimit = 1023; // characters of a text that are read
+constexpr int kMiscFlagLines = 13;        // title, 4 vertex, 4 face, 4 object names
+constexpr int kMiscFlagNameSize = 64;     // one line's slot (63 characters)
+constexpr int kMiscFlagTextLimit = 1023;  // characters of a text that are read
 constexpr const char* kStandardMiscFlagTitle = "Standard Quillon's meaning";
 
 struct tMiscFlagNames {

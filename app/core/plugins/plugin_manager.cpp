@@ -209,8 +209,8 @@ int CPluginManager::ProbePlugin(const std::string& folder, const std::string& fi
     }
     if (record.supports == 0) return reject("no kind of plug-in left to use");
 
-    const bool nothingToStart = record.dynamic && !(record.supports & SUP_SYSREQUESTS) &&
-                                !record.GetProc(ql_export::PluginSafeLoad);
+    const bool nothingToStart =
+        record.dynamic && !(record.supports & SUP_SYSREQUESTS) && !record.GetProc(ql_export::PluginSafeLoad);
     AddPlugin(record);
     nothingToStart_.back() = nothingToStart;
     plugins_.back().Release(0);

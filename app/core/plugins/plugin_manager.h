@@ -21,16 +21,16 @@
 
 struct tPluginCounters {
     int accepted = 0;
-    int rejected = 0;       // kept by the search
-    int tools = 0;          // SUP_TOOLS
-    int filters = 0;        // both filter texts found
-    int textureLoaders = 0; // both texture exports found
-    int chunks = 0;         // SUP_CHUNKS seen, even when cleared afterwards
-    int mainMenuProcs = 0;  // the procedure loader's
+    int rejected = 0;        // kept by the search
+    int tools = 0;           // SUP_TOOLS
+    int filters = 0;         // both filter texts found
+    int textureLoaders = 0;  // both texture exports found
+    int chunks = 0;          // SUP_CHUNKS seen, even when cleared afterwards
+    int mainMenuProcs = 0;   // the procedure loader's
     int popupProcs = 0;
     int toolbars = 0;
     int floatBarIds = 0;
-    int procIds = 0;        // ownerId values handed out
+    int procIds = 0;  // ownerId values handed out
 };
 
 class CPluginManager {

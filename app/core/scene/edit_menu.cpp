@@ -11,9 +11,7 @@ tEditMenuItem Item(const std::string& label, const char* name, const char* accel
 
 }  // namespace
 
-tEditMenuItem UndoMenuItem(const std::string& label, const char* undoName) {
-    return Item(label, undoName, "\tCtrl-Z");
-}
+tEditMenuItem UndoMenuItem(const std::string& label, const char* undoName) { return Item(label, undoName, "\tCtrl-Z"); }
 
 tEditMenuItem RedoMenuItem(const std::string& label, const char* redoName) {
     return Item(label, redoName, "\tCtrl-Y|X");

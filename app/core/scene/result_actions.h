@@ -7,7 +7,7 @@ enum class tRedraw : int {
     None = 0,
     ThisView = 1,  // the view of the event (for timers: the active editing view)
     AllViews = 2,
-    Views3D = 3,   // the 3D views only (timers with PR_REDRAW_3D)
+    Views3D = 3,  // the 3D views only (timers with PR_REDRAW_3D)
 };
 
 // After a view's dispatch: any PR_UPDATE_MASK bit redraws the view alone with

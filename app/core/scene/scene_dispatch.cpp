@@ -109,8 +109,7 @@ DWORD CScene::OnRButtonUp(CDC* dc, int* keyFlags, POINT*, POINT* mouse, qlmViewD
 DWORD CScene::OnKeyDown(CDC* dc, int* keyCode, POINT*, POINT* mouse, qlmViewDescriptor* view) {
     if (busy_) return 0;
     const int key = keyCode ? *keyCode : 0;
-    if (CurrentState.IsExtendedMode() &&
-        (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
+    if (CurrentState.IsExtendedMode() && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
         tState& s = CurrentState;
         if (key == VK_LEFT && s.innerRadius > 0) --s.innerRadius;
         if (key == VK_RIGHT && s.innerRadius < s.outerRadius - 2) ++s.innerRadius;

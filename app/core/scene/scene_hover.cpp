@@ -150,8 +150,7 @@ void CollectEdgeHits(const tObject& o, int index, tPixel m, const qlmViewDescrip
 }
 
 // Face hits: distance = minus the depth of the centroid toward the viewer.
-void CollectFaceHits(const tObject& o, int index, tPixel m, const qlmViewDescriptor& view,
-                     std::vector<tHit>& hits) {
+void CollectFaceHits(const tObject& o, int index, tPixel m, const qlmViewDescriptor& view, std::vector<tHit>& hits) {
     const bool seeThrough = (view.flags & VF_SEE_THROUGH) != 0;
     for (int i = 0; i < o.faces.count; ++i) {
         const tFace& f = o.faces.items[i];
@@ -167,8 +166,8 @@ void CollectFaceHits(const tObject& o, int index, tPixel m, const qlmViewDescrip
     }
 }
 
-DWORD HoverElementLevel(tObjectSet& set, int level, tPixel m, const qlmViewDescriptor& view, int multi,
-                        float radius, int selectedMode) {
+DWORD HoverElementLevel(tObjectSet& set, int level, tPixel m, const qlmViewDescriptor& view, int multi, float radius,
+                        int selectedMode) {
     std::vector<tHit> hits;
     for (int i = 0; i < set.count; ++i) {
         const tObject& o = set.objects[i];
@@ -209,8 +208,8 @@ DWORD HoverElementLevel(tObjectSet& set, int level, tPixel m, const qlmViewDescr
 
 }  // namespace
 
-DWORD HoverTestObjects(tObjectSet& set, int level, POINT mouse, const qlmViewDescriptor& view, int multi,
-                       int radius, int selectedMode) {
+DWORD HoverTestObjects(tObjectSet& set, int level, POINT mouse, const qlmViewDescriptor& view, int multi, int radius,
+                       int selectedMode) {
     const tPixel m = {static_cast<float>(mouse.x), static_cast<float>(mouse.y)};
     const float r = radius > 0 ? static_cast<float>(radius) : 0.0f;
     if (level == LV_OBJECTS) return HoverObjectLevel(set, m, view, multi, r);

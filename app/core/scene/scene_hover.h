@@ -23,5 +23,5 @@
 #include "sdk/viewdesc.h"
 
 // Returns 1 when the marking changed, else 0.  Other levels change nothing.
-DWORD HoverTestObjects(tObjectSet& set, int level, POINT mouse, const qlmViewDescriptor& view, int multi,
-                       int radius, int selectedMode);
+DWORD HoverTestObjects(tObjectSet& set, int level, POINT mouse, const qlmViewDescriptor& view, int multi, int radius,
+                       int selectedMode);

@@ -40,8 +40,7 @@ bool LightDirection(int viewMode, tPOINT& dir) {
 // One set of five passes.  pre: the objects' pre-pass index and render (3D) or
 // renderWire procedure; else the post-pass index and renderPost or
 // renderWirePost.  onlyMapper: the mapper object alone, else every object but it.
-void CScene::RenderPasses(bool pre, bool wire, qlmViewDescriptor* view, bool onlyMapper,
-                          bool zeroEngineColour) {
+void CScene::RenderPasses(bool pre, bool wire, qlmViewDescriptor* view, bool onlyMapper, bool zeroEngineColour) {
     for (int pass = 0; pass < kPasses; ++pass) {
         // The array may not change under the passes; a render procedure that
         // adds objects is a fault of its own, so the count is read each time.

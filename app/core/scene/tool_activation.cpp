@@ -108,10 +108,8 @@ void CToolActivator::InstallRight(qlmProcsSet& t, const qlmProcsSet& set, int ba
     t.rbdUndo = set.rbdUndo;
     t.rbdUndoRelease = set.rbdUndoRelease;
     t.rbdCreateRedo = set.rbdCreateRedo;
-    if (t.cursorIdleShift == t.cursorIdle || t.cursorIdleShift == hArrowCursor)
-        t.cursorIdleShift = set.cursorIdleShift;
-    if (t.cursorIdleCtrl == t.cursorIdle || t.cursorIdleCtrl == hArrowCursor)
-        t.cursorIdleCtrl = set.cursorIdleCtrl;
+    if (t.cursorIdleShift == t.cursorIdle || t.cursorIdleShift == hArrowCursor) t.cursorIdleShift = set.cursorIdleShift;
+    if (t.cursorIdleCtrl == t.cursorIdle || t.cursorIdleCtrl == hArrowCursor) t.cursorIdleCtrl = set.cursorIdleCtrl;
     if (t.cursorIdle == hArrowCursor) t.cursorIdle = set.cursorIdle;
     t.cursorRight = set.cursorRight;
     t.cursorRightShift = set.cursorRightShift;

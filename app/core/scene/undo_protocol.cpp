@@ -2,12 +2,9 @@
 
 #include "dravel/state.h"
 
-int UndoRecordingAllowed(tUndoPolicy policy) {
-    return policy == tUndoPolicy::Always || CurrentState.undoDepth > 0;
-}
+int UndoRecordingAllowed(tUndoPolicy policy) { return policy == tUndoPolicy::Always || CurrentState.undoDepth > 0; }
 
-CUndoRecording::CUndoRecording(tProcParams* params, sBackupType type, const char* name, int flag,
-                               tUndoPolicy policy)
+CUndoRecording::CUndoRecording(tProcParams* params, sBackupType type, const char* name, int flag, tUndoPolicy policy)
     : params_(params) {
     if (!params_ || !params_->undoStack || !UndoRecordingAllowed(policy)) return;
     const int before = params_->undoStack->UndoCount();

@@ -50,8 +50,7 @@ public:
     // When the policy does not allow recording, the block is released at once
     // through `release`.
     CUndoRecording(tProcParams* params, const char* name, tUndoProc undo, tUndoReleaseProc release,
-                   tCreateRedoProc createRedo, tDefaultUndoBlock* block,
-                   tUndoPolicy policy = tUndoPolicy::Always);
+                   tCreateRedoProc createRedo, tDefaultUndoBlock* block, tUndoPolicy policy = tUndoPolicy::Always);
     ~CUndoRecording();
     CUndoRecording(const CUndoRecording&) = delete;
     CUndoRecording& operator=(const CUndoRecording&) = delete;

@@ -58,33 +58,31 @@ constexpr DWORD CH_HIERARCHY_LINKS = 0x8020;
 // True for the ids the program reads itself at the top level.
 constexpr bool IsProgramChunk(DWORD id) {
     switch (id) {
-    case CH_MESHES_DESC:
-    case CH_OBJECT:
-    case CH_SPLINES:
-    case CH_TEXTURE_PATH:
-    case CH_TEXTURE_NAME:
-    case CH_MATERIAL_DESC:
-    case CH_MATERIAL:
-    case CH_VIEWS_LAYOUT:
-    case CH_UNRECOGNIZED_DATA:
-        return true;
-    default:
-        return false;
+        case CH_MESHES_DESC:
+        case CH_OBJECT:
+        case CH_SPLINES:
+        case CH_TEXTURE_PATH:
+        case CH_TEXTURE_NAME:
+        case CH_MATERIAL_DESC:
+        case CH_MATERIAL:
+        case CH_VIEWS_LAYOUT:
+        case CH_UNRECOGNIZED_DATA: return true;
+        default: return false;
     }
 }
 
 // Payload sizes of the fixed records.
-constexpr size_t kElementDescSize = 28;   // CH_MESHES_DESC, CH_VERTS_DESC
+constexpr size_t kElementDescSize = 28;  // CH_MESHES_DESC, CH_VERTS_DESC
 constexpr size_t kFacesDescSize = 84;
 constexpr size_t kMaterialDescSize = 132;
 constexpr size_t kViewsLayoutSize = 608;  // four 152-byte view descriptors
 constexpr size_t kMatrixSize = 64;
 constexpr size_t kObjectRenderSize = 24;
 constexpr size_t kObjectPresetSize = 4;
-constexpr size_t kVertexBaseSize = 24;     // position and normal
+constexpr size_t kVertexBaseSize = 24;  // position and normal
 constexpr size_t kSplineRecordHeadSize = 76;
 constexpr size_t kUnDataRecordHeadSize = 76;
-constexpr size_t kNameFieldSize = 64;      // spline and unrecognized-data names
+constexpr size_t kNameFieldSize = 64;  // spline and unrecognized-data names
 constexpr size_t kViewCount = 4;
 
 // Reader buffers of the strings (terminator included).
@@ -110,9 +108,7 @@ constexpr DWORD MD_COLOUR = 0x1;
 constexpr DWORD MD_TEXTURE_BLEND = 0x2;
 
 // Width in bytes of a face's vertex indices for an object of n vertices.
-constexpr size_t FaceIndexWidth(uint64_t vertexCount) {
-    return vertexCount <= 256 ? 1 : vertexCount <= 65536 ? 2 : 4;
-}
+constexpr size_t FaceIndexWidth(uint64_t vertexCount) { return vertexCount <= 256 ? 1 : vertexCount <= 65536 ? 2 : 4; }
 
 // The minimum bytes one element of a list takes in the file: the reader
 // refuses a count that the bytes present cannot hold.

@@ -66,10 +66,8 @@ enum class tFlow { next, stop, refuse };
 class tPayloadParser {
 public:
     tPayloadParser(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
-                   const tSceneFileContext& context, tStagedScene& staged,
-                   const std::function<void(const char*)>& show)
-        : payload_(payload), cut_(damaged), warned_(damaged), t_(targets), ctx_(context), s_(staged),
-          show_(show) {}
+                   const tSceneFileContext& context, tStagedScene& staged, const std::function<void(const char*)>& show)
+        : payload_(payload), cut_(damaged), warned_(damaged), t_(targets), ctx_(context), s_(staged), show_(show) {}
 
     tParseOutcome Parse();
 
@@ -149,61 +147,59 @@ tParseOutcome tPayloadParser::Parse() {
 
 tFlow tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after) {
     switch (head.id) {
-    case CH_MESHES_DESC:
-        return MeshesDesc(chunk, after);
-    case CH_OBJECT: {
-        if (!s_.meshesSeen) return Stop(msg::kObjectBeforeMeshes);
-        if (!t_.objects || s_.nextObject >= s_.objectLimit) return tFlow::next;
-        ++s_.nextObject;
-        tObject o;
-        ApplyElementDesc(o, s_.meshes);
-        o.requireFlags = RQ_REBUILD;
-        o.visual = {};
-        if (Object(chunk, o) == tFlow::refuse) return tFlow::refuse;
-        o.UpdateBox();
-        s_.objects.push_back(std::move(o));
-        return tFlow::next;
-    }
-    case CH_SPLINES:
-        if (t_.splines && (ctx_.options & OPT_SAVE_SPLINES) && !Splines(chunk)) Damaged();
-        return tFlow::next;
-    case CH_TEXTURE_PATH:
-    case CH_TEXTURE_NAME:
-        if (t_.engine) {
-            const bool path = head.id == CH_TEXTURE_PATH;
-            s_.textures.push_back({path, ReadText(chunk, path ? kTexturePathBuffer : kTextureNameBuffer)});
-        }
-        return tFlow::next;
-    case CH_MATERIAL_DESC:
-        return MaterialDesc(chunk, after);
-    case CH_MATERIAL: {
-        if (!s_.materialsSeen) return Stop(msg::kMaterialBeforeDesc);
-        if (!t_.engine || s_.materials.size() >= s_.materialLimit) return tFlow::next;
-        // A damaged material keeps its index as a placeholder.
-        tStagedMaterial m;
-        if (!Material(chunk, m)) {
-            Damaged();
-            m = tStagedMaterial{};
-        }
-        s_.materials.push_back(std::move(m));
-        return tFlow::next;
-    }
-    case CH_VIEWS_LAYOUT:
-        if (!(ctx_.options & OPT_SAVE_VIEWS)) return tFlow::next;
-        if (chunk.Size() != kViewsLayoutSize) {
-            Damaged();
+        case CH_MESHES_DESC: return MeshesDesc(chunk, after);
+        case CH_OBJECT: {
+            if (!s_.meshesSeen) return Stop(msg::kObjectBeforeMeshes);
+            if (!t_.objects || s_.nextObject >= s_.objectLimit) return tFlow::next;
+            ++s_.nextObject;
+            tObject o;
+            ApplyElementDesc(o, s_.meshes);
+            o.requireFlags = RQ_REBUILD;
+            o.visual = {};
+            if (Object(chunk, o) == tFlow::refuse) return tFlow::refuse;
+            o.UpdateBox();
+            s_.objects.push_back(std::move(o));
             return tFlow::next;
         }
-        // Stored whole, byte for byte.
-        chunk.ReadBytes(s_.views, sizeof(s_.views));
-        s_.hasViews = true;
-        return tFlow::next;
-    case CH_UNRECOGNIZED_DATA:
-        if (t_.data && (ctx_.options & OPT_SAVE_UNRECOGNIZED)) Unrecognized(chunk);
-        return tFlow::next;
-    default:
-        if (ctx_.plugins) s_.pluginChunks.push_back({head.id, offset, head.size});
-        return tFlow::next;
+        case CH_SPLINES:
+            if (t_.splines && (ctx_.options & OPT_SAVE_SPLINES) && !Splines(chunk)) Damaged();
+            return tFlow::next;
+        case CH_TEXTURE_PATH:
+        case CH_TEXTURE_NAME:
+            if (t_.engine) {
+                const bool path = head.id == CH_TEXTURE_PATH;
+                s_.textures.push_back({path, ReadText(chunk, path ? kTexturePathBuffer : kTextureNameBuffer)});
+            }
+            return tFlow::next;
+        case CH_MATERIAL_DESC: return MaterialDesc(chunk, after);
+        case CH_MATERIAL: {
+            if (!s_.materialsSeen) return Stop(msg::kMaterialBeforeDesc);
+            if (!t_.engine || s_.materials.size() >= s_.materialLimit) return tFlow::next;
+            // A damaged material keeps its index as a placeholder.
+            tStagedMaterial m;
+            if (!Material(chunk, m)) {
+                Damaged();
+                m = tStagedMaterial{};
+            }
+            s_.materials.push_back(std::move(m));
+            return tFlow::next;
+        }
+        case CH_VIEWS_LAYOUT:
+            if (!(ctx_.options & OPT_SAVE_VIEWS)) return tFlow::next;
+            if (chunk.Size() != kViewsLayoutSize) {
+                Damaged();
+                return tFlow::next;
+            }
+            // Stored whole, byte for byte.
+            chunk.ReadBytes(s_.views, sizeof(s_.views));
+            s_.hasViews = true;
+            return tFlow::next;
+        case CH_UNRECOGNIZED_DATA:
+            if (t_.data && (ctx_.options & OPT_SAVE_UNRECOGNIZED)) Unrecognized(chunk);
+            return tFlow::next;
+        default:
+            if (ctx_.plugins) s_.pluginChunks.push_back({head.id, offset, head.size});
+            return tFlow::next;
     }
 }
 
@@ -298,75 +294,74 @@ tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
 
 tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, size_t after, tObject& o) {
     switch (head.id) {
-    case CH_VERTS_DESC: {
-        if (sub.Size() != kElementDescSize) {
-            Damaged();
+        case CH_VERTS_DESC: {
+            if (sub.Size() != kElementDescSize) {
+                Damaged();
+                return tFlow::next;
+            }
+            const tElementDesc d = ReadElementDesc(sub);
+            if (!FitsCount(d.count, kVertexBaseSize, after)) return Refuse(msg::kCorrupted);
+            o.vertices.Free();
+            verts_ = d;
+            vertsSeen_ = vertsPending_ = true;
             return tFlow::next;
         }
-        const tElementDesc d = ReadElementDesc(sub);
-        if (!FitsCount(d.count, kVertexBaseSize, after)) return Refuse(msg::kCorrupted);
-        o.vertices.Free();
-        verts_ = d;
-        vertsSeen_ = vertsPending_ = true;
-        return tFlow::next;
-    }
-    case CH_VERTS_DATA:
-        if (!vertsSeen_)
-            show_(msg::kVertsDataBeforeDesc);
-        else
-            VertsData(sub, o);
-        return tFlow::next;
-    case CH_FACES_DESC: {
-        if (sub.Size() != kFacesDescSize) {
-            Damaged();
+        case CH_VERTS_DATA:
+            if (!vertsSeen_)
+                show_(msg::kVertsDataBeforeDesc);
+            else
+                VertsData(sub, o);
+            return tFlow::next;
+        case CH_FACES_DESC: {
+            if (sub.Size() != kFacesDescSize) {
+                Damaged();
+                return tFlow::next;
+            }
+            const tFaceDesc d = ReadFaceDesc(sub);
+            if (!FitsCount(d.count, kMinFaceBytes, after)) return Refuse(msg::kCorrupted);
+            o.faces.Free();
+            faces_ = d;
+            facesSeen_ = facesPending_ = true;
             return tFlow::next;
         }
-        const tFaceDesc d = ReadFaceDesc(sub);
-        if (!FitsCount(d.count, kMinFaceBytes, after)) return Refuse(msg::kCorrupted);
-        o.faces.Free();
-        faces_ = d;
-        facesSeen_ = facesPending_ = true;
-        return tFlow::next;
-    }
-    case CH_FACE_DATA:
-        if (!facesSeen_)
-            show_(msg::kFaceDataBeforeDesc);
-        else
-            FaceData(sub, o);
-        return tFlow::next;
-    case CH_OBJECT_MATRIX:
-        if (sub.Size() != kMatrixSize) {
-            Damaged();
+        case CH_FACE_DATA:
+            if (!facesSeen_)
+                show_(msg::kFaceDataBeforeDesc);
+            else
+                FaceData(sub, o);
+            return tFlow::next;
+        case CH_OBJECT_MATRIX:
+            if (sub.Size() != kMatrixSize) {
+                Damaged();
+                return tFlow::next;
+            }
+            for (auto& row : o.matrix.m)
+                for (float& x : row) x = sub.ReadF32LE();
+            return tFlow::next;
+        case CH_OBJECT_RENDER: {
+            if (sub.Size() != kObjectRenderSize) {
+                Damaged();
+                return tFlow::next;
+            }
+            DWORD words[6];
+            for (DWORD& w : words) w = sub.ReadU32LE();
+            if (ctx_.catalog) ApplyObjectRender(*ctx_.catalog, words, o.visual);
             return tFlow::next;
         }
-        for (auto& row : o.matrix.m)
-            for (float& x : row) x = sub.ReadF32LE();
-        return tFlow::next;
-    case CH_OBJECT_RENDER: {
-        if (sub.Size() != kObjectRenderSize) {
-            Damaged();
+        case CH_OBJECT_PRESET: {
+            if (sub.Size() != kObjectPresetSize) {
+                Damaged();
+                return tFlow::next;
+            }
+            const DWORD id = sub.ReadU32LE();
+            const qlmRenderPresetDescriptor* preset = ctx_.catalog ? FindPreset(*ctx_.catalog, id) : nullptr;
+            if (preset) {
+                o.visual = preset->visual;
+                if (preset->flags & kPresetEditable) o.SetFlag(AF_PRESET_EDITABLE);
+            }
             return tFlow::next;
         }
-        DWORD words[6];
-        for (DWORD& w : words) w = sub.ReadU32LE();
-        if (ctx_.catalog) ApplyObjectRender(*ctx_.catalog, words, o.visual);
-        return tFlow::next;
-    }
-    case CH_OBJECT_PRESET: {
-        if (sub.Size() != kObjectPresetSize) {
-            Damaged();
-            return tFlow::next;
-        }
-        const DWORD id = sub.ReadU32LE();
-        const qlmRenderPresetDescriptor* preset = ctx_.catalog ? FindPreset(*ctx_.catalog, id) : nullptr;
-        if (preset) {
-            o.visual = preset->visual;
-            if (preset->flags & kPresetEditable) o.SetFlag(AF_PRESET_EDITABLE);
-        }
-        return tFlow::next;
-    }
-    default:
-        return tFlow::next;
+        default: return tFlow::next;
     }
 }
 
@@ -550,10 +545,9 @@ void ApplyStagedScene(tStagedScene& s, const tSceneTargets& t, const tSceneFileC
                 textures.AddTexture(x.text.c_str(), 0);
         }
         for (tStagedMaterial& m : s.materials) {
-            const int index = engine->CreateMaterial(1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 50.0f, "", "", "", "",
-                                                     "Dummy material", 0, D3DTOP_DISABLE, D3DTOP_DISABLE,
-                                                     D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_ONE,
-                                                     D3DBLEND_ZERO, 0, 0, 0, 0, 0, 0);
+            const int index = engine->CreateMaterial(
+                1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 50.0f, "", "", "", "", "Dummy material", 0, D3DTOP_DISABLE,
+                D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_ONE, D3DBLEND_ZERO, 0, 0, 0, 0, 0, 0);
             if (!m.filled) continue;
             for (int slot : kNameOrder) {
                 int32_t& ti = m.record.textureIndex[slot];

@@ -154,8 +154,7 @@ bool WriteObjects(tChunkWriter& w, const tObjectSet* set, bool programming, std:
     const int count = set ? set->count : 0;
     for (int i = 0; i < count; ++i)
         if (!CheckObject(set->objects[i], error)) return false;
-    const tElementDesc meshes =
-        DescribeElements(count, [&](int i) -> const tAbstract& { return set->objects[i]; });
+    const tElementDesc meshes = DescribeElements(count, [&](int i) -> const tAbstract& { return set->objects[i]; });
     const size_t at = w.Begin(CH_MESHES_DESC);
     WriteElementDesc(w.Out(), meshes);
     w.End(at);
@@ -208,8 +207,7 @@ void WriteUnrecognized(tChunkWriter& w, const tUnDataSet& set) {
 
 }  // namespace
 
-bool WriteProgramChunks(ByteWriter& out, const tSceneTargets& t, const tSceneFileContext& ctx,
-                        std::string& error) {
+bool WriteProgramChunks(ByteWriter& out, const tSceneTargets& t, const tSceneFileContext& ctx, std::string& error) {
     tChunkWriter w(out);
     const tMaterials* materials = t.engine ? &t.engine->materials : nullptr;
     if (materials) WriteTextures(w, materials->textures);

@@ -17,9 +17,7 @@ constexpr uint64_t kBudgetCap = uint64_t(1) << 30;
 // The share of physical memory one scene may take without a question.
 constexpr uint64_t kBudgetShare = 4;
 
-uint32_t Word(std::span<const uint8_t> bytes, uint64_t at) {
-    return LoadU32LE(bytes.data() + size_t(at));
-}
+uint32_t Word(std::span<const uint8_t> bytes, uint64_t at) { return LoadU32LE(bytes.data() + size_t(at)); }
 
 }  // namespace
 
@@ -28,8 +26,7 @@ uint64_t EstimatedBytes(const tSceneEstimate& e) {
     // wire block; a vertex may show as a marker point.
     const uint64_t face = sizeof(tFace) + 6 * sizeof(tBlockVertex);
     const uint64_t vertex = sizeof(tNormalVertex) + sizeof(tBlockVertex);
-    return e.faces * face + e.vertices * vertex + e.objects * sizeof(tObject) +
-           e.materials * sizeof(tMaterialRecord);
+    return e.faces * face + e.vertices * vertex + e.objects * sizeof(tObject) + e.materials * sizeof(tMaterialRecord);
 }
 
 uint64_t SceneMemoryBudget() {
@@ -74,46 +71,45 @@ void tSceneSizeScan::Feed(std::span<const uint8_t> bytes, uint64_t total) {
         const uint64_t body = at_ + kChunkHeadSize;
         const uint64_t end = body + size;
         switch (place_) {
-        case tPlace::top:
-            if (id == CH_OBJECT) {
-                place_ = tPlace::objectName;
-                objectEnd_ = end;
-                at_ = body;
-                continue;
-            }
-            if ((id == CH_MESHES_DESC && size == kElementDescSize) ||
-                (id == CH_MATERIAL_DESC && size == kMaterialDescSize)) {
-                if (body + 8 > have) return;
-                const uint64_t count = Word(bytes, body);
-                if (id == CH_MESHES_DESC) {
-                    meshesDiffers_ = Word(bytes, body + 4);
-                    if (objects_) estimate_.objects += Bounded(count, kMinObjectBytes, end, total);
-                } else if (materials_) {
-                    estimate_.materials += Bounded(count, kMinMaterialBytes, end, total);
+            case tPlace::top:
+                if (id == CH_OBJECT) {
+                    place_ = tPlace::objectName;
+                    objectEnd_ = end;
+                    at_ = body;
+                    continue;
                 }
-            }
-            break;
-        case tPlace::objectName:
-            // The first sub-chunk is the name (or skipped like one).
-            place_ = tPlace::objectWords;
-            break;
-        case tPlace::objectChunks:
-            if (end > objectEnd_) {
-                at_ = objectEnd_;  // the reader skips the rest of the object
-                continue;
-            }
-            if (objects_ && ((id == CH_VERTS_DESC && size == kElementDescSize) ||
-                             (id == CH_FACES_DESC && size == kFacesDescSize))) {
-                if (body + 4 > have) return;
-                const uint64_t count = Word(bytes, body);
-                if (id == CH_VERTS_DESC)
-                    estimate_.vertices += Bounded(count, kVertexBaseSize, end, total);
-                else
-                    estimate_.faces += Bounded(count, kMinFaceBytes, end, total);
-            }
-            break;
-        case tPlace::objectWords:
-            break;
+                if ((id == CH_MESHES_DESC && size == kElementDescSize) ||
+                    (id == CH_MATERIAL_DESC && size == kMaterialDescSize)) {
+                    if (body + 8 > have) return;
+                    const uint64_t count = Word(bytes, body);
+                    if (id == CH_MESHES_DESC) {
+                        meshesDiffers_ = Word(bytes, body + 4);
+                        if (objects_) estimate_.objects += Bounded(count, kMinObjectBytes, end, total);
+                    } else if (materials_) {
+                        estimate_.materials += Bounded(count, kMinMaterialBytes, end, total);
+                    }
+                }
+                break;
+            case tPlace::objectName:
+                // The first sub-chunk is the name (or skipped like one).
+                place_ = tPlace::objectWords;
+                break;
+            case tPlace::objectChunks:
+                if (end > objectEnd_) {
+                    at_ = objectEnd_;  // the reader skips the rest of the object
+                    continue;
+                }
+                if (objects_ && ((id == CH_VERTS_DESC && size == kElementDescSize) ||
+                                 (id == CH_FACES_DESC && size == kFacesDescSize))) {
+                    if (body + 4 > have) return;
+                    const uint64_t count = Word(bytes, body);
+                    if (id == CH_VERTS_DESC)
+                        estimate_.vertices += Bounded(count, kVertexBaseSize, end, total);
+                    else
+                        estimate_.faces += Bounded(count, kMinFaceBytes, end, total);
+                }
+                break;
+            case tPlace::objectWords: break;
         }
         at_ = end;
     }

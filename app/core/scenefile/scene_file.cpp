@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <limits>
-#include "dravel/atomic_file.h"
 #include "core/scenefile/compression.h"
 #include "core/scenefile/format.h"
 #include "core/scenefile/messages.h"
@@ -10,6 +9,7 @@
 #include "core/scenefile/payload_writer.h"
 #include "core/scenefile/plugin_chunks.h"
 #include "core/scenefile/scene_estimate.h"
+#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
@@ -49,7 +49,8 @@ tParsedScene Decline(tParsedScene& parsed) {
 class tSizeGate {
 public:
     tSizeGate(const tSceneTargets& targets, const tSceneFileContext& context)
-        : scan_(targets.objects != nullptr, targets.engine != nullptr), context_(context),
+        : scan_(targets.objects != nullptr, targets.engine != nullptr),
+          context_(context),
           budget_(context.memoryBudget ? context.memoryBudget : SceneMemoryBudget()) {}
 
     // False once the user has declined.
@@ -179,17 +180,11 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
             std::vector<uint8_t>().swap(*owned);
         }
         switch (inflate) {
-        case tInflateResult::ok:
-            break;
-        case tInflateResult::damaged:
-            damaged = true;
-            break;
-        case tInflateResult::unusable:
-            return Refuse(parsed, msg::kCorrupted);
-        case tInflateResult::noMemory:
-            return Refuse(parsed, msg::kNoMemory);
-        case tInflateResult::stopped:
-            return Decline(parsed);
+            case tInflateResult::ok: break;
+            case tInflateResult::damaged: damaged = true; break;
+            case tInflateResult::unusable: return Refuse(parsed, msg::kCorrupted);
+            case tInflateResult::noMemory: return Refuse(parsed, msg::kNoMemory);
+            case tInflateResult::stopped: return Decline(parsed);
         }
         payload = inflated;
     } else {

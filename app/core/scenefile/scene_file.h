@@ -51,12 +51,12 @@ public:
 
 // Everything beyond the targets that a read or write depends on.
 struct tSceneFileContext {
-    DWORD options = 0;     // tState.options: OPT_SAVE_VIEWS, _SPLINES, _UNRECOGNIZED, OPT_COMPRESS
-    DWORD mode = 0;        // tState mode bits: MODE_PROGRAMMING writes CH_OBJECT_RENDER
-    tProcParams params{};  // the block handed to plug-ins (targets and file set by the routine)
-    tChunkPlugins* plugins = nullptr;        // NULL: no plug-in chunks
+    DWORD options = 0;                        // tState.options: OPT_SAVE_VIEWS, _SPLINES, _UNRECOGNIZED, OPT_COMPRESS
+    DWORD mode = 0;                           // tState mode bits: MODE_PROGRAMMING writes CH_OBJECT_RENDER
+    tProcParams params{};                     // the block handed to plug-ins (targets and file set by the routine)
+    tChunkPlugins* plugins = nullptr;         // NULL: no plug-in chunks
     const tVisualCatalog* catalog = nullptr;  // NULL: render settings fall back to the defaults
-    tViewLayout* views = nullptr;            // NULL: no CH_VIEWS_LAYOUT written or applied
+    tViewLayout* views = nullptr;             // NULL: no CH_VIEWS_LAYOUT written or applied
     // Reading: a file whose scene would take more than this many bytes is
     // built only when `confirmSize` agrees (0: SceneMemoryBudget()).
     uint64_t memoryBudget = 0;
@@ -69,10 +69,10 @@ struct tSceneFileContext {
 tSceneFileContext SceneFileContextFromState();
 
 struct tSceneFileResult {
-    bool ok = false;       // read to its end (damage read around) / written
-    bool refused = false;  // reading: nothing reached the targets or the plug-ins
-    bool declined = false; // reading: refused because the user did not want a scene that large
-    std::string error;     // why it failed (the refusal's or the stop's message)
+    bool ok = false;                    // read to its end (damage read around) / written
+    bool refused = false;               // reading: nothing reached the targets or the plug-ins
+    bool declined = false;              // reading: refused because the user did not want a scene that large
+    std::string error;                  // why it failed (the refusal's or the stop's message)
     std::vector<std::string> messages;  // every message shown, in order
     std::vector<std::string> notes;     // plug-in output left out of the file
 };
@@ -95,8 +95,7 @@ tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTarge
                                 const tSceneFileContext& context);
 // Reads `file` from its start to its end.
 tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSceneFileContext& context);
-tSceneFileResult ReadSceneFile(const std::string& path, const tSceneTargets& targets,
-                               const tSceneFileContext& context);
+tSceneFileResult ReadSceneFile(const std::string& path, const tSceneTargets& targets, const tSceneFileContext& context);
 
 // A file read in two halves: parsing checks the file and builds its scene
 // aside (the targets are only looked at, never changed; no message is shown

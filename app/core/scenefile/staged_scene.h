@@ -43,7 +43,7 @@ struct tStagedScene {
     bool materialsSeen = false;
     tMaterialDesc materialDesc;
     std::vector<tStagedMaterial> materials;  // by index; placeholders where a chunk was damaged
-    uint64_t materialLimit = 0;  // the materials the descriptors declared
+    uint64_t materialLimit = 0;              // the materials the descriptors declared
 
     int materialOffset = 0;  // materials the engine held when parsing (bounds the indices)
     std::vector<tStagedTexture> textures;

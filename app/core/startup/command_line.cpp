@@ -36,11 +36,8 @@ struct ModeFlag {
     DWORD bit;
 };
 constexpr ModeFlag kModeFlags[] = {
-    {"programming", MODE_PROGRAMMING},
-    {"debugall", MODE_DEBUG_ALL},
-    {"debugquillon", MODE_DEBUG_MAIN},
-    {"debugd3d", MODE_DEBUG_D3D},
-    {"debugplugs", MODE_DEBUG_PLUGINS},
+    {"programming", MODE_PROGRAMMING}, {"debugall", MODE_DEBUG_ALL},       {"debugquillon", MODE_DEBUG_MAIN},
+    {"debugd3d", MODE_DEBUG_D3D},      {"debugplugs", MODE_DEBUG_PLUGINS},
 };
 
 std::string Lower(const char* text) {

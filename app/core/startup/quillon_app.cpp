@@ -34,7 +34,10 @@ bool IsAbsoluteFolder(const std::string& folder) { return !folder.empty() && fol
 }  // namespace
 
 CQuillonApp::CQuillonApp(IFrameHost& host, platform::Profile& profile, std::string programFolder)
-    : host_(host), profile_(profile), programFolder_(std::move(programFolder)), commandLine_(&profile),
+    : host_(host),
+      profile_(profile),
+      programFolder_(std::move(programFolder)),
+      commandLine_(&profile),
       engine_(CreateRenderEngine()) {
     if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
     InitGlobalResources();
@@ -157,8 +160,6 @@ void CQuillonApp::OnHelp() {
     platform::showHelpTopic(platform::mainWindow(), helpPath_, "");
 }
 
-std::string HelpFileMissingText(const std::string& path) {
-    return "The help file \"" + path + "\" was not found.";
-}
+std::string HelpFileMissingText(const std::string& path) { return "The help file \"" + path + "\" was not found."; }
 
 void CQuillonApp::OnContextHelp() { platform::appMessageBox("Context Help is unavailable."); }

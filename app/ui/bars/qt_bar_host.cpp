@@ -7,12 +7,12 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWidgetItem>
-#include <algorithm>
-#include <vector>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetItem>
+#include <algorithm>
+#include <vector>
 
 #include "dravel_ui/rollup_bar.h"
 #include "sdk/plugin.h"

@@ -3,8 +3,8 @@
 // frame.  Tool buttons are the toolbar's actions that carry QL_BUTTON_ID and
 // QL_BUTTON_DATA (sdk/plugin.h).
 #pragma once
-#include <functional>
 #include <QPointer>
+#include <functional>
 
 #include "core/loader/bar_host.h"
 

@@ -29,9 +29,7 @@ constexpr std::array<const char*, MATERIAL_MAPS> kMapNames = {"Primary", "Reflec
 QColor FromColorRef(DWORD c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 DWORD ToColorRef(const QColor& c) { return DWORD(c.red()) | (DWORD(c.green()) << 8) | (DWORD(c.blue()) << 16); }
 
-void SetSwatch(QWidget* w, const QColor& c) {
-    w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
-}
+void SetSwatch(QWidget* w, const QColor& c) { w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name())); }
 
 void ShowList(QComboBox* box, const tMaterialListView& list) {
     const QSignalBlocker block(box);
@@ -113,9 +111,9 @@ void CMaterialEditorDlg::Build() {
     colour_->setFixedSize(48, 24);
     grid->addWidget(label("Color:"), row, 0);
     grid->addWidget(colour_, row++, 1);
-    const std::pair<int, const char*> sliders[] = {{IDC_MAT_RED, "Red:"},       {IDC_MAT_GREEN, "Green:"},
-                                                   {IDC_MAT_BLUE, "Blue:"},     {IDC_MAT_SHINE, "Shine:"},
-                                                   {IDC_MAT_SIZE, "Size:"},     {IDC_MAT_OPACITY, "Opacity:"}};
+    const std::pair<int, const char*> sliders[] = {{IDC_MAT_RED, "Red:"},   {IDC_MAT_GREEN, "Green:"},
+                                                   {IDC_MAT_BLUE, "Blue:"}, {IDC_MAT_SHINE, "Shine:"},
+                                                   {IDC_MAT_SIZE, "Size:"}, {IDC_MAT_OPACITY, "Opacity:"}};
     for (const auto& [id, text] : sliders) {
         grid->addWidget(label(text), row, 0);
         grid->addWidget(AddSlider(id, id == IDC_MAT_SHINE || id == IDC_MAT_SIZE ? 100 : 255), row++, 1, 1, 3);
@@ -208,21 +206,23 @@ void CMaterialEditorDlg::Connect() {
         connect(mapChecks_[size_t(map)], &QCheckBox::toggled, this, [this, map](bool on) {
             if (!syncing_) Act([&] { logic_.SetMapChecked(map, on); });
         });
-        connect(mapButtons_[size_t(map)], &QPushButton::clicked, this, [this, map] { Act([&] { logic_.LoadMap(map); }); });
+        connect(mapButtons_[size_t(map)], &QPushButton::clicked, this,
+                [this, map] { Act([&] { logic_.LoadMap(map); }); });
     }
     for (int b = 0; b < 3; ++b)
         connect(bodies_[size_t(b)], &QRadioButton::toggled, this, [this, b](bool on) {
             if (on && !syncing_) Act([&] { logic_.SetBody(b); });
         });
     connect(colour_, &QPushButton::clicked, this, &CMaterialEditorDlg::OnColourButton);
-    connect(ControlAs<QPushButton>(IDC_MAT_KEY_LOW_COLOR), &QPushButton::clicked, this, &CMaterialEditorDlg::OnColorKey);
-    connect(ControlAs<QPushButton>(IDC_MAT_DELETE), &QPushButton::clicked, this, [this] { Act([&] { logic_.Delete(); }); });
+    connect(ControlAs<QPushButton>(IDC_MAT_KEY_LOW_COLOR), &QPushButton::clicked, this,
+            &CMaterialEditorDlg::OnColorKey);
+    connect(ControlAs<QPushButton>(IDC_MAT_DELETE), &QPushButton::clicked, this,
+            [this] { Act([&] { logic_.Delete(); }); });
     connect(ControlAs<QPushButton>(IDC_MAT_COPY), &QPushButton::clicked, this, [this] { Act([&] { logic_.Copy(); }); });
     connect(assign_, &QPushButton::clicked, this, [this] { Act([&] { logic_.AssignToSelection(); }); });
     connect(ControlAs<QPushButton>(IDC_MAT_APPLY), &QPushButton::clicked, this, [this] { logic_.ApplyChanges(); });
-    connect(ControlAs<QPushButton>(IDC_MAT_HELP), &QPushButton::clicked, this, [this] {
-        platform::showHelpTopic(this, helpFile_, kMaterialEditorHelpTopic);
-    });
+    connect(ControlAs<QPushButton>(IDC_MAT_HELP), &QPushButton::clicked, this,
+            [this] { platform::showHelpTopic(this, helpFile_, kMaterialEditorHelpTopic); });
     connect(ControlAs<QPushButton>(IDOK), &QPushButton::clicked, this, &CMaterialEditorDlg::accept);
     connect(ControlAs<QPushButton>(IDCANCEL), &QPushButton::clicked, this, &CMaterialEditorDlg::reject);
 }
@@ -237,10 +237,9 @@ void CMaterialEditorDlg::Sync() {
         materials_->setCurrentIndex(v.materialSelection);
     }
     if (!name_->hasFocus() || name_->text() != ToQString(v.name)) name_->setText(ToQString(v.name));
-    const std::pair<int, int> values[] = {{IDC_MAT_RED, v.red},         {IDC_MAT_GREEN, v.green},
-                                          {IDC_MAT_BLUE, v.blue},       {IDC_MAT_SHINE, v.shine},
-                                          {IDC_MAT_SIZE, v.size},       {IDC_MAT_OPACITY, v.opacity},
-                                          {IDC_MAT_ALPHA_REF, v.alphaRef}};
+    const std::pair<int, int> values[] = {
+        {IDC_MAT_RED, v.red},   {IDC_MAT_GREEN, v.green},     {IDC_MAT_BLUE, v.blue},         {IDC_MAT_SHINE, v.shine},
+        {IDC_MAT_SIZE, v.size}, {IDC_MAT_OPACITY, v.opacity}, {IDC_MAT_ALPHA_REF, v.alphaRef}};
     for (const auto& [id, value] : values) {
         const QSignalBlocker block(sliders_[id]);
         sliders_[id]->setValue(value);
@@ -344,8 +343,8 @@ void CMaterialEditorDlg::reject() {
     done(logic_.OnCancel());
 }
 
-int RunMaterialEditorDialog(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment,
-                            int* result, platform::Profile* profile) {
+int RunMaterialEditorDialog(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment, int* result,
+                            platform::Profile* profile) {
     CMaterialEditorDlg dialog(context, std::move(environment), result, profile);
     const int code = platform::runDialog(MATERIAL_EDITOR_DIALOG, &dialog, [&dialog] { return dialog.exec(); });
     if (dialog.Finished()) return code;

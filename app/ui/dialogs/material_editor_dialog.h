@@ -81,12 +81,12 @@ private:
     std::array<QRadioButton*, 3> bodies_{};
     QLabel* sourceLabel_ = nullptr;
     QLabel* destLabel_ = nullptr;
-    std::vector<QWidget*> keyControls_;  // 4575, 1176, 1177
+    std::vector<QWidget*> keyControls_;      // 4575, 1176, 1177
     std::vector<QWidget*> keyHighControls_;  // 4580, 1178, 1179
 };
 
 // SR_MATERIAL_EDITOR: runs the editor through the prompt service; its end
 // code.  A run the prompt service ends without the dialog's own OK or
 // Cancel ends as Cancel does (or as OK for IDOK).
-int RunMaterialEditorDialog(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment,
-                            int* result, platform::Profile* profile = nullptr);
+int RunMaterialEditorDialog(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment, int* result,
+                            platform::Profile* profile = nullptr);

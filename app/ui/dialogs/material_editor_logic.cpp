@@ -39,9 +39,8 @@ struct tItem {
 
 constexpr tItem kExpertAlphaTypes[] = {{"Unused", 0}, {"Blend", 1}, {"Test", 2}, {"Color Key", 3}};
 constexpr tItem kPlainAlphaTypes[] = {{"Unused", 0}, {"Glowing", 1}, {"Testing", 2}, {"Color Key", 3}};
-constexpr tItem kCompares[] = {{"Never", D3DCMP_NEVER},   {"<", D3DCMP_LESS},
-                               {"==", D3DCMP_EQUAL},      {"<=", D3DCMP_LESSEQUAL},
-                               {">", D3DCMP_GREATER},     {"!=", D3DCMP_NOTEQUAL},
+constexpr tItem kCompares[] = {{"Never", D3DCMP_NEVER},     {"<", D3DCMP_LESS},       {"==", D3DCMP_EQUAL},
+                               {"<=", D3DCMP_LESSEQUAL},    {">", D3DCMP_GREATER},    {"!=", D3DCMP_NOTEQUAL},
                                {">=", D3DCMP_GREATEREQUAL}, {"Always", D3DCMP_ALWAYS}};
 constexpr tItem kBlends[] = {{"Zero", D3DBLEND_ZERO},
                              {"One", D3DBLEND_ONE},
@@ -55,11 +54,11 @@ constexpr tItem kBlends[] = {{"Zero", D3DBLEND_ZERO},
                              {"Inv. Dest. Color", D3DBLEND_INVDESTCOLOR},
                              {"Both Source Alpha", D3DBLEND_BOTHSRCALPHA},
                              {"Both Inv. Source Alpha", D3DBLEND_BOTHINVSRCALPHA}};
-constexpr tItem kOperations[] = {{"DISABLE", D3DTOP_DISABLE},         {"SELECTARG1", D3DTOP_SELECTARG1},
-                                 {"SELECTARG2", D3DTOP_SELECTARG2},   {"MODULATE", D3DTOP_MODULATE},
-                                 {"MODULATE2X", D3DTOP_MODULATE2X},   {"MODULATE4X", D3DTOP_MODULATE4X},
-                                 {"ADD", D3DTOP_ADD},                 {"ADDSIGNED", D3DTOP_ADDSIGNED},
-                                 {"ADDSIGNED2X", D3DTOP_ADDSIGNED2X}, {"SUBTRACT", D3DTOP_SUBTRACT}};
+constexpr tItem kOperations[] = {
+    {"DISABLE", D3DTOP_DISABLE},   {"SELECTARG1", D3DTOP_SELECTARG1}, {"SELECTARG2", D3DTOP_SELECTARG2},
+    {"MODULATE", D3DTOP_MODULATE}, {"MODULATE2X", D3DTOP_MODULATE2X}, {"MODULATE4X", D3DTOP_MODULATE4X},
+    {"ADD", D3DTOP_ADD},           {"ADDSIGNED", D3DTOP_ADDSIGNED},   {"ADDSIGNED2X", D3DTOP_ADDSIGNED2X},
+    {"SUBTRACT", D3DTOP_SUBTRACT}};
 // The plain mode's "Apply As" lists; the first keeps the operation.
 constexpr tItem kApplyAs[] = {
     {"Unknown", 0}, {"Disabled", D3DTOP_DISABLE}, {"Mix with color", D3DTOP_MODULATE}, {"Light map", D3DTOP_ADD}};
@@ -175,14 +174,14 @@ tHighlightCurve HighlightCurve(int shine, int size) {
 
 std::vector<RECT> AlphaBarMarks(DWORD compare, int r) {
     switch (compare) {
-    case D3DCMP_NEVER: return {{0, 1, 256, 13}};
-    case D3DCMP_LESS: return {{r + 2, 1, 257, 13}};
-    case D3DCMP_EQUAL: return {{0, 1, r, 13}, {r + 2, 1, 257, 13}};
-    case D3DCMP_LESSEQUAL: return {{r + 1, 1, 257, 13}};
-    case D3DCMP_GREATER: return {{0, 1, r, 13}};
-    case D3DCMP_NOTEQUAL: return {{r, 0, r, 12}};
-    case D3DCMP_GREATEREQUAL: return {{0, 1, r + 1, 13}};
-    default: return {};
+        case D3DCMP_NEVER: return {{0, 1, 256, 13}};
+        case D3DCMP_LESS: return {{r + 2, 1, 257, 13}};
+        case D3DCMP_EQUAL: return {{0, 1, r, 13}, {r + 2, 1, 257, 13}};
+        case D3DCMP_LESSEQUAL: return {{r + 1, 1, 257, 13}};
+        case D3DCMP_GREATER: return {{0, 1, r, 13}};
+        case D3DCMP_NOTEQUAL: return {{r, 0, r, 12}};
+        case D3DCMP_GREATEREQUAL: return {{0, 1, r + 1, 13}};
+        default: return {};
     }
 }
 
@@ -206,9 +205,7 @@ CMaterialEditorLogic::~CMaterialEditorLogic() {
     if (facesAtOpening_) MaterialAssignUndoRelease(facesAtOpening_);
 }
 
-tMaterialRecord* CMaterialEditorLogic::Record() {
-    return env_.engine ? env_.engine->materials.Get(current_) : nullptr;
-}
+tMaterialRecord* CMaterialEditorLogic::Record() { return env_.engine ? env_.engine->materials.Get(current_) : nullptr; }
 
 bool CMaterialEditorLogic::Setup() {
     if (env_.params && env_.engine) {
@@ -356,27 +353,27 @@ void CMaterialEditorLogic::SetSlider(int id, int value) {
     if (!r) return;
     D3DMATERIAL7& m = r->material;
     switch (id) {
-    case IDC_MAT_RED: SetColour(value, view_.green, view_.blue); return;
-    case IDC_MAT_GREEN: SetColour(view_.red, value, view_.blue); return;
-    case IDC_MAT_BLUE: SetColour(view_.red, view_.green, value); return;
-    case IDC_MAT_OPACITY:
-        view_.opacity = Clamp(value, 0, 255);
-        m.diffuse.a = m.ambient.a = m.specular.a = m.emissive.a = float(view_.opacity) / 255.0f;
-        return;
-    case IDC_MAT_SHINE:
-        view_.shine = Clamp(value, 0, 100);
-        r->shine = float(view_.shine) / 100.0f;
-        m.specular.r = m.specular.g = m.specular.b = r->shine;
-        return;
-    case IDC_MAT_SIZE:
-        view_.size = Clamp(value, 0, 100);
-        m.power = float(std::exp(10.0 - view_.size / 10.0));
-        return;
-    case IDC_MAT_ALPHA_REF:
-        view_.alphaRef = Clamp(value, 0, 255);
-        r->alpha.reference = static_cast<BYTE>(view_.alphaRef);
-        return;
-    default: return;
+        case IDC_MAT_RED: SetColour(value, view_.green, view_.blue); return;
+        case IDC_MAT_GREEN: SetColour(view_.red, value, view_.blue); return;
+        case IDC_MAT_BLUE: SetColour(view_.red, view_.green, value); return;
+        case IDC_MAT_OPACITY:
+            view_.opacity = Clamp(value, 0, 255);
+            m.diffuse.a = m.ambient.a = m.specular.a = m.emissive.a = float(view_.opacity) / 255.0f;
+            return;
+        case IDC_MAT_SHINE:
+            view_.shine = Clamp(value, 0, 100);
+            r->shine = float(view_.shine) / 100.0f;
+            m.specular.r = m.specular.g = m.specular.b = r->shine;
+            return;
+        case IDC_MAT_SIZE:
+            view_.size = Clamp(value, 0, 100);
+            m.power = float(std::exp(10.0 - view_.size / 10.0));
+            return;
+        case IDC_MAT_ALPHA_REF:
+            view_.alphaRef = Clamp(value, 0, 255);
+            r->alpha.reference = static_cast<BYTE>(view_.alphaRef);
+            return;
+        default: return;
     }
 }
 

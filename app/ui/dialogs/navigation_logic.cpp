@@ -68,8 +68,7 @@ std::optional<tNavigationSetup> ObjectListRequestSetup(DWORD code, const char* d
     };
     static constexpr Preset kPresets[] = {
         {SR_SELECT_OBJECTS, "Mark Objects in the list below to Select them", NAV_SELECT, LF_VISIBLE, LF_SELECTED},
-        {SR_DESELECT_OBJECTS, "Mark Objects in the list below to Deselect them", NAV_DESELECT, LF_VISIBLE,
-         LF_SELECTED},
+        {SR_DESELECT_OBJECTS, "Mark Objects in the list below to Deselect them", NAV_DESELECT, LF_VISIBLE, LF_SELECTED},
         {SR_HIDE_OBJECTS, "Mark Objects in the list below to Hide them", NAV_HIDE, LF_VISIBLE, LF_ALL},
         {SR_UNHIDE_OBJECTS, "Mark Objects in the list below to Unhide them", NAV_UNHIDE, LF_HIDDEN, LF_ALL},
         {SR_DISABLE_OBJECTS, "Mark Objects in the list below to Disable them", NAV_DISABLE, LF_ENABLED, LF_ALL},
@@ -83,9 +82,9 @@ std::optional<tNavigationSetup> ObjectListRequestSetup(DWORD code, const char* d
     return std::nullopt;
 }
 
-void CObjectsNavigationLogic::Setup(const char* caption, const char* description, const char* text1,
-                                    const char* text2, const char* text3, const char* text4, int action1,
-                                    int action2, int action3, int action4, int listFilter, int preselection) {
+void CObjectsNavigationLogic::Setup(const char* caption, const char* description, const char* text1, const char* text2,
+                                    const char* text3, const char* text4, int action1, int action2, int action3,
+                                    int action4, int listFilter, int preselection) {
     setup_.caption = Text(caption);
     setup_.description = Text(description);
     setup_.buttonTexts = {Text(text1), Text(text2), Text(text3), Text(text4)};

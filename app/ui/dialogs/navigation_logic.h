@@ -57,9 +57,8 @@ public:
     explicit CObjectsNavigationLogic(tObjectSet* objectSet) : set_(objectSet) {}
 
     // Texts and actions in button order 1021, 1022, 1023, 1024.
-    void Setup(const char* caption, const char* description, const char* text1, const char* text2,
-               const char* text3, const char* text4, int action1, int action2, int action3, int action4,
-               int listFilter, int preselection);
+    void Setup(const char* caption, const char* description, const char* text1, const char* text2, const char* text3,
+               const char* text4, int action1, int action2, int action3, int action4, int listFilter, int preselection);
     void Setup(const tNavigationSetup& setup) { setup_ = setup; }
     const tNavigationSetup& Settings() const { return setup_; }
 

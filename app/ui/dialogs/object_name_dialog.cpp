@@ -10,8 +10,8 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
-CObjectNameDlg::CObjectNameDlg(const tDialogContext& context, tObjectSet* objectSet, char* name,
-                               int* horizontalSteps, int* verticalSteps, size_t nameSize, tObjectSet* suggestions)
+CObjectNameDlg::CObjectNameDlg(const tDialogContext& context, tObjectSet* objectSet, char* name, int* horizontalSteps,
+                               int* verticalSteps, size_t nameSize, tObjectSet* suggestions)
     : CServiceDialog(context, IDD_OBJECT_NAME, "Define Object Name", nullptr),
       logic_(objectSet, name, horizontalSteps, verticalSteps, nameSize, suggestions) {
     setWindowTitle(QStringLiteral("Define Object Name"));

@@ -26,8 +26,7 @@ QString ToQString(const std::string& text) {
 QString ToQString(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 
-CServiceDialog::CServiceDialog(const tDialogContext& context, int templateId, const char* name,
-                               const char* popupTopic)
+CServiceDialog::CServiceDialog(const tDialogContext& context, int templateId, const char* name, const char* popupTopic)
     : QDialog(context.parent), context_(context), name_(name ? name : ""), popupTopic_(popupTopic) {
     setObjectName(QString::number(templateId));
     setModal(true);

@@ -14,21 +14,21 @@ constexpr const char* kValueNames[] = {"Dock Type", "Left", "Right", "Bottom", "
 
 int DockTypeOfArea(Qt::ToolBarArea area) {
     switch (area) {
-    case Qt::TopToolBarArea: return 1;
-    case Qt::RightToolBarArea: return 2;
-    case Qt::BottomToolBarArea: return 3;
-    case Qt::LeftToolBarArea: return 4;
-    default: return 0;
+        case Qt::TopToolBarArea: return 1;
+        case Qt::RightToolBarArea: return 2;
+        case Qt::BottomToolBarArea: return 3;
+        case Qt::LeftToolBarArea: return 4;
+        default: return 0;
     }
 }
 
 int DockTypeOfArea(Qt::DockWidgetArea area) {
     switch (area) {
-    case Qt::TopDockWidgetArea: return 1;
-    case Qt::RightDockWidgetArea: return 2;
-    case Qt::BottomDockWidgetArea: return 3;
-    case Qt::LeftDockWidgetArea: return 4;
-    default: return 0;
+        case Qt::TopDockWidgetArea: return 1;
+        case Qt::RightDockWidgetArea: return 2;
+        case Qt::BottomDockWidgetArea: return 3;
+        case Qt::LeftDockWidgetArea: return 4;
+        default: return 0;
     }
 }
 

@@ -73,7 +73,8 @@ void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
     for (const QWidget* w : top.findChildren<QWidget*>()) {
         if (!IsControl(*w) || !w->isVisibleTo(&top)) continue;
         // The line edit inside a spin box or combo box is part of it.
-        if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget()))
+        if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) ||
+            qobject_cast<const QComboBox*>(w->parentWidget()))
             continue;
         out << "control\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(ControlText(*w));
         PutRect(out, GlobalRect(*w));
@@ -99,11 +100,11 @@ void PutToolboxItems(std::ostream& out, CSideMenuBar& bar) {
 
 int AreaNumber(Qt::DockWidgetArea area) {
     switch (area) {
-    case Qt::LeftDockWidgetArea: return 1;
-    case Qt::RightDockWidgetArea: return 2;
-    case Qt::TopDockWidgetArea: return 3;
-    case Qt::BottomDockWidgetArea: return 4;
-    default: return 0;
+        case Qt::LeftDockWidgetArea: return 1;
+        case Qt::RightDockWidgetArea: return 2;
+        case Qt::TopDockWidgetArea: return 3;
+        case Qt::BottomDockWidgetArea: return 4;
+        default: return 0;
     }
 }
 
@@ -181,8 +182,8 @@ std::string DescribeFrame(const CMainFrame& frame) {
         const QLabel* pane = frame.Pane(i);
         if (!pane) continue;
         const int textWidth = pane->fontMetrics().horizontalAdvance(pane->text());
-        out << "pane\t" << i << '\t' << Field(pane->text()) << '\t' << pane->contentsRect().width() << '\t'
-            << textWidth << '\n';
+        out << "pane\t" << i << '\t' << Field(pane->text()) << '\t' << pane->contentsRect().width() << '\t' << textWidth
+            << '\n';
     }
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         if (top == &frame || !top->isVisible() || top->windowType() == Qt::ToolTip) continue;
@@ -195,7 +196,8 @@ std::string DescribeFrame(const CMainFrame& frame) {
         PutRect(out, top->geometry());
         out << '\n';
         for (const QLabel* label : top->findChildren<QLabel*>())
-            if (label->isVisibleTo(top)) out << "label\t" << Field(top->windowTitle()) << '\t' << Field(label->text()) << '\n';
+            if (label->isVisibleTo(top))
+                out << "label\t" << Field(top->windowTitle()) << '\t' << Field(label->text()) << '\n';
         PutControls(out, top->windowTitle(), *top);
     }
     return out.str();

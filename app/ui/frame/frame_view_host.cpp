@@ -67,8 +67,8 @@ void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
         if (!proc || !action) continue;
         DWORD state = action->isChecked() ? PR_MENU_CHECKED : 0;
         params.keyFlags = reinterpret_cast<int*>(&state);
-        const DWORD r = proc->onLoad ? frame_.CallMenuEntry(*proc, proc->onLoad, ql_suffix::OnLoad, params)
-                                     : PR_MENU_ENABLED;
+        const DWORD r =
+            proc->onLoad ? frame_.CallMenuEntry(*proc, proc->onLoad, ql_suffix::OnLoad, params) : PR_MENU_ENABLED;
         params.keyFlags = nullptr;
         action->setEnabled((r & PR_MENU_ENABLED) != 0);
         if (action->isCheckable()) action->setChecked((r & PR_MENU_CHECKED) != 0);

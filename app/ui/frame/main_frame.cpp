@@ -2,15 +2,15 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QStackedLayout>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLayout>
-#include <QScreen>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
@@ -19,9 +19,10 @@
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/language/language_table.h"
+#include "core/loader/menu_host.h"
 #include "core/loader/proc_loader.h"
-#include "core/scene/result_actions.h"
 #include "core/plugins/plugin_manager.h"
+#include "core/scene/result_actions.h"
 #include "core/startup/debug_log.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/global.h"
@@ -34,17 +35,16 @@
 #include "sdk/plugin.h"
 #include "sdk/procsset.h"
 #include "sdk/results.h"
-#include "core/loader/menu_host.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/bar_layout.h"
-#include "ui/frame/window_placement.h"
 #include "ui/frame/frame_dump.h"
-#include "ui/view/qlm_view.h"
 #include "ui/frame/side_toolbox.h"
+#include "ui/frame/window_placement.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
 
 namespace {
 
@@ -229,17 +229,34 @@ void CMainFrame::BuildMenus() {
     services_.helpTitle = "&Help";
 
     // The accelerator table.
-    static const std::pair<int, const char*> kAccelerators[] = {
-        {ID_EXTENDED_MODE, ","},       {ID_MULTY_MODE, "/"},          {ID_LEVEL_SPLINES, "`"},
-        {ID_LEVEL_VERTICES, "1"},      {ID_LEVEL_EDGES, "2"},         {ID_LEVEL_FACES, "3"},
-        {ID_LEVEL_OBJECTS, "4"},       {ID_SELECTED_MODE, "Space"},   {ID_NEXT_EDIT_MODE, "Tab"},
-        {ID_PREV_EDIT_MODE, "Shift+Backtab"}, {ID_MATERIAL_EDITOR, "E"}, {ID_FULL_SCREEN, "F"},
-        {ID_ACCELERATOR_M, "M"},       {ID_HELP_CONTENTS, "F1"},      {ID_HELP_FINDER, "Ctrl+F1"},
-        {ID_NEXT_PANE, "F6"},          {ID_PREV_PANE, "Shift+F6"},    {ID_ATTRIBUTES, "Ctrl+A"},
-        {ID_FILE_EXPORT, "Ctrl+E"},    {ID_FILE_IMPORT, "Ctrl+I"},    {57600, "Ctrl+N"},
-        {57601, "Ctrl+O"},             {57603, "Ctrl+S"},             {ID_EDIT_UNDO_ITEM, "Ctrl+Z"},
-        {ID_EDIT_REDO_ITEM, "Ctrl+Y"}, {ID_EDIT_REDO_ITEM, "Ctrl+X"}, {ID_DOC_SELF_TEST, "Ctrl+Shift+Z"},
-        {ID_APP_EXIT_ITEM, "Alt+X"}};
+    static const std::pair<int, const char*> kAccelerators[] = {{ID_EXTENDED_MODE, ","},
+                                                                {ID_MULTY_MODE, "/"},
+                                                                {ID_LEVEL_SPLINES, "`"},
+                                                                {ID_LEVEL_VERTICES, "1"},
+                                                                {ID_LEVEL_EDGES, "2"},
+                                                                {ID_LEVEL_FACES, "3"},
+                                                                {ID_LEVEL_OBJECTS, "4"},
+                                                                {ID_SELECTED_MODE, "Space"},
+                                                                {ID_NEXT_EDIT_MODE, "Tab"},
+                                                                {ID_PREV_EDIT_MODE, "Shift+Backtab"},
+                                                                {ID_MATERIAL_EDITOR, "E"},
+                                                                {ID_FULL_SCREEN, "F"},
+                                                                {ID_ACCELERATOR_M, "M"},
+                                                                {ID_HELP_CONTENTS, "F1"},
+                                                                {ID_HELP_FINDER, "Ctrl+F1"},
+                                                                {ID_NEXT_PANE, "F6"},
+                                                                {ID_PREV_PANE, "Shift+F6"},
+                                                                {ID_ATTRIBUTES, "Ctrl+A"},
+                                                                {ID_FILE_EXPORT, "Ctrl+E"},
+                                                                {ID_FILE_IMPORT, "Ctrl+I"},
+                                                                {57600, "Ctrl+N"},
+                                                                {57601, "Ctrl+O"},
+                                                                {57603, "Ctrl+S"},
+                                                                {ID_EDIT_UNDO_ITEM, "Ctrl+Z"},
+                                                                {ID_EDIT_REDO_ITEM, "Ctrl+Y"},
+                                                                {ID_EDIT_REDO_ITEM, "Ctrl+X"},
+                                                                {ID_DOC_SELF_TEST, "Ctrl+Shift+Z"},
+                                                                {ID_APP_EXIT_ITEM, "Alt+X"}};
     for (const auto& [id, keys] : kAccelerators) AddAccelerator(id, QKeySequence(QString::fromLatin1(keys)));
     AddAccelerator(ID_FULL_SCREEN, QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk));
 }
@@ -306,9 +323,9 @@ void CMainFrame::BuildStatusBar() {
 void CMainFrame::BuildPopupMenu() {
     popupMenu_ = new QMenu(this);
     static const std::pair<int, const char*> kItems[] = {
-        {4432, "Enabled"}, {4433, "See-Through"}, {0, nullptr},     {4434, "Front"},   {4435, "Back"},
-        {4439, "Right"},   {4438, "Left"},        {4436, "Top"},     {4437, "Bottom"},  {4440, "UV Mapper"},
-        {4441, "User View"}, {4442, "3D"},        {0, nullptr}};
+        {4432, "Enabled"},   {4433, "See-Through"}, {0, nullptr},  {4434, "Front"},  {4435, "Back"},
+        {4439, "Right"},     {4438, "Left"},        {4436, "Top"}, {4437, "Bottom"}, {4440, "UV Mapper"},
+        {4441, "User View"}, {4442, "3D"},          {0, nullptr}};
     // The texts are translated in the "Pop-up Menu" branch and kept: the
     // views' captions use the same translations.
     CLanguageTable* language = services_.language;
@@ -351,9 +368,8 @@ void CMainFrame::BuildViews() {
 void CMainFrame::CreateSideMenuBar() {
     if (sideMenuBar_) return;
     MainLog("\n Creating MenuBar...");
-    sideMenuBar_ = new CSideMenuBar(this, [this](int pane, const std::string& text) {
-        SetPaneText(pane, text.c_str());
-    });
+    sideMenuBar_ =
+        new CSideMenuBar(this, [this](int pane, const std::string& text) { SetPaneText(pane, text.c_str()); });
     sideMenuBar_->hide();
     sideMenuBar_->SetFrame(this);
     // The mode check boxes are frame commands; "<>" is the bar's own control
@@ -594,14 +610,14 @@ void CMainFrame::OnTimer(int id) {
     r = scene.ApplyResultFlags(r);
     scene.UpdateScene(r);
     switch (TimerRedraw(r)) {
-    case tRedraw::AllViews: RedrawViews(); break;
-    case tRedraw::ThisView: {
-        CQLMView* view = fullScreen_ ? fullScreenView_ : ActiveView();
-        if (view) view->Redraw();
-        break;
-    }
-    case tRedraw::Views3D: Redraw3DViews(); break;
-    case tRedraw::None: break;
+        case tRedraw::AllViews: RedrawViews(); break;
+        case tRedraw::ThisView: {
+            CQLMView* view = fullScreen_ ? fullScreenView_ : ActiveView();
+            if (view) view->Redraw();
+            break;
+        }
+        case tRedraw::Views3D: Redraw3DViews(); break;
+        case tRedraw::None: break;
     }
 }
 
@@ -717,7 +733,8 @@ void CMainFrame::SaveBarLayouts() {
 }
 
 void CMainFrame::SetPaneText(int pane, const char* text) {
-    if (pane >= 0 && pane < kStatusPaneCount) panes_[static_cast<size_t>(pane)]->setText(QString::fromUtf8(text ? text : ""));
+    if (pane >= 0 && pane < kStatusPaneCount)
+        panes_[static_cast<size_t>(pane)]->setText(QString::fromUtf8(text ? text : ""));
 }
 
 void CMainFrame::RedrawViews() {

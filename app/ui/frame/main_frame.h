@@ -16,6 +16,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/document/document_frame.h"
+#include "core/importexport/import_export.h"
 #include "core/loader/floatbar_set.h"
 #include "core/loader/frame_services.h"
 #include "core/loader/menu_procs.h"
@@ -24,7 +25,6 @@
 #include "core/scenefile/scene_file.h"
 #include "ui/bars/qt_bar_host.h"
 #include "ui/bars/qt_menu_host.h"
-#include "core/importexport/import_export.h"
 #include "ui/frame/frame_view_host.h"
 #include "ui/frame/timer_slots.h"
 #include "ui/frame/view_layout.h"
@@ -298,7 +298,7 @@ private:
     std::string redoText_ = "&Redo";
     bool fullScreen_ = false;
     int fullScreenPane_ = 0;
-    bool localAxes_ = false;  // the local-axis button set is shown
+    bool localAxes_ = false;       // the local-axis button set is shown
     bool softwareForced_ = false;  // Force Software (profile, minimal configuration, command)
     CSideMenuBar* sideMenuBar_ = nullptr;
     std::unique_ptr<CSideToolbox> sideToolbox_;  // the loader's view of sideMenuBar_

@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
+#include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
-#include <QSplitter>
 #include <QToolBar>
+#include <QWindowStateChangeEvent>
 
 #include "core/document/document.h"
 #include "core/loader/menu_host.h"
@@ -29,15 +29,15 @@
 
 #include <algorithm>
 
+#include "core/startup/quillon_app.h"
 #include "fennick/direct3d.h"
 #include "fennick/gl_backend.h"
-#include "ui/view/qlm_view.h"
 #include "ui/requests/system_request.h"
 #include "ui/settings/about_page.h"
 #include "ui/settings/property_sheet.h"
-#include "core/startup/quillon_app.h"
-#include "ui/toolbox/side_menu_bar.h"
 #include "ui/textures/textures_browser_dialog.h"
+#include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ void MoveDescriptor(CQLMView& view, qlmViewDescriptor descriptor, int fromWidth,
 }  // namespace
 
 void CMainFrame::RegisterFrameCommands() {
-    const auto call = [this](void (CMainFrame::*handler)()) { return tCommand{[this, handler](int) { (this->*handler)(); }}; };
+    const auto call = [this](void (CMainFrame::*handler)()) {
+        return tCommand{[this, handler](int) { (this->*handler)(); }};
+    };
     const tCommand byId{[this](int id) { OnCustomToolButton(id); }};
     commands_.AddRange(ID_CUSTOM_TOOL_FIRST, ID_CUSTOM_TOOL_LAST, byId);
     commands_.AddRange(ID_EDITMODE_LOCAL_X, ID_EDITMODE_VERTICAL, {[this](int id) { OnEditModeCommand(id); }});
@@ -291,7 +293,8 @@ void CMainFrame::OnLevelCommand(int id) {
 void CMainFrame::CreateSettingsSheets() {
     if (!globalSettingsSheet_) {
         globalSettingsSheet_ = new CGlobalSettingsSheet(this);
-        if (auto* about = dynamic_cast<CAboutPage*>(globalSettingsSheet_->Page(0))) about->language = services_.language;
+        if (auto* about = dynamic_cast<CAboutPage*>(globalSettingsSheet_->Page(0)))
+            about->language = services_.language;
     }
     if (!attributesSheet_) {
         attributesSheet_ = new CAttributesSheet(this);
@@ -387,7 +390,8 @@ void CMainFrame::OnMaterialEditor() {
     tRequestHost host = tRequestHost::FromApplication();
     host.frame = this;
     if (document_) host.document = document_;
-    ServeSystemRequest(host, SR_MATERIAL_EDITOR, reinterpret_cast<uintptr_t>(services_.scene ? services_.scene->Objects() : nullptr),
+    ServeSystemRequest(host, SR_MATERIAL_EDITOR,
+                       reinterpret_cast<uintptr_t>(services_.scene ? services_.scene->Objects() : nullptr),
                        reinterpret_cast<uintptr_t>("Material Editor"), reinterpret_cast<uintptr_t>(&material), 0);
     if (services_.scene) services_.scene->UpdateScene(PR_REBUILD);
     RedrawViews();

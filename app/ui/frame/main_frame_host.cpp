@@ -14,17 +14,15 @@
 #include "dravel/state.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/main_frame.h"
-#include "ui/view/qlm_view.h"
 #include "ui/progress_window.h"
 #include "ui/requests/system_request.h"
+#include "ui/view/qlm_view.h"
 
 CMainFrameHost::CMainFrameHost(platform::Profile& profile) : profile_(profile) {}
 
 CMainFrameHost::~CMainFrameHost() { DestroyFrame(); }
 
-std::unique_ptr<IPluginProgress> CMainFrameHost::CreateProgressWindow() {
-    return std::make_unique<CProgressWindow>();
-}
+std::unique_ptr<IPluginProgress> CMainFrameHost::CreateProgressWindow() { return std::make_unique<CProgressWindow>(); }
 
 bool CMainFrameHost::CreateFrameAndDocument(CDirect3D& engine) {
     // The engine draws with OpenGL; without a usable context (no display)
@@ -90,15 +88,15 @@ void CMainFrameHost::OpenDocumentFile(const std::string& path) {
 void CMainFrameHost::RunCommand(tStartupCommand command) {
     if (!document_) return;
     switch (command) {
-    case tStartupCommand::NormalsAutomaticUpdate: document_->OnNormalsAutomatic(); break;
-    case tStartupCommand::NormalsExtendedMode: document_->OnNormalsExtended(); break;
-    case tStartupCommand::AlwaysActive:
-        // The menu check and the editor word's bit 0 go together.
-        if (frame_)
-            frame_->OnCommand(ID_ALWAYS_ACTIVE);
-        else
-            document_->SetEditorWord(document_->EditorWord() | 1);
-        break;
+        case tStartupCommand::NormalsAutomaticUpdate: document_->OnNormalsAutomatic(); break;
+        case tStartupCommand::NormalsExtendedMode: document_->OnNormalsExtended(); break;
+        case tStartupCommand::AlwaysActive:
+            // The menu check and the editor word's bit 0 go together.
+            if (frame_)
+                frame_->OnCommand(ID_ALWAYS_ACTIVE);
+            else
+                document_->SetEditorWord(document_->EditorWord() | 1);
+            break;
     }
 }
 

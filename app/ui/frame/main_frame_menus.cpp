@@ -15,9 +15,7 @@ namespace {
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr int kMenuTextLimit = 256;
 
-std::string TextOf(const QAction* action) {
-    return action->text().left(kMenuTextLimit).toStdString();
-}
+std::string TextOf(const QAction* action) { return action->text().left(kMenuTextLimit).toStdString(); }
 
 // Translates the items of `menu` below the folder `prefix`: sub-menus by
 // their menu path (only the last level of a translated path is kept),

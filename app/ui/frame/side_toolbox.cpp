@@ -24,8 +24,8 @@ tToolboxFolder CSideToolbox::AddFolder(const std::string& path) {
     return AddToolboxFolder(*bar_->GetTree(), path);
 }
 
-void CSideToolbox::AddButton(tToolboxFolder folder, bool toggleable, const std::string& label,
-                             const std::string& hint, std::unique_ptr<qlmProcsSet> handlers) {
+void CSideToolbox::AddButton(tToolboxFolder folder, bool toggleable, const std::string& label, const std::string& hint,
+                             std::unique_ptr<qlmProcsSet> handlers) {
     if (!folder || !bar_) return;
     bar_->GetTree()->AddItem(NodeOf(folder), toggleable ? 1 : 0, label, label, hint, std::move(handlers));
 }

@@ -32,7 +32,9 @@ public:
     void Refresh() override;
 
 private:
-    tButtonTreeNode* NodeOf(tToolboxFolder folder) { return folder == &topLevel_ ? nullptr : static_cast<tButtonTreeNode*>(folder); }
+    tButtonTreeNode* NodeOf(tToolboxFolder folder) {
+        return folder == &topLevel_ ? nullptr : static_cast<tButtonTreeNode*>(folder);
+    }
 
     QPointer<CSideMenuBar> bar_;
     char topLevel_ = 0;  // its address is the top level's handle (the tree's node is NULL)

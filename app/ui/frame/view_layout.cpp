@@ -31,8 +31,7 @@ tViewDescriptors ReadViewLayout(const platform::Profile& profile) {
 
 bool ReadSavedViewLayout(const platform::Profile& profile, tViewDescriptors& views) {
     std::vector<BYTE> data;
-    if (!profile.GetProfileBinary(kViewsSection, kLayoutEntry, data) || data.size() != kViewLayoutBytes)
-        return false;
+    if (!profile.GetProfileBinary(kViewsSection, kLayoutEntry, data) || data.size() != kViewLayoutBytes) return false;
     // The descriptor is a fixed 152-byte record kept whole in the profile.
     for (size_t i = 0; i < views.size(); ++i)
         std::memcpy(&views[i], data.data() + i * sizeof(qlmViewDescriptor), sizeof(qlmViewDescriptor));

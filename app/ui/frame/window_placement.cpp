@@ -36,6 +36,6 @@ QRect FitRectInto(const QRect& rect, const QRect& room) {
     };
     const int width = std::clamp(rect.width(), 1, room.width());
     const int height = std::clamp(rect.height(), 1, room.height());
-    return QRect(place(rect.left(), width, room.left(), room.width()), place(rect.top(), height, room.top(), room.height()),
-                 width, height);
+    return QRect(place(rect.left(), width, room.left(), room.width()),
+                 place(rect.top(), height, room.top(), room.height()), width, height);
 }

@@ -7,8 +7,8 @@
 #pragma once
 #include <QWidget>
 
-#include "ui/numericbar/numeric_bar_model.h"
 #include "dravel_ui/rollup_bar.h"
+#include "ui/numericbar/numeric_bar_model.h"
 
 class QLabel;
 class QPushButton;

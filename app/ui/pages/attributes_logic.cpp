@@ -39,17 +39,20 @@ struct tCounts {
 
 // The states a level's elements get from the edits.
 void ApplyEdits(tAbstract& e, const tAttributesEdits& edits) {
-    if (edits.hide == TS_CHECKED) e.Hide();
-    else if (edits.hide == TS_UNCHECKED) e.UnHide();
-    if (edits.disable == TS_CHECKED) e.Disable();
-    else if (edits.disable == TS_UNCHECKED) e.Enable();
+    if (edits.hide == TS_CHECKED)
+        e.Hide();
+    else if (edits.hide == TS_UNCHECKED)
+        e.UnHide();
+    if (edits.disable == TS_CHECKED)
+        e.Disable();
+    else if (edits.disable == TS_UNCHECKED)
+        e.Enable();
     for (int i = 0; i < 4; ++i) ApplyThreeState(edits.misc[size_t(i)], AF_MISC1 << i, e.flags);
 }
 
 }  // namespace
 
-tAttributesView CAttributesLogic::Setup(tObjectSet* objects, int level, const tMaterials* materials,
-                                        float unitFactor) {
+tAttributesView CAttributesLogic::Setup(tObjectSet* objects, int level, const tMaterials* materials, float unitFactor) {
     objects_ = objects;
     labelLevel_ = level;
     level_ = level == LV_VERTICES || level == LV_FACES ? level : LV_OBJECTS;
@@ -105,8 +108,8 @@ tAttributesView CAttributesLogic::Setup(tObjectSet* objects, int level, const tM
     const int total = level_ == LV_OBJECTS ? units_ : level_ == LV_VERTICES ? view.vertices : view.faces;
     view.disable = ThreeStateOf(counts.disabled, total);
     for (size_t i = 0; i < 4; ++i) view.misc[i] = ThreeStateOf(counts.misc[i], total);
-    const tPOINT size = box.empty ? tPOINT{0, 0, 0}
-                                  : tPOINT{box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z};
+    const tPOINT size =
+        box.empty ? tPOINT{0, 0, 0} : tPOINT{box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z};
     view.dimensions = {FormatFixed(double(size.x) * unitFactor, 3), FormatFixed(double(size.y) * unitFactor, 3),
                        FormatFixed(double(size.z) * unitFactor, 3)};
 
@@ -143,7 +146,7 @@ tAttributesView CAttributesLogic::Setup(tObjectSet* objects, int level, const tM
 std::array<tFlagLabel, 4> CAttributesLogic::FlagLabels(const tMiscFlagNames& names) const {
     std::array<tFlagLabel, 4> labels;
     for (int i = 0; i < 4; ++i) {
-        const char* text = labelLevel_ == LV_FACES                                   ? names.Face(i)
+        const char* text = labelLevel_ == LV_FACES                                 ? names.Face(i)
                            : labelLevel_ == LV_VERTICES || labelLevel_ == LV_EDGES ? names.Vertex(i)
                                                                                    : names.Object(i);
         const bool named = text && text[0];

@@ -12,9 +12,9 @@
 #include "fennick/direct3d.h"
 #include "platform/prompt.h"
 #include "ui/dialogs/qt_translation.h"
+#include "ui/dialogs/service_dialog.h"
 #include "ui/pages/page_help.h"
 #include "ui/pages/page_widgets.h"
-#include "ui/dialogs/service_dialog.h"
 #include "ui/settings/property_sheet.h"
 
 namespace {

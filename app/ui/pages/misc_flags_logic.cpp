@@ -67,10 +67,14 @@ void CMiscFlagsLogic::Apply(const tMiscFlagsView& edits, int treatAs) {
             for (int j = 0; j < 32; ++j) ApplyThreeState(edits.bits[size_t(j)], DWORD(1) << j, v[size_t(shown_)]);
     if (!faces_) return;
     for (DWORD& r : renderFlags_) {
-        if (edits.cull == CULL_DEFAULT) r &= ~RF_CULL_MASK;
-        else if (edits.cull == CULL_CW) r = (r & ~RF_CULL_MASK) | 1;
-        else if (edits.cull == CULL_NONE) r = (r & ~RF_CULL_MASK) | 2;
-        for (size_t k = 0; k < kRenderFlagBits.size(); ++k) ApplyThreeState(edits.renderFlags[k], kRenderFlagBits[k], r);
+        if (edits.cull == CULL_DEFAULT)
+            r &= ~RF_CULL_MASK;
+        else if (edits.cull == CULL_CW)
+            r = (r & ~RF_CULL_MASK) | 1;
+        else if (edits.cull == CULL_NONE)
+            r = (r & ~RF_CULL_MASK) | 2;
+        for (size_t k = 0; k < kRenderFlagBits.size(); ++k)
+            ApplyThreeState(edits.renderFlags[k], kRenderFlagBits[k], r);
     }
 }
 

@@ -44,8 +44,7 @@ constexpr DWORD RF_HIGH_BLEND = 0x40;
 constexpr DWORD RF_NO_TRANSPARENCY = 0x80;
 // The four flag boxes in the order semi-transparent, no transparency, don't
 // blend, high blending (ids 1155, 1159, 1160, 1161).
-constexpr std::array<DWORD, 4> kRenderFlagBits = {RF_SEMI_TRANSPARENT, RF_NO_TRANSPARENCY, RF_NO_BLEND,
-                                                  RF_HIGH_BLEND};
+constexpr std::array<DWORD, 4> kRenderFlagBits = {RF_SEMI_TRANSPARENT, RF_NO_TRANSPARENCY, RF_NO_BLEND, RF_HIGH_BLEND};
 
 // "Cull:" items.
 enum tCullChoice : int { CULL_CURRENT = 0, CULL_DEFAULT = 1, CULL_CW = 2, CULL_NONE = 3 };

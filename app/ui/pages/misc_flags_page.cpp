@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/qt_translation.h"
+#include "ui/dialogs/service_dialog.h"
 #include "ui/pages/page_help.h"
 #include "ui/pages/page_widgets.h"
 #include "ui/settings/property_sheet.h"
-#include "ui/dialogs/service_dialog.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ CMiscFlagsPage::CMiscFlagsPage() : CPropertyPage(IDD_MISC_FLAGS_PAGE, "Misc.") {
     valueIndex_ = List(IDC_MISC_VALUE_INDEX, {"0", "1", "2", "3"}, this);
     top->addWidget(valueIndex_, 0, 1);
     top->addWidget(PageStatic("Treat AS:", this), 0, 2);
-    treatAs_ = List(IDC_MISC_TREAT_AS,
-                    {"signed long", "unsigned long (DWORD)", "float", "2xWORD (hex)", "4xBYTE (hex)",
-                     "Sequence of bits (32)"},
-                    this);
+    treatAs_ =
+        List(IDC_MISC_TREAT_AS,
+             {"signed long", "unsigned long (DWORD)", "float", "2xWORD (hex)", "4xBYTE (hex)", "Sequence of bits (32)"},
+             this);
     top->addWidget(treatAs_, 0, 3);
     layout->addLayout(top);
 

@@ -15,8 +15,8 @@ class tObjectSet;
 
 struct tPageSources {
     tObjectSet* objects = nullptr;
-    int level = 0;              // LV_ value
-    DWORD mode = 0;             // CurrentState's mode bits (MODE_PROGRAMMING: expert rendering)
+    int level = 0;   // LV_ value
+    DWORD mode = 0;  // CurrentState's mode bits (MODE_PROGRAMMING: expert rendering)
     CDirect3D* engine = nullptr;
     CPluginManager* plugins = nullptr;
     CLanguageTable* language = nullptr;

@@ -4,20 +4,22 @@
 #include "dravel/objectset.h"
 #include "sdk/levels.h"
 
-const char* const kRenderPropertyNames[kRenderPropertyCount] = {
-    "Solid data management (affects all views)", "Wire data management (affects all views)",
-    "Editing views solid rendering",             "Editing views wire rendering",
-    "3D View solid rendering",                   "3D View wire rendering"};
+const char* const kRenderPropertyNames[kRenderPropertyCount] = {"Solid data management (affects all views)",
+                                                                "Wire data management (affects all views)",
+                                                                "Editing views solid rendering",
+                                                                "Editing views wire rendering",
+                                                                "3D View solid rendering",
+                                                                "3D View wire rendering"};
 
 namespace {
 
 // The render slot and pass word a render property governs.
 tRenderProc& RenderSlot(qlmVisualUpdaters& v, int property) {
     switch (property) {
-    case 2: return v.renderWire;
-    case 3: return v.renderWirePost;
-    case 4: return v.render;
-    default: return v.renderPost;
+        case 2: return v.renderWire;
+        case 3: return v.renderWirePost;
+        case 4: return v.render;
+        default: return v.renderPost;
     }
 }
 intptr_t& PassSlot(qlmVisualUpdaters& v, int property) {
@@ -46,9 +48,11 @@ void CRenderingLogic::Setup(tObjectSet* objects, int level, bool expert, CPlugin
         methodEnabled_.fill(true);
         if (plugins_) {
             for (const auto& d : plugins_->GetBuilderList())
-                if (d->kind == 0 || d->kind == 1) methods_[size_t(d->kind)].push_back({d->name ? d->name : "", d.get()});
+                if (d->kind == 0 || d->kind == 1)
+                    methods_[size_t(d->kind)].push_back({d->name ? d->name : "", d.get()});
             for (const auto& d : plugins_->GetRenderList())
-                if (d->kind >= 2 && d->kind <= 5) methods_[size_t(d->kind)].push_back({d->name ? d->name : "", d.get()});
+                if (d->kind >= 2 && d->kind <= 5)
+                    methods_[size_t(d->kind)].push_back({d->name ? d->name : "", d.get()});
         }
         ChooseProperty(0);
         return;
@@ -130,10 +134,10 @@ int CRenderingLogic::MatchingMethod(int property, const tObject& object) const {
     for (size_t i = 0; i < items.size(); ++i) {
         if (property < 2) {
             const auto* b = static_cast<const qlmVisualUpdatersDescriptor*>(items[i].descriptor);
-            const bool same = property == 0 ? (b->release == v.releaseBlocks && b->update == v.updateBlocks &&
-                                               b->create == v.createBlocks)
-                                            : (b->release == v.releaseWire && b->update == v.updateWire &&
-                                               b->create == v.createWire);
+            const bool same =
+                property == 0
+                    ? (b->release == v.releaseBlocks && b->update == v.updateBlocks && b->create == v.createBlocks)
+                    : (b->release == v.releaseWire && b->update == v.updateWire && b->create == v.createWire);
             if (same) return int(i);
         } else if (static_cast<const qlmVisualRenderDescriptor*>(items[i].descriptor)->render ==
                    RenderSlot(v, property)) {

@@ -12,6 +12,8 @@ inline tThreeState ThreeStateOf(int count, int total) {
 
 // Sets (checked) or clears (unchecked) `bits` of `word`; mixed leaves it.
 inline void ApplyThreeState(tThreeState state, DWORD bits, DWORD& word) {
-    if (state == TS_CHECKED) word |= bits;
-    else if (state == TS_UNCHECKED) word &= ~bits;
+    if (state == TS_CHECKED)
+        word |= bits;
+    else if (state == TS_UNCHECKED)
+        word &= ~bits;
 }

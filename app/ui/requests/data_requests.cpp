@@ -88,17 +88,17 @@ uintptr_t Translate(const tRequestHost& host, const tRequestArgs& r) {
 
 uintptr_t ServeDataRequest(const tRequestHost& host, const tRequestArgs& r, bool& served) {
     switch (r.code) {
-    case SR_GET_UNSUPPORTED_DATA:
-        if (tUnDataSet** set = Arg<tUnDataSet*>(r.a4))
-            *set = host.document ? host.document->Scene().Unrecognized() : nullptr;
-        return 0;
-    case SR_NONE: return 0;
-    case SR_GET_PLUGINS: return GetPlugins(host, r);
-    case SR_TRANSLATE_MENU_PATH:
-    case SR_TRANSLATE_TEXT:
-    case SR_TRANSLATE_DIALOG: return Translate(host, r);
-    case SR_TRANSLATE_COMBO:
-    case SR_TRANSLATE_LIST: return TranslateItems(host, r);
-    default: served = false; return 0;
+        case SR_GET_UNSUPPORTED_DATA:
+            if (tUnDataSet** set = Arg<tUnDataSet*>(r.a4))
+                *set = host.document ? host.document->Scene().Unrecognized() : nullptr;
+            return 0;
+        case SR_NONE: return 0;
+        case SR_GET_PLUGINS: return GetPlugins(host, r);
+        case SR_TRANSLATE_MENU_PATH:
+        case SR_TRANSLATE_TEXT:
+        case SR_TRANSLATE_DIALOG: return Translate(host, r);
+        case SR_TRANSLATE_COMBO:
+        case SR_TRANSLATE_LIST: return TranslateItems(host, r);
+        default: served = false; return 0;
     }
 }

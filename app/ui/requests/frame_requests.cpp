@@ -9,13 +9,13 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "ui/frame/main_frame.h"
-#include "ui/view/qlm_view.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/numericbar/numeric_bar_requests.h"
 #include "ui/requests/request_handlers.h"
 #include "ui/requests/system_request.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/side_menu_bar.h"
+#include "ui/view/qlm_view.h"
 
 namespace {
 
@@ -151,39 +151,37 @@ uintptr_t SetView(const tRequestHost& host, const tRequestArgs& r, bool allWhenZ
 uintptr_t ServeFrameRequest(const tRequestHost& host, const tRequestArgs& r, bool& served) {
     CMainFrame* frame = host.frame;
     switch (r.code) {
-    case SR_GET_TOOLBARS:
-        return frame ? StoreArray(frame->ToolBars().Bar(0), frame->ToolBars().Count(), r) : 1;
-    case SR_GET_FLOATBARS:
-        return frame ? StoreArray(frame->FloatBars().Bar(0), frame->FloatBars().Count(), r) : 1;
-    case SR_GET_MENU_PROCS:
-        return frame ? StoreArray(frame->MainMenuProcs().At(0), frame->MainMenuProcs().Count(), r) : 1;
-    case SR_GET_TOOLBOX: return frame ? reinterpret_cast<uintptr_t>(frame->SideMenuBar()) : 0;
-    case SR_ATTRIBUTES_DIALOG:
-        if (frame) frame->OnAttributes();
-        return 0;
-    case SR_UPDATE: return Update(host, r);
-    case SR_REDRAW_3D:
-        if (frame) frame->Redraw3DViews();
-        return 0;
-    case SR_INVOKE_PROC: return InvokeProcRequest(host, r);
-    case SR_REFRESH_MODE_BUTTONS: return RefreshModeButtons(host);
-    case SR_ADD_SETTINGS_PAGE: return AddSettingsPage(host, r);
-    case SR_SHOW_SETTINGS: return ShowSettings(host, r);
-    case SR_ADD_TIMER: return AddTimer(host, r);
-    case SR_KILL_TIMER: return KillTimer(host, r);
-    case SR_GET_BAR_VALUE: {
-        const auto bars = BarModels(host);
-        const int value = GetBarValueRequest(bars, Arg<const int>(r.a4));
-        return static_cast<uintptr_t>(static_cast<intptr_t>(value));
-    }
-    case SR_SET_BAR:
-        SetBarRequest(BarModels(host), Arg<const char>(r.a3), Arg<const int>(r.a4), Arg<const int>(r.a5));
-        return 0;
-    case SR_ADD_PERIODIC: return AddPeriodic(host, r);
-    case SR_REMOVE_PERIODIC: return RemovePeriodic(host, r);
-    case SR_GET_VIEW: return GetView(host, r);
-    case SR_SET_VIEW: return SetView(host, r, false);
-    case SR_SET_VIEW_OR_SAVE_CAMERAS: return SetView(host, r, true);
-    default: served = false; return 0;
+        case SR_GET_TOOLBARS: return frame ? StoreArray(frame->ToolBars().Bar(0), frame->ToolBars().Count(), r) : 1;
+        case SR_GET_FLOATBARS: return frame ? StoreArray(frame->FloatBars().Bar(0), frame->FloatBars().Count(), r) : 1;
+        case SR_GET_MENU_PROCS:
+            return frame ? StoreArray(frame->MainMenuProcs().At(0), frame->MainMenuProcs().Count(), r) : 1;
+        case SR_GET_TOOLBOX: return frame ? reinterpret_cast<uintptr_t>(frame->SideMenuBar()) : 0;
+        case SR_ATTRIBUTES_DIALOG:
+            if (frame) frame->OnAttributes();
+            return 0;
+        case SR_UPDATE: return Update(host, r);
+        case SR_REDRAW_3D:
+            if (frame) frame->Redraw3DViews();
+            return 0;
+        case SR_INVOKE_PROC: return InvokeProcRequest(host, r);
+        case SR_REFRESH_MODE_BUTTONS: return RefreshModeButtons(host);
+        case SR_ADD_SETTINGS_PAGE: return AddSettingsPage(host, r);
+        case SR_SHOW_SETTINGS: return ShowSettings(host, r);
+        case SR_ADD_TIMER: return AddTimer(host, r);
+        case SR_KILL_TIMER: return KillTimer(host, r);
+        case SR_GET_BAR_VALUE: {
+            const auto bars = BarModels(host);
+            const int value = GetBarValueRequest(bars, Arg<const int>(r.a4));
+            return static_cast<uintptr_t>(static_cast<intptr_t>(value));
+        }
+        case SR_SET_BAR:
+            SetBarRequest(BarModels(host), Arg<const char>(r.a3), Arg<const int>(r.a4), Arg<const int>(r.a5));
+            return 0;
+        case SR_ADD_PERIODIC: return AddPeriodic(host, r);
+        case SR_REMOVE_PERIODIC: return RemovePeriodic(host, r);
+        case SR_GET_VIEW: return GetView(host, r);
+        case SR_SET_VIEW: return SetView(host, r, false);
+        case SR_SET_VIEW_OR_SAVE_CAMERAS: return SetView(host, r, true);
+        default: served = false; return 0;
     }
 }

@@ -90,30 +90,30 @@ uintptr_t InvokeMainMenu(const tRequestHost& host, CMainFrame& frame, const std:
 uintptr_t InvokeByPlace(const tRequestHost& host, CMainFrame* frame, DWORD place, const std::string& name,
                         const std::string& folder) {
     switch (place & PT_PLACE_BITS) {
-    case PT_TOOLBOX: {
-        CSideMenuBar* toolbox = frame ? frame->SideMenuBar() : nullptr;
-        if (!toolbox) return 0;
-        InvokeToolboxButton(toolbox->Controller(), folder, name);
-        return kNotThere;
-    }
-    case PT_FLOATBAR:
-        if (frame)
-            for (int k = 0; k < frame->FloatBars().Count(); ++k)
-                if (const DialogBars* bar = frame->FloatBars().Bar(k); bar && name == bar->name) {
-                    frame->OnCommand(FLOATBAR_COMMAND_FIRST + bar->menuIndex);
-                    break;
-                }
-        return kNotThere;
-    case PT_TOOLBAR:
-        if (frame)
-            for (int k = 0; k < frame->ToolBars().Count(); ++k)
-                if (const ToolBars* bar = frame->ToolBars().Bar(k); bar && name == bar->name) {
-                    frame->OnCommand(TOOLBAR_COMMAND_FIRST + bar->menuIndex);
-                    return 0;
-                }
-        return kNotThere;
-    case PT_MAINMENU: return frame ? InvokeMainMenu(host, *frame, folder, name) : 0;
-    default: return kNotThere;
+        case PT_TOOLBOX: {
+            CSideMenuBar* toolbox = frame ? frame->SideMenuBar() : nullptr;
+            if (!toolbox) return 0;
+            InvokeToolboxButton(toolbox->Controller(), folder, name);
+            return kNotThere;
+        }
+        case PT_FLOATBAR:
+            if (frame)
+                for (int k = 0; k < frame->FloatBars().Count(); ++k)
+                    if (const DialogBars* bar = frame->FloatBars().Bar(k); bar && name == bar->name) {
+                        frame->OnCommand(FLOATBAR_COMMAND_FIRST + bar->menuIndex);
+                        break;
+                    }
+            return kNotThere;
+        case PT_TOOLBAR:
+            if (frame)
+                for (int k = 0; k < frame->ToolBars().Count(); ++k)
+                    if (const ToolBars* bar = frame->ToolBars().Bar(k); bar && name == bar->name) {
+                        frame->OnCommand(TOOLBAR_COMMAND_FIRST + bar->menuIndex);
+                        return 0;
+                    }
+            return kNotThere;
+        case PT_MAINMENU: return frame ? InvokeMainMenu(host, *frame, folder, name) : 0;
+        default: return kNotThere;
     }
 }
 
@@ -126,7 +126,8 @@ uintptr_t InvokeProcRequest(const tRequestHost& host, const tRequestArgs& r) {
         return kNotThere;
     sPlugin* record = host.plugins->Plugin(*pluginIndex);
     if (!record) return kNotThere;
-    if (auto* toolbar = Arg<QToolBar>(r.a3)) return host.frame ? InvokeToolbarButton(*host.frame, toolbar, *procIndex) : 0;
+    if (auto* toolbar = Arg<QToolBar>(r.a3))
+        return host.frame ? InvokeToolbarButton(*host.frame, toolbar, *procIndex) : 0;
 
     // Names are copied before a dynamic plug-in is unloaded again.
     std::string name, folder;

@@ -9,14 +9,22 @@
 #include "ui/dialogs/qt_translation.h"
 
 const char* const kAboutCounterCaptions[kAboutCounterCount] = {
-    "Found plug-ins:", "Valid plug-ins:", "Tools support:", "Texture loaders:", "Filters:",  "Files support:",
+    "Found plug-ins:", "Valid plug-ins:", "Tools support:", "Texture loaders:", "Filters:",       "Files support:",
     "In main menu:",   "In popup-menu:",  "Toolbars:",      "Floatbars:",       "System Request:"};
 
 std::array<int, kAboutCounterCount> AboutCounters(const CPluginManager& plugins) {
     const tPluginCounters& c = plugins.counts;
-    return {c.accepted + c.rejected, c.accepted,      c.tools,    c.textureLoaders,
-            c.filters,               c.chunks,        c.mainMenuProcs, c.popupProcs,
-            c.toolbars,              c.floatBarIds,   static_cast<int>(plugins.RequestMap().Count())};
+    return {c.accepted + c.rejected,
+            c.accepted,
+            c.tools,
+            c.textureLoaders,
+            c.filters,
+            c.chunks,
+            c.mainMenuProcs,
+            c.popupProcs,
+            c.toolbars,
+            c.floatBarIds,
+            static_cast<int>(plugins.RequestMap().Count())};
 }
 
 namespace {

@@ -6,15 +6,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "dravel_ui/property_page.h"
 #include "core/startup/quillon_app.h"
+#include "dravel_ui/property_page.h"
 #include "platform/help.h"
 #include "platform/prompt.h"
+#include "sdk/requests.h"
 #include "ui/pages/attributes_page.h"
 #include "ui/pages/misc_flags_page.h"
 #include "ui/pages/rendering_page.h"
 #include "ui/settings/about_page.h"
-#include "sdk/requests.h"
 
 CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* parent)
     : QDialog(parent), name_(name), tabs_(new QTabWidget(this)) {

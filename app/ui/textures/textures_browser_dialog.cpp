@@ -173,7 +173,8 @@ tTexturesBrowserSetup ProgramTexturesBrowserSetup(CDirect3D* engine, CPluginMana
     if (plugins)
         for (int i = 0; i < plugins->Count(); ++i) {
             const sPlugin* p = plugins->Plugin(i);
-            if (p && (p->supports & SUP_TEXTURES) && p->textureExtensions) extensions.emplace_back(p->textureExtensions);
+            if (p && (p->supports & SUP_TEXTURES) && p->textureExtensions)
+                extensions.emplace_back(p->textureExtensions);
         }
     setup.fileFilter = TextureFileFilter(extensions);
     return setup;

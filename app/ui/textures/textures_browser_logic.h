@@ -51,14 +51,14 @@ constexpr int PREVIEW_COLOUR = 4;
 std::string TextureFileFilter(const std::vector<std::string>& loaderExtensions);
 
 struct tTexturesBrowserSetup {
-    CDirect3D* engine = nullptr;       // enabled before a file is added; its device restores surfaces
-    tTextureSet* textureSet = nullptr; // the set browsed
-    tMaterials* materials = nullptr;   // whose texture slots follow a deletion (the set's owner), or NULL
-    int* selection = nullptr;          // caller's texture index, in and out, or NULL
+    CDirect3D* engine = nullptr;        // enabled before a file is added; its device restores surfaces
+    tTextureSet* textureSet = nullptr;  // the set browsed
+    tMaterials* materials = nullptr;    // whose texture slots follow a deletion (the set's owner), or NULL
+    int* selection = nullptr;           // caller's texture index, in and out, or NULL
     DWORD showFlags = 1;
-    const char* caption = nullptr;     // window caption, or NULL for the dialog's own
+    const char* caption = nullptr;  // window caption, or NULL for the dialog's own
     std::string fileFilter = TextureFileFilter({});
-    QObject* owner = nullptr;          // owner of the boxes and file dialogs
+    QObject* owner = nullptr;  // owner of the boxes and file dialogs
 };
 
 class CTexturesBrowserLogic {

@@ -81,8 +81,8 @@ tButtonTreeNode* CButtonTree::AddItem(tButtonTreeNode* parent, int toggleable, c
                                       const std::string& text, const std::string& hint,
                                       std::unique_ptr<qlmProcsSet> handlers) {
     auto node = std::make_unique<tButtonTreeNode>();
-    node->item = std::make_unique<CButtonTreeItem>(kTreeX, kTreeY, kTreeWidth, rowHeight_, toggleable, name, text,
-                                                   hint, std::move(handlers));
+    node->item = std::make_unique<CButtonTreeItem>(kTreeX, kTreeY, kTreeWidth, rowHeight_, toggleable, name, text, hint,
+                                                   std::move(handlers));
     node->parent = parent;
     tButtonTreeNode* added = node.get();
     nodes_.push_back(std::move(node));

@@ -9,10 +9,10 @@ class CButtonTreeItem;
 class CScrollArrowItem;
 
 struct tToolboxPalette {
-    QColor lightPen;     // first corner pen
-    QColor darkPen;      // second corner pen
-    QColor face;         // first brush
-    QColor hoverFace;    // second brush
+    QColor lightPen;   // first corner pen
+    QColor darkPen;    // second corner pen
+    QColor face;       // first brush
+    QColor hoverFace;  // second brush
     QColor text;
     QColor hoverText;
     QFont font;

@@ -87,9 +87,9 @@ std::vector<tBlockVertex> BuildCubeBody() {
 
 std::vector<tBlockVertex> BuildMaterialBody(int body) {
     switch (body) {
-    case MATERIAL_BODY_SPHERE: return BuildSphereBody();
-    case MATERIAL_BODY_CYLINDER: return BuildCylinderBody();
-    case MATERIAL_BODY_CUBE: return BuildCubeBody();
-    default: return {};
+        case MATERIAL_BODY_SPHERE: return BuildSphereBody();
+        case MATERIAL_BODY_CYLINDER: return BuildCylinderBody();
+        case MATERIAL_BODY_CUBE: return BuildCubeBody();
+        default: return {};
     }
 }

@@ -58,7 +58,8 @@ CMaterialView::CMaterialView(CDirect3D* engine, platform::Profile* profile, CLan
 }
 
 CMaterialView::~CMaterialView() {
-    if (profile_) profile_->WriteProfileBinary(kViewsSection, kMaterialViewEntry, &Descriptor(), sizeof(qlmViewDescriptor));
+    if (profile_)
+        profile_->WriteProfileBinary(kViewsSection, kMaterialViewEntry, &Descriptor(), sizeof(qlmViewDescriptor));
 }
 
 void CMaterialView::PlaceAtOrigin() { DescriptorPointer()->rect = {0, 0, width(), height()}; }

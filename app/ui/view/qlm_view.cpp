@@ -158,9 +158,7 @@ void CQLMView::ShowFrame(CDC*) {
     update();
 }
 
-tGLBackend* CQLMView::Presenter() const {
-    return engine_ ? dynamic_cast<tGLBackend*>(&engine_->Backend()) : nullptr;
-}
+tGLBackend* CQLMView::Presenter() const { return engine_ ? dynamic_cast<tGLBackend*>(&engine_->Backend()) : nullptr; }
 
 bool CQLMView::ShownIsCurrent() const {
     const tGLBackend* gl = Presenter();

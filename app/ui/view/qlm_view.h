@@ -36,10 +36,10 @@ public:
     ~CQLMView() override;
 
     // ---- the view's flags ----
-    bool active = false;   // the frame's active view (caption colour, frame pen)
-    bool input = false;    // takes tool input
-    bool enabled = true;   // pop-up item "Enabled"
-    bool ready = false;    // start-up finished for this view
+    bool active = false;  // the frame's active view (caption colour, frame pen)
+    bool input = false;   // takes tool input
+    bool enabled = true;  // pop-up item "Enabled"
+    bool ready = false;   // start-up finished for this view
 
     // ---- descriptor ----
     const qlmViewDescriptor& Descriptor() const { return descriptor_; }

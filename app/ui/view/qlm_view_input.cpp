@@ -148,8 +148,8 @@ void CQLMView::TrackCorner(POINT raw) {
 
 bool CQLMView::WrapCursor(QMouseEvent* event, POINT point) {
     if (Is3D()) return false;
-    const float distance = std::hypot(static_cast<float>(point.x - pressPoint_.x),
-                                      static_cast<float>(point.y - pressPoint_.y));
+    const float distance =
+        std::hypot(static_cast<float>(point.x - pressPoint_.x), static_cast<float>(point.y - pressPoint_.y));
     const QPoint screen = event->globalPosition().toPoint();
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     const RECT area = {origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
@@ -340,7 +340,8 @@ void CQLMView::KeyDown(QKeyEvent* event, int key) {
         RefreshCursor(held_, m);
     }
     CScene* scene = Scene();
-    if (scene) scene->cursorPoint = scene->previousPoint = ConvertFromScreen(mousePoint_.x, mousePoint_.y, &descriptor_);
+    if (scene)
+        scene->cursorPoint = scene->previousPoint = ConvertFromScreen(mousePoint_.x, mousePoint_.y, &descriptor_);
     const bool ctrl = (m & Qt::ControlModifier) != 0;
     const bool plain = !(m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     if (Is3D()) {

@@ -39,8 +39,8 @@ bool IsZero(const tPOINT& p) { return p.x == 0 && p.y == 0 && p.z == 0; }
 
 DWORD MendCamera(qlmEngineState& s) {
     DWORD mends = 0;
-    const bool same = s.cameraFrom.x == s.cameraAt.x && s.cameraFrom.y == s.cameraAt.y &&
-                      s.cameraFrom.z == s.cameraAt.z;
+    const bool same =
+        s.cameraFrom.x == s.cameraAt.x && s.cameraFrom.y == s.cameraAt.y && s.cameraFrom.z == s.cameraAt.z;
     if (!Finite(s.cameraFrom) || !Finite(s.cameraAt) || !Finite(s.cameraUp) || same || IsZero(s.cameraUp)) {
         DefaultCamera(s);
         mends |= VD_CAMERA;
@@ -108,8 +108,7 @@ void SetCaption(qlmViewDescriptor& view, const char* caption) {
     std::snprintf(view.caption, sizeof view.caption, "%s", caption ? caption : "");
 }
 
-void ApplyViewType(qlmViewDescriptor& view, const tViewTypeDefaults& type, const char* caption,
-                   int mapperMaterial) {
+void ApplyViewType(qlmViewDescriptor& view, const tViewTypeDefaults& type, const char* caption, int mapperMaterial) {
     SetCaption(view, caption ? caption : type.caption);
     view.viewMode = type.viewMode;
     if (type.scale > 0) {
@@ -185,11 +184,14 @@ DWORD MendViewDescriptor(qlmViewDescriptor& view, const tDescriptorLimits& limit
 }
 
 std::string DescribeMends(DWORD mends) {
-    static const std::pair<DWORD, const char*> kNames[] = {
-        {VD_CAPTION, "caption"},         {VD_VIEW_TYPE, "view type"}, {VD_SCALE, "scale"},
-        {VD_OFFSET, "offset"},           {VD_BACK_IMAGE, "background image size"},
-        {VD_BACK_TEXTURE, "background texture"}, {VD_PLACEMENT, "background placement"},
-        {VD_CAMERA, "camera"}};
+    static const std::pair<DWORD, const char*> kNames[] = {{VD_CAPTION, "caption"},
+                                                           {VD_VIEW_TYPE, "view type"},
+                                                           {VD_SCALE, "scale"},
+                                                           {VD_OFFSET, "offset"},
+                                                           {VD_BACK_IMAGE, "background image size"},
+                                                           {VD_BACK_TEXTURE, "background texture"},
+                                                           {VD_PLACEMENT, "background placement"},
+                                                           {VD_CAMERA, "camera"}};
     std::string text;
     for (const auto& [bit, name] : kNames)
         if (mends & bit) text += std::string(text.empty() ? "" : ", ") + name;

@@ -50,8 +50,7 @@ bool IsViewMode(int viewMode);
 // The view-type command: caption (NULL: the English one, at most 15
 // characters kept), view type, scale and offsets, backTexture (-1, or
 // `mapperMaterial` for the UV Mapper) and the camera as the entry says.
-void ApplyViewType(qlmViewDescriptor& view, const tViewTypeDefaults& type, const char* caption,
-                   int mapperMaterial);
+void ApplyViewType(qlmViewDescriptor& view, const tViewTypeDefaults& type, const char* caption, int mapperMaterial);
 
 // Bounded copy of a caption (always terminated).
 void SetCaption(qlmViewDescriptor& view, const char* caption);
@@ -74,14 +73,14 @@ void RestoreEngineState(const qlmViewDescriptor& view, CDirect3D& engine);
 // ---- the check of an outside descriptor ----
 // Bits of what MendViewDescriptor replaced.
 enum : DWORD {
-    VD_CAPTION = 0x1,         // caption not terminated
-    VD_VIEW_TYPE = 0x2,       // view type outside 101-109 (now Front)
-    VD_SCALE = 0x4,           // scale zero, negative or not finite
-    VD_OFFSET = 0x8,          // an offset not finite
-    VD_BACK_IMAGE = 0x10,     // image size or unit unusable (image switched off)
-    VD_BACK_TEXTURE = 0x20,   // texture / material index out of range
-    VD_PLACEMENT = 0x40,      // placement scale or offset unusable
-    VD_CAMERA = 0x80,         // camera vectors or field of view unusable
+    VD_CAPTION = 0x1,        // caption not terminated
+    VD_VIEW_TYPE = 0x2,      // view type outside 101-109 (now Front)
+    VD_SCALE = 0x4,          // scale zero, negative or not finite
+    VD_OFFSET = 0x8,         // an offset not finite
+    VD_BACK_IMAGE = 0x10,    // image size or unit unusable (image switched off)
+    VD_BACK_TEXTURE = 0x20,  // texture / material index out of range
+    VD_PLACEMENT = 0x40,     // placement scale or offset unusable
+    VD_CAMERA = 0x80,        // camera vectors or field of view unusable
 };
 
 // The largest background image side taken; bigger sizes would overflow the

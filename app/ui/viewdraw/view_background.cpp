@@ -119,7 +119,8 @@ void DrawTripod(tRenderDevice& d, const qlmViewDescriptor& v, DWORD lineColour) 
     const DWORD colours[3] = {0xFF0000, 0x008000, 0x0000FF};
     for (int i = 0; i < 3; ++i) {
         POINT at;
-        if (ProjectToScreen(d, ends[i] * 1.1f, v.rect, at)) DrawLines(d, TripodLetter(letters[i], at.x, at.y), colours[i]);
+        if (ProjectToScreen(d, ends[i] * 1.1f, v.rect, at))
+            DrawLines(d, TripodLetter(letters[i], at.x, at.y), colours[i]);
     }
     d.SetRenderState(D3DRENDERSTATE_COLORVERTEX, 0);
     d.SetRenderState(D3DRENDERSTATE_AMBIENT, 0x404040);

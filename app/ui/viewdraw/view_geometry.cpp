@@ -136,14 +136,12 @@ std::vector<tScreenLine> AxisCross(int x, int y) {
 std::vector<tScreenLine> TripodLetter(char letter, int x, int y) {
     const float fx = float(x), fy = float(y);
     switch (letter) {
-        case 'X':
-            return {{fx - 4, fy - 4, fx + 4, fy + 4}, {fx + 4, fy - 4, fx - 4, fy + 4}};
-        case 'Y':
-            return {{fx, fy, fx - 4, fy - 4}, {fx, fy, fx + 4, fy - 4}, {fx, fy, fx, fy + 4}};
+        case 'X': return {{fx - 4, fy - 4, fx + 4, fy + 4}, {fx + 4, fy - 4, fx - 4, fy + 4}};
+        case 'Y': return {{fx, fy, fx - 4, fy - 4}, {fx, fy, fx + 4, fy - 4}, {fx, fy, fx, fy + 4}};
         case 'Z':
-            return {{fx - 4, fy - 4, fx + 4, fy - 4}, {fx + 4, fy - 4, fx - 4, fy + 4}, {fx - 4, fy + 4, fx + 4, fy + 4}};
-        default:
-            return {};
+            return {
+                {fx - 4, fy - 4, fx + 4, fy - 4}, {fx + 4, fy - 4, fx - 4, fy + 4}, {fx - 4, fy + 4, fx + 4, fy + 4}};
+        default: return {};
     }
 }
 

@@ -69,6 +69,4 @@ struct tDirectionMark {
 tDirectionMark DirectionMark(int left, int top, float offsetX, float offsetY);
 
 // COLORREF (0x00BBGGRR) to the device's 0xRRGGBB.
-constexpr DWORD ColorRefToRGB(DWORD c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+constexpr DWORD ColorRefToRGB(DWORD c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }

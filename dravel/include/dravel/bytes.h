@@ -25,8 +25,7 @@ inline bool FitsCount(uint64_t count, uint64_t elementSize, uint64_t available) 
 class QL_API ByteReader {
 public:
     ByteReader() = default;
-    ByteReader(const void* data, size_t size)
-        : data_(static_cast<const uint8_t*>(data)), size_(data ? size : 0) {}
+    ByteReader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(data ? size : 0) {}
     explicit ByteReader(std::span<const uint8_t> bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
     bool Ok() const { return error_.empty(); }

@@ -32,8 +32,8 @@ struct tSelector {
     int hidden = 0;
     // The state bits whose switch is on.
     DWORD Bits() const {
-        return (marked ? EF_MARKED : 0) | (selected ? EF_SELECTED : 0) |
-               (disabled ? EF_DISABLED : 0) | (hidden ? EF_HIDDEN : 0);
+        return (marked ? EF_MARKED : 0) | (selected ? EF_SELECTED : 0) | (disabled ? EF_DISABLED : 0) |
+               (hidden ? EF_HIDDEN : 0);
     }
 };
 
@@ -75,10 +75,10 @@ public:
     }
 
     // Selector forms, each group in the order marked, selected, disabled, hidden.
-    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                            int em, int es, int ed, int eh);
-    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                         int em, int es, int ed, int eh);
+    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                            int eh);
+    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                         int eh);
     int HasFlags(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh) const;
 };
 
@@ -124,8 +124,8 @@ public:
     float u[3] = {0, 0, 0};
     float v[3] = {0, 0, 0};
     int materialIndex = 0;
-    DWORD extra = 0xFFFFFFFF;     // free face word, -1 when unused
-    DWORD renderFlags = 0;        // 0, 32 or a special render mode
+    DWORD extra = 0xFFFFFFFF;       // free face word, -1 when unused
+    DWORD renderFlags = 0;          // 0, 32 or a special render mode
     DWORD renderWords[2] = {0, 0};  // the two words after renderFlags
     DWORD extra2[3] = {0, 0, 0};
 
@@ -209,14 +209,30 @@ public:
     bool Valid(int i) const { return i >= 0 && i < count; }
 
     // Set-wide states.
-    void MarkAll() { ForAll([](T& e) { e.Mark(); }); }
-    void UnMarkAll() { ForAll([](T& e) { e.UnMark(); }); }
-    void SelectAll() { ForAll([](T& e) { e.Select(); }); }
-    void UnSelectAll() { ForAll([](T& e) { e.UnSelect(); }); }
-    void HideAll() { ForAll([](T& e) { e.Hide(); }); }
-    void UnHideAll() { ForAll([](T& e) { e.UnHide(); }); }
-    void DisableAll() { ForAll([](T& e) { e.Disable(); }); }
-    void EnableAll() { ForAll([](T& e) { e.Enable(); }); }
+    void MarkAll() {
+        ForAll([](T& e) { e.Mark(); });
+    }
+    void UnMarkAll() {
+        ForAll([](T& e) { e.UnMark(); });
+    }
+    void SelectAll() {
+        ForAll([](T& e) { e.Select(); });
+    }
+    void UnSelectAll() {
+        ForAll([](T& e) { e.UnSelect(); });
+    }
+    void HideAll() {
+        ForAll([](T& e) { e.Hide(); });
+    }
+    void UnHideAll() {
+        ForAll([](T& e) { e.UnHide(); });
+    }
+    void DisableAll() {
+        ForAll([](T& e) { e.Disable(); });
+    }
+    void EnableAll() {
+        ForAll([](T& e) { e.Enable(); });
+    }
     // Toggles the switched states on every element.
     void ToAllChangeFlag(int m, int s, int d, int h) {
         DWORD bits = tSelector{m, s, d, h}.Bits();
@@ -228,18 +244,17 @@ public:
         ForAll([bits](T& e) { e.flags = (e.flags & ~EF_STATES) | bits; });
     }
     // Selector forms over the table; they return the number of elements that qualified.
-    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                            int em, int es, int ed, int eh) {
+    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                            int eh) {
         int n = 0;
         for (int i = 0; i < count; ++i)
             n += items[i].ToHasFlagChangeFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
         return n;
     }
-    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                         int em, int es, int ed, int eh) {
+    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                         int eh) {
         int n = 0;
-        for (int i = 0; i < count; ++i)
-            n += items[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+        for (int i = 0; i < count; ++i) n += items[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
         return n;
     }
     // Number of elements that have any of the switched states.

@@ -9,14 +9,13 @@
 // Where the line through a and b meets the plane through p0, p1 and p2.
 // 0 when a and b coincide, the three points span no plane, or the line runs
 // along the plane.
-QL_API int ProjectLineToPlane(const tPOINT& a, const tPOINT& b, const tPOINT& p0, const tPOINT& p1,
-                              const tPOINT& p2, tPOINT* out);
+QL_API int ProjectLineToPlane(const tPOINT& a, const tPOINT& b, const tPOINT& p0, const tPOINT& p1, const tPOINT& p2,
+                              tPOINT* out);
 
 // The corner weights (w0, w1, w2), summing to 1, of a point p in the plane of
 // the triangle p0, p1, p2: p = w0 p0 + w1 p1 + w2 p2.  0 when the triangle
 // has no area or p lies outside it (beyond a small tolerance).
-QL_API int GetWeightCoefficients(const tPOINT& p, const tPOINT& p0, const tPOINT& p1, const tPOINT& p2,
-                                 float w[3]);
+QL_API int GetWeightCoefficients(const tPOINT& p, const tPOINT& p0, const tPOINT& p1, const tPOINT& p2, float w[3]);
 
 // The point of the edge a-b that lies under `point` as the view shows them
 // (the foot of the perpendicular on the screen).  0 when the edge has no

@@ -47,9 +47,9 @@ private:
 class QL_API CDiskFile final : public CFile {
 public:
     enum Mode {
-        modeRead,         // existing file, read only
-        modeCreate,       // created or truncated, read and write
-        modeReadWrite,    // existing file, read and write, not truncated
+        modeRead,       // existing file, read only
+        modeCreate,     // created or truncated, read and write
+        modeReadWrite,  // existing file, read and write, not truncated
     };
 
     CDiskFile() = default;

@@ -16,30 +16,30 @@ struct tFontDesc {
 };
 
 enum qlmPen : int {
-    PEN_RUBBER_BAND = 0,   // rubber bands, extended-mode circles
+    PEN_RUBBER_BAND = 0,  // rubber bands, extended-mode circles
     PEN_SPLINE,
     PEN_SPLINE_MARKED,
     PEN_SPLINE_SELECTED,
     PEN_SPLINE_VERTEX,
-    PEN_AXIS,              // the Axis cross
+    PEN_AXIS,  // the Axis cross
     PEN_GRID_FINE,
     PEN_GRID_COARSE,
     PEN_GRID_AXES,
     PEN_HIGHLIGHT,
-    PEN_CREATE,            // shapes being created
-    PEN_VIEW_FRAME,        // frame of an inactive editing view
-    PEN_VIEW_FRAME_ACTIVE, // frame of the active editing view, direction mark
-    PEN_CORNER_1,          // corner button: outer outline (raised: the light edge)
-    PEN_CORNER_2,          // corner button: inner outline (raised: the dark edge)
+    PEN_CREATE,             // shapes being created
+    PEN_VIEW_FRAME,         // frame of an inactive editing view
+    PEN_VIEW_FRAME_ACTIVE,  // frame of the active editing view, direction mark
+    PEN_CORNER_1,           // corner button: outer outline (raised: the light edge)
+    PEN_CORNER_2,           // corner button: inner outline (raised: the dark edge)
     PEN_COUNT = 16,
 };
 enum qlmBrush : int {
     BRUSH_BACKGROUND = 0,
     BRUSH_MARKER,
     BRUSH_SELECTED,
-    BRUSH_CORNER_1,        // corner button face, raised
-    BRUSH_CORNER_2,        // corner button face, pressed
-    BRUSH_DISABLED_VIEW,   // a disabled editing view
+    BRUSH_CORNER_1,       // corner button face, raised
+    BRUSH_CORNER_2,       // corner button face, pressed
+    BRUSH_DISABLED_VIEW,  // a disabled editing view
     BRUSH_COUNT = 8,
 };
 enum qlmFont : int {
@@ -63,11 +63,11 @@ constexpr int UNIT_NAME_SIZE = 16;
 
 struct GlobalResources {
     tPenDesc pens[PEN_COUNT];
-    DWORD brushes[BRUSH_COUNT];    // fill colours
+    DWORD brushes[BRUSH_COUNT];  // fill colours
     tFontDesc fonts[FONT_COUNT];
     DWORD colours[COL_COUNT];
-    float unitFactor;              // display units per scene unit
-    char unitName[UNIT_NAME_SIZE]; // short unit name, "" for scene units
+    float unitFactor;               // display units per scene unit
+    char unitName[UNIT_NAME_SIZE];  // short unit name, "" for scene units
 };
 
 extern QL_API GlobalResources Global;

@@ -26,9 +26,18 @@ inline tPOINT operator-(const tPOINT& a) { return {-a.x, -a.y, -a.z}; }
 inline tPOINT operator*(const tPOINT& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 inline tPOINT operator*(float k, const tPOINT& a) { return {a.x * k, a.y * k, a.z * k}; }
 inline tPOINT operator/(const tPOINT& a, float k) { return {a.x / k, a.y / k, a.z / k}; }
-inline tPOINT& operator+=(tPOINT& a, const tPOINT& b) { a = a + b; return a; }
-inline tPOINT& operator-=(tPOINT& a, const tPOINT& b) { a = a - b; return a; }
-inline tPOINT& operator*=(tPOINT& a, float k) { a = a * k; return a; }
+inline tPOINT& operator+=(tPOINT& a, const tPOINT& b) {
+    a = a + b;
+    return a;
+}
+inline tPOINT& operator-=(tPOINT& a, const tPOINT& b) {
+    a = a - b;
+    return a;
+}
+inline tPOINT& operator*=(tPOINT& a, float k) {
+    a = a * k;
+    return a;
+}
 inline bool operator==(const tPOINT& a, const tPOINT& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 inline bool operator!=(const tPOINT& a, const tPOINT& b) { return !(a == b); }
 

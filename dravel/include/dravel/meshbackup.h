@@ -4,7 +4,7 @@
 #include "sdk/procparams.h"
 
 struct MapperObject {
-    long object = -1;          // index in the object set
+    long object = -1;  // index in the object set
     tVertexTable vertices;
     tFaceTable faces;
 };

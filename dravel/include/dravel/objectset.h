@@ -10,7 +10,7 @@ public:
     // One array made with new tObject[n] (n >= count), freed with delete[].
     // A module may put its own new[] array and count in place of it.
     tObject* objects = nullptr;
-    uintptr_t scratch[6] = {};    // owned by the active tool
+    uintptr_t scratch[6] = {};  // owned by the active tool
 
     tObjectSet() = default;
     // Deep copies of every object (no blocks); scratch words are not copied.
@@ -72,10 +72,10 @@ public:
     void DisableAll();
     void EnableAll();
     void ToAllChangeFlag(int m, int s, int d, int h);
-    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                            int em, int es, int ed, int eh);
-    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh,
-                         int em, int es, int ed, int eh);
+    int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                            int eh);
+    int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
+                         int eh);
     // Calls DoWhatRequire(extra) on every object.
     void DoWhatRequire(DWORD extra);
     // Bounding box over every visible object; returns 0 when there is none.
@@ -106,4 +106,3 @@ private:
     void Reserve(int need);
     int Capacity() const { return objects == tracked_ ? capacity_ : count; }
 };
-

@@ -9,19 +9,19 @@ struct tTextureRecord;
 using tLoadTextureProc = tTextureRecord* (*)(const char* path);
 
 struct QL_API sPlugin {
-    DWORD supports = 0;              // kind bits after the probe
-    QLModule module = nullptr;       // library handle, NULL while not loaded
+    DWORD supports = 0;         // kind bits after the probe
+    QLModule module = nullptr;  // library handle, NULL while not loaded
     tLoadTextureProc loadTexture = nullptr;
     tProcedure readChunk = nullptr;
     tProcedure writeChunks = nullptr;
     tFilterProc importProc = nullptr;
     tFilterProc exportProc = nullptr;
-    int dynamic = 0;                 // 1: loaded around each use
-    char* path = nullptr;            // own copies of the texts
+    int dynamic = 0;       // 1: loaded around each use
+    char* path = nullptr;  // own copies of the texts
     char* filterMask = nullptr;
     char* filterExtension = nullptr;
     char* textureExtensions = nullptr;
-    int uses = 0;                    // open Preload calls of a dynamic plug-in
+    int uses = 0;  // open Preload calls of a dynamic plug-in
 
     sPlugin() = default;
     sPlugin(const sPlugin&) = delete;

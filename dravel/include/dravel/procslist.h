@@ -19,8 +19,8 @@ class QL_API CProcsList {
 public:
     // Appends the procedure; a name already in the list gets the new entries
     // in its place.  Runs onAdd(params) when given.  Returns 1.
-    int AddProc(const char* name, tProcedure pre, tProcedure post, tProcedure onAdd,
-                tProcedure onRemove, tProcParams* params, QLModule module);
+    int AddProc(const char* name, tProcedure pre, tProcedure post, tProcedure onAdd, tProcedure onRemove,
+                tProcParams* params, QLModule module);
     // Removes the procedure of that name (running its onRemove(params));
     // returns 1 when it was there.
     int RemoveProc(const char* name, tProcParams* params);
@@ -44,8 +44,8 @@ public:
 
     // Adds (removes) the procedure in every list whose mask bit is in `mask`
     // (kEventListMask); returns the number of lists touched.
-    int AddProc(DWORD mask, const char* name, tProcedure pre, tProcedure post, tProcedure onAdd,
-                tProcedure onRemove, tProcParams* params, QLModule module);
+    int AddProc(DWORD mask, const char* name, tProcedure pre, tProcedure post, tProcedure onAdd, tProcedure onRemove,
+                tProcParams* params, QLModule module);
     int RemoveProc(DWORD mask, const char* name, tProcParams* params);
     // Removes every procedure of a module from every list.
     void RemoveModule(QLModule module);

@@ -27,7 +27,7 @@ class tSplines;
 class QL_API tVertReference : public tAbstract {
 public:
     char name[SPLINE_NAME_SIZE] = {};
-    DWORD word = 0;        // free word kept with the spline
+    DWORD word = 0;  // free word kept with the spline
     int closed = 0;
     tSplineNode* first = nullptr;
     tSplines* owner = nullptr;
@@ -101,9 +101,9 @@ struct tSplinesStorage {
 
 class QL_API tSplines {
 public:
-    std::vector<tVertReference*> splines;   // owned
-    std::vector<tSplineVertex*> vertices;   // owned, shared by the splines
-    tSplineVertex* clickedVertex = nullptr; // the last hit
+    std::vector<tVertReference*> splines;    // owned
+    std::vector<tSplineVertex*> vertices;    // owned, shared by the splines
+    tSplineVertex* clickedVertex = nullptr;  // the last hit
     tVertReference* clickedSpline = nullptr;
     tVertReference* operands[4] = {};
     int redraw = 0;
@@ -142,10 +142,10 @@ public:
     // nearest to the mouse within radius, the spline through `spline`.
     // FindCloseMatch: the nearest vertex within radius; with `marked` = 1 only
     // marked ones.
-    tSplineVertex* EdgeClick(tVertReference*& spline, const POINT* mouse,
-                             const qlmViewDescriptor* view, int radius = 5) const;
-    tSplineVertex* FindCloseMatch(tVertReference*& spline, const POINT* mouse,
-                                  const qlmViewDescriptor* view, int marked, int radius = 5) const;
+    tSplineVertex* EdgeClick(tVertReference*& spline, const POINT* mouse, const qlmViewDescriptor* view,
+                             int radius = 5) const;
+    tSplineVertex* FindCloseMatch(tVertReference*& spline, const POINT* mouse, const qlmViewDescriptor* view,
+                                  int marked, int radius = 5) const;
     // Marks the vertex under the mouse (unmarking the others); returns 1 when
     // the marking changed.
     virtual DWORD HoverTest(const POINT* mouse, const qlmViewDescriptor* view, int radius);

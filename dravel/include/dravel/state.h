@@ -9,11 +9,11 @@ constexpr int STATE_MESSAGE_SIZE = 512;
 
 class QL_API tState {
 public:
-    int toolLevel = LV_OBJECTS;   // level the active tool works on
-    int innerRadius = 10;         // extended mode radii, pixels
+    int toolLevel = LV_OBJECTS;  // level the active tool works on
+    int innerRadius = 10;        // extended mode radii, pixels
     int outerRadius = 40;
-    int radiusLimit = 300;        // upper bound of outerRadius
-    int undoDepth = 32;           // undo levels kept; <= 0: no recording
+    int radiusLimit = 300;                       // upper bound of outerRadius
+    int undoDepth = 32;                          // undo levels kept; <= 0: no recording
     char programFolder[STATE_FOLDER_SIZE] = {};  // ends with a separator
     DWORD options = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_COMPRESS;
     DWORD viewFlags = 0;          // flags of the view of the last mouse event

@@ -30,8 +30,8 @@ public:
     // oldest blocks beyond CurrentState.undoDepth are released.  Five NULLs
     // add no block: they only clear the Redo side (this settles the stack
     // after a change was withdrawn with PerformUndo).
-    void Add(const char* name, tUndoProc undo, tUndoReleaseProc release,
-             tCreateRedoProc createRedo, tDefaultUndoBlock* block);
+    void Add(const char* name, tUndoProc undo, tUndoReleaseProc release, tCreateRedoProc createRedo,
+             tDefaultUndoBlock* block);
     // Discards the most recent block without restoring anything.
     void ReleaseTopBlock();
     // Restores the most recent block; the block then serves Redo.

@@ -55,8 +55,8 @@ QL_API int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, int 
 // points as seen in the view: between the rays toward the first and the
 // third point, both projected on the view plane; 0 when either ray has no
 // length there.
-QL_API float Angle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
-                   float z3, int viewMode);
+QL_API float Angle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                   int viewMode);
 
 // The same taking the descriptor (its viewMode).
 inline tPOINT2D Make2D(const tPOINT& p, const qlmViewDescriptor* view) { return Make2D(p, view->viewMode); }

@@ -23,11 +23,11 @@ static_assert(sizeof(tBlockVertex) == 40);
 // Triangles of one material (three vertices per face, in corner order).
 // The arrays are owned by the object and allocated with new[].
 struct tRenderBlock {
-    int32_t material;      // material index of every triangle in the block
-    DWORD flags;           // face render flags the block is drawn with
-    DWORD reserved[2];     // 0
+    int32_t material;   // material index of every triangle in the block
+    DWORD flags;        // face render flags the block is drawn with
+    DWORD reserved[2];  // 0
     tBlockVertex* vertices;
-    int32_t vertexCount;   // records filled (3 per face)
+    int32_t vertexCount;  // records filled (3 per face)
 };
 
 // Groups of the wire block's triangle array, in array order.
@@ -53,8 +53,8 @@ struct tWireBlock {
 struct tTextureBlock {
     int32_t width;
     int32_t height;
-    DWORD* pixels;       // width x height words as the resource holds them, new[]
-    uintptr_t surface;   // device surface, 0 when none
+    DWORD* pixels;      // width x height words as the resource holds them, new[]
+    uintptr_t surface;  // device surface, 0 when none
 };
 
 // Fills the block from a resource of the calling plug-in

@@ -10,25 +10,25 @@
 using D3DMATRIX = tMATRIX;
 
 // Render states (D3DRENDERSTATETYPE) the device keeps.
-constexpr DWORD D3DRENDERSTATE_ZENABLE = 7;            // 0 off, 1 on
-constexpr DWORD D3DRENDERSTATE_FILLMODE = 8;           // D3DFILL_
-constexpr DWORD D3DRENDERSTATE_SHADEMODE = 9;          // D3DSHADE_
+constexpr DWORD D3DRENDERSTATE_ZENABLE = 7;    // 0 off, 1 on
+constexpr DWORD D3DRENDERSTATE_FILLMODE = 8;   // D3DFILL_
+constexpr DWORD D3DRENDERSTATE_SHADEMODE = 9;  // D3DSHADE_
 constexpr DWORD D3DRENDERSTATE_ZWRITEENABLE = 14;
 constexpr DWORD D3DRENDERSTATE_ALPHATESTENABLE = 15;
-constexpr DWORD D3DRENDERSTATE_SRCBLEND = 19;          // D3DBLEND_
-constexpr DWORD D3DRENDERSTATE_DESTBLEND = 20;         // D3DBLEND_
-constexpr DWORD D3DRENDERSTATE_CULLMODE = 22;          // D3DCULL_
-constexpr DWORD D3DRENDERSTATE_ZFUNC = 23;             // D3DCMP_
-constexpr DWORD D3DRENDERSTATE_ALPHAREF = 24;          // 0..255
-constexpr DWORD D3DRENDERSTATE_ALPHAFUNC = 25;         // D3DCMP_
+constexpr DWORD D3DRENDERSTATE_SRCBLEND = 19;   // D3DBLEND_
+constexpr DWORD D3DRENDERSTATE_DESTBLEND = 20;  // D3DBLEND_
+constexpr DWORD D3DRENDERSTATE_CULLMODE = 22;   // D3DCULL_
+constexpr DWORD D3DRENDERSTATE_ZFUNC = 23;      // D3DCMP_
+constexpr DWORD D3DRENDERSTATE_ALPHAREF = 24;   // 0..255
+constexpr DWORD D3DRENDERSTATE_ALPHAFUNC = 25;  // D3DCMP_
 constexpr DWORD D3DRENDERSTATE_ALPHABLENDENABLE = 27;
 constexpr DWORD D3DRENDERSTATE_SPECULARENABLE = 29;
-constexpr DWORD D3DRENDERSTATE_TEXTUREFACTOR = 60;     // D3DCOLOR
+constexpr DWORD D3DRENDERSTATE_TEXTUREFACTOR = 60;  // D3DCOLOR
 constexpr DWORD D3DRENDERSTATE_LIGHTING = 137;
-constexpr DWORD D3DRENDERSTATE_AMBIENT = 139;          // D3DCOLOR of the ambient light
+constexpr DWORD D3DRENDERSTATE_AMBIENT = 139;  // D3DCOLOR of the ambient light
 constexpr DWORD D3DRENDERSTATE_COLORVERTEX = 141;
 constexpr DWORD D3DRENDERSTATE_NORMALIZENORMALS = 143;
-constexpr DWORD D3DRENDERSTATE_DIFFUSEMATERIALSOURCE = 145;   // D3DMCS_
+constexpr DWORD D3DRENDERSTATE_DIFFUSEMATERIALSOURCE = 145;  // D3DMCS_
 constexpr DWORD D3DRENDERSTATE_SPECULARMATERIALSOURCE = 146;
 constexpr DWORD D3DRENDERSTATE_AMBIENTMATERIALSOURCE = 147;
 constexpr DWORD D3DRENDERSTATE_EMISSIVEMATERIALSOURCE = 148;
@@ -47,8 +47,8 @@ constexpr DWORD D3DCULL_CW = 2;
 constexpr DWORD D3DCULL_CCW = 3;
 // Where a lit vertex takes a material colour from.
 constexpr DWORD D3DMCS_MATERIAL = 0;
-constexpr DWORD D3DMCS_COLOR1 = 1;   // the vertex's diffuse colour
-constexpr DWORD D3DMCS_COLOR2 = 2;   // the vertex's specular colour
+constexpr DWORD D3DMCS_COLOR1 = 1;  // the vertex's diffuse colour
+constexpr DWORD D3DMCS_COLOR2 = 2;  // the vertex's specular colour
 
 // Texture stage states (D3DTEXTURESTAGESTATETYPE).
 constexpr DWORD D3DTSS_COLOROP = 1;
@@ -94,8 +94,8 @@ constexpr DWORD D3DPT_TRIANGLESTRIP = 5;
 constexpr DWORD D3DPT_TRIANGLEFAN = 6;
 
 // Flexible vertex format bits: the fields of a vertex, in this order.
-constexpr DWORD D3DFVF_XYZ = 0x002;        // 3 floats
-constexpr DWORD D3DFVF_XYZRHW = 0x004;     // 4 floats: screen x, y, depth 0..1, 1/w
+constexpr DWORD D3DFVF_XYZ = 0x002;     // 3 floats
+constexpr DWORD D3DFVF_XYZRHW = 0x004;  // 4 floats: screen x, y, depth 0..1, 1/w
 constexpr DWORD D3DFVF_POSITION_MASK = 0x00E;
 constexpr DWORD D3DFVF_NORMAL = 0x010;     // 3 floats
 constexpr DWORD D3DFVF_RESERVED1 = 0x020;  // 1 word
@@ -145,5 +145,4 @@ constexpr int FvfStride(DWORD fvf) {
     size += int((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT) * 8;
     return size;
 }
-static_assert(FvfStride(D3DFVF_TLVERTEX) == 32 && FvfStride(D3DFVF_LVERTEX) == 32 &&
-              FvfStride(D3DFVF_VERTEX) == 32);
+static_assert(FvfStride(D3DFVF_TLVERTEX) == 32 && FvfStride(D3DFVF_LVERTEX) == 32 && FvfStride(D3DFVF_VERTEX) == 32);

@@ -33,8 +33,7 @@ public:
     virtual uintptr_t CreateSurface(const DWORD* pixels, int width, int height, tPixelOrder order);
     virtual void ReleaseSurface(uintptr_t surface);
     // Puts the material into the device state for the next drawing.
-    virtual void ApplyMaterial(const tMaterialRecord& record, tTextureSet& textures, DWORD mode,
-                               DWORD deviceFlags);
+    virtual void ApplyMaterial(const tMaterialRecord& record, tTextureSet& textures, DWORD mode, DWORD deviceFlags);
 
     // ---- device state and drawing, in the numbers of fennick/d3ddevice.h ----
     // Rectangles are back-buffer pixels, (0, 0) at the top left.  The
@@ -75,14 +74,13 @@ public:
     virtual void DeviceFlagsChanged(CDirect3D& engine, DWORD previous);
 
     virtual void RenderBlocks(CDirect3D& engine, tRenderBlock* blocks, int count);
-    virtual void Non3DWireDraw(CDirect3D& engine, tWireBlock* blocks, const RECT* rect, int seeThrough,
-                               int mode);
+    virtual void Non3DWireDraw(CDirect3D& engine, tWireBlock* blocks, const RECT* rect, int seeThrough, int mode);
     virtual void SetWireView(CDirect3D& engine, const qlmViewDescriptor* view, const tPOINT* minimum,
                              const tPOINT* maximum);
     virtual void ShowFrame(CDirect3D& engine, const RECT* source, const RECT* target);
     virtual void ShowFrame(CDirect3D& engine, CDC* dc, int width, int height);
-    virtual void DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode,
-                                  int material, int texture, const RECT* placement);
+    virtual void DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode, int material,
+                                  int texture, const RECT* placement);
 
     virtual void ChangeViewPosition(CDirect3D& engine);
     virtual int OnButtonDown(CDirect3D& engine, DWORD flags, POINT point);

@@ -32,9 +32,9 @@ constexpr DWORD MARKS_ON_MASK = 0xC0000000;
 inline bool MarksOn(DWORD word) { return (word & MARKS_ON_MASK) != 0; }
 
 // FindMaterial: which properties must match.
-constexpr DWORD FM_NAME = 0x1;        // the name, exactly
-constexpr DWORD FM_COLOUR = 0x2;      // diffuse colour as a D3DCOLOR word 0xAARRGGBB
-constexpr DWORD FM_TEXTURES = 0x8;    // the four texture file names (NULL or "" = none)
+constexpr DWORD FM_NAME = 0x1;         // the name, exactly
+constexpr DWORD FM_COLOUR = 0x2;       // diffuse colour as a D3DCOLOR word 0xAARRGGBB
+constexpr DWORD FM_TEXTURES = 0x8;     // the four texture file names (NULL or "" = none)
 constexpr DWORD FM_OPERATIONS = 0x10;  // the four texture operations and the alpha kind
 
 // Reads resource `id` of a module into `bytes`; false when there is none.
@@ -97,17 +97,14 @@ public:
     // The record gets: diffuse = ambient = (r, g, b, alpha); specular =
     // (level, level, level, alpha); emissive = (0, 0, 0, alpha); power; shine
     // = level.  Flags and option are kept in the material's tMaterialInfo.
-    int CreateMaterial(float r, float g, float b, float alpha, float specular, float power,
-                       const char* primary, const char* bump, const char* reflection,
-                       const char* fourth, const char* name, DWORD flags, DWORD op0, DWORD op1,
-                       DWORD op2, DWORD op3, DWORD srcBlend, DWORD destBlend, DWORD alphaKind,
-                       DWORD alphaRef, DWORD alphaFunc, DWORD colorKeyLow, DWORD colorKeyHigh,
-                       int option);
+    int CreateMaterial(float r, float g, float b, float alpha, float specular, float power, const char* primary,
+                       const char* bump, const char* reflection, const char* fourth, const char* name, DWORD flags,
+                       DWORD op0, DWORD op1, DWORD op2, DWORD op3, DWORD srcBlend, DWORD destBlend, DWORD alphaKind,
+                       DWORD alphaRef, DWORD alphaFunc, DWORD colorKeyLow, DWORD colorKeyHigh, int option);
     // Index of the first material whose properties selected by `match`
     // (FM_ bits) equal the arguments; -1 when none.
-    int FindMaterial(DWORD match, const char* primary, const char* bump, const char* reflection,
-                     const char* fourth, DWORD colour, const char* name, DWORD op0, DWORD op1,
-                     DWORD op2, DWORD op3, DWORD alphaKind) const;
+    int FindMaterial(DWORD match, const char* primary, const char* bump, const char* reflection, const char* fourth,
+                     DWORD colour, const char* name, DWORD op0, DWORD op1, DWORD op2, DWORD op3, DWORD alphaKind) const;
     // Loads the images of every texture a material uses and restores the
     // device surfaces (nothing more without a device).
     void RestoreMaterials();
@@ -123,8 +120,7 @@ public:
     // Draws texture `texture` (or material `material` when >= 0) into the
     // placement rectangle of the viewport; mode 4 colour, 1 colour and alpha,
     // 2 alpha; clear first when `clear`.
-    void DrawTexturedRect(const RECT* viewport, int clear, int mode, int material, int texture,
-                          const RECT* placement);
+    void DrawTexturedRect(const RECT* viewport, int clear, int mode, int material, int texture, const RECT* placement);
 
     // ---- camera ----
     // Eye (0, 0, 3), target (0, 0, 0), up (0, 1, 0); a field of view that is

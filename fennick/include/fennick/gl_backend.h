@@ -10,10 +10,10 @@
 //
 // All rectangles are back-buffer pixels with (0, 0) at the top left.
 #pragma once
+#include <QImage>
 #include <functional>
 #include <memory>
 #include <string>
-#include <QImage>
 
 #include "fennick/blocks.h"
 #include "fennick/device.h"
@@ -116,14 +116,13 @@ public:
     void Cleanup3DEnvironment(CDirect3D& engine) override;
 
     void RenderBlocks(CDirect3D& engine, tRenderBlock* blocks, int count) override;
-    void Non3DWireDraw(CDirect3D& engine, tWireBlock* blocks, const RECT* rect, int seeThrough,
-                       int mode) override;
+    void Non3DWireDraw(CDirect3D& engine, tWireBlock* blocks, const RECT* rect, int seeThrough, int mode) override;
     void SetWireView(CDirect3D& engine, const qlmViewDescriptor* view, const tPOINT* minimum,
                      const tPOINT* maximum) override;
     void ShowFrame(CDirect3D& engine, const RECT* source, const RECT* target) override;
     void ShowFrame(CDirect3D& engine, CDC* dc, int width, int height) override;
-    void DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode, int material,
-                          int texture, const RECT* placement) override;
+    void DrawTexturedRect(CDirect3D& engine, const RECT* viewport, int clear, int mode, int material, int texture,
+                          const RECT* placement) override;
 
     void ChangeViewPosition(CDirect3D& engine) override;
     int OnButtonDown(CDirect3D& engine, DWORD flags, POINT point) override;

@@ -12,7 +12,7 @@
 class ByteReader;
 class ByteWriter;
 
-constexpr int MATERIAL_NAME_SIZE = 64;           // name field, NUL included
+constexpr int MATERIAL_NAME_SIZE = 64;  // name field, NUL included
 constexpr size_t MATERIAL_RECORD_SIZE = 188;
 constexpr size_t MATERIAL_COLOUR_BLOCK_SIZE = 68;
 constexpr size_t MATERIAL_TEXTURE_BLOCK_SIZE = 56;
@@ -53,14 +53,14 @@ struct tMaterialColorKey {
 };
 
 struct tMaterialRecord {
-    D3DMATERIAL7 material;              // 0: colour block
-    char name[MATERIAL_NAME_SIZE];      // 68
+    D3DMATERIAL7 material;                // 0: colour block
+    char name[MATERIAL_NAME_SIZE];        // 68
     int32_t textureIndex[TEXTURE_SLOTS];  // 132: primary, bump, reflection, fourth
-    float shine;                        // 148
-    DWORD textureOp[TEXTURE_SLOTS];     // 152: D3DTEXTUREOP, same slot order
-    tMaterialBlend blend;               // 168
-    tMaterialAlpha alpha;               // 176
-    tMaterialColorKey colorKey;         // 180
+    float shine;                          // 148
+    DWORD textureOp[TEXTURE_SLOTS];       // 152: D3DTEXTUREOP, same slot order
+    tMaterialBlend blend;                 // 168
+    tMaterialAlpha alpha;                 // 176
+    tMaterialColorKey colorKey;           // 180
 };
 using tMaterial = tMaterialRecord;
 

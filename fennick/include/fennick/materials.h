@@ -10,8 +10,8 @@ class tRenderDevice;
 
 // What CreateMaterial was given beyond the 188 bytes of the record.
 struct tMaterialInfo {
-    DWORD flags = 0;    // the creation flags argument
-    int option = 0;     // the last (integer) argument
+    DWORD flags = 0;  // the creation flags argument
+    int option = 0;   // the last (integer) argument
 };
 
 class QL_API tMaterials {
@@ -24,9 +24,7 @@ public:
     int count() const { return int(records.size()); }
     bool IsValid(int index) const { return index >= 0 && index < count(); }
     tMaterialRecord* Get(int index) { return IsValid(index) ? &records[size_t(index)] : nullptr; }
-    const tMaterialRecord* Get(int index) const {
-        return IsValid(index) ? &records[size_t(index)] : nullptr;
-    }
+    const tMaterialRecord* Get(int index) const { return IsValid(index) ? &records[size_t(index)] : nullptr; }
     // The extra data of a material; a default value when out of range.
     tMaterialInfo GetInfo(int index) const;
     void SetInfo(int index, const tMaterialInfo& info);

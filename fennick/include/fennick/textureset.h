@@ -18,9 +18,9 @@ class tRenderDevice;
 struct tTextureRecord {
     DWORD width;
     DWORD height;
-    DWORD bits;          // always 32
-    const char* name;    // points into the path passed to LoadTexture, or into ownName
-    DWORD* pixels;       // width x height words, rows from the top, R<<24|G<<16|B<<8|A
+    DWORD bits;        // always 32
+    const char* name;  // points into the path passed to LoadTexture, or into ownName
+    DWORD* pixels;     // width x height words, rows from the top, R<<24|G<<16|B<<8|A
     // Room for the loader's own copy of the file name, so that the name
     // stays valid after the caller's path is gone.
     char ownName[256] = {};
@@ -39,13 +39,13 @@ struct tTextureImage {
 
 // One texture of the set.
 struct tTexture {
-    std::string name;       // file name as given to AddTexture / InsertTexture
-    DWORD flags = 0;        // the second argument of AddTexture
-    bool loadTried = false;  // a load was attempted (successful or not)
-    std::string filePath;   // file that the search found, empty when none
-    std::string loadError;  // why the last load failed, empty after a success
+    std::string name;                      // file name as given to AddTexture / InsertTexture
+    DWORD flags = 0;                       // the second argument of AddTexture
+    bool loadTried = false;                // a load was attempted (successful or not)
+    std::string filePath;                  // file that the search found, empty when none
+    std::string loadError;                 // why the last load failed, empty after a success
     std::unique_ptr<tTextureImage> image;  // decoded image, NULL until loaded
-    uintptr_t surface = 0;  // device surface, 0 when none
+    uintptr_t surface = 0;                 // device surface, 0 when none
 };
 
 // Largest image a loader may hand over (pixels); bigger records are refused.

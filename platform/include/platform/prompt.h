@@ -57,7 +57,7 @@ struct MessageRequest {
 struct FileDialogRequest {
     QObject* owner = nullptr;
     bool save = false;
-    std::string title;             // empty: the backend's default title
+    std::string title;  // empty: the backend's default title
     std::string filter;
     int filterIndex = 0;           // initially chosen pair, counted from 0
     std::string folder;            // initial folder, empty for the current one

@@ -73,8 +73,7 @@ bool ReadSmoke(ByteReader& in, tSmokeMachine& m, std::string& why) {
         key.tick = in.ReadU32LE();
         key.colour = in.ReadU32LE();
         key.reserved = in.ReadU32LE();
-        for (float* f : {&key.speed, &key.density, &key.rotation, &key.expansion, &key.disperse})
-            *f = in.ReadF32LE();
+        for (float* f : {&key.speed, &key.density, &key.rotation, &key.expansion, &key.disperse}) *f = in.ReadF32LE();
     }
     return in.Ok();
 }
@@ -123,8 +122,7 @@ tChunkRead Decode(std::span<const uint8_t> payload, const char* what, Record fre
         std::string why;
         if (!read(in, r, why) || !in.Ok()) {
             if (why.empty()) why = "it is cut off";
-            result.notes.push_back(std::string(what) + " " + std::to_string(result.records + 1) +
-                                   " refused: " + why);
+            result.notes.push_back(std::string(what) + " " + std::to_string(result.records + 1) + " refused: " + why);
             break;
         }
         keep(std::move(r));

@@ -71,8 +71,7 @@ tSmokeMachine* FindEffectRecord(tEffects& e, const tObject* object) {
 
 tSmokeMachine& CreateSmoke(tEffects& e) {
     // The counter follows the newest record's id when that is not below it.
-    if (!e.smoke.empty() && e.smoke.front().id >= e.smokeCounter)
-        e.smokeCounter = (e.smoke.front().id + 1) % kIdWrap;
+    if (!e.smoke.empty() && e.smoke.front().id >= e.smokeCounter) e.smokeCounter = (e.smoke.front().id + 1) % kIdWrap;
     tSmokeMachine& m = e.smoke.emplace_front(DefaultSmoke());
     m.id = FreshId(e.smoke, e.smokeCounter, &m);
     RespawnAll(m, e.random);

@@ -15,15 +15,15 @@ struct tHighlightKey {
     float opacity = 0;             // 0 to 1
     float rotation = 0;            // times pi: radians
     float expansion = 0;
-    float position = 0;            // on the angle axis, 0 to 1
+    float position = 0;  // on the angle axis, 0 to 1
 };
 
 struct tHighlight {
     uint32_t id = 0;
     uint32_t keyCount = 5;  // "Phases", 1 to kMaxKeys
     std::string name = "Highlight";
-    uint32_t sample = 0;    // texture sample: column index % 3, row index / 3
-    float size = 1.0f;      // size factor
+    uint32_t sample = 0;  // texture sample: column index % 3, row index / 3
+    float size = 1.0f;    // size factor
     std::array<tHighlightKey, kMaxKeys> keys{};
 };
 

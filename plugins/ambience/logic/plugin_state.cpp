@@ -16,9 +16,7 @@ namespace ambience {
 
 namespace {
 
-tRenderDevice* DeviceOf(tProcParams* params) {
-    return params && params->engine ? params->engine->device : nullptr;
-}
+tRenderDevice* DeviceOf(tProcParams* params) { return params && params->engine ? params->engine->device : nullptr; }
 
 void Log(const std::string& text) { WriteMessage("\nRender effects: " + text); }
 
@@ -97,8 +95,8 @@ DWORD ReadChunk(tProcParams* params) {
     const size_t size = static_cast<size_t>(std::max(params->chunkSize, 0));
     std::vector<uint8_t> payload(size);
     payload.resize(params->file->Read(payload.data(), size));
-    const tChunkRead read = id == CH_SMOKE_MACHINES ? DecodeSmokeChunk(payload, Effects())
-                                                    : DecodeHighlightChunk(payload, Effects());
+    const tChunkRead read =
+        id == CH_SMOKE_MACHINES ? DecodeSmokeChunk(payload, Effects()) : DecodeHighlightChunk(payload, Effects());
     for (const std::string& note : read.notes) Log(note);
     // Back to the end of what was used: the host compares the two.
     params->file->Seek(static_cast<int64_t>(read.consumed) - static_cast<int64_t>(payload.size()), CFile::current);

@@ -121,8 +121,7 @@ void DrawSmoke(tRenderDevice& device, const tEffects& effects, const tSmokeMachi
     device.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
     SetStage0(device, effects.smokeTexture.surface, D3DTOP_MODULATE, D3DTOP_MODULATE);
 
-    const tPOINT corners[4] = {(right * -1.0f - U) * 0.5f, (U - right) * 0.5f, (right - U) * 0.5f,
-                               (right + U) * 0.5f};
+    const tPOINT corners[4] = {(right * -1.0f - U) * 0.5f, (U - right) * 0.5f, (right - U) * 0.5f, (right + U) * 0.5f};
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (const tParticle& p : m.particles) {
         if (p.delay > 0) continue;
@@ -148,9 +147,8 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
                    const qlmViewDescriptor& view) {
     tSavedStates saved(device, {D3DRENDERSTATE_ZENABLE, D3DRENDERSTATE_ZWRITEENABLE, D3DRENDERSTATE_COLORVERTEX,
                                 D3DRENDERSTATE_AMBIENT, D3DRENDERSTATE_DIFFUSEMATERIALSOURCE,
-                                D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DRENDERSTATE_CULLMODE,
-                                D3DRENDERSTATE_FILLMODE, D3DRENDERSTATE_ALPHABLENDENABLE, D3DRENDERSTATE_SRCBLEND,
-                                D3DRENDERSTATE_DESTBLEND});
+                                D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DRENDERSTATE_CULLMODE, D3DRENDERSTATE_FILLMODE,
+                                D3DRENDERSTATE_ALPHABLENDENABLE, D3DRENDERSTATE_SRCBLEND, D3DRENDERSTATE_DESTBLEND});
     const tPOINT E = view.engineState.cameraFrom;
     const tPOINT U = view.engineState.cameraUp;
     tPOINT right = CrossProduct(E, U);
@@ -192,8 +190,8 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     const tPOINT offset{-P.x, P.y, P.z};
     const DWORD colour = LerpColour(s, k0.colour, k1.colour, Lerp(s, k0.opacity, k1.opacity));
     const float c = float(h.sample % 3), r = float(h.sample / 3);
-    const tPOINT corners[4] = {(right * -1.0f - up) * (size / 2), (up - right) * (size / 2),
-                               (right - up) * (size / 2), (right + up) * (size / 2)};
+    const tPOINT corners[4] = {(right * -1.0f - up) * (size / 2), (up - right) * (size / 2), (right - up) * (size / 2),
+                               (right + up) * (size / 2)};
     const float uv[4][2] = {{c / 3, r / 3}, {c / 3, (r + 1) / 3}, {(c + 1) / 3, r / 3}, {(c + 1) / 3, (r + 1) / 3}};
     D3DLVERTEX quad[4];
     for (int i = 0; i < 4; ++i) {

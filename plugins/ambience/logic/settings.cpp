@@ -44,7 +44,8 @@ CEffectSettings::CEffectSettings(QWidget* parent, int templateId, std::unique_pt
     for (const std::string& label : model_->Labels()) labels_.push_back(Translated(request, model_->Branch(), label));
 
     auto* layout = new QVBoxLayout(this);
-    auto* available = new QGroupBox(templateId == IDD_SMOKE_SETTINGS ? "Avialable Smoke Mashines:" : "Avialable Highlights:", this);
+    auto* available =
+        new QGroupBox(templateId == IDD_SMOKE_SETTINGS ? "Avialable Smoke Mashines:" : "Avialable Highlights:", this);
     auto* top = new QGridLayout(available);
     auto* create = WithId(new QPushButton("Create", available), IDC_FX_CREATE);
     records_ = WithId(new QListWidget(available), IDC_FX_RECORDS);
@@ -80,9 +81,8 @@ CEffectSettings::CEffectSettings(QWidget* parent, int templateId, std::unique_pt
         if (!filling_) ChooseProperty(row);
     });
     connect(edit_, &QLineEdit::textEdited, this, [this] { EditChanged(); });
-    curve_->SetChangeHandler([this](int index, double x, double y) {
-        model_->SetPoint(record_, property_, index, x, y);
-    });
+    curve_->SetChangeHandler(
+        [this](int index, double x, double y) { model_->SetPoint(record_, property_, index, x, y); });
     FillRecords(model_->SharedRecord(objects_));
 }
 
@@ -108,7 +108,8 @@ void CEffectSettings::ChooseRecord(int row) {
     filling_ = false;
     record_ = records_->item(row)->data(Qt::UserRole).toUInt();
     const bool chosen = record_ != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{copy_, delete_, assign_, edit_, properties_}) w->setEnabled(chosen);
+    for (QWidget* w : std::initializer_list<QWidget*>{copy_, delete_, assign_, edit_, properties_})
+        w->setEnabled(chosen);
     if (!chosen) {
         curve_->hide();
         return;
@@ -126,7 +127,8 @@ void CEffectSettings::ChooseProperty(int row) {
 }
 
 void CEffectSettings::ShowProperty() {
-    label_->setText(size_t(property_) < labels_.size() ? QString::fromStdString(labels_[size_t(property_)]) : QString());
+    label_->setText(size_t(property_) < labels_.size() ? QString::fromStdString(labels_[size_t(property_)])
+                                                       : QString());
     const bool edit = model_->UsesEdit(property_), curve = model_->UsesCurve(property_);
     edit_->setVisible(edit);
     if (edit) edit_->setText(QString::fromStdString(model_->Text(record_, property_)));
@@ -142,7 +144,8 @@ void CEffectSettings::ShowProperty() {
 void CEffectSettings::EditChanged() {
     if (!model_->SetText(record_, property_, edit_->text().toStdString())) return;
     if (property_ == 0) {
-        if (QListWidgetItem* item = records_->currentItem()) item->setText(QString::fromStdString(model_->Text(record_, 0)));
+        if (QListWidgetItem* item = records_->currentItem())
+            item->setText(QString::fromStdString(model_->Text(record_, 0)));
     } else if (model_->UsesCurve(property_)) {
         ShowProperty();
     }

@@ -2,8 +2,8 @@
 // widget in tProcParams.file and the effect's identity in intArg), and the
 // child dialog they make: dialog 108 for smoke, 111 for highlights.
 #pragma once
-#include <memory>
 #include <QWidget>
+#include <memory>
 #include "ambience/logic/settings_model.h"
 #include "sdk/procparams.h"
 

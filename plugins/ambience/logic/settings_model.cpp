@@ -38,7 +38,18 @@ std::vector<std::pair<std::string, uint32_t>> List(const std::list<Record>& reco
     return out;
 }
 
-enum tSmokeProperty { S_NAME, S_DURABILITY, S_CLOUDS, S_PHASES, S_COLOR, S_SPEED, S_DENSITY, S_ROTATION, S_EXPANSION, S_DISPERSE };
+enum tSmokeProperty {
+    S_NAME,
+    S_DURABILITY,
+    S_CLOUDS,
+    S_PHASES,
+    S_COLOR,
+    S_SPEED,
+    S_DENSITY,
+    S_ROTATION,
+    S_EXPANSION,
+    S_DISPERSE
+};
 enum tHighlightProperty { H_NAME, H_TEXTURE, H_PHASES, H_COLOR, H_OPACITY, H_ROTATION, H_EXPANSION, H_DEGREE };
 
 float* SmokeValue(tSmokeKey& k, int property) {
@@ -103,12 +114,13 @@ uint32_t tSmokeModel::Copy(uint32_t id) {
 void tSmokeModel::Delete(uint32_t id) { DeleteSmoke(e_, id); }
 
 std::vector<std::string> tSmokeModel::Properties() const {
-    return {"Name", "Durability", "Clouds", "Phases", "<Color>", "<Speed>", "<Density>", "<Rotation>", "<Expansion>", "<Disperse>"};
+    return {"Name",    "Durability", "Clouds",     "Phases",      "<Color>",
+            "<Speed>", "<Density>",  "<Rotation>", "<Expansion>", "<Disperse>"};
 }
 
 std::vector<std::string> tSmokeModel::Labels() const {
-    return {"Mashine Name:",      "Durability (30=1sec):", "Clouds samples:",     "Render phases:",
-            "Clouds Color  ",     "Speed of animation",    "Density (opacity)",   "Rotation of clouds",
+    return {"Mashine Name:",       "Durability (30=1sec):", "Clouds samples:",   "Render phases:",
+            "Clouds Color  ",      "Speed of animation",    "Density (opacity)", "Rotation of clouds",
             "Expansion of clouds", "Disperse of positions"};
 }
 
@@ -170,8 +182,10 @@ void tSmokeModel::SetPoint(uint32_t id, int p, int index, double x, double y) {
     if (!m || index < 0 || uint32_t(index) >= std::min(m->keyCount, kMaxKeys)) return;
     tSmokeKey& key = m->keys[size_t(index)];
     key.tick = uint32_t(std::max(0.0, std::round(x)));
-    if (float* value = SmokeValue(key, p)) *value = float(y);
-    else if (p == S_COLOR) key.colour = Grey(y, 0) & 0xFFFFFF;
+    if (float* value = SmokeValue(key, p))
+        *value = float(y);
+    else if (p == S_COLOR)
+        key.colour = Grey(y, 0) & 0xFFFFFF;
 }
 
 // ---- highlights ----
@@ -190,8 +204,8 @@ std::vector<std::string> tHighlightModel::Properties() const {
 }
 
 std::vector<std::string> tHighlightModel::Labels() const {
-    return {"Name of Highlight:", "Texture sample index:", "Render phases:",     "Highlight Color",
-            "Opacity",            "Rotation of samples",   "Expansion of samples", "Eye-corner degree"};
+    return {"Name of Highlight:",  "Texture sample index:", "Render phases:",   "Highlight Color", "Opacity",
+            "Rotation of samples", "Expansion of samples",  "Eye-corner degree"};
 }
 
 bool tHighlightModel::UsesEdit(int p) const { return p <= H_PHASES || p == H_EXPANSION; }
@@ -253,8 +267,10 @@ void tHighlightModel::SetPoint(uint32_t id, int p, int index, double x, double y
         return;
     }
     key.position = float(std::clamp(x, 0.0, 1.0));
-    if (float* value = HighlightValue(key, p)) *value = float(y);
-    else if (p == H_COLOR) key.colour = Grey(y, key.colour);
+    if (float* value = HighlightValue(key, p))
+        *value = float(y);
+    else if (p == H_COLOR)
+        key.colour = Grey(y, key.colour);
 }
 
 }  // namespace ambience

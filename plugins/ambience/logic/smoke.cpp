@@ -108,8 +108,7 @@ void SetSmokePhases(tSmokeMachine& m, uint32_t n) {
         for (uint32_t i = k; i < n; ++i) {
             m.keys[i] = last;
             const float step = float(i - k + 1) / float(n - k);
-            m.keys[i].tick = static_cast<uint32_t>(float(last.tick) +
-                                                   step * (float(m.lifetime) - float(last.tick)));
+            m.keys[i].tick = static_cast<uint32_t>(float(last.tick) + step * (float(m.lifetime) - float(last.tick)));
         }
     } else {
         m.keys[n - 1].tick = m.lifetime;

@@ -21,24 +21,24 @@ inline constexpr size_t kMaxNameLength = 63;
 using tRandom = std::function<int()>;
 
 struct tSmokeKey {
-    uint32_t tick = 0;       // age at which the key applies
-    uint32_t colour = 0;     // 0x00RRGGBB
+    uint32_t tick = 0;    // age at which the key applies
+    uint32_t colour = 0;  // 0x00RRGGBB
     uint32_t reserved = 0;
-    float speed = 0;         // along the emission axis
-    float density = 0;       // opacity, 0 to 1
+    float speed = 0;    // along the emission axis
+    float density = 0;  // opacity, 0 to 1
     float rotation = 0;
-    float expansion = 0;     // size
-    float disperse = 0;      // spread along the particle's own direction
+    float expansion = 0;  // size
+    float disperse = 0;   // spread along the particle's own direction
 };
 
 struct tParticle {
     uint32_t delay = 0;  // ticks before it (re)appears; not moved or drawn meanwhile
     uint32_t age = 0;
-    float r = 0;         // 0.5 - 254/255 to 0.5
-    tPOINT position{};   // object-local
+    float r = 0;        // 0.5 - 254/255 to 0.5
+    tPOINT position{};  // object-local
     tPOINT direction{};
     float speed = 0;
-    float angle = 0;     // radians
+    float angle = 0;  // radians
 };
 
 struct tSmokeMachine {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include "dravel_ui/control_ids.h"
 #include "dravel_ui/dialog_units.h"
-#include "dravel_ui/place_control.h"
 #include "dravel_ui/path_dlg.h"
+#include "dravel_ui/place_control.h"
 #include "platform/prompt.h"
 
 namespace batchout {

@@ -1,8 +1,8 @@
 #include "batchout/logic/export_formats.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
-#include <strings.h>
 #include "dravel/names.h"
 #include "dravel/objectset.h"
 #include "sdk/requests.h"
@@ -11,9 +11,7 @@ namespace batchout {
 
 namespace {
 
-std::optional<std::string> Copy(const char* text) {
-    return text ? std::optional<std::string>(text) : std::nullopt;
-}
+std::optional<std::string> Copy(const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; }
 
 // SR_HIER_GET_PARENT: 0 with a name (parent) or NULL (root link); non-zero
 // without a link.  Both NULL and no link make a root.
@@ -38,7 +36,9 @@ bool InitiallyChosen(DWORD flags, const tObject& o) {
 
 tPluginArray GetPluginArray(tSystemRequest request) {
     tPluginArray out;
-    if (request) request(SR_GET_PLUGINS, 0, 0, reinterpret_cast<uintptr_t>(&out.plugins), reinterpret_cast<uintptr_t>(&out.count));
+    if (request)
+        request(SR_GET_PLUGINS, 0, 0, reinterpret_cast<uintptr_t>(&out.plugins),
+                reinterpret_cast<uintptr_t>(&out.count));
     if (!out.plugins || out.count < 0) out = {};
     return out;
 }

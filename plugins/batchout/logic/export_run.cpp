@@ -34,7 +34,8 @@ public:
         if (!folder.empty() && chdir(folder.c_str()) != 0) old_.clear();
     }
     ~tFolderScope() {
-        if (!old_.empty() && chdir(old_.c_str()) != 0) {}
+        if (!old_.empty() && chdir(old_.c_str()) != 0) {
+        }
     }
     tFolderScope(const tFolderScope&) = delete;
     tFolderScope& operator=(const tFolderScope&) = delete;

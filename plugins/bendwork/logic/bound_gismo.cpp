@@ -75,8 +75,8 @@ DWORD ChooseGismo(tObjectSet& set) {
 
 }  // namespace
 
-void BlendNormalsToGismo(tObject& o, const tObject& gismo, bool sx, bool sy, bool sz, bool useMarked,
-                         bool useSelected, float x) {
+void BlendNormalsToGismo(tObject& o, const tObject& gismo, bool sx, bool sy, bool sz, bool useMarked, bool useSelected,
+                         float x) {
     for (int k = 0; k < o.vertices.count; ++k) {
         tNormalVertex& v = o.vertices.items[k];
         if (!((useMarked && v.Marked()) || (useSelected && v.Selected()))) continue;

@@ -41,8 +41,8 @@ DWORD NormalsTunerActivate(tProcParams* params) {
         if (recorded) params->undoStack->ReleaseTopBlock();
         return PR_REDRAW;
     }
-    const int code = RunNormalsTunerDialog(tuner, [params] { RequestUpdate(params, PR_REDRAW_3D); },
-                                           params->systemRequest);
+    const int code = RunNormalsTunerDialog(
+        tuner, [params] { RequestUpdate(params, PR_REDRAW_3D); }, params->systemRequest);
     if (code != IDOK) {
         tuner.Restore();
         if (recorded) params->undoStack->ReleaseTopBlock();

@@ -27,8 +27,8 @@ int BendRecordCount();
 // Pulls the normals of the chosen vertices (marked with useMarked, selected
 // with useSelected) of `o` toward the gismo's interpolated normal on the
 // switched-on axes by the fraction x, keeping their lengths.
-void BlendNormalsToGismo(tObject& o, const tObject& gismo, bool sx, bool sy, bool sz, bool useMarked,
-                         bool useSelected, float x);
+void BlendNormalsToGismo(tObject& o, const tObject& gismo, bool sx, bool sy, bool sz, bool useMarked, bool useSelected,
+                         float x);
 DWORD BoundGismoStart(tProcParams* params);
 DWORD BoundGismoButtonDown(tProcParams* params);
 

@@ -127,9 +127,8 @@ public:
         layout->addWidget(axes);
         layout->addWidget(lock_);
         layout->addWidget(sources);
-        layout->addLayout(StandardButtons([this] {
-            platform::showHelpTopic(this, AppHelpFile(), kNormalsTunerTopic);
-        }));
+        layout->addLayout(
+            StandardButtons([this] { platform::showHelpTopic(this, AppHelpFile(), kNormalsTunerTopic); }));
         // Start: 100, 0, 0 on X, locked.
         radio_[0]->setChecked(true);
         lock_->setChecked(true);
@@ -213,9 +212,8 @@ public:
         layout->addWidget(selection);
         layout->addWidget(transparency);
         layout->addWidget(depth_);
-        layout->addLayout(StandardButtons([this] {
-            platform::messageBox(this, kFacesReorderHelpText, "Info:", MB_OK | MB_ICONINFORMATION);
-        }));
+        layout->addLayout(StandardButtons(
+            [this] { platform::messageBox(this, kFacesReorderHelpText, "Info:", MB_OK | MB_ICONINFORMATION); }));
     }
     void done(int code) override {
         if (code == IDOK) {
@@ -356,8 +354,11 @@ public:
             const char* text;
             int id;
             unsigned bit;
-        } const entries[] = {{"Yes to all", 1, 0x1000}, {"Yes", 2, 0x100}, {"No", 3, 0x10},
-                             {"No to all", 4, 0x1},     {"No, disable them", 8, 0x10000}};
+        } const entries[] = {{"Yes to all", 1, 0x1000},
+                             {"Yes", 2, 0x100},
+                             {"No", 3, 0x10},
+                             {"No to all", 4, 0x1},
+                             {"No, disable them", 8, 0x10000}};
         for (const auto& e : entries) {
             QPushButton* b = Button(e.text, e.id);
             b->setEnabled((mask & e.bit) != 0);
@@ -401,11 +402,11 @@ int AskUniterQuestion(const char* text, unsigned mask, tSystemRequest request) {
     dialog.Translate(request);
     const int code = dialog.DoModal();
     switch (code) {
-    case 1:
-    case 3:
-    case 4:
-    case 8: return code;
-    default: return 2;
+        case 1:
+        case 3:
+        case 4:
+        case 8: return code;
+        default: return 2;
     }
 }
 

@@ -31,10 +31,10 @@ int RunFacesReorderDialog(tReorderOptions& options, tSystemRequest request);
 
 // What the uniter dialog does besides editing the settings.
 struct tUniterDialogHooks {
-    bool performEnabled = false;                      // LV_VERTICES or LV_EDGES
-    std::function<void(bool)> residentChanged;        // "Stay Residental" clicked
-    std::function<bool()> perform;                    // "Perform Uniting now"; true when undo applies
-    std::function<bool()> undo;                       // "&Undo"; true while undo still applies
+    bool performEnabled = false;                // LV_VERTICES or LV_EDGES
+    std::function<void(bool)> residentChanged;  // "Stay Residental" clicked
+    std::function<bool()> perform;              // "Perform Uniting now"; true when undo applies
+    std::function<bool()> undo;                 // "&Undo"; true while undo still applies
 };
 // Dialog 18000: edits `settings` in place (in force at once, OK or Cancel).
 int RunUniterDialog(tUniterSettings& settings, const tUniterDialogHooks& hooks, tSystemRequest request);

@@ -70,7 +70,8 @@ int tNormalsTuner::Capture(tObjectSet* set, int level, bool selectedMode) {
 }
 
 int tNormalsTuner::AffectedCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const tEntry& e) { return e.affected; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const tEntry& e) { return e.affected; }));
 }
 
 void tNormalsTuner::SetEditedAxis(int axis) {
@@ -121,8 +122,9 @@ void tNormalsTuner::Apply() {
         if (!o || !o->vertices.Valid(e.vertex)) continue;
         tPOINT n{0, 0, 0};
         for (int c = 0; c < 3; ++c)
-            Put(n, c, share[c][0] * Get(e.current, c) + share[c][1] * Get(e.calculated, c) +
-                          share[c][2] * Get(e.projection, c));
+            Put(n, c,
+                share[c][0] * Get(e.current, c) + share[c][1] * Get(e.calculated, c) +
+                    share[c][2] * Get(e.projection, c));
         const float l = std::max(VectLen(n), MINFLOAT);
         o->vertices.items[e.vertex].normal = n * (e.length / l);
     }

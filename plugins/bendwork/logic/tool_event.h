@@ -5,8 +5,8 @@
 
 #include "common/tool_event.h"
 #include "dravel/objectset.h"
-#include "sdk/undo.h"
 #include "sdk/procparams.h"
+#include "sdk/undo.h"
 
 namespace bendwork {
 

@@ -183,8 +183,7 @@ DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const
     for (int j = 0; j < n; ++j) saved[static_cast<size_t>(j)] = t.items[j].flags;
     target->requireFlags = RQ_UPDATE | RQ_REFRESH;
 
-    tUniterGroups groups =
-        FindUniterGroups(t, SceneLength(settings.DistanceThreshold()), settings.AngleThreshold());
+    tUniterGroups groups = FindUniterGroups(t, SceneLength(settings.DistanceThreshold()), settings.AngleThreshold());
     std::vector<int>& group = groups.group;
 
     // Confirmation, group by group.
@@ -260,7 +259,8 @@ DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const
             }
         }
         std::vector<int> oldToNew(static_cast<size_t>(n));
-        for (int j = 0; j < n; ++j) oldToNew[static_cast<size_t>(j)] = newIndex[static_cast<size_t>(group[static_cast<size_t>(j)])];
+        for (int j = 0; j < n; ++j)
+            oldToNew[static_cast<size_t>(j)] = newIndex[static_cast<size_t>(group[static_cast<size_t>(j)])];
         t.Init(0, 0);
         t.items = fresh;
         t.count = m;

@@ -20,7 +20,9 @@ void Widen(tPOINT& min, tPOINT& max, const tPOINT& lo, const tPOINT& hi) {
     max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
 }
 
-bool Taken(const tObject& o, bool all, bool selectedMode) { return all || o.Marked() || (selectedMode && o.Selected()); }
+bool Taken(const tObject& o, bool all, bool selectedMode) {
+    return all || o.Marked() || (selectedMode && o.Selected());
+}
 
 }  // namespace
 
@@ -150,15 +152,15 @@ void ScrollView(qlmViewDescriptor& view, int direction, int step) {
     float& x = view.offset[0];
     float& y = view.offset[1];
     switch (direction) {
-    case 1: y -= a; break;
-    case 2: x += b, y -= b; break;
-    case 3: x += a; break;
-    case 4: x += b, y += b; break;
-    case 5: y += a; break;
-    case 6: x -= b, y += b; break;
-    case 7: x -= a; break;
-    case 8: x -= b, y -= b; break;
-    default: break;
+        case 1: y -= a; break;
+        case 2: x += b, y -= b; break;
+        case 3: x += a; break;
+        case 4: x += b, y += b; break;
+        case 5: y += a; break;
+        case 6: x -= b, y += b; break;
+        case 7: x -= a; break;
+        case 8: x -= b, y -= b; break;
+        default: break;
     }
 }
 

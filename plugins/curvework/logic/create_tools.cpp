@@ -108,8 +108,8 @@ DWORD PointClick(tProcParams* p) {
 DWORD LineClick(tProcParams* p) {
     if (!ButtonAllowed(p)) return 0;
     // The line's second click needs its one-point spline still at the end.
-    const bool open = CurrentState.IsState(ST_LINE_OPEN) && StillBuilding(p) &&
-                      p->splines->GetLastSpline()->Count() == 1;
+    const bool open =
+        CurrentState.IsState(ST_LINE_OPEN) && StillBuilding(p) && p->splines->GetLastSpline()->Count() == 1;
     if (open) {
         CurrentState.SetState(ST_IDLE);
     } else {
@@ -135,7 +135,8 @@ DWORD LineCancel(tProcParams* p) {
 DWORD LinestripClick(tProcParams* p) {
     if (!ButtonAllowed(p)) return 0;
     TakeSnapshot(p, kStripName);
-    const bool pending = CurrentState.IsState(ST_PENDING) && StillBuilding(p) && !p->splines->GetLastSpline()->IsClosed();
+    const bool pending =
+        CurrentState.IsState(ST_PENDING) && StillBuilding(p) && !p->splines->GetLastSpline()->IsClosed();
     if (CurrentState.IsState(ST_LINE_OPEN)) {
         CurrentState.SetState(ST_IDLE);
     } else if (!pending) {
@@ -168,9 +169,8 @@ DWORD NGonDrag(tProcParams* p) {
 
 DWORD NGonRelease(tProcParams* p) {
     if (!ButtonAllowed(p)) return 0;
-    const int n = p->systemRequest ? static_cast<int>(static_cast<DWORD>(
-                                         p->systemRequest(SR_GET_BAR_VALUE, 0, 0, 0, 0)))
-                                   : 0;
+    const int n =
+        p->systemRequest ? static_cast<int>(static_cast<DWORD>(p->systemRequest(SR_GET_BAR_VALUE, 0, 0, 0, 0))) : 0;
     const POINT c = PixelOf(p, *p->pressPoint);
     const POINT m = *p->mousePoint;
     const float scale = p->view->scale;
@@ -189,7 +189,8 @@ DWORD NGonRelease(tProcParams* p) {
     }
     for (int i = 0; i < count; ++i) {
         const double a = 2.0 * M_PI * i / count;
-        const tPOINT2D q = {centre.x + rx * static_cast<float>(std::cos(a)), centre.y + ry * static_cast<float>(std::sin(a))};
+        const tPOINT2D q = {centre.x + rx * static_cast<float>(std::cos(a)),
+                            centre.y + ry * static_cast<float>(std::sin(a))};
         s->AddVertex(Make3D(q, p->view));
     }
     s->closed = 1;

@@ -50,7 +50,8 @@ void ShowEasyCursors() {
         QLCursor* c = ToolSlot(CurrentState.toolSet, slot);
         if (!IsEasyCursor(*c, KeyOf(slot))) s.remembered[slot] = *c;
     }
-    for (int slot = 0; slot < kCursorSlots; ++slot) *ToolSlot(CurrentState.toolSet, slot) = EasyCursor(s.shape, KeyOf(slot));
+    for (int slot = 0; slot < kCursorSlots; ++slot)
+        *ToolSlot(CurrentState.toolSet, slot) = EasyCursor(s.shape, KeyOf(slot));
 }
 
 // The hooks take the left button only while armed, outside the Alt set.

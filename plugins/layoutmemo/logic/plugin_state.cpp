@@ -50,7 +50,8 @@ DWORD ClearPresets(tProcParams*) {
 }
 
 DWORD Unload(tProcParams* params) {
-    if (params && params->procLists) params->procLists->RemoveProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kClearProcName, params);
+    if (params && params->procLists)
+        params->procLists->RemoveProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kClearProcName, params);
     return 0;
 }
 

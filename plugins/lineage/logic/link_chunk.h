@@ -25,7 +25,7 @@ inline constexpr size_t kMaxLinkName = 255;
 std::vector<uint8_t> EncodeLinkChunk(const tLinkStore& store);
 
 struct tChunkRead {
-    size_t consumed = 0;  // payload bytes taken, up to and including the end mark
+    size_t consumed = 0;    // payload bytes taken, up to and including the end mark
     bool complete = false;  // the end mark was found within the payload
     std::vector<std::string> notes;
 };

@@ -34,8 +34,8 @@ tLinkStore& Store() {
 
 DWORD SafeLoad(tProcParams* params) {
     if (params && params->procLists)
-        params->procLists->AddProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kDocumentWatcherName, &ForgetLinks,
-                                   nullptr, nullptr, nullptr, params, params->pluginInstance);
+        params->procLists->AddProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kDocumentWatcherName, &ForgetLinks, nullptr,
+                                   nullptr, nullptr, params, params->pluginInstance);
     return 0;
 }
 

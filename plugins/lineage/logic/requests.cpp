@@ -63,24 +63,24 @@ uintptr_t Handler(DWORD code, uintptr_t, uintptr_t, uintptr_t a4, uintptr_t a5) 
 
 uintptr_t Serve(tLinkStore& store, DWORD code, uintptr_t a4, uintptr_t a5) {
     switch (code) {
-    case SR_HIER_SET_PARENT:
-        if (a4) store.SetParent(Text(a4), Name(a5));
-        return 0;
-    case SR_HIER_UNLINK:
-        if (a4) store.Unlink(Text(a4), Name(a5));
-        return 0;
-    case SR_HIER_NEXT_CHILD: return NextChild(store, reinterpret_cast<char**>(a4), Name(a5));
-    case SR_HIER_GET_PARENT: return GetParent(store, a4, reinterpret_cast<char**>(a5));
-    case SR_HIER_IS_LEAF: return store.IsLeaf(Name(a5)) ? 1 : 0;
-    case SR_HIER_COUNT_CHILDREN: return store.CountChildren(Name(a5));
-    case SR_HIER_COUNT_DESCENDANTS: return store.CountDescendants(Name(a5));
-    case SR_HIER_RENAME_PARENT: store.RenameParent(Name(a4), Name(a5)); return 0;
-    case SR_HIER_RELINK:
-        if (a4) store.Relink(Text(a4), Name(a5));
-        return 0;
-    case SR_HIER_IS_PARENT: return (a4 && store.FindLink(Text(a4), Name(a5)) != tLinkStore::npos) ? 1 : 0;
-    case SR_HIER_IS_ANCESTOR: return (a4 && store.IsAncestor(Text(a4), Name(a5))) ? 1 : 0;
-    default: return 0;  // the reserved codes and anything else
+        case SR_HIER_SET_PARENT:
+            if (a4) store.SetParent(Text(a4), Name(a5));
+            return 0;
+        case SR_HIER_UNLINK:
+            if (a4) store.Unlink(Text(a4), Name(a5));
+            return 0;
+        case SR_HIER_NEXT_CHILD: return NextChild(store, reinterpret_cast<char**>(a4), Name(a5));
+        case SR_HIER_GET_PARENT: return GetParent(store, a4, reinterpret_cast<char**>(a5));
+        case SR_HIER_IS_LEAF: return store.IsLeaf(Name(a5)) ? 1 : 0;
+        case SR_HIER_COUNT_CHILDREN: return store.CountChildren(Name(a5));
+        case SR_HIER_COUNT_DESCENDANTS: return store.CountDescendants(Name(a5));
+        case SR_HIER_RENAME_PARENT: store.RenameParent(Name(a4), Name(a5)); return 0;
+        case SR_HIER_RELINK:
+            if (a4) store.Relink(Text(a4), Name(a5));
+            return 0;
+        case SR_HIER_IS_PARENT: return (a4 && store.FindLink(Text(a4), Name(a5)) != tLinkStore::npos) ? 1 : 0;
+        case SR_HIER_IS_ANCESTOR: return (a4 && store.IsAncestor(Text(a4), Name(a5))) ? 1 : 0;
+        default: return 0;  // the reserved codes and anything else
     }
 }
 

@@ -8,9 +8,9 @@ namespace lineage {
 
 const char* tValidation::Message() const {
     switch (outcome) {
-    case tValidationOutcome::DuplicateNames: return kDuplicateNamesText;
-    case tValidationOutcome::Loop: return kLoopText;
-    default: return "";
+        case tValidationOutcome::DuplicateNames: return kDuplicateNamesText;
+        case tValidationOutcome::Loop: return kLoopText;
+        default: return "";
     }
 }
 
@@ -26,8 +26,7 @@ namespace {
 
 // Follows first links up from `start` over the objects of the scene; returns
 // the index of the link that arrives at an object already passed, or npos.
-size_t FindLoopLink(const tLinkStore& store, const std::string& start,
-                    const std::unordered_set<std::string>& objects) {
+size_t FindLoopLink(const tLinkStore& store, const std::string& start, const std::unordered_set<std::string>& objects) {
     std::unordered_set<std::string> passed{start};
     std::string name = start;
     for (;;) {

@@ -20,11 +20,11 @@ namespace {
 
 // What tells the two tools apart.
 struct tPickTool {
-    int picks;            // 2 or 3
-    int objectWord;       // scratch word of the picks' object
-    int overlayWord;      // scratch word of the overlay request
-    int row;              // the procedure's row in the table (help box)
-    const char* drawName; // resident drawing procedure
+    int picks;             // 2 or 3
+    int objectWord;        // scratch word of the picks' object
+    int overlayWord;       // scratch word of the overlay request
+    int row;               // the procedure's row in the table (help box)
+    const char* drawName;  // resident drawing procedure
     tProcedure draw;
     const char* undoName;
 };
@@ -55,7 +55,8 @@ CProcsList* WireList(tProcParams* p) { return p && p->procLists ? p->procLists->
 
 bool ClickRefused(const tProcParams* p) {
     if (!p || !p->objectSet || !p->view) return true;
-    if (CurrentState.IsLevel(LV_OBJECTS) || CurrentState.IsLevel(LV_SPLINES) || CurrentState.IsLevel(LV_SPLINE_VERTICES))
+    if (CurrentState.IsLevel(LV_OBJECTS) || CurrentState.IsLevel(LV_SPLINES) ||
+        CurrentState.IsLevel(LV_SPLINE_VERTICES))
         return true;
     return p->view->viewMode == VM_UVMAPPER;
 }
@@ -68,7 +69,8 @@ DWORD PreMode(const tPickTool& t, tProcParams* p) {
         CurrentState.toolLevel = LV_VERTICES;
         if (CurrentState.IsLevel(LV_FACES) || CurrentState.IsLevel(LV_EDGES)) CurrentState.SetLevel(LV_VERTICES);
     }
-    if (CProcsList* list = WireList(p)) list->AddProc(t.drawName, nullptr, t.draw, nullptr, nullptr, p, p->pluginInstance);
+    if (CProcsList* list = WireList(p))
+        list->AddProc(t.drawName, nullptr, t.draw, nullptr, nullptr, p, p->pluginInstance);
     return PR_LEVEL_CHANGED;
 }
 
@@ -94,8 +96,7 @@ void Pick(const tPickTool& t, tProcParams* p) {
     if (vertex < 0) return;
     int made = PicksMade(CurrentState.GetState());
     // The next pick continues only in the same object with its picks intact.
-    if (made >= t.picks || set.scratch[t.objectWord] != static_cast<uintptr_t>(object) ||
-        !PickedObject(t, set, made))
+    if (made >= t.picks || set.scratch[t.objectWord] != static_cast<uintptr_t>(object) || !PickedObject(t, set, made))
         made = 0;
     set.scratch[made] = static_cast<uintptr_t>(vertex);
     set.scratch[t.objectWord] = static_cast<uintptr_t>(object);
@@ -147,7 +148,8 @@ DWORD Move(const tPickTool& t, tProcParams* p) {
 
 bool DrawRefused(const tProcParams* p) {
     if (!p || !p->dc || !p->view || !p->objectSet) return true;
-    if (CurrentState.IsLevel(LV_OBJECTS) || CurrentState.IsLevel(LV_SPLINES) || CurrentState.IsLevel(LV_SPLINE_VERTICES))
+    if (CurrentState.IsLevel(LV_OBJECTS) || CurrentState.IsLevel(LV_SPLINES) ||
+        CurrentState.IsLevel(LV_SPLINE_VERTICES))
         return true;
     const int mode = p->view->viewMode;
     return mode == VM_UVMAPPER || mode == VM_3D || CurrentState.IsState(ST_IDLE);

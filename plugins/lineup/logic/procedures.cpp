@@ -30,7 +30,7 @@ static_assert(sizeof kRows / sizeof kRows[0] == proc::kCount);
 
 }  // namespace
 
-constinit const toolcommon::tToolTable kProcTable = {kRows, proc::kCount, proc::kCount, LINEUP_FOLDER, nullptr,
-                                                     toolcommon::tHelpBox::kShownAlways};
+constinit const toolcommon::tToolTable kProcTable = {kRows,         proc::kCount, proc::kCount,
+                                                     LINEUP_FOLDER, nullptr,      toolcommon::tHelpBox::kShownAlways};
 
 }  // namespace lineup

@@ -41,17 +41,24 @@ void ApplyTarget(tProcParams* p) {
     cursor = target;
     if (Flags().threeD) return;
     const int mode = p->view->viewMode;
-    if (IsTop(mode)) cursor.y = previous.y;
-    else if (IsFrontal(mode)) cursor.z = previous.z;
-    else if (IsSide(mode)) cursor.x = previous.x;
+    if (IsTop(mode))
+        cursor.y = previous.y;
+    else if (IsFrontal(mode))
+        cursor.z = previous.z;
+    else if (IsSide(mode))
+        cursor.x = previous.x;
 }
 
 // The vertex's depth coordinate becomes that of the global centre point.
 void SetAxisDepth(const tPOINT& v, int mode) {
-    if (IsTop(mode)) Axis.y = v.y;
-    else if (IsFrontal(mode)) Axis.z = v.z;
-    else if (IsSide(mode)) Axis.x = v.x;
-    else if (mode == VM_USER) Axis = v;
+    if (IsTop(mode))
+        Axis.y = v.y;
+    else if (IsFrontal(mode))
+        Axis.z = v.z;
+    else if (IsSide(mode))
+        Axis.x = v.x;
+    else if (mode == VM_USER)
+        Axis = v;
 }
 
 float UnitFactor() { return Global.unitFactor; }

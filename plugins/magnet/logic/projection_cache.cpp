@@ -13,10 +13,10 @@ bool Usable(const tObject& o) { return !o.Hidden() && !o.Disabled(); }
 
 bool CornerValid(const tObject& o, int index) { return index >= 0 && index < o.vertices.count; }
 
-constexpr int kCell = 16;             // pixels per cell side
-constexpr int kMargin = 256;          // pixels of cells around the view's rectangle
-constexpr int kMaxSide = 8192;        // the cells cover at most this many pixels per axis
-constexpr int kLongEdgeCells = 64;    // edges over more cells are kept in one list
+constexpr int kCell = 16;           // pixels per cell side
+constexpr int kMargin = 256;        // pixels of cells around the view's rectangle
+constexpr int kMaxSide = 8192;      // the cells cover at most this many pixels per axis
+constexpr int kLongEdgeCells = 64;  // edges over more cells are kept in one list
 constexpr float kPixelLimit = 1e9f;
 
 int PixelCoordinate(float v) {
@@ -169,8 +169,10 @@ void tProjectionCache::SortEdgeCells() {
                     for (int r = r0; r <= r1; ++r)
                         for (int col = c0; col <= c1; ++col) {
                             const size_t cell = static_cast<size_t>(r * columns_ + col);
-                            if (pass == 0) ++edgeCellStart_[cell + 1];
-                            else edgeCells_[static_cast<size_t>(fill[cell]++)] = id;
+                            if (pass == 0)
+                                ++edgeCellStart_[cell + 1];
+                            else
+                                edgeCells_[static_cast<size_t>(fill[cell]++)] = id;
                         }
                 }
             }
@@ -294,8 +296,8 @@ void tProjectionCache::Build(const tObjectSet& objects, const qlmViewDescriptor&
             corners_[3 * k + 2] = c[2];
             if (!CornerValid(o, c[0]) || !CornerValid(o, c[1]) || !CornerValid(o, c[2])) continue;
             const tVertexTable& vt = o.vertices;
-            if (!seeThrough && !IsFaceVisible(vt.items[c[0]].position, vt.items[c[1]].position,
-                                              vt.items[c[2]].position, view.viewMode))
+            if (!seeThrough && !IsFaceVisible(vt.items[c[0]].position, vt.items[c[1]].position, vt.items[c[2]].position,
+                                              view.viewMode))
                 continue;
             faceShown_[k] = 1;
             for (int corner = 0; corner < 3; ++corner)

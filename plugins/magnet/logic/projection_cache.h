@@ -97,7 +97,7 @@ private:
     std::vector<int> lastUse_;
     std::vector<uint8_t> faceShown_;
     int cellsX0_ = 0, cellsY0_ = 0, columns_ = 0, rows_ = 0;  // cell (0, 0) starts at (cellsX0_, cellsY0_)
-    std::vector<int> cellColumn_, cellRow_;  // per vertex, one step outside the cells at most
+    std::vector<int> cellColumn_, cellRow_;                   // per vertex, one step outside the cells at most
     bool vertexCellsSorted_ = false;
     bool edgeCellsSorted_ = false;
     std::vector<int> vertexCellStart_, vertexCells_;

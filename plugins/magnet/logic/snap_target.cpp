@@ -87,8 +87,7 @@ struct tVertexSearch {
     }
 };
 
-bool MeshVertexTarget(const tSnapEvent& e, const tSnapFlags& flags, tProjectionCache& cache,
-                      tPOINT* target) {
+bool MeshVertexTarget(const tSnapEvent& e, const tSnapFlags& flags, tProjectionCache& cache, tPOINT* target) {
     const tObjectSet& set = *e.objects;
     tVertexSearch search{e, flags, cache, ConvertFromScreen(e.mouse.x, e.mouse.y, e.view)};
     if (cache.FirstMarkedObject() >= 0)
@@ -188,8 +187,7 @@ int VertexHitTest(const tPOINT& position, const POINT& mouse, const qlmViewDescr
     return PixelWithin(PixelOf(position, view), mouse, radius) ? 1 : 0;
 }
 
-int ProjectPointToEdge(const tPOINT& a, const tPOINT& b, const tPOINT& r, const qlmViewDescriptor& view,
-                       tPOINT* out) {
+int ProjectPointToEdge(const tPOINT& a, const tPOINT& b, const tPOINT& r, const qlmViewDescriptor& view, tPOINT* out) {
     const tPOINT2D a2 = Make2D(a, &view), b2 = Make2D(b, &view), r2 = Make2D(r, &view);
     const float abx = b2.x - a2.x, aby = b2.y - a2.y;
     const float len2 = abx * abx + aby * aby;

@@ -26,8 +26,7 @@ int VertexHitTest(const tPOINT& position, const POINT& mouse, const qlmViewDescr
 // The point of the segment (a, b) nearest to r as seen in the view, into
 // *out; 0 when the segment has no length on the view plane or the nearest
 // point of its line lies outside it.
-int ProjectPointToEdge(const tPOINT& a, const tPOINT& b, const tPOINT& r, const qlmViewDescriptor& view,
-                       tPOINT* out);
+int ProjectPointToEdge(const tPOINT& a, const tPOINT& b, const tPOINT& r, const qlmViewDescriptor& view, tPOINT* out);
 
 // The first marked spline vertex, or NULL.
 tSplineVertex* FirstMarkedSplineVertex(const tSplines& splines);

@@ -29,8 +29,8 @@ DWORD VertexKindOn(tProcParams* params, tKindFlag kind) {
     if (!Usable(params)) return 0;
     if (!OtherVertexKindOn(kind)) {
         CProcsListSet& lists = *params->procLists;
-        lists.AddProc(kButtonDownLists, kVertexSnapper, Hook(params, "VertSnapLBD"), nullptr, nullptr, nullptr,
-                      params, params->pluginInstance);
+        lists.AddProc(kButtonDownLists, kVertexSnapper, Hook(params, "VertSnapLBD"), nullptr, nullptr, nullptr, params,
+                      params->pluginInstance);
         lists.AddProc(kMoveLists, kVertexSnapper, Hook(params, "VertSnapMMLBD"), nullptr, nullptr, nullptr, params,
                       params->pluginInstance);
     }

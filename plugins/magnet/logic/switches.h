@@ -13,8 +13,8 @@ inline constexpr const char* kVertexSnapper = "Vertex Snapper";
 inline constexpr const char* kGridSnapper = "Grid Snapper";
 
 // The masks of the two hook registrations of each hook name.
-constexpr DWORD kButtonDownLists = 0x1 | 0x2;          // left and right button down
-constexpr DWORD kMoveLists = 0x4 | 0x8 | 0x10;         // moves with left, right, no button
+constexpr DWORD kButtonDownLists = 0x1 | 0x2;   // left and right button down
+constexpr DWORD kMoveLists = 0x4 | 0x8 | 0x10;  // moves with left, right, no button
 constexpr DWORD kAllHookLists = 31;
 
 // The member of tSnapFlags a vertex-snapper kind switches.

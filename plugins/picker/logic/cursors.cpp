@@ -21,7 +21,6 @@ void DrawFrame(tCursorCanvas& c) {
     }
 }
 
-
 void DrawRegion(tCursorCanvas& c) {
     toolcommon::DrawPointer(c);
     DrawFrame(c);
@@ -45,8 +44,8 @@ void DrawPickRemove(tCursorCanvas& c) {
 }
 
 constexpr toolcommon::tToolCursorResource kResources[] = {
-    {101, 0, 0, DrawRegion}, {102, 0, 0, DrawRegionAdd}, {103, 0, 0, DrawRegionRemove},
-    {104, 0, 0, DrawPickRemove}, {105, 0, 0, DrawPickAdd}, {106, 0, 0, DrawPick},
+    {101, 0, 0, DrawRegion},     {102, 0, 0, DrawRegionAdd}, {103, 0, 0, DrawRegionRemove},
+    {104, 0, 0, DrawPickRemove}, {105, 0, 0, DrawPickAdd},   {106, 0, 0, DrawPick},
 };
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace primitives {
 
 namespace {
 
-const char* const kBoxTexts[kButtonSlots] = {"Cube", "Sphere", "Cylinder", "Cone",
-                                             "Torus", "Tube", "Capsule", "Patched Box"};
+const char* const kBoxTexts[kButtonSlots] = {"Cube",  "Sphere", "Cylinder", "Cone",
+                                             "Torus", "Tube",   "Capsule",  "Patched Box"};
 
 class CGeometryBarDialog : public CPluginDialog {
 public:

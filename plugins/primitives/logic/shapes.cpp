@@ -116,7 +116,8 @@ tObject BuildSphere(const char* name, const tPOINT& c, float r, int q, int p) {
         const float phi = (static_cast<float>(j - l) + 0.5f) * pi / static_cast<float>(2 * l);
         for (int k = 0; k < q; ++k) {
             const float theta = kTwoPi * static_cast<float>(k) / static_cast<float>(q);
-            const tPOINT d = {r * std::cos(phi) * std::cos(theta), r * std::sin(phi), r * std::cos(phi) * std::sin(theta)};
+            const tPOINT d = {r * std::cos(phi) * std::cos(theta), r * std::sin(phi),
+                              r * std::cos(phi) * std::sin(theta)};
             o.vertices.items[2 + j * q + k].MakeVertex(c + d, d / r);
         }
     }
@@ -240,11 +241,15 @@ tObject BuildTube(const char* name, const tPOINT& c, float A, float B, float L, 
 void OrientForView(tObject& o, tOrientation kind, int viewMode, const tPOINT& centre, const qlmViewDescriptor* view) {
     tPOINT axis = {0, 0, 0};
     if (kind == tOrientation::Tube) {
-        if (IsTop(viewMode)) axis = {1, 0, 0};
-        else if (IsSide(viewMode)) axis = {0, 1, 0};
+        if (IsTop(viewMode))
+            axis = {1, 0, 0};
+        else if (IsSide(viewMode))
+            axis = {0, 1, 0};
     } else {
-        if (IsSide(viewMode)) axis = {0, 0, 1};
-        else if (IsFrontal(viewMode)) axis = {1, 0, 0};
+        if (IsSide(viewMode))
+            axis = {0, 0, 1};
+        else if (IsFrontal(viewMode))
+            axis = {1, 0, 0};
     }
     if (axis == tPOINT{0, 0, 0}) return;
     o.vertices.MarkAll();

@@ -118,9 +118,7 @@ bool AskCounts(tProcParams* p, char (&name)[kNameSize], int* first, int minFirst
     return true;
 }
 
-void InitName(char (&name)[kNameSize], const char* text) {
-    std::snprintf(name, sizeof name, "%s", text);
-}
+void InitName(char (&name)[kNameSize], const char* text) { std::snprintf(name, sizeof name, "%s", text); }
 
 // Cylinder and cone stand up along the view's depth axis: the global
 // centre point is their centre while they turn.
@@ -135,7 +133,7 @@ enum class tRound { Sphere, Cylinder, Cone };
 DWORD SecondRoundClick(tProcParams* p, tRound kind) {
     const tPOINT c = *p->pressPoint;
     const float r = Dist3D(*p->cursorPoint, c);
-    const char* tooSmall = kind == tRound::Sphere ? kTooSmallSphere
+    const char* tooSmall = kind == tRound::Sphere     ? kTooSmallSphere
                            : kind == tRound::Cylinder ? kTooSmallCylinder
                                                       : kTooSmallCone;
     if (!(r >= MINFLOAT)) {
@@ -146,25 +144,25 @@ DWORD SecondRoundClick(tProcParams* p, tRound kind) {
     char name[kNameSize];
     int a = 0, b = 0;
     switch (kind) {
-    case tRound::Sphere: {
-        InitName(name, "Sphere");
-        if (!AskCounts(p, name, &a, 4, &b, 4, [&] { return SphereCounts(a, b); })) break;
-        return Finish(p, "Create Sphere", BuildSphere(name, c, r, a, b));
-    }
-    case tRound::Cylinder: {
-        InitName(name, "Cylinder");
-        if (!AskCounts(p, name, &a, 3, &b, 0, [&] { return CylinderCounts(a, b); })) break;
-        tObject o = BuildCylinder(name, c, r, a, b);
-        OrientColumn(p, o, c);
-        return Finish(p, "Create Cylinder", o);
-    }
-    case tRound::Cone: {
-        InitName(name, "Cone");
-        if (!AskCounts(p, name, &a, 3, nullptr, 0, [&] { return ConeCounts(a); })) break;
-        tObject o = BuildCone(name, c, r, a);
-        OrientColumn(p, o, c);
-        return Finish(p, "Create Cone", o);
-    }
+        case tRound::Sphere: {
+            InitName(name, "Sphere");
+            if (!AskCounts(p, name, &a, 4, &b, 4, [&] { return SphereCounts(a, b); })) break;
+            return Finish(p, "Create Sphere", BuildSphere(name, c, r, a, b));
+        }
+        case tRound::Cylinder: {
+            InitName(name, "Cylinder");
+            if (!AskCounts(p, name, &a, 3, &b, 0, [&] { return CylinderCounts(a, b); })) break;
+            tObject o = BuildCylinder(name, c, r, a, b);
+            OrientColumn(p, o, c);
+            return Finish(p, "Create Cylinder", o);
+        }
+        case tRound::Cone: {
+            InitName(name, "Cone");
+            if (!AskCounts(p, name, &a, 3, nullptr, 0, [&] { return ConeCounts(a); })) break;
+            tObject o = BuildCone(name, c, r, a);
+            OrientColumn(p, o, c);
+            return Finish(p, "Create Cone", o);
+        }
     }
     CurrentState.SetState(ST_IDLE);
     return cancelled;

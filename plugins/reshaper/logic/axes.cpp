@@ -72,8 +72,7 @@ tPOINT ScreenSense(tPOINT d, int viewMode) {
     return d;
 }
 
-void RotationAxisFor(int editMode, const qlmViewDescriptor* view, const tMATRIX& frame, tPOINT* axis,
-                     tPOINT* centre) {
+void RotationAxisFor(int editMode, const qlmViewDescriptor* view, const tMATRIX& frame, tPOINT* axis, tPOINT* centre) {
     tPOINT a = {0, 0, 0};
     if (view) a = view->engineState.cameraFrom - view->engineState.cameraAt;
     tPOINT c = GetMatrixPosition(frame);

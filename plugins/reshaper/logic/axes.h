@@ -47,8 +47,7 @@ tPOINT ScreenSense(tPOINT d, int viewMode);
 // horizontal mode; viewing direction x cameraUp for the vertical one; the
 // object's own local axis (not normalised) through its frame position for
 // the local modes.
-void RotationAxisFor(int editMode, const qlmViewDescriptor* view, const tMATRIX& frame, tPOINT* axis,
-                     tPOINT* centre);
+void RotationAxisFor(int editMode, const qlmViewDescriptor* view, const tMATRIX& frame, tPOINT* axis, tPOINT* centre);
 // The same with CurrentState's edit mode and the object's matrix.
 void GetRotationAxis(const qlmViewDescriptor* view, const tObject* object, tPOINT* axis, tPOINT* centre);
 // Splines have no frame: the local modes turn about the scene's own axes,

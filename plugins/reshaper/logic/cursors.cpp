@@ -74,8 +74,8 @@ void DrawRotate(tCursorCanvas& c) {
 }
 
 constexpr toolcommon::tToolCursorResource kResources[] = {
-    {101, 15, 15, DrawPick},  {102, 0, 0, DrawPointer3D}, {106, 0, 0, DrawScale},   {107, 0, 0, DrawTyped},
-    {108, 0, 0, DrawTool},    {109, 15, 15, DrawMove},    {110, 15, 15, DrawRotate},
+    {101, 15, 15, DrawPick}, {102, 0, 0, DrawPointer3D}, {106, 0, 0, DrawScale},    {107, 0, 0, DrawTyped},
+    {108, 0, 0, DrawTool},   {109, 15, 15, DrawMove},    {110, 15, 15, DrawRotate},
 };
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace {
 
 constexpr const char* kDeleteName = "Delete";
 
-bool Chosen(const tAbstract& e, tPick pick) {
-    return (e.Marked() && pick.marked) || (e.Selected() && pick.selected);
-}
+bool Chosen(const tAbstract& e, tPick pick) { return (e.Marked() && pick.marked) || (e.Selected() && pick.selected); }
 
 template <typename Table>
 void ClearChoice(Table& table, bool selectedMode) {
@@ -135,34 +133,29 @@ DWORD DeleteClick(tProcParams* params) {
     Backup(UndoKind(ev.level), kDeleteName, 1, params);
     tObjectSet& set = *ev.set;
     switch (ev.level) {
-    case LV_SPLINE_VERTICES:
-        if (ev.splines) ev.splines->DeleteVertexFromSplines(1, 0);
-        return PR_REDRAW;
-    case LV_SPLINES:
-        SplineHitTest(ev);
-        if (!ev.splines) return PR_REDRAW;
-        // The spline under the cursor is the marked one (the hover does not mark splines).
-        if (ev.splines->clickedSpline) ev.splines->clickedSpline->Mark();
-        ev.splines->DeleteSplines(1, ev.selectedMode ? 1 : 0);
-        return PR_REDRAW;
-    case LV_OBJECTS:
-        if (!DeleteChosenObjects(set, ev.selectedMode)) {
-            DropUndo(params);
-            return 0;
-        }
-        return PR_REDRAW;
-    case LV_EDGES:
-        EdgesToFaces(set, ev);
-        DeleteFaces(set, ev);
-        break;
-    case LV_FACES:
-        DeleteFaces(set, ev);
-        break;
-    case LV_VERTICES:
-        DeleteVertices(set, ev);
-        break;
-    default:
-        return PR_REDRAW;
+        case LV_SPLINE_VERTICES:
+            if (ev.splines) ev.splines->DeleteVertexFromSplines(1, 0);
+            return PR_REDRAW;
+        case LV_SPLINES:
+            SplineHitTest(ev);
+            if (!ev.splines) return PR_REDRAW;
+            // The spline under the cursor is the marked one (the hover does not mark splines).
+            if (ev.splines->clickedSpline) ev.splines->clickedSpline->Mark();
+            ev.splines->DeleteSplines(1, ev.selectedMode ? 1 : 0);
+            return PR_REDRAW;
+        case LV_OBJECTS:
+            if (!DeleteChosenObjects(set, ev.selectedMode)) {
+                DropUndo(params);
+                return 0;
+            }
+            return PR_REDRAW;
+        case LV_EDGES:
+            EdgesToFaces(set, ev);
+            DeleteFaces(set, ev);
+            break;
+        case LV_FACES: DeleteFaces(set, ev); break;
+        case LV_VERTICES: DeleteVertices(set, ev); break;
+        default: return PR_REDRAW;
     }
     if (!ev.Ctrl()) CleanUp(params, set);
     return PR_REDRAW;

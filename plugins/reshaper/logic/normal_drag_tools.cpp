@@ -137,7 +137,8 @@ DWORD RotationButtonDown(tProcParams* params) {
         tPOINT axis, centre;
         GetRotationAxis(ev.view, &o, &axis, &centre);
         if (!o.IsMapperObject()) o.RotateNormal(ev.view, angle, pick.marked, pick.selected, &axis, &centre);
-        if (ev.level == LV_OBJECTS && ObjectChosen(o, ev.selectedMode)) o.UnMarkUpAllVertices(pick.marked, pick.selected);
+        if (ev.level == LV_OBJECTS && ObjectChosen(o, ev.selectedMode))
+            o.UnMarkUpAllVertices(pick.marked, pick.selected);
     }
     return kNormalsRequire;
 }
@@ -150,10 +151,9 @@ DWORD RotationDrag(tProcParams* params) {
         return 0;
     float& applied = *params->dragValue1;
     float& pending = *params->dragValue2;
-    const POINT p = ConvertToScreen(params->previousPoint->x, params->previousPoint->y, params->previousPoint->z,
-                                    ev.view);
-    const float d = ScreenToDist(static_cast<float>(p.y - params->mousePoint->y), ev.view) /
-                    static_cast<float>(M_PI);
+    const POINT p =
+        ConvertToScreen(params->previousPoint->x, params->previousPoint->y, params->previousPoint->z, ev.view);
+    const float d = ScreenToDist(static_cast<float>(p.y - params->mousePoint->y), ev.view) / static_cast<float>(M_PI);
     const int snap = std::abs(params->chunkSize);
     DWORD r = 0;
     float delta = d;

@@ -55,9 +55,7 @@ std::vector<tPOINT> SaveNormals(const tObject& o) {
     return s;
 }
 
-bool SoftCandidate(const tObject& o, int viewMode) {
-    return PassesMapperTest(o, viewMode) && o.AllowLowLevelEdit();
-}
+bool SoftCandidate(const tObject& o, int viewMode) { return PassesMapperTest(o, viewMode) && o.AllowLowLevelEdit(); }
 
 // Projection of one object with the centre in the object's frame in the local
 // modes; Axis holds its old value again on return.
@@ -87,8 +85,7 @@ void BlendNormalToward(tNormalVertex* vertex, int x, int y, int z, float dx, flo
     vertex->NormalizeNormal();
 }
 
-void ProjectNormalsFromAxis(tObject* object, int x, int y, int z, int marked, int selected, int parallel,
-                            int percent) {
+void ProjectNormalsFromAxis(tObject* object, int x, int y, int z, int marked, int selected, int parallel, int percent) {
     const float t = static_cast<float>(percent) * 0.01f;
     tVertexTable& vs = object->vertices;
     if (!parallel) {

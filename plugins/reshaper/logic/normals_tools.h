@@ -13,8 +13,7 @@ namespace reshaper {
 void BlendNormalToward(tNormalVertex* vertex, int x, int y, int z, float dx, float dy, float dz, float t);
 // Points the chosen normals away from the global Axis (radial) or all along the
 // mean offset of the chosen vertices from it (parallel), by `percent` %.
-void ProjectNormalsFromAxis(tObject* object, int x, int y, int z, int marked, int selected, int parallel,
-                            int percent);
+void ProjectNormalsFromAxis(tObject* object, int x, int y, int z, int marked, int selected, int parallel, int percent);
 // Points the chosen normals away from the nearest vertex of the gismo.
 void ProjectNormalsByGismo(tObject* object, const tObject* gismo, int x, int y, int z, int marked, int selected);
 // The index of the gismo vertex nearest to p: the first one of the smallest

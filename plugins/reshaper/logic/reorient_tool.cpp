@@ -13,9 +13,7 @@ constexpr const char* kMultipleText =
     "Multiple edjes are marked (selected): Can not perform operation on multiple selection!";
 constexpr const char* kTwoFacesText = "Can not perform operation: The edge must be used by TWO and only TWO faces!";
 
-bool Chosen(const tAbstract& e, tPick pick) {
-    return (e.Marked() && pick.marked) || (e.Selected() && pick.selected);
-}
+bool Chosen(const tAbstract& e, tPick pick) { return (e.Marked() && pick.marked) || (e.Selected() && pick.selected); }
 
 // A vertex as it is after the chosen ones were marked.
 bool MarkedAfter(const tAbstract& e, tPick pick) { return e.Marked() || Chosen(e, pick); }

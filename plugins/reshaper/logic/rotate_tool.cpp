@@ -79,9 +79,7 @@ bool RotateSoft(const tToolEvent& ev, float angle, const tSoftWeights& weights) 
 
 }  // namespace
 
-float DegreesToRadians(int degrees) {
-    return static_cast<float>(degrees) * static_cast<float>(M_PI) * 0.0055555557f;
-}
+float DegreesToRadians(int degrees) { return static_cast<float>(degrees) * static_cast<float>(M_PI) * 0.0055555557f; }
 
 float SnapAngle(float raw, float step) {
     if (!(step > 0.0f)) return raw;

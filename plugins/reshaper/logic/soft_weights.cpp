@@ -81,7 +81,8 @@ std::vector<POINT> SelectedPixels(const tObjectSet& set, const qlmViewDescriptor
 class tNearest {
 public:
     tNearest(std::vector<POINT> selected, int reach, tNearestSearch search)
-        : search_(search), selected_(search == tNearestSearch::Pairwise ? std::move(selected) : std::vector<POINT>{}),
+        : search_(search),
+          selected_(search == tNearestSearch::Pairwise ? std::move(selected) : std::vector<POINT>{}),
           grid_(search == tNearestSearch::Grid ? std::move(selected) : std::vector<POINT>{}, reach) {}
 
     float Distance(POINT q) const {

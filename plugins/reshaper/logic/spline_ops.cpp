@@ -1,7 +1,7 @@
 #include "reshaper/logic/spline_ops.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dravel/global.h"
@@ -21,7 +21,10 @@ struct tVertexKey {
 };
 class tVertexSet {
 public:
-    void insert(const tSplineVertex* v) { keys_.push_back({reinterpret_cast<uintptr_t>(v)}); sorted_ = false; }
+    void insert(const tSplineVertex* v) {
+        keys_.push_back({reinterpret_cast<uintptr_t>(v)});
+        sorted_ = false;
+    }
     bool empty() const { return keys_.empty(); }
     bool count(const tSplineVertex* v) {
         if (!sorted_) {

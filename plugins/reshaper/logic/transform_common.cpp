@@ -1,12 +1,12 @@
 #include "reshaper/logic/transform_common.h"
 
 #include "dravel/math.h"
-#include "sdk/results.h"
 #include "dravel/state.h"
 #include "dravel/undo.h"
 #include "dravel/view.h"
 #include "reshaper/logic/drag_state.h"
 #include "reshaper/logic/spline_ops.h"
+#include "sdk/results.h"
 
 namespace reshaper {
 

@@ -122,8 +122,10 @@ void Move(tProcParams* p, int i, int step) {
     if (mapper >= 0) {
         auto swap = [i, j](tAbstract& e) {
             const DWORD v = e.GetMiscFlag(0);
-            if (v == DWORD(i)) e.SetMiscFlag(0, DWORD(j));
-            else if (v == DWORD(j)) e.SetMiscFlag(0, DWORD(i));
+            if (v == DWORD(i))
+                e.SetMiscFlag(0, DWORD(j));
+            else if (v == DWORD(j))
+                e.SetMiscFlag(0, DWORD(i));
         };
         tObject& m = set.objects[mapper];
         for (int k = 0; k < m.faces.count; ++k) swap(m.faces.items[k]);
@@ -174,11 +176,23 @@ void SceneButton(tProcParams* p, int id) {
     if (!Usable(p)) return;
     tObjectSet& set = *p->objectSet;
     switch (id) {
-    case IDC_HIDE_ALL: BackupAt(p, LV_OBJECTS, "Hide all objects"); set.HideAll(); break;
-    case IDC_SHOW_ALL: BackupAt(p, LV_OBJECTS, "Show all objects"); set.UnHideAll(); break;
-    case IDC_SELECT_ALL: BackupAt(p, LV_OBJECTS, "Select all objects"); set.SelectAll(); break;
-    case IDC_DESELECT: BackupAt(p, LV_OBJECTS, "Deselect all objects"); set.UnSelectAll(); break;
-    default: return;
+        case IDC_HIDE_ALL:
+            BackupAt(p, LV_OBJECTS, "Hide all objects");
+            set.HideAll();
+            break;
+        case IDC_SHOW_ALL:
+            BackupAt(p, LV_OBJECTS, "Show all objects");
+            set.UnHideAll();
+            break;
+        case IDC_SELECT_ALL:
+            BackupAt(p, LV_OBJECTS, "Select all objects");
+            set.SelectAll();
+            break;
+        case IDC_DESELECT:
+            BackupAt(p, LV_OBJECTS, "Deselect all objects");
+            set.UnSelectAll();
+            break;
+        default: return;
     }
     const bool visibility = id == IDC_HIDE_ALL || id == IDC_SHOW_ALL;
     Update(p, PR_REDRAW | (visibility ? PR_VISIBILITY_CHANGED : PR_SELECTION_CHANGED));
@@ -204,62 +218,62 @@ void ObjectCommand(tProcParams* p, int id, int i) {
     auto object = [&]() -> tObject& { return set.objects[i]; };
     const tObject& o = object();
     switch (id) {
-    case ID_HIDDEN: {
-        const bool hidden = o.Hidden();
-        BackupAt(p, LV_OBJECTS, hidden ? "Show object" : "Hide object");
-        hidden ? object().UnHide() : object().Hide();
-        return Update(p, PR_VISIBILITY_CHANGED);
-    }
-    case ID_ENABLED: {
-        const bool disabled = o.Disabled();
-        BackupAt(p, LV_OBJECTS, disabled ? "Enable object" : "Disable object");
-        disabled ? object().Enable() : object().Disable();
-        return Update(p, PR_REDRAW);
-    }
-    case ID_SELECTED: {
-        const bool selected = o.Selected();
-        BackupAt(p, LV_OBJECTS, selected ? "Deselect object" : "Select object");
-        selected ? object().UnSelect() : object().Select();
-        return Update(p, PR_SELECTION_CHANGED);
-    }
-    case ID_VERTICES_UNHIDE:
-        BackupAt(p, LV_VERTICES, "Unhide vertices");
-        object().vertices.UnHideAll();
-        object().requireFlags |= RQ_REBUILD;
-        return Update(p, PR_VISIBILITY_CHANGED);
-    case ID_VERTICES_SELECT:
-    case ID_VERTICES_DESELECT:
-        BackupAt(p, LV_VERTICES, id == ID_VERTICES_SELECT ? "Select vertices" : "Deselect vertices");
-        id == ID_VERTICES_SELECT ? object().vertices.SelectAll() : object().vertices.UnSelectAll();
-        object().requireFlags |= RQ_UPDATE;
-        return Update(p, PR_SELECTION_CHANGED);
-    case ID_FACES_UNHIDE:
-        BackupAt(p, LV_FACES, "Unhide faces");
-        object().faces.UnHideAll();
-        object().requireFlags |= RQ_REBUILD;
-        return Update(p, PR_VISIBILITY_CHANGED);
-    case ID_FACES_SELECT:
-    case ID_FACES_DESELECT:
-        BackupAt(p, LV_FACES, id == ID_FACES_SELECT ? "Select faces" : "Deselect faces");
-        id == ID_FACES_SELECT ? object().faces.SelectAll() : object().faces.UnSelectAll();
-        object().requireFlags |= RQ_UPDATE;
-        return Update(p, PR_SELECTION_CHANGED);
-    case ID_VERTEX_PROPERTIES: return Attributes(p, LV_VERTICES);
-    case ID_FACE_PROPERTIES: return Attributes(p, LV_FACES);
-    case ID_PROPERTIES:
-        SetLevels(p, LV_OBJECTS);
-        set.UnSelectAll();
-        object().Select();
-        object().UnHide();
-        Post(p, SR_ATTRIBUTES_DIALOG, W(p->objectSet), 0, 0, 0);
-        if (i < set.count) object().UnSelect();
-        return;
-    case ID_RENAME: return Rename(p, i);
-    case ID_COPY: return Copy(p, i);
-    case ID_DELETE: return Delete(p, i);
-    case ID_MOVE_UP: return Move(p, i, -1);
-    case ID_MOVE_DOWN: return Move(p, i, +1);
-    default: return;
+        case ID_HIDDEN: {
+            const bool hidden = o.Hidden();
+            BackupAt(p, LV_OBJECTS, hidden ? "Show object" : "Hide object");
+            hidden ? object().UnHide() : object().Hide();
+            return Update(p, PR_VISIBILITY_CHANGED);
+        }
+        case ID_ENABLED: {
+            const bool disabled = o.Disabled();
+            BackupAt(p, LV_OBJECTS, disabled ? "Enable object" : "Disable object");
+            disabled ? object().Enable() : object().Disable();
+            return Update(p, PR_REDRAW);
+        }
+        case ID_SELECTED: {
+            const bool selected = o.Selected();
+            BackupAt(p, LV_OBJECTS, selected ? "Deselect object" : "Select object");
+            selected ? object().UnSelect() : object().Select();
+            return Update(p, PR_SELECTION_CHANGED);
+        }
+        case ID_VERTICES_UNHIDE:
+            BackupAt(p, LV_VERTICES, "Unhide vertices");
+            object().vertices.UnHideAll();
+            object().requireFlags |= RQ_REBUILD;
+            return Update(p, PR_VISIBILITY_CHANGED);
+        case ID_VERTICES_SELECT:
+        case ID_VERTICES_DESELECT:
+            BackupAt(p, LV_VERTICES, id == ID_VERTICES_SELECT ? "Select vertices" : "Deselect vertices");
+            id == ID_VERTICES_SELECT ? object().vertices.SelectAll() : object().vertices.UnSelectAll();
+            object().requireFlags |= RQ_UPDATE;
+            return Update(p, PR_SELECTION_CHANGED);
+        case ID_FACES_UNHIDE:
+            BackupAt(p, LV_FACES, "Unhide faces");
+            object().faces.UnHideAll();
+            object().requireFlags |= RQ_REBUILD;
+            return Update(p, PR_VISIBILITY_CHANGED);
+        case ID_FACES_SELECT:
+        case ID_FACES_DESELECT:
+            BackupAt(p, LV_FACES, id == ID_FACES_SELECT ? "Select faces" : "Deselect faces");
+            id == ID_FACES_SELECT ? object().faces.SelectAll() : object().faces.UnSelectAll();
+            object().requireFlags |= RQ_UPDATE;
+            return Update(p, PR_SELECTION_CHANGED);
+        case ID_VERTEX_PROPERTIES: return Attributes(p, LV_VERTICES);
+        case ID_FACE_PROPERTIES: return Attributes(p, LV_FACES);
+        case ID_PROPERTIES:
+            SetLevels(p, LV_OBJECTS);
+            set.UnSelectAll();
+            object().Select();
+            object().UnHide();
+            Post(p, SR_ATTRIBUTES_DIALOG, W(p->objectSet), 0, 0, 0);
+            if (i < set.count) object().UnSelect();
+            return;
+        case ID_RENAME: return Rename(p, i);
+        case ID_COPY: return Copy(p, i);
+        case ID_DELETE: return Delete(p, i);
+        case ID_MOVE_UP: return Move(p, i, -1);
+        case ID_MOVE_DOWN: return Move(p, i, +1);
+        default: return;
     }
 }
 

@@ -98,7 +98,8 @@ int PickCorner(tObject& o, const tEvent& ev) {
 
 void MakeFace(tObjectSet& set, const tEvent& ev) {
     tObject& o = *Target(set);
-    const int a = static_cast<int>(Word(set, 0)), b = static_cast<int>(Word(set, 1)), c = static_cast<int>(Word(set, 2));
+    const int a = static_cast<int>(Word(set, 0)), b = static_cast<int>(Word(set, 1)),
+              c = static_cast<int>(Word(set, 2));
     const int fi = o.faces.AddFace(a, b, c);
     tFace& face = o.faces.items[fi];
     if (!FaceShown(o, face, ev.viewMode)) face.Reorient();

@@ -230,10 +230,11 @@ DWORD ExtractClick(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
     if (!ev.set || !CurrentState.IsLevel(LV_OBJECTS) || !p->systemRequest) return 0;
     int material = 0;
-    if (static_cast<int>(p->systemRequest(
-            SR_PICK_MATERIAL, 0,
-            reinterpret_cast<uintptr_t>("The faces assigned to desired material will be extracted.\nPick desired material."),
-            reinterpret_cast<uintptr_t>(&material), reinterpret_cast<uintptr_t>("Extract"))) != IDOK)
+    if (static_cast<int>(
+            p->systemRequest(SR_PICK_MATERIAL, 0,
+                             reinterpret_cast<uintptr_t>(
+                                 "The faces assigned to desired material will be extracted.\nPick desired material."),
+                             reinterpret_cast<uintptr_t>(&material), reinterpret_cast<uintptr_t>("Extract"))) != IDOK)
         return 0;
     const bool taken = TakeSnapshot(BT_OBJECTS, "Extract by material", p);
     if (!ExtractMaterialFaces(*ev.set, material, ev.selectedMode)) {

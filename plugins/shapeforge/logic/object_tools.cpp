@@ -30,7 +30,8 @@ void RememberMade(tObjectSet& set, bool made) {
 tObject* MadeObject(tObjectSet& set) {
     const uintptr_t made = set.scratch[kMadeWord];
     set.scratch[kMadeWord] = 0;
-    if (!made || set.scratch[kCountWord] != static_cast<uintptr_t>(set.count) || made != static_cast<uintptr_t>(set.count))
+    if (!made || set.scratch[kCountWord] != static_cast<uintptr_t>(set.count) ||
+        made != static_cast<uintptr_t>(set.count))
         return nullptr;
     return &set.objects[set.count - 1];
 }
@@ -195,8 +196,8 @@ DWORD ObjectDrag(tProcParams* p) {
         const bool plane = mode == EM_VIEW_PLANE, depth = mode == EM_DEPTH;
         const bool keepX = mode == EM_LOCAL_X || ((horizontal || plane) && (frontal || top)) || (depth && side);
         const bool keepY = mode == EM_LOCAL_Y || ((vertical || plane) && (frontal || side)) || (depth && top);
-        const bool keepZ = mode == EM_LOCAL_Z || ((vertical || plane) && top) || ((horizontal || plane) && side) ||
-                           (depth && frontal);
+        const bool keepZ =
+            mode == EM_LOCAL_Z || ((vertical || plane) && top) || ((horizontal || plane) && side) || (depth && frontal);
         if (!keepX) delta.x = 0;
         if (!keepY) delta.y = 0;
         if (!keepZ) delta.z = 0;

@@ -47,11 +47,15 @@ int BuildEdgeDefinedSurface(tObjectSet* set, tVertReference* const op[4], tSyste
     for (int i = 0; i < 4; ++i) op[i]->Indexate();
     const int g = op[0]->GetLastIndex() + 1, m = op[1]->GetLastIndex() + 1;
     if (g != op[2]->GetLastIndex() + 1) {
-        ShowMessage("Operands 1 and 3 have a different number of points.\nThe opposide splines must have the same number of points.");
+        ShowMessage(
+            "Operands 1 and 3 have a different number of points.\nThe opposide splines must have the same number of "
+            "points.");
         return -1;
     }
     if (m != op[3]->GetLastIndex() + 1) {
-        ShowMessage("Operands 2 and 4 have a different number of points.\nThe opposide splines must have the same number of points.");
+        ShowMessage(
+            "Operands 2 and 4 have a different number of points.\nThe opposide splines must have the same number of "
+            "points.");
         return -1;
     }
     if (g < 2 || m < 2) {
@@ -79,8 +83,8 @@ int BuildEdgeDefinedSurface(tObjectSet* set, tVertReference* const op[4], tSyste
         for (int t = 0; t < g; ++t, q1 = Step(q1), q3 = Step(q3)) {
             const float u = static_cast<float>(t) / static_cast<float>(g - 1);
             const tPOINT P = v * (q3->vertex->position - u * C - (1 - u) * D) +
-                             (1 - v) * (q1->vertex->position - u * B - (1 - u) * A) +
-                             (1 - u) * q4->vertex->position + u * q2->vertex->position;
+                             (1 - v) * (q1->vertex->position - u * B - (1 - u) * A) + (1 - u) * q4->vertex->position +
+                             u * q2->vertex->position;
             object.vertices.items[h * g + t].MakeVertex(P, {0, 0, 0});
         }
     }

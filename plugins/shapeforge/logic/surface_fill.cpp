@@ -30,8 +30,7 @@ bool CutEar(tVertReference& ring, tSplineNode*& a, int n, const qlmViewDescripto
 
 }  // namespace
 
-int BuildFillSurface(tObjectSet* set, tVertReference* spline, const qlmViewDescriptor* view,
-                     tSystemRequest request) {
+int BuildFillSurface(tObjectSet* set, tVertReference* spline, const qlmViewDescriptor* view, tSystemRequest request) {
     if (!set || !spline || !view || !request) return -1;
     spline->Indexate();
     const int n = spline->GetLastIndex() + 1;

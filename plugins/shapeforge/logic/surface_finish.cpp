@@ -1,6 +1,6 @@
+#include "sdk/requests.h"
 #include "shapeforge/logic/surfaces.h"
 #include "shapeforge/logic/tool_common.h"
-#include "sdk/requests.h"
 
 namespace shapeforge {
 

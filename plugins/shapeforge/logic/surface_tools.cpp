@@ -160,7 +160,8 @@ DWORD EdgeDefinedClick(tProcParams* p) {
         ShowMessage("Invalid Operands Amount");
         return 0;
     }
-    BuildWithUndo(p, "Edge-defined surface", [&] { return BuildEdgeDefinedSurface(ev.set, s.operands, p->systemRequest); });
+    BuildWithUndo(p, "Edge-defined surface",
+                  [&] { return BuildEdgeDefinedSurface(ev.set, s.operands, p->systemRequest); });
     return PR_REDRAW;
 }
 

@@ -35,9 +35,8 @@ void ShowMessage(const char* text) { platform::appMessageBox(text, MB_OK); }
 
 int AskObjectName(tSystemRequest request, tObjectSet* set, char* name, int* horizontal, int* vertical) {
     if (!request) return IDCANCEL;
-    return static_cast<int>(request(SR_NAME_OBJECT, reinterpret_cast<uintptr_t>(set),
-                                    reinterpret_cast<uintptr_t>(name), reinterpret_cast<uintptr_t>(horizontal),
-                                    reinterpret_cast<uintptr_t>(vertical)));
+    return static_cast<int>(request(SR_NAME_OBJECT, reinterpret_cast<uintptr_t>(set), reinterpret_cast<uintptr_t>(name),
+                                    reinterpret_cast<uintptr_t>(horizontal), reinterpret_cast<uintptr_t>(vertical)));
 }
 
 bool TakeSnapshot(sBackupType type, const char* name, tProcParams* params) {

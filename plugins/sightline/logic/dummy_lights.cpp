@@ -111,51 +111,51 @@ DummyLightRecord* FindEffectRecord(const DummyLightList& list, const tAbstract* 
 uintptr_t DummyLightRequest(DummyLightList& list, DWORD code, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
     const auto* id = reinterpret_cast<const int*>(a4);
     switch (code) {
-    case SR_DUMMYLIGHT_CREATE: {
-        const auto* source = reinterpret_cast<const DummyLightRecord*>(a4);
-        if (source)
-            for (DummyLightRecord* r = list.First(); r; r = r->next)
-                if (SameDummyLight(*r, *source)) return r->id;
-        DummyLightRecord* r = list.Create();
-        if (const char* name = reinterpret_cast<const char*>(a3)) {
-            std::strncpy(r->name, name, sizeof r->name - 1);
-            r->name[sizeof r->name - 1] = 0;
+        case SR_DUMMYLIGHT_CREATE: {
+            const auto* source = reinterpret_cast<const DummyLightRecord*>(a4);
+            if (source)
+                for (DummyLightRecord* r = list.First(); r; r = r->next)
+                    if (SameDummyLight(*r, *source)) return r->id;
+            DummyLightRecord* r = list.Create();
+            if (const char* name = reinterpret_cast<const char*>(a3)) {
+                std::strncpy(r->name, name, sizeof r->name - 1);
+                r->name[sizeof r->name - 1] = 0;
+            }
+            if (source) CopyDummyLightLook(*r, *source);
+            return r->id;
         }
-        if (source) CopyDummyLightLook(*r, *source);
-        return r->id;
-    }
-    case SR_DUMMYLIGHT_DELETE: return id && list.Delete(static_cast<uint32_t>(*id)) ? 1 : 0;
-    case SR_DUMMYLIGHT_ASSIGN: {
-        auto* object = reinterpret_cast<tObject*>(a5);
-        if (!id || !object || !list.HasId(static_cast<uint32_t>(*id))) return 0;
-        object->SetMiscFlag(3, static_cast<DWORD>(*id));
-        AssignDummyLightVisual(*object);
-        return 1;
-    }
-    case SR_DUMMYLIGHT_UNASSIGN: {
-        auto* object = reinterpret_cast<tObject*>(a4);
-        if (!object) return 0;
-        UnassignDummyLightVisual(*object);
-        return 1;
-    }
-    case SR_DUMMYLIGHT_UPDATE: {
-        const auto* source = reinterpret_cast<const DummyLightRecord*>(a5);
-        DummyLightRecord* r = id ? list.Find(static_cast<uint32_t>(*id)) : nullptr;
-        if (!r || !source) return 0;
-        std::memcpy(r->name, source->name, sizeof r->name);
-        r->name[sizeof r->name - 1] = 0;
-        CopyDummyLightLook(*r, *source);
-        return 1;
-    }
-    case SR_DUMMYLIGHT_GET: {
-        auto** out = reinterpret_cast<DummyLightRecord**>(a5);
-        DummyLightRecord* r = id ? list.Find(static_cast<uint32_t>(*id)) : nullptr;
-        if (!r || !out) return 0;
-        *out = r;
-        return 1;
-    }
-    case SR_DUMMYLIGHT_RESERVED: return 2;
-    default: return 0;
+        case SR_DUMMYLIGHT_DELETE: return id && list.Delete(static_cast<uint32_t>(*id)) ? 1 : 0;
+        case SR_DUMMYLIGHT_ASSIGN: {
+            auto* object = reinterpret_cast<tObject*>(a5);
+            if (!id || !object || !list.HasId(static_cast<uint32_t>(*id))) return 0;
+            object->SetMiscFlag(3, static_cast<DWORD>(*id));
+            AssignDummyLightVisual(*object);
+            return 1;
+        }
+        case SR_DUMMYLIGHT_UNASSIGN: {
+            auto* object = reinterpret_cast<tObject*>(a4);
+            if (!object) return 0;
+            UnassignDummyLightVisual(*object);
+            return 1;
+        }
+        case SR_DUMMYLIGHT_UPDATE: {
+            const auto* source = reinterpret_cast<const DummyLightRecord*>(a5);
+            DummyLightRecord* r = id ? list.Find(static_cast<uint32_t>(*id)) : nullptr;
+            if (!r || !source) return 0;
+            std::memcpy(r->name, source->name, sizeof r->name);
+            r->name[sizeof r->name - 1] = 0;
+            CopyDummyLightLook(*r, *source);
+            return 1;
+        }
+        case SR_DUMMYLIGHT_GET: {
+            auto** out = reinterpret_cast<DummyLightRecord**>(a5);
+            DummyLightRecord* r = id ? list.Find(static_cast<uint32_t>(*id)) : nullptr;
+            if (!r || !out) return 0;
+            *out = r;
+            return 1;
+        }
+        case SR_DUMMYLIGHT_RESERVED: return 2;
+        default: return 0;
     }
 }
 

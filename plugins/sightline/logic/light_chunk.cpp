@@ -95,8 +95,8 @@ LightChunkRead DecodeLightChunk(std::span<const uint8_t> payload) {
         const size_t nameBytes = rec.ReadU8();
         const std::span<const uint8_t> name = rec.ReadSpan(nameBytes);
         std::memset(r.name, 0, sizeof r.name);
-        const size_t copy = std::min(strnlen(reinterpret_cast<const char*>(name.data()), name.size()),
-                                     sizeof r.name - 1);
+        const size_t copy =
+            std::min(strnlen(reinterpret_cast<const char*>(name.data()), name.size()), sizeof r.name - 1);
         std::memcpy(r.name, name.data(), copy);
         r.textureSample = rec.ReadU32LE();
         r.size = rec.ReadF32LE();

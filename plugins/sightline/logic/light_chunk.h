@@ -23,7 +23,7 @@ std::vector<uint8_t> EncodeLightChunk(const DummyLightList& list);
 
 struct LightChunkRead {
     std::vector<DummyLightRecord> records;  // in chunk order
-    size_t consumed = 0;  // bytes of the whole records read (dropped ones included)
+    size_t consumed = 0;                    // bytes of the whole records read (dropped ones included)
 };
 // Reads the records of a payload.  Every record is checked against the
 // bytes left before it is used: reading stops at one that runs past the

@@ -250,8 +250,7 @@ private:
         }
         combo_->setCurrentIndex(chosen);
         const bool on = r != nullptr;
-        for (QWidget* w : std::initializer_list<QWidget*>{sample_, duration_, phases_, property_})
-            w->setEnabled(on);
+        for (QWidget* w : std::initializer_list<QWidget*>{sample_, duration_, phases_, property_}) w->setEnabled(on);
         if (r) {
             property_->setCurrentIndex(0);
             duration_->setText(QString::number(r->duration));

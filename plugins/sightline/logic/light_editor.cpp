@@ -78,7 +78,8 @@ void DummyLightEditor::Rename(const std::string& name) {
 }
 
 void DummyLightEditor::SetSample(int sample) {
-    if (DummyLightRecord* r = Current()) r->textureSample = static_cast<uint32_t>(sample < 0 ? 0 : (sample > 3 ? 3 : sample));
+    if (DummyLightRecord* r = Current())
+        r->textureSample = static_cast<uint32_t>(sample < 0 ? 0 : (sample > 3 ? 3 : sample));
 }
 
 void DummyLightEditor::SetOption(DWORD bit, bool on) {
@@ -116,12 +117,12 @@ void DummyLightEditor::SetPhaseCount(uint32_t m) {
 
 float DummyLightEditor::PhaseValue(const DummyLightPhase& ph, int property) {
     switch (property) {
-    case 2: return ph.opacity;
-    case 3: return ph.rotation;
-    case 4: return ph.xStretch;
-    case 5: return ph.yStretch;
-    case 6: return ph.fovRange;
-    default: return 1.0f;
+        case 2: return ph.opacity;
+        case 3: return ph.rotation;
+        case 4: return ph.xStretch;
+        case 5: return ph.yStretch;
+        case 6: return ph.fovRange;
+        default: return 1.0f;
     }
 }
 
@@ -132,12 +133,12 @@ void DummyLightEditor::SetPhaseValue(uint32_t phase, int property, float value) 
     if (value > 1) value = 1;
     DummyLightPhase& ph = r->phases[phase];
     switch (property) {
-    case 2: ph.opacity = value; break;
-    case 3: ph.rotation = value; break;
-    case 4: ph.xStretch = value; break;
-    case 5: ph.yStretch = value; break;
-    case 6: ph.fovRange = value; break;
-    default: break;
+        case 2: ph.opacity = value; break;
+        case 3: ph.rotation = value; break;
+        case 4: ph.xStretch = value; break;
+        case 5: ph.yStretch = value; break;
+        case 6: ph.fovRange = value; break;
+        default: break;
     }
 }
 

@@ -12,7 +12,7 @@
 namespace sightline {
 
 constexpr const char* kNoDummy = "< Select one Dummy >";
-constexpr const char* kPropertyNames[] = {"General",  "<Color>",    "<Opacity>", "<Rotation>",
+constexpr const char* kPropertyNames[] = {"General",     "<Color>",     "<Opacity>",  "<Rotation>",
                                           "<X-stratch>", "<Y-stratch>", "<FOV-range>"};
 // The options of the check list, in its order.
 constexpr DWORD kOptionBits[] = {DLO_Z_TEST, DLO_Z_WRITE, DLO_NO_ANIMATION, DLO_FIXED_FACING, DLO_LIGHT_SOURCE};

@@ -26,10 +26,18 @@ float Lerp(float a, float b, float t) { return (1 - t) * a + t * b; }
 
 // The render states the glow sprite changes, saved and put back.
 constexpr DWORD kSavedStates[] = {
-    D3DRENDERSTATE_ZENABLE,          D3DRENDERSTATE_ZWRITEENABLE,          D3DRENDERSTATE_AMBIENT,
-    D3DRENDERSTATE_COLORVERTEX,      D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DRENDERSTATE_AMBIENTMATERIALSOURCE,
-    D3DRENDERSTATE_CULLMODE,         D3DRENDERSTATE_FILLMODE,              D3DRENDERSTATE_ALPHABLENDENABLE,
-    D3DRENDERSTATE_SRCBLEND,         D3DRENDERSTATE_DESTBLEND,             D3DRENDERSTATE_ALPHATESTENABLE,
+    D3DRENDERSTATE_ZENABLE,
+    D3DRENDERSTATE_ZWRITEENABLE,
+    D3DRENDERSTATE_AMBIENT,
+    D3DRENDERSTATE_COLORVERTEX,
+    D3DRENDERSTATE_DIFFUSEMATERIALSOURCE,
+    D3DRENDERSTATE_AMBIENTMATERIALSOURCE,
+    D3DRENDERSTATE_CULLMODE,
+    D3DRENDERSTATE_FILLMODE,
+    D3DRENDERSTATE_ALPHABLENDENABLE,
+    D3DRENDERSTATE_SRCBLEND,
+    D3DRENDERSTATE_DESTBLEND,
+    D3DRENDERSTATE_ALPHATESTENABLE,
 };
 
 }  // namespace
@@ -249,21 +257,21 @@ qlmRenderPresetDescriptor* MakeRenderPreset(int index, QLModule module) {
     auto* d = new qlmRenderPresetDescriptor(kNames[index]);
     d->module = module;
     switch (index) {
-    case 0:
-        d->visual.presetId = kWireframeId;
-        d->visual.render = d->visual.renderWire = WireframeRender;
-        break;
-    case 1:
-        d->visual.presetId = kFlatShadedId;
-        d->visual.render = d->visual.renderWire = FlatShadedRender;
-        break;
-    default:
-        d->visual.presetId = kDummyLightId;
-        d->visual.render = DummyLightRender;
-        d->visual.renderPost = NullRenderer3D;
-        d->flags = 1;  // objects of the preset stay generically editable
-        d->createSettings = DummyLightSettingsCreator();
-        break;
+        case 0:
+            d->visual.presetId = kWireframeId;
+            d->visual.render = d->visual.renderWire = WireframeRender;
+            break;
+        case 1:
+            d->visual.presetId = kFlatShadedId;
+            d->visual.render = d->visual.renderWire = FlatShadedRender;
+            break;
+        default:
+            d->visual.presetId = kDummyLightId;
+            d->visual.render = DummyLightRender;
+            d->visual.renderPost = NullRenderer3D;
+            d->flags = 1;  // objects of the preset stay generically editable
+            d->createSettings = DummyLightSettingsCreator();
+            break;
     }
     return d;
 }

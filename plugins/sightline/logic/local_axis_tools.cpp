@@ -6,10 +6,10 @@
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
-#include "sdk/undo.h"
 #include "dravel/view.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
+#include "sdk/undo.h"
 #include "sightline/logic/visibility_tools.h"
 
 namespace sightline {
@@ -35,11 +35,9 @@ void SetAxisRow(tMATRIX& m, int row, const tPOINT& v) {
 tPOINT ClearByMode(tPOINT d, int mode, int view) {
     if (view == VM_USER && mode >= EM_HORIZONTAL) return d;
     const bool depth = mode == EM_DEPTH;
-    if (mode != EM_LOCAL_X && (mode == EM_HORIZONTAL || !(IsFrontal(view) || IsTop(view))) &&
-        !(depth && IsSide(view)))
+    if (mode != EM_LOCAL_X && (mode == EM_HORIZONTAL || !(IsFrontal(view) || IsTop(view))) && !(depth && IsSide(view)))
         d.x = 0;
-    if (mode != EM_LOCAL_Y && (mode == EM_VERTICAL || !(IsFrontal(view) || IsSide(view))) &&
-        !(depth && IsTop(view)))
+    if (mode != EM_LOCAL_Y && (mode == EM_VERTICAL || !(IsFrontal(view) || IsSide(view))) && !(depth && IsTop(view)))
         d.y = 0;
     if (mode != EM_LOCAL_Z && (mode == EM_VERTICAL || !IsTop(view)) && (mode == EM_HORIZONTAL || !IsSide(view)) &&
         !(depth && IsFrontal(view)))
@@ -120,8 +118,7 @@ DWORD AxisMoveDrag(tProcParams* p) {
 DWORD AxisRotateStart(tProcParams* p) {
     if (!p || !p->systemRequest) return 0;
     int value = 0;
-    p->systemRequest(SR_SET_BAR, 0, reinterpret_cast<uintptr_t>(" deg. Snap"), reinterpret_cast<uintptr_t>(&value),
-                     0);
+    p->systemRequest(SR_SET_BAR, 0, reinterpret_cast<uintptr_t>(" deg. Snap"), reinterpret_cast<uintptr_t>(&value), 0);
     return 0;
 }
 
@@ -156,7 +153,8 @@ DWORD AxisRotateDrag(tProcParams* p) {
     const qlmViewDescriptor& v = *p->view;
     // The screen height of the last position against the pointer's.
     const POINT c = ConvertToScreen(p->previousPoint->x, p->previousPoint->y, p->previousPoint->z, p->view);
-    const float increment = ScreenToDist(static_cast<float>(c.y - p->mousePoint->y), p->view) / static_cast<float>(M_PI);
+    const float increment =
+        ScreenToDist(static_cast<float>(c.y - p->mousePoint->y), p->view) / static_cast<float>(M_PI);
     const int snap = p->chunkSize;
     long total = 0;
     const float angle = RotateStep(increment, snap, *p->dragValue1, *p->dragValue2, &total);
@@ -176,12 +174,12 @@ DWORD AxisRotateDrag(tProcParams* p) {
         if (!AxisToolTakes(o, v.viewMode)) continue;
         tPOINT axis;
         switch (mode) {
-        case EM_HORIZONTAL: axis = up; break;
-        case EM_VERTICAL: axis = CrossProduct(eye - at, up); break;
-        case EM_LOCAL_X:
-        case EM_LOCAL_Y:
-        case EM_LOCAL_Z: axis = AxisRow(o.matrix, mode - EM_LOCAL_X); break;
-        default: axis = eye - at; break;
+            case EM_HORIZONTAL: axis = up; break;
+            case EM_VERTICAL: axis = CrossProduct(eye - at, up); break;
+            case EM_LOCAL_X:
+            case EM_LOCAL_Y:
+            case EM_LOCAL_Z: axis = AxisRow(o.matrix, mode - EM_LOCAL_X); break;
+            default: axis = eye - at; break;
         }
         // The rows are directions: they turn about the axis through the origin,
         // whichever centre the mode names.
@@ -202,7 +200,8 @@ DWORD AxisFlipClick(tProcParams* p) {
     tObjectSet& set = *p->objectSet;
     for (int i = 0; i < set.count; ++i) {
         tObject& o = set.objects[i];
-        if (AxisToolTakes(o, view)) SetAxisRow(o.matrix, mode - EM_LOCAL_X, AxisRow(o.matrix, mode - EM_LOCAL_X) * -1.0f);
+        if (AxisToolTakes(o, view))
+            SetAxisRow(o.matrix, mode - EM_LOCAL_X, AxisRow(o.matrix, mode - EM_LOCAL_X) * -1.0f);
     }
     return PR_REDRAW;
 }

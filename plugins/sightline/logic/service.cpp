@@ -15,8 +15,7 @@ namespace sightline {
 
 namespace {
 
-constexpr DWORD kCodes[] = {0x8001, 0x8002, 0x8003, 0x8004, 0x8010, 0x8011,
-                            0x8012, 0x8013, 0x8014, 0x8015, 0x8016};
+constexpr DWORD kCodes[] = {0x8001, 0x8002, 0x8003, 0x8004, 0x8010, 0x8011, 0x8012, 0x8013, 0x8014, 0x8015, 0x8016};
 
 tSystemRequest HandlerOf(DWORD code) { return code < 0x8010 ? UnitRequest : LightRequest; }
 
@@ -73,29 +72,29 @@ tSystemRequest NextRequest(DWORD* code) {
 uintptr_t UnitRequest(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5) {
     UnitTable& table = State().units;
     switch (code) {
-    case SR_UNIT_REGISTER: {
-        const auto* factor = reinterpret_cast<const float*>(a4);
-        const auto* flags = reinterpret_cast<const int*>(a5);
-        if (!factor) return static_cast<uintptr_t>(-1);
-        // The factor is taken as the caller wrote it: 1.06f registers 1.06.
-        char text[32];
-        std::snprintf(text, sizeof text, "%.7g", static_cast<double>(*factor));
-        const double value = std::strtod(text, nullptr);
-        const int index = table.Register(reinterpret_cast<const char*>(a2), reinterpret_cast<const char*>(a3), value,
-                                         flags ? static_cast<DWORD>(*flags) : 0);
-        return static_cast<uintptr_t>(static_cast<intptr_t>(index));
-    }
-    case SR_UNIT_REMOVE: {
-        const auto* index = reinterpret_cast<const int*>(a4);
-        if (index) table.Remove(*index);
-        return 0;
-    }
-    case SR_UNIT_SETTINGS: {
-        tSystemRequest request = HostRequest(nullptr);
-        int page = 0;
-        return request ? request(SR_SHOW_SETTINGS, 0, 0, reinterpret_cast<uintptr_t>(&page), 0) : 0;
-    }
-    default: return 0;
+        case SR_UNIT_REGISTER: {
+            const auto* factor = reinterpret_cast<const float*>(a4);
+            const auto* flags = reinterpret_cast<const int*>(a5);
+            if (!factor) return static_cast<uintptr_t>(-1);
+            // The factor is taken as the caller wrote it: 1.06f registers 1.06.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.7g", static_cast<double>(*factor));
+            const double value = std::strtod(text, nullptr);
+            const int index = table.Register(reinterpret_cast<const char*>(a2), reinterpret_cast<const char*>(a3),
+                                             value, flags ? static_cast<DWORD>(*flags) : 0);
+            return static_cast<uintptr_t>(static_cast<intptr_t>(index));
+        }
+        case SR_UNIT_REMOVE: {
+            const auto* index = reinterpret_cast<const int*>(a4);
+            if (index) table.Remove(*index);
+            return 0;
+        }
+        case SR_UNIT_SETTINGS: {
+            tSystemRequest request = HostRequest(nullptr);
+            int page = 0;
+            return request ? request(SR_SHOW_SETTINGS, 0, 0, reinterpret_cast<uintptr_t>(&page), 0) : 0;
+        }
+        default: return 0;
     }
 }
 

@@ -24,9 +24,8 @@ namespace {
 class UnitsPage : public QWidget {
 public:
     explicit UnitsPage(tSystemRequest request)
-        : model_(State().units, request, [this](const char* text) {
-              platform::messageBox(this, text, "Units", MB_OK | MB_ICONEXCLAMATION);
-          }),
+        : model_(State().units, request,
+                 [this](const char* text) { platform::messageBox(this, text, "Units", MB_OK | MB_ICONEXCLAMATION); }),
           request_(request) {
         setObjectName("102");
         setWindowTitle("Units");
@@ -138,7 +137,8 @@ private:
 
 void* CreateUnitsPage(tProcParams* params) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-    tSystemRequest request = params && params->systemRequest ? params->systemRequest : CurrentState.params.systemRequest;
+    tSystemRequest request =
+        params && params->systemRequest ? params->systemRequest : CurrentState.params.systemRequest;
     return static_cast<QWidget*>(new UnitsPage(request));
 }
 

@@ -170,8 +170,8 @@ tSwitchboard& Board() {
 }
 
 uint32_t PackBinding(const tHotKey& k) {
-    return (k.key & 0xFF) | (k.modifiers & 0xFF) << 8 | ((k.modifiers >> 16) & 0xFF) << 16 |
-           uint32_t(k.enabled) << 24 | uint32_t(k.select) << 25;
+    return (k.key & 0xFF) | (k.modifiers & 0xFF) << 8 | ((k.modifiers >> 16) & 0xFF) << 16 | uint32_t(k.enabled) << 24 |
+           uint32_t(k.select) << 25;
 }
 
 void UnpackBinding(uint32_t packed, tHotKey& k) {
@@ -304,18 +304,26 @@ std::vector<std::pair<std::string, uint32_t>> KeyList(bool programming) {
     for (char c = 'A'; c <= 'Z'; ++c) keys.emplace_back(std::string(1, c), uint32_t(c));
     for (uint32_t n = 0; n <= 9; ++n) keys.emplace_back("Numpad:" + std::to_string(n), 96 + n);
     const std::pair<const char*, uint32_t> named[] = {
-        {"Numpad:*", 106}, {"Numpad:+", 107}, {"Numpad:-", 109}, {"Numpad:.", 110}, {"Numpad:/", 111},
-        {"Num Lock", 144}, {"Scroll Lock", 145}, {"Spacebar", 32}, {"BackSpace", 8}, {"Tab", 9},
-        {"Clear", 12}, {"Enter", 13}, {"Pause", 19}, {"CAPs", 20}, {"Esc", 27}, {"End", 35}, {"Home", 36},
-        {"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40}, {"Ins", 45}, {"Del", 46}};
+        {"Numpad:*", 106}, {"Numpad:+", 107},    {"Numpad:-", 109}, {"Numpad:.", 110}, {"Numpad:/", 111},
+        {"Num Lock", 144}, {"Scroll Lock", 145}, {"Spacebar", 32},  {"BackSpace", 8},  {"Tab", 9},
+        {"Clear", 12},     {"Enter", 13},        {"Pause", 19},     {"CAPs", 20},      {"Esc", 27},
+        {"End", 35},       {"Home", 36},         {"Left", 37},      {"Up", 38},        {"Right", 39},
+        {"Down", 40},      {"Ins", 45},          {"Del", 46}};
     for (const auto& [name, vk] : named) keys.emplace_back(name, vk);
     if (!programming) return keys;
-    const std::pair<const char*, uint32_t> more[] = {
-        {"kana", 21}, {"hangul", 21}, {"junja", 23}, {"final", 24}, {"hanja/hanji", 25}, {"Convert", 28},
-        {"NonConvert", 29}, {"Accept", 30}, {"Mode change", 31}, {"Prior", 33}, {"Next", 34}, {"attn", 246},
-        {"crsel", 247}, {"exsel", 248}, {"ereof", 249}, {"play", 250}, {"zoom", 251}, {"noname", 252},
-        {"pa1", 253}, {"oem-clear", 254}, {"Select", 41}, {"Print", 42}, {"Execute", 43}, {"SnapShot", 44},
-        {"Help", 47}, {"Numpad:Separator", 108}};
+    const std::pair<const char*, uint32_t> more[] = {{"kana", 21},        {"hangul", 21},
+                                                     {"junja", 23},       {"final", 24},
+                                                     {"hanja/hanji", 25}, {"Convert", 28},
+                                                     {"NonConvert", 29},  {"Accept", 30},
+                                                     {"Mode change", 31}, {"Prior", 33},
+                                                     {"Next", 34},        {"attn", 246},
+                                                     {"crsel", 247},      {"exsel", 248},
+                                                     {"ereof", 249},      {"play", 250},
+                                                     {"zoom", 251},       {"noname", 252},
+                                                     {"pa1", 253},        {"oem-clear", 254},
+                                                     {"Select", 41},      {"Print", 42},
+                                                     {"Execute", 43},     {"SnapShot", 44},
+                                                     {"Help", 47},        {"Numpad:Separator", 108}};
     for (const auto& [name, vk] : more) keys.emplace_back(name, vk);
     for (uint32_t f = 13; f <= 24; ++f) keys.emplace_back("F" + std::to_string(f), 111 + f);
     return keys;
@@ -353,8 +361,8 @@ std::vector<tHotKey*> ShowTool(tSwitchboard& board, const tToolEntry& tool) {
 std::string SummaryText(const tSwitchboard& board) {
     const std::string dashes(84, '-');
     std::string out = dashes + "\r\n" +
-                      "      Generated file: Summary of Hotkeys, available with switchboard.qlp plugin      " +
-                      "\r\n" + dashes;
+                      "      Generated file: Summary of Hotkeys, available with switchboard.qlp plugin      " + "\r\n" +
+                      dashes;
     for (const tHotKey& k : board.table) {
         out += "\r\n";
         if (!k.enabled || !k.tool) continue;

@@ -33,8 +33,8 @@ struct tToolEntry {
     DWORD kind = 0;      // PT_TOOLBOX, PT_MAINMENU, PT_FLOATBAR, PT_POPUPMENU
     QLModule module = nullptr;
     int plugin = 0;
-    int procedure = 0;   // for a toolbar button: its index on the toolbar
-    QToolBar* toolbar = nullptr;            // a toolbar button's toolbar
+    int procedure = 0;                       // for a toolbar button: its index on the toolbar
+    QToolBar* toolbar = nullptr;             // a toolbar button's toolbar
     const qlmProcsSet* buttonSet = nullptr;  // a toolbar button's handler set
     std::function<void*(const char* name)> lookup;
 };

@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QCursor>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,8 +30,8 @@ std::string HelpFile() { return std::string(CurrentState.programFolder) + "Help/
 const char* const kActionOrder[] = {kJustSelect, kToggle, kLeftClick, kLeftRelease, kRightClick, kRightRelease};
 
 void FillModifiers(QComboBox* box) {
-    const std::pair<const char*, int> items[] = {{"N/A", 0}, {"Ctrl", VK_CONTROL_KEY}, {"Shift", VK_SHIFT_KEY},
-                                                 {"Alt", VK_MENU_KEY}};
+    const std::pair<const char*, int> items[] = {
+        {"N/A", 0}, {"Ctrl", VK_CONTROL_KEY}, {"Shift", VK_SHIFT_KEY}, {"Alt", VK_MENU_KEY}};
     for (const auto& [text, vk] : items) box->addItem(text, vk);
 }
 
@@ -124,7 +124,8 @@ void CHotKeysPage::OnInitDialog() {
     const std::string branch = kPageBranch;
     for (const char* name : kActionOrder) {
         std::string text = name;
-        if (request) request(SR_TRANSLATE_TEXT, 0, 0, reinterpret_cast<uintptr_t>(&branch), reinterpret_cast<uintptr_t>(&text));
+        if (request)
+            request(SR_TRANSLATE_TEXT, 0, 0, reinterpret_cast<uintptr_t>(&branch), reinterpret_cast<uintptr_t>(&text));
         actionNames_.push_back(text);
     }
     filling_ = false;

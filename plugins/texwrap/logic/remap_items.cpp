@@ -91,8 +91,7 @@ void DragRemapItem(RemapItem& it, int mode, double du, double dv) {
             if (TooSmall(it.height)) it.height = before.height;
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 

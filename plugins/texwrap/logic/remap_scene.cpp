@@ -28,8 +28,8 @@ void ForFacesWorkedOn(Set& set, int level, Fn fn) {
 }
 
 bool HasArea(const RemapItem& item) {
-    return std::isfinite(item.x) && std::isfinite(item.y) && std::isfinite(item.width) &&
-           std::isfinite(item.height) && item.width > 0.0f && item.height > 0.0f;
+    return std::isfinite(item.x) && std::isfinite(item.y) && std::isfinite(item.width) && std::isfinite(item.height) &&
+           item.width > 0.0f && item.height > 0.0f;
 }
 
 }  // namespace

@@ -87,21 +87,20 @@ struct qlmToolBarRecord {
 };
 
 // Shapes of the exports.
-using tIndexWordProc = DWORD (*)(DWORD);             // Capabilities, Supports, DynamicLoading, ...
-using tIndexTextProc = const char* (*)(DWORD);       // GetFilterMask, GetProcName, ...
+using tIndexWordProc = DWORD (*)(DWORD);        // Capabilities, Supports, DynamicLoading, ...
+using tIndexTextProc = const char* (*)(DWORD);  // GetFilterMask, GetProcName, ...
 using tSystemRequestMapProc = tSystemRequest (*)(DWORD* code);
 // Import and Export: the path is copied by the filter; the frame and the
 // modules are opaque to it.
-using tFilterProc = DWORD (*)(const char* path, QWidget* frame, tObjectSet* objects,
-                              tUnDataSet* unrecognized, CDirect3D* engine,
-                              tSystemRequest request, QLModule hostResources, QLModule module);
+using tFilterProc = DWORD (*)(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,
+                              CDirect3D* engine, tSystemRequest request, QLModule hostResources, QLModule module);
 using tBuildersDescProc = qlmVisualUpdatersDescriptor* (*)(tProcParams*);
 using tRenderDescProc = qlmVisualRenderDescriptor* (*)(tProcParams*);
 using tPresetDescProc = qlmRenderPresetDescriptor* (*)(tProcParams*);
-using tOnLoadToolBarProc = DWORD (*)(DWORD index, QToolBar** bar, QWidget* frame,
-                                     QLModule hostResources, QLModule module);
-using tOnLoadFloatBarProc = DWORD (*)(DWORD index, QWidget** bar, QWidget* frame,
-                                      QLModule hostResources, QLModule module);
+using tOnLoadToolBarProc = DWORD (*)(DWORD index, QToolBar** bar, QWidget* frame, QLModule hostResources,
+                                     QLModule module);
+using tOnLoadFloatBarProc = DWORD (*)(DWORD index, QWidget** bar, QWidget* frame, QLModule hostResources,
+                                      QLModule module);
 using tCustomCursorsProc = DWORD (*)(qlmProcsSet*);
 
 // Tool buttons on a plug-in's toolbar (OnLoadToolBar): a QAction of the bar

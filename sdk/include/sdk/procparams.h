@@ -21,12 +21,12 @@ using tProcedure = DWORD (*)(tProcParams*);
 using tSystemRequest = uintptr_t (*)(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t a5);
 
 struct tProcParams {
-    DWORD size;                    // sizeof(tProcParams)
-    CDC* dc;                       // overlay painter of the dispatching view
+    DWORD size;  // sizeof(tProcParams)
+    CDC* dc;     // overlay painter of the dispatching view
     CDirect3D* engine;
     tObjectSet* objectSet;
     tSplines* splines;
-    int* keyFlags;                 // MK_ bits of mouse events, key code of key events
+    int* keyFlags;  // MK_ bits of mouse events, key code of key events
     POINT* mousePoint;
     tPOINT* cursorPoint;
     tPOINT* previousPoint;

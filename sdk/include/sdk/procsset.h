@@ -5,8 +5,8 @@
 struct qlmProcsSet {
     QLModule leftModule;
     QLModule rightModule;
-    intptr_t alternate;   // non-zero: installed as the Alt set
-    intptr_t ownerId;     // procedure id, unique in the program run
+    intptr_t alternate;  // non-zero: installed as the Alt set
+    intptr_t ownerId;    // procedure id, unique in the program run
     tProcedure onLButtonDown;
     tProcedure onLButtonUp;
     tProcedure onMouseMove;

@@ -10,36 +10,36 @@ constexpr DWORD BG_IMAGE_PLACED = 0x10000000;
 
 // The engine's per-view render state, mirrored word for word (bytes 64-151).
 struct qlmEngineState {
-    DWORD deviceFlags;       // 64
-    DWORD renderWord;        // 68
-    BYTE stateByte0;         // 72
-    BYTE stateByte1;         // 73 (5 after a view reset)
-    BYTE pad0[2];            // 74
-    int32_t backTexture;     // 76: background texture or UV material index, -1 none
-    DWORD colour0;           // 80
-    DWORD colour1;           // 84
-    DWORD background;        // 88: engine background word
-    DWORD colour2;           // 92
-    tPOINT cameraFrom;       // 96
-    tPOINT cameraAt;         // 108
-    tPOINT cameraUp;         // 120
-    float fieldOfView;       // 132
-    float camera10;          // 136
+    DWORD deviceFlags;         // 64
+    DWORD renderWord;          // 68
+    BYTE stateByte0;           // 72
+    BYTE stateByte1;           // 73 (5 after a view reset)
+    BYTE pad0[2];              // 74
+    int32_t backTexture;       // 76: background texture or UV material index, -1 none
+    DWORD colour0;             // 80
+    DWORD colour1;             // 84
+    DWORD background;          // 88: engine background word
+    DWORD colour2;             // 92
+    tPOINT cameraFrom;         // 96
+    tPOINT cameraAt;           // 108
+    tPOINT cameraUp;           // 120
+    float fieldOfView;         // 132
+    float camera10;            // 136
     float backImageOffset[2];  // 140
-    float backImageScale;    // 148
+    float backImageScale;      // 148
 };
 static_assert(sizeof(qlmEngineState) == 88);
 
 struct qlmViewDescriptor {
-    char caption[16];        // 0
-    int32_t viewMode;        // 16
-    DWORD flags;             // 20
-    int32_t backImageWidth;  // 24
-    int32_t backImageHeight; // 28
-    int32_t backImageUnit;   // 32
-    RECT rect;               // 36
-    float scale;             // 52
-    float offset[2];         // 56, 60
+    char caption[16];            // 0
+    int32_t viewMode;            // 16
+    DWORD flags;                 // 20
+    int32_t backImageWidth;      // 24
+    int32_t backImageHeight;     // 28
+    int32_t backImageUnit;       // 32
+    RECT rect;                   // 36
+    float scale;                 // 52
+    float offset[2];             // 56, 60
     qlmEngineState engineState;  // 64
 };
 

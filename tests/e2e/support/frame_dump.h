@@ -21,7 +21,9 @@ struct Rect {
     int Bottom() const { return y + h; }  // one past the last row
     Point Centre() const { return {x + w / 2, y + h / 2}; }
     bool Empty() const { return w <= 0 || h <= 0; }
-    bool Contains(const Rect& r) const { return r.x >= x && r.y >= y && r.Right() <= Right() && r.Bottom() <= Bottom(); }
+    bool Contains(const Rect& r) const {
+        return r.x >= x && r.y >= y && r.Right() <= Right() && r.Bottom() <= Bottom();
+    }
     bool Contains(Point p) const { return p.x >= x && p.y >= y && p.x < Right() && p.y < Bottom(); }
     bool Intersects(const Rect& r) const {
         return !Empty() && !r.Empty() && r.x < Right() && x < r.Right() && r.y < Bottom() && y < r.Bottom();

@@ -16,7 +16,9 @@ struct ScreenImage {
     int width = 0;
     int height = 0;
     std::vector<Rgb> pixels;  // row by row
-    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    Rgb At(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
     // The number of pixels that differ from `other` inside the rectangle
     // (clipped to both images).
     long Differences(const ScreenImage& other, int x, int y, int w, int h) const;

@@ -196,8 +196,9 @@ bool Session::StartServer() {
     screen << options_.screen.width << 'x' << options_.screen.height << "x24";
     // -displayfd: the server takes a free display number and writes it to
     // the pipe once it accepts connections.
-    const std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                           screen.str(),    "-noreset",   "-nolisten",            "tcp"};
+    const std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                           "-screen",       "0",          screen.str(),
+                                           "-noreset",      "-nolisten",  "tcp"};
     const bool spawned = server_.Spawn(argv, Environment(false), folder_ + "/xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;

@@ -6,8 +6,8 @@
 // work on this platform (the dialogs are built in code), so the module
 // arguments are not needed by the helpers below.
 #pragma once
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -8,9 +8,9 @@
 #pragma once
 #include "sdk/plugin.h"
 
-#define QL_FILTER_PROBES(version, kinds, dynamic, mask, extensions)      \
-    QL_EXPORT DWORD Capabilities(DWORD) { return (version); }             \
-    QL_EXPORT DWORD Supports(DWORD) { return (kinds); }                   \
-    QL_EXPORT DWORD DynamicLoading(DWORD) { return (dynamic); }           \
-    QL_EXPORT const char* GetFilterMask(DWORD) { return (mask); }         \
+#define QL_FILTER_PROBES(version, kinds, dynamic, mask, extensions) \
+    QL_EXPORT DWORD Capabilities(DWORD) { return (version); }       \
+    QL_EXPORT DWORD Supports(DWORD) { return (kinds); }             \
+    QL_EXPORT DWORD DynamicLoading(DWORD) { return (dynamic); }     \
+    QL_EXPORT const char* GetFilterMask(DWORD) { return (mask); }   \
     QL_EXPORT const char* GetFilterExtension(DWORD) { return (extensions); }

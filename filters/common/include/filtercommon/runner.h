@@ -170,15 +170,15 @@ DWORD RunExport(const ExportFormat<File>& format, Call call) {
 }  // namespace filterkit
 
 // The Import and Export exports of a filter, running its formats.
-#define QL_FILTER_IMPORT(format)                                                                              \
-    QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,    \
-                           CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {        \
-        return ::filterkit::RunImport(                                                                         \
+#define QL_FILTER_IMPORT(format)                                                                                 \
+    QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,      \
+                           CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {          \
+        return ::filterkit::RunImport(                                                                           \
             (format), ::filterkit::MakeCall(path, frame, objects, unrecognized, engine, request, host, module)); \
     }
-#define QL_FILTER_EXPORT(format)                                                                              \
-    QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,    \
-                           CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {        \
-        return ::filterkit::RunExport(                                                                         \
+#define QL_FILTER_EXPORT(format)                                                                                 \
+    QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,      \
+                           CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {          \
+        return ::filterkit::RunExport(                                                                           \
             (format), ::filterkit::MakeCall(path, frame, objects, unrecognized, engine, request, host, module)); \
     }
