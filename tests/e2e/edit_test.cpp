@@ -107,7 +107,7 @@ protected:
     }
     // Clicks a control (a toolbar button) by its text.
     bool ClickControl(const std::string& text) {
-        const FrameDump d = session.ReadDump();
+        const FrameDump d = session.FreshDump();
         for (const e2e::DumpControl& c : d.controls)
             if (c.text == text && c.exposed) {
                 session.Click(c.rect.Centre().x, c.rect.Centre().y);

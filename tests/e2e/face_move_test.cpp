@@ -68,7 +68,7 @@ Point FrontPixel(const Rect& view, float x, float y) {
 class FaceMove : public ::testing::Test {
 protected:
     bool ClickControl(const std::string& text) {
-        const FrameDump d = session.ReadDump();
+        const FrameDump d = session.FreshDump();
         for (const e2e::DumpControl& c : d.controls)
             if (c.text == text && c.exposed) {
                 session.Click(c.rect.Centre().x, c.rect.Centre().y);

@@ -95,7 +95,7 @@ protected:
     // Presses a Geometry toolbar button, through the bar's extension button
     // when the bar is too short to show it.
     bool ClickGeometry(const std::string& text) {
-        FrameDump d = session.ReadDump();
+        FrameDump d = session.FreshDump();
         if (!Exposed(d, "Geometry", text)) {
             const e2e::DumpControl* more = Exposed(d, "Geometry", "");
             if (!more || more->className != "QToolBarExtension") {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -203,6 +204,19 @@ std::string DescribeFrame(const CMainFrame& frame) {
     return out.str();
 }
 
+namespace {
+
+// The answer record for the number asked for in `askPath`; "" when nothing
+// (or no number) is asked.
+std::string AnswerRecord(const std::string& askPath) {
+    std::ifstream in(askPath);
+    unsigned long long number = 0;
+    if (!(in >> number)) return {};
+    return "answer\t" + std::to_string(number) + "\n";
+}
+
+}  // namespace
+
 void StartFrameDump(CMainFrame& frame) {
     const char* path = std::getenv("QUILLON_FRAME_DUMP");
     if (!path || !*path) return;
@@ -211,7 +225,7 @@ void StartFrameDump(CMainFrame& frame) {
     auto last = std::make_shared<std::string>();
     QObject::connect(timer, &QTimer::timeout, &frame, [&frame, target = std::string(path), last] {
         if (!frame.isVisible()) return;
-        std::string text = DescribeFrame(frame);
+        std::string text = AnswerRecord(target + ".ask") + DescribeFrame(frame);
         if (text == *last) return;
         std::string error;
         if (WriteFileAtomically(target, text, error)) *last = std::move(text);

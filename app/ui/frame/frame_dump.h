@@ -8,7 +8,13 @@
 // shown and again whenever it changes (checked a few times a second).
 // Without the variable nothing is written and nothing runs.
 //
+// A reader that must know the description is current (written by the
+// running event loop after some moment, not left over from before a busy
+// spell) writes a number to the file "<dump path>.ask"; the next check
+// writes the description again with that number in its answer record.
+//
 // One record a line, fields separated by tabs, numbers in decimal:
+//   answer     number                       (the last number asked for; first, when asked)
 //   screen     x y w h   (the available geometry of the window's screen: x y w h)
 //   window     title  x y w h  maximized(0/1)  modified(0/1)
 //   menubar    text  x y w h                (a title of the main menu bar)

@@ -1,6 +1,7 @@
 #include "e2e/support/frame_dump.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 namespace e2e {
@@ -47,13 +48,18 @@ std::string ToString(const Rect& r) {
 FrameDump ParseFrameDump(const std::string& text) {
     FrameDump dump;
     dump.text = text;
+    dump.body = text.rfind("answer\t", 0) == 0 && text.find('\n') != std::string::npos
+                    ? text.substr(text.find('\n') + 1)
+                    : text;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const std::vector<std::string> f = SplitTabs(line);
         const std::string& kind = f[0];
         const size_t n = f.size();
-        if (kind == "screen" && n >= 5) {
+        if (kind == "answer" && n >= 2) {
+            dump.answer = std::atoll(f[1].c_str());
+        } else if (kind == "screen" && n >= 5) {
             dump.screen = RectAt(f, 1);
         } else if (kind == "window" && n >= 8) {
             dump.window = {f[1], RectAt(f, 2), f[6] == "1", f[7] == "1"};

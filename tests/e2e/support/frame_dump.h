@@ -77,7 +77,8 @@ struct DumpTop {
 };
 
 struct FrameDump {
-    bool valid = false;  // a window record was read
+    bool valid = false;     // a window record was read
+    long long answer = -1;  // the number the dump answers (Session::FreshDump), -1 for none
     Rect screen;
     DumpWindow window;
     Rect client;
@@ -92,6 +93,7 @@ struct FrameDump {
     std::vector<DumpPane> panes;
     std::vector<DumpTop> tops;
     std::string text;  // as read
+    std::string body;  // as read, without the answer record
 
     const DumpBar* Dock(const std::string& title) const;
     const DumpTop* Top(const std::string& title) const;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -424,7 +425,7 @@ void Session::Type(const std::string& text) {
 
 bool Session::PickMenu(const std::string& menu, const std::vector<std::string>& items) {
     Focus(mainWindow_);
-    const FrameDump dump = ReadDump();
+    const FrameDump dump = FreshDump();
     const DumpItem* title = dump.MenuTitle(menu);
     if (!title) return false;
     Click(title->rect.Centre().x, title->rect.Centre().y);
@@ -446,31 +447,57 @@ std::optional<ScreenImage> Session::Screenshot() {
 
 FrameDump Session::ReadDump() const { return ParseFrameDump(ReadWhole(DumpPath())); }
 
+FrameDump Session::FreshDump(std::chrono::milliseconds timeout) {
+    const long long number = ++asked_;
+    const std::string ask = DumpPath() + ".ask", draft = ask + ".draft";
+    {
+        std::ofstream out(draft, std::ios::trunc);
+        out << number << '\n';
+    }
+    std::error_code ec;
+    fs::rename(draft, ask, ec);  // the program never reads half a number
+    const auto deadline = Clock::now() + timeout;
+    FrameDump dump = ReadDump();
+    while (dump.answer < number && Clock::now() < deadline && program_.Running()) {
+        Pause(50);
+        dump = ReadDump();
+    }
+    return dump;
+}
+
+namespace {
+
+std::chrono::milliseconds Left(Clock::time_point deadline) {
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                    std::chrono::milliseconds(2000));
+}
+
+}  // namespace
+
 FrameDump Session::WaitForDump(const std::function<bool(const FrameDump&)>& ready, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    FrameDump dump;
     while (true) {
-        dump = ReadDump();
-        if (ready(dump) || Clock::now() >= deadline) return dump;
+        const FrameDump dump = FreshDump(Left(deadline));
+        if (ready(dump) || Clock::now() >= deadline || !program_.Running()) return dump;
         Pause(100);
     }
 }
 
 FrameDump Session::WaitForSettled(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    std::string last = ReadWhole(DumpPath());
+    FrameDump last = FreshDump(Left(deadline));
     auto since = Clock::now();
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && program_.Running()) {
         Pause(100);
-        std::string now = ReadWhole(DumpPath());
-        if (now != last) {
+        FrameDump now = FreshDump(Left(deadline));
+        if (now.body != last.body || now.answer != asked_) {
             last = std::move(now);
             since = Clock::now();
         } else if (Clock::now() - since >= quiet) {
-            break;
+            return now;
         }
     }
-    return ParseFrameDump(last);
+    return last;
 }
 
 std::string Session::Report() const {

@@ -84,6 +84,7 @@ public:
     // true for exit status 0.
     bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool Running();
+    int ProgramPid() const { return program_.Pid(); }
 
     // ---- places ----
     const std::string& Folder() const { return folder_; }  // the test's own files
@@ -128,11 +129,17 @@ public:
     std::optional<ScreenImage> Screenshot();
     // The last frame dump the program wrote (empty when none yet).
     FrameDump ReadDump() const;
-    // Waits until the dump satisfies `ready`; the last dump read either way.
+    // A dump the program's event loop wrote after this call: it asks for one
+    // and waits for the answer.  A program stalled by a busy machine leaves
+    // its last dump standing, which may show a layout it has since changed;
+    // the answer proves the dump is current.  The last dump read when the
+    // program does not answer by the deadline.
+    FrameDump FreshDump(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Waits until a fresh dump satisfies `ready`; the last dump read either way.
     FrameDump WaitForDump(const std::function<bool(const FrameDump&)>& ready,
                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
-    // Waits until the program has written a dump newer than the current one
-    // and no further change came for `quiet` (the program settled).
+    // Waits until fresh dumps have shown no change for `quiet` (the program
+    // settled); the last one read either way.
     FrameDump WaitForSettled(std::chrono::milliseconds quiet = std::chrono::milliseconds(800),
                              std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
@@ -156,6 +163,7 @@ private:
     Child program_;
     unsigned long mainWindow_ = 0;
     int runs_ = 0;
+    long long asked_ = 0;  // the last number FreshDump asked for
     std::string error_;
 };
 
