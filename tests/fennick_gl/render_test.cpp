@@ -53,9 +53,10 @@ protected:
     }
 };
 
-// A triangle in the plane z = 0 around scene point (x, y), facing the camera.
+// A triangle in the plane z = 0 around scene point (x, y), facing the camera
+// (clockwise as the camera sees it).
 std::vector<tBlockVertex> Triangle(float x, float y, float size) {
-    return {Vertex(x - size, y - size, 0), Vertex(x + size, y - size, 0), Vertex(x, y + size, 0)};
+    return {Vertex(x - size, y - size, 0), Vertex(x, y + size, 0), Vertex(x + size, y - size, 0)};
 }
 
 }  // namespace
