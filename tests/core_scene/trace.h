@@ -66,9 +66,8 @@ inline tObject MakeSquare(const char* name, float cx = 0, float cy = 0) {
     o.vertices.AddVertex({cx + 0.5f, cy - 0.5f, 0}, {0, 0, 1});
     o.vertices.AddVertex({cx + 0.5f, cy + 0.5f, 0}, {0, 0, 1});
     o.vertices.AddVertex({cx - 0.5f, cy + 0.5f, 0}, {0, 0, 1});
-    // Clockwise as the Front view sees them: both faces face it.
-    o.faces.AddFace(0, 2, 1);
-    o.faces.AddFace(0, 3, 2);
+    o.faces.AddFace(0, 1, 2);
+    o.faces.AddFace(0, 2, 3);
     return o;
 }
 

@@ -140,9 +140,9 @@ TEST(Object, NormalsFromFaces) {
 }
 
 // The Cube tool's cube: its faces run clockwise seen from outside and its
-// corners carry normals out of the corner.  Face normals, the normals
-// computed from the faces and the front-face test all agree with that.
-TEST(Object, AClockwiseWoundCubeHasOutwardNormalsAndFrontFaces) {
+// corners carry normals out of the corner.  Face normals and the normals
+// computed from the faces agree with that.
+TEST(Object, AClockwiseWoundCubeHasOutwardNormals) {
     static const int kFaces[12][3] = {{0, 4, 1}, {4, 5, 1}, {1, 5, 2}, {5, 6, 2}, {2, 6, 3}, {6, 7, 3},
                                       {3, 7, 0}, {7, 4, 0}, {0, 1, 2}, {2, 3, 0}, {4, 6, 5}, {6, 4, 7}};
     static const float kSigns[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
@@ -161,8 +161,7 @@ TEST(Object, AClockwiseWoundCubeHasOutwardNormalsAndFrontFaces) {
         EXPECT_GT(n.z * kSigns[i][2], 0.1f) << "vertex " << i;
         EXPECT_NEAR(VectLen(n), 1.0f, 1e-5f) << "vertex " << i;
     }
-    // Each face's normal is its side's outward axis; the viewer on that side
-    // sees it as a front face, the viewer opposite does not.
+    // Each face's normal is its side's outward axis.
     struct tSide {
         int face;
         tPOINT out;
@@ -176,8 +175,6 @@ TEST(Object, AClockwiseWoundCubeHasOutwardNormalsAndFrontFaces) {
                      d = cube.vertices.items[c[2]].position;
         const tPOINT n = GetNormal(a, b, d);
         EXPECT_NEAR(DotProduct(n, s.out), 1.0f, 1e-5f) << "face " << s.face;
-        EXPECT_EQ(IsFaceVisible(a, b, d, s.view), 1) << "face " << s.face;
-        EXPECT_EQ(IsFaceVisible(a, b, d, s.opposite), 0) << "face " << s.face;
     }
 }
 

@@ -87,10 +87,9 @@ TEST(Rings, UnClockWiseLeavesEveryRingCounterClockwiseAsSeen) {
         EXPECT_EQ(Points(a), before);
         EXPECT_EQ(tSplines::UnClockWiseSpline(b, &view), 1);
         EXPECT_GT(SeenArea(Points(b), mode), 0);
-        // A face of three consecutive corners of a convex part turns its back
-        // to the viewer (front faces run clockwise as seen).
+        // A face of three consecutive corners of a convex part faces the viewer.
         const std::vector<tPOINT> p = Points(b);
-        EXPECT_EQ(IsFaceVisible(p[0], p[1], p[2], &view), 0);
+        EXPECT_EQ(IsFaceVisible(p[0], p[1], p[2], &view), 1);
     }
     // No area, no change; NULL rings are refused.
     tSplines s;
@@ -203,8 +202,8 @@ void ExpectTiling(const std::vector<tPOINT>& corners, const std::vector<std::arr
     for (const auto& f : faces) {
         const std::vector<tPOINT> t = {corners[f[0]], corners[f[1]], corners[f[2]]};
         const double area = SeenArea(t, mode);
-        EXPECT_GT(area, 0);                                    // no face turned over, none across a reflex part
-        EXPECT_EQ(IsFaceVisible(t[0], t[1], t[2], &view), 0);  // wound as the ring: counter-clockwise
+        EXPECT_GT(area, 0);  // no face turned over, none across a reflex part
+        EXPECT_EQ(IsFaceVisible(t[0], t[1], t[2], &view), 1);
         sum += area;
     }
     const double whole = SeenArea(corners, mode);

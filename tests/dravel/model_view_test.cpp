@@ -86,11 +86,11 @@ TEST(View, OffsetIsTheTopLeftPixelAndScaleIsPixelsPerUnit) {
 }
 
 TEST(View, FaceVisibilityFollowsTheViewer) {
-    tPOINT a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0};  // clockwise seen from -z: outward normal -Z
-    EXPECT_EQ(IsFaceVisible(a, b, c, VM_BACK), 1);
-    EXPECT_EQ(IsFaceVisible(a, b, c, VM_FRONT), 0);
-    EXPECT_EQ(IsFaceVisible(a, c, b, VM_FRONT), 1);
-    EXPECT_EQ(IsFaceVisible(a, b, c, VM_3D), 1);
+    tPOINT a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0};  // normal +Z
+    EXPECT_EQ(IsFaceVisible(a, b, c, VM_FRONT), 1);
+    EXPECT_EQ(IsFaceVisible(a, b, c, VM_BACK), 0);
+    EXPECT_EQ(IsFaceVisible(a, c, b, VM_FRONT), 0);
+    EXPECT_EQ(IsFaceVisible(a, c, b, VM_3D), 1);
 }
 
 }  // namespace

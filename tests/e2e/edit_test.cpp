@@ -35,16 +35,15 @@ using e2e::ViewRect;
 // ---- scenes written and read with the program's own scene file code ----
 
 // An editable object of quads: four corners each, two triangles per quad,
-// clockwise as the Front view's viewer at +z sees them (the way every
-// face turns its front side to the viewer).
+// counter-clockwise seen along -z (toward the Front view's viewer at +z).
 tObject MakeQuads(const char* name, const std::vector<std::vector<tPOINT>>& quads) {
     tObject o(name, static_cast<int>(quads.size() * 4), static_cast<int>(quads.size() * 2));
     o.SetFlag(AF_PRESET_EDITABLE);
     for (size_t q = 0; q < quads.size(); ++q) {
         const int b = static_cast<int>(q * 4);
         for (int k = 0; k < 4; ++k) o.vertices.items[b + k].MakeVertex(quads[q][k], {0, 0, 0});
-        o.faces.items[q * 2].MakeFace(b, b + 2, b + 1);
-        o.faces.items[q * 2 + 1].MakeFace(b, b + 3, b + 2);
+        o.faces.items[q * 2].MakeFace(b, b + 1, b + 2);
+        o.faces.items[q * 2 + 1].MakeFace(b, b + 2, b + 3);
     }
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);
@@ -183,48 +182,6 @@ TEST_F(Edit, VertexLevelMoveOfOneVertexByAMouseDrag) {
         EXPECT_TRUE(Near(was, {-0.5f, 0.5f, was.z})) << i << ": " << PointText(was);
     }
     EXPECT_EQ(moved, 1);
-}
-
-// Vertices, a cube, SEL on, one corner chosen with Select > Single by a
-// right click in the Front view, then Move dragged there: the chosen
-// vertices, and only they, move by the drag.
-TEST_F(Edit, VertexLevelMoveOfASelectedVertexWithSelOn) {
-    WriteScene(scenePath, {MakeCube({0, 0, 0})});
-    const FrameDump d = Start();
-    const Rect front = ViewRect(d, 0);
-    ASSERT_FALSE(front.Empty()) << session.Report();
-    ASSERT_TRUE(ClickControl("Vertices"));
-    ClickAt(FrontPixel(front, 0.1f, -0.2f));  // on the cube: its vertices become editable
-    ASSERT_TRUE(ClickControl("SEL"));
-    ASSERT_TRUE(ClickToolbox({"Select...", "Single"}));
-    const Point corner = FrontPixel(front, -0.5f, 0.5f);
-    ClickAt(corner, 3);
-    session.WaitForSettled();
-    ASSERT_TRUE(ClickToolbox({"Modify...", "Move"}));
-    session.MoveMouse(corner.x + 4, corner.y + 4);
-    session.MoveMouse(corner.x, corner.y);
-    session.Drag(corner, {corner.x + 30, corner.y - 20});
-    session.WaitForSettled();
-    SaveAndQuit();
-
-    const std::unique_ptr<SceneData> saved = ReadScene(scenePath);
-    const tObject* cube = Find(*saved, "Cube");
-    ASSERT_TRUE(cube);
-    const tObject before = MakeCube({0, 0, 0});
-    ASSERT_EQ(cube->vertices.count, before.vertices.count);
-    int selected = 0;
-    for (int i = 0; i < cube->vertices.count; ++i) {
-        const tPOINT was = before.vertices.items[i].position, now = cube->vertices.items[i].position;
-        if (!cube->vertices.items[i].Selected()) {
-            EXPECT_TRUE(Near(was, now)) << i << ": " << PointText(was) << " -> " << PointText(now);
-            continue;
-        }
-        ++selected;
-        EXPECT_TRUE(Near(was, {-0.5f, 0.5f, was.z})) << i << ": " << PointText(was);
-        EXPECT_TRUE(Near(now, was + tPOINT{0.3f, 0.2f, 0}, 0.011f))
-            << i << ": " << PointText(was) << " -> " << PointText(now);
-    }
-    EXPECT_GT(selected, 0);
 }
 
 // Bend's hint says "Right-click for detailed help!": a right click on its

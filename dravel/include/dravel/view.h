@@ -47,9 +47,9 @@ QL_API tPOINT ViewAcross(int viewMode);
 QL_API tPOINT ViewDown(int viewMode);
 QL_API tPOINT ViewDepth(int viewMode);
 
-// 1 when the triangle a, b, c faces the viewer (clockwise on the screen,
-// i.e. its outward normal, GetNormal's sense, has a positive depth
-// component); always 1 in the 3D and User views.
+// 1 when the triangle a, b, c faces the viewer (counter-clockwise on the
+// screen, i.e. its normal has a positive depth component); always 1 in the
+// 3D and User views.
 QL_API int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, int viewMode);
 // Angle in radians (0 to pi) at the middle point (x2, y2, z2) of three
 // points as seen in the view: between the rays toward the first and the
