@@ -22,7 +22,8 @@ float NormalizeVector(tPOINT& v) {
 }
 
 tPOINT GetNormal(const tPOINT& a, const tPOINT& b, const tPOINT& c) {
-    tPOINT n = CrossProduct(b - a, c - a);
+    // Faces run clockwise seen from outside, so (c - a) x (b - a) points out.
+    tPOINT n = CrossProduct(c - a, b - a);
     if (NormalizeVector(n) < MINFLOAT) return {0, 0, 0};
     return n;
 }

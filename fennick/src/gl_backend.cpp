@@ -153,6 +153,9 @@ int tGLBackend::Prepare3DEnvironment(CDirect3D& engine, int clear, int, const RE
     device_->SetRenderState(D3DRENDERSTATE_ZENABLE, (engine.deviceFlags & ENG_CLEAR_DEPTH) ? 1 : 0);
     device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
     device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
+    // Lit faces start from the ambient the shaded views and the material
+    // view light with, whatever an unlit pass before left.
+    device_->SetRenderState(D3DRENDERSTATE_AMBIENT, 0x404040);
     if (clear) {
         DWORD what = D3DCLEAR_TARGET;
         if (engine.deviceFlags & ENG_CLEAR_DEPTH) what |= D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;

@@ -567,8 +567,8 @@ void tGLDevice::ApplyState(const tVertexLayout& layout, bool& lit) {
     if (provoking_) provoking_(FIRST_VERTEX_CONVENTION);
 
     // The picture is not mirrored, so the winding OpenGL sees is the one on
-    // screen: the program's front faces run counter-clockwise.
-    gl->glFrontFace(GL_CCW);
+    // screen: the program's front faces run clockwise (seen from outside).
+    gl->glFrontFace(GL_CW);
     switch (r[D3DRENDERSTATE_CULLMODE]) {
         case D3DCULL_NONE: gl->glDisable(GL_CULL_FACE); break;
         case D3DCULL_CW:

@@ -57,7 +57,10 @@ tObject BuildModelObject(const sc4::Model& model, int firstMaterial) {
         const tVertexTable& vs = object.vertices;
         const tPOINT n = GetNormal(vs.items[face.vertexIndex[0]].position, vs.items[face.vertexIndex[1]].position,
                                    vs.items[face.vertexIndex[2]].position);
-        if (Dist3D(-n, P(model.faces[f].normal)) > 1) face.Reorient();
+        // n is the outward normal of a face wound clockwise from outside, the
+        // negated normal of its corner order: a face whose stored normal lies
+        // far from it is turned.
+        if (Dist3D(n, P(model.faces[f].normal)) > 1) face.Reorient();
     }
     return object;
 }

@@ -108,9 +108,13 @@ TEST_F(RenderTest, Render3DDrawsFivePrePassesThenFivePostPassesWithoutTheMapperO
     qlmViewDescriptor view = qltest::View3D();
     view.engineState.deviceFlags = 0x39 | 0x400;
     engine.deviceFlags = 0x600 | 0x8;
+    states.SetAmbient(engine, 0x123456);
+    trace::Clear();
     scene.Render3D(&engine, &view);
-    EXPECT_EQ(trace::Log(), (Strings{"8 pre", "hooks 0x1000", "solid B", "solid A", "ambient 0xffffff", "cull 3",
-                                     "stages 3", "solid post A", "solid post B", "8 post", "hooks 0x2000", "9 pre"}));
+    // The post-passes' full ambient is undone: the next frame's solid passes are lit.
+    EXPECT_EQ(trace::Log(),
+              (Strings{"8 pre", "hooks 0x1000", "solid B", "solid A", "ambient 0xffffff", "cull 3", "stages 3",
+                       "solid post A", "solid post B", "ambient 0x123456", "8 post", "hooks 0x2000", "9 pre"}));
     EXPECT_EQ(engine.deviceFlags, (0x600u | 0x39u)) << "the view's flags under the view mask";
     EXPECT_FALSE(scene.IsBusy());
 }
@@ -244,10 +248,11 @@ TEST(DeviceStatesTest, TheDefaultStatesGoToTheEnginesDevice) {
 
     qlmViewDescriptor v3d = qltest::View3D();
     v3d.rect = {10, 20, 110, 220};
+    device.states[D3DRENDERSTATE_AMBIENT] = 0x404040;
     scene.Render3D(&engine, &v3d);
     EXPECT_EQ(device.viewport.left, 10);
     EXPECT_EQ(device.viewport.bottom, 220);
-    EXPECT_EQ(device.states[D3DRENDERSTATE_AMBIENT], 0xFFFFFFu);
+    EXPECT_EQ(device.states[D3DRENDERSTATE_AMBIENT], 0x404040u) << "restored after the post-passes";
     EXPECT_EQ(device.states[D3DRENDERSTATE_CULLMODE], D3DCULL_CCW);
     for (DWORD stage = 0; stage < 3; ++stage) {
         EXPECT_EQ((device.stages[{stage, D3DTSS_COLOROP}]), D3DTOP_DISABLE);

@@ -102,7 +102,8 @@ TEST(Math, RotateAroundOriginAndCentre) {
 
 TEST(Math, VectorHelpers) {
     ExpectNear(CrossProduct({1, 0, 0}, {0, 1, 0}), {0, 0, 1});
-    ExpectNear(GetNormal({0, 0, 0}, {2, 0, 0}, {0, 3, 0}), {0, 0, 1});
+    // Counter-clockwise seen from +z, clockwise from -z: the outside is -z.
+    ExpectNear(GetNormal({0, 0, 0}, {2, 0, 0}, {0, 3, 0}), {0, 0, -1});
     ExpectNear(GetNormal({0, 0, 0}, {1, 1, 1}, {2, 2, 2}), {0, 0, 0});
     tPOINT v = {3, 0, 4};
     EXPECT_FLOAT_EQ(NormalizeVector(v), 5.0f);

@@ -1,7 +1,9 @@
 // tObject: copies, blocks through the visual table, geometry helpers.
 #include <gtest/gtest.h>
 
+#include "dravel/math.h"
 #include "dravel/object.h"
+#include "dravel/view.h"
 #include "model_scene.h"
 
 namespace {
@@ -122,18 +124,58 @@ TEST(Object, BoxCentreAndTransform) {
 }
 
 TEST(Object, NormalsFromFaces) {
+    // The quad's faces run counter-clockwise seen from +z: their outside is -z.
     tObject o = model::Quad("A", 0);
     for (int i = 0; i < 4; ++i) o.vertices.items[i].normal = {0, 0, 0};
     o.vertices.items[1].Mark();
     o.CalculateNormals(1, 0, 0);
-    EXPECT_FLOAT_EQ(o.vertices.items[1].normal.z, 1.0f);
+    EXPECT_FLOAT_EQ(o.vertices.items[1].normal.z, -1.0f);
     EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, 0.0f);  // not chosen
     o.UpdateNormals();
-    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, 1.0f);
+    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, -1.0f);
     EXPECT_TRUE(o.vertices.items[1].Marked());  // states kept
     EXPECT_FALSE(o.vertices.items[0].Marked());
     o.FlipNormals(0, 0, 1, 1, 1);  // nothing chosen
-    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, 1.0f);
+    EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, -1.0f);
+}
+
+// The Cube tool's cube: its faces run clockwise seen from outside and its
+// corners carry normals out of the corner.  Face normals and the normals
+// computed from the faces agree with that.
+TEST(Object, AClockwiseWoundCubeHasOutwardNormals) {
+    static const int kFaces[12][3] = {{0, 4, 1}, {4, 5, 1}, {1, 5, 2}, {5, 6, 2}, {2, 6, 3}, {6, 7, 3},
+                                      {3, 7, 0}, {7, 4, 0}, {0, 1, 2}, {2, 3, 0}, {4, 6, 5}, {6, 4, 7}};
+    static const float kSigns[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    tObject cube("Cube", 8, 12);
+    for (int i = 0; i < 8; ++i)
+        cube.vertices.items[i].MakeVertex({kSigns[i][0], kSigns[i][1], kSigns[i][2]}, {0, 0, 0});
+    for (int f = 0; f < 12; ++f) cube.faces.items[f].MakeFace(kFaces[f][0], kFaces[f][1], kFaces[f][2]);
+    cube.UpdateNormals();
+    // Every corner's normal points out of the corner (its faces are not
+    // spread evenly, so its components differ).
+    for (int i = 0; i < 8; ++i) {
+        const tPOINT n = cube.vertices.items[i].normal;
+        EXPECT_GT(n.x * kSigns[i][0], 0.1f) << "vertex " << i;
+        EXPECT_GT(n.y * kSigns[i][1], 0.1f) << "vertex " << i;
+        EXPECT_GT(n.z * kSigns[i][2], 0.1f) << "vertex " << i;
+        EXPECT_NEAR(VectLen(n), 1.0f, 1e-5f) << "vertex " << i;
+    }
+    // Each face's normal is its side's outward axis.
+    struct tSide {
+        int face;
+        tPOINT out;
+        int view, opposite;
+    };
+    for (const tSide& s : {tSide{10, {0, 0, 1}, VM_FRONT, VM_BACK}, tSide{8, {0, 0, -1}, VM_BACK, VM_FRONT},
+                           tSide{4, {0, 1, 0}, VM_TOP, VM_BOTTOM}, tSide{0, {0, -1, 0}, VM_BOTTOM, VM_TOP},
+                           tSide{2, {1, 0, 0}, VM_RIGHT, VM_LEFT}, tSide{6, {-1, 0, 0}, VM_LEFT, VM_RIGHT}}) {
+        const int* c = cube.faces.items[s.face].vertexIndex;
+        const tPOINT a = cube.vertices.items[c[0]].position, b = cube.vertices.items[c[1]].position,
+                     d = cube.vertices.items[c[2]].position;
+        const tPOINT n = GetNormal(a, b, d);
+        EXPECT_NEAR(DotProduct(n, s.out), 1.0f, 1e-5f) << "face " << s.face;
+    }
 }
 
 TEST(Object, UniteAndDeleteVertices) {

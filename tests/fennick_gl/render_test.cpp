@@ -53,9 +53,10 @@ protected:
     }
 };
 
-// A triangle in the plane z = 0 around scene point (x, y), facing the camera.
+// A triangle in the plane z = 0 around scene point (x, y), facing the camera
+// (clockwise as the camera sees it).
 std::vector<tBlockVertex> Triangle(float x, float y, float size) {
-    return {Vertex(x - size, y - size, 0), Vertex(x + size, y - size, 0), Vertex(x, y + size, 0)};
+    return {Vertex(x - size, y - size, 0), Vertex(x, y + size, 0), Vertex(x + size, y - size, 0)};
 }
 
 }  // namespace
@@ -145,10 +146,10 @@ int AddCheckerTexture(CDirect3D& e, const char* name, bool opaque = false) {
 TEST_F(FennickGLRender, TexturedMaterialSamplesItsPrimaryTexture) {
     AddCheckerTexture(*engine, "checker.tst");
     int m = Material(*engine, 1, 1, 1, 1, 0, 0, 0, "checker.tst");
-    // A square from (-0.5, -0.5) to (0.5, 0.5), v = 0 at its top.
+    // A square from (-0.5, -0.5) to (0.5, 0.5), v = 0 at its top, facing the camera.
     std::vector<tBlockVertex> quad = {
-        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, -0.5f, 0, 1, 1), Vertex(0.5f, 0.5f, 0, 1, 0),
-        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, 0.5f, 0, 1, 0),  Vertex(-0.5f, 0.5f, 0, 0, 0),
+        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, 0.5f, 0, 1, 0),  Vertex(0.5f, -0.5f, 0, 1, 1),
+        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(-0.5f, 0.5f, 0, 0, 0), Vertex(0.5f, 0.5f, 0, 1, 0),
     };
     Draw(quad, m);
     EXPECT_TRUE(Near(Pixel(Px(-0.25f), Py(0.25f)), 255, 0, 0, 12));
@@ -170,9 +171,10 @@ TEST_F(FennickGLRender, TextureOperationsCombineTextureAndMaterial) {
                           {D3DTOP_ADD, 255, 255, 255},        {D3DTOP_SUBTRACT, 127, 191, 255}};
     for (const Case& c : cases) {
         ClearAll(0);
+        Device().SetRenderState(D3DRENDERSTATE_AMBIENT, 0);  // lit head-on by the light alone
         int m = Material(*engine, 0.5f, 0.25f, 0, 1, 0, 0, 0, "checker.tst", c.op);
-        std::vector<tBlockVertex> tri = {Vertex(-0.4f, -0.4f, 0, 0.75f, 0.75f), Vertex(0.4f, -0.4f, 0, 0.75f, 0.75f),
-                                         Vertex(0.0f, 0.4f, 0, 0.75f, 0.75f)};
+        std::vector<tBlockVertex> tri = {Vertex(-0.4f, -0.4f, 0, 0.75f, 0.75f), Vertex(0.0f, 0.4f, 0, 0.75f, 0.75f),
+                                         Vertex(0.4f, -0.4f, 0, 0.75f, 0.75f)};
         Draw(tri, m);
         EXPECT_TRUE(Near(Pixel(CX, Py(-0.1f)), c.r, c.g, c.b, 4)) << "op " << c.op;
     }
@@ -185,8 +187,8 @@ TEST_F(FennickGLRender, ColourKeyMakesTheKeyedTexelsTransparent) {
                                    D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, 0, 0, ALPHA_COLOR_KEY, 0, 0,
                                    0x0000FF, 0x0000FF, 0);
     std::vector<tBlockVertex> quad = {
-        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, -0.5f, 0, 1, 1), Vertex(0.5f, 0.5f, 0, 1, 0),
-        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, 0.5f, 0, 1, 0),  Vertex(-0.5f, 0.5f, 0, 0, 0),
+        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(0.5f, 0.5f, 0, 1, 0),  Vertex(0.5f, -0.5f, 0, 1, 1),
+        Vertex(-0.5f, -0.5f, 0, 0, 1), Vertex(-0.5f, 0.5f, 0, 0, 0), Vertex(0.5f, 0.5f, 0, 1, 0),
     };
     Draw(quad, m);
     EXPECT_TRUE(Near(Pixel(Px(-0.25f), Py(0.25f)), 0, 0, 255, 12));  // red texel keyed out

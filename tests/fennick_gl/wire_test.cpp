@@ -77,9 +77,10 @@ TEST_F(FennickGLWire, GroupsAreDrawnAsEdgesInTheirColours) {
     qlmViewDescriptor view = View(VM_FRONT, 40.0f, -2.0f, -1.5f);
     tPOINT min{-2, -2, -1}, max{2, 2, 1};
     engine->SetWireView(&view, &min, &max);
-    // Two triangles facing the Front view: a plain one and a selected one.
-    const tPOINT plain[3] = {{-1.5f, -1.0f, 0}, {-0.5f, -1.0f, 0}, {-1.0f, 0.0f, 0}};
-    const tPOINT selected[3] = {{0.5f, -1.0f, 0}, {1.5f, -1.0f, 0}, {1.0f, 0.0f, 0}};
+    // Two triangles facing the Front view (clockwise as it sees them): a
+    // plain one and a selected one.
+    const tPOINT plain[3] = {{-1.5f, -1.0f, 0}, {-1.0f, 0.0f, 0}, {-0.5f, -1.0f, 0}};
+    const tPOINT selected[3] = {{0.5f, -1.0f, 0}, {1.0f, 0.0f, 0}, {1.5f, -1.0f, 0}};
     std::vector<tBlockVertex> triangles;
     for (const tPOINT& p : plain) triangles.push_back(Vertex(p));
     for (const tPOINT& p : selected) triangles.push_back(Vertex(p));
@@ -92,7 +93,7 @@ TEST_F(FennickGLWire, GroupsAreDrawnAsEdgesInTheirColours) {
     for (const tPOINT& p : selected) EXPECT_TRUE(NearAt(p, view, 255, 0, 0));
     EXPECT_TRUE(Near(At({1.0f, -1.0f, 0}, view), 255, 0, 0));      // on an edge
     EXPECT_TRUE(Near(At({1.0f, -0.5f, 0}, view), 128, 128, 128));  // inside: not filled
-    EXPECT_TRUE(NearAt(plain[2], view, 0, 0, 0));
+    EXPECT_TRUE(NearAt(plain[1], view, 0, 0, 0));
     EXPECT_TRUE(Near(At({-1.0f, -1.0f, 0}, view), 0, 0, 0));
     // Outside the view rectangle nothing is drawn.
     EXPECT_TRUE(Near(Pixel(WIRE_RECT.left - 1, WIRE_RECT.top + 10), 128, 128, 128));

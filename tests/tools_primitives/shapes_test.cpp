@@ -36,15 +36,16 @@ constexpr tPOINT kCentre = {1, 2, 3};
 }
 
 // The shapes' corner order: seen from outside, every face runs clockwise
-// (its right-hand normal points toward the centre point or line given),
-// as the cube's listed faces do.
+// (its right-hand normal points toward the centre point or line given, its
+// outward normal GetNormal away from it), as the cube's listed faces do.
 void ExpectClockwiseFromOutside(const tObject& o, const std::function<tPOINT(const tPOINT&)>& inside) {
     for (int f = 0; f < o.faces.count; ++f) {
         const int* c = o.faces.items[f].vertexIndex;
         const tPOINT a = o.vertices.items[c[0]].position, b = o.vertices.items[c[1]].position,
                      d = o.vertices.items[c[2]].position;
         const tPOINT mid = (a + b + d) / 3.0f;
-        EXPECT_LT(DotProduct(GetNormal(a, b, d), mid - inside(mid)), 0.0f) << "face " << f;
+        EXPECT_LT(DotProduct(CrossProduct(b - a, d - a), mid - inside(mid)), 0.0f) << "face " << f;
+        EXPECT_GT(DotProduct(GetNormal(a, b, d), mid - inside(mid)), 0.0f) << "face " << f;
     }
 }
 

@@ -33,7 +33,8 @@ void MapByPosition(tObject& o) {
 
 // The checks every break result passes: corners in the table and distinct,
 // finite positions, texture coordinates that follow the positions, and (for
-// a flat mesh facing +z) every face still facing +z.
+// a flat mesh wound counter-clockwise seen from +z, so facing -z) every face
+// still facing -z.
 void ExpectSoundFlatMesh(const tObject& o) {
     for (int i = 0; i < o.vertices.count; ++i) {
         const tNormalVertex& v = o.vertices.items[i];
@@ -54,7 +55,7 @@ void ExpectSoundFlatMesh(const tObject& o) {
         }
         const tPOINT n = GetNormal(o.vertices.items[c[0]].position, o.vertices.items[c[1]].position,
                                    o.vertices.items[c[2]].position);
-        EXPECT_GT(n.z, 0.99f) << "face " << f;
+        EXPECT_LT(n.z, -0.99f) << "face " << f;
     }
 }
 

@@ -231,9 +231,9 @@ tObject MakeCube(const tPOINT& c, float h) {
         o.vertices.AddVertex(tPOINT{c.x + ((k & 1) ? h : -h), c.y + ((k & 2) ? h : -h), c.z + ((k & 4) ? h : -h)},
                              tPOINT{0, 0, 1});
     const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& q : quads) {
-        o.faces.AddFace(q[0], q[1], q[2]);
-        o.faces.AddFace(q[0], q[2], q[3]);
+    for (const auto& q : quads) {  // each quad runs counter-clockwise seen from outside
+        o.faces.AddFace(q[0], q[2], q[1]);
+        o.faces.AddFace(q[0], q[3], q[2]);
     }
     return o;
 }

@@ -50,13 +50,14 @@ tSystemRequest LightRequests() {
     return nullptr;
 }
 
-// A triangle with the corners given, normals toward the viewer of a front view.
+// A triangle with the corners given (counter-clockwise seen from +z), turned
+// to face the viewer of a front view, normals toward that viewer.
 tObject Triangle(const char* name, tPOINT a, tPOINT b, tPOINT c) {
     tObject o(name, 3, 1);
     o.vertices.items[0].MakeVertex(a, {0, 0, 1});
     o.vertices.items[1].MakeVertex(b, {0, 0, 1});
     o.vertices.items[2].MakeVertex(c, {0, 0, 1});
-    o.faces.items[0].MakeFace(0, 1, 2);
+    o.faces.items[0].MakeFace(0, 2, 1);
     return o;
 }
 

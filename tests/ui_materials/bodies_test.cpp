@@ -14,8 +14,8 @@ tPOINT Sub(tPOINT a, tPOINT b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 tPOINT Cross(tPOINT a, tPOINT b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Dot(tPOINT a, tPOINT b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// Triangles with an area turn their front (counter-clockwise) side towards
-// the outside: the body's centre lies behind them.
+// Triangles with an area turn their front side towards the outside:
+// (b - a) x (c - a) points away from the body's centre.
 void ExpectOutwards(const std::vector<tBlockVertex>& v) {
     ASSERT_EQ(v.size() % 3, 0u);
     for (size_t t = 0; t < v.size(); t += 3) {

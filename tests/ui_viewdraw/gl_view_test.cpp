@@ -20,14 +20,15 @@ using namespace viewdraw_test;
 
 namespace {
 
-// A unit cube around the origin, faces counter-clockwise seen from outside.
+// A unit cube around the origin, faces clockwise seen from outside (as the
+// Cube tool winds them).
 void AddCube(CScene& scene) {
     tObject cube("cube", 8, 12);
     for (int i = 0; i < 8; ++i)
         cube.vertices.items[i].MakeVertex({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f},
                                           {0, 0, 0});
-    const int faces[12][3] = {{4, 5, 7}, {4, 7, 6}, {0, 2, 3}, {0, 3, 1}, {1, 3, 7}, {1, 7, 5},
-                              {0, 4, 6}, {0, 6, 2}, {2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}};
+    const int faces[12][3] = {{4, 7, 5}, {4, 6, 7}, {0, 3, 2}, {0, 1, 3}, {1, 7, 3}, {1, 5, 7},
+                              {0, 6, 4}, {0, 2, 6}, {2, 7, 6}, {2, 3, 7}, {0, 5, 1}, {0, 4, 5}};
     for (int f = 0; f < 12; ++f) cube.faces.items[f].MakeFace(faces[f][0], faces[f][1], faces[f][2]);
     scene.Objects()->AddObject(&cube);
     tObject& o = scene.Objects()->objects[scene.Objects()->count - 1];

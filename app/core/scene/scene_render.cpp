@@ -83,10 +83,14 @@ void CScene::Render3D(CDirect3D* engine, qlmViewDescriptor* view) {
     else
         engine->Prepare3DEnvironment(1, 1, &r);
 
+    // The post-passes draw unlit at full ambient; the ambient of the solid
+    // passes comes back for the next frame, which would else be lit flat white.
+    const DWORD ambient = states_->GetAmbient(*engine);
     states_->SetAmbient(*engine, 0xFFFFFF);
     states_->SetCulling(*engine, tCullMode::CounterClockwise);
     states_->DisableTextureStages(*engine, 3);
     RenderPasses(false, false, view, false, false);
+    states_->SetAmbient(*engine, ambient);
 
     busy_ = 0;
     const DWORD dev = view->engineState.deviceFlags;

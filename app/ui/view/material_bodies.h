@@ -1,6 +1,6 @@
 // The three test bodies of the material preview, as vertex arrays of one
 // render block each: three 40-byte vertices per triangle (position, normal,
-// texture coordinates, two zero words), counter-clockwise seen from outside.
+// texture coordinates, two zero words), front side (engine axes) outward.
 #pragma once
 #include <vector>
 

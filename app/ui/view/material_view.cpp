@@ -91,14 +91,9 @@ void CMaterialView::Redraw() {
     engine->Prepare3DEnvironment(1, 1, &rect);
     tRenderDevice* device = engine->device;
     // The bodies' triangles turn clockwise towards the camera in the
-    // engine's axes, where the scene's blocks (x negated) turn the other way.
-    const DWORD cull = device ? device->GetRenderState(D3DRENDERSTATE_CULLMODE) : 0;
-    if (device) {
-        device->SetRenderState(D3DRENDERSTATE_AMBIENT, MATERIAL_VIEW_AMBIENT);
-        device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
-    }
+    // engine's axes, as the scene's blocks do: the device's culling serves.
+    if (device) device->SetRenderState(D3DRENDERSTATE_AMBIENT, MATERIAL_VIEW_AMBIENT);
     engine->RenderBlocks(&bodies[size_t(shape)], 1);
-    if (device) device->SetRenderState(D3DRENDERSTATE_CULLMODE, cull);
     engine->renderState.colour1 = keptColour;
     tViewDrawInput in;
     in.view = &d;

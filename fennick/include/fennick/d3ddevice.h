@@ -39,8 +39,8 @@ constexpr DWORD D3DFILL_SOLID = 3;
 constexpr DWORD D3DSHADE_FLAT = 1;
 constexpr DWORD D3DSHADE_GOURAUD = 2;
 constexpr DWORD D3DSHADE_PHONG = 3;
-// Culling: the program's front faces are those dravel's IsFaceVisible
-// reports (counter-clockwise as seen); D3DCULL_CCW, the default, removes the
+// Culling: the program's front faces run clockwise as seen (GetNormal, their
+// outward normal, toward the viewer); D3DCULL_CCW, the default, removes the
 // others, D3DCULL_CW the front faces, D3DCULL_NONE none.
 constexpr DWORD D3DCULL_NONE = 1;
 constexpr DWORD D3DCULL_CW = 2;
