@@ -24,7 +24,9 @@ QDockWidget* DockOf(const DialogBars& record) {
 }  // namespace
 
 CBarManager::CBarManager(QMainWindow& frame, platform::Profile& profile, tFrameServices& services)
-    : frame_(frame), profile_(profile), toolBars_(services), floatBars_(services) {}
+    : frame_(frame), profile_(profile), toolBars_(services), floatBars_(services) {
+    KeepDockTabsInView(frame_);
+}
 
 void CBarManager::RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox,
                                       const std::vector<QWidget*>& numericBars) {
@@ -100,6 +102,14 @@ void CBarManager::ToggleDocking(const QWidget* bar) {
     }
 }
 
+int CBarManager::SideWidth(Qt::DockWidgetArea area) const {
+    int width = 0;
+    for (QDockWidget* dock : frame_.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!dock->isHidden() && !dock->isFloating() && frame_.dockWidgetArea(dock) == area)
+            width = std::max(width, dock->sizeHint().width());
+    return width;
+}
+
 bool CBarManager::IsOwnBar(const QDockWidget& dock) const {
     const QWidget* bar = dock.widget();
     return bar && std::find(ownBars_.begin(), ownBars_.end(), bar) != ownBars_.end();
@@ -145,8 +155,12 @@ void CBarManager::FitBarsToScreen() {
     const QWidget* views = frame_.centralWidget();
     const int besideViews = views ? frame_.height() - views->height() : 0;
     const auto keepWhole = [this](const QDockWidget& dock) { return IsOwnBar(dock); };
-    FitDockedBars(frame_, Qt::RightDockWidgetArea, room.height() - besideViews, keepWhole);
-    FitDockedBars(frame_, Qt::LeftDockWidgetArea, room.height() - besideViews, keepWhole);
+    // The views keep at least half the width; the bars at the sides share the rest.
+    const int sidesWidth = std::min(room.width(), frame_.width()) / 2;
+    const int height = room.height() - besideViews;
+    const int right = FitDockedBars(frame_, Qt::RightDockWidgetArea,
+                                    QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height), keepWhole);
+    FitDockedBars(frame_, Qt::LeftDockWidgetArea, QSize(sidesWidth - right, height), keepWhole);
     if (!frame_.isMaximized() && !frame_.isFullScreen()) {
         if (QLayout* frameLayout = frame_.layout()) frameLayout->activate();
         const QRect now = frame_.geometry();

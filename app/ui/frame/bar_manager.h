@@ -50,6 +50,8 @@ public:
 
 private:
     bool IsOwnBar(const QDockWidget& dock) const;
+    // The width of the widest bar docked at `area`, 0 without one.
+    int SideWidth(Qt::DockWidgetArea area) const;
     // The bars docked at the sides fit the screen's height, and so does the
     // window (bars scroll or share tabs where they must).
     void FitBarsToScreen();
