@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetItem>
@@ -213,33 +214,112 @@ void LetBarScroll(QWidget& bar) {
     content->show();
 }
 
-void FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, int room,
-                   const std::function<bool(const QDockWidget&)>& keepWhole) {
+namespace {
+
+// The width a dock asks for to show its bar whole.
+int WholeWidth(QDockWidget& dock) {
+    const QWidgetItem item(&dock);
+    return std::max(item.sizeHint().width(), item.minimumSize().width());
+}
+
+// A column of docked bars: its bars from the top, their height and width
+// with the separators.
+struct tDockColumn {
+    std::vector<QDockWidget*> docks;
+    int height = 0;
+    int width = 0;
+};
+
+// Shows every tab of a tab bar: shortened texts rather than scroll arrows.
+void ShowAllTabs(QTabBar& bar) {
+    bar.setUsesScrollButtons(false);
+    bar.setElideMode(Qt::ElideRight);
+}
+
+// Gives every tab bar the frame makes for its docks all its tabs in view.
+class CDockTabsInView : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child())) ShowAllTabs(*bar);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
+                  const std::function<bool(const QDockWidget&)>& keepWhole) {
     const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
+    tDockColumn side;  // the column the bars stand in at first
     std::vector<QDockWidget*> others;
-    int used = 0;
     for (QDockWidget* dock : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
         if (dock->isHidden() || dock->isFloating() || frame.dockWidgetArea(dock) != area) continue;
         if (!frame.tabifiedDockWidgets(dock).isEmpty()) continue;
-        if (keepWhole && keepWhole(*dock))
-            used += WholeHeight(*dock) + separator;
-        else
+        if (keepWhole && keepWhole(*dock)) {
+            side.docks.push_back(dock);
+            side.height += WholeHeight(*dock) + separator;
+            side.width = std::max(side.width, WholeWidth(*dock) + separator);
+        } else {
             others.push_back(dock);
+        }
     }
-    // The others stand while they fit whole; from the first that does not,
-    // they share one tab group at its place.
-    size_t standing = 0;
-    while (standing < others.size() && used + WholeHeight(*others[standing]) + separator <= room) {
-        used += WholeHeight(*others[standing]) + separator;
-        ++standing;
+    if (side.docks.empty() && others.empty()) return 0;
+    // Each of the others that fits whole stands where it is.
+    std::vector<QDockWidget*> overflow;
+    for (QDockWidget* dock : others) {
+        const int height = WholeHeight(*dock) + separator;
+        if (side.height + height <= room.height()) {
+            side.height += height;
+            side.width = std::max(side.width, WholeWidth(*dock) + separator);
+        } else {
+            overflow.push_back(dock);
+        }
     }
-    if (others.size() - standing < 2) {
+    // The rest go into columns beside it while the side's width allows.
+    std::vector<tDockColumn> columns;
+    std::vector<QDockWidget*> left;
+    int width = side.width;
+    for (QDockWidget* dock : overflow) {
+        const int height = WholeHeight(*dock) + separator;
+        const int dockWidth = WholeWidth(*dock) + separator;
+        tDockColumn* into = nullptr;
+        for (tDockColumn& column : columns) {
+            const int wider = std::max(0, dockWidth - column.width);
+            if (column.height + height <= room.height() && width + wider <= room.width()) {
+                into = &column;
+                break;
+            }
+        }
+        if (into) {
+            frame.splitDockWidget(into->docks.back(), dock, Qt::Vertical);
+            width += std::max(0, dockWidth - into->width);
+            into->docks.push_back(dock);
+            into->height += height;
+            into->width = std::max(into->width, dockWidth);
+        } else if (width + dockWidth <= room.width()) {
+            frame.addDockWidget(area, dock, Qt::Horizontal);
+            columns.push_back({{dock}, height, dockWidth});
+            width += dockWidth;
+        } else {
+            left.push_back(dock);
+        }
+    }
+    if (left.size() < 2) {
         // One bar left over is no group: it stands and scrolls.
-        return;
+        return width;
     }
-    QDockWidget* first = others[standing];
-    for (size_t i = standing + 1; i < others.size(); ++i) frame.tabifyDockWidget(first, others[i]);
+    QDockWidget* first = left.front();
+    for (size_t i = 1; i < left.size(); ++i) frame.tabifyDockWidget(first, left[i]);
     first->raise();
+    return width;
+}
+
+void KeepDockTabsInView(QMainWindow& frame) {
+    frame.installEventFilter(new CDockTabsInView(&frame));
+    for (QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) ShowAllTabs(*bar);
 }
 
 CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(bar) {

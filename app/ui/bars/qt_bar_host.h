@@ -4,6 +4,7 @@
 // QL_BUTTON_DATA (sdk/plugin.h).
 #pragma once
 #include <QPointer>
+#include <QSize>
 #include <functional>
 
 #include "core/loader/bar_host.h"
@@ -64,13 +65,21 @@ void FloatBesideDock(QDockWidget& dock);
 // dock may then be lower than the area, which scrolls, and asks for the
 // area's whole height where there is room.  Other widgets stay as they are.
 void LetBarScroll(QWidget& bar);
-// Makes the shown bars docked in `area` fit the frame's `room` (the height of
-// the side, in pixels): the bars `keepWhole` names stand first, one under the
-// other, never in a tab group; of the others those that fit stand under them
-// and the rest share one tab group, the first of them in front.  Bars already in
-// a tab group or floating are left alone.
-void FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, int room,
-                   const std::function<bool(const QDockWidget&)>& keepWhole);
+// Makes the shown bars docked in `area` fit the frame's `room` (its height:
+// the side's height; its width: what the side's bars may take of the
+// frame's width, in pixels).  The bars `keepWhole` names stand first, one
+// under the other, never in a tab group; of the others each that fits
+// stands under them.  The rest go into further columns beside them, each
+// bar into the first column with room for it (a new one while the side's
+// width allows; a bar taller than the side has a column of its own and
+// scrolls).  What is left then shares one tab group, the first of them in
+// front; one bar left over stands and scrolls.  Bars already in a tab group
+// or floating are left alone.  The width the side's bars take then.
+int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
+                  const std::function<bool(const QDockWidget&)>& keepWhole);
+// The tab groups of the frame's docked bars, now and later, show every tab
+// (shortened where they must) instead of scroll arrows with tabs behind them.
+void KeepDockTabsInView(QMainWindow& frame);
 
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:

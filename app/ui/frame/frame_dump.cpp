@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
@@ -136,6 +137,24 @@ void PutMenu(std::ostream& out, const QMenu& menu) {
     }
 }
 
+// The tabs of the frame's tab groups of docked bars; a tab is exposed when
+// it lies whole in its bar and no scroll button covers it.
+void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
+    for (const QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!Exposed(*bar)) continue;
+        const QRegion shown = bar->visibleRegion();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            bool exposed = bar->isTabVisible(i) && bar->rect().contains(tab) && shown.boundingRect().contains(tab);
+            for (const QWidget* button : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (button->isVisible() && button->geometry().intersects(tab)) exposed = false;
+            out << "tab\t" << Field(bar->tabText(i));
+            PutRect(out, QRect(bar->mapToGlobal(tab.topLeft()), tab.size()));
+            out << '\t' << (exposed ? 1 : 0) << '\n';
+        }
+    }
+}
+
 }  // namespace
 
 std::string DescribeFrame(const CMainFrame& frame) {
@@ -179,6 +198,7 @@ std::string DescribeFrame(const CMainFrame& frame) {
         PutControls(out, dock->windowTitle(), *dock);
         if (auto* toolbox = qobject_cast<CSideMenuBar*>(dock->widget())) PutToolboxItems(out, *toolbox);
     }
+    PutDockTabs(out, frame);
     for (int i = 0; i < kStatusPaneCount; ++i) {
         const QLabel* pane = frame.Pane(i);
         if (!pane) continue;

@@ -24,6 +24,8 @@
 //   dock       title  x y w h  shown  floating  area  cx cy cw ch
 //              (shown: visible and not behind a tab; c*: the bar inside it)
 //   toolbar    title  x y w h  shown
+//   tab        text  x y w h  exposed       (a tab of a group of docked bars; exposed:
+//              whole in its tab bar, not under a scroll arrow)
 //   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)
 //              (exposed: wholly visible, not clipped by its parents;
 //               scrolled: inside a scroll area, reachable by scrolling)

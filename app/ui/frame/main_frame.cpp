@@ -3,14 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSplitter>
-#include <QStackedLayout>
 #include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
@@ -36,10 +33,8 @@
 #include "sdk/procsset.h"
 #include "sdk/results.h"
 #include "ui/commands/frame_commands.h"
-#include "ui/frame/bar_layout.h"
 #include "ui/frame/frame_dump.h"
 #include "ui/frame/side_toolbox.h"
-#include "ui/frame/window_placement.h"
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/button_tree.h"
@@ -74,8 +69,7 @@ CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
       engine_(engine),
       menuHost_([this](int id) { OnCommand(id); }),
       barHost_(this),
-      toolBars_(services_),
-      floatBars_(services_) {
+      bars_(*this, profile, services_) {
     setWindowTitle("Quillon");
     services_.menus = &menuHost_;
     services_.bars = &barHost_;
@@ -140,7 +134,7 @@ bool CMainFrame::CreateClient() {
 void CMainFrame::SetDocument(CQlmDoc* document) {
     document_ = document;
     services_.scene = document ? &document->Scene() : nullptr;
-    if (document) document->Scene().SetHooks(&floatBars_);
+    if (document) document->Scene().SetHooks(&FloatBars());
     BindToolboxTools();
     UpdateTitle();
 }
@@ -341,28 +335,9 @@ void CMainFrame::BuildPopupMenu() {
 }
 
 void CMainFrame::BuildViews() {
-    auto* client = new QWidget(this);
-    viewStack_ = new QStackedLayout(client);
-    viewStack_->setStackingMode(QStackedLayout::StackOne);
-    splitter_ = new QSplitter(Qt::Vertical, client);
-    fullScreenView_ = new CQLMView(engine_, &viewHost_, client);
-    viewStack_->addWidget(splitter_);
-    viewStack_->addWidget(fullScreenView_);
-    viewStack_->setCurrentWidget(splitter_);
     tViewDescriptors layout{};
     const bool saved = ReadSavedViewLayout(profile_, layout);
-    const tViewDescriptors defaults = DefaultViewDescriptors();
-    for (int row = 0; row < 2; ++row) {
-        auto* rowSplitter = new QSplitter(Qt::Horizontal, splitter_);
-        for (int col = 0; col < 2; ++col) {
-            const size_t pane = static_cast<size_t>(row * 2 + col);
-            views_[pane] = new CQLMView(engine_, &viewHost_, rowSplitter);
-            views_[pane]->resize(320, 240);
-            views_[pane]->Setup(defaults[pane].viewMode, defaults[pane].caption, saved ? &layout[pane] : nullptr);
-            views_[pane]->RefreshRect();
-        }
-    }
-    setCentralWidget(client);
+    setCentralWidget(viewGrid_.Build(this, engine_, &viewHost_, saved ? &layout : nullptr));
 }
 
 void CMainFrame::CreateSideMenuBar() {
@@ -388,7 +363,7 @@ void CMainFrame::CreateSideMenuBar() {
 void CMainFrame::BindToolboxTools() {
     if (!sideToolbox_) return;
     sideToolbox_->SetTools(services_.scene ? &services_.scene->Tools() : nullptr,
-                           [this](const tOwnerList& owners) { toolBars_.ReleaseOtherToolButtons(owners); });
+                           [this](const tOwnerList& owners) { ToolBars().ReleaseOtherToolButtons(owners); });
 }
 
 void CMainFrame::CreateNumericBars() {
@@ -400,26 +375,11 @@ void CMainFrame::CreateNumericBars() {
 }
 
 void CMainFrame::RegisterBuiltinBars() {
-    MainLog("\n Adding Main ToolBar into set of toolbars");
-    toolBars_.AddToolBar(mainToolBar_, "Main ToolBar", "&View\\Tool Bars", 1);
-    MainLog("\n Adding internal ToolBoxes into set of floatbars");
-    if (sideMenuBar_)
-        floatBars_.AddFloatBar(sideMenuBar_, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
-    for (CNumericBar* bar : numericBars_)
-        if (bar) floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
+    bars_.RegisterBuiltinBars(mainToolBar_, sideMenuBar_, {numericBars_.begin(), numericBars_.end()});
 }
 
 void CMainFrame::ToggleToolboxDocking() {
-    for (int k = 0; k < floatBars_.Count(); ++k) {
-        const DialogBars* record = floatBars_.Bar(k);
-        if (!record->window || record->bar != sideMenuBar_) continue;
-        auto* dock = qobject_cast<QDockWidget*>(record->window->Container());
-        if (!dock) continue;
-        if (dock->isFloating())
-            dock->setFloating(false);
-        else
-            FloatBesideDock(*dock);
-    }
+    bars_.ToggleDocking(sideMenuBar_);
     setFocus();
 }
 
@@ -430,7 +390,7 @@ void CMainFrame::LoadPluginProcs(CPluginManager& plugins) {
     services_.plugins = &plugins;
     plugins.counts.toolbars = std::max(plugins.counts.toolbars, builtIn.toolbars);
     plugins.counts.floatBarIds = std::max(plugins.counts.floatBarIds, builtIn.floatBarIds);
-    CProcedureLoader(services_, toolBars_, floatBars_, mainMenuProcs_, popupProcs_).LoadPluginProcs();
+    CProcedureLoader(services_, ToolBars(), FloatBars(), mainMenuProcs_, popupProcs_).LoadPluginProcs();
 }
 
 QAction* CMainFrame::FindAction(int id) const {
@@ -450,11 +410,11 @@ void CMainFrame::RegisterCommands() {
                        {[this](int id) { RunMainMenuProc(id); }});
     commands_.AddRange(FLOATBAR_COMMAND_FIRST, FLOATBAR_COMMAND_FIRST + FLOATBAR_COMMAND_COUNT - 1, {[this](int id) {
                            MainLog("\n floatbar hide/show command");
-                           floatBars_.OnBarCommand(id);
+                           FloatBars().OnBarCommand(id);
                        }});
     commands_.AddRange(TOOLBAR_COMMAND_FIRST, TOOLBAR_COMMAND_FIRST + TOOLBAR_COMMAND_COUNT - 1, {[this](int id) {
                            MainLog("\n toolbar hide/show command");
-                           toolBars_.OnBarCommand(id);
+                           ToolBars().OnBarCommand(id);
                        }});
     commands_.Add(ID_APP_EXIT_ITEM, {[this](int) { close(); }});
     commands_.Add({ID_HELP_CONTENTS, ID_HELP_FINDER}, {[](int) {
@@ -538,7 +498,7 @@ void CMainFrame::FinishMenuProc(DWORD r, bool mainMenu) {
         if (mainToolBar_) mainToolBar_->repaint();
         statusBar()->repaint();
         if (sideMenuBar_) sideMenuBar_->Refresh();
-        if (splitter_) splitter_->repaint();
+        if (QSplitter* splitter = viewGrid_.Splitter()) splitter->repaint();
     }
     scene.Commit(r);
     if (!mainMenu) MainLog("...Passed");
@@ -602,7 +562,7 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
 }
 
 void CMainFrame::OnTimer(int id) {
-    if (!shown_ || floatBarsPending_ || !services_.scene || services_.scene->IsBusy()) return;
+    if (!shown_ || bars_.FloatBarsPending() || !services_.scene || services_.scene->IsBusy()) return;
     const tTimerSlotCallback* callback = timerSlots_.Callback(id);
     if (!callback) return;
     CScene& scene = *services_.scene;
@@ -612,7 +572,7 @@ void CMainFrame::OnTimer(int id) {
     switch (TimerRedraw(r)) {
         case tRedraw::AllViews: RedrawViews(); break;
         case tRedraw::ThisView: {
-            CQLMView* view = fullScreen_ ? fullScreenView_ : ActiveView();
+            CQLMView* view = IsFullScreen() ? FullScreenView() : ActiveView();
             if (view) view->Redraw();
             break;
         }
@@ -632,104 +592,19 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::RestoreFloatBars() {
-    if (!floatBarsPending_) return;
-    for (int k = 0; k < floatBars_.Count(); ++k) {
-        const DialogBars* record = floatBars_.Bar(k);
-        const std::string section = std::string(kFloatingBarsSection) + record->name;
-        const tBarPlacement placement = ReadBarPlacement(profile_, section);
-        // A bar never placed before stays docked where the host put it.
-        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
-        if (dock && profile_.HasSection(section.c_str())) ApplyPlacement(*this, *dock, placement);
-        if (placement.visible == 1) floatBars_.ShowBar(k, true);
-    }
-    FitBarsToScreen();
-    floatBarsPending_ = false;
+    if (!bars_.RestoreFloatBars()) return;
     AddTimer([this](tProcParams* params) { return callbackList_.OnTick(params); }, kTickPeriodMs);
 }
 
-bool CMainFrame::IsOwnBar(const QDockWidget& dock) const {
-    const QWidget* bar = dock.widget();
-    if (bar && bar == sideMenuBar_) return true;
-    return bar && std::find(numericBars_.begin(), numericBars_.end(), bar) != numericBars_.end();
-}
-
-QRect CMainFrame::ScreenRoom() const {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown) return QRect(0, 0, 1024, 768);
-    // The window manager's frame around the window, where it has one.
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    return shown->availableGeometry().marginsRemoved(frame);
-}
-
-void CMainFrame::ShowAtStart() {
-    const QRect room = ScreenRoom();
-    const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
-    // Qt keeps the rectangle a window had when it was maximized as its normal
-    // geometry: the saved one, so that it survives a session spent maximized.
-    setGeometry(saved ? FitRectInto(saved->normal, room) : room);
-    if (!saved || saved->maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        setGeometry(room);
-    }
-    show();
-}
-
-void CMainFrame::FitBarsToScreen() {
-    // The plug-ins' bars scroll where their side cannot give them their
-    // whole height; the toolbox and the numeric bars always stand whole.
-    for (int k = 0; k < floatBars_.Count(); ++k) {
-        const DialogBars* record = floatBars_.Bar(k);
-        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
-        if (record->bar && dock && !IsOwnBar(*dock)) LetBarScroll(*record->bar);
-    }
-    const QRect room = ScreenRoom();
-    const QWidget* views = centralWidget();
-    const int besideViews = views ? height() - views->height() : 0;
-    const auto keepWhole = [this](const QDockWidget& dock) { return IsOwnBar(dock); };
-    FitDockedBars(*this, Qt::RightDockWidgetArea, room.height() - besideViews, keepWhole);
-    FitDockedBars(*this, Qt::LeftDockWidgetArea, room.height() - besideViews, keepWhole);
-    if (!isMaximized() && !isFullScreen()) {
-        if (QLayout* frameLayout = layout()) frameLayout->activate();
-        const QRect now = geometry();
-        if (!room.contains(now)) setGeometry(now.intersected(room).isEmpty() ? room : now.intersected(room));
-    }
-}
+void CMainFrame::ShowAtStart() { bars_.ShowAtStart(); }
 
 void CMainFrame::LoadToolBarLayout() {
     tProcParams& params = services_.Params();
     params.app = CQuillonApp::Instance();
     params.engine = engine_;
     MainLog("\n Loaded standart Settings.");
-    for (int k = 0; k < toolBars_.Count(); ++k) {
-        const ::ToolBars* record = toolBars_.Bar(k);
-        const tBarPlacement placement = ReadBarPlacement(profile_, std::string(kToolbarsSection) + record->name);
-        if (record->toolbar) ApplyPlacement(*this, *record->toolbar, placement);
-        toolBars_.ShowBar(k, placement.visible == 1);
-    }
+    bars_.LoadToolBarLayout();
     MainLog("\n ToolBars profile information read.");
-}
-
-void CMainFrame::SaveBarLayouts() {
-    MainLog("\n Saving Toobars Info...");
-    for (int k = 0; k < toolBars_.Count(); ++k) {
-        const ::ToolBars* record = toolBars_.Bar(k);
-        if (!record->toolbar) continue;
-        WriteBarPlacement(profile_, std::string(kToolbarsSection) + record->name,
-                          PlacementOf(*this, *record->toolbar, record->visible != 0));
-    }
-    MainLog("DONE");
-    MainLog("\n Saving Floatbars Info...");
-    for (int k = 0; k < floatBars_.Count(); ++k) {
-        const DialogBars* record = floatBars_.Bar(k);
-        auto* dock = record->window ? qobject_cast<QDockWidget*>(record->window->Container()) : nullptr;
-        if (!dock) continue;
-        WriteBarPlacement(profile_, std::string(kFloatingBarsSection) + record->name,
-                          PlacementOf(*this, *dock, record->visible != 0));
-    }
-    MainLog("DONE");
 }
 
 void CMainFrame::SetPaneText(int pane, const char* text) {
@@ -738,12 +613,7 @@ void CMainFrame::SetPaneText(int pane, const char* text) {
 }
 
 void CMainFrame::RedrawViews() {
-    if (!shown_) return;
-    if (fullScreen_) {
-        fullScreenView_->RedrawIfEnabled();
-        return;
-    }
-    for (CQLMView* view : views_) view->RedrawIfEnabled();
+    if (shown_) viewGrid_.RedrawShown();
 }
 
 void CMainFrame::EndTool() { ReleaseActiveTool(); }
@@ -760,7 +630,7 @@ void CMainFrame::ReleaseActiveTool() {
         sideMenuBar_->Refresh();
     }
     DisableNumericBars();
-    toolBars_.ReleaseToolButtons();
+    ToolBars().ReleaseToolButtons();
     if (services_.scene) services_.scene->Tools().ActivateProc(nullptr);
 }
 
@@ -786,11 +656,11 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::ResetViews() {
-    if (fullScreen_) OnFullScreen();
-    for (CQLMView* view : views_) view->ResetView();
+    if (IsFullScreen()) OnFullScreen();
+    for (CQLMView* view : viewGrid_.SplitViews()) view->ResetView();
     ApplySoftwareFlagToViews();
-    ActivateView(views_[0], false);
-    views_[0]->active = true;
+    ActivateView(View(0), false);
+    View(0)->active = true;
 }
 
 void CMainFrame::MarkActiveViewActive() {
@@ -798,12 +668,15 @@ void CMainFrame::MarkActiveViewActive() {
 }
 
 bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {
-    for (size_t i = 0; i < 4; ++i) views[i] = views_[i]->Descriptor();
+    const tViewDescriptors layout = viewGrid_.Descriptors();
+    std::copy(layout.begin(), layout.end(), views);
     return true;
 }
 
 void CMainFrame::SetLayout(const qlmViewDescriptor (&views)[4]) {
-    for (size_t i = 0; i < 4; ++i) views_[i]->SetDescriptor(views[i]);
+    tViewDescriptors layout{};
+    std::copy(views, views + 4, layout.begin());
+    viewGrid_.SetDescriptors(layout);
     // A scene file carries the device flags of the machine that wrote it.
     ApplySoftwareFlagToViews();
 }
@@ -814,21 +687,9 @@ void CMainFrame::DeviceFlagChanged(DWORD flag, int on) {
     ApplySoftwareFlagToViews();
 }
 
-void CMainFrame::ApplySoftwareFlagToViews() {
-    for (CQLMView* view : AllViews()) {
-        if (!view) continue;
-        qlmViewDescriptor descriptor = view->Descriptor();
-        const DWORD flags = descriptor.engineState.deviceFlags;
-        descriptor.engineState.deviceFlags = softwareForced_ ? (flags | ENG_SOFTWARE) : (flags & ~ENG_SOFTWARE);
-        if (descriptor.engineState.deviceFlags != flags) view->SetDescriptor(descriptor);
-    }
-}
+void CMainFrame::ApplySoftwareFlagToViews() { viewGrid_.ApplySoftwareFlag(softwareForced_); }
 
-tViewDescriptors CMainFrame::Layout() const {
-    tViewDescriptors layout{};
-    for (size_t i = 0; i < layout.size(); ++i) layout[i] = views_[i]->Descriptor();
-    return layout;
-}
+tViewDescriptors CMainFrame::Layout() const { return viewGrid_.Descriptors(); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (RunClose())
@@ -856,15 +717,15 @@ bool CMainFrame::RunClose() {
     attributesSheet_ = nullptr;
     for (int k = 0; k < mainMenuProcs_.Count(); ++k)
         if (tMenuProc* proc = mainMenuProcs_.At(k)) CallMenuEntry(*proc, proc->unload, ql_suffix::Unload, params);
-    SaveBarLayouts();
-    WriteWindowPlacement(profile_, {normalGeometry(), isMaximized()});
+    bars_.SaveBarLayouts();
+    bars_.SaveWindowPlacement();
     MainLog("\n Saving Configuration...");
     SaveConfiguration();
     SaveRecentFiles();
     MainLog("\n Releasing Toolbars...");
-    toolBars_.RemoveAll();
+    ToolBars().RemoveAll();
     MainLog("DONE\n Releasing Floatbars...");
-    floatBars_.RemoveAll();
+    FloatBars().RemoveAll();
     MainLog("DONE...");
     if (unloadPlugins) unloadPlugins();
     // The window itself goes with the host once the event loop has ended.

@@ -1,8 +1,8 @@
 // CMainFrame: the program's one top-level window.  It holds the main menu,
-// the main toolbar, the five-pane status bar, the 2x2 split of editing views,
-// the side toolbox and the numeric bars, the toolbar and float-bar
-// registries, the timer slots with the periodic callbacks, and runs the
-// closing sequence.  The document talks to it as its IDocumentFrame, and the
+// the main toolbar, the five-pane status bar, the editing views (a
+// CViewGrid), the side toolbox and the numeric bars, the bars' registries
+// and places (a CBarManager), the timer slots with the periodic callbacks,
+// and runs the closing sequence.  The document talks to it as its IDocumentFrame, and the
 // scene file reads and writes the views' layout through tViewLayout.
 #pragma once
 #include <QDockWidget>
@@ -25,8 +25,10 @@
 #include "core/scenefile/scene_file.h"
 #include "ui/bars/qt_bar_host.h"
 #include "ui/bars/qt_menu_host.h"
+#include "ui/frame/bar_manager.h"
 #include "ui/frame/frame_view_host.h"
 #include "ui/frame/timer_slots.h"
+#include "ui/frame/view_grid.h"
 #include "ui/frame/view_layout.h"
 
 class CDirect3D;
@@ -38,10 +40,8 @@ class CAttributesSheet;
 class CGlobalSettingsSheet;
 class CSideMenuBar;
 class CSideToolbox;
-class QStackedLayout;
 class QLabel;
 class QMenu;
-class QSplitter;
 class QToolBar;
 
 namespace platform {
@@ -111,9 +111,9 @@ public:
     // a modal dialog runs.
     CQLMView* ActiveView() const;
     void ActivateView(CQLMView* view, bool notify = true);
-    CQLMView* FullScreenView() const { return fullScreenView_; }
-    bool IsFullScreen() const { return fullScreen_; }
-    int FullScreenPane() const { return fullScreenPane_; }
+    CQLMView* FullScreenView() const { return viewGrid_.FullScreenView(); }
+    bool IsFullScreen() const { return viewGrid_.IsFullScreen(); }
+    int FullScreenPane() const { return viewGrid_.FullScreenPane(); }
     // The views showing the 3D view type (only the full-screen view in
     // full-screen mode) are redrawn or disabled.
     void Redraw3DViews();
@@ -139,7 +139,7 @@ public:
     const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
 
     // ---- parts, for the host and tests ----
-    CQLMView* View(int pane) const { return views_[static_cast<size_t>(pane)]; }
+    CQLMView* View(int pane) const { return viewGrid_.View(pane); }
     QLabel* Pane(int pane) const { return panes_[static_cast<size_t>(pane)]; }
     QAction* FindAction(int id) const;
     // The frame's commands by id (the document's are in its own registry).
@@ -148,8 +148,8 @@ public:
     CSideMenuBar* SideMenuBar() const { return sideMenuBar_; }
     CSideToolbox* SideToolbox() const { return sideToolbox_.get(); }
     CNumericBar* NumericBar(int n) const { return numericBars_[static_cast<size_t>(n)]; }
-    CToolBarSet& ToolBars() { return toolBars_; }
-    CFloatBarSet& FloatBars() { return floatBars_; }
+    CToolBarSet& ToolBars() { return bars_.ToolBars(); }
+    CFloatBarSet& FloatBars() { return bars_.FloatBars(); }
     CMenuProcTable& MainMenuProcs() { return mainMenuProcs_; }
     CTimerCallbackList& CallbackList() { return callbackList_; }
     const CTimerSlots& TimerSlots() const { return timerSlots_; }
@@ -232,21 +232,12 @@ private:
     // F6 / Shift+F6: the next or previous split view becomes the active one.
     void ActivateNextPane(bool previous);
     void SetButtonChecked(int id, bool checked);
-    void EnterFullScreen(CQLMView& source);
-    void LeaveFullScreen();
     void LoadRecentFiles();
     void SaveRecentFiles();
     void RebuildRecentMenu();
-    std::array<CQLMView*, 5> AllViews() const;
     void UpdateCommandStates();
+    // The float bars where the profile left them (once), then the periodic tick.
     void RestoreFloatBars();
-    // The toolbox or a numeric bar: bars that always stand whole.
-    bool IsOwnBar(const QDockWidget& dock) const;
-    // Where the window fits on its screen (without a window manager's frame).
-    QRect ScreenRoom() const;
-    // The bars docked at the sides fit the screen's height, and so does the
-    // window (bars scroll or share tabs where they must).
-    void FitBarsToScreen();
     void StartAutoSave();
     void RunMainMenuProc(int id);
     void RunImportExport(int id);
@@ -261,7 +252,6 @@ private:
     // before its result flags are applied).
     void FinishMenuProc(DWORD r, bool mainMenu);
     void SaveConfiguration();
-    void SaveBarLayouts();
     void UpdateTitle();
     void BindToolboxTools();
 
@@ -272,8 +262,7 @@ private:
     CQtBarHost barHost_;
     tFrameServices services_;
     CCommandRegistry commands_;
-    CToolBarSet toolBars_;
-    CFloatBarSet floatBars_;
+    CBarManager bars_;
     CMenuProcTable mainMenuProcs_{MAINMENU_COMMAND_FIRST};
     CMenuProcTable popupProcs_{POPUPMENU_COMMAND_FIRST};
     CTimerCallbackList callbackList_;
@@ -281,14 +270,10 @@ private:
 
     QToolBar* mainToolBar_ = nullptr;
     QMenu* popupMenu_ = nullptr;
-    QSplitter* splitter_ = nullptr;
     std::array<QLabel*, kStatusPaneCount> panes_{};
     CFrameViewHost viewHost_{*this};
     tImportExportHost importExport_;
-    std::array<CQLMView*, 4> views_{};
-    CQLMView* fullScreenView_ = nullptr;
-    CQLMView* activeView_ = nullptr;
-    QStackedLayout* viewStack_ = nullptr;  // the splitter, or the full-screen view alone
+    CViewGrid viewGrid_;
     CGlobalSettingsSheet* globalSettingsSheet_ = nullptr;
     CAttributesSheet* attributesSheet_ = nullptr;
     QMenu* recentMenu_ = nullptr;
@@ -296,8 +281,6 @@ private:
     std::string editMenuText_ = "&Edit";
     std::string undoText_ = "&Undo";
     std::string redoText_ = "&Redo";
-    bool fullScreen_ = false;
-    int fullScreenPane_ = 0;
     bool localAxes_ = false;       // the local-axis button set is shown
     bool softwareForced_ = false;  // Force Software (profile, minimal configuration, command)
     CSideMenuBar* sideMenuBar_ = nullptr;
@@ -305,6 +288,5 @@ private:
     std::array<CNumericBar*, 3> numericBars_{};
 
     bool shown_ = false;
-    bool floatBarsPending_ = true;
     bool closed_ = false;
 };

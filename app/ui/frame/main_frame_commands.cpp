@@ -2,11 +2,8 @@
 // views' option, full screen, edit modes, levels, the sheets and dialogs,
 // and the custom tool buttons.
 #include <QAction>
-#include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QSplitter>
-#include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
@@ -44,7 +41,6 @@ namespace {
 constexpr const char* kEmptySceneMessage = "Can't get current selection's attributes: Is scene empty?";
 constexpr const char* kDataBrowserCaption = "Unsupported Data browser";
 constexpr int kAllRecordTypes = 8;
-constexpr int kMinimumScalingWidth = 10;
 
 bool IsEditModeCommand(int id) {
     return (id >= ID_EDITMODE_LOCAL_X && id <= ID_EDITMODE_VERTICAL) || id == ID_EDITMODE_DEPTH ||
@@ -54,15 +50,6 @@ bool IsEditModeCommand(int id) {
 // The state bit of a selection-mode command.
 DWORD ModeBit(int id) {
     return id == ID_SELECTED_MODE ? MODE_SELECTED : id == ID_MULTY_MODE ? MODE_MULTY : MODE_EXTENDED;
-}
-
-// Gives `view` the descriptor, its scale multiplied by the width ratio when
-// the old view was wide enough, and the scene point `centre` at its centre.
-void MoveDescriptor(CQLMView& view, qlmViewDescriptor descriptor, int fromWidth, tPOINT2D centre) {
-    if (fromWidth > kMinimumScalingWidth)
-        descriptor.scale *= static_cast<float>(view.width()) / static_cast<float>(fromWidth);
-    view.SetDescriptor(descriptor);
-    view.SetViewCentre(centre.x, centre.y);
 }
 
 }  // namespace
@@ -112,60 +99,30 @@ void CMainFrame::OnAlwaysActive() {
     const int on = ToggleMenuCheck(menuHost_, MainMenu(), ID_ALWAYS_ACTIVE) == 1 ? 1 : 0;
     if (document_) document_->SetEditorWord((document_->EditorWord() & ~1) | on);
     if (!shown_) return;
-    if (fullScreen_) {
-        fullScreenView_->active = fullScreenView_->input = true;
+    if (IsFullScreen()) {
+        FullScreenView()->active = FullScreenView()->input = true;
     } else {
-        for (CQLMView* view : views_) view->active = view->input = true;
+        for (CQLMView* view : viewGrid_.SplitViews()) view->active = view->input = true;
     }
     RedrawViews();
 }
 
 // ---- views ----
 
-std::array<CQLMView*, 5> CMainFrame::AllViews() const {
-    return {views_[0], views_[1], views_[2], views_[3], fullScreenView_};
-}
+CQLMView* CMainFrame::ActiveView() const { return viewGrid_.ActiveView(); }
 
-CQLMView* CMainFrame::ActiveView() const {
-    if (activeView_) return activeView_;
-    for (CQLMView* view : AllViews())
-        if (view && view->active) return view;
-    return nullptr;
-}
-
-void CMainFrame::ActivateView(CQLMView* view, bool notify) {
-    if (QApplication::activeModalWidget()) return;  // a modal dialog runs
-    CQLMView* previous = activeView_;
-    activeView_ = view;
-    if (notify) SwitchActiveView(previous, view);
-}
+void CMainFrame::ActivateView(CQLMView* view, bool notify) { viewGrid_.Activate(view, notify); }
 
 void CMainFrame::Redraw3DViews() {
-    if (!shown_) return;
-    if (fullScreen_) {
-        if (fullScreenView_->ViewMode() == VM_3D) fullScreenView_->Redraw();
-        return;
-    }
-    for (CQLMView* view : views_)
-        if (view->ViewMode() == VM_3D) view->Redraw();
+    if (shown_) viewGrid_.Redraw3D();
 }
 
 void CMainFrame::Disable3DViews() {
-    if (!shown_) return;
-    if (fullScreen_) {
-        if (fullScreenView_->ViewMode() == VM_3D) fullScreenView_->Disable();
-        return;
-    }
-    for (CQLMView* view : views_)
-        if (view->ViewMode() == VM_3D) view->Disable();
+    if (shown_) viewGrid_.Disable3D();
 }
 
 void CMainFrame::LayoutViews() {
-    if (!shown_) return;
-    if (fullScreen_)
-        fullScreenView_->setGeometry(splitter_->geometry());
-    else
-        viewStack_->activate();
+    if (shown_) viewGrid_.Layout();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
@@ -175,7 +132,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (auto* gl = engine_ ? dynamic_cast<tGLBackend*>(&engine_->Backend()) : nullptr)
         gl->ResizeBackBuffer(std::max(1, width()), std::max(1, height()));
     LayoutViews();
-    for (CQLMView* view : AllViews())
+    for (CQLMView* view : viewGrid_.AllViews())
         if (view) view->RefreshRect();
     RedrawViews();
 }
@@ -184,57 +141,17 @@ void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Full screen ends when the window leaves the maximized state (restored,
     // not minimized).
-    if (event->type() != QEvent::WindowStateChange || !shown_ || !fullScreen_) return;
+    if (event->type() != QEvent::WindowStateChange || !shown_ || !IsFullScreen()) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool wasMaximized = change->oldState() & Qt::WindowMaximized;
     if (wasMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) OnFullScreen();
 }
 
 void CMainFrame::OnFullScreen() {
-    CQLMView* active = ActiveView();
-    if (!active) return;
-    fullScreen_ = !fullScreen_;
-    CurrentState.SwitchMode(MODE_FULLSCREEN);
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-
-    CQLMView* target = nullptr;
-    if (fullScreen_) {
-        EnterFullScreen(*active);
-        target = fullScreenView_;
-    } else {
-        LeaveFullScreen();
-        target = views_[static_cast<size_t>(fullScreenPane_)];
-    }
-    ActivateView(target, true);
     const bool alwaysActive = document_ && (document_->EditorWord() & 1);
-    if (!alwaysActive)
-        for (CQLMView* view : views_)
-            if (view != target) view->active = view->input = false;
-    target->input = target->enabled = target->active = true;
+    if (!viewGrid_.ToggleFullScreen(alwaysActive)) return;
     LayoutViews();
     RedrawViews();
-}
-
-void CMainFrame::EnterFullScreen(CQLMView& source) {
-    fullScreenPane_ = 0;
-    for (size_t i = 0; i < views_.size(); ++i)
-        if (views_[i] == &source) fullScreenPane_ = static_cast<int>(i);
-    CQLMView& full = *fullScreenView_;
-    full.TakePoints(source);
-    full.ready = source.ready;
-    full.active = source.active;
-    full.enabled = source.enabled;
-    full.setGeometry(splitter_->geometry());
-    viewStack_->setCurrentWidget(fullScreenView_);
-    full.raise();
-    MoveDescriptor(full, source.Descriptor(), source.width(), source.GetViewCentre());
-}
-
-void CMainFrame::LeaveFullScreen() {
-    viewStack_->setCurrentWidget(splitter_);
-    viewStack_->activate();
-    CQLMView& target = *views_[static_cast<size_t>(fullScreenPane_)];
-    MoveDescriptor(target, fullScreenView_->Descriptor(), fullScreenView_->width(), fullScreenView_->GetViewCentre());
 }
 
 // ---- edit modes and levels ----
@@ -322,14 +239,8 @@ void CMainFrame::OnContextHelp() {
 }
 
 void CMainFrame::ActivateNextPane(bool previous) {
-    if (!shown_ || fullScreen_) return;  // one pane only
-    CQLMView* active = ActiveView();
-    size_t pane = 0;
-    for (size_t i = 0; i < views_.size(); ++i)
-        if (views_[i] == active) pane = i;
-    const size_t count = views_.size();
-    const size_t next = active ? (previous ? pane + count - 1 : pane + 1) % count : 0;
-    CQLMView* target = views_[next];
+    if (!shown_ || IsFullScreen()) return;  // one pane only
+    CQLMView* target = viewGrid_.NextPane(previous);
     target->setFocus();
     ActivateView(target, true);
 }
@@ -408,6 +319,6 @@ void CMainFrame::OnDataBrowser() {
 
 void CMainFrame::OnCustomToolButton(int id) {
     const QPoint at = QCursor::pos();
-    toolBars_.OnCustomButton(POINT{at.x(), at.y()}, id);
-    if (services_.scene) toolBars_.ReleaseOtherToolButtons(services_.scene->Tools().Owners());
+    ToolBars().OnCustomButton(POINT{at.x(), at.y()}, id);
+    if (services_.scene) ToolBars().ReleaseOtherToolButtons(services_.scene->Tools().Owners());
 }

@@ -50,6 +50,11 @@ struct DumpBar {  // a dock or a toolbar
     int area = 0;  // 1 left, 2 right, 3 top, 4 bottom, 0 none
     Rect content;  // docks: the bar inside, below the title
 };
+struct DumpTab {  // a tab of a group of docked bars
+    std::string text;
+    Rect rect;
+    bool exposed = false;  // whole and not under a scroll arrow
+};
 struct DumpControl {
     std::string owner;
     std::string className;
@@ -85,6 +90,7 @@ struct FrameDump {
     std::vector<DumpView> views;
     std::vector<DumpBar> toolbars;
     std::vector<DumpBar> docks;
+    std::vector<DumpTab> tabs;
     std::vector<DumpControl> controls;
     std::vector<DumpItem> itemAreas;  // where a bar paints its rows (owner: the bar, no text)
     std::vector<DumpItem> items;      // toolbox rows (owner: the bar)

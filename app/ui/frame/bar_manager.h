@@ -1,0 +1,65 @@
+// The main frame's bars: the registries of toolbars and float bars, where
+// they stand (their profile sections, read at start and written at
+// closing), the fitting of the docked bars to the screen, and the main
+// window's own placement on the screen.
+#pragma once
+#include <QRect>
+#include <vector>
+
+#include "core/loader/floatbar_set.h"
+#include "core/loader/toolbar_set.h"
+
+class QDockWidget;
+class QMainWindow;
+class QToolBar;
+class QWidget;
+struct tFrameServices;
+
+namespace platform {
+class Profile;
+}
+
+class CBarManager {
+public:
+    CBarManager(QMainWindow& frame, platform::Profile& profile, tFrameServices& services);
+
+    CToolBarSet& ToolBars() { return toolBars_; }
+    CFloatBarSet& FloatBars() { return floatBars_; }
+
+    // The main toolbar, the toolbox and the numeric bars (each may be NULL)
+    // into the registries; the toolbox and the numeric bars always stand
+    // whole.
+    void RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox, const std::vector<QWidget*>& numericBars);
+    // Toolbar places and visibility from the profile.
+    void LoadToolBarLayout();
+    // Float bar places and visibility from the profile, then the docked
+    // bars fitted to the screen; once (false when done before).
+    bool RestoreFloatBars();
+    bool FloatBarsPending() const { return floatBarsPending_; }
+    void SaveBarLayouts();
+    // Docks the bar's container when it floats, else floats it beside its dock.
+    void ToggleDocking(const QWidget* bar);
+
+    // Where the window fits on its screen (without a window manager's frame).
+    QRect ScreenRoom() const;
+    // Shows the window for the first time where the profile's "Main Window"
+    // section left it, inside the screen; maximized and filling the screen
+    // when the profile says so or holds no placement.
+    void ShowAtStart();
+    void SaveWindowPlacement();
+
+private:
+    bool IsOwnBar(const QDockWidget& dock) const;
+    // The width of the widest bar docked at `area`, 0 without one.
+    int SideWidth(Qt::DockWidgetArea area) const;
+    // The bars docked at the sides fit the screen's height, and so does the
+    // window (bars scroll or share tabs where they must).
+    void FitBarsToScreen();
+
+    QMainWindow& frame_;
+    platform::Profile& profile_;
+    CToolBarSet toolBars_;
+    CFloatBarSet floatBars_;
+    std::vector<const QWidget*> ownBars_;
+    bool floatBarsPending_ = true;
+};

@@ -1,0 +1,127 @@
+// The bars docked at a side fit its height: those that fit stand whole, what
+// overflows goes into further columns while the side's width allows, and
+// only what is left then shares a tab group, whose tabs all stay in view.
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QToolBar>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/bars/qt_bar_host.h"
+#include "ui_bars/qt_app.h"
+
+namespace {
+
+struct tBar {
+    const char* title;
+    int height;
+    bool keepWhole;
+};
+
+class DockFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        uitest::EnsureBarsApp();
+        frame_ = std::make_unique<QMainWindow>();
+        frame_->setCentralWidget(new QLabel("views"));
+        frame_->resize(1400, 1000);
+        KeepDockTabsInView(*frame_);
+    }
+
+    QDockWidget* Add(const tBar& bar) {
+        auto* dock = new QDockWidget(QString::fromLatin1(bar.title), frame_.get());
+        dock->setObjectName(bar.title);
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        auto* content = new QWidget;
+        content->setFixedSize(140, bar.height);
+        dock->setWidget(content);
+        frame_->addDockWidget(Qt::RightDockWidgetArea, dock);
+        if (bar.keepWhole) keep_.push_back(dock);
+        return dock;
+    }
+
+    int Fit(QSize room) {
+        const int width = FitDockedBars(*frame_, Qt::RightDockWidgetArea, room, [this](const QDockWidget& dock) {
+            return std::find(keep_.begin(), keep_.end(), &dock) != keep_.end();
+        });
+        // Laid out without showing the window (see bar_sizes_test.cpp).
+        frame_->layout()->activate();
+        return width;
+    }
+
+    static bool Tabbed(QMainWindow& frame, QDockWidget* dock) { return !frame.tabifiedDockWidgets(dock).isEmpty(); }
+
+    std::unique_ptr<QMainWindow> frame_;
+    std::vector<QDockWidget*> keep_;
+};
+
+TEST_F(DockFit, BarsThatFitStandAndTheOverflowGetsAColumnOfItsOwn) {
+    // A tall bar early in the order must not push the small ones after it
+    // into a tab group.
+    QDockWidget* toolbox = Add({"toolbox", 400, true});
+    QDockWidget* tall = Add({"tall", 700, false});
+    QDockWidget* small1 = Add({"small one", 100, false});
+    QDockWidget* small2 = Add({"small two", 150, false});
+    QDockWidget* middle = Add({"middle", 300, false});
+    const int width = Fit(QSize(700, 900));
+    for (QDockWidget* dock : {toolbox, tall, small1, small2, middle}) {
+        SCOPED_TRACE(dock->windowTitle().toStdString());
+        EXPECT_FALSE(Tabbed(*frame_, dock));
+        EXPECT_EQ(frame_->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        EXPECT_FALSE(dock->isFloating());
+    }
+    // The toolbox's column holds the small ones; the tall one stands beside it.
+    EXPECT_EQ(small1->x(), toolbox->x());
+    EXPECT_EQ(small2->x(), toolbox->x());
+    EXPECT_NE(tall->x(), toolbox->x());
+    EXPECT_GE(middle->height(), 300);
+    const std::vector<QDockWidget*> all{toolbox, tall, small1, small2, middle};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
+                << all[i]->windowTitle().toStdString() << " and " << all[j]->windowTitle().toStdString();
+    EXPECT_GT(width, 2 * 140);
+    EXPECT_LE(width, 700);
+}
+
+TEST_F(DockFit, WithoutRoomForAColumnTheRestShareATabGroupWithEveryTabInView) {
+    QDockWidget* toolbox = Add({"Main ToolBox", 600, true});
+    std::vector<QDockWidget*> rest;
+    for (const char* title :
+         {"Objects", "Views Presets", "Zedezu VHX Bar", "C3D Faces Settings", "FCE Custom Settings"})
+        rest.push_back(Add({title, 400, false}));
+    // Width for the toolbox's column only.
+    Fit(QSize(200, 900));
+    EXPECT_FALSE(Tabbed(*frame_, toolbox));
+    for (QDockWidget* dock : rest) EXPECT_TRUE(Tabbed(*frame_, dock)) << dock->windowTitle().toStdString();
+    const QList<QTabBar*> bars = frame_->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
+    int tabs = 0;
+    for (QTabBar* bar : bars) {
+        if (bar->count() == 0) continue;
+        EXPECT_FALSE(bar->usesScrollButtons());
+        for (int i = 0; i < bar->count(); ++i, ++tabs)
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+                << bar->tabText(i).toStdString() << " outside the tab bar";
+    }
+    EXPECT_EQ(tabs, 5);
+}
+
+TEST_F(DockFit, OneBarLeftOverStandsAndBarsThatFitAreLeftAsTheyAre) {
+    QDockWidget* toolbox = Add({"toolbox", 300, true});
+    QDockWidget* a = Add({"a", 200, false});
+    QDockWidget* b = Add({"b", 800, false});
+    Fit(QSize(150, 900));  // no room for a second column
+    for (QDockWidget* dock : {toolbox, a, b}) {
+        EXPECT_FALSE(Tabbed(*frame_, dock)) << dock->windowTitle().toStdString();
+        EXPECT_EQ(dock->x(), toolbox->x()) << dock->windowTitle().toStdString();
+    }
+}
+
+}  // namespace
