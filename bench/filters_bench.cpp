@@ -202,9 +202,14 @@ void BuildObjectSet(const FilterCase& f, const Shape& shape, tObjectSet& objects
 
 void AddMaterials(CDirect3D& engine) {
     for (int m = 0; m < kMaterials; ++m)
-        engine.CreateMaterial(0.2f * float(m), 0.5f, 0.8f, 1.0f, 0.5f, 10, m == 0 ? "paint.tga" : nullptr, nullptr,
-                              nullptr, nullptr, ("Paint" + std::to_string(m)).c_str(), 0, 4, 1, 7, 1, 5, 6, 1, 128, 8,
-                              0, 0, 1);
+        engine.CreateMaterial({.r = 0.2f * float(m),
+                               .g = 0.5f,
+                               .b = 0.8f,
+                               .power = 10,
+                               .primary = m == 0 ? "paint.tga" : nullptr,
+                               .name = ("Paint" + std::to_string(m)).c_str(),
+                               .flags = 0,
+                               .alphaKind = 1});
 }
 
 long CountFaces(const tObjectSet& objects) {

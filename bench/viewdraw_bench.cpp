@@ -59,7 +59,7 @@ void AddSheet(CScene& scene) {
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);
     o.vertices.UnMarkAll();
-    o.DoWhatRequire(3);
+    o.DoWhatRequire(RQ_REBUILD);
 }
 
 World& TheWorld() {
@@ -78,9 +78,14 @@ World& TheWorld() {
         InstallDefaultVisualUpdaters();
         world->scene.SetEngine(&world->engine);
         world->scene.SetBusy(0);
-        world->engine.CreateMaterial(0.8f, 0.6f, 0.2f, 1, 0, 0, "", "", "", "", "sheet", 0, D3DTOP_MODULATE,
-                                     D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_SRCALPHA,
-                                     D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS, 0, 0, 1);
+        world->engine.CreateMaterial({.r = 0.8f,
+                                      .g = 0.6f,
+                                      .b = 0.2f,
+                                      .specular = 0,
+                                      .power = 0,
+                                      .name = "sheet",
+                                      .flags = 0,
+                                      .ops = {D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE}});
         AddSheet(world->scene);
         InitViewDescriptor(&world->view, VM_3D, "3D");
         world->view.scale = 100.0f;

@@ -12,9 +12,7 @@
 template <class SceneT>
 std::unique_ptr<SceneT> MakeWavyGrids(int objects, int grid) {
     auto s = std::make_unique<SceneT>();
-    for (int m = 0; m < 4; ++m)
-        s->engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "material", 0, 4, 1, 7, 1, 5, 6, 0, 0x80, 8, 0,
-                                 0, 1);
+    for (int m = 0; m < 4; ++m) s->engine.CreateMaterial({.name = "material", .flags = 0});
     for (int k = 0; k < objects; ++k) {
         tObject o(("grid" + std::to_string(k)).c_str());
         for (int y = 0; y < grid; ++y)

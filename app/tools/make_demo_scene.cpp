@@ -36,7 +36,7 @@ std::unique_ptr<tObject> MakeCube(float cx, float cy, float cz, float size) {
     cube->vertices.MarkAll();
     cube->CalculateNormals(1, 0, 0);
     cube->vertices.UnMarkAll();
-    cube->DoWhatRequire(3);
+    cube->DoWhatRequire(RQ_REBUILD);
     return cube;
 }
 

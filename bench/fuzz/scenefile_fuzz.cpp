@@ -22,8 +22,7 @@ struct Scene {
     CDirect3D engine;
 
     Scene() {
-        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "old.png", "", "", "", "m", 0, 4, 1, 7, 1, 5, 6, 0, 0x80, 8, 0, 0,
-                              1);
+        engine.CreateMaterial({.primary = "old.png", .name = "m", .flags = 0});
         tObject o("existing");
         o.vertices.AddVertex(tPOINT{0, 0, 0}, tPOINT{0, 0, 1});
         o.vertices.AddVertex(tPOINT{1, 0, 0}, tPOINT{0, 0, 1});

@@ -42,8 +42,8 @@ void tFace::Reorient() {
     std::swap(v[1], v[2]);
 }
 
-int tFaceTable::DeleteFaces(int m, int s, int d, int h) {
-    DWORD bits = tSelector{m, s, d, h}.Bits();
+int tFaceTable::DeleteFaces(const tSelector& e) {
+    DWORD bits = e.Bits();
     int kept = 0;
     for (int i = 0; i < count; ++i)
         if (!(items[i].flags & bits)) items[kept++] = items[i];
@@ -53,8 +53,8 @@ int tFaceTable::DeleteFaces(int m, int s, int d, int h) {
     return removed;
 }
 
-int tFaceTable::ReorientFaces(int m, int s, int d, int h) {
-    DWORD bits = tSelector{m, s, d, h}.Bits();
+int tFaceTable::ReorientFaces(const tSelector& e) {
+    DWORD bits = e.Bits();
     int n = 0;
     for (int i = 0; i < count; ++i)
         if (items[i].flags & bits) {
@@ -64,8 +64,8 @@ int tFaceTable::ReorientFaces(int m, int s, int d, int h) {
     return n;
 }
 
-int tFaceTable::SlideIndexes(const tVertexTable& vertices, int m, int s, int d, int h) {
-    const DWORD bits = tSelector{m, s, d, h}.Bits();
+int tFaceTable::SlideIndexes(const tVertexTable& vertices, const tSelector& e) {
+    const DWORD bits = e.Bits();
     // before[i]: how many removed vertices precede vertex i.
     std::vector<int> before(vertices.count > 0 ? vertices.count : 0);
     int removed = 0;
@@ -84,8 +84,8 @@ int tFaceTable::SlideIndexes(const tVertexTable& vertices, int m, int s, int d, 
     return moved;
 }
 
-int tVertexTable::DeleteVertices(int m, int s, int d, int h) {
-    const DWORD bits = tSelector{m, s, d, h}.Bits();
+int tVertexTable::DeleteVertices(const tSelector& e) {
+    const DWORD bits = e.Bits();
     int kept = 0;
     for (int i = 0; i < count; ++i)
         if (!(items[i].flags & bits)) items[kept++] = items[i];

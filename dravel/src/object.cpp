@@ -464,20 +464,20 @@ void tObject::ReleaseBlocks() {
     }
 }
 
-DWORD tObject::DoWhatRequire(DWORD extra) {
-    DWORD f = requireFlags | extra;
-    requireFlags = 0;
+tRequire tObject::DoWhatRequire(tRequire extra) {
+    const tRequire f = requireFlags | extra;
+    requireFlags = RQ_NONE;
     auto run = [this](tBlockProc p) {
         if (p) p(this);
     };
-    if (f & RQ_REBUILD) {
+    if (HasAny(f, RQ_REBUILD)) {
         ReleaseBlocks();
         run(VisualCreateBlocks(visual));
         run(VisualCreateWire(visual));
         return f;
     }
-    if (f & RQ_UPDATE) run(renderBlocks ? VisualUpdateBlocks(visual) : VisualCreateBlocks(visual));
-    if (f & (RQ_UPDATE | RQ_REFRESH)) run(wireBlocks ? VisualUpdateWire(visual) : VisualCreateWire(visual));
+    if (HasAny(f, RQ_UPDATE)) run(renderBlocks ? VisualUpdateBlocks(visual) : VisualCreateBlocks(visual));
+    if (HasAny(f, RQ_UPDATE | RQ_REFRESH)) run(wireBlocks ? VisualUpdateWire(visual) : VisualCreateWire(visual));
     return f;
 }
 

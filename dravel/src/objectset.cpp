@@ -147,26 +147,24 @@ void tObjectSet::EnableAll() {
     for (int i = 0; i < count; ++i) objects[i].Enable();
 }
 
-void tObjectSet::ToAllChangeFlag(int m, int s, int d, int h) {
-    DWORD bits = tSelector{m, s, d, h}.Bits();
+void tObjectSet::ToAllChangeFlag(const tSelector& e) {
+    DWORD bits = e.Bits();
     for (int i = 0; i < count; ++i) objects[i].flags ^= bits;
 }
 
-int tObjectSet::ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es,
-                                    int ed, int eh) {
+int tObjectSet::ToHasFlagChangeFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e) {
     int n = 0;
-    for (int i = 0; i < count; ++i) n += objects[i].ToHasFlagChangeFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+    for (int i = 0; i < count; ++i) n += objects[i].ToHasFlagChangeFlag(has, hasNot, e);
     return n;
 }
 
-int tObjectSet::ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
-                                 int eh) {
+int tObjectSet::ToHasFlagSetFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e) {
     int n = 0;
-    for (int i = 0; i < count; ++i) n += objects[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+    for (int i = 0; i < count; ++i) n += objects[i].ToHasFlagSetFlag(has, hasNot, e);
     return n;
 }
 
-void tObjectSet::DoWhatRequire(DWORD extra) {
+void tObjectSet::DoWhatRequire(tRequire extra) {
     for (int i = 0; i < count; ++i) objects[i].DoWhatRequire(extra);
 }
 

@@ -100,36 +100,57 @@ bool SlotNames(const tTextureSet& textures, int32_t slot, const char* name) {
 
 }  // namespace
 
+int CDirect3D::CreateMaterial(const tMaterialDesc& d) {
+    tMaterialRecord m;
+    std::memset(&m, 0, sizeof(m));
+    m.material.diffuse = Colour(d.r, d.g, d.b, d.alpha);
+    m.material.ambient = m.material.diffuse;
+    m.material.specular = Colour(d.specular, d.specular, d.specular, d.alpha);
+    m.material.emissive = Colour(0.0f, 0.0f, 0.0f, d.alpha);
+    m.material.power = d.power;
+    SetMaterialName(m, d.name);
+    m.textureIndex[TS_PRIMARY] = TextureSlot(d.primary);
+    m.textureIndex[TS_BUMP] = TextureSlot(d.bump);
+    m.textureIndex[TS_REFLECTION] = TextureSlot(d.reflection);
+    m.textureIndex[TS_FOURTH] = TextureSlot(d.fourth);
+    m.shine = d.specular;
+    for (int s = 0; s < TEXTURE_SLOTS; ++s) m.textureOp[s] = d.ops[s];
+    m.blend.source = d.srcBlend;
+    m.blend.dest = d.destBlend;
+    m.alpha.kind = ToByte(d.alphaKind);
+    m.alpha.reference = ToByte(d.alphaRef);
+    m.alpha.func = ToByte(d.alphaFunc);
+    m.colorKey.low = d.colorKeyLow;
+    m.colorKey.high = d.colorKeyHigh;
+    return materials.Add(m, tMaterialInfo{d.flags, d.option});
+}
+
 int CDirect3D::CreateMaterial(float r, float g, float b, float alpha, float specular, float power, const char* primary,
                               const char* bump, const char* reflection, const char* fourth, const char* name,
                               DWORD flags, DWORD op0, DWORD op1, DWORD op2, DWORD op3, DWORD srcBlend, DWORD destBlend,
                               DWORD alphaKind, DWORD alphaRef, DWORD alphaFunc, DWORD colorKeyLow, DWORD colorKeyHigh,
                               int option) {
-    tMaterialRecord m;
-    std::memset(&m, 0, sizeof(m));
-    m.material.diffuse = Colour(r, g, b, alpha);
-    m.material.ambient = m.material.diffuse;
-    m.material.specular = Colour(specular, specular, specular, alpha);
-    m.material.emissive = Colour(0.0f, 0.0f, 0.0f, alpha);
-    m.material.power = power;
-    SetMaterialName(m, name);
-    m.textureIndex[TS_PRIMARY] = TextureSlot(primary);
-    m.textureIndex[TS_BUMP] = TextureSlot(bump);
-    m.textureIndex[TS_REFLECTION] = TextureSlot(reflection);
-    m.textureIndex[TS_FOURTH] = TextureSlot(fourth);
-    m.shine = specular;
-    m.textureOp[0] = op0;
-    m.textureOp[1] = op1;
-    m.textureOp[2] = op2;
-    m.textureOp[3] = op3;
-    m.blend.source = srcBlend;
-    m.blend.dest = destBlend;
-    m.alpha.kind = ToByte(alphaKind);
-    m.alpha.reference = ToByte(alphaRef);
-    m.alpha.func = ToByte(alphaFunc);
-    m.colorKey.low = colorKeyLow;
-    m.colorKey.high = colorKeyHigh;
-    return materials.Add(m, tMaterialInfo{flags, option});
+    return CreateMaterial(tMaterialDesc{r,
+                                        g,
+                                        b,
+                                        alpha,
+                                        specular,
+                                        power,
+                                        primary,
+                                        bump,
+                                        reflection,
+                                        fourth,
+                                        name,
+                                        flags,
+                                        {op0, op1, op2, op3},
+                                        srcBlend,
+                                        destBlend,
+                                        alphaKind,
+                                        alphaRef,
+                                        alphaFunc,
+                                        colorKeyLow,
+                                        colorKeyHigh,
+                                        option});
 }
 
 int CDirect3D::FindMaterial(DWORD match, const char* primary, const char* bump, const char* reflection,

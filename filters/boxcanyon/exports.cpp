@@ -15,7 +15,7 @@
 #include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Invictus SCX (*.scx)|*.scx|", "scx")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Invictus SCX (*.scx)|*.scx|", "scx")
 
 namespace {
 

@@ -20,8 +20,15 @@ const char* OrNull(const std::optional<std::string>& text) { return text ? text-
 
 int CreateTextured(CDirect3D& engine, const std::string& primary, const std::optional<std::string>& reflection,
                    const std::optional<std::string>& fourth, const std::string& name) {
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, primary.c_str(), nullptr, OrNull(reflection), OrNull(fourth),
-                                 name.c_str(), 3, 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
+    return engine.CreateMaterial({.specular = 1,
+                                  .power = 80,
+                                  .primary = primary.c_str(),
+                                  .reflection = OrNull(reflection),
+                                  .fourth = OrNull(fourth),
+                                  .name = name.c_str(),
+                                  .flags = 3,
+                                  .alphaKind = 1,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 void AddVersion3(const scx::File& file, const std::vector<std::string>& textures, std::string name, tObjectSet& objects,

@@ -14,7 +14,7 @@
 #include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "3D Studio files (*.3ds)|*.3ds|", "3ds")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "3D Studio files (*.3ds)|*.3ds|", "3ds")
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 Cities (*.psd)|*.psd|", "psd")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 Cities (*.psd)|*.psd|", "psd")
 
 namespace {
 

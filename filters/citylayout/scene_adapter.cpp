@@ -22,8 +22,12 @@ std::unique_ptr<tObject> BuildCityObject(const citypsd::CityFile& file, const st
 
 void AddCityMaterials(const citypsd::CityFile& file, CDirect3D& engine) {
     for (const std::string& name : file.materials)
-        engine.CreateMaterial(1, 1, 1, 1, 1, 80, name.c_str(), nullptr, nullptr, nullptr, name.c_str(), 3, 4, 1, 7, 1,
-                              5, 6, 0, 128, 1, 0, 0, 1);
+        engine.CreateMaterial({.specular = 1,
+                               .power = 80,
+                               .primary = name.c_str(),
+                               .name = name.c_str(),
+                               .flags = 3,
+                               .alphaFunc = D3DCMP_NEVER});
 }
 
 }  // namespace citylayout

@@ -19,7 +19,7 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1,
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1,
                  "Ultimate Ride (*.mx;*.mhx;*.mha;*.jnx;*.jna)|*.mx;*.mhx;*.mha;*.jnx;*.jna|",
                  "mx;*.mhx;*.mha;*.jnx;*.jna")
 

@@ -11,7 +11,7 @@
 #include "filtercommon/runner.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Grant Tourismo 2 (*.c?o)|*.c?o|", "cdo;*.cno")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Grant Tourismo 2 (*.c?o)|*.c?o|", "cdo;*.cno")
 
 namespace {
 

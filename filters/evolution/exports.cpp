@@ -5,7 +5,7 @@
 #include "filtercommon/probe.h"
 #include "filtercommon/runner.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "4x4 Evolution 1,2 SMF files (*.smf)|*.smf|", "smf")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "4x4 Evolution 1,2 SMF files (*.smf)|*.smf|", "smf")
 
 QL_FILTER_IMPORT(evolution::kImport)
 QL_FILTER_EXPORT(evolution::kExport)

@@ -30,8 +30,15 @@ int PageMaterial(CDirect3D& engine, const std::string& baseName, uint32_t page, 
     if (slot >= 0) return slot;
     const std::string texture = PageTextureName(baseName, page);
     const std::string name = "Textured Material: " + std::string(GetFileNamePart(texture));
-    slot = engine.CreateMaterial(1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 80.0f, texture.c_str(), nullptr, "chrome.bmp", nullptr,
-                                 name.c_str(), 0, 4, 1, 7, 1, 5, 6, 2, 32, 7, 0, 0, 1);
+    slot = engine.CreateMaterial({.specular = 1.0f,
+                                  .power = 80.0f,
+                                  .primary = texture.c_str(),
+                                  .reflection = "chrome.bmp",
+                                  .name = name.c_str(),
+                                  .flags = 0,
+                                  .alphaKind = 2,
+                                  .alphaRef = 32,
+                                  .alphaFunc = D3DCMP_GREATEREQUAL});
     return slot;
 }
 

@@ -16,7 +16,7 @@
 #include "interceptor/scene_adapter.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Need for Speed HP2 (*.hp2)|*.hp2|", "hp2")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Need for Speed HP2 (*.hp2)|*.hp2|", "hp2")
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|",
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|",
                  "dff;*.col;*.dfb")
 
 namespace {

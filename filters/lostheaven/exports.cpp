@@ -16,7 +16,7 @@
 #include "lostheaven/scene_adapter.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 1, "Mafia 4DS files(*.4ds)|*.4ds|", "4ds")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 1, "Mafia 4DS files(*.4ds)|*.4ds|", "4ds")
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "midtown/export_dialog.h"
 #include "midtown/import_dialog.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness ARTS (*.geo)|*.geo|", "geo")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness ARTS (*.geo)|*.geo|", "geo")
 
 namespace {
 

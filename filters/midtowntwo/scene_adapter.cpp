@@ -93,7 +93,7 @@ std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<p
         }
     }
     object->requireFlags = RQ_REBUILD;
-    object->DoWhatRequire(0);
+    object->DoWhatRequire(RQ_NONE);
     return object;
 }
 

@@ -15,7 +15,7 @@
 #include "offroader/scene_adapter.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Screamer 4x4 info files (*.sc4)|*.sc4|", "sc4")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Screamer 4x4 info files (*.sc4)|*.sc4|", "sc4")
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pitwall/scene_adapter.h"
 #include "platform/prompt.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Grand Prix files(*.gp4)|*.gp4|", "gp4")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Grand Prix files(*.gp4)|*.gp4|", "gp4")
 
 namespace {
 

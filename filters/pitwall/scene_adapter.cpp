@@ -27,8 +27,13 @@ tPOINT Mirrored(const gp4::Vec3& v) { return {-v.x, v.y, v.z}; }
 
 int CreateTextureMaterial(CDirect3D& engine, const std::string& texture) {
     const std::string name = TgaTextureName(texture);
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, name.c_str(), nullptr, kReflectionTexture, nullptr, name.c_str(), 3,
-                                 4, 1, 7, 1, 5, 6, 0, 128, 1, 0, 0, 1);
+    return engine.CreateMaterial({.specular = 1,
+                                  .power = 80,
+                                  .primary = name.c_str(),
+                                  .reflection = kReflectionTexture,
+                                  .name = name.c_str(),
+                                  .flags = 3,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 // The object of group `index`: its triangles record after record, its

@@ -5,15 +5,15 @@
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
-#include "dravel/version.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
 #include "polyloader/converter.h"
 #include "polyloader/lwo_reader.h"
+#include "sdk/version.h"
 
-QL_FILTER_PROBES(GetQLVersion(), SUP_IMPORT, 1, "Lightwave Object (*.lwo)|*.lwo|", "lwo")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Lightwave Object (*.lwo)|*.lwo|", "lwo")
 
 namespace {
 

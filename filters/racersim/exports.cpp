@@ -7,7 +7,7 @@
 #include "sdk/multiexport.h"
 #include "sdk/procparams.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Racer DOF files |*.dof|", "dof")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Racer DOF files |*.dof|", "dof")
 
 namespace {
 constexpr DWORD kUnitRegister = 0x8001;

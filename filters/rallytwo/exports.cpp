@@ -23,7 +23,7 @@
 #include "rallytwo/markers.h"
 #include "rallytwo/scene_adapter.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 0, "Colin McRae Rally 2 (*.c3d)|*.c3d|", "c3d")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT | SUP_TOOLS, 0, "Colin McRae Rally 2 (*.c3d)|*.c3d|", "c3d")
 
 namespace {
 

@@ -50,8 +50,17 @@ void AddCinMarkers(const cin::File& file, tObjectSet& objects, CDirect3D& engine
                    tSystemRequest request) {
     int glow[4];
     for (int i = 0; i < 4; ++i)
-        glow[i] = engine.CreateMaterial(0, 0, 0, 1.0f, 1.0f, 100.0f, kGlows[i].texture, nullptr, nullptr, nullptr,
-                                        kGlows[i].name, 3, 7, 1, 1, 1, 5, 6, 1, 0x80, 7, 0, 0, 1);
+        glow[i] = engine.CreateMaterial({.r = 0,
+                                         .g = 0,
+                                         .b = 0,
+                                         .specular = 1.0f,
+                                         .power = 100.0f,
+                                         .primary = kGlows[i].texture,
+                                         .name = kGlows[i].name,
+                                         .flags = 3,
+                                         .ops = {D3DTOP_ADD, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                         .alphaKind = 1,
+                                         .alphaFunc = D3DCMP_GREATEREQUAL});
     std::string code = kUnknownCode;
     int material = 0;
     for (const cin::Dummy& d : file.dummies) {

@@ -16,7 +16,7 @@
 #include "rawmesh/scene_adapter.h"
 #include "sdk/requests.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "BIN 3D meshes (*.bin)|*.bin|", "bin")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "BIN 3D meshes (*.bin)|*.bin|", "bin")
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "rcracer/scene_adapter.h"
 #include "rcracer/side_file.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "ReVolt Meshes (*.prm)|*.prm|", "prm")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "ReVolt Meshes (*.prm)|*.prm|", "prm")
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sportscar/scene_adapter.h"
 #include "sportscar/vrl_file.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "SCGT & Formula-1 2000 (*.vrl)|*.vrl|", "vrl")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "SCGT & Formula-1 2000 (*.vrl)|*.vrl|", "vrl")
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "sdk/multiexport.h"
 #include "testdrive/filter_calls.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Test Drive 6 (*.dat)|*.dat|", "dat")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Test Drive 6 (*.dat)|*.dat|", "dat")
 
 QL_FILTER_IMPORT(testdrive::kImport)
 QL_FILTER_EXPORT(testdrive::kExport)

@@ -11,7 +11,7 @@
 #include "tocathree/p3d_reader.h"
 #include "tocathree/scene_adapter.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "Toca III Race Driver (*.p3d)|*.p3d|", "p3d")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Toca III Race Driver (*.p3d)|*.p3d|", "p3d")
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "filtercommon/runner.h"
 #include "tourer/filter_calls.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "V8C/STCC2/Rally Masters (*.xo)|*.xo|", "xo")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "V8C/STCC2/Rally Masters (*.xo)|*.xo|", "xo")
 
 QL_FILTER_IMPORT(tourer::kImport)
 QL_FILTER_EXPORT(tourer::kExport)

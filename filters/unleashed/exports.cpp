@@ -21,7 +21,7 @@
 #include "unleashed/refpack.h"
 #include "unleashed/scene_adapter.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT, 1, "NFS5 mesh data (*.crp)|*.crp|", "crp")
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "NFS5 mesh data (*.crp)|*.crp|", "crp")
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "platform/prompt.h"
+#include "sdk/results.h"
 #include "zedezu/png_loader.h"
 #include "zedezu/vehicle_export.h"
 #include "zedezu/vehicle_import.h"
 #include "zedezu/vhx_bar.h"
 
-QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT | SUP_TEXTURES | SUP_TOOLS, 0,
+QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT | SUP_TEXTURES | SUP_TOOLS, 0,
                  "Zedezu Vehicle files (*.vht; *.fff)|*.vht;*.fff|", "vht;*.fff")
 
 QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
@@ -27,7 +28,7 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
                        tSystemRequest request, QLModule, QLModule) {
     const std::string path = CopyFilterPath(pathArg);
     if (objects && engine) zedezu::ExportVehicleFile(path, frame, *objects, *engine, request);
-    return 0x103;
+    return PR_SELECTION_CHANGED | PR_REBUILD;
 }
 
 // The float bar's procedure.

@@ -44,8 +44,19 @@ int TextureMaterial(const fff::Texture& texture, CDirect3D& engine, const PartMa
     if (name == "lights.png") return materials.lights;
     const bool opaque = texture.mode == fff::kModeOpaque;
     const float c = opaque ? 1.0f : 0.0f;
-    return engine.CreateMaterial(c, c, c, 1, 1, 80, name.c_str(), nullptr, "chrome.bmp", nullptr, name.c_str(), 3,
-                                 opaque ? 4 : 7, 1, 7, 1, 5, 6, 1, 0x80, 7, 0, 0, 1);
+    return engine.CreateMaterial(
+        {.r = c,
+         .g = c,
+         .b = c,
+         .specular = 1,
+         .power = 80,
+         .primary = name.c_str(),
+         .reflection = "chrome.bmp",
+         .name = name.c_str(),
+         .flags = 3,
+         .ops = {opaque ? D3DTOP_MODULATE : D3DTOP_ADD, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE},
+         .alphaKind = 1,
+         .alphaFunc = D3DCMP_GREATEREQUAL});
 }
 
 void ApplyRunFlags(tFace& face, const fff::Run& run) {

@@ -148,8 +148,14 @@ DWORD ImportFff(const std::string& path, QWidget* frame, tObjectSet& objects, CD
 int StockMaterial(CDirect3D& engine, const std::string& texture) {
     std::optional<std::string> file = MakePathComponent(texture);
     const std::string name = "[stock]" + texture;
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, file ? file->c_str() : nullptr, nullptr, "chrome.bmp", nullptr,
-                                 name.c_str(), 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 1, 0, 0, 1);
+    return engine.CreateMaterial({.specular = 1,
+                                  .power = 80,
+                                  .primary = file ? file->c_str() : nullptr,
+                                  .reflection = "chrome.bmp",
+                                  .name = name.c_str(),
+                                  .flags = 3,
+                                  .alphaKind = 1,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 // The three meshes named by keys: a .gem list or a single .geo mesh.
@@ -191,11 +197,27 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     }
     v.materials.stock = StockMaterial(engine, vht.texture);
     const int cockpitStock = StockMaterial(engine, vht.ctexture);
-    v.materials.child =
-        engine.CreateMaterial(1, 1, 1, 1, 1, 80, "child.png", nullptr, "chrome.bmp", nullptr,
-                              "[child]data\\vehicles\\child.png", 3, 4, 1, 7, 1, 5, 6, 1, 0x80, 1, 0, 0, 1);
-    v.materials.lights = engine.CreateMaterial(0, 0, 0, 1, 1, 80, "lights.png", nullptr, nullptr, nullptr,
-                                               "[child]data\\lights.png", 3, 7, 1, 1, 1, 2, 2, 1, 0x80, 1, 0, 0, 1);
+    v.materials.child = engine.CreateMaterial({.specular = 1,
+                                               .power = 80,
+                                               .primary = "child.png",
+                                               .reflection = "chrome.bmp",
+                                               .name = "[child]data\\vehicles\\child.png",
+                                               .flags = 3,
+                                               .alphaKind = 1,
+                                               .alphaFunc = D3DCMP_NEVER});
+    v.materials.lights = engine.CreateMaterial({.r = 0,
+                                                .g = 0,
+                                                .b = 0,
+                                                .specular = 1,
+                                                .power = 80,
+                                                .primary = "lights.png",
+                                                .name = "[child]data\\lights.png",
+                                                .flags = 3,
+                                                .ops = {D3DTOP_ADD, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                                .srcBlend = D3DBLEND_ONE,
+                                                .destBlend = D3DBLEND_ONE,
+                                                .alphaKind = 1,
+                                                .alphaFunc = D3DCMP_NEVER});
     LoadKeyMesh(v, vht.object, "body");
     LoadKeyMesh(v, vht.internal, "inter");
     VehicleContext cockpit = v;

@@ -4,9 +4,10 @@
 #include "ambience/logic/plugin_state.h"
 #include "sdk/eventlists.h"
 #include "sdk/plugin.h"
+#include "sdk/version.h"
 
 // ---- probing ----
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS | SUP_CHUNKS | SUP_RENDERS; }
 
 // ---- the two resident procedures ----

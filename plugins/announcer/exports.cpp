@@ -2,8 +2,9 @@
 // Notificator" check item of "&Tools", handing over to the logic library.
 #include "announcer/logic/selection_status.h"
 #include "sdk/plugin.h"
+#include "sdk/version.h"
 
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }

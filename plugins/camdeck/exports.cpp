@@ -2,8 +2,9 @@
 // the handlers of its five tools emitted from their rows.
 #include "camdeck/logic/toolbar.h"
 #include "camdeck/logic/tools.h"
+#include "sdk/version.h"
 
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD GetProcsAmount(DWORD) {

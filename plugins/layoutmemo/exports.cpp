@@ -3,8 +3,9 @@
 // the logic library.
 #include "layoutmemo/logic/plugin_state.h"
 #include "sdk/plugin.h"
+#include "sdk/version.h"
 
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS | SUP_CHUNKS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }

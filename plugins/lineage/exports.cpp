@@ -8,6 +8,7 @@
 #include "lineage/logic/plugin_state.h"
 #include "lineage/logic/requests.h"
 #include "sdk/plugin.h"
+#include "sdk/version.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char* ProcName(DWORD i) {
 }  // namespace
 
 // ---- probing ----
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS | SUP_CHUNKS | SUP_SYSREQUESTS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD Restrictions(DWORD) { return 0; }

@@ -10,10 +10,11 @@
 #include "primitives/logic/toolbar.h"
 #include "primitives/logic/tools.h"
 #include "sdk/results.h"
+#include "sdk/version.h"
 
 namespace pr = primitives;
 
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD GetProcsAmount(DWORD) {

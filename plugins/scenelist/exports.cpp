@@ -2,12 +2,13 @@
 // with its hooks, handing over to the logic library.
 #include "scenelist/logic/plugin_state.h"
 #include "sdk/plugin.h"
+#include "sdk/version.h"
 
 namespace {
 const char* Name(DWORD i) { return i == 0 ? "Objects" : nullptr; }
 }  // namespace
 
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 QL_EXPORT DWORD Restrictions(DWORD) { return 0; }

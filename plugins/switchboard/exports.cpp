@@ -10,6 +10,7 @@
 #include "sdk/eventlists.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
+#include "sdk/version.h"
 #include "switchboard/logic/hotkeys.h"
 #include "switchboard/logic/hotkeys_page.h"
 
@@ -81,7 +82,7 @@ QL_EXPORT DWORD HotKeysOFF(tProcParams* p) {
 }
 
 // ---- probing ----
-QL_EXPORT DWORD Capabilities(DWORD) { return 0x106E107A; }
+QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }
 QL_EXPORT DWORD Supports(DWORD) { return SUP_TOOLS; }
 QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }
 
@@ -112,7 +113,7 @@ QL_EXPORT DWORD HotKeysLoaderPre(tProcParams* p) {
     switchboard::ReadBindings(board, profile);
     AddPage(p);
     if (board.active) HotKeysON(p);
-    return 0x2000;
+    return PR_MENU_ENABLED;
 }
 
 QL_EXPORT DWORD HotKeysLoaderPost(tProcParams* p) {

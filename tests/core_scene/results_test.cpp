@@ -116,20 +116,20 @@ TEST_F(ResultsTest, UpdateSceneRebuildsOnlyWhenAskedAndRunsTheListsInOrder) {
     struct Row {
         const char* what;
         DWORD word;
-        DWORD require;
+        tRequire require;
         Strings expected;
     };
     const Row rows[] = {
-        {"nothing to do", 0, 0, {"hooks 0x100", "12 pre", "11 pre", "12 post"}},
+        {"nothing to do", 0, RQ_NONE, {"hooks 0x100", "12 pre", "11 pre", "12 post"}},
         {"rebuild asked",
          PR_REBUILD,
-         0,
+         RQ_NONE,
          {"hooks 0x100", "12 pre", "hooks 0x200", "11 pre", "create blocks", "create wire", "12 post", "11 post"}},
         {"an object requires a rebuild",
          0,
          RQ_REBUILD,
          {"hooks 0x100", "12 pre", "hooks 0x200", "11 pre", "create blocks", "create wire", "12 post"}},
-        {"refresh", PR_REFRESH_BLOCKS, 0, {"hooks 0x100", "12 pre", "11 pre", "create wire", "12 post"}},
+        {"refresh", PR_REFRESH_BLOCKS, RQ_NONE, {"hooks 0x100", "12 pre", "11 pre", "create wire", "12 post"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -137,7 +137,7 @@ TEST_F(ResultsTest, UpdateSceneRebuildsOnlyWhenAskedAndRunsTheListsInOrder) {
         trace::Log().clear();
         scene.UpdateScene(row.word);
         EXPECT_EQ(trace::Log(), row.expected);
-        EXPECT_EQ(o.requireFlags, 0u);
+        EXPECT_EQ(o.requireFlags, RQ_NONE);
     }
     EXPECT_EQ(scene.boundsMin, (tPOINT{-1, -2, -3}));
     EXPECT_EQ(scene.boundsMax, (tPOINT{1, 2, 3}));

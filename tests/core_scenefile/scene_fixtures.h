@@ -118,8 +118,8 @@ inline tObject Strip(const char* name, int vertices, int faces) {
 // A plain material: the arguments a new document's default material gets.
 inline int AddMaterial(CDirect3D& e, const char* name, float r = 1.0f, const char* primary = "", const char* bump = "",
                        const char* reflection = "", const char* fourth = "") {
-    return e.CreateMaterial(r, 1.0f, 1.0f, 1.0f, 0.5f, 50.0f, primary, bump, reflection, fourth, name, 0x40, 4, 1, 7, 1,
-                            5, 6, 0, 0x80, 8, 0, 0, 1);
+    return e.CreateMaterial(
+        {.r = r, .primary = primary, .bump = bump, .reflection = reflection, .fourth = fourth, .name = name});
 }
 
 // A chunk of a stream: its id and payload.

@@ -58,12 +58,12 @@ TEST_F(ObjectBlocks, RequireFlagsDriveTheDefaultProcedures) {
     {
         tObject o = model::Quad("A", 0);
         EXPECT_EQ(o.requireFlags, RQ_REBUILD);  // new objects ask to be built
-        o.DoWhatRequire(0);
+        o.DoWhatRequire(RQ_NONE);
         EXPECT_EQ(gCreated, 1);
         EXPECT_EQ(gWireCreated, 1);
-        EXPECT_EQ(o.requireFlags, 0u);
+        EXPECT_EQ(o.requireFlags, RQ_NONE);
         o.requireFlags = RQ_UPDATE | RQ_REFRESH;
-        o.DoWhatRequire(0);
+        o.DoWhatRequire(RQ_NONE);
         EXPECT_EQ(gUpdated, 1);
         EXPECT_EQ(gWireUpdated, 0);  // no wire block exists yet: created instead
         EXPECT_EQ(gWireCreated, 2);
@@ -74,9 +74,9 @@ TEST_F(ObjectBlocks, RequireFlagsDriveTheDefaultProcedures) {
         // A copy has no blocks of its own; releasing both is clean.
         tObject copy(o);
         EXPECT_EQ(copy.renderBlocks, nullptr);
-        EXPECT_NE(copy.requireFlags & RQ_REBUILD, 0u);
+        EXPECT_TRUE(HasAny(copy.requireFlags, RQ_REBUILD));
         tObject* heap = o.GetCopy();
-        heap->DoWhatRequire(0);
+        heap->DoWhatRequire(RQ_NONE);
         delete heap;
         EXPECT_EQ(gReleased, 2);
     }
@@ -86,14 +86,14 @@ TEST_F(ObjectBlocks, RequireFlagsDriveTheDefaultProcedures) {
 TEST_F(ObjectBlocks, OwnSlotsTakePrecedence) {
     tObject o = model::Quad("A", 0);
     o.visual.updateBlocks = [](tObject*) -> DWORD { return 0; };
-    o.DoWhatRequire(0);
+    o.DoWhatRequire(RQ_NONE);
     o.DoWhatRequire(RQ_UPDATE);
     EXPECT_EQ(gUpdated, 0);
 }
 
 TEST_F(ObjectBlocks, TakeAwayMovesEverything) {
     tObject a = model::Quad("A", 0);
-    a.DoWhatRequire(0);
+    a.DoWhatRequire(RQ_NONE);
     tObject b;
     b.TakeAway(&a);
     EXPECT_STREQ(b.name, "A");

@@ -115,6 +115,62 @@ TEST(Selectors, TableFormsCountQualifyingElements) {
     EXPECT_TRUE(set.objects[1].Selected());
 }
 
+tSelector S(Sel x) { return {x.m, x.s, x.d, x.h}; }
+
+// The forms taking selectors do what the forms taking the switches one by
+// one do, on an element, a table and the object set.
+TEST(Selectors, SelectorFormsMatchTheSwitchForms) {
+    for (const SelectorCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        tAbstract a;
+        a.flags = Bits(c.start) | AF_MISC3;
+        EXPECT_EQ(a.HasFlags(S(c.has), S(c.hasNot)), c.qualifies ? 1 : 0);
+        EXPECT_EQ(a.ToHasFlagChangeFlag(S(c.has), S(c.hasNot), S(c.e)), c.qualifies ? 1 : 0);
+        EXPECT_EQ(a.flags, Bits(c.afterChange) | AF_MISC3);
+        a.flags = Bits(c.start) | AF_MISC3;
+        EXPECT_EQ(a.ToHasFlagSetFlag(S(c.has), S(c.hasNot), S(c.e)), c.qualifies ? 1 : 0);
+        EXPECT_EQ(a.flags, Bits(c.afterSet) | AF_MISC3);
+
+        tFaceTable faces;
+        faces.Init(3, 0);
+        faces.items[1].flags = Bits(c.start);
+        EXPECT_EQ(faces.ToHasFlagChangeFlag(S(c.has), S(c.hasNot), S(c.e)), c.qualifies ? 1 : 0);
+        EXPECT_EQ(faces.items[1].flags, Bits(c.afterChange));
+        EXPECT_EQ(faces.CountHasFlag(S(c.has)), faces.CountHasFlag(c.has.m, c.has.s, c.has.d, c.has.h));
+
+        tObjectSet set;
+        tObject o("a");
+        o.flags = Bits(c.start);
+        set.AddObject(&o);
+        EXPECT_EQ(set.ToHasFlagSetFlag(S(c.has), S(c.hasNot), S(c.e)), c.qualifies ? 1 : 0);
+        EXPECT_EQ(set.objects[0].flags, Bits(c.afterSet));
+    }
+
+    // Removal and reorientation by a selector: the marked or hidden ones.
+    const tSelector markedOrHidden{.marked = 1, .hidden = 1};
+    tVertexTable v;
+    v.Init(4, 0);
+    v.items[0].Mark();
+    v.items[2].Hide();
+    v.items[3].Select();
+    tFaceTable f;
+    f.AddFace(0, 1, 3);
+    f.AddFace(1, 3, 3);
+    f.items[0].Mark();
+    EXPECT_EQ(f.SlideIndexes(v, markedOrHidden), 5);
+    EXPECT_EQ(f.items[0].vertexIndex[2], 1);
+    EXPECT_EQ(v.DeleteVertices(markedOrHidden), 2);
+    EXPECT_EQ(v.count, 2);
+    EXPECT_TRUE(v.items[1].Selected());
+    EXPECT_EQ(f.ReorientFaces(markedOrHidden), 1);
+    EXPECT_EQ(f.DeleteFaces(markedOrHidden), 1);
+    EXPECT_EQ(f.count, 1);
+    v.ToAllSetFlag(tSelector{.disabled = 1});
+    EXPECT_EQ(v.items[0].flags & EF_STATES, EF_DISABLED);
+    v.ToAllChangeFlag(tSelector{.disabled = 1, .hidden = 1});
+    EXPECT_EQ(v.items[1].flags & EF_STATES, EF_HIDDEN);
+}
+
 TEST(Selectors, ToAllChangeFlagTogglesOnlySwitchedStates) {
     tVertexTable v;
     v.Init(2, 0);

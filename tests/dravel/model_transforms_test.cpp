@@ -217,7 +217,7 @@ TEST(ObjectTransforms, EachOperationAgainstItsFormula) {
         o.vertices.items[0].flags = c.flags;
         o.vertices.items[1].MakeVertex(c.position, c.normal);
         SetMatrixPosition(o.matrix, {7, 8, 9});
-        o.requireFlags = 0;
+        o.requireFlags = RQ_NONE;
         Axis = c.axisCentre;
         c.apply(o);
         ExpectNear(c.wantPosition, o.vertices.items[0].position);
@@ -226,7 +226,7 @@ TEST(ObjectTransforms, EachOperationAgainstItsFormula) {
         EXPECT_EQ(o.vertices.items[1].position, c.position);
         EXPECT_EQ(o.vertices.items[1].normal, c.normal);
         EXPECT_EQ(GetMatrixPosition(o.matrix), (tPOINT{7, 8, 9}));
-        EXPECT_EQ(o.requireFlags, 0u);
+        EXPECT_EQ(o.requireFlags, RQ_NONE);
     }
     Axis = savedAxis;
 }

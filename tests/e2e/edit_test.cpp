@@ -48,7 +48,7 @@ tObject MakeQuads(const char* name, const std::vector<std::vector<tPOINT>>& quad
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);
     o.vertices.UnMarkAll();
-    o.DoWhatRequire(3);
+    o.DoWhatRequire(RQ_REBUILD);
     return o;
 }
 

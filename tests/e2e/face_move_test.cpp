@@ -49,7 +49,7 @@ tObject MakePanels() {
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);
     o.vertices.UnMarkAll();
-    o.DoWhatRequire(3);
+    o.DoWhatRequire(RQ_REBUILD);
     return o;
 }
 

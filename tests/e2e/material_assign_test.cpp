@@ -58,7 +58,7 @@ void WriteScene(const std::string& path) {
     for (int k = 0; k < 4; ++k) o.vertices.items[k].MakeVertex(corners[k], {0, 0, 1});
     o.faces.items[0].MakeFace(0, 1, 2);
     o.faces.items[1].MakeFace(0, 2, 3);
-    o.DoWhatRequire(3);
+    o.DoWhatRequire(RQ_REBUILD);
     s.objects.AddObject(&o);
     const tSceneFileResult r = WriteSceneFile(path, s.Targets(), Context());
     ASSERT_TRUE(r.ok) << r.error;

@@ -54,7 +54,7 @@ tObject MakeBox() {
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);
     o.vertices.UnMarkAll();
-    o.DoWhatRequire(3);
+    o.DoWhatRequire(RQ_REBUILD);
     return o;
 }
 

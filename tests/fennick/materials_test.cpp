@@ -63,6 +63,54 @@ TEST(Materials, DefaultMaterialIsRecordZero) {
     EXPECT_EQ(engine.materials.textures.GetCount(), 0);  // empty names add no texture
 }
 
+// Two materials are the same when their records' bytes and creation data are.
+void ExpectSameMaterial(const CDirect3D& a, int i, const CDirect3D& b, int j) {
+    const tMaterialRecord& x = a.materials.records[size_t(i)];
+    const tMaterialRecord& y = b.materials.records[size_t(j)];
+    EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x));
+    EXPECT_EQ(a.materials.GetInfo(i).flags, b.materials.GetInfo(j).flags);
+    EXPECT_EQ(a.materials.GetInfo(i).option, b.materials.GetInfo(j).option);
+}
+
+TEST(Materials, DescriptionDefaultsAreTheDefaultMaterial) {
+    CDirect3D byArguments, byDescription;
+    const int i = CreateDefaultMaterial(byArguments);
+    tMaterialDesc desc;
+    desc.name = "<default material>";
+    const int j = byDescription.CreateMaterial(desc);
+    ExpectSameMaterial(byArguments, i, byDescription, j);
+}
+
+TEST(Materials, DescriptionFieldsTakeTheArgumentsPlaces) {
+    CDirect3D byArguments, byDescription;
+    // Every field differs from its default and from its neighbours.
+    const int i = byArguments.CreateMaterial(0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 80.0f, "a.tga", "b.bmp", "c.bmp", "d.tga",
+                                             "every field", 3, 7, 2, 10, 13, D3DBLEND_ONE, D3DBLEND_SRCCOLOR,
+                                             ALPHA_COLOR_KEY, 0x21, D3DCMP_GREATEREQUAL, 0xFF00FF, 0xFF00FE, 9);
+    const int j = byDescription.CreateMaterial({.r = 0.1f,
+                                                .g = 0.2f,
+                                                .b = 0.3f,
+                                                .alpha = 0.4f,
+                                                .specular = 0.7f,
+                                                .power = 80.0f,
+                                                .primary = "a.tga",
+                                                .bump = "b.bmp",
+                                                .reflection = "c.bmp",
+                                                .fourth = "d.tga",
+                                                .name = "every field",
+                                                .flags = 3,
+                                                .ops = {7, 2, 10, 13},
+                                                .srcBlend = D3DBLEND_ONE,
+                                                .destBlend = D3DBLEND_SRCCOLOR,
+                                                .alphaKind = ALPHA_COLOR_KEY,
+                                                .alphaRef = 0x21,
+                                                .alphaFunc = D3DCMP_GREATEREQUAL,
+                                                .colorKeyLow = 0xFF00FF,
+                                                .colorKeyHigh = 0xFF00FE,
+                                                .option = 9});
+    ExpectSameMaterial(byArguments, i, byDescription, j);
+}
+
 TEST(Materials, CreateMaterialFillsEveryField) {
     CDirect3D engine;
     CreateDefaultMaterial(engine);

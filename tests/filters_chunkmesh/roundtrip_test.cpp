@@ -88,7 +88,7 @@ TEST_F(RoundTrip, KeepsObjectsCornersUvsMaterialsAndSmoothing) {
     EXPECT_FLOAT_EQ(centre.y, 0.75f);
     EXPECT_FLOAT_EQ(centre.z, 2.0f);
     EXPECT_NEAR(VectLen(h.vertices.items[1].normal), 1.0f, 1e-5f);
-    EXPECT_EQ(h.requireFlags & RQ_REBUILD, RQ_REBUILD);
+    EXPECT_TRUE(HasAny(h.requireFlags, RQ_REBUILD));
     EXPECT_EQ(h.vertices.CountHasFlag(0, 1, 0, 0), 0);
 
     ASSERT_EQ(loadedEngine.materials.count(), 3);

@@ -108,7 +108,7 @@ TEST(EvolutionFilter, ReadsHandMadeFiles) {
         EXPECT_EQ(f.v[1], 0.75f);
         EXPECT_EQ(f.u[2], 1.0f);
         EXPECT_EQ(f.renderFlags, 0x20u);
-        EXPECT_EQ(o.requireFlags & RQ_REBUILD, RQ_REBUILD);
+        EXPECT_TRUE(HasAny(o.requireFlags, RQ_REBUILD));
         ASSERT_EQ(host.scene().engine.materials.count(), 1);
         const tMaterialRecord& m = *host.scene().engine.materials.Get(f.materialIndex);
         EXPECT_STREQ(m.name, two ? "Textured Material: NULL" : "Textured Material: ..\\ART\\NULL.RAW");

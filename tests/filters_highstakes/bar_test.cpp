@@ -111,7 +111,7 @@ TEST_F(FceBarTest, FaceLevelShowsMixedFlagsAndApplyChangesOnlyTheDecidedOnes) {
     EXPECT_EQ(f[1].GetMiscFlag(0) & 0xFFFFFFF0, 0x20000u);
     EXPECT_EQ(f[2].renderFlags, 0u);
     EXPECT_EQ(f[3].GetMiscFlag(0), 0u);
-    EXPECT_EQ(set.objects[0].requireFlags & RQ_REBUILD, RQ_REBUILD);
+    EXPECT_TRUE(HasAny(set.objects[0].requireFlags, RQ_REBUILD));
     EXPECT_EQ(updates, std::vector<DWORD>{0x80803u});
     EXPECT_EQ(updateSets, std::vector<uintptr_t>{uintptr_t(&set)});
 

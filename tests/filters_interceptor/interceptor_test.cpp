@@ -96,7 +96,7 @@ TEST(InterceptorFilter, ImportsEveryIndexedMeshWithTurnedAxes) {
     // The second window is reversed: (1, 3, 2) with its corners' UVs.
     EXPECT_EQ(wheel.faces.items[1].vertexIndex[1], 3);
     EXPECT_FLOAT_EQ(wheel.faces.items[1].u[1], 1.0f);
-    EXPECT_EQ(wheel.requireFlags & RQ_REBUILD, RQ_REBUILD);
+    EXPECT_TRUE(HasAny(wheel.requireFlags, RQ_REBUILD));
 }
 
 TEST(InterceptorFilter, GeometryFileIsFoundWhateverItsCase) {

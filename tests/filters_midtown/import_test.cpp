@@ -86,7 +86,7 @@ TEST_F(GeoImport, BuildsObjectsFacesAndMaterialsOfTheGroups) {
     ASSERT_EQ(objects().count, 1);  // H is a hierarchy group
     const tObject& o = objects().objects[0];
     EXPECT_STREQ(o.name, "BODY_H");
-    EXPECT_EQ(o.requireFlags, DWORD(RQ_REBUILD));
+    EXPECT_EQ(o.requireFlags, RQ_REBUILD);
     ASSERT_EQ(o.vertices.count, 4);
     ASSERT_EQ(o.faces.count, 2);
     const tFace& f0 = o.faces.items[0];

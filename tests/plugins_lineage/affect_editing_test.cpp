@@ -39,7 +39,7 @@ TEST_F(AffectEditingTest, MarkingTakesTheSubtree) {
     EXPECT_TRUE(O("nut").Marked());
     EXPECT_FALSE(O("car").Marked());
     EXPECT_FALSE(O("lamp").Marked());
-    EXPECT_NE(O("nut").requireFlags & RQ_UPDATE, 0u);
+    EXPECT_TRUE(HasAny(O("nut").requireFlags, RQ_UPDATE));
     O("lamp").Mark();
     O("wheel").UnMark();
     O("nut").UnMark();

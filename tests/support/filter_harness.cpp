@@ -144,8 +144,16 @@ tObject MakeGrid(const char* name, int n, int material) {
 
 int AddMaterial(CDirect3D& engine, const char* name, float r, float g, float b, float alpha, const char* texture,
                 const char* reflection) {
-    return engine.CreateMaterial(r, g, b, alpha, 0.5f, 10, texture, nullptr, reflection, nullptr, name, 0, 4, 1, 7, 1,
-                                 5, 6, 1, 128, 8, 0, 0, 1);
+    return engine.CreateMaterial({.r = r,
+                                  .g = g,
+                                  .b = b,
+                                  .alpha = alpha,
+                                  .power = 10,
+                                  .primary = texture,
+                                  .reflection = reflection,
+                                  .name = name,
+                                  .flags = 0,
+                                  .alphaKind = 1});
 }
 
 SceneSnapshot SnapshotFilterScene(const FilterScene& scene) {

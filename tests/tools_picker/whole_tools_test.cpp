@@ -163,7 +163,7 @@ TEST_F(WholeToolsTest, ByMaterialPicksThroughTheRequest) {
     EXPECT_EQ(UndoCount(), undo + 1);
     EXPECT_EQ(ElementStates(0, LV_FACES), "---H M--H M-D- -S-- ");
     EXPECT_EQ(ElementStates(1, LV_FACES), "M--- M--H M-D- ---- ") << "a disabled object";
-    EXPECT_EQ(Obj(0).requireFlags & RQ_REBUILD, RQ_REBUILD);
+    EXPECT_TRUE(HasAny(Obj(0).requireFlags, RQ_REBUILD));
 
     // A cancelled pick changes nothing; its snapshot stays.
     host.Clear();

@@ -206,12 +206,12 @@ TEST(BreakFaces, DegenerateFacesAreLeftAsTheyAre) {
     o.faces.AddFace(0, 4, 3);  // two corners at one place
     o.faces.AddFace(0, 7, 3);  // a corner outside the table
     o.faces.MarkAll();
-    o.requireFlags = 0;
+    o.requireFlags = RQ_NONE;
     const reshaper::tRay ray = reshaper::CursorRay({0.5f, 0, 0}, VM_FRONT);
     EXPECT_EQ(reshaper::BreakFaces(o, {1, 0}, &ray), 0);
     EXPECT_EQ(o.vertices.count, 5);
     EXPECT_EQ(o.faces.count, 4);
-    EXPECT_EQ(o.requireFlags, 0u);
+    EXPECT_EQ(o.requireFlags, RQ_NONE);
 }
 
 TEST(BreakEdge, EvenlySpacedPointsTurnEachFaceOnTheEdgeIntoAFan) {

@@ -109,7 +109,7 @@ TEST_F(NormalDragTest, RotationTypedWithCtrlTurnsAQuarterOnce) {
         return IDOK;
     });
     qltest::ViewDriver view(scene, qltest::FrontView());
-    EXPECT_EQ(view.Press(Left, 200, 150, {.ctrl = true}), static_cast<DWORD>(RQ_UPDATE | RQ_REFRESH));
+    EXPECT_EQ(view.Press(Left, 200, 150, {.ctrl = true}), PR_UPDATE_BLOCKS | PR_REFRESH_BLOCKS);
     for (int y = 140; y >= 60; y -= 20) view.MoveTo(200, y, {.ctrl = true});
     view.Release(Left, 200, 60, {.ctrl = true});
     EXPECT_EQ(asked, "Amount in degrees of rotation:");

@@ -56,7 +56,7 @@ TEST(NormalProjection, ParallelPointsEveryChosenNormalTheSameWay) {
     EXPECT_TRUE(Near(diag, o.vertices.items[0].normal));
     EXPECT_TRUE(Near(diag, o.vertices.items[1].normal));
     EXPECT_TRUE(Near({0, 0, 3}, o.vertices.items[2].normal));  // not chosen
-    EXPECT_EQ(o.requireFlags, static_cast<DWORD>(RQ_UPDATE | RQ_REFRESH));
+    EXPECT_EQ(o.requireFlags, RQ_UPDATE | RQ_REFRESH);
     // Radial: each from its own offset.
     reshaper::ProjectNormalsFromAxis(&o, 1, 1, 1, 1, 0, 0, 100);
     EXPECT_TRUE(Near({1, 0, 0}, o.vertices.items[0].normal));

@@ -87,7 +87,7 @@ protected:
     tObject& Add(const tObject& o) {
         scene.Objects()->AddObject(&o);
         tObject& added = scene.Objects()->objects[scene.Objects()->count - 1];
-        added.DoWhatRequire(3);
+        added.DoWhatRequire(RQ_REBUILD);
         return added;
     }
     void Redraw(qlmViewDescriptor& view) {

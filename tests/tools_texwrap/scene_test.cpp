@@ -74,8 +74,8 @@ TEST(RemapScene, OnlyListedMaterialsInRangeWithAnAreaAreRemapped) {
     set.objects[1].Select();
     std::vector<RemapItem> items = texwrap::LayoutRemapItems(4);  // 0.5 x 0.5 each
     items[2].width = 0.0f;                                        // a rectangle of no area
-    set.objects[0].requireFlags = 0;
-    set.objects[1].requireFlags = 0;
+    set.objects[0].requireFlags = RQ_NONE;
+    set.objects[1].requireFlags = RQ_NONE;
     // Listed: 0 and 2 (no area); 1 not listed; 7 outside the lists.
     const int n = texwrap::RemapFaces(set, LV_OBJECTS, Flags({0, 2}, 4), items, 3);
     EXPECT_EQ(n, 1);
@@ -92,7 +92,7 @@ TEST(RemapScene, OnlyListedMaterialsInRangeWithAnAreaAreRemapped) {
     EXPECT_EQ(set.objects[0].faces.items[1].materialIndex, 1);
     EXPECT_EQ(set.objects[1].faces.items[0].materialIndex, 2);
     EXPECT_EQ(set.objects[1].faces.items[1].materialIndex, 7);
-    EXPECT_EQ(set.objects[1].requireFlags, 0u);
+    EXPECT_EQ(set.objects[1].requireFlags, RQ_NONE);
     // A negative material and lists shorter than the engine's are no reason to look outside them.
     set.objects[1].faces.items[0].materialIndex = -4;
     EXPECT_EQ(texwrap::RemapFaces(set, LV_OBJECTS, Flags({0}, 1), texwrap::LayoutRemapItems(1), 0), 0);

@@ -54,7 +54,7 @@ std::unique_ptr<tObject> Box(const char* name, tPOINT centre, float half, int ma
     box->vertices.MarkAll();
     box->CalculateNormals(1, 0, 0);
     box->vertices.UnMarkAll();
-    box->DoWhatRequire(3);
+    box->DoWhatRequire(RQ_REBUILD);
     return box;
 }
 

@@ -138,7 +138,7 @@ TEST_F(RenderingTest, ExpertModeSetsOnlyTheChosenSlots) {
         EXPECT_EQ(v.releaseWire, &Release);
         EXPECT_EQ(v.createBlocks, nullptr);
         EXPECT_EQ(v.render, nullptr);
-        EXPECT_EQ(set.objects[i].requireFlags, 0u);
+        EXPECT_EQ(set.objects[i].requireFlags, RQ_NONE);
     }
     EXPECT_EQ(gBuilt, 3);
 
@@ -163,12 +163,12 @@ TEST_F(RenderingTest, OtherLevelsAreInert) {
     CRenderingPage page;
     page.sources = Sources(LV_FACES, MODE_PROGRAMMING);
     const qlmVisualUpdaters before = set.objects[0].visual;
-    set.objects[0].requireFlags = 0;
+    set.objects[0].requireFlags = RQ_NONE;
     page.OnInitDialog();
     QComboBox* property = Find<QComboBox>(&page, IDC_RENDER_PROPERTY);
     ASSERT_EQ(property->count(), 1);
     EXPECT_EQ(property->itemText(0), kRenderingOnlyObjects);
-    EXPECT_EQ(set.objects[0].requireFlags, 0u);
+    EXPECT_EQ(set.objects[0].requireFlags, RQ_NONE);
     EXPECT_EQ(std::memcmp(&before, &set.objects[0].visual, sizeof before), 0);
     EXPECT_EQ(page.SettingsFrame()->findChildren<QWidget*>().size(), 0);
     page.OnReset();

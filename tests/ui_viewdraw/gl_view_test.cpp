@@ -35,7 +35,7 @@ void AddCube(CScene& scene) {
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);
     o.vertices.UnMarkAll();
-    o.DoWhatRequire(3);
+    o.DoWhatRequire(RQ_REBUILD);
     scene.boundsMin = {-0.5f, -0.5f, -0.5f};
     scene.boundsMax = {0.5f, 0.5f, 0.5f};
 }

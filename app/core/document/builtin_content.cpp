@@ -24,9 +24,9 @@ constexpr int kFaces[kSelfTestFaceCount][3] = {
 }  // namespace
 
 int CreateDefaultMaterial(CDirect3D& engine) {
-    return engine.CreateMaterial(1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 50.0f, "", "", "", "", kDefaultMaterialName, 0x40,
-                                 D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA,
-                                 D3DBLEND_INVSRCALPHA, 0, 0x80, D3DCMP_ALWAYS, 0, 0, 1);
+    tMaterialDesc desc;
+    desc.name = kDefaultMaterialName;
+    return engine.CreateMaterial(desc);
 }
 
 tObject* MakeSelfTestObject() {
@@ -40,6 +40,6 @@ tObject* MakeSelfTestObject() {
     object->CalculateNormals(1, 0, 0);
     object->vertices.UnMarkAll();
     object->Select();
-    object->DoWhatRequire(3);
+    object->DoWhatRequire(RQ_REBUILD);
     return object;
 }

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr DWORD kSceneReadResult = 0x8F43;
+constexpr DWORD kSceneReadResult = PR_END_TOOL | PR_MISC_CHANGED | PR_VISIBILITY_CHANGED | PR_MARKAGE_CHANGED |
+                                   PR_SELECTION_CHANGED | PR_LEVEL_CHANGED | PR_REBUILD;
 constexpr size_t kStatusTextSize = 128;
 // The device-flag bit of Force Software.
 constexpr DWORD kSoftwareDeviceBit = 0x20;

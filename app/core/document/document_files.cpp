@@ -12,9 +12,9 @@
 
 namespace {
 
-// PR_END_TOOL, PR_MISC_CHANGED, PR_VISIBILITY_CHANGED, PR_MARKAGE_CHANGED,
-// PR_SELECTION_CHANGED, PR_LEVEL_CHANGED and PR_REBUILD.
-constexpr DWORD kSceneReadResult = 0x8F43;
+// The result word of a scene just read.
+constexpr DWORD kSceneReadResult = PR_END_TOOL | PR_MISC_CHANGED | PR_VISIBILITY_CHANGED | PR_MARKAGE_CHANGED |
+                                   PR_SELECTION_CHANGED | PR_LEVEL_CHANGED | PR_REBUILD;
 
 void AddFolderToTexturePaths(CDirect3D* engine, const std::string& path) {
     if (!engine) return;

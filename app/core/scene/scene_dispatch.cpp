@@ -68,7 +68,7 @@ DWORD CScene::OnLButtonUp(CDC* dc, int* keyFlags, POINT*, POINT* mouse, qlmViewD
     if (CurrentState.GetLevel() != toolLevel && !IsAlternateMode()) {
         SwitchToToolLevel(toolLevel, view ? view->viewMode : VM_FRONT);
         if (CurrentState.GetLevel() != toolLevel) return 0;
-        UpdateScene(0x43);
+        UpdateScene(PR_LEVEL_CHANGED | PR_REBUILD);
         return 3;
     }
     busy_ = 1;
@@ -86,7 +86,7 @@ DWORD CScene::OnRButtonDown(CDC* dc, int* keyFlags, POINT*, POINT* mouse, qlmVie
     if (level != toolLevel) {
         SwitchToToolLevel(toolLevel, view ? view->viewMode : VM_FRONT);
         if (CurrentState.GetLevel() != toolLevel) return 0;
-        UpdateScene(3);
+        UpdateScene(PR_REBUILD);
         return 3;
     }
     busy_ = 1;
@@ -136,7 +136,8 @@ DWORD CScene::OnMouseMove(CDC* dc, int* keyFlags, POINT*, POINT* mouse, qlmViewD
     if (level != CurrentState.toolLevel) {
         if (busy_ || IsAlternateMode() || !IsMeshLevel(level)) return 0;
         if (!HoverObjectsAtLevel(mouse, view)) return 0;
-        const DWORD r = lists_->ProcessPost(EL_MARKAGE_CHANGED, &Params()) | 0x20C;
+        const DWORD r = lists_->ProcessPost(EL_MARKAGE_CHANGED, &Params()) | PR_MARKAGE_CHANGED | PR_REFRESH_BLOCKS |
+                        PR_UPDATE_BLOCKS;
         UpdateScene(r);
         return r;
     }
@@ -174,7 +175,8 @@ DWORD CScene::OnMouseMove(CDC* dc, int* keyFlags, POINT*, POINT* mouse, qlmViewD
         if (now == LV_SPLINES || now == LV_SPLINE_VERTICES) {
             if (mouse && view && splines_->HoverTest(mouse, view, CurrentState.GetMultyRadius())) r |= PR_REDRAW;
         } else if (IsMeshLevel(now)) {
-            if (HoverObjectsAtLevel(mouse, view)) r |= lists_->ProcessPost(EL_MARKAGE_CHANGED, p) | 0x80200;
+            if (HoverObjectsAtLevel(mouse, view))
+                r |= lists_->ProcessPost(EL_MARKAGE_CHANGED, p) | PR_REDRAW | PR_MARKAGE_CHANGED;
         }
         r |= lists_->ProcessPost(EL_MOUSEMOVE, p);
     }

@@ -96,7 +96,7 @@ void CScene::Render3D(CDirect3D* engine, qlmViewDescriptor* view) {
     const DWORD dev = view->engineState.deviceFlags;
     if ((dev & kUpdateOnRender) && ((dev & kUpdateOnRenderSmooth) || (view->flags & VF_SHADED))) {
         const bool modified = frame_->IsModified();
-        UpdateScene(8);
+        UpdateScene(PR_REFRESH_BLOCKS);
         frame_->SetModified(modified);
     }
     lists_->ProcessPost(EL_SCENE_RENDER, p);
@@ -149,7 +149,7 @@ DWORD CScene::RenderWire(qlmViewDescriptor* view) {
         if (view->engineState.deviceFlags & kUpdateOnRender) {
             busy_ = 0;
             const bool modified = frame_->IsModified();
-            UpdateScene(8);
+            UpdateScene(PR_REFRESH_BLOCKS);
             frame_->SetModified(modified);
             busy_ = 1;
         }

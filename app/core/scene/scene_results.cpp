@@ -49,15 +49,16 @@ void CScene::UpdateScene(DWORD word) {
 
     bool rebuild = (word & PR_REBUILD) != 0;
     for (int i = 0; !rebuild && i < objects_->count; ++i)
-        rebuild = (objects_->objects[i].requireFlags & RQ_REBUILD) != 0;
+        rebuild = HasAny(objects_->objects[i].requireFlags, RQ_REBUILD);
     if (rebuild && (CallHooks(HM_SCENE_REBUILD) & PR_STOP)) return;
     if (lists_->ProcessPre(EL_SCENE_REBUILD, p) & PR_STOP) return;
 
+    const tRequire extra = RequiredBy(AsResult(word));
     boundsMin = {MAXFLOAT, MAXFLOAT, MAXFLOAT};
     boundsMax = {-MAXFLOAT, -MAXFLOAT, -MAXFLOAT};
     for (int i = 0; i < objects_->count; ++i) {
         tObject& o = objects_->objects[i];
-        if (word || o.requireFlags) o.DoWhatRequire(word);
+        if (word || AnyOf(o.requireFlags)) o.DoWhatRequire(extra);
         boundsMin.x = std::min(boundsMin.x, o.blockMin.x);
         boundsMin.y = std::min(boundsMin.y, o.blockMin.y);
         boundsMin.z = std::min(boundsMin.z, o.blockMin.z);

@@ -545,9 +545,16 @@ void ApplyStagedScene(tStagedScene& s, const tSceneTargets& t, const tSceneFileC
                 textures.AddTexture(x.text.c_str(), 0);
         }
         for (tStagedMaterial& m : s.materials) {
-            const int index = engine->CreateMaterial(
-                1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 50.0f, "", "", "", "", "Dummy material", 0, D3DTOP_DISABLE,
-                D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DBLEND_ONE, D3DBLEND_ZERO, 0, 0, 0, 0, 0, 0);
+            const int index =
+                engine->CreateMaterial({.specular = 1.0f,
+                                        .name = "Dummy material",
+                                        .flags = 0,
+                                        .ops = {D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                        .srcBlend = D3DBLEND_ONE,
+                                        .destBlend = D3DBLEND_ZERO,
+                                        .alphaRef = 0,
+                                        .alphaFunc = 0,
+                                        .option = 0});
             if (!m.filled) continue;
             for (int slot : kNameOrder) {
                 int32_t& ti = m.record.textureIndex[slot];

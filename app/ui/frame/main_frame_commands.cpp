@@ -91,7 +91,7 @@ void CMainFrame::OnModeCommand(int id) {
     CurrentState.SwitchMode(bit);
     if (sideMenuBar_) sideMenuBar_->SetCheck(id, CurrentState.IsMode(bit) ? 1 : 0);
     if (id != ID_SELECTED_MODE) return;
-    if (services_.scene) services_.scene->UpdateScene(4);
+    if (services_.scene) services_.scene->UpdateScene(PR_UPDATE_BLOCKS);
     RedrawViews();
 }
 

@@ -172,7 +172,7 @@ void CRenderingLogic::ChooseMethod(int property, int item) {
             PassSlot(v, property) = r->pass;
         }
         o->requireFlags |= RQ_REBUILD;
-        o->DoWhatRequire(0);
+        o->DoWhatRequire(RQ_NONE);
     }
     shown_ = d;
 }

@@ -41,7 +41,7 @@ uintptr_t Update(const tRequestHost& host, const tRequestArgs& r) {
     const DWORD applied = scene.ApplyResultFlags(w);
     if (w & PR_UPDATE_MASK) {
         scene.NotifyChanged();
-        scene.UpdateScene(applied | 3);
+        scene.UpdateScene(applied | PR_REBUILD);
         *word |= 3;
         if (host.frame) host.frame->RedrawViews();
     }

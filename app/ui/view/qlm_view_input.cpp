@@ -354,7 +354,7 @@ void CQLMView::KeyDown(QKeyEvent* event, int key) {
         }
         if (plain && key == VK_BACK) {
             CurrentState.SetLevel(LV_OBJECTS);
-            if (scene) scene->UpdateScene(RQ_UPDATE | RQ_REFRESH);
+            if (scene) scene->UpdateScene(PR_UPDATE_BLOCKS | PR_REFRESH_BLOCKS);
             host_->RedrawViews();
             return;
         }

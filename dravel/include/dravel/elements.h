@@ -3,6 +3,8 @@
 #include <cstring>
 #include "dravel/big_block.h"
 #include "dravel/math.h"
+#include "sdk/bitmask.h"
+#include "sdk/results.h"
 #include "sdk/types.h"
 
 // The four element states (bits of tAbstract.flags).
@@ -19,10 +21,25 @@ constexpr DWORD AF_MISC4 = 0x80;
 // Object flag: the object's render preset may be changed by generic edits.
 constexpr DWORD AF_PRESET_EDITABLE = 0x200;
 
-// Work still required on an element (tAbstract.requireFlags).
-constexpr DWORD RQ_REBUILD = 0x3;  // release and create the blocks
-constexpr DWORD RQ_UPDATE = 0x4;   // refill solid and wire blocks
-constexpr DWORD RQ_REFRESH = 0x8;  // refill the wire block (states changed)
+// Work still required on an element (tAbstract.requireFlags): a flag type of
+// its own, so it never stands in for a result word.
+enum class tRequire : DWORD {
+    None = 0x0,
+    Rebuild = 0x3,  // release and create the blocks
+    Update = 0x4,   // refill solid and wire blocks
+    Refresh = 0x8,  // refill the wire block (states changed)
+};
+QL_FLAG_ENUM(tRequire);
+constexpr tRequire RQ_NONE = tRequire::None;
+constexpr tRequire RQ_REBUILD = tRequire::Rebuild;
+constexpr tRequire RQ_UPDATE = tRequire::Update;
+constexpr tRequire RQ_REFRESH = tRequire::Refresh;
+
+// The block work a result word asks of every object: its rebuild, update and
+// refresh bits carry the requirement flags' values.
+constexpr tRequire RequiredBy(tResult r) {
+    return tRequire(FlagBits(r & (tResult::Rebuild | tResult::UpdateBlocks | tResult::RefreshBlocks)));
+}
 
 // A selector: four switches in the order marked, selected, disabled, hidden.
 struct tSelector {
@@ -48,9 +65,9 @@ QL_API int SetFlagsBy(DWORD& flags, const tSelector& has, const tSelector& hasNo
 // Base of objects, vertices and faces.
 class QL_API tAbstract {
 public:
-    DWORD flags = 0;          // the four states and the miscellaneous bits
-    DWORD miscFlags[4] = {};  // four free values (filters, mapper links, ...)
-    DWORD requireFlags = 0;   // RQ_ bits, consumed by tObject::DoWhatRequire
+    DWORD flags = 0;                  // the four states and the miscellaneous bits
+    DWORD miscFlags[4] = {};          // four free values (filters, mapper links, ...)
+    tRequire requireFlags = RQ_NONE;  // consumed by tObject::DoWhatRequire
 
     int Marked() const { return (flags & EF_MARKED) != 0; }
     int Selected() const { return (flags & EF_SELECTED) != 0; }
@@ -80,6 +97,14 @@ public:
     int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
                          int eh);
     int HasFlags(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh) const;
+    // The same with the groups as selectors.
+    int ToHasFlagChangeFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e) {
+        return ChangeFlagsBy(flags, has, hasNot, e);
+    }
+    int ToHasFlagSetFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e) {
+        return SetFlagsBy(flags, has, hasNot, e);
+    }
+    int HasFlags(const tSelector& has, const tSelector& hasNot) const { return QualifiesFlags(flags, has, hasNot); }
 };
 
 // A vertex: states, misc values, position and normal.
@@ -234,36 +259,44 @@ public:
         ForAll([](T& e) { e.Enable(); });
     }
     // Toggles the switched states on every element.
-    void ToAllChangeFlag(int m, int s, int d, int h) {
-        DWORD bits = tSelector{m, s, d, h}.Bits();
-        ForAll([bits](T& e) { e.flags ^= bits; });
+    void ToAllChangeFlag(const tSelector& e) {
+        DWORD bits = e.Bits();
+        ForAll([bits](T& x) { x.flags ^= bits; });
     }
+    void ToAllChangeFlag(int m, int s, int d, int h) { ToAllChangeFlag(tSelector{m, s, d, h}); }
     // Sets all four states of every element to the switches.
-    void ToAllSetFlag(int m, int s, int d, int h) {
-        DWORD bits = tSelector{m, s, d, h}.Bits();
-        ForAll([bits](T& e) { e.flags = (e.flags & ~EF_STATES) | bits; });
+    void ToAllSetFlag(const tSelector& e) {
+        DWORD bits = e.Bits();
+        ForAll([bits](T& x) { x.flags = (x.flags & ~EF_STATES) | bits; });
     }
+    void ToAllSetFlag(int m, int s, int d, int h) { ToAllSetFlag(tSelector{m, s, d, h}); }
     // Selector forms over the table; they return the number of elements that qualified.
+    int ToHasFlagChangeFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += items[i].ToHasFlagChangeFlag(has, hasNot, e);
+        return n;
+    }
     int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
                             int eh) {
+        return ToHasFlagChangeFlag(tSelector{hm, hs, hd, hh}, tSelector{nm, ns, nd, nh}, tSelector{em, es, ed, eh});
+    }
+    int ToHasFlagSetFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e) {
         int n = 0;
-        for (int i = 0; i < count; ++i)
-            n += items[i].ToHasFlagChangeFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
+        for (int i = 0; i < count; ++i) n += items[i].ToHasFlagSetFlag(has, hasNot, e);
         return n;
     }
     int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
                          int eh) {
-        int n = 0;
-        for (int i = 0; i < count; ++i) n += items[i].ToHasFlagSetFlag(hm, hs, hd, hh, nm, ns, nd, nh, em, es, ed, eh);
-        return n;
+        return ToHasFlagSetFlag(tSelector{hm, hs, hd, hh}, tSelector{nm, ns, nd, nh}, tSelector{em, es, ed, eh});
     }
     // Number of elements that have any of the switched states.
-    int CountHasFlag(int m, int s, int d, int h) const {
-        DWORD bits = tSelector{m, s, d, h}.Bits();
+    int CountHasFlag(const tSelector& e) const {
+        DWORD bits = e.Bits();
         int n = 0;
         for (int i = 0; i < count; ++i) n += (items[i].flags & bits) ? 1 : 0;
         return n;
     }
+    int CountHasFlag(int m, int s, int d, int h) const { return CountHasFlag(tSelector{m, s, d, h}); }
 
 protected:
     T* tracked_ = nullptr;  // the array capacity_ belongs to
@@ -315,7 +348,8 @@ public:
     // Removes the vertices that have any of the switched states, keeping the
     // order of the others; returns how many.  Faces are not renumbered
     // (tFaceTable::SlideIndexes does that first).
-    int DeleteVertices(int m, int s, int d, int h);
+    int DeleteVertices(const tSelector& e);
+    int DeleteVertices(int m, int s, int d, int h) { return DeleteVertices(tSelector{m, s, d, h}); }
     int AddVertex(const tNormalVertex& v) { return Add(v); }
     int AddVertex(const tPOINT& position, const tPOINT& normal) {
         tNormalVertex v;
@@ -333,14 +367,19 @@ public:
     }
     int AddFace(const tFace& f) { return Add(f); }
     // Removes the faces that have any of the switched states; returns how many.
-    int DeleteFaces(int m, int s, int d, int h);
+    int DeleteFaces(const tSelector& e);
+    int DeleteFaces(int m, int s, int d, int h) { return DeleteFaces(tSelector{m, s, d, h}); }
     // Reverses the corner order of the faces that have any of the switched states.
-    int ReorientFaces(int m, int s, int d, int h);
+    int ReorientFaces(const tSelector& e);
+    int ReorientFaces(int m, int s, int d, int h) { return ReorientFaces(tSelector{m, s, d, h}); }
     // Renumbers the corners for the removal of the vertices that have any of
     // the switched states: every corner index drops by the number of such
     // vertices before it, so that after vertices.DeleteVertices(m, s, d, h)
     // each corner names the same vertex as before.  Corners that name a
     // removed vertex then name the next kept one; indices outside the vertex
     // table stay.  Returns the number of corners renumbered.
-    int SlideIndexes(const tVertexTable& vertices, int m, int s, int d, int h);
+    int SlideIndexes(const tVertexTable& vertices, const tSelector& e);
+    int SlideIndexes(const tVertexTable& vertices, int m, int s, int d, int h) {
+        return SlideIndexes(vertices, tSelector{m, s, d, h});
+    }
 };

@@ -125,7 +125,7 @@ public:
 
     // Release, create or update blocks as requireFlags | extra ask; then
     // requireFlags = 0.  Update without blocks creates them.
-    DWORD DoWhatRequire(DWORD extra);
+    tRequire DoWhatRequire(tRequire extra);
     void ReleaseBlocks();
 
     // Generic edits (render settings, moving the whole object) are allowed

@@ -71,13 +71,20 @@ public:
     void UnHideAll();
     void DisableAll();
     void EnableAll();
-    void ToAllChangeFlag(int m, int s, int d, int h);
+    void ToAllChangeFlag(const tSelector& e);
+    void ToAllChangeFlag(int m, int s, int d, int h) { ToAllChangeFlag(tSelector{m, s, d, h}); }
+    int ToHasFlagChangeFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e);
     int ToHasFlagChangeFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
-                            int eh);
+                            int eh) {
+        return ToHasFlagChangeFlag(tSelector{hm, hs, hd, hh}, tSelector{nm, ns, nd, nh}, tSelector{em, es, ed, eh});
+    }
+    int ToHasFlagSetFlag(const tSelector& has, const tSelector& hasNot, const tSelector& e);
     int ToHasFlagSetFlag(int hm, int hs, int hd, int hh, int nm, int ns, int nd, int nh, int em, int es, int ed,
-                         int eh);
+                         int eh) {
+        return ToHasFlagSetFlag(tSelector{hm, hs, hd, hh}, tSelector{nm, ns, nd, nh}, tSelector{em, es, ed, eh});
+    }
     // Calls DoWhatRequire(extra) on every object.
-    void DoWhatRequire(DWORD extra);
+    void DoWhatRequire(tRequire extra);
     // Bounding box over every visible object; returns 0 when there is none.
     int GetMaxMinPoints(tPOINT* max, tPOINT* min) const;
 

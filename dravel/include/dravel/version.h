@@ -1,17 +1,13 @@
-// The program's version word.
+// The program's version word (QL_VERSION, sdk/version.h) and its gate.
 //
-// High 16 bits: the interface generation, low 16 bits: the revision.  A
-// plug-in's Capabilities word W is refused only when the program's high half
+// A plug-in's Capabilities word W is refused only when the program's high half
 // is above W's and at the same time the program's low half is below W's.
-// The program uses the word its plug-ins are built against, 0x106E107A: the
-// tool plug-ins' 0x106E107A, the older filters' 0x107A and 0x106F, a word 0
-// (no Capabilities) and a filter returning GetQLVersion() itself all pass.
+// The program uses the word its plug-ins are built against, QL_VERSION: the
+// plug-ins' QL_VERSION, the older filters' 0x107A and 0x106F, a word 0 (no
+// Capabilities) and a filter returning GetQLVersion() itself all pass.
 #pragma once
 #include "sdk/types.h"
-
-inline constexpr DWORD QL_VERSION_GENERATION = 0x106E;
-inline constexpr DWORD QL_VERSION_REVISION = 0x107A;
-inline constexpr DWORD QL_VERSION = (QL_VERSION_GENERATION << 16) | QL_VERSION_REVISION;
+#include "sdk/version.h"
 
 QL_API DWORD GetQLVersion();
 

@@ -37,6 +37,33 @@ constexpr DWORD FM_COLOUR = 0x2;       // diffuse colour as a D3DCOLOR word 0xAA
 constexpr DWORD FM_TEXTURES = 0x8;     // the four texture file names (NULL or "" = none)
 constexpr DWORD FM_OPERATIONS = 0x10;  // the four texture operations and the alpha kind
 
+// A material as CreateMaterial takes it.  The defaults are the default
+// material's (record 0 of a new document) but for its name: set the fields a
+// material differs in.  Texture names: NULL or "" = none.
+struct tMaterialDesc {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float alpha = 1.0f;
+    float specular = 0.5f;  // specular level, also the record's shine
+    float power = 50.0f;
+    const char* primary = nullptr;
+    const char* bump = nullptr;
+    const char* reflection = nullptr;
+    const char* fourth = nullptr;
+    const char* name = nullptr;  // NULL = ""
+    DWORD flags = 0x40;          // creation flags, kept in the tMaterialInfo
+    DWORD ops[TEXTURE_SLOTS] = {D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE};
+    DWORD srcBlend = D3DBLEND_SRCALPHA;
+    DWORD destBlend = D3DBLEND_INVSRCALPHA;
+    DWORD alphaKind = 0;
+    DWORD alphaRef = 0x80;
+    DWORD alphaFunc = D3DCMP_ALWAYS;
+    DWORD colorKeyLow = 0;
+    DWORD colorKeyHigh = 0;
+    int option = 1;  // the last (integer) argument, kept in the tMaterialInfo
+};
+
 // Reads resource `id` of a module into `bytes`; false when there is none.
 using tResourceReader = std::function<bool(QLModule module, int id, std::vector<uint8_t>& bytes)>;
 
@@ -97,6 +124,8 @@ public:
     // The record gets: diffuse = ambient = (r, g, b, alpha); specular =
     // (level, level, level, alpha); emissive = (0, 0, 0, alpha); power; shine
     // = level.  Flags and option are kept in the material's tMaterialInfo.
+    int CreateMaterial(const tMaterialDesc& desc);
+    // The same with the description's fields as 24 arguments, in its order.
     int CreateMaterial(float r, float g, float b, float alpha, float specular, float power, const char* primary,
                        const char* bump, const char* reflection, const char* fourth, const char* name, DWORD flags,
                        DWORD op0, DWORD op1, DWORD op2, DWORD op3, DWORD srcBlend, DWORD destBlend, DWORD alphaKind,

@@ -116,7 +116,7 @@ void ReorderFaces(tObjectSet& set, const tReorderOptions& options, const tMateri
         if (!o.Marked()) continue;
         ApplyFaceOrder(o, SelectionSortOrder(FaceOrderKeys(o, options, materials)));
         o.requireFlags = RQ_UPDATE | RQ_REFRESH;
-        o.DoWhatRequire(0);
+        o.DoWhatRequire(RQ_NONE);
     }
 }
 

@@ -145,7 +145,7 @@ void tNormalsTuner::RefreshObjects() {
         tObject* o = set_->GetObject(i);
         if (!o) continue;
         o->requireFlags = RQ_UPDATE | RQ_REFRESH;
-        o->DoWhatRequire(0);
+        o->DoWhatRequire(RQ_NONE);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define BENDWORK_EXTENDED "Modify...\\Extended..."
 #define BENDWORK_NORMALS "Surface...\\Normals..."
@@ -47,7 +48,7 @@
 
 namespace bendwork {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // The index of each procedure in the table: bendwork::proc::Perspective, ...
 namespace proc {

@@ -66,7 +66,7 @@ void RestoreFlags(tVertexTable& t, const std::vector<DWORD>& saved) {
 
 void Refresh(tObject& o) {
     o.requireFlags = RQ_UPDATE | RQ_REFRESH;
-    o.DoWhatRequire(0);
+    o.DoWhatRequire(RQ_NONE);
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const
         return PR_SELECTION_CHANGED | PR_REBUILD;
     }
     if (!settings.surpress) {
-        target->DoWhatRequire(0);
+        target->DoWhatRequire(RQ_NONE);
         RequestUpdate(params, PR_SELECTION_CHANGED);
     }
 

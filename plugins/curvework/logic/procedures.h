@@ -4,6 +4,7 @@
 //
 #pragma once
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define CURVEWORK_CREATE "Create...\\Spline..."
 #define CURVEWORK_MODIFY "Modify...\\Spline..."
@@ -40,7 +41,7 @@
 
 namespace curvework {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // Cursor resources (cursors.cpp): 101 for Open, 102 for the other procedures.
 constexpr int kCursorOpen = 101;

@@ -19,7 +19,7 @@ namespace handykit {
 
 namespace {
 
-constexpr DWORD kSelected = PR_REDRAW | PR_STOP | PR_SELECTION_CHANGED;  // 0x81100
+constexpr DWORD kSelected = PR_REDRAW | PR_STOP | PR_SELECTION_CHANGED;
 
 QLCursor* ToolSlot(qlmProcsSet& s, int slot) {
     QLCursor* cells[kCursorSlots] = {&s.cursorIdle, &s.cursorIdleShift, &s.cursorIdleCtrl,

@@ -3,6 +3,7 @@
 // handlers it exports (see common/tool_exports.h).  No cursors of its own.
 #pragma once
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define LINEUP_FOLDER "Modify...\\Align..."
 
@@ -25,7 +26,7 @@
 
 namespace lineup {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // The index of each procedure in the table: lineup::proc::Axis, ...
 namespace proc {

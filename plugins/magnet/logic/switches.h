@@ -5,6 +5,7 @@
 // host hands over in the parameter block (pluginInstance).
 #pragma once
 #include "magnet/logic/snap_state.h"
+#include "sdk/eventlists.h"
 #include "sdk/procparams.h"
 
 namespace magnet {
@@ -13,9 +14,9 @@ inline constexpr const char* kVertexSnapper = "Vertex Snapper";
 inline constexpr const char* kGridSnapper = "Grid Snapper";
 
 // The masks of the two hook registrations of each hook name.
-constexpr DWORD kButtonDownLists = 0x1 | 0x2;   // left and right button down
-constexpr DWORD kMoveLists = 0x4 | 0x8 | 0x10;  // moves with left, right, no button
-constexpr DWORD kAllHookLists = 31;
+constexpr DWORD kButtonDownLists = HM_LBUTTONDOWN | HM_RBUTTONDOWN;
+constexpr DWORD kMoveLists = HM_MOUSEMOVE_LBD | HM_MOUSEMOVE_RBD | HM_MOUSEMOVE;
+constexpr DWORD kAllHookLists = kButtonDownLists | kMoveLists;
 
 // The member of tSnapFlags a vertex-snapper kind switches.
 using tKindFlag = bool tSnapFlags::*;

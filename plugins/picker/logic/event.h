@@ -2,15 +2,16 @@
 #pragma once
 #include "dravel/objectset.h"
 #include "sdk/procparams.h"
+#include "sdk/results.h"
 
 namespace picker {
 
 // Result words of the tools.
-constexpr DWORD kSelectionChangedObjects = 0x104;  // PR_SELECTION_CHANGED | 4
-constexpr DWORD kSelectionRebuilt = 0x103;         // PR_SELECTION_CHANGED | PR_REBUILD
-constexpr DWORD kSelectionChanged = 0x100;         // PR_SELECTION_CHANGED
-constexpr DWORD kSelectionRedrawn = 0x80100;       // PR_REDRAW | PR_SELECTION_CHANGED
-constexpr DWORD kRubberBand = 0x30;                // PR_OVERLAY | PR_NO_HOVER
+constexpr DWORD kSelectionChangedObjects = PR_SELECTION_CHANGED | PR_UPDATE_BLOCKS;
+constexpr DWORD kSelectionRebuilt = PR_SELECTION_CHANGED | PR_REBUILD;
+constexpr DWORD kSelectionChanged = PR_SELECTION_CHANGED;
+constexpr DWORD kSelectionRedrawn = PR_REDRAW | PR_SELECTION_CHANGED;
+constexpr DWORD kRubberBand = PR_OVERLAY | PR_NO_HOVER;
 
 struct tEvent {
     tProcParams* params = nullptr;

@@ -6,6 +6,7 @@
 // 104 to 106 pick (remove, add, plain).
 #pragma once
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define PICKER_FOLDER "Select..."
 #define PICKER_REGION_HINT "Right-Click and drag to select. Hold CTRL to deselect and/or SHIFT for andvanced select"
@@ -43,7 +44,7 @@
 
 namespace picker {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // The index of each procedure in the table: picker::proc::Single, ...
 namespace proc {

@@ -20,7 +20,7 @@ constexpr const char* kFlipName = "Flip UV";
 constexpr const char* kRotateName = "Rotate UV";
 constexpr const char* kBrokenMapperText =
     "The mapping object refers to objects or faces that do not exist. Nothing is mapped.";
-constexpr DWORD kUVRequire = RQ_UPDATE | RQ_REFRESH;
+constexpr tRequire kUVRequire = RQ_UPDATE | RQ_REFRESH;
 
 void RecordUndo(tProcParams* params, const char* name) {
     if (CurrentState.undoDepth > 0) Backup(BT_UV, name, 1, params);
@@ -144,7 +144,7 @@ void BuildUserViewMapper(tProcParams* params) {
                 materials += o.faces.items[f].materialIndex;
             }
         o.requireFlags = kUVRequire;
-        o.DoWhatRequire(0);
+        o.DoWhatRequire(RQ_NONE);
     }
     if (n == 0) return;
     const int material = MeanMaterial(materials, n);

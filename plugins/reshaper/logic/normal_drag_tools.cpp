@@ -19,7 +19,7 @@ namespace reshaper {
 
 namespace {
 
-constexpr DWORD kNormalsRequire = RQ_UPDATE | RQ_REFRESH;
+constexpr tRequire kNormalsRequire = RQ_UPDATE | RQ_REFRESH;
 
 bool Chosen(const tNormalVertex& v, tPick pick) {
     return (v.Marked() && pick.marked == 1) || (v.Selected() && pick.selected == 1);
@@ -40,7 +40,7 @@ bool StartDrag(const tToolEvent& ev, tProcParams* params, const char* name) {
     return true;
 }
 
-void MarkUpChosenObjects(const tToolEvent& ev, DWORD require) {
+void MarkUpChosenObjects(const tToolEvent& ev, tRequire require) {
     const tPick pick = ModePick(ev.selectedMode);
     for (int i = 0; i < ev.set->count; ++i) {
         tObject& o = ev.set->objects[i];
@@ -120,7 +120,7 @@ DWORD RotationButtonDown(tProcParams* params) {
     if (params->dragValue1) *params->dragValue1 = 0;
     if (params->dragValue2) *params->dragValue2 = 0;
     if (ev.level == LV_OBJECTS) {
-        MarkUpChosenObjects(ev, 0);
+        MarkUpChosenObjects(ev, RQ_NONE);
         for (int i = 0; i < ev.set->count; ++i) ev.set->objects[i].requireFlags = RQ_UPDATE;
     }
     if (!ev.Ctrl()) return HoldSoftWeights(ev, params);
@@ -140,7 +140,7 @@ DWORD RotationButtonDown(tProcParams* params) {
         if (ev.level == LV_OBJECTS && ObjectChosen(o, ev.selectedMode))
             o.UnMarkUpAllVertices(pick.marked, pick.selected);
     }
-    return kNormalsRequire;
+    return PR_UPDATE_BLOCKS | PR_REFRESH_BLOCKS;
 }
 
 DWORD RotationDrag(tProcParams* params) {

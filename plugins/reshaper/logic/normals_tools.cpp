@@ -19,7 +19,7 @@ namespace reshaper {
 
 namespace {
 
-constexpr DWORD kNormalsRequire = RQ_UPDATE | RQ_REFRESH;
+constexpr tRequire kNormalsRequire = RQ_UPDATE | RQ_REFRESH;
 
 bool Chosen(const tNormalVertex& v, int marked, int selected) {
     return (v.Marked() && marked == 1) || (v.Selected() && selected == 1);

@@ -6,6 +6,7 @@
 // 106 scale, 107 typed value (Ctrl), 108 tool click, 109 move, 110 rotate.
 #pragma once
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define RESHAPER_MODIFY "Modify..."
 #define RESHAPER_NORMALS "Surface...\\Normals..."
@@ -81,7 +82,7 @@
 
 namespace reshaper {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // The index of each procedure in the table: reshaper::proc::Move, ...
 namespace proc {

@@ -3,6 +3,7 @@
 // and the handlers it exports (see common/tool_exports.h).
 #pragma once
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define SHAPEFORGE_SURFACES "Create...\\Surfaces..."
 #define SHAPEFORGE_OBJECTS "Create...\\Objects..."
@@ -77,7 +78,7 @@
 
 namespace shapeforge {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // Cursor resources (cursors.cpp): picking (104), creating (105), the
 // finishing Ctrl click (106).

@@ -156,7 +156,7 @@ DWORD FlatShadedRender(tObject* object, qlmViewDescriptor* view) {
     e->deviceFlags = flags | ENG_SHADING_FLAT;
     e->RenderBlocks(object->renderBlocks, object->renderBlockCount);
     object->requireFlags |= RQ_REFRESH;
-    object->DoWhatRequire(0);
+    object->DoWhatRequire(RQ_NONE);
     e->deviceFlags = flags;
     return 0;
 }

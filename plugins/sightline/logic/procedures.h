@@ -4,6 +4,7 @@
 // common/tool_exports.h).  Resident procedures have neither folder nor hint.
 #pragma once
 #include "common/tool_exports.h"
+#include "sdk/version.h"
 
 #define SIGHTLINE_DISPLAY "Display..."
 #define SIGHTLINE_LOCAL_AXIS "Display...\\Local Axis..."
@@ -60,7 +61,7 @@
 
 namespace sightline {
 
-constexpr DWORD kCapabilities = 0x106E107A;
+constexpr DWORD kCapabilities = QL_VERSION;
 
 // The index of each procedure in the table: sightline::proc::Disable, ...
 namespace proc {

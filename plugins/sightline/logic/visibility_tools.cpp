@@ -33,7 +33,7 @@ Has ModeHas() {
     return {sel ? 0 : 1, sel};
 }
 
-void RequireAll(tObjectSet& set, DWORD flags) {
+void RequireAll(tObjectSet& set, tRequire flags) {
     for (int i = 0; i < set.count; ++i) set.objects[i].requireFlags = flags;
 }
 

@@ -9,4 +9,5 @@
 #include "sdk/results.h"
 #include "sdk/types.h"
 #include "sdk/undo.h"
+#include "sdk/version.h"
 #include "sdk/viewdesc.h"

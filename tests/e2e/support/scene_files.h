@@ -29,11 +29,7 @@ struct SceneData {
     tSplines splines;
     tUnDataSet data;
     CDirect3D engine;
-    SceneData() {
-        engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, "", "", "", "", "<default material>", 0x40, D3DTOP_MODULATE,
-                              D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0,
-                              0x80, D3DCMP_ALWAYS, 0, 0, 1);
-    }
+    SceneData() { engine.CreateMaterial({.name = "<default material>"}); }
     tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
 };
 

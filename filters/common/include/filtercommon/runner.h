@@ -7,7 +7,7 @@
 // file that can't be written).  QL_FILTER_IMPORT and QL_FILTER_EXPORT emit
 // the exports that run them:
 //
-//   QL_FILTER_PROBES(0x106E107A, SUP_IMPORT | SUP_EXPORT, 1, "Game (*.ext)|*.ext|", "ext")
+//   QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Game (*.ext)|*.ext|", "ext")
 //   const filterkit::ImportFormat<game::File> kImport{...};
 //   QL_FILTER_IMPORT(kImport)
 //
