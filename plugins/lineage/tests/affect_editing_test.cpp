@@ -5,7 +5,7 @@
 #include "dravel/procslist.h"
 #include "dravel/state.h"
 #include "lineage/logic/affect_editing.h"
-#include "plugins_lineage/lineage_support.h"
+#include "lineage_support.h"
 #include "sdk/eventlists.h"
 
 namespace lineage {

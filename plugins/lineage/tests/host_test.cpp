@@ -17,7 +17,7 @@
 #include "dravel/log.h"
 #include "fixtures/hierfilter/hier_fixture.h"
 #include "lineage/logic/requests.h"
-#include "plugins_lineage/lineage_support.h"
+#include "lineage_support.h"
 #include "sdk/plugin.h"
 #include "sdk/results.h"
 

@@ -17,7 +17,7 @@
 #include "dravel/plugin.h"
 #include "platform/profile.h"
 #include "platform/scripted.h"
-#include "plugins_switchboard/qt_app.h"
+#include "qt_app.h"
 #include "sdk/requests.h"
 #include "support/temp_folders.h"
 #include "switchboard/logic/hotkeys_page.h"

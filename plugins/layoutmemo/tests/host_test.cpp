@@ -15,7 +15,7 @@
 #include "core/scenefile/chunk_plugins.h"
 #include "core_document/doc_fixture.h"
 #include "layoutmemo/logic/preset_bar.h"
-#include "plugins_layoutmemo/layoutmemo_support.h"
+#include "layoutmemo_support.h"
 #include "sdk/plugin.h"
 #include "sdk/results.h"
 #include "support/temp_folders.h"

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "../ui_viewdraw/app_support.h"
 #include "core/builders/default_visual.h"
 #include "core/scene/scene.h"
 #include "dravel/global.h"
@@ -22,6 +21,7 @@
 #include "sdk/plugin.h"
 #include "support/view_driver.h"
 #include "ui/viewdraw/view_drawing.h"
+#include "ui_viewdraw/app_support.h"
 
 using namespace viewdraw_test;
 

@@ -15,11 +15,11 @@
 #include <sstream>
 
 #include "batchout/logic/export_dialog.h"
+#include "batchout_support.h"
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
-#include "plugins_batchout/batchout_support.h"
 #include "sdk/requests.h"
 #include "support/manager_requests.h"
 #include "support/scripted_prompts.h"

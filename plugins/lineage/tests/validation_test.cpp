@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lineage/logic/validation.h"
-#include "plugins_lineage/lineage_support.h"
+#include "lineage_support.h"
 
 namespace lineage {
 namespace {

@@ -9,7 +9,7 @@
 #include "dravel/state.h"
 #include "lineage/logic/browser_dialog.h"
 #include "lineage/logic/validation.h"
-#include "plugins_lineage/lineage_support.h"
+#include "lineage_support.h"
 #include "sdk/results.h"
 #include "support/scripted_prompts.h"
 

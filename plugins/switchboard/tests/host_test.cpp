@@ -15,7 +15,7 @@
 #include "dravel/state.h"
 #include "platform/profile.h"
 #include "platform/scripted.h"
-#include "plugins_switchboard/qt_app.h"
+#include "qt_app.h"
 #include "sdk/eventlists.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"

@@ -4,7 +4,7 @@
 
 #include "dravel/bytes.h"
 #include "lineage/logic/link_chunk.h"
-#include "plugins_lineage/lineage_support.h"
+#include "lineage_support.h"
 
 namespace lineage {
 namespace {

@@ -1,0 +1,197 @@
+# One call per plug-in or filter folder builds everything that folder owns:
+#
+# quillon_add_module(<name> KIND tool|plugin|filter
+#   [LOGIC <sources>...]        the logic library <name>_logic (default: logic/*.cpp)
+#   [LIBS <libs>...]            what the logic library links beyond the kind's base set
+#   [CODEC <sources>...]        a filter's codec library <name>_codec, linked by the logic
+#   [EXPORTS <sources>...]      the module's own sources (default: exports.cpp)
+#   [FOLDER <folder>]           DedErovu, Filters or Plugins (default: by KIND)
+#   [TEST_LIBS <libs>...]       what the tests link beyond <name>_logic and the test support
+#   [TEST_DEPENDS <targets>...] modules and fixtures the tests load at run time
+#   [TEST_ENV <VAR=value>]      one extra environment variable for the tests
+#   [GL_TEST_LIBS <libs>...]    the OpenGL tests (tests/gl/) link these alone
+#   [GL_TEST_DEPENDS <targets>...]
+#   [FUZZ <names>...]           fuzz_<name> from bench/fuzz/<name>_fuzz.cpp over the codec
+#   [BENCH] [BENCH_LIBS <libs>...])  bench_<name> from bench/<name>_bench.cpp
+#
+# The module is <name>.qlp (tool, plugin: Plugins/) or <name>.qlf (filter:
+# Filters/).  The logic library is plug-in code like the module: position
+# independent, no unique symbols, the folder above it on the include path,
+# linking the SDK, dravel, fennick and platform, and tool_common (tool) or
+# filter_common (filter).  Tests are the *.cpp in tests/ beside the module,
+# one binary test_tools_<name>, test_plugins_<name> or test_filters_<name>
+# depending on the module; tests/gl/ is a second binary with the suffix _gl,
+# run without leak checks (the OpenGL driver keeps allocations past its
+# unload).
+
+# Plug-in code: position independent, no unique symbols (they would keep the
+# module from unloading).
+function(quillon_plugin_code target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fno-gnu-unique)
+endfunction()
+
+# quillon_add_filter_codec(<name> <sources>...): a filter's codec on its own,
+# the format's bytes read and written without the scene, Qt or the engine.
+# The filter's logic library links it, and the format's fuzz target builds
+# from its sources.
+function(quillon_add_filter_codec name)
+  add_library(${name} STATIC ${ARGN})
+  quillon_plugin_code(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC quillon_sdk dravel filter_codec_base)
+endfunction()
+
+# quillon_add_test(<folder> [NAME <target>] [LIBS ...] [ENV VAR=value] [DEPENDS ...]):
+# one test binary from the *.cpp of <folder> (relative to the current source
+# folder), named test_<folder> unless NAME says otherwise; a folder without
+# sources builds nothing.  The binaries go to tests/ of the build folder and
+# run there.  Tests are discovered when ctest runs, never at build time (no
+# display then).
+function(quillon_add_test dir)
+  cmake_parse_arguments(T "" "NAME" "LIBS;ENV;DEPENDS" ${ARGN})
+  if(NOT QUILLON_TESTS)
+    return()
+  endif()
+  get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(tname ${T_NAME})
+  if(NOT tname)
+    get_filename_component(base ${dir} NAME)
+    set(tname test_${base})
+  endif()
+  add_executable(${tname} ${sources})
+  target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main GTest::gmock ${T_LIBS})
+  set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_DEPENDS)
+    add_dependencies(${tname} ${T_DEPENDS})
+  endif()
+  # A list value would be split on its way through the discovery script, so
+  # the extra variable travels as one environment modification.
+  set(extra_env)
+  list(LENGTH T_ENV env_count)
+  if(env_count GREATER 1)
+    message(FATAL_ERROR "quillon_add_test(${dir}): one ENV entry at most")
+  elseif(env_count EQUAL 1)
+    string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" env_set "${T_ENV}")
+    set(extra_env ENVIRONMENT_MODIFICATION "${env_set}")
+  endif()
+  gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_env})
+endfunction()
+
+# quillon_add_fuzz(<name> [CODEC <target>...] [SOURCES ...] [LIBS ...]): a
+# libFuzzer target (clang only, with the benchmarks) bench/fuzz_<name> from
+# bench/fuzz/<name>_fuzz.cpp and the reader's code, compiled with coverage
+# instrumentation.  A filter's reader comes as its codec library: the fuzz
+# target builds that library's own sources (the library itself is built
+# without coverage) and links what the library links.  A file reader with no
+# special checks plugs into the one driver, bench/fuzz/reader_fuzz.h.
+function(quillon_add_fuzz name)
+  cmake_parse_arguments(F "" "" "CODEC;SOURCES;LIBS" ${ARGN})
+  if(NOT QUILLON_BENCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  set(sources ${F_SOURCES})
+  set(libs)
+  set(includes)
+  foreach(codec ${F_CODEC})
+    get_target_property(codec_sources ${codec} SOURCES)
+    get_target_property(codec_dir ${codec} SOURCE_DIR)
+    foreach(source ${codec_sources})
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${codec_dir}/${source})
+      endif()
+      list(APPEND sources ${source})
+    endforeach()
+    list(APPEND libs $<TARGET_PROPERTY:${codec},INTERFACE_LINK_LIBRARIES>)
+    list(APPEND includes $<TARGET_PROPERTY:${codec},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  set(fuzz_dir ${CMAKE_SOURCE_DIR}/bench/fuzz)
+  add_executable(fuzz_${name} ${fuzz_dir}/${name}_fuzz.cpp ${sources})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/filters ${fuzz_dir}
+                             ${includes})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_${name} PRIVATE quillon_sdk dravel ${libs} ${F_LIBS})
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# quillon_add_bench(<name> <source> [LIBS ...] [DEPENDS ...]): a Google
+# Benchmark program bench/<name>, built with the benchmarks only.
+function(quillon_add_bench name source)
+  cmake_parse_arguments(B "" "" "LIBS;DEPENDS" ${ARGN})
+  if(NOT QUILLON_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE QUILLON_BIN_DIR="${QUILLON_BIN_DIR}")
+  if(B_DEPENDS)
+    add_dependencies(${name} ${B_DEPENDS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+function(quillon_add_module name)
+  cmake_parse_arguments(M "BENCH" "KIND;FOLDER"
+    "LOGIC;LIBS;CODEC;EXPORTS;TEST_LIBS;TEST_DEPENDS;TEST_ENV;GL_TEST_LIBS;GL_TEST_DEPENDS;FUZZ;BENCH_LIBS" ${ARGN})
+  set(base quillon_sdk dravel fennick platform)
+  if(M_KIND STREQUAL "tool")
+    set(folder Plugins)
+    set(extension qlp)
+    set(test_prefix tools)
+    list(APPEND base tool_common)
+  elseif(M_KIND STREQUAL "plugin")
+    set(folder Plugins)
+    set(extension qlp)
+    set(test_prefix plugins)
+  elseif(M_KIND STREQUAL "filter")
+    set(folder Filters)
+    set(extension qlf)
+    set(test_prefix filters)
+    list(APPEND base filter_common)
+  else()
+    message(FATAL_ERROR "quillon_add_module(${name}): KIND tool, plugin or filter, not '${M_KIND}'")
+  endif()
+  if(M_FOLDER)
+    set(folder ${M_FOLDER})
+  endif()
+
+  if(M_CODEC)
+    quillon_add_filter_codec(${name}_codec ${M_CODEC})
+    list(PREPEND base ${name}_codec)
+  endif()
+
+  set(logic ${M_LOGIC})
+  if(NOT logic)
+    file(GLOB logic CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/logic/*.cpp)
+  endif()
+  add_library(${name}_logic STATIC ${logic})
+  quillon_plugin_code(${name}_logic)
+  target_include_directories(${name}_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name}_logic PUBLIC ${base} ${M_LIBS})
+
+  set(exports ${M_EXPORTS})
+  if(NOT exports)
+    set(exports exports.cpp)
+  endif()
+  quillon_add_plugin(${name} ${folder} ${extension} SOURCES ${exports} LIBS ${name}_logic)
+
+  set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  quillon_add_test(${tests} NAME test_${test_prefix}_${name}
+    LIBS ${name}_logic ${M_TEST_LIBS} ENV ${M_TEST_ENV} DEPENDS ${name} ${M_TEST_DEPENDS})
+  quillon_add_test(${tests}/gl NAME test_${test_prefix}_${name}_gl
+    LIBS ${M_GL_TEST_LIBS} ENV "ASAN_OPTIONS=detect_leaks=0" DEPENDS ${name} ${M_GL_TEST_DEPENDS})
+
+  foreach(fuzz ${M_FUZZ})
+    quillon_add_fuzz(${fuzz} CODEC ${name}_codec)
+  endforeach()
+  if(M_BENCH)
+    quillon_add_bench(bench_${name} ${CMAKE_SOURCE_DIR}/bench/${name}_bench.cpp
+      LIBS ${name}_logic ${M_BENCH_LIBS} DEPENDS ${name})
+  endif()
+endfunction()
