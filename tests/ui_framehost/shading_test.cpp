@@ -46,7 +46,7 @@ std::unique_ptr<tObject> WhiteCube() {
     cube->vertices.MarkAll();
     cube->CalculateNormals(1, 0, 0);
     cube->vertices.UnMarkAll();
-    cube->DoWhatRequire(3);
+    cube->DoWhatRequire(RQ_REBUILD);
     return cube;
 }
 
