@@ -1,8 +1,10 @@
 // Import of a LightWave object of about one million triangles (16 layers of
 // 180 x 180 quads split into triangles, 1,036,800 polygons with their
 // surface tags) by polyloader.qlf, loaded as the program loads it, beside
-// libassimp's import of the same file (no post-processing) in the same run.
-// After the runs the ratio polyloader / assimp is printed.
+// libassimp's import of the same file (no post-processing).  First as a user
+// meets it: rounds of one import each in a fresh process (the benchmark runs
+// itself as the runner), with the median and worst ratio polyloader /
+// assimp; then both warm, many imports in this process, and their ratio.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "assimp_import_runs.h"
+#include "fresh_import_rounds.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
@@ -128,17 +131,21 @@ void BM_PolyloaderImport(benchmark::State& state) { benchimport::RunFilterImport
 
 void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(state, FilePath()); }
 
-BENCHMARK(BM_PolyloaderImport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolyloaderImport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+constexpr int kFreshRounds = 6;
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (freshimport::RunIfAsked(argc, argv)) return 0;
+    freshimport::PrintRounds("polyloader.qlf", FilePath(), kFreshRounds);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
-                         "the assimp import of the same " + std::to_string(kLayers * kSide * kSide * 2) + " triangles");
+                         "the assimp import (warm, in one process) of the same " + std::to_string(kLayers * kSide * kSide * 2) + " triangles");
     std::filesystem::remove(FilePath());
     benchmark::Shutdown();
     return 0;

@@ -57,10 +57,12 @@ tObject BuildModelObject(const sc4::Model& model, int firstMaterial) {
         const tVertexTable& vs = object.vertices;
         const tPOINT n = GetNormal(vs.items[face.vertexIndex[0]].position, vs.items[face.vertexIndex[1]].position,
                                    vs.items[face.vertexIndex[2]].position);
-        // n is the outward normal of a face wound clockwise from outside, the
-        // negated normal of its corner order: a face whose stored normal lies
-        // far from it is turned.
-        if (Dist3D(n, P(model.faces[f].normal)) > 1) face.Reorient();
+        // The game's normals point into the model, against the outward
+        // normal n of the corner order (the vertex normals above are negated
+        // for the same reason): a face whose negated stored normal lies far
+        // from n is turned.
+        const sc4::Point& stored = model.faces[f].normal;
+        if (Dist3D(n, tPOINT{-stored.x, -stored.y, -stored.z}) > 1) face.Reorient();
     }
     return object;
 }

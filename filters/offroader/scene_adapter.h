@@ -1,7 +1,9 @@
 // Between the Screamer 4x4 side files and the scene: positions are scaled
-// by 0.1 with y and z exchanged, v turns to 1 - v, every vertex normal is
-// minus the sum of its corner normals (normalised), and a face whose corner
-// order disagrees with its stored normal is reversed.
+// by 0.1 with y and z exchanged, v turns to 1 - v.  The game's face and
+// corner normals point inwards (taken without the exchange): every vertex
+// normal is minus the sum of its corner normals (normalised), and a face
+// whose outward normal does not lie near minus its stored normal is reversed,
+// so that faces and vertex normals face the same way.
 #pragma once
 #include "offroader/sc4.h"
 

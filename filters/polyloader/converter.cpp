@@ -22,7 +22,7 @@ std::unique_ptr<tObject> BuildSceneObject(const LwoObject& object, const std::st
     int first = 0;
     for (const LwoLayer& layer : object.layers) {
         for (const LwoPoint& p : layer.points)
-            (vertex++)->position = tPOINT{p.position[0], p.position[1], p.position[2]};
+            (vertex++)->position = tPOINT{p.position[0], p.position[1], -p.position[2]};
         const uint32_t* corners = layer.corners.data();
         for (const LwoPolygon& polygon : layer.polygons) {
             const uint32_t* c = corners + polygon.firstCorner;
@@ -32,6 +32,7 @@ std::unique_ptr<tObject> BuildSceneObject(const LwoObject& object, const std::st
         first += int(layer.points.size());
     }
     result->UpdateBox();
+    result->UpdateNormals();
     return result;
 }
 

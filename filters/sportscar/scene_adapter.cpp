@@ -198,8 +198,10 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
                                  object.vertices.items[face.vertexIndex[1]].position,
                                  object.vertices.items[face.vertexIndex[2]].position};
         if (one) {
+            // Written as the vertex normals are, so that each agrees with
+            // its corners' normals.
             const tPOINT n = GetNormal(scene[0], scene[1], scene[2]);
-            f.normals.push_back({n.x, n.y, n.z, 0});
+            f.normals.push_back({-n.x, -n.y, n.z, 0});
         } else {
             tPOINT n{0, 0, 0};
             for (int c = 0; c < 3; ++c) n = n + object.vertices.items[face.vertexIndex[c]].normal;

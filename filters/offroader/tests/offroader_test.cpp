@@ -7,6 +7,7 @@
 #include "sdk/plugin.h"
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
+#include "support/mesh_facing.h"
 
 using qltest::Bytes;
 using qltest::Cat;
@@ -25,8 +26,9 @@ struct SideFiles {
     Bytes faces = Cat({U16(2), U16(0), U16(1), U16(2), U16(0), U16(2), U16(3)});
     // In the file's axes: the square lies in its z = 0 plane.
     Bytes vertices = Cat({U16(4), Floats({0, 0, 0, 10, 0, 0, 10, 20, 0, 0, 20, 0})});
-    // Face 0's stored normal points along its corner order, face 1's against it.
-    Bytes faceNormals = Floats({0, -1, 0, 0, 1, 0});
+    // Face 0's stored normal points along the outward normal of its corner
+    // order, face 1's against it.
+    Bytes faceNormals = Floats({0, 1, 0, 0, -1, 0});
     Bytes cornerNormals = Floats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 2, 0, 0, 2});
     Bytes mapping = Floats({0.2f, 0.25f, 0.1f, 0.5f, 0.0f, 0.75f, 0, 0, 0, 0, 0, 0});
     Bytes textures = Cat({U16(1), U16(3)});
@@ -94,7 +96,8 @@ TEST(OffroaderImport, SideFilesMakeOneObjectWithGeneratedMaterials) {
     // Every vertex normal is minus the sum of its corner normals, normalised.
     EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, -1.0f);
     EXPECT_FLOAT_EQ(o.vertices.items[3].normal.z, -1.0f);
-    // Face 0 agreed with its stored normal and is reversed; face 1 is kept.
+    // Face 0 faced the way of its stored normal, which points inwards, and
+    // is reversed; face 1 is kept.
     const tFace& f0 = o.faces.items[0];
     EXPECT_EQ(f0.vertexIndex[0], 0);
     EXPECT_EQ(f0.vertexIndex[1], 2);
@@ -108,6 +111,43 @@ TEST(OffroaderImport, SideFilesMakeOneObjectWithGeneratedMaterials) {
     EXPECT_EQ(f1.vertexIndex[1], 2);
     EXPECT_EQ(f1.vertexIndex[2], 3);
     EXPECT_EQ(f1.materialIndex, before + 2);
+}
+
+// A closed tetrahedron as the game stores it: face and corner normals point
+// into the model; two faces are written with their corners the other way
+// round.  It comes in facing out, and every vertex normal agrees with the
+// faces around it.
+TEST(OffroaderImport, AClosedModelFacesOutWithItsVertexNormals) {
+    const tPOINT corners[4] = {{0, 0, 0}, {2, 0, 0.3f}, {0.4f, 0, 1.8f}, {0.7f, 1.5f, 0.6f}};
+    const tPOINT middle = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    SideFiles sides;
+    sides.faces = U16(4);
+    sides.vertices = U16(4);
+    sides.faceNormals = sides.cornerNormals = sides.mapping = sides.textures = {};
+    for (const tPOINT& p : corners) sides.vertices = Cat({sides.vertices, Floats({10 * p.x, 10 * p.z, 10 * p.y})});
+    const int faces[4][3] = {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {0, 2, 3}};
+    for (int f = 0; f < 4; ++f) {
+        int c[3] = {faces[f][0], faces[f][1], faces[f][2]};
+        tPOINT out = GetNormal(corners[c[0]], corners[c[1]], corners[c[2]]);
+        if (DotProduct(out, corners[c[0]] - middle) < 0) {
+            std::swap(c[1], c[2]);
+            out = out * -1.0f;
+        }
+        if (f % 2) std::swap(c[1], c[2]);  // stored wound inwards
+        sides.faces = Cat({sides.faces, U16(uint16_t(c[0])), U16(uint16_t(c[1])), U16(uint16_t(c[2]))});
+        const Bytes in = Floats({-out.x, -out.y, -out.z});
+        sides.faceNormals = Cat({sides.faceNormals, in});
+        sides.cornerNormals = Cat({sides.cornerNormals, in, in, in});
+        sides.mapping = Cat({sides.mapping, Floats({0, 0, 0, 0, 0, 0})});
+        sides.textures = Cat({sides.textures, U16(1)});
+    }
+    qltest::FilterHost host("offroader.qlf");
+    ASSERT_EQ(Import(host, sides.Named(kNames)), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    const tObject& o = host.scene().objects.objects[0];
+    ASSERT_EQ(o.faces.count, 4);
+    EXPECT_GT(qltest::SignedVolume(o), 0.1);
+    EXPECT_EQ(qltest::CornersAgainstTheirFaces(o), 0);
 }
 
 TEST(OffroaderImport, EachSideFileIsRefusedWithItsOwnMessage) {

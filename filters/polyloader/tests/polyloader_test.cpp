@@ -4,62 +4,20 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "lwo_fixture.h"
 #include "polyloader/converter.h"
 #include "polyloader/lwo_reader.h"
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
 
-using qltest::Bytes;
-using qltest::Cat;
+using namespace lwotest;
 
 namespace {
-
-// Big-endian pieces.
-Bytes B16(uint16_t v) { return {uint8_t(v >> 8), uint8_t(v)}; }
-Bytes B32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
-Bytes BF(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return B32(bits);
-}
-Bytes Id(const char* id) { return Bytes(id, id + 4); }
-// A string with its NUL, padded to an even length.
-Bytes Str(const std::string& s) {
-    Bytes b(s.begin(), s.end());
-    b.push_back(0);
-    if (b.size() & 1) b.push_back(0);
-    return b;
-}
-Bytes Chunk(const char* id, const Bytes& body) {
-    Bytes out = Cat({Id(id), B32(uint32_t(body.size())), body});
-    if (body.size() & 1) out.push_back(0);
-    return out;
-}
-Bytes Form(const char* type, const Bytes& chunks) {
-    return Cat({Id("FORM"), B32(uint32_t(chunks.size() + 4)), Id(type), chunks});
-}
-
-Bytes Points(std::initializer_list<std::array<float, 3>> points) {
-    Bytes out;
-    for (const auto& p : points) out = Cat({out, BF(p[0]), BF(p[1]), BF(p[2])});
-    return out;
-}
 
 // A unit quad at height y and a pentagon beside it.
 Bytes QuadAndPentagonPoints(float y) {
     return Points(
         {{0, y, 0}, {1, y, 0}, {1, y, 1}, {0, y, 1}, {3, y, 0}, {4, y, 0}, {4.5f, y, 1}, {3.5f, y, 2}, {2.5f, y, 1}});
-}
-
-// LWO2 polygons: a count word, then 2-byte indices (or 4 bytes FF xx xx xx).
-Bytes Polygon2(std::initializer_list<uint16_t> corners, bool wideLast = false) {
-    Bytes out = B16(uint16_t(corners.size()));
-    size_t i = 0;
-    for (uint16_t c : corners) {
-        const bool wide = wideLast && ++i == corners.size();
-        out = Cat({out, wide ? B32(0xFF000000u | c) : B16(c)});
-    }
-    return out;
 }
 
 Bytes TwoLayerLwo2() {
@@ -161,9 +119,9 @@ TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {
     EXPECT_EQ(o->vertices.items[10].position.y, 5.0f);
     EXPECT_EQ(Faces(*o),
               (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {9, 10, 11}, {9, 11, 12}}));
-    // The bounding box covers both layers' points.
-    EXPECT_EQ(std::vector<float>({o->boxMin.x, o->boxMin.y, o->boxMin.z}), (std::vector<float>{0, 0, 0}));
-    EXPECT_EQ(std::vector<float>({o->boxMax.x, o->boxMax.y, o->boxMax.z}), (std::vector<float>{4.5f, 5, 2}));
+    // The bounding box covers both layers' points, z turned.
+    EXPECT_EQ(std::vector<float>({o->boxMin.x, o->boxMin.y, o->boxMin.z}), (std::vector<float>{0, 0, -2}));
+    EXPECT_EQ(std::vector<float>({o->boxMax.x, o->boxMax.y, o->boxMax.z}), (std::vector<float>{4.5f, 5, 0}));
 
     const std::unique_ptr<LwoObject> old = ReadLightWaveObject(QuadPentagonLwob());
     ASSERT_TRUE(old);
@@ -171,7 +129,7 @@ TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {
     EXPECT_EQ(old->layers[0].polygons[1].surface, 0);  // -1: surface 1, detail polygons follow
     const std::unique_ptr<tObject> b = polyloader::BuildSceneObject(*old, "old");
     ASSERT_EQ(b->vertices.count, 9);
-    EXPECT_EQ(b->vertices.items[7].position.z, 2.0f);
+    EXPECT_EQ(b->vertices.items[7].position.z, -2.0f);
     EXPECT_EQ(b->vertices.items[7].position.y, 2.0f);
     EXPECT_EQ(Faces(*b), (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {4, 7, 8}, {0, 1, 2}}));
 }

@@ -97,7 +97,7 @@ Bytes WingFile(vrlfile::Game game) {
                     positions, Zeros(128),
                     Words({15, 15, 15, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 1, 1, 1, 1, 0, 1, 2, 3}), corners,
                     Floats({-0.6f, -0.8f, 0, 0, -0.6f, -0.8f, 0,    0, -0.6f, -0.8f, 0,    0,
-                            -0.6f, -0.8f, 0, 0, n0.x,  n0.y,  n0.z, 0, n1.x,  n1.y,  n1.z, 0}),
+                            -0.6f, -0.8f, 0, 0, -n0.x, -n0.y, n0.z, 0, -n1.x, -n1.y, n1.z, 0}),
                     Words({3, 3, 0, 3, 4, 5, Bits(2), Bits(1), 0, 0, 0, 0xFFFFFF, 0, 0, 0x802, 36, 0, 0}), name});
     }
     Bytes lead(60, 0);
@@ -193,6 +193,33 @@ TEST(SportsCarFilter, RoundTripKeepsTheMesh) {
             EXPECT_EQ(white->material.diffuse.r, 1.0f);
         }
     }
+}
+
+// In a game 1 file the face normals follow the same map as the vertex
+// normals: each points to the side of its corners' normals.
+TEST(SportsCarFilter, FaceNormalsAgreeWithTheirCornersNormals) {
+    qltest::FilterHost host("sportscar.qlf");
+    qltest::AddMaterial(host.scene().engine, "White", 1, 1, 1);
+    tObject hood = qltest::MakeGrid("Hood", 4);
+    hood.UpdateNormals();
+    hood.Select();
+    host.scene().objects.AddObject(&hood);
+    qltest::TempFiles files;
+    ExportWing(host, files.path("hood.vrl"), vrlfile::kSportsCarGT);
+    const vrlfile::ReadResult r = vrlfile::ReadVrlFile(files.read("hood.vrl"), vrlfile::kSportsCarGT);
+    ASSERT_TRUE(r.ok) << r.error;
+    const vrlfile::File& f = r.file;
+    ASSERT_EQ(f.polygons.size(), size_t(hood.faces.count));
+    int against = 0;
+    for (const auto& polygon : f.polygons) {
+        const auto& n = f.normals[polygon[vrlfile::kNormalIndex]];
+        for (uint32_t c = 0; c < 3; ++c) {
+            const uint32_t v = f.cornerVertex[polygon[vrlfile::kFirstCorner] + c];
+            const auto& m = f.normals[f.normalIndexes[f.normalStarts[v]]];
+            against += n[0] * m[0] + n[1] * m[1] + n[2] * m[2] > 0 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(against, 0);
 }
 
 // A five-corner polygon is a fan of three faces; two red polygons with flags

@@ -1,0 +1,156 @@
+// Imports as a user meets them: each in a process of its own, started for
+// that one import, so that every page the import touches is faulted in anew
+// as it is on the first import after the program starts.  The benchmark runs
+// itself as the runner (`--fresh-import=<who> <file>`); the runner times the
+// import alone (a filter: loading it and its Import; assimp: the importer
+// and its ReadFile), with the CPU time and page faults of that stretch, and
+// prints one line the parent reads back.
+#pragma once
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dravel/objectset.h"
+#include "fennick/direct3d.h"
+#include "platform/module.h"
+#include "sdk/plugin.h"
+
+extern char** environ;
+
+namespace freshimport {
+
+constexpr const char* kOption = "--fresh-import=";
+constexpr const char* kAssimp = "assimp";
+
+// What one import in a fresh process took.
+struct Sample {
+    double wallMs = -1;  // < 0: the import failed or the runner did not report
+    double userMs = 0, systemMs = 0;
+    long minorFaults = 0;
+    long faces = 0;
+};
+
+inline double Ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
+
+// The runner's side: when argv asks for one fresh import, does it, prints
+// "wall user system faults faces" and returns true (main then returns).
+inline bool RunIfAsked(int argc, char** argv) {
+    if (argc < 3 || std::strncmp(argv[1], kOption, std::strlen(kOption)) != 0) return false;
+    const std::string who = argv[1] + std::strlen(kOption), path = argv[2];
+    rusage before{}, after{};
+    long faces = -1;
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    double wall = 0;
+    if (who == kAssimp) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path, 0);
+        wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        if (scene) {
+            faces = 0;
+            for (unsigned i = 0; i < scene->mNumMeshes; ++i) faces += scene->mMeshes[i]->mNumFaces;
+        }
+    } else {
+        tObjectSet objects;
+        CDirect3D engine;
+        QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + who, nullptr);
+        auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
+        const bool ok = import && import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) == 1;
+        wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        if (ok) {
+            faces = 0;
+            for (int i = 0; i < objects.count; ++i) faces += objects.objects[i].faces.count;
+        }
+        if (module) platform::unloadModule(module);
+    }
+    std::printf("%.4f %.4f %.4f %ld %ld\n", wall, Ms(after.ru_utime) - Ms(before.ru_utime),
+                Ms(after.ru_stime) - Ms(before.ru_stime), after.ru_minflt - before.ru_minflt, faces);
+    return true;
+}
+
+// The parent's side: one import of `path` by `who` (a filter's file name or
+// kAssimp) in a fresh run of this program.
+inline Sample ImportInFreshProcess(const std::string& who, const std::string& path) {
+    Sample sample;
+    int out[2];
+    if (pipe(out) != 0) return sample;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string option = kOption + who;
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(option.c_str()),
+                    const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) break;
+        text.append(buffer, size_t(n));
+    }
+    close(out[0]);
+    if (spawned != 0) return sample;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Sample read{};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+        std::sscanf(text.c_str(), "%lf %lf %lf %ld %ld", &read.wallMs, &read.userMs, &read.systemMs,
+                    &read.minorFaults, &read.faces) == 5 &&
+        read.faces > 0)
+        sample = read;
+    return sample;
+}
+
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// `rounds` rounds of one import by `filter` and one by assimp, each in a
+// fresh process, the two taking turns at going first; prints every round and
+// the median and worst ratio of the filter's time to assimp's.
+inline void PrintRounds(const std::string& filter, const std::string& path, int rounds) {
+    std::vector<double> ratios;
+    std::printf("\nfresh-process imports (%s beside assimp), one process per import:\n", filter.c_str());
+    std::printf("%5s %10s %10s %7s %10s %10s %10s\n", "round", "filter ms", "assimp ms", "ratio", "sys ms",
+                "faults", "faces");
+    for (int r = 0; r < rounds; ++r) {
+        Sample ours, theirs;
+        if (r % 2) {
+            theirs = ImportInFreshProcess(kAssimp, path);
+            ours = ImportInFreshProcess(filter, path);
+        } else {
+            ours = ImportInFreshProcess(filter, path);
+            theirs = ImportInFreshProcess(kAssimp, path);
+        }
+        if (ours.wallMs < 0 || theirs.wallMs <= 0) {
+            std::printf("%5d a fresh-process import failed\n", r + 1);
+            return;
+        }
+        ratios.push_back(ours.wallMs / theirs.wallMs);
+        std::printf("%5d %10.1f %10.1f %7.2f %10.1f %10ld %10ld\n", r + 1, ours.wallMs, theirs.wallMs, ratios.back(),
+                    ours.systemMs, ours.minorFaults, ours.faces);
+    }
+    std::printf("fresh-process import: median %.2f x, worst %.2f x the assimp import (%d rounds)\n", Median(ratios),
+                *std::max_element(ratios.begin(), ratios.end()), rounds);
+}
+
+}  // namespace freshimport
