@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <assimp/scene.h>
 #include <algorithm>
 #include <assimp/Importer.hpp>
-#include <assimp/scene.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +67,8 @@ inline bool RunIfAsked(int argc, char** argv) {
         CDirect3D engine;
         QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + who, nullptr);
         auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
-        const bool ok = import && import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) == 1;
+        const bool ok =
+            import && import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) == 1;
         wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         getrusage(RUSAGE_SELF, &after);
         if (ok) {
@@ -110,8 +111,8 @@ inline Sample ImportInFreshProcess(const std::string& who, const std::string& pa
     waitpid(pid, &status, 0);
     Sample read{};
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        std::sscanf(text.c_str(), "%lf %lf %lf %ld %ld", &read.wallMs, &read.userMs, &read.systemMs,
-                    &read.minorFaults, &read.faces) == 5 &&
+        std::sscanf(text.c_str(), "%lf %lf %lf %ld %ld", &read.wallMs, &read.userMs, &read.systemMs, &read.minorFaults,
+                    &read.faces) == 5 &&
         read.faces > 0)
         sample = read;
     return sample;
@@ -126,12 +127,14 @@ inline double Median(std::vector<double> values) {
 
 // `rounds` rounds of one import by `filter` and one by assimp, each in a
 // fresh process, the two taking turns at going first; prints every round and
-// the median and worst ratio of the filter's time to assimp's.
+// the median and worst ratio of the filter's time to assimp's, of wall time
+// and, beside it, of CPU time (user and system; on a busy machine the wall
+// time also holds the waits for a processor).
 inline void PrintRounds(const std::string& filter, const std::string& path, int rounds) {
-    std::vector<double> ratios;
+    std::vector<double> ratios, cpuRatios;
     std::printf("\nfresh-process imports (%s beside assimp), one process per import:\n", filter.c_str());
-    std::printf("%5s %10s %10s %7s %10s %10s %10s\n", "round", "filter ms", "assimp ms", "ratio", "sys ms",
-                "faults", "faces");
+    std::printf("%5s %10s %10s %7s %10s %10s %9s %10s %8s %9s\n", "round", "filter ms", "assimp ms", "ratio",
+                "filter cpu", "assimp cpu", "cpu ratio", "filter sys", "faults", "faces");
     for (int r = 0; r < rounds; ++r) {
         Sample ours, theirs;
         if (r % 2) {
@@ -145,12 +148,17 @@ inline void PrintRounds(const std::string& filter, const std::string& path, int 
             std::printf("%5d a fresh-process import failed\n", r + 1);
             return;
         }
+        const double ourCpu = ours.userMs + ours.systemMs, theirCpu = theirs.userMs + theirs.systemMs;
         ratios.push_back(ours.wallMs / theirs.wallMs);
-        std::printf("%5d %10.1f %10.1f %7.2f %10.1f %10ld %10ld\n", r + 1, ours.wallMs, theirs.wallMs, ratios.back(),
-                    ours.systemMs, ours.minorFaults, ours.faces);
+        cpuRatios.push_back(theirCpu > 0 ? ourCpu / theirCpu : 0);
+        std::printf("%5d %10.1f %10.1f %7.2f %10.1f %10.1f %9.2f %10.1f %8ld %9ld\n", r + 1, ours.wallMs, theirs.wallMs,
+                    ratios.back(), ourCpu, theirCpu, cpuRatios.back(), ours.systemMs, ours.minorFaults, ours.faces);
     }
-    std::printf("fresh-process import: median %.2f x, worst %.2f x the assimp import (%d rounds)\n", Median(ratios),
-                *std::max_element(ratios.begin(), ratios.end()), rounds);
+    std::printf(
+        "fresh-process import: median %.2f x, worst %.2f x the assimp import (%d rounds); CPU time: median "
+        "%.2f x, worst %.2f x\n",
+        Median(ratios), *std::max_element(ratios.begin(), ratios.end()), rounds, Median(cpuRatios),
+        *std::max_element(cpuRatios.begin(), cpuRatios.end()));
 }
 
 }  // namespace freshimport

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "assimp_import_runs.h"
-#include "fresh_import_rounds.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "fresh_import_rounds.h"
 #include "platform/module.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
-                         "the assimp import (warm, in one process) of the same " + std::to_string(kLayers * kSide * kSide * 2) + " triangles");
+                         "the assimp import (warm, in one process) of the same " +
+                             std::to_string(kLayers * kSide * kSide * 2) + " triangles");
     std::filesystem::remove(FilePath());
     benchmark::Shutdown();
     return 0;

@@ -1,15 +1,17 @@
 // A LightWave object (LWO2 or the older LWOB form) as the loader keeps it:
 // layers with their points and polygons, and the tag strings.  Surfaces,
 // clips, envelopes and vertex maps are checked to lie inside their chunks
-// and not kept.  The polygons of a layer share one corner array; the big
-// lists of a layer come from big blocks (huge pages for a million polygons).
+// and not kept.  The polygons of a layer share one corner array; the lists
+// of every layer come from the object's arena (lwo_arena.h).
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "dravel/big_block.h"
+#include <memory>
+
+#include "polyloader/lwo_arena.h"
 
 struct LwoPoint {
     float position[3] = {0, 0, 0};
@@ -35,13 +37,20 @@ struct LwoLayer {
     std::string name;
     int32_t parent = -1;
     float bbox[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
-    std::vector<LwoPoint, BigBlockAllocator<LwoPoint>> points;
-    std::vector<LwoPolygon, BigBlockAllocator<LwoPolygon>> polygons;
-    std::vector<uint32_t> corners;  // indices into the layer's points, polygon after polygon
-    long triangles = 0;             // the polygons' fans: corners - 2 for each of three or more
+    polyloader::List<LwoPoint> points;
+    polyloader::List<LwoPolygon> polygons;
+    polyloader::List<uint32_t> corners;  // indices into the layer's points, polygon after polygon
+    long triangles = 0;                  // the polygons' fans: corners - 2 for each of three or more
     // Where the latest PNTS and POLS chunks began adding.
     uint32_t firstPoint = 0;
     uint32_t firstPolygon = 0;
+
+    LwoLayer() = default;
+    // A layer whose lists come from `arena`.
+    explicit LwoLayer(polyloader::ListArena* arena)
+        : points(polyloader::ListAllocator<LwoPoint>(arena)),
+          polygons(polyloader::ListAllocator<LwoPolygon>(arena)),
+          corners(polyloader::ListAllocator<uint32_t>(arena)) {}
 
     // The point indices of one of the layer's polygons.
     std::span<const uint32_t> Corners(const LwoPolygon& polygon) const {
@@ -50,6 +59,8 @@ struct LwoLayer {
 };
 
 struct LwoObject {
+    // Where the layers' lists live; it goes after them.
+    std::unique_ptr<polyloader::ListArena> arena = std::make_unique<polyloader::ListArena>();
     std::vector<LwoLayer> layers;
     std::vector<std::string> tags;
 };

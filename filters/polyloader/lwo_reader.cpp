@@ -21,7 +21,7 @@ public:
     Reader(std::span<const uint8_t> bytes, bool lwob) : bytes_(bytes), lwob_(lwob) {}
 
     bool Run(uint32_t formEnd, uint32_t& failId, uint32_t& failPosition) {
-        object_.layers.emplace_back();
+        object_.layers.emplace_back(object_.arena.get());
         ByteReader in(bytes_);
         in.Seek(12);
         while (in.Position() < formEnd) {
@@ -77,7 +77,7 @@ private:
     }
 
     bool LayerChunk(ByteReader& in) {
-        if (seenLayer_) object_.layers.emplace_back();
+        if (seenLayer_) object_.layers.emplace_back(object_.arena.get());
         seenLayer_ = true;
         LwoLayer& layer = Layer();
         layer.number = in.ReadU16BE();

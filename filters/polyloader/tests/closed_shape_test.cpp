@@ -79,7 +79,8 @@ std::vector<AxisMap> AxisMaps() {
     const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (const auto& order : orders)
         for (int s = 0; s < 8; ++s)
-            maps.push_back({{order[0], order[1], order[2]}, {s & 1 ? -1.0 : 1.0, s & 2 ? -1.0 : 1.0, s & 4 ? -1.0 : 1.0}});
+            maps.push_back(
+                {{order[0], order[1], order[2]}, {s & 1 ? -1.0 : 1.0, s & 2 ? -1.0 : 1.0, s & 4 ? -1.0 : 1.0}});
     return maps;
 }
 
@@ -95,8 +96,9 @@ TEST(LightWaveFacing, ALopsidedBoxComesInAsDescribedFacingOutWithNormals) {
     const tObject& o = *in.object;
     const std::vector<Vec> corners = SceneCorners();
     for (int k = 0; k < 8; ++k)
-        EXPECT_TRUE(Near({o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z},
-                         corners[size_t(k)]))
+        EXPECT_TRUE(
+            Near({o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z},
+                 corners[size_t(k)]))
             << "corner " << k;
     // About 2 x 1 x 3, enclosed by faces that face out.
     EXPECT_GT(qltest::SignedVolume(o), 5.0);
@@ -136,7 +138,8 @@ TEST(LightWaveFacing, AssimpsReadingMapsOntoOursByARotation) {
 
     std::vector<Vec> ours;
     for (int k = 0; k < o.vertices.count; ++k)
-        ours.push_back({o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z});
+        ours.push_back(
+            {o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z});
     std::vector<AxisMap> fits;
     for (const AxisMap& map : AxisMaps()) {
         bool all = true;

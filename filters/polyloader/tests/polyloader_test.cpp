@@ -102,7 +102,8 @@ TEST(LwoLoader, ChunksOfOneLayerShareItsCornerArray) {
     const LwoLayer& layer = o->layers[0];
     ASSERT_EQ(layer.polygons.size(), 4u);
     EXPECT_EQ(layer.polygons[0].surface, 0);
-    EXPECT_EQ(layer.corners, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 17, 16, 15, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(std::vector<uint32_t>(layer.corners.begin(), layer.corners.end()),
+              (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 17, 16, 15, 9, 10, 11, 12, 13}));
     const std::span<const uint32_t> last = layer.Corners(layer.polygons[3]);
     EXPECT_EQ(std::vector<uint32_t>(last.begin(), last.end()), (std::vector<uint32_t>{9, 10, 11, 12, 13}));
     EXPECT_EQ(layer.triangles, 2 + 1 + 3);
