@@ -184,8 +184,7 @@ TEST(Shapes, TheCubeShowsEachFlatViewExactlyItsNearFaces) {
                          d = cube.vertices.items[c[2]].position;
             // A face on the near side has all three corners half a side toward the viewer.
             const bool onNearSide = DotProduct(a - kCentre, toward) > 0.49f &&
-                                    DotProduct(b - kCentre, toward) > 0.49f &&
-                                    DotProduct(d - kCentre, toward) > 0.49f;
+                                    DotProduct(b - kCentre, toward) > 0.49f && DotProduct(d - kCentre, toward) > 0.49f;
             near += onNearSide;
             EXPECT_EQ(IsFaceVisible(a, b, d, mode), onNearSide ? 1 : 0) << "face " << f;
             if (onNearSide) EXPECT_GT(DotProduct(GetNormal(a, b, d), toward), 0.99f) << "face " << f;

@@ -30,8 +30,8 @@ tFacing Facing(const tObject& o, int viewMode) {
     tFacing r;
     for (int f = 0; f < o.faces.count; ++f) {
         const int* c = o.faces.items[f].vertexIndex;
-        const tPOINT n =
-            GetNormal(o.vertices.items[c[0]].position, o.vertices.items[c[1]].position, o.vertices.items[c[2]].position);
+        const tPOINT n = GetNormal(o.vertices.items[c[0]].position, o.vertices.items[c[1]].position,
+                                   o.vertices.items[c[2]].position);
         r.toward += DotProduct(n, ViewDepth(viewMode)) > 0.99f;
         ++r.faces;
     }
