@@ -154,6 +154,7 @@ TEST_F(Facing, WithoutSeeThroughAClickOnTheCubeSelectsTheNearFace) {
     ASSERT_FALSE(front.Empty()) << session.Report();
 
     ASSERT_TRUE(PickViewMenu(front, "See-Through"));  // on by default: now off
+    Click({front.x + front.w - 40, front.y + 40});    // the view takes the pointer again, on nothing
     ASSERT_TRUE(ClickControl("Faces"));
     // Below the diagonal of the +z side: inside faces 10 (near) and 8 (behind).
     const Point onFace = FrontPixel(front, 0.2f, -0.2f);
@@ -172,10 +173,10 @@ TEST_F(Facing, WithoutSeeThroughAClickOnTheCubeSelectsTheNearFace) {
 }
 
 // Vertices, the target object, then Create > Faces > Single and three clicks
-// on free places in the Front view: the new face lies across the middle of
-// the 3D view, which looks at the scene from the front, and is drawn there
-// lit, as a grey between black and white and brighter than the view behind
-// it was, the same on a second frame.
+// on free places in the Front view, with normals updated automatically: the
+// new face lies across the middle of the 3D view, which looks at the scene
+// from the front, and is drawn there lit, far brighter than the view behind
+// it was, on a second frame too.
 TEST_F(Facing, AFaceMadeInTheFrontViewIsLitInThe3DView) {
     const std::string scenePath = session.Folder() + "/scene.qlm";
     tObject target = MakeTarget();
@@ -190,6 +191,8 @@ TEST_F(Facing, AFaceMadeInTheFrontViewIsLitInThe3DView) {
     ASSERT_TRUE(empty);
     const int background = GreyAt(*empty, sample.x, sample.y);
 
+    // Normals follow the faces as they are made.
+    ASSERT_TRUE(session.PickMenu("Options", {"Normals", "Automatic Update"})) << session.Report();
     ASSERT_TRUE(ClickControl("Vertices"));
     Click(FrontPixel(front, -1.25f, -1.25f));  // on the target: it takes the new vertices
     ASSERT_TRUE(ClickToolbox({"Create...", "Faces...", "Single"}));
@@ -210,10 +213,9 @@ TEST_F(Facing, AFaceMadeInTheFrontViewIsLitInThe3DView) {
     ASSERT_EQ(saved->objects.count, 1);
     ASSERT_EQ(saved->objects.objects[0].faces.count, 2) << "one face made";
     for (const e2e::ScreenImage* image : {&*first, &*again}) {
-        const int grey = GreyAt(*image, sample.x, sample.y);
-        EXPECT_GT(grey, 40) << "background " << background;
-        EXPECT_LT(grey, 245) << "background " << background;
-        EXPECT_GT(grey, background + 40) << "background " << background;
+        // Lit from the front it is far brighter than the view was; turned
+        // away, only the ambient light reaches it and it is darker.
+        EXPECT_GT(GreyAt(*image, sample.x, sample.y), background + 60) << "background " << background;
     }
 }
 

@@ -187,7 +187,9 @@ TEST(Shapes, TheCubeShowsEachFlatViewExactlyItsNearFaces) {
                                     DotProduct(b - kCentre, toward) > 0.49f && DotProduct(d - kCentre, toward) > 0.49f;
             near += onNearSide;
             EXPECT_EQ(IsFaceVisible(a, b, d, mode), onNearSide ? 1 : 0) << "face " << f;
-            if (onNearSide) EXPECT_GT(DotProduct(GetNormal(a, b, d), toward), 0.99f) << "face " << f;
+            if (onNearSide) {
+                EXPECT_GT(DotProduct(GetNormal(a, b, d), toward), 0.99f) << "face " << f;
+            }
         }
         EXPECT_EQ(near, 2);
     }

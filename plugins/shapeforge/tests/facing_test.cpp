@@ -64,11 +64,12 @@ TEST_F(FacingTest, NewFacesFaceTheViewTheyWereMadeIn) {
             for (int i = 0; i < Obj(0).vertices.count; ++i)
                 EXPECT_GT(DotProduct(Obj(0).vertices.items[i].normal, ViewDepth(mode)), 0.99f) << "vertex " << i;
 
-            // Flat, dragged from one corner of the rectangle to the opposite
-            // one, in either direction.
+            // Flat, dragged down to the right or down to the left: the grid
+            // as built runs one way round or the other.
             scene.Reset();
             Activate("Flat");
-            const POINT from = (*order)[0], to = (*order)[2];
+            const bool right = order == &kClockwise;
+            const POINT from = {right ? 100 : 220, 100}, to = {right ? 220 : 100, 200};
             view.Drag(Left, from.x, from.y, to.x, to.y, 3);
             ASSERT_EQ(Count(), 1);
             const tFacing flat = Facing(Obj(0), mode);
