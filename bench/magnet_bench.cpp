@@ -31,8 +31,8 @@ tObjectSet& Sheet() {
         for (int y = 0; y + 1 < kSide; ++y)
             for (int x = 0; x + 1 < kSide; ++x) {
                 const int a = y * kSide + x;
-                o.faces.items[f++].MakeFace(a, a + 1, a + kSide);
-                o.faces.items[f++].MakeFace(a + 1, a + kSide + 1, a + kSide);
+                o.faces.items[f++].MakeFace(a, a + kSide, a + 1);
+                o.faces.items[f++].MakeFace(a + 1, a + kSide, a + kSide + 1);
             }
         s.AddObject(&o);
         return s;

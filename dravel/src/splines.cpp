@@ -145,12 +145,14 @@ namespace {
 // The direction toward the viewer of the view (the Front view for NULL).
 tPOINT Toward(const qlmViewDescriptor* view) { return ViewDepth(view ? view->viewMode : VM_FRONT); }
 
-// Twice the area of the triangle a, b, c as seen along d: positive when it
-// turns counter-clockwise for a viewer looking against d.  In double
-// precision, so that the sign of thin triangles is kept.
+// Twice the area of the triangle a, b, c in the pixel coordinates of the
+// view whose viewer sits along d: ((c - a) x (b - a)) . d, positive when the
+// triangle faces that viewer (counter-clockwise in x across, y down; see
+// IsFaceVisible).  In double precision, so that the sign of thin triangles
+// is kept.
 double Turn(const tPOINT& a, const tPOINT& b, const tPOINT& c, const tPOINT& d) {
-    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
-    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    const double ux = double(c.x) - a.x, uy = double(c.y) - a.y, uz = double(c.z) - a.z;
+    const double vx = double(b.x) - a.x, vy = double(b.y) - a.y, vz = double(b.z) - a.z;
     return (uy * vz - uz * vy) * d.x + (uz * vx - ux * vz) * d.y + (ux * vy - uy * vx) * d.z;
 }
 

@@ -83,7 +83,7 @@ float DistToScreen(float dist, const qlmViewDescriptor* view) { return dist * Sc
 
 int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, int viewMode) {
     if (viewMode == VM_3D || viewMode == VM_USER) return 1;
-    tPOINT n = CrossProduct(b - a, c - a);
+    const tPOINT n = CrossProduct(c - a, b - a);  // GetNormal's direction, unscaled
     return DotProduct(n, AxesOf(viewMode).depth) > 0.0f ? 1 : 0;
 }
 

@@ -66,8 +66,9 @@ inline tObject MakeSquare(const char* name, float cx = 0, float cy = 0) {
     o.vertices.AddVertex({cx + 0.5f, cy - 0.5f, 0}, {0, 0, 1});
     o.vertices.AddVertex({cx + 0.5f, cy + 0.5f, 0}, {0, 0, 1});
     o.vertices.AddVertex({cx - 0.5f, cy + 0.5f, 0}, {0, 0, 1});
-    o.faces.AddFace(0, 1, 2);
-    o.faces.AddFace(0, 2, 3);
+    // Facing +z, as the normals say: clockwise seen from there.
+    o.faces.AddFace(0, 2, 1);
+    o.faces.AddFace(0, 3, 2);
     return o;
 }
 

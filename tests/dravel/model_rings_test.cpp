@@ -21,11 +21,13 @@ qlmViewDescriptor View(int mode) {
     return v;
 }
 
-// A scene point that the view shows at (x, y) with y upward on the screen,
-// at some depth (which no ring test may depend on).
-tPOINT Seen(float x, float y, int mode, float depth = 0.0f) { return Make3DDepth({x, -y}, depth, mode); }
+// A scene point that the view shows at (x, y) in its pixel directions (x
+// right, y down the screen), at some depth (which no ring test may depend on).
+// Rings are counter-clockwise in those coordinates (a positive area below),
+// which the eye sees clockwise: the sense in which a face turns to the viewer.
+tPOINT Seen(float x, float y, int mode, float depth = 0.0f) { return Make3DDepth({x, y}, depth, mode); }
 
-// A closed spline through the points (x, y upward as seen in the view).
+// A closed spline through the points (x right, y down as seen in the view).
 tVertReference* Ring(tSplines& s, const std::vector<std::array<float, 2>>& pts, int mode) {
     tVertReference* r = s.CreateNewSpline();
     r->closed = 1;
@@ -40,12 +42,13 @@ std::vector<tPOINT> Points(const tVertReference* r) {
     return out;
 }
 
-// Twice the signed area as seen (counter-clockwise positive).
+// Twice the signed area in the view's pixel directions (x right, y down):
+// positive for a ring the eye sees clockwise.
 double SeenArea(const std::vector<tPOINT>& p, int mode) {
     double a = 0;
     for (size_t i = 0; i < p.size(); ++i) {
         const tPOINT2D u = Make2D(p[i], mode), v = Make2D(p[(i + 1) % p.size()], mode);
-        a += double(u.x) * -v.y - double(v.x) * -u.y;  // y upward
+        a += double(u.x) * v.y - double(v.x) * u.y;
     }
     return a;
 }
@@ -90,6 +93,7 @@ TEST(Rings, UnClockWiseLeavesEveryRingCounterClockwiseAsSeen) {
         // A face of three consecutive corners of a convex part faces the viewer.
         const std::vector<tPOINT> p = Points(b);
         EXPECT_EQ(IsFaceVisible(p[0], p[1], p[2], &view), 1);
+        EXPECT_GT(DotProduct(GetNormal(p[0], p[1], p[2]), ViewDepth(mode)), 0.0f);
     }
     // No area, no change; NULL rings are refused.
     tSplines s;
@@ -105,7 +109,7 @@ TEST(Rings, UnClockWiseLeavesEveryRingCounterClockwiseAsSeen) {
 TEST(Rings, EarTestByCorner) {
     struct Case {
         const char* name;
-        std::vector<std::array<float, 2>> ring;  // counter-clockwise as seen
+        std::vector<std::array<float, 2>> ring;  // counter-clockwise in pixels
         std::vector<int> ear;                    // expected result for a = node i - 1, b = node i
     };
     const Case cases[] = {
@@ -204,6 +208,7 @@ void ExpectTiling(const std::vector<tPOINT>& corners, const std::vector<std::arr
         const double area = SeenArea(t, mode);
         EXPECT_GT(area, 0);  // no face turned over, none across a reflex part
         EXPECT_EQ(IsFaceVisible(t[0], t[1], t[2], &view), 1);
+        EXPECT_GT(DotProduct(GetNormal(t[0], t[1], t[2]), ViewDepth(mode)), 0.0f);
         sum += area;
     }
     const double whole = SeenArea(corners, mode);

@@ -1,6 +1,7 @@
 // View conversions in every view type.
 #include <gtest/gtest.h>
 
+#include "dravel/math.h"
 #include "dravel/view.h"
 
 namespace {
@@ -85,12 +86,38 @@ TEST(View, OffsetIsTheTopLeftPixelAndScaleIsPixelsPerUnit) {
     EXPECT_EQ(b.y, 240);
 }
 
-TEST(View, FaceVisibilityFollowsTheViewer) {
-    tPOINT a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0};  // normal +Z
-    EXPECT_EQ(IsFaceVisible(a, b, c, VM_FRONT), 1);
-    EXPECT_EQ(IsFaceVisible(a, b, c, VM_BACK), 0);
-    EXPECT_EQ(IsFaceVisible(a, c, b, VM_FRONT), 0);
-    EXPECT_EQ(IsFaceVisible(a, c, b, VM_3D), 1);
+// A triangle whose corners run clockwise on the screen faces the viewer: it
+// passes IsFaceVisible, and its outward normal GetNormal points out of the
+// screen (the viewer's side of the view plane, wherever that lies in scene
+// axes).  The same corners in the other order face away.
+TEST(View, FacesClockwiseOnTheScreenFaceTheViewer) {
+    // Pixels: top-left, top-right, bottom-left: clockwise as the eye sees it.
+    const POINT clockwise[3] = {{100, 100}, {200, 100}, {100, 200}};
+    for (int mode : {VM_TOP, VM_BOTTOM, VM_LEFT, VM_RIGHT, VM_FRONT, VM_BACK, VM_UVMAPPER}) {
+        SCOPED_TRACE(mode);
+        const qlmViewDescriptor v = View(mode, 50.0f, -2.0f, -2.0f);
+        tPOINT p[3];
+        for (int k = 0; k < 3; ++k) p[k] = ConvertFromScreen(clockwise[k].x, clockwise[k].y, &v);
+        // The viewer sits on the side the pixel grid's x-cross-y points away from.
+        const tPOINT out = CrossProduct(ConvertFromScreen(0, 1, &v) - ConvertFromScreen(0, 0, &v),
+                                        ConvertFromScreen(1, 0, &v) - ConvertFromScreen(0, 0, &v));
+        EXPECT_GT(DotProduct(GetNormal(p[0], p[1], p[2]), out), 0.0f);
+        EXPECT_GT(DotProduct(GetNormal(p[0], p[1], p[2]), ViewDepth(mode)), 0.0f);
+        EXPECT_EQ(IsFaceVisible(p[0], p[1], p[2], mode), 1);
+        EXPECT_EQ(IsFaceVisible(p[1], p[2], p[0], &v), 1);
+        EXPECT_EQ(IsFaceVisible(p[0], p[2], p[1], mode), 0);
+        // Moved off the view plane along the depth, the triangle keeps its facing.
+        const tPOINT d = ViewDepth(mode) * 3.0f;
+        EXPECT_EQ(IsFaceVisible(p[0] + d, p[1] + d, p[2] - d, mode), 1);
+        // A triangle with no area on the screen faces nobody.
+        EXPECT_EQ(IsFaceVisible(p[0], p[1], p[0] + d, mode), 0);
+    }
+    // The 3D and User views pass every face.
+    const tPOINT a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0};
+    for (int mode : {VM_3D, VM_USER}) {
+        EXPECT_EQ(IsFaceVisible(a, b, c, mode), 1);
+        EXPECT_EQ(IsFaceVisible(a, c, b, mode), 1);
+    }
 }
 
 }  // namespace

@@ -34,16 +34,17 @@ using e2e::ViewRect;
 
 // ---- scenes written and read with the program's own scene file code ----
 
-// An editable object of quads: four corners each, two triangles per quad,
-// counter-clockwise seen along -z (toward the Front view's viewer at +z).
+// An editable object of quads: four corners each, two triangles per quad.
+// A quad whose corners are listed counter-clockwise seen from some side
+// faces that side (the triangles run clockwise seen from there).
 tObject MakeQuads(const char* name, const std::vector<std::vector<tPOINT>>& quads) {
     tObject o(name, static_cast<int>(quads.size() * 4), static_cast<int>(quads.size() * 2));
     o.SetFlag(AF_PRESET_EDITABLE);
     for (size_t q = 0; q < quads.size(); ++q) {
         const int b = static_cast<int>(q * 4);
         for (int k = 0; k < 4; ++k) o.vertices.items[b + k].MakeVertex(quads[q][k], {0, 0, 0});
-        o.faces.items[q * 2].MakeFace(b, b + 1, b + 2);
-        o.faces.items[q * 2 + 1].MakeFace(b, b + 2, b + 3);
+        o.faces.items[q * 2].MakeFace(b, b + 2, b + 1);
+        o.faces.items[q * 2 + 1].MakeFace(b, b + 3, b + 2);
     }
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);

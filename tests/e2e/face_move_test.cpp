@@ -43,8 +43,9 @@ tObject MakePanels() {
     for (int i = 0; i < 8; ++i) o.vertices.items[i].MakeVertex(kCorners[i], {0, 0, 0});
     for (int q = 0; q < 2; ++q) {
         const int b = q * 4;
-        o.faces.items[q * 2].MakeFace(b, b + 1, b + 2);
-        o.faces.items[q * 2 + 1].MakeFace(b, b + 2, b + 3);
+        // Clockwise as the Front view shows them (x right, y up).
+        o.faces.items[q * 2].MakeFace(b, b + 2, b + 1);
+        o.faces.items[q * 2 + 1].MakeFace(b, b + 3, b + 2);
     }
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);

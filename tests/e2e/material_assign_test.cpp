@@ -56,8 +56,8 @@ void WriteScene(const std::string& path) {
     o.SetFlag(AF_PRESET_EDITABLE);
     const tPOINT corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     for (int k = 0; k < 4; ++k) o.vertices.items[k].MakeVertex(corners[k], {0, 0, 1});
-    o.faces.items[0].MakeFace(0, 1, 2);
-    o.faces.items[1].MakeFace(0, 2, 3);
+    o.faces.items[0].MakeFace(0, 2, 1);  // facing +z, as its normals say
+    o.faces.items[1].MakeFace(0, 3, 2);
     o.DoWhatRequire(RQ_REBUILD);
     s.objects.AddObject(&o);
     const tSceneFileResult r = WriteSceneFile(path, s.Targets(), Context());

@@ -48,8 +48,9 @@ tObject MakeBox() {
             p[v] = corners[kk][1];
             o.vertices.items[b + k].MakeVertex({p[0], p[1], p[2]}, {0, 0, 0});
         }
-        o.faces.items[side * 2].MakeFace(b, b + 1, b + 2);
-        o.faces.items[side * 2 + 1].MakeFace(b, b + 2, b + 3);
+        // Clockwise seen from outside.
+        o.faces.items[side * 2].MakeFace(b, b + 2, b + 1);
+        o.faces.items[side * 2 + 1].MakeFace(b, b + 3, b + 2);
     }
     o.vertices.MarkAll();
     o.CalculateNormals(1, 0, 0);

@@ -53,7 +53,9 @@ QL_API float Dist3D(const tPOINT& a, const tPOINT& b);
 // Scales v to unit length and returns its former length; a vector shorter
 // than MINFLOAT is left unchanged.
 QL_API float NormalizeVector(tPOINT& v);
-// Unit outward normal of a, b, c (clockwise from outside); zero when degenerate.
+// Unit outward normal (c - a) x (b - a) of a, b, c, whose corners run clockwise
+// seen from outside (the facing rule stated at IsFaceVisible in view.h); zero
+// when degenerate.
 QL_API tPOINT GetNormal(const tPOINT& a, const tPOINT& b, const tPOINT& c);
 // Cosine of the angle between two vectors, clamped to [-1, 1]; 1 when either is zero.
 QL_API float GetCosAB(const tPOINT& a, const tPOINT& b);

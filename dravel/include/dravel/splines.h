@@ -66,8 +66,10 @@ public:
     void DeleteList();
 
     // Ring forms: the list taken as a closed ring, the last node followed by
-    // the first, whatever `closed` says.  Turns are as seen in the view (NULL:
-    // the Front view).
+    // the first, whatever `closed` says.  Turns are in the view's pixel
+    // coordinates, x across and y down (NULL: the Front view): a ring
+    // "counter-clockwise" there is seen clockwise on the screen, so that the
+    // faces cut from it in ring order face the viewer (see IsFaceVisible).
     // The node after `node` in the ring (NULL for NULL).
     tSplineNode* RingNext(const tSplineNode* node) const;
     // The ear test: with b the node after `a` and c the one after b, 1 when
@@ -128,9 +130,11 @@ public:
     void Clear();
     tSplineVertex* NewVertex(const tPOINT& p);
     // Reverses `spline` (any list, in this set or not) when its ring runs
-    // clockwise as seen in the view (NULL: the Front view), so that it runs
-    // counter-clockwise; a ring without area stays.  Returns 1 when it was
-    // reversed.
+    // clockwise in the view's pixel coordinates (NULL: the Front view), so
+    // that it runs counter-clockwise there, as the ring forms of
+    // tVertReference count it: a face of three consecutive corners of a
+    // convex part then faces the viewer.  A ring without area stays.
+    // Returns 1 when it was reversed.
     static int UnClockWiseSpline(tVertReference* spline, const qlmViewDescriptor* view);
 
     // Flat snapshot and restore (positions, names, words, closed flags;

@@ -13,7 +13,7 @@
 //   104 Right        -z      -y    +x      (looks along -x)
 //   105 Front        +x      -y    +z      (looks along -z, x right, y up)
 //   106 Back         -x      -y    -z      (looks along +z)
-//   107 UV Mapper    +x      +y    +z      (texture space: u right, v down)
+//   107 UV Mapper    +x      +y    -z      (texture space: u right, v down)
 //   108 3D, 109 User as Front
 #pragma once
 #include "dravel/math.h"
@@ -47,9 +47,17 @@ QL_API tPOINT ViewAcross(int viewMode);
 QL_API tPOINT ViewDown(int viewMode);
 QL_API tPOINT ViewDepth(int viewMode);
 
-// 1 when the triangle a, b, c faces the viewer (counter-clockwise on the
-// screen, i.e. its normal has a positive depth component); always 1 in the
-// 3D and User views.
+// Facing, one sense for the whole program: a triangle a, b, c whose corners
+// run clockwise on the screen (pixel y growing downward) faces the viewer.
+// Its outward normal is GetNormal(a, b, c) = (c - a) x (b - a), which then
+// points at the viewer (a positive depth component); CalculateNormals, the
+// engine's culling, picking and the faces the tools build toward a view all
+// follow it.  In pixel coordinates taken as they come (x across, y down),
+// such a corner order has a positive area x0*y1 - x1*y0 summed round it: the
+// "counter-clockwise" of those coordinates, which the eye sees clockwise.
+//
+// 1 when the triangle a, b, c faces the viewer of the view under that rule;
+// always 1 in the 3D and User views.
 QL_API int IsFaceVisible(const tPOINT& a, const tPOINT& b, const tPOINT& c, int viewMode);
 // Angle in radians (0 to pi) at the middle point (x2, y2, z2) of three
 // points as seen in the view: between the rays toward the first and the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "citylayout/city_psd.h"
+#include "dravel/math.h"
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
 
@@ -28,14 +29,19 @@ Bytes Polygon(std::initializer_list<uint16_t> corners, uint32_t extras) {
 
 // Six vertices (a 2 x 1 block of two squares, 250 units to the metre), two
 // K words, materials "road.bmp" and "kerb.bmp" (M = 3), two polygons
-// (P = 3): a quad and a triangle with a repeated corner.
-Bytes City() {
+// (P = 3): a quad and a triangle with a repeated corner, their corners
+// clockwise seen from above (x right, z down the Top view) or, `reversed`,
+// the other way round.
+Bytes City(bool reversed = false) {
     Bytes b = Cat({qltest::U8s({'S', 'D', 'L', '0'}), U32(0), U32(6)});
     const float xz[6][2] = {{0, 0}, {500, 0}, {500, 250}, {0, 250}, {750, 0}, {750, 250}};
     for (const auto& p : xz) b = Cat({b, F32(p[0]), F32(125), F32(p[1])});
     b = Cat({b, U32(2), U32(11), U32(12)});
     b = Cat({b, U32(3), Name("road.bmp"), Name("kerb.bmp")});
-    b = Cat({b, U32(3), U32(0), Polygon({0, 1, 2, 3}, 2), Polygon({1, 4, 4, 5}, 0)});
+    if (reversed)
+        b = Cat({b, U32(3), U32(0), Polygon({3, 2, 1, 0}, 2), Polygon({5, 4, 4, 1}, 0)});
+    else
+        b = Cat({b, U32(3), U32(0), Polygon({0, 1, 2, 3}, 2), Polygon({1, 4, 4, 5}, 0)});
     return Cat({b, U32(0)});
 }
 
@@ -55,10 +61,32 @@ TEST(CityLayoutFilter, ImportsOneObjectWithTriangulatedPolygons) {
     EXPECT_FLOAT_EQ(o.vertices.items[2].position.z, 1.0f);
     EXPECT_EQ(o.faces.count, 3);  // two for the quad, one for the triangle
     for (int f = 0; f < o.faces.count; ++f) EXPECT_EQ(o.faces.items[f].materialIndex, 0);
-    // Normals from the faces: the flat block faces up or down.
-    EXPECT_NEAR(std::fabs(o.vertices.items[0].normal.y), 1.0f, 1e-5f);
+    // Normals from the faces: the flat block faces up (PolygonsFaceUpForEitherCornerOrder).
+    EXPECT_NEAR(o.vertices.items[0].normal.y, 1.0f, 1e-5f);
     ASSERT_EQ(host.scene().engine.materials.count(), materialsBefore + 2);
     EXPECT_STREQ(host.scene().engine.materials.GetMaterialName(materialsBefore + 1), "kerb.bmp");
+}
+
+// The flat block faces up, seen from the Top view, whichever way round its
+// polygons run: every face's outward normal and, computed from them, every
+// vertex normal.
+TEST(CityLayoutFilter, PolygonsFaceUpForEitherCornerOrder) {
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as listed");
+        qltest::FilterHost host("citylayout.qlf");
+        qltest::TempFiles files;
+        ASSERT_EQ(host.importFile(files.write("block.psd", City(reversed))), 1u);
+        ASSERT_EQ(host.scene().objects.count, 1);
+        const tObject& o = host.scene().objects.objects[0];
+        ASSERT_EQ(o.faces.count, 3);
+        for (int f = 0; f < o.faces.count; ++f) {
+            const int* k = o.faces.items[f].vertexIndex;
+            const tPOINT n = GetNormal(o.vertices.items[k[0]].position, o.vertices.items[k[1]].position,
+                                       o.vertices.items[k[2]].position);
+            EXPECT_NEAR(n.y, 1.0f, 1e-5f) << "face " << f;
+        }
+        for (int i = 0; i < o.vertices.count; ++i) EXPECT_NEAR(o.vertices.items[i].normal.y, 1.0f, 1e-5f) << i;
+    }
 }
 
 TEST(CityLayoutFilter, ReaderRefusesCornersPastTheVertexList) {

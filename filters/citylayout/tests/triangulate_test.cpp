@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "citylayout/triangulate.h"
+#include "dravel/math.h"
 #include "dravel/object.h"
 
 namespace {
@@ -96,6 +97,35 @@ TEST(CityTriangulation, ConvexQuadGivesTwoFacesSharingTheFirstEarsCorner) {
     EXPECT_EQ(citylayout::TriangulatePolygon(Range(4), o), 2);
     ExpectCoverage(quad, o);
     EXPECT_EQ(o.faces.items[0].vertexIndex[0], o.faces.items[1].vertexIndex[0]);
+}
+
+// Seen from the Top view every face faces up (+y, toward that view's
+// viewer), whichever way round the file lists the corners.
+TEST(CityTriangulation, FacesFaceUpForEitherCornerOrder) {
+    const struct {
+        const char* name;
+        Pts corners;
+    } cases[] = {
+        {"convex quad", {{0, 0}, {2, 0}, {2, 1}, {0, 1}}},
+        {"notched square", {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}},
+        {"triangle", {{0, 0}, {0, 3}, {5, 1}}},
+    };
+    for (const auto& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (reversed ? ", reversed" : ""));
+            Pts pts = c.corners;
+            if (reversed) std::reverse(pts.begin(), pts.end());
+            tObject o = Plan(pts);
+            const int n = int(pts.size());
+            ASSERT_EQ(citylayout::TriangulatePolygon(Range(n), o), n - 2);
+            for (int f = 0; f < o.faces.count; ++f) {
+                const int* k = o.faces.items[f].vertexIndex;
+                const tPOINT normal = GetNormal(o.vertices.items[k[0]].position, o.vertices.items[k[1]].position,
+                                                o.vertices.items[k[2]].position);
+                EXPECT_GT(normal.y, 0.99f) << "face " << f;
+            }
+        }
+    }
 }
 
 TEST(CityTriangulation, RepeatedCornersCountOnce) {

@@ -43,9 +43,12 @@ protected:
     bool Find(const tSnapEvent& e, const tSnapFlags& f, tPOINT* out) {
         return magnet::FindSnapTarget(e, f, cache, out);
     }
-    // A triangle facing the Front view: pixels (150, 150), (250, 150), (150, 50).
+    // A triangle facing the Front view: vertices at pixels (150, 150),
+    // (250, 150), (150, 50), its face's corners in the order 0, 2, 1
+    // (clockwise on the screen).
     int AddTriangle(float z = 0) {
         tObject o = qltest::MakeMeshObject("tri", {{0, 0, z}, {1, 0, z}, {0, 1, z}});
+        o.faces.items[0].Reorient();
         return objects.AddObject(&o);
     }
 
@@ -301,6 +304,7 @@ TEST_F(SnapTargetTest, CachedSearchMatchesThePlainRule) {
     }
     // A long edge across the whole view.
     tObject longEdge = qltest::MakeMeshObject("long", {{-1.4f, -1.2f, 0}, {30, 1.0f, 0}, {-1.4f, 1.4f, 0}});
+    longEdge.faces.items[0].Reorient();  // facing the view
     objects.AddObject(&longEdge);
     view.flags &= ~VF_SEE_THROUGH;
     objects.objects[0].vertices.UnMarkAll();

@@ -30,7 +30,13 @@ protected:
         Add(qltest::MakeMeshObject("a", {{0.1f, 0, 0}, {0.5f, 0, 0}, {0.1f, 0.4f, 0}}));
         Add(qltest::MakeMeshObject("b", {{1.1f, 0, 0}, {1.5f, 0, 0}, {1.1f, 0.4f, 0}}));
         Add(qltest::MakeMeshObject("back", {{0.1f, -0.6f, 0}, {0.5f, -1.0f, 0}, {0.1f, -1.0f, 0}}));
-        for (int i = 0; i < 3; ++i) Obj(i).Mark();
+        // As listed, the corners of "a" and "b" run counter-clockwise on the
+        // screen and those of "back" clockwise: each face is turned over, so
+        // that "a" and "b" face the viewer and "back" faces away.
+        for (int i = 0; i < 3; ++i) {
+            Obj(i).faces.items[0].Reorient();
+            Obj(i).Mark();
+        }
     }
     std::string VertexStates(int o) {
         std::string s;

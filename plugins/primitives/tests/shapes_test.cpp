@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dravel/math.h"
+#include "dravel/view.h"
 #include "primitives/logic/shapes.h"
 
 namespace {
@@ -166,6 +167,32 @@ TEST(Shapes, TurnedToStandInTheView) {
     EXPECT_NEAR(std::fabs(end.x), 2.0f, 1e-4f);
     EXPECT_NEAR(end.y, -0.70710678f, 1e-4f);
     EXPECT_NEAR(std::fabs(end.z), 0.70710678f, 1e-4f);
+}
+
+// In each of the six flat views, the cube's faces that pass IsFaceVisible
+// are exactly the two on its side toward the viewer (told by where the face
+// lies, not by its winding), and their outward normals point at the viewer.
+TEST(Shapes, TheCubeShowsEachFlatViewExactlyItsNearFaces) {
+    const tObject cube = BuildCube("c", kCentre, 0.5f);
+    for (int mode : {VM_TOP, VM_BOTTOM, VM_LEFT, VM_RIGHT, VM_FRONT, VM_BACK}) {
+        SCOPED_TRACE(mode);
+        const tPOINT toward = ViewDepth(mode);
+        int near = 0;
+        for (int f = 0; f < cube.faces.count; ++f) {
+            const int* c = cube.faces.items[f].vertexIndex;
+            const tPOINT a = cube.vertices.items[c[0]].position, b = cube.vertices.items[c[1]].position,
+                         d = cube.vertices.items[c[2]].position;
+            // A face on the near side has all three corners half a side toward the viewer.
+            const bool onNearSide = DotProduct(a - kCentre, toward) > 0.49f &&
+                                    DotProduct(b - kCentre, toward) > 0.49f && DotProduct(d - kCentre, toward) > 0.49f;
+            near += onNearSide;
+            EXPECT_EQ(IsFaceVisible(a, b, d, mode), onNearSide ? 1 : 0) << "face " << f;
+            if (onNearSide) {
+                EXPECT_GT(DotProduct(GetNormal(a, b, d), toward), 0.99f) << "face " << f;
+            }
+        }
+        EXPECT_EQ(near, 2);
+    }
 }
 
 // Subdivisions whose counts an object cannot hold are refused before

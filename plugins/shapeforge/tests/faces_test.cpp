@@ -114,9 +114,10 @@ TEST_F(FaceToolTest, SingleStartsANewFaceWithANewEntryOnTheFourthClick) {
 
 TEST_F(FaceToolTest, MarkedVerticesArePickedUnlessTheirFaceLooksAway) {
     // A triangle facing the view and one facing away, side by side.
+    // (Clockwise on the screen faces the viewer.)
     tObject o =
-        qltest::MakeMeshObject("m", {front.PointAt(100, 100), front.PointAt(140, 100), front.PointAt(100, 140),
-                                     front.PointAt(200, 100), front.PointAt(200, 140), front.PointAt(240, 100)});
+        qltest::MakeMeshObject("m", {front.PointAt(100, 100), front.PointAt(100, 140), front.PointAt(140, 100),
+                                     front.PointAt(200, 100), front.PointAt(240, 100), front.PointAt(200, 140)});
     ASSERT_TRUE(Facing(o, o.faces.items[1]));
     ASSERT_FALSE(Facing(o, o.faces.items[0]));
     for (bool seeThrough : {false, true}) {
