@@ -128,6 +128,7 @@ TEST_F(MoveTest, OnlyTheVertexUnderThePressMoves) {
     SetLevel(LV_VERTICES);
     qltest::ViewDriver view(scene, qltest::FrontView());
     const int i = Add(rstest::MakePoints("two", {view.PointAt(200, 200), view.PointAt(300, 200)}));
+    Obj(i).Mark();                    // the object edited: the hover looks only into marked objects
     Obj(i).vertices.items[1].Mark();  // undone by the hover
     const tPOINT away = Obj(i).vertices.items[1].position;
     view.Press(Left, 200, 200);  // hovers at (200, 200) first
