@@ -84,7 +84,7 @@ function(quillon_add_test dir)
 endfunction()
 
 # quillon_add_fuzz(<name> [CODEC <target>...] [SOURCES ...] [LIBS ...]): a
-# libFuzzer target (clang only, with the benchmarks) bench/fuzz_<name> from
+# libFuzzer target (with clang, with the benchmarks) bench/fuzz_<name> from
 # bench/fuzz/<name>_fuzz.cpp and the reader's code, compiled with coverage
 # instrumentation.  A filter's reader comes as its codec library: the fuzz
 # target builds that library's own sources (the library itself is built
@@ -92,7 +92,20 @@ endfunction()
 # special checks plugs into the one driver, bench/fuzz/reader_fuzz.h.
 function(quillon_add_fuzz name)
   cmake_parse_arguments(F "" "" "CODEC;SOURCES;LIBS" ${ARGN})
-  if(NOT QUILLON_BENCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT QUILLON_BENCH)
+    return()
+  endif()
+  set(fuzz_dir ${CMAKE_SOURCE_DIR}/bench/fuzz)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # No libFuzzer: the entry point goes into a plain driver (plain_driver.cpp),
+    # linked to the codec as built, and the tests run it on its fixed inputs.
+    add_executable(fuzz_${name} ${fuzz_dir}/${name}_fuzz.cpp ${fuzz_dir}/plain_driver.cpp ${F_SOURCES})
+    target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/filters ${fuzz_dir})
+    target_link_libraries(fuzz_${name} PRIVATE quillon_sdk dravel ${F_CODEC} ${F_LIBS})
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    if(QUILLON_TESTS)
+      add_test(NAME FuzzDriver.${name} COMMAND fuzz_${name})
+    endif()
     return()
   endif()
   set(sources ${F_SOURCES})
@@ -110,7 +123,6 @@ function(quillon_add_fuzz name)
     list(APPEND libs $<TARGET_PROPERTY:${codec},INTERFACE_LINK_LIBRARIES>)
     list(APPEND includes $<TARGET_PROPERTY:${codec},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
-  set(fuzz_dir ${CMAKE_SOURCE_DIR}/bench/fuzz)
   add_executable(fuzz_${name} ${fuzz_dir}/${name}_fuzz.cpp ${sources})
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/filters ${fuzz_dir}
                              ${includes})

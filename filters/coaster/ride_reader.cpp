@@ -20,7 +20,12 @@ bool Is(const Id& id, const char* text) { return std::memcmp(id.data(), text, 4)
 // printable.
 std::string IdText(const Id& id) {
     bool printable = std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    if (printable) return "\"" + std::string(id.data(), 4) + "\"";
+    if (printable) {
+        // Built in place: "\"" + std::string(...) trips a false -Wrestrict in GCC 12's optimiser.
+        std::string text(6, '"');
+        std::copy(id.begin(), id.end(), text.begin() + 1);
+        return text;
+    }
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%02X%02X%02X%02X", uint8_t(id[0]), uint8_t(id[1]), uint8_t(id[2]),
                   uint8_t(id[3]));

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dravel/numbers.h"
+#include "dravel/text_reader.h"
 
 namespace smf {
 namespace {
@@ -65,12 +66,11 @@ std::vector<std::string_view> SplitCommas(std::string_view line, size_t limit) {
 // Lines of the file, each ended by LF; the first fault met is kept.
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> bytes)
-        : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
+    explicit Reader(std::span<const uint8_t> bytes) : lines_(bytes) {}
 
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
-    size_t Remaining() const { return text_.size() - pos_; }
+    size_t Remaining() const { return lines_.Remaining(); }
 
     bool Fail(const std::string& what) {
         if (error_.empty()) error_ = "line " + std::to_string(number_) + ": " + what;
@@ -80,17 +80,14 @@ public:
     // The next line without its line break and the blanks around it.
     bool Next(std::string_view& line) {
         if (!Ok()) return false;
-        ++number_;
-        if (pos_ >= text_.size()) return Fail("the file ends before this line");
-        const size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos) {
-            pos_ = text_.size();
-            return Fail("the line does not end");
+        bool ended = false;
+        if (!lines_.NextLine(line, &ended)) {
+            ++number_;
+            return Fail("the file ends before this line");
         }
-        line = text_.substr(pos_, end - pos_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        number_ = lines_.Line();
+        if (!ended) return Fail("the line does not end");
         line = Trim(line);
-        pos_ = end + 1;
         return true;
     }
 
@@ -116,14 +113,13 @@ public:
 
     // Nothing but blanks and line breaks from here to the end.
     bool OnlyBlanksLeft() const {
-        for (size_t i = pos_; i < text_.size(); ++i)
-            if (!IsBlank(text_[i]) && text_[i] != '\r' && text_[i] != '\n') return false;
+        for (char c : lines_.Rest())
+            if (!IsBlank(c) && c != '\r' && c != '\n') return false;
         return true;
     }
 
 private:
-    std::string_view text_;
-    size_t pos_ = 0;
+    TextReader lines_;
     size_t number_ = 0;
     std::string error_;
 };

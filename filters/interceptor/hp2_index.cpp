@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "dravel/text_reader.h"
+
 namespace hp2 {
 namespace {
 
@@ -34,10 +36,9 @@ std::optional<uint32_t> Hex(std::string_view field) {
 
 std::vector<IndexLine> ReadIndex(std::string_view text) {
     std::vector<IndexLine> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    TextReader in(text);
+    std::string_view line;
+    while (in.NextLine(line)) {
         const std::vector<std::string_view> f = Fields(line, 5);
         if (f.size() < 5) break;
         const auto offset = Hex(f[1]), indices = Hex(f[2]), vertices = Hex(f[3]), faces = Hex(f[4]);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "dravel/numbers.h"
-#include "midtown/geo_tokens.h"
+#include "dravel/text_reader.h"
 
 namespace geo {
 namespace {
@@ -41,7 +41,7 @@ public:
     }
 
 private:
-    Tokenizer tokens_;
+    TextReader tokens_;
     uint64_t size_;
     ReadObserver* observer_;
     GeoFile file_;
@@ -65,7 +65,7 @@ private:
     // ---- tokens of a block ----
 
     bool Token(std::string_view& token) {
-        if (tokens_.Next(token)) return true;
+        if (tokens_.NextWord(token)) return true;
         return ChunkFail("The file ends inside the chunk");
     }
     bool Skip() {
@@ -103,10 +103,10 @@ private:
     bool ReadHeader(std::string_view& first) {
         GeoHeader& h = file_.header;
         for (int line = 0; line < kHeaderLines; ++line) {
-            if (!tokens_.Next(first)) return false;
+            if (!tokens_.NextWord(first)) return false;
             if (first != "##") return true;
             std::string_view word;
-            if (!tokens_.Next(word)) return false;
+            if (!tokens_.NextWord(word)) return false;
             int32_t* count = word == "Vertices"    ? &h.vertices
                              : word == "Elements"  ? &h.elements
                              : word == "Groups"    ? &h.groups
@@ -116,10 +116,10 @@ private:
             if (word == "Geo3") tokens_.SkipLine();
             if (!count) continue;
             std::string_view number;
-            if (!tokens_.Next(number)) return false;
+            if (!tokens_.NextWord(number)) return false;
             *count = ParseInt32(number).value_or(-1);
         }
-        return tokens_.Next(first);
+        return tokens_.NextWord(first);
     }
 
     bool CountFits(int32_t count, int32_t least, uint64_t tokens) const {
@@ -178,7 +178,7 @@ private:
                 return true;
             }
             if (!ReadBlock(token)) return false;
-            if (!tokens_.Next(token)) return true;
+            if (!tokens_.NextWord(token)) return true;
         }
     }
 

@@ -31,6 +31,8 @@ void RecordToolModule(const tToolCursorResource* cursors, int count) {
 
 bool ToolModuleRecorded() { return Module().recorded; }
 
+void ForgetToolModule() { Module() = tToolModule{}; }
+
 QLCursor LoadToolCursor(int id) {
     tToolModule& m = Module();
     if (!m.recorded) return nullptr;

@@ -26,6 +26,9 @@ struct tToolCursorResource {
 // The table must outlive the module's use of it (a static table).
 void RecordToolModule(const tToolCursorResource* cursors, int count);
 bool ToolModuleRecorded();
+// Drops the record, so that the next RecordToolModule takes its table (a test
+// starts each case unrecorded with it).  Cursors handed out stay valid.
+void ForgetToolModule();
 
 // The cursor of resource `id`, or NULL before the record or for an unknown id.
 QLCursor LoadToolCursor(int id);

@@ -64,6 +64,23 @@ void SetStage0(tRenderDevice& d, uintptr_t surface, DWORD colourOp, DWORD alphaO
 }
 
 // Channel byte `shift` of two colours, interpolated and truncated.
+// The states a camera-facing sprite is drawn with: depth-tested but not
+// written, lit by its vertex colour, both sides, blended over what is drawn
+// with `destBlend` for the destination.
+void SetSpriteStates(tRenderDevice& device, DWORD destBlend) {
+    device.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    device.SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+    device.SetRenderState(D3DRENDERSTATE_COLORVERTEX, 1);
+    device.SetRenderState(D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
+    device.SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    device.SetRenderState(D3DRENDERSTATE_CULLMODE, kSpriteCulling);
+    device.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
+    device.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    device.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device.SetRenderState(D3DRENDERSTATE_DESTBLEND, destBlend);
+}
+
 DWORD LerpByte(const tSegment& s, DWORD a, DWORD b, int shift) {
     const float v = Lerp(s, float((a >> shift) & 0xFF), float((b >> shift) & 0xFF));
     return DWORD(std::clamp(v, 0.0f, 255.0f)) << shift;
@@ -108,17 +125,7 @@ void DrawSmoke(tRenderDevice& device, const tEffects& effects, const tSmokeMachi
     NormalizeVector(right);
     NormalizeVector(back);
 
-    device.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
-    device.SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
-    device.SetRenderState(D3DRENDERSTATE_COLORVERTEX, 1);
-    device.SetRenderState(D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
-    device.SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-    device.SetRenderState(D3DRENDERSTATE_CULLMODE, kSpriteCulling);
-    device.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
-    device.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
-    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-    device.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    device.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetSpriteStates(device, D3DBLEND_INVSRCALPHA);
     SetStage0(device, effects.smokeTexture.surface, D3DTOP_MODULATE, D3DTOP_MODULATE);
 
     const tPOINT corners[4] = {(right * -1.0f - U) * 0.5f, (U - right) * 0.5f, (right - U) * 0.5f, (right + U) * 0.5f};
@@ -166,18 +173,8 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     NormalizeVector(up);
     const float size = PixelsAtDistance(kHighlightPixels, distance, view);
 
-    device.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
-    device.SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
     device.SetRenderState(D3DRENDERSTATE_AMBIENT, 0xFFFFFFFF);
-    device.SetRenderState(D3DRENDERSTATE_COLORVERTEX, 1);
-    device.SetRenderState(D3DRENDERSTATE_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
-    device.SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-    device.SetRenderState(D3DRENDERSTATE_CULLMODE, kSpriteCulling);
-    device.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
-    device.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
-    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-    device.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    device.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+    SetSpriteStates(device, D3DBLEND_ONE);
     SetStage0(device, effects.highlightTexture.surface, D3DTOP_ADD, D3DTOP_MODULATE);
 
     const float cos = GetCosAB(Z, tPOINT{-(E.x + P.x), E.y - P.y, E.z - P.z});

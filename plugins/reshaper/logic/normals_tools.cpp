@@ -57,19 +57,61 @@ std::vector<tPOINT> SaveNormals(const tObject& o) {
 
 bool SoftCandidate(const tObject& o, int viewMode) { return PassesMapperTest(o, viewMode) && o.AllowLowLevelEdit(); }
 
-// Projection of one object with the centre in the object's frame in the local
-// modes; Axis holds its old value again on return.
-void ProjectOne(tObject& o, const tToolEvent& ev, tAxes a, int marked, int selected, int parallel) {
+// Where a change of normals works: in the scene's frame, or in the local modes
+// in the object's own frame, with the projection centre (Axis) moved into it.
+enum class tNormalsFrame { kScene, kObjectInLocalModes };
+
+// Runs `body` in the frame; the object and Axis are back on return.
+template <typename Body>
+void InFrame(tNormalsFrame frame, tObject& o, const tToolEvent& ev, Body body) {
     const tPOINT keep = Axis;
-    const bool local = IsLocalMode(ev.editMode);
+    const bool local = frame == tNormalsFrame::kObjectInLocalModes && IsLocalMode(ev.editMode);
     if (local) {
         o.UnTransform();
         Axis = Axis - GetMatrixPosition(o.matrix);
     }
-    const int percent = FirstBarValue(ev.params);
-    ProjectNormalsFromAxis(&o, a.x, a.y, a.z, marked, selected, parallel, percent);
+    body();
     if (local) o.Transform(o.matrix);
     Axis = keep;
+}
+
+// A click's change of normals: in extended mode on every object softly, blended
+// with the old normals by the soft weights; else on the chosen objects whole at
+// the objects level, or on the marked vertices at the vertex and edge levels.
+// `change(o, marked, selected)` changes the normals of the vertices so chosen,
+// working in `frame`.
+template <typename Change>
+DWORD ChangeNormals(tProcParams* params, const tToolEvent& ev, tNormalsFrame frame, Change change) {
+    tObjectSet& set = *ev.set;
+    if (CurrentState.IsExtendedMode()) {
+        const std::unique_ptr<tSoftWeights> w = ComputeSoftWeights(params);
+        if (!w) return PR_REDRAW;
+        int k = 0;
+        for (int i = 0; i < set.count; ++i) {
+            tObject& o = set.objects[i];
+            if (!SoftCandidate(o, ev.viewMode)) continue;
+            InFrame(frame, o, ev, [&] {
+                const std::vector<tPOINT> saved = SaveNormals(o);
+                change(o, 1, 0);
+                BlendWithWeights(o, saved, *w, &k);
+            });
+        }
+        return PR_REDRAW;
+    }
+    const tPick pick = ModePick(ev.selectedMode);
+    for (int i = 0; i < set.count; ++i) {
+        tObject& o = set.objects[i];
+        if (!o.AllowLowLevelEdit()) continue;
+        if (ev.level == LV_OBJECTS) {
+            if (!ObjectChosen(o, ev.selectedMode)) continue;
+            o.MarkUpAllVertices(1, 0);
+            InFrame(frame, o, ev, [&] { change(o, 1, 0); });
+            o.UnMarkUpAllVertices(1, 0);
+        } else if ((ev.level == LV_VERTICES || ev.level == LV_EDGES) && o.Marked()) {
+            InFrame(frame, o, ev, [&] { change(o, pick.marked, pick.selected); });
+        }
+    }
+    return PR_REDRAW;
 }
 
 }  // namespace
@@ -203,37 +245,11 @@ DWORD CalculateClick(tProcParams* params) {
     const tToolEvent ev = ReadEvent(params);
     if (!StartClick(ev, params, "Normals Calculation")) return 0;
     const int extended = ev.Ctrl() ? 1 : 0;
-    tObjectSet& set = *ev.set;
-    if (CurrentState.IsExtendedMode()) {
-        const std::unique_ptr<tSoftWeights> w = ComputeSoftWeights(params);
-        if (!w) return PR_REDRAW;
-        int k = 0;
-        for (int i = 0; i < set.count; ++i) {
-            tObject& o = set.objects[i];
-            if (!SoftCandidate(o, ev.viewMode)) continue;
-            const std::vector<tPOINT> saved = SaveNormals(o);
-            o.CalculateNormals(1, 0, extended);
-            o.requireFlags = kNormalsRequire;
-            BlendWithWeights(o, saved, *w, &k);
-        }
-        return PR_REDRAW;
-    }
-    const tPick pick = ModePick(ev.selectedMode);
-    for (int i = 0; i < set.count; ++i) {
-        tObject& o = set.objects[i];
-        if (!o.AllowLowLevelEdit()) continue;
-        if (ev.level == LV_OBJECTS) {
-            if (!ObjectChosen(o, ev.selectedMode)) continue;
-            o.MarkUpAllVertices(1, 0);
-            o.CalculateNormals(1, 0, extended);
-            o.requireFlags = kNormalsRequire;
-            o.UnMarkUpAllVertices(1, 0);
-        } else if ((ev.level == LV_VERTICES || ev.level == LV_EDGES) && o.Marked()) {
-            o.CalculateNormals(pick.marked, pick.selected, extended);
-            o.requireFlags = kNormalsRequire;
-        }
-    }
-    return PR_REDRAW;
+    auto calculate = [extended](tObject& o, int marked, int selected) {
+        o.CalculateNormals(marked, selected, extended);
+        o.requireFlags = kNormalsRequire;
+    };
+    return ChangeNormals(params, ev, tNormalsFrame::kScene, calculate);
 }
 
 DWORD ProjectionStart(tProcParams* params) {
@@ -246,43 +262,10 @@ DWORD ProjectionClick(tProcParams* params) {
     if (!StartClick(ev, params, "Normals Projection")) return 0;
     const tAxes a = SwitchAxes(ev);
     const int parallel = ev.Ctrl() ? 1 : 0;
-    tObjectSet& set = *ev.set;
-    if (CurrentState.IsExtendedMode()) {
-        const std::unique_ptr<tSoftWeights> w = ComputeSoftWeights(params);
-        if (!w) return PR_REDRAW;
-        int k = 0;
-        for (int i = 0; i < set.count; ++i) {
-            tObject& o = set.objects[i];
-            if (!SoftCandidate(o, ev.viewMode)) continue;
-            const tPOINT keep = Axis;
-            const bool local = IsLocalMode(ev.editMode);
-            if (local) {
-                o.UnTransform();
-                Axis = Axis - GetMatrixPosition(o.matrix);
-            }
-            const std::vector<tPOINT> saved = SaveNormals(o);
-            const int percent = FirstBarValue(params);
-            ProjectNormalsFromAxis(&o, a.x, a.y, a.z, 1, 0, parallel, percent);
-            BlendWithWeights(o, saved, *w, &k);
-            if (local) o.Transform(o.matrix);
-            Axis = keep;
-        }
-        return PR_REDRAW;
-    }
-    const tPick pick = ModePick(ev.selectedMode);
-    for (int i = 0; i < set.count; ++i) {
-        tObject& o = set.objects[i];
-        if (!o.AllowLowLevelEdit()) continue;
-        if (ev.level == LV_OBJECTS) {
-            if (!ObjectChosen(o, ev.selectedMode)) continue;
-            o.MarkUpAllVertices(1, 0);
-            ProjectOne(o, ev, a, 1, 0, parallel);
-            o.UnMarkUpAllVertices(1, 0);
-        } else if ((ev.level == LV_VERTICES || ev.level == LV_EDGES) && o.Marked()) {
-            ProjectOne(o, ev, a, pick.marked, pick.selected, parallel);
-        }
-    }
-    return PR_REDRAW;
+    auto project = [&](tObject& o, int marked, int selected) {
+        ProjectNormalsFromAxis(&o, a.x, a.y, a.z, marked, selected, parallel, FirstBarValue(params));
+    };
+    return ChangeNormals(params, ev, tNormalsFrame::kObjectInLocalModes, project);
 }
 
 DWORD ByGismoStart(tProcParams* params) {

@@ -6,6 +6,7 @@
 #include "platform/cursor.h"
 #include "platform/module.h"
 #include "platform/prompt.h"
+#include "reshaper/logic/procedures.h"
 #include "reshaper_fixture.h"
 #include "sdk/plugin.h"
 #include "support/fresh_plugin.h"
@@ -106,42 +107,55 @@ TEST(ReshaperExports, ProbingAnswers) {
     EXPECT_EQ(Export<tIndexWordProc>("DynamicLoading")(0), 0u);
 }
 
+// The pinned procedure of that name, or NULL for one added since.
+const tExpectedProc* Pinned(const char* name) {
+    for (const tExpectedProc& e : kProcs)
+        if (std::strcmp(e.name, name) == 0) return &e;
+    return nullptr;
+}
+
+// The host is offered every row of the procedure table, in its order, and
+// every pinned procedure keeps its texts and exports its handlers.
 TEST(ReshaperExports, ProcedureTableAndHandlers) {
     const DWORD n = Export<tIndexWordProc>("GetProcsAmount")(0);
-    ASSERT_EQ(n, std::size(kProcs));
+    ASSERT_EQ(n, static_cast<DWORD>(reshaper::proc::kCount));
     auto name = Export<tIndexTextProc>("GetProcName");
     auto folder = Export<tIndexTextProc>("GetMenuFolder");
     auto comment = Export<tIndexTextProc>("GetProcComment");
+    size_t pinned = 0;
     for (DWORD i = 0; i < n; ++i) {
-        const tExpectedProc& e = kProcs[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_STREQ(name(i), e.name);
-        EXPECT_STREQ(folder(i), e.folder);
-        EXPECT_STREQ(comment(i), e.comment);
+        const toolcommon::tToolProc& row = reshaper::kProcTable.rows[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(name(i), row.name);
+        EXPECT_STREQ(folder(i), row.folder);
+        EXPECT_STREQ(comment(i), row.comment);
         EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
         EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), BP_MODE);
+        const tExpectedProc* e = Pinned(row.name);
+        if (!e) continue;
+        ++pinned;
+        EXPECT_STREQ(row.folder, e->folder);
+        EXPECT_STREQ(row.comment, e->comment);
+        EXPECT_EQ(Validated(e->name), row.prefix);
         int handlers = 0;
-        for (const char* suffix : e.handlers) {
+        for (const char* suffix : e->handlers) {
             if (!suffix) continue;
             ++handlers;
-            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (Validated(e.name) + suffix).c_str()), nullptr)
+            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (Validated(e->name) + suffix).c_str()), nullptr)
                 << suffix;
         }
         // No handler beyond the procedure's own (a missing one leaves its slot empty).
-        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), Validated(e.name));
+        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), Validated(e->name));
         const int bound = qltest::BoundHandlerCount(set);
         EXPECT_EQ(bound, handlers - 1);  // CustomCursors is not a handler slot
     }
-    // Past the last procedure: no name and no hint; folders follow the index.
-    EXPECT_EQ(name(n), nullptr);
-    EXPECT_EQ(comment(n), nullptr);
-    EXPECT_EQ(name(18), nullptr);
-    EXPECT_EQ(comment(18), nullptr);
-    EXPECT_STREQ(folder(6), "Modify...");
-    EXPECT_STREQ(folder(7), "Surface...\\Normals...");
-    EXPECT_STREQ(folder(13), "Surface...\\Normals...");
-    EXPECT_STREQ(folder(14), "Surface...\\Mapping...");
-    EXPECT_STREQ(folder(18), "Surface...\\Mapping...");
+    EXPECT_EQ(pinned, std::size(kProcs)) << "a pinned procedure is no longer offered";
+    // Past the last procedure: no name and no hint; the folder stays the last one.
+    for (DWORD past : {n, n + 1}) {
+        EXPECT_EQ(name(past), nullptr);
+        EXPECT_EQ(comment(past), nullptr);
+        EXPECT_STREQ(folder(past), "Surface...\\Mapping...");
+    }
 }
 
 // A fresh copy of the plug-in, so that nothing has probed it yet.
@@ -158,7 +172,7 @@ TEST_F(FreshReshaper, CursorsWaitForTheProbeAndFillIdleAndLeftSlots) {
     EXPECT_EQ(set.cursorIdle, nullptr);
     EXPECT_EQ(move(nullptr), 0u);
 
-    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), 18u);
+    ASSERT_EQ(Get<tIndexWordProc>("GetProcsAmount")(0), static_cast<DWORD>(reshaper::proc::kCount));
     EXPECT_EQ(move(nullptr), 0u);
     EXPECT_EQ(move(&set), 0u);
     ASSERT_NE(set.cursorIdle, nullptr);

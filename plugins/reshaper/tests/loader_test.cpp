@@ -11,6 +11,7 @@
 #include "dravel/global.h"
 #include "dravel/state.h"
 #include "platform/cursor.h"
+#include "reshaper/logic/procedures.h"
 #include "reshaper_fixture.h"
 #include "support/scripted_prompts.h"
 #include "support/toolbox_placement.h"
@@ -25,16 +26,13 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
     ASSERT_EQ(placed.probed, 1);
     const qltest::FakeToolbox& toolbox = placed.toolbox;
 
-    const char* names[] = {"Move",       "Rotate",    "Scale",     "Mirror",   "Break",   "Reorient",
-                           "Delete",     "Normalize", "Rotation",  "Scaleing", "Flip",    "Calculate",
-                           "Projection", "By Gismo",  "Assign UV", "Reset UV", "Flip UV", "Rotate UV"};
-    const char* folders[] = {"Modify...", "Surface...\\Normals...", "Surface...\\Mapping..."};
-    ASSERT_EQ(toolbox.buttons.size(), std::size(names));
-    for (size_t i = 0; i < std::size(names); ++i) {
+    const toolcommon::tToolTable& table = reshaper::kProcTable;
+    ASSERT_EQ(toolbox.buttons.size(), static_cast<size_t>(table.count));
+    for (size_t i = 0; i < toolbox.buttons.size(); ++i) {
         const auto& b = toolbox.buttons[i];
-        SCOPED_TRACE(names[i]);
-        EXPECT_EQ(b.label, names[i]);
-        EXPECT_EQ(b.folder, folders[i < 7 ? 0 : i < 14 ? 1 : 2]);
+        SCOPED_TRACE(table.rows[i].name);
+        EXPECT_EQ(b.label, table.rows[i].name);
+        EXPECT_EQ(b.folder, table.rows[i].folder);
         EXPECT_TRUE(b.toggleable);
         ASSERT_NE(b.set, nullptr);
         EXPECT_NE(b.set->onLButtonDown, nullptr);
@@ -44,19 +42,19 @@ TEST(ReshaperLoading, ButtonsUnderTheFoldersWithTheirHandlers) {
         EXPECT_EQ(b.set->cursorLeft, b.set->cursorIdle);
         EXPECT_EQ(b.set->cursorRight, hArrowCursor);
     }
-    EXPECT_EQ(toolbox.buttons[2].hint, "Click and drag to Scale. Hold SHIFT for 3D scale");
-    EXPECT_EQ(toolbox.buttons[0].set->preMode, nullptr);
-    EXPECT_NE(toolbox.buttons[0].set->postMode, nullptr);
-    EXPECT_NE(toolbox.buttons[1].set->preMode, nullptr);
-    EXPECT_EQ(toolbox.buttons[3].set->onMouseMoveLBD, nullptr);
+    EXPECT_EQ(toolbox.buttons[reshaper::proc::Scale].hint, "Click and drag to Scale. Hold SHIFT for 3D scale");
+    EXPECT_EQ(toolbox.buttons[reshaper::proc::Move].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::Move].set->postMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::Rotate].set->preMode, nullptr);
+    EXPECT_EQ(toolbox.buttons[reshaper::proc::Mirror].set->onMouseMoveLBD, nullptr);
     // Break labels its points bar when chosen; By Gismo ("ByGismo") has both mode handlers.
-    EXPECT_NE(toolbox.buttons[4].set->preMode, nullptr);
-    EXPECT_NE(toolbox.buttons[13].set->preMode, nullptr);
-    EXPECT_NE(toolbox.buttons[13].set->postMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::Break].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::ByGismo].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::ByGismo].set->postMode, nullptr);
     // Assign UV and Reset UV switch to faces when chosen.
-    EXPECT_NE(toolbox.buttons[14].set->preMode, nullptr);
-    EXPECT_NE(toolbox.buttons[15].set->preMode, nullptr);
-    EXPECT_EQ(toolbox.buttons[17].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::AssignUV].set->preMode, nullptr);
+    EXPECT_NE(toolbox.buttons[reshaper::proc::ResetUV].set->preMode, nullptr);
+    EXPECT_EQ(toolbox.buttons[reshaper::proc::RotateUV].set->preMode, nullptr);
 }
 
 }  // namespace

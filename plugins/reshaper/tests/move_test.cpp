@@ -121,6 +121,23 @@ TEST_F(MoveTest, LocalModesMoveAlongTheObjectsOwnAxis) {
     }
 }
 
+// The hover before a press decides what the tool works on: it marks what lies
+// under the pointer and unmarks the rest, so a vertex marked by hand away
+// from the press stays where it is.  (CONTRIBUTING.md shows this test.)
+TEST_F(MoveTest, OnlyTheVertexUnderThePressMoves) {
+    SetLevel(LV_VERTICES);
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    const int i = Add(rstest::MakePoints("two", {view.PointAt(200, 200), view.PointAt(300, 200)}));
+    Obj(i).Mark();                    // the object edited: the hover looks only into marked objects
+    Obj(i).vertices.items[1].Mark();  // undone by the hover
+    const tPOINT away = Obj(i).vertices.items[1].position;
+    view.Press(Left, 200, 200);  // hovers at (200, 200) first
+    view.MoveTo(220, 200);
+    view.Release(Left, 220, 200);
+    EXPECT_TRUE(Near(Obj(i).vertices.items[0].position, view.PointAt(220, 200)));
+    EXPECT_EQ(Obj(i).vertices.items[1].position, away);
+}
+
 TEST_F(MoveTest, SoftMoveFadesWithDistanceFromTheCursor) {
     SetLevel(LV_VERTICES);
     CurrentState.SetMode(CurrentState.GetMode() | MODE_EXTENDED);

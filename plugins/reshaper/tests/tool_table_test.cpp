@@ -1,6 +1,5 @@
 // The procedure table every tool plug-in answers the host from: which rows
 // are offered, the folder past them, the cursor kinds and the help box.
-// (Each test runs in a process of its own, so each starts unrecorded.)
 #include <gtest/gtest.h>
 
 #include <QObject>
@@ -27,7 +26,14 @@ const toolcommon::tToolProc kRows[] = {
 // Four of the five rows are offered.
 const toolcommon::tToolTable kTable = {kRows, 5, 4, "Past", &kCursorSet};
 
-TEST(ToolTable, OffersItsRowsAndAnswersThePastFolderBeyondThem) {
+// Each case starts with the module unrecorded and leaves it so.
+class ToolTable : public ::testing::Test {
+protected:
+    void SetUp() override { toolcommon::ForgetToolModule(); }
+    void TearDown() override { toolcommon::ForgetToolModule(); }
+};
+
+TEST_F(ToolTable, OffersItsRowsAndAnswersThePastFolderBeyondThem) {
     EXPECT_FALSE(toolcommon::ToolModuleRecorded());
     EXPECT_EQ(toolcommon::OfferProcs(kTable), 4u);
     EXPECT_TRUE(toolcommon::ToolModuleRecorded());
@@ -41,14 +47,14 @@ TEST(ToolTable, OffersItsRowsAndAnswersThePastFolderBeyondThem) {
     }
 }
 
-TEST(ToolTable, ATableWithoutCursorsLeavesTheModuleUnrecorded) {
+TEST_F(ToolTable, ATableWithoutCursorsLeavesTheModuleUnrecorded) {
     const toolcommon::tToolTable bare = {kRows, 5, 5, nullptr, nullptr};
     EXPECT_EQ(toolcommon::OfferProcs(bare), 5u);
     EXPECT_FALSE(toolcommon::ToolModuleRecorded());
     EXPECT_EQ(toolcommon::ProcFolder(bare, 5), nullptr);
 }
 
-TEST(ToolTable, CursorsFillTheSlotsTheirKindNames) {
+TEST_F(ToolTable, CursorsFillTheSlotsTheirKindNames) {
     qlmProcsSet set = {};
     toolcommon::FillProcCursors(kTable, 0, &set);
     EXPECT_EQ(set.cursorIdle, nullptr) << "nothing before the module is recorded";
@@ -87,7 +93,7 @@ TEST(ToolTable, CursorsFillTheSlotsTheirKindNames) {
     EXPECT_EQ(toolcommon::FillProcCursors(kTable, 0, nullptr), 0u);
 }
 
-TEST(ToolTable, HelpBoxOwnedByTheMainWindowOrShownAlways) {
+TEST_F(ToolTable, HelpBoxOwnedByTheMainWindowOrShownAlways) {
     qltest::ScriptedPrompts prompts;
     const toolcommon::tToolTable always = {kRows, 5, 5, nullptr, nullptr, toolcommon::tHelpBox::kShownAlways};
 

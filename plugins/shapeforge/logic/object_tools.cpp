@@ -82,32 +82,59 @@ bool NameMadeObject(tProcParams* p, tObject* made) {
     return true;
 }
 
-}  // namespace
-
-DWORD CopyStart(tProcParams*) {
-    if (CurrentState.IsLevel(LV_OBJECTS)) return 0;
-    CurrentState.toolLevel = LV_OBJECTS;
+// The start of a tool that works at `toolLevel` from the objects level:
+// nothing when the scene is at `toolLevel` already.
+DWORD StartFromObjects(int toolLevel) {
+    if (CurrentState.IsLevel(toolLevel)) return 0;
+    CurrentState.toolLevel = toolLevel;
     CurrentState.SetLevel(LV_OBJECTS);
     return PR_REBUILD | PR_LEVEL_CHANGED;
 }
+
+// What a press that makes objects from the chosen ones starts with: the made
+// object forgotten, the undo snapshot, the pick of the selection mode and the
+// object count before.
+struct tMaking {
+    bool taken;
+    tPick pick;
+    int before;
+};
+tMaking BeginMaking(tProcParams* p, const tEvent& ev, sBackupType type, const char* name) {
+    RememberMade(*ev.set, false);
+    const bool taken = TakeSnapshot(type, name, p);
+    return {taken, ModePick(ev.selectedMode), ev.set->count};
+}
+
+// The release after such a press: the name dialog for the object it made, the
+// object withdrawn on Cancel.  False when it made none, the scene has left the
+// objects level or no dialog can be asked for.
+bool FinishMaking(tProcParams* p, tObjectSet& set) {
+    tObject* made = MadeObject(set);
+    RefreshAll(set);
+    if (!made || !CurrentState.IsLevel(LV_OBJECTS) || !p->systemRequest) return false;
+    if (!NameMadeObject(p, made)) Withdraw(p);
+    ClearVertexAndFaceStates(set);
+    return true;
+}
+
+}  // namespace
+
+DWORD CopyStart(tProcParams*) { return StartFromObjects(LV_OBJECTS); }
 
 DWORD CopyButtonDown(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
     if (!ev.set || !CurrentState.IsLevel(LV_OBJECTS)) return 0;
     tObjectSet& set = *ev.set;
-    RememberMade(set, false);
-    const bool taken = TakeSnapshot(BT_CREATE, "Copy objects", p);
-    const tPick pick = ModePick(ev.selectedMode);
-    const int before = set.count;
-    const int copies = set.CopyObjects(pick.marked, pick.selected, 0, 0, 0);
+    const tMaking m = BeginMaking(p, ev, BT_CREATE, "Copy objects");
+    const int copies = set.CopyObjects(m.pick.marked, m.pick.selected, 0, 0, 0);
     if (copies <= 0) {
-        if (taken) ReleaseSnapshot(p);
+        if (m.taken) ReleaseSnapshot(p);
         return 0;
     }
-    LeaveOnlyFrom(set, before, ev.selectedMode);
-    for (int i = before; i < set.count; ++i) {
+    LeaveOnlyFrom(set, m.before, ev.selectedMode);
+    for (int i = m.before; i < set.count; ++i) {
         tObject& copy = set.objects[i];
-        copy.MarkUpAllVertices(pick.marked, pick.selected);
+        copy.MarkUpAllVertices(m.pick.marked, m.pick.selected);
         copy.requireFlags = RQ_REBUILD;
     }
     RememberMade(set, true);
@@ -116,36 +143,22 @@ DWORD CopyButtonDown(tProcParams* p) {
 
 DWORD CopyButtonUp(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
-    if (!ev.set) return 0;
-    tObjectSet& set = *ev.set;
-    tObject* made = MadeObject(set);
-    RefreshAll(set);
-    if (!made || !CurrentState.IsLevel(LV_OBJECTS) || !p->systemRequest) return 0;
-    if (!NameMadeObject(p, made)) Withdraw(p);
-    ClearVertexAndFaceStates(set);
+    if (!ev.set || !FinishMaking(p, *ev.set)) return 0;
     return PR_REDRAW;
 }
 
-DWORD DetachStart(tProcParams*) {
-    if (CurrentState.IsLevel(LV_FACES)) return 0;
-    CurrentState.toolLevel = LV_FACES;
-    CurrentState.SetLevel(LV_OBJECTS);
-    return PR_REBUILD | PR_LEVEL_CHANGED;
-}
+DWORD DetachStart(tProcParams*) { return StartFromObjects(LV_FACES); }
 
 DWORD DetachButtonDown(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
     if (!ev.set || !CurrentState.IsLevel(LV_FACES)) return 0;
     tObjectSet& set = *ev.set;
-    RememberMade(set, false);
-    const bool taken = TakeSnapshot(BT_OBJECTS, "Detach faces", p);
-    const tPick pick = ModePick(ev.selectedMode);
-    const int before = set.count;
-    if (!set.Detach(pick.marked, pick.selected, 0, 0, ev.Shift() ? 0 : 1)) {
-        if (taken) ReleaseSnapshot(p);
+    const tMaking m = BeginMaking(p, ev, BT_OBJECTS, "Detach faces");
+    if (!set.Detach(m.pick.marked, m.pick.selected, 0, 0, ev.Shift() ? 0 : 1)) {
+        if (m.taken) ReleaseSnapshot(p);
         return PR_REDRAW | PR_LEVEL_CHANGED;
     }
-    LeaveOnlyFrom(set, before, ev.selectedMode);
+    LeaveOnlyFrom(set, m.before, ev.selectedMode);
     tObject& detached = set.objects[set.count - 1];
     if (ev.selectedMode) {
         detached.Select();
@@ -162,13 +175,7 @@ DWORD DetachButtonDown(tProcParams* p) {
 
 DWORD DetachButtonUp(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
-    if (!ev.set) return 0;
-    tObjectSet& set = *ev.set;
-    tObject* made = MadeObject(set);
-    RefreshAll(set);
-    if (!made || !CurrentState.IsLevel(LV_OBJECTS) || !p->systemRequest) return 0;
-    if (!NameMadeObject(p, made)) Withdraw(p);
-    ClearVertexAndFaceStates(set);
+    if (!ev.set || !FinishMaking(p, *ev.set)) return 0;
     CurrentState.SetLevel(LV_OBJECTS);
     CurrentState.toolLevel = LV_FACES;
     return PR_REDRAW | PR_LEVEL_CHANGED;

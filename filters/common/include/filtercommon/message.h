@@ -2,9 +2,11 @@
 // + "\nPossible caused by: " + why, shown with the caption "Filter message:"
 // and the caller's message-box style bits.  Four variants differ only in what
 // they return.  A NULL parent gives a box without owner; NULL texts count as
-// empty.  The text is cut to FILTER_MESSAGE_SIZE - 1 characters.
+// empty.  The text is cut to FILTER_MESSAGE_SIZE - 1 characters.  The style
+// bits (MB_ICONERROR, MB_OK, ...) come with this header.
 #pragma once
 #include <string>
+#include "platform/message_style.h"
 
 class QWidget;
 
