@@ -209,15 +209,17 @@ const tObject& Grid() {
 }
 
 void BM_GridCopy(benchmark::State& state) {
+    const tObject& grid = Grid();  // built before the timing starts
     for (auto _ : state) {
-        tObject o = Grid();
+        tObject o = grid;
         benchmark::DoNotOptimize(o.vertices.items);
     }
 }
 
 void BM_BreakVertices(benchmark::State& state) {
+    const tObject& grid = Grid();
     for (auto _ : state) {
-        tObject o = Grid();
+        tObject o = grid;
         benchmark::DoNotOptimize(reshaper::BreakVertices(o, {1, 0}));
     }
 }
