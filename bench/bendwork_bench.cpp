@@ -52,6 +52,7 @@ const tVertexTable& Sheet() {
 }
 
 void BM_StableSortKeys(benchmark::State& state) {
+    Keys();  // built before the timing starts
     for (auto _ : state) {
         std::vector<int> order(kCount);
         std::iota(order.begin(), order.end(), 0);
@@ -62,6 +63,7 @@ void BM_StableSortKeys(benchmark::State& state) {
 }
 
 void BM_ReorderOrder(benchmark::State& state) {
+    Keys();
     for (auto _ : state) {
         std::vector<int> order = bendwork::SelectionSortOrder(Keys());
         benchmark::DoNotOptimize(order.data());
@@ -114,7 +116,7 @@ BENCHMARK(BM_UniterGroups)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, const char*> pairs[] = {{"BM_ReorderOrder", "BM_StableSortKeys"},

@@ -92,7 +92,7 @@ BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.seconds["BM_ChunkmeshImport"], theirs = reporter.seconds["BM_AssimpImport"];

@@ -5,8 +5,11 @@
 // work done plainly: for the export, the scene's vertices and faces encoded
 // field by field (little-endian, as a binary format stores them) into as
 // many bytes as the filter's files hold and written through the same atomic
-// writer; for the import, those bytes read back from the file, decoded field
-// by field and the same object set built from memory (objects made, filled
+// writer (where the format compresses its files, as many bytes as their
+// content, and that content compressed the same way before it is written);
+// for the import, those bytes read back from the file (and inflated, where
+// the format compresses), decoded field by field and the same object set
+// built from memory (objects made, filled
 // and added to a set).  After the runs each filter's export and import are
 // printed as multiples of their baselines.
 // A new filter adds one line to kFilters.  Filters whose Import and Export
@@ -14,6 +17,7 @@
 // the defaults (an offscreen application and the scripted prompts).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <zlib.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -61,6 +65,9 @@ struct FilterCase {
     // backups, one file per object group): the filter's files go into a
     // folder of their own, counted and removed as a whole.
     bool ownFolder = false;
+    // Each file is one gzip stream of its content at this level (zlib's
+    // largest window and default memory level); 0: plain files.
+    int gzipLevel = 0;
 };
 
 // Re-Volt vehicle parts, one .prm file each (the last character is the
@@ -97,7 +104,7 @@ const char* const kModGroups[] = {"car[0]", "car[1]", "car[2]", "car[3]"};
 // One line per filter with Import and Export.
 const FilterCase kFilters[] = {
     {"chunkmesh.qlf", "3ds", 65535, 65535},
-    {"rallytwo.qlf", "c3d", 65536, 65536, kTriangles, 1, 1, false, kRallyParts, 16},
+    {"rallytwo.qlf", "c3d", 65536, 65536, kTriangles, 1, 1, false, kRallyParts, 16, false, 1, false, 7},
     {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
     {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
     {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
@@ -341,12 +348,55 @@ std::vector<uint8_t> EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
     return data;
 }
 
-void BM_BareWrite(benchmark::State& state, LoadedFilter* f) {
-    if (!f->exported && !f->Export()) {
-        state.SkipWithError("export failed");
-        return;
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The content of a gzip file, inflated whole into room of the size its
+// trailer names; empty when it is not one.
+std::vector<uint8_t> GzipContent(const std::string& path) {
+    const std::vector<uint8_t> packed = ReadBytes(path);
+    std::vector<uint8_t> content;
+    z_stream z{};
+    if (packed.size() < 18 || inflateInit2(&z, 15 + 16) != Z_OK) return content;
+    const uint8_t* trailer = packed.data() + packed.size() - 4;
+    const size_t named =
+        size_t(trailer[0]) | size_t(trailer[1]) << 8 | size_t(trailer[2]) << 16 | size_t(trailer[3]) << 24;
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = uInt(packed.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const size_t have = content.size();
+        content.resize(have + std::max<size_t>(have == 0 ? named + 1 : have, size_t(1) << 16));
+        z.next_out = content.data() + have;
+        z.avail_out = uInt(content.size() - have);
+        rc = inflate(&z, Z_NO_FLUSH);
+        content.resize(have + (content.size() - have - z.avail_out));
     }
-    f->exported = true;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) content.clear();
+    return content;
+}
+
+// One gzip stream of `content` at `level`, made as the format makes it.
+bool Gzip(const std::vector<uint8_t>& content, int level, std::vector<uint8_t>& out) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    out.resize(deflateBound(&z, uLong(content.size())));
+    z.next_in = const_cast<Bytef*>(content.data());
+    z.avail_in = uInt(content.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+// The plain export of a format that writes plain files: the scene encoded
+// into as many bytes as the filter wrote, then written.
+void BareWritePlain(benchmark::State& state, LoadedFilter* f) {
     const uintmax_t bytes = f->Bytes();
     const std::string path = BaselineFile(*f);
     for (auto _ : state) {
@@ -360,6 +410,49 @@ void BM_BareWrite(benchmark::State& state, LoadedFilter* f) {
     state.counters["bytes"] = double(bytes);
 }
 
+// The plain export of a format that compresses: the scene encoded into as
+// many bytes as the content of the filter's files, then that content (the
+// same bytes the filter compressed) compressed the same way and written,
+// file by file.
+void BareWriteGzip(benchmark::State& state, LoadedFilter* f) {
+    std::vector<std::vector<uint8_t>> contents;
+    uintmax_t bytes = 0;
+    for (const std::string& file : f->files) {
+        contents.push_back(GzipContent(file));
+        if (contents.back().empty()) {
+            state.SkipWithError(("not a gzip file: " + file).c_str());
+            return;
+        }
+        bytes += contents.back().size();
+    }
+    const std::string path = BaselineFile(*f);
+    std::vector<uint8_t> packed;
+    for (auto _ : state) {
+        const std::vector<uint8_t> data = EncodeScene(f->scene, bytes);
+        benchmark::DoNotOptimize(data.data());
+        for (const std::vector<uint8_t>& content : contents) {
+            std::string error;
+            if (!Gzip(content, f->filter->gzipLevel, packed) || !WriteFileAtomically(path, packed, error)) {
+                state.SkipWithError(error.empty() ? "not compressed" : error.c_str());
+                return;
+            }
+        }
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void BM_BareWrite(benchmark::State& state, LoadedFilter* f) {
+    if (!f->exported && !f->Export()) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    f->exported = true;
+    if (f->filter->gzipLevel > 0)
+        BareWriteGzip(state, f);
+    else
+        BareWritePlain(state, f);
+}
+
 void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
     const std::string path = BaselineFile(*f);
     if (!std::filesystem::exists(path)) {
@@ -367,9 +460,9 @@ void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
         return;
     }
     long faces = 0;
+    const bool packed = f->filter->gzipLevel > 0;
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> data = packed ? GzipContent(path) : ReadBytes(path);
         // Decoded as 32-bit little-endian fields; their sum keeps the work.
         ByteReader r(data);
         double sum = 0;
@@ -417,7 +510,7 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::BackendScope prompts(&Prompts());
@@ -457,11 +550,16 @@ int main(int argc, char** argv) {
     for (const auto& f : Loaded()) {
         const double write = reporter.seconds[f->name + "/bare_write"], read = reporter.seconds[f->name + "/bare_read"];
         const double exported = reporter.seconds[f->name + "/export"], imported = reporter.seconds[f->name + "/import"];
+        const std::string packing =
+            f->filter->gzipLevel > 0 ? ", gzip level " + std::to_string(f->filter->gzipLevel) + " of the same content"
+                                     : std::string();
+        const std::string unpacking = f->filter->gzipLevel > 0 ? ", inflating" : "";
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
             std::printf(
-                "%-12s export %7.2f x the plain encoding and atomic write, import %7.2f x the plain read, "
+                "%-12s export %7.2f x the plain encoding%s and atomic write, import %7.2f x the plain read%s, "
                 "decoding and build of the same %ld triangles (%d objects, %ju bytes)\n",
-                f->name.c_str(), exported / write, imported / read, f->shape.Triangles(), f->shape.objects, f->Bytes());
+                f->name.c_str(), exported / write, packing.c_str(), imported / read, unpacking.c_str(),
+                f->shape.Triangles(), f->shape.objects, f->Bytes());
         for (const std::string& file : f->files) std::filesystem::remove(file);
         std::filesystem::remove(BaselineFile(*f));
         if (!f->folder.empty()) std::filesystem::remove_all(f->folder);

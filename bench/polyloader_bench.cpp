@@ -141,7 +141,7 @@ constexpr int kFreshRounds = 6;
 int main(int argc, char** argv) {
     if (freshimport::RunIfAsked(argc, argv)) return 0;
     freshimport::PrintRounds("polyloader.qlf", FilePath(), kFreshRounds);
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("BM_AssimpImport", {"BM_PolyloaderImport"}, 20,

@@ -209,15 +209,17 @@ const tObject& Grid() {
 }
 
 void BM_GridCopy(benchmark::State& state) {
+    const tObject& grid = Grid();  // built before the timing starts
     for (auto _ : state) {
-        tObject o = Grid();
+        tObject o = grid;
         benchmark::DoNotOptimize(o.vertices.items);
     }
 }
 
 void BM_BreakVertices(benchmark::State& state) {
+    const tObject& grid = Grid();
     for (auto _ : state) {
-        tObject o = Grid();
+        tObject o = grid;
         benchmark::DoNotOptimize(reshaper::BreakVertices(o, {1, 0}));
     }
 }
@@ -232,7 +234,7 @@ BENCHMARK(BM_BreakVertices)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("BM_NearestSearch", {"BM_SoftWeights"}, 18,

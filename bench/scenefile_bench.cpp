@@ -1,11 +1,13 @@
 // Saving and loading a scene of about one million triangles.  The compressed
-// save runs beside single-thread compress2 at level 9 of the same payload,
-// the compressed load beside uncompress plus a plain copy of the payload into
-// vertex and face arrays of the scene's element counts, and the plain-file
-// rows beside that plain copy alone.  Opening the compressed file through
-// the document runs beside one read of it into a scene plus that scene's
-// update; the peak memory of that open is printed beside the payload's size.
-// The ratios are printed at the end.
+// save runs beside single-thread compress2 at level 9 of the same payload
+// (wall-clock and CPU time: the save deflates on worker threads), the
+// compressed load beside uncompress alone and beside uncompress plus a plain
+// copy of the payload into vertex and face arrays of the scene's element
+// counts, and the plain-file rows beside that plain copy alone.  Opening the
+// compressed file through the document runs beside reading the file and
+// inflating its payload, the least any open of it does; the peak memory of
+// that open is printed beside the payload's size.  The ratios are printed at
+// the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -21,6 +23,7 @@
 #include "core/scene/scene.h"
 #include "core/scenefile/scene_file.h"
 #include "dravel/atomic_file.h"
+#include "dravel/big_block.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
@@ -143,7 +146,8 @@ void PlainCopy(const std::vector<uint8_t>& payload) {
 }
 
 void BM_PlainCopy(benchmark::State& state) {
-    for (auto _ : state) PlainCopy(Data().payload);
+    const std::vector<uint8_t>& payload = Data().payload;
+    for (auto _ : state) PlainCopy(payload);
 }
 
 void BM_ZlibUncompressAndCopy(benchmark::State& state) {
@@ -185,35 +189,38 @@ void BM_OpenDocument(benchmark::State& state) {
     CQlmDoc doc;
     doc.SetFrame(&frame);
     doc.SetEngine(&engine);
+    const std::string& path = PackedPath();
     for (auto _ : state) {
         state.PauseTiming();
         doc.OnNewDocument();
         state.ResumeTiming();
-        if (!doc.OnOpenDocument(PackedPath())) state.SkipWithError("not opened");
+        if (!doc.OnOpenDocument(path)) state.SkipWithError("not opened");
     }
     doc.SetFrame(nullptr);
 }
 
-// One read of the same file into a scene and that scene's update.
-void BM_ReadAndUpdate(benchmark::State& state) {
-    platform::ScriptedBackend prompts;
-    platform::BackendScope scope(&prompts);
-    CDirect3D engine;
+// The least an open of the same file does: the file read whole into memory
+// and its payload inflated (single-thread uncompress) into fresh room of the
+// payload's size, taken the fastest way there is here: a big block, faulted
+// in by huge pages and not zeroed first.
+void BM_ReadAndInflate(benchmark::State& state) {
+    const std::string& path = PackedPath();
+    const size_t length = Data().payload.size();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<CScene>();
-        scene->SetEngine(&engine);
-        engine.materials.DeleteAll();
-        state.ResumeTiming();
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!ReadWholeFile(PackedPath(), bytes, error)) state.SkipWithError(error.c_str());
-        const tSceneTargets targets{scene->Objects(), scene->Splines(), scene->Unrecognized(), &engine};
-        if (!ReadSceneBytes(bytes, targets, tSceneFileContext{}).ok) state.SkipWithError("not read");
-        scene->UpdateScene(PR_REBUILD);
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
+        if (!ReadWholeFile(path, bytes, error) || bytes.size() < 12) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        const std::unique_ptr<uint8_t, decltype(&FreeBigBlock)> payload(static_cast<uint8_t*>(AllocateBigBlock(length)),
+                                                                        &FreeBigBlock);
+        uLongf size = uLongf(length);
+        if (uncompress(payload.get(), &size, bytes.data() + 12, uLong(bytes.size() - 12)) != Z_OK) {
+            state.SkipWithError("not inflated");
+            break;
+        }
+        benchmark::DoNotOptimize(payload.get());
     }
 }
 
@@ -248,8 +255,8 @@ uint64_t OpenPeak() {
     return peak > before ? peak - before : 0;
 }
 
-BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SaveCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ZlibCompress2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ZlibUncompressAndCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -257,19 +264,24 @@ BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTi
 BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ReadAndUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void PrintRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base) {
-    const std::string suffix = "/iterations:3/real_time";
-    const auto a = reporter.seconds.find(ours + suffix), b = reporter.seconds.find(base + suffix);
+// "<what> <wall ratio>  (<ours> / <base>)", and the CPU-time ratio after it
+// when `cpu` is set.
+void PrintRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* base, bool cpu = false) {
+    const auto a = reporter.seconds.find(ours), b = reporter.seconds.find(base);
     if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return;
-    std::printf("%-44s %8.2f  (%s / %s)\n", what, a->second / b->second, ours, base);
+    std::printf("%-44s %8.2f", what, a->second / b->second);
+    const auto ca = reporter.cpuSeconds.find(ours), cb = reporter.cpuSeconds.find(base);
+    if (cpu && ca != reporter.cpuSeconds.end() && cb != reporter.cpuSeconds.end() && cb->second > 0)
+        std::printf(" wall, %.2f CPU", ca->second / cb->second);
+    std::printf("  (%s / %s)\n", ours, base);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -280,13 +292,13 @@ int main(int argc, char** argv) {
         f.faces, f.payload.size(), f.packedFile.size(), double(f.packedFile.size()) / double(f.payload.size()),
         double(f.packedFile.size() - 12) / double(f.compress2Size), f.compress2Size,
         std::thread::hardware_concurrency());
-    PrintRatio(reporter, "save (compressed) vs compress2 level 9", "BM_SaveCompressed", "BM_ZlibCompress2");
+    PrintRatio(reporter, "save (compressed) vs compress2 level 9", "BM_SaveCompressed", "BM_ZlibCompress2", true);
     PrintRatio(reporter, "load (compressed) vs uncompress", "BM_LoadCompressed", "BM_ZlibUncompress");
     PrintRatio(reporter, "load (compressed) vs uncompress + plain copy", "BM_LoadCompressed",
                "BM_ZlibUncompressAndCopy");
     PrintRatio(reporter, "save (plain) vs plain copy", "BM_SavePlain", "BM_PlainCopy");
     PrintRatio(reporter, "load (plain) vs plain copy", "BM_LoadPlain", "BM_PlainCopy");
-    PrintRatio(reporter, "document open vs one read + scene update", "BM_OpenDocument", "BM_ReadAndUpdate");
+    PrintRatio(reporter, "document open vs reading + inflating the file", "BM_OpenDocument", "BM_ReadAndInflate");
     const uint64_t peak = OpenPeak();
     std::printf("document open peak: %.1f MB beyond the process before it, %.2fx the payload (%.1f MB)\n",
                 double(peak) / 1e6, double(peak) / double(f.payload.size()), double(f.payload.size()) / 1e6);

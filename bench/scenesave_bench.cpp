@@ -1,6 +1,8 @@
 // The compressed save of scenes from ten thousand to about a million
 // triangles, each beside single-thread compress2 at level 9 of the same
-// payload in the same run.  The ratios, one a size, are printed at the end.
+// payload in the same run.  The save deflates on worker threads, so both
+// sides measure the process's CPU time beside the wall-clock time: the
+// ratios, one line a size, give both (the CPU one compares the work done).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -87,7 +89,7 @@ void BM_ZlibCompress2(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < std::size(kSizes); ++i) b->Arg(int64_t(i));
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.3);
 }
 
 BENCHMARK(BM_SaveCompressed)->Apply(Sizes);
@@ -96,18 +98,25 @@ BENCHMARK(BM_ZlibCompress2)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%u hardware threads\n", std::thread::hardware_concurrency());
     for (size_t i = 0; i < std::size(kSizes); ++i) {
         const Fixture& f = Data(i);
-        const std::string arg = "/" + std::to_string(i) + "/min_time:0.300/real_time";
+        const std::string arg = "/" + std::to_string(i);
         const std::string ours = "BM_SaveCompressed" + arg, base = "BM_ZlibCompress2" + arg;
-        const std::string against = "single-thread compress2 level 9 of the same " + std::to_string(f.payload.size()) +
-                                    " bytes (" + std::to_string(f.faces) + " triangles)";
-        reporter.PrintRatios(base.c_str(), {ours.c_str()}, 44, against);
+        const auto ratio = [&](const std::map<std::string, double>& t) {
+            const auto a = t.find(ours), b = t.find(base);
+            return a != t.end() && b != t.end() && b->second > 0 ? a->second / b->second : -1.0;
+        };
+        const double wallRatio = ratio(reporter.seconds), cpuRatio = ratio(reporter.cpuSeconds);
+        if (wallRatio < 0) continue;
+        std::printf(
+            "%-22s %8.2f x wall, %6.2f x CPU, single-thread compress2 level 9 of the same %zu bytes (%zu "
+            "triangles)\n",
+            ours.c_str(), wallRatio, cpuRatio, f.payload.size(), f.faces);
     }
     benchmark::Shutdown();
     return 0;

@@ -149,13 +149,11 @@ BENCHMARK(BM_BareWindowStartup)->Unit(benchmark::kMillisecond)->UseManualTime()-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     gDisplay = XOpenDisplay(nullptr);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string suffix = "/iterations:10/manual_time";
-    reporter.PrintRatios(("BM_BareWindowStartup" + suffix).c_str(), {("BM_ProgramStartup" + suffix).c_str()}, 40,
-                         "a bare Qt window with four OpenGL views");
+    reporter.PrintRatios("BM_BareWindowStartup", {"BM_ProgramStartup"}, 40, "a bare Qt window with four OpenGL views");
     if (gDisplay) XCloseDisplay(gDisplay);
     benchmark::Shutdown();
     return 0;

@@ -1,18 +1,25 @@
-// The 3D view's redraw of a scene of about a million triangles beside a bare
-// OpenGL draw of the same render-block vertices in the same context.  After
-// the runs the ratio (view redraw / bare draw) is printed.  Needs a display
-// (run under xvfb-run); without an OpenGL context both benchmarks skip.
+// The 3D view's redraw of a scene of about a million triangles beside bare
+// OpenGL draws of the same render-block vertices in the same context: from
+// client arrays, as the view hands them over, and from vertex buffer objects
+// filled once, the fastest way to draw the same triangles with the same
+// state.  After the runs the ratios (view redraw / bare draw) are printed.
+// Needs a display (run under xvfb-run); without an OpenGL context the
+// benchmarks skip.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/builders/default_visual.h"
 #include "core/scene/scene.h"
@@ -122,11 +129,44 @@ void BM_View3DRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_View3DRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The state a bare draw sets (identity transforms, which show the whole
+// sheet; depth test; one colour; no light, texture, blend or alpha test)
+// instead of drawing in whatever the view's redraw left behind, and its end.
+void BeginBareState(World& w) {
+    const RECT r = w.view.rect;
+    w.engine.Prepare3DEnvironment(0, 1, &r);  // the context and its framebuffer current
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_LIGHTING);
+    glColor3f(0.8f, 0.6f, 0.2f);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+}
+
+void EndBareState() {
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    glFinish();
+}
+
 // The same vertex records straight through client arrays: no clear, no
-// material, no wire pass, no caption or presentation.  The draw sets the
-// state it needs (identity transforms, which show the whole sheet; depth
-// test; one colour; no light, texture, blend or alpha test) instead of
-// drawing in whatever the view's redraw left behind.
+// material, no wire pass, no caption or presentation.
 void BM_BareDraw(benchmark::State& state) {
     World& w = TheWorld();
     if (!w.ready) {
@@ -134,26 +174,8 @@ void BM_BareDraw(benchmark::State& state) {
         return;
     }
     const tObject& o = w.scene.Objects()->objects[0];
-    const RECT r = w.view.rect;
     const auto draw = [&]() {
-        w.engine.Prepare3DEnvironment(0, 1, &r);  // the context and its framebuffer current
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_LIGHTING);
-        glColor3f(0.8f, 0.6f, 0.2f);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
+        BeginBareState(w);
         for (int b = 0; b < o.renderBlockCount; ++b) {
             const tRenderBlock& block = o.renderBlocks[b];
             if (!block.vertices || block.vertexCount < 3) continue;
@@ -161,30 +183,73 @@ void BM_BareDraw(benchmark::State& state) {
             glNormalPointer(GL_FLOAT, sizeof(tBlockVertex), &block.vertices[0].normal);
             glDrawArrays(GL_TRIANGLES, 0, block.vertexCount);
         }
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopAttrib();
-        glFinish();
+        EndBareState();
     };
     draw();  // not timed, as the view's first frame
     for (auto _ : state) draw();
 }
 BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The same records and state from vertex buffer objects, one a block, filled
+// before the timing starts: what is left is the draw itself.
+void BM_BareDrawBuffers(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.ready) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const tObject& o = w.scene.Objects()->objects[0];
+    const RECT r = w.view.rect;
+    w.engine.Prepare3DEnvironment(0, 1, &r);
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context) {
+        state.SkipWithError("no current OpenGL context");
+        return;
+    }
+    QOpenGLFunctions* gl = context->functions();
+    std::vector<GLuint> buffers(size_t(o.renderBlockCount), 0);
+    gl->glGenBuffers(GLsizei(buffers.size()), buffers.data());
+    for (int b = 0; b < o.renderBlockCount; ++b) {
+        const tRenderBlock& block = o.renderBlocks[b];
+        if (!block.vertices || block.vertexCount < 3) continue;
+        gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[size_t(b)]);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(tBlockVertex)) * block.vertexCount, block.vertices,
+                         GL_STATIC_DRAW);
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const auto draw = [&]() {
+        BeginBareState(w);
+        for (int b = 0; b < o.renderBlockCount; ++b) {
+            const tRenderBlock& block = o.renderBlocks[b];
+            if (!block.vertices || block.vertexCount < 3) continue;
+            gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[size_t(b)]);
+            glVertexPointer(3, GL_FLOAT, sizeof(tBlockVertex),
+                            reinterpret_cast<const void*>(offsetof(tBlockVertex, position)));
+            glNormalPointer(GL_FLOAT, sizeof(tBlockVertex),
+                            reinterpret_cast<const void*>(offsetof(tBlockVertex, normal)));
+            glDrawArrays(GL_TRIANGLES, 0, block.vertexCount);
+        }
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        EndBareState();
+    };
+    draw();
+    for (auto _ : state) draw();
+    w.engine.Prepare3DEnvironment(0, 1, &r);
+    gl->glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
+}
+BENCHMARK(BM_BareDrawBuffers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.seconds["BM_BareDraw/min_time:2.000/real_time"];
-    const double view = reporter.seconds["BM_View3DRedraw/min_time:2.000/real_time"];
-    if (bare > 0 && view > 0)
-        std::printf("3D view redraw %8.2f x the bare draw of the same %d triangles\n", view / bare, 2 * kSide * kSide);
+    const std::string triangles = std::to_string(2 * kSide * kSide) + " triangles";
+    reporter.PrintRatios("BM_BareDraw", {"BM_View3DRedraw"}, 16,
+                         "the bare draw of the same " + triangles + " from client arrays");
+    reporter.PrintRatios("BM_BareDrawBuffers", {"BM_View3DRedraw", "BM_BareDraw"}, 16,
+                         "the bare draw of the same " + triangles + " from vertex buffer objects");
     World& w = TheWorld();
     if (w.ready) w.engine.Cleanup3DEnvironment();
     benchmark::Shutdown();

@@ -53,7 +53,7 @@ BENCHMARK(BM_CopyCorners)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double weld = reporter.seconds["BM_WeldCorners"], copy = reporter.seconds["BM_CopyCorners"];

@@ -153,9 +153,9 @@ TEST(SceneFileBudget, InflatingFillsBoundedStepsAndStopsWhenAsked) {
         seen.push_back(so.size());
         return true;
     };
-    std::vector<uint8_t> out;
+    qlm::tPayloadBytes out;
     ASSERT_EQ(qlm::InflatePayload(packed, length, out, record), qlm::tInflateResult::ok);
-    EXPECT_EQ(out, payload);
+    EXPECT_TRUE(std::ranges::equal(out, payload));
     ASSERT_EQ(seen.size(), 4u);
     for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], std::min(length, (i + 1) * qlm::kInflateStep));
 

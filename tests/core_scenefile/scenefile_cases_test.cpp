@@ -2,6 +2,7 @@
 // splines, empty objects, render settings, merging and plug-in chunks.
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -357,16 +358,16 @@ TEST_F(SceneCases, CompressionKeepsOnlyASmallerForm) {
     std::vector<uint8_t> zeros(1 << 16, 0);
     ASSERT_TRUE(qlm::CompressPayload(zeros, packed));
     EXPECT_LT(packed.size(), zeros.size());
-    std::vector<uint8_t> back;
+    qlm::tPayloadBytes back;
     EXPECT_EQ(qlm::InflatePayload(packed, zeros.size(), back), qlm::tInflateResult::ok);
-    EXPECT_EQ(back, zeros);
+    EXPECT_TRUE(std::ranges::equal(back, zeros));
     // A header length short of the stream gives that many bytes; one beyond
     // it gives what the stream holds; a cut stream what inflates before the
     // cut.  All are damaged, none reads past what inflating yields.
     EXPECT_EQ(qlm::InflatePayload(packed, zeros.size() - 1, back), qlm::tInflateResult::damaged);
     EXPECT_EQ(back.size(), zeros.size() - 1);
     EXPECT_EQ(qlm::InflatePayload(packed, zeros.size() + 1, back), qlm::tInflateResult::damaged);
-    EXPECT_EQ(back, zeros);
+    EXPECT_TRUE(std::ranges::equal(back, zeros));
     const std::vector<uint8_t> whole = packed;
     packed.resize(packed.size() / 2);
     EXPECT_EQ(qlm::InflatePayload(packed, zeros.size(), back), qlm::tInflateResult::damaged);

@@ -112,7 +112,7 @@ bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out
     return true;
 }
 
-tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out,
+tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, tPayloadBytes& out,
                               const tInflateProgress& progress) {
     out.clear();
     if (stored.size() > std::numeric_limits<uInt>::max() || length > std::numeric_limits<size_t>::max() / 2)
@@ -134,7 +134,7 @@ tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, 
     while (true) {
         const size_t have = size_t(z.total_out);
         const size_t room = std::min(limit, have + kInflateStep);
-        out.resize(room);  // within the reserved capacity: no reallocation
+        out.resize(room);  // within the reserved capacity: no reallocation, nothing zeroed
         z.next_out = out.data() + have;
         z.avail_out = uInt(room - have);
         rc = inflate(&z, Z_NO_FLUSH);

@@ -3,11 +3,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 #include "core/scenefile/format.h"
+#include "dravel/big_block.h"
 
 namespace qlm {
+
+// The allocator of an inflated payload: big blocks (a large payload is
+// faulted in by huge pages), and bytes the vector grows by are left as they
+// are, not zeroed first: inflating writes every byte that is kept.
+template <class T>
+struct tPayloadAllocator : BigBlockAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = tPayloadAllocator<U>;
+    };
+    tPayloadAllocator() = default;
+    template <class U>
+    tPayloadAllocator(const tPayloadAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using tPayloadBytes = std::vector<uint8_t, tPayloadAllocator<uint8_t>>;
 
 // One zlib stream at level 9, as compress2 makes it, so that uncompress reads
 // it.  The payload is deflated in blocks of `blockSize` bytes on worker
@@ -43,7 +70,7 @@ constexpr size_t kInflateStep = size_t(8) << 20;
 // bytes is reserved once (address space, no copies while growing); the
 // output grows with what inflating really yields, one step at a time, never
 // beyond `length`.  On damage `out` keeps every byte inflated before it.
-tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, std::vector<uint8_t>& out,
+tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, tPayloadBytes& out,
                               const tInflateProgress& progress = {});
 
 }  // namespace qlm

@@ -165,7 +165,7 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
     // The length checks apply to the payload itself: the inflated bytes of a
     // compressed file, the stored bytes of a plain one.  A payload shorter
     // than the header says is read as far as it goes.
-    std::vector<uint8_t> inflated;
+    tPayloadBytes inflated;
     std::span<const uint8_t> payload = stored;
     bool damaged = false;
     if (format & QLMF_COMPRESSED) {
