@@ -79,7 +79,9 @@ FrameDump ParseFrameDump(const std::string& text) {
         } else if (kind == "itemarea" && n >= 6) {
             dump.itemAreas.push_back({f[1], "", RectAt(f, 2), true});
         } else if (kind == "item" && n >= 7) {
-            dump.items.push_back({f[1], f[2], RectAt(f, 3), true});
+            dump.items.push_back({f[1], f[2], RectAt(f, 3), true, n >= 8 && f[7] == "1"});
+        } else if (kind == "toolbutton" && n >= 8) {
+            dump.toolButtons.push_back({f[1], f[2], RectAt(f, 3), f[7] == "1"});
         } else if (kind == "menubar" && n >= 6) {
             dump.menuBar.push_back({"", f[1], RectAt(f, 2), true});
         } else if (kind == "menuitem" && n >= 7) {
