@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ToolbarRows, ::testing::Values(e2e::Size{1280,
 // side and its rectangle in the window's client coordinates.
 void StoreToolBar(platform::Profile& profile, const std::string& name, int dockType, const Rect& r) {
     const std::string section = "Toolbars\\" + name;
-    const std::pair<const char*, int> values[] = {{"Dock Type", dockType}, {"Left", r.x},       {"Right", r.Right()},
-                                                  {"Bottom", r.Bottom()},  {"Top", r.y},        {"Visible", 1}};
+    const std::pair<const char*, int> values[] = {{"Dock Type", dockType}, {"Left", r.x}, {"Right", r.Right()},
+                                                  {"Bottom", r.Bottom()},  {"Top", r.y},  {"Visible", 1}};
     for (const auto& [key, value] : values) profile.WriteProfileInt(section.c_str(), key, value);
 }
 

@@ -26,15 +26,18 @@ struct tStoredCase {
 TEST(BarLines, StoredRectanglesGiveBackTheLinesFromTheWindowsEdgeInwards) {
     const std::vector<tStoredCase> cases = {
         // Two rows at the top, stored out of order: by Top, then by Left.
-        {"top rows", 1, {Spot(0, 1, 0, 60, 500, 30), Spot(1, 1, 0, 30, 900, 30), Spot(2, 1, 900, 30, 300, 30),
-                         Spot(3, 1, 500, 60, 400, 30)},
+        {"top rows",
+         1,
+         {Spot(0, 1, 0, 60, 500, 30), Spot(1, 1, 0, 30, 900, 30), Spot(2, 1, 900, 30, 300, 30),
+          Spot(3, 1, 500, 60, 400, 30)},
          {{1, 2}, {0, 3}}},
         // A bar lower than the others of its row (a taller neighbour) still
         // starts inside the row.
         {"ragged row", 1, {Spot(0, 1, 0, 30, 500, 34), Spot(1, 1, 500, 32, 200, 28)}, {{0, 1}}},
         // Columns at the right: the one at the window's edge first.
-        {"right columns", 2, {Spot(0, 2, 900, 0, 200, 300), Spot(1, 2, 1100, 0, 180, 500),
-                              Spot(2, 2, 900, 300, 200, 400)},
+        {"right columns",
+         2,
+         {Spot(0, 2, 900, 0, 200, 300), Spot(1, 2, 1100, 0, 180, 500), Spot(2, 2, 900, 300, 200, 400)},
          {{1}, {0, 2}}},
         // Bars of one tab group share a rectangle: one line, in stored order.
         {"tab group", 4, {Spot(5, 4, 0, 100, 220, 400), Spot(6, 4, 0, 100, 220, 400)}, {{5, 6}}},

@@ -72,8 +72,8 @@ namespace {
 
 constexpr Qt::ToolBarArea kToolBarAreas[] = {Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea,
                                              Qt::LeftToolBarArea};
-constexpr Qt::DockWidgetArea kDockAreas[] = {Qt::TopDockWidgetArea, Qt::RightDockWidgetArea,
-                                             Qt::BottomDockWidgetArea, Qt::LeftDockWidgetArea};
+constexpr Qt::DockWidgetArea kDockAreas[] = {Qt::TopDockWidgetArea, Qt::RightDockWidgetArea, Qt::BottomDockWidgetArea,
+                                             Qt::LeftDockWidgetArea};
 
 bool IsDocked(int dockType) { return dockType >= 1 && dockType <= 4; }
 
@@ -102,7 +102,8 @@ void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& 
     // A bar that was never stored (all four 0) keeps the size it asks for.
     const int width = std::min(p.right - p.left, screen.width());
     const int height = std::min(p.bottom - p.top, screen.height());
-    if (width > 0 && height > 0) dock.resize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
+    if (width > 0 && height > 0)
+        dock.resize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
     dock.move(at);
 }
 

@@ -217,10 +217,10 @@ void CBarManager::FitBarsToScreen(bool leftArranged, bool rightArranged) {
     // the rest.  A side the profile arranged stays as it was.
     const int sidesWidth = std::min(room.width(), frame_.width()) / 2;
     const int height = room.height() - besideViews;
-    const int right = rightArranged ? SideWidth(Qt::RightDockWidgetArea)
-                                    : FitDockedBars(frame_, Qt::RightDockWidgetArea,
-                                                    QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height),
-                                                    keepWhole);
+    const int right = rightArranged
+                          ? SideWidth(Qt::RightDockWidgetArea)
+                          : FitDockedBars(frame_, Qt::RightDockWidgetArea,
+                                          QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height), keepWhole);
     if (!leftArranged) FitDockedBars(frame_, Qt::LeftDockWidgetArea, QSize(sidesWidth - right, height), keepWhole);
     if (!frame_.isMaximized() && !frame_.isFullScreen()) {
         if (QLayout* frameLayout = frame_.layout()) frameLayout->activate();
