@@ -210,6 +210,9 @@ std::string DescribeFrame(const CMainFrame& frame) {
         out << '\n';
         if (!shown) continue;
         PutControls(out, dock->windowTitle(), *dock);
+        for (const QLabel* label : dock->findChildren<QLabel*>())
+            if (label->isVisibleTo(dock) && !label->text().isEmpty())
+                out << "label\t" << Field(dock->windowTitle()) << '\t' << Field(label->text()) << '\n';
         if (auto* toolbox = qobject_cast<CSideMenuBar*>(dock->widget())) PutToolboxItems(out, *toolbox);
     }
     PutDockTabs(out, frame);

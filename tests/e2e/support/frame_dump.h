@@ -47,8 +47,9 @@ struct DumpBar {  // a dock or a toolbar
     Rect rect;
     bool shown = false;
     bool floating = false;
-    int area = 0;  // 1 left, 2 right, 3 top, 4 bottom, 0 none
-    Rect content;  // docks: the bar inside, below the title
+    int area = 0;                     // 1 left, 2 right, 3 top, 4 bottom, 0 none
+    Rect content;                     // docks: the bar inside, below the title
+    std::vector<std::string> labels;  // docks: the texts of the shown labels
 };
 struct DumpTab {  // a tab of a group of docked bars
     std::string text;
