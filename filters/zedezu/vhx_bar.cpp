@@ -35,6 +35,8 @@ public:
     void ShowName(const tObjectSet* objects) {
         if (objects && index >= 0 && index < objects->count) name_->setText(objects->objects[index].name);
     }
+    // No object to name (an emptied or new scene).
+    void ClearName() { name_->clear(); }
 
 private:
     template <class F>
@@ -121,7 +123,10 @@ void VhxBarSceneChanged(const tProcParams* params) {
     if (!Bar() || !params || !params->objectSet) return;
     const tObjectSet* objects = params->objectSet;
     if (Bar()->index < 0 || Bar()->index >= objects->count) Bar()->index = 0;
-    if (objects->count > 0) Bar()->ShowName(objects);
+    if (objects->count > 0)
+        Bar()->ShowName(objects);
+    else
+        Bar()->ClearName();
 }
 
 }  // namespace zedezu

@@ -17,7 +17,8 @@ int VhxBarIndex();
 // Makes `index` the bar's current object when the bar exists and the index
 // is not negative.
 void SetVhxBarIndex(int index);
-// The scene changed: an index out of range becomes 0; the name is shown.
+// The scene changed: an index out of range becomes 0; the name is shown
+// (none without objects).
 void VhxBarSceneChanged(const tProcParams* params);
 
 }  // namespace zedezu

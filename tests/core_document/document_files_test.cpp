@@ -22,8 +22,10 @@ TEST_F(DocumentTest, NewDocumentLeavesOnlyTheDefaultMaterialAndAnEmptyScene) {
     doc.OnSelfTest();
     ASSERT_TRUE(doc.IsModified());
     frame.events.clear();
+    frame.pane0 = "12 faces selected";
 
     ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(frame.pane0, "");  // the message of the old scene is gone
     ASSERT_EQ(engine.materials.count(), 1);
     const tMaterialRecord& m = engine.materials.records[0];
     EXPECT_STREQ(m.name, "<default material>");

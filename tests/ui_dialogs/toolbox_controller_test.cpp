@@ -148,6 +148,37 @@ TEST_F(ToolboxTest, ArrowsRepeatUntilTheEndOfTheContentAndStopWhenThePointerLeav
     EXPECT_EQ(box.RepeatState(), 0);
 }
 
+// Folders open and scrolled down, then all closed at once (a new document
+// releases the tool): the rows left start at the top of the area again, and
+// a press lands on the row drawn under the pointer.
+TEST_F(ToolboxTest, ClosingEveryFolderBringsTheRowsBackIntoTheArea) {
+    const std::vector<std::string> folders = {"Modify...", "Select...", "Display..."};
+    for (const std::string& folder : folders)
+        for (int i = 0; i < 8; ++i)
+            AddToolboxButton(box.Tree(), Tool(folder, folder + " " + std::to_string(i), 100 + 10 * i));
+    box.Refresh();
+    CButtonTree& t = box.Tree();
+    for (tButtonTreeNode* folder = t.GetRoot(); folder; folder = folder->next) {
+        box.OnMouseMove(At(folder));
+        box.OnLButtonDown(At(folder));
+    }
+    tButtonTreeNode* last = t.GetRoot()->next->next->firstChild;
+    box.OnMouseMove(At(last));
+    box.OnLButtonDown(At(last));
+    ASSERT_GT(t.scroll, 0);
+
+    t.HighlightActive(t.GetRoot(), tOwnerList{}, 1);
+    box.Refresh();
+    const tButtonTreeNode* first = t.GetRoot();
+    EXPECT_EQ(t.scroll, 0);
+    EXPECT_GE(first->item->GetRect().top + box.TreeOrigin().y, box.TreeOrigin().y);
+    tButtonTreeNode* select = t.GetRoot()->next;
+    box.OnMouseMove(At(select));
+    box.OnLButtonDown(At(select));
+    EXPECT_EQ(select->item->selected, 1);
+    for (const tButtonTreeNode* other : {t.GetRoot(), select->next}) EXPECT_EQ(other->item->selected, 0);
+}
+
 TEST_F(ToolboxTest, InvokeFindsTheButtonByItsTextWithBlanksForUnderscores) {
     tButtonTreeNode* tool = AddToolboxButton(box.Tree(), Tool("Modify\\Normals", "Flip Normals", 12));
     EXPECT_TRUE(InvokeToolboxButton(box, "Modify\\Normals", "Flip_Normals"));

@@ -112,6 +112,8 @@ bool CQlmDoc::OnNewDocument() {
     scene_->NotifyChanged();
     frame_->ResetViews();
     frame_->ReleaseActiveTool();
+    // The message pane spoke of the old scene.
+    frame_->SetPaneText(0, "");
     scene_->Lists()->ProcessPost(EL_NEW_DOCUMENT, &scene_->Params());
     scene_->ClearBusy();
     SetModifiedFlag(false);

@@ -5,8 +5,10 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 
 #include "platform/profile.h"
+#include "ui/frame/bar_lines.h"
 
 namespace {
 
@@ -66,25 +68,102 @@ tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible) {
     return FromRect(ClientRect(frame, dock), dockType, visible && !dock.isHidden());
 }
 
-void ApplyPlacement(QMainWindow& frame, QToolBar& bar, const tBarPlacement& p) {
-    static const Qt::ToolBarArea kAreas[] = {Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea,
+namespace {
+
+constexpr Qt::ToolBarArea kToolBarAreas[] = {Qt::TopToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea,
                                              Qt::LeftToolBarArea};
-    if (p.dockType >= 1 && p.dockType <= 4) frame.addToolBar(kAreas[p.dockType - 1], &bar);
+constexpr Qt::DockWidgetArea kDockAreas[] = {Qt::TopDockWidgetArea, Qt::RightDockWidgetArea, Qt::BottomDockWidgetArea,
+                                             Qt::LeftDockWidgetArea};
+
+bool IsDocked(int dockType) { return dockType >= 1 && dockType <= 4; }
+
+QSize ScreenSize() {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+    return QSize(1024, 768);
 }
 
+bool SameRect(const tBarPlacement& a, const tBarPlacement& b) {
+    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
+}  // namespace
+
 void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& p) {
-    static const Qt::DockWidgetArea kAreas[] = {Qt::TopDockWidgetArea, Qt::RightDockWidgetArea,
-                                                Qt::BottomDockWidgetArea, Qt::LeftDockWidgetArea};
-    if (p.dockType >= 1 && p.dockType <= 4) {
+    if (IsDocked(p.dockType)) {
         dock.setFloating(false);
-        frame.addDockWidget(kAreas[p.dockType - 1], &dock);
+        frame.addDockWidget(kDockAreas[p.dockType - 1], &dock);
         return;
     }
-    QSize screen(1024, 768);
-    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+    const QSize screen = ScreenSize();
     QPoint at = frame.mapToGlobal(QPoint(p.left, p.top));
     if (at.x() < 0 || at.x() > screen.width() - 10) at.setX(0);
     if (at.y() < 0 || at.y() > screen.height() - 10) at.setY(0);
     dock.setFloating(true);
+    // A bar that was never stored (all four 0) keeps the size it asks for.
+    const int width = std::min(p.right - p.left, screen.width());
+    const int height = std::min(p.bottom - p.top, screen.height());
+    if (width > 0 && height > 0)
+        dock.resize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
     dock.move(at);
+}
+
+void PlaceToolBarLines(QMainWindow& frame, int dockType, const std::vector<std::vector<QToolBar*>>& lines) {
+    if (!IsDocked(dockType)) return;
+    const Qt::ToolBarArea area = kToolBarAreas[dockType - 1];
+    bool sideHoldsBars = false;
+    for (const QToolBar* bar : frame.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (frame.toolBarArea(bar) == area && !bar->isHidden()) sideHoldsBars = true;
+    for (const std::vector<QToolBar*>& line : lines) {
+        if (line.empty()) continue;
+        if (sideHoldsBars) frame.addToolBarBreak(area);
+        for (QToolBar* bar : line) frame.addToolBar(area, bar);
+        sideHoldsBars = true;
+    }
+}
+
+void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots) {
+    if (!IsDocked(dockType) || spots.empty()) return;
+    const Qt::DockWidgetArea area = kDockAreas[dockType - 1];
+    // Lines run along the side: columns at the left and right.
+    const bool columns = dockType == 2 || dockType == 4;
+    const Qt::Orientation along = columns ? Qt::Vertical : Qt::Horizontal;
+    const Qt::Orientation across = columns ? Qt::Horizontal : Qt::Vertical;
+    std::vector<tBarSpot> bars;
+    for (size_t i = 0; i < spots.size(); ++i) bars.push_back({static_cast<int>(i), spots[i].second});
+    std::vector<std::vector<int>> lines = StoredBarLines(bars, dockType);
+    // Qt adds a new line of docks after the last one (to its right, or below
+    // it): the lines go in the order of their left or top edges.
+    if (dockType == 2 || dockType == 3) std::reverse(lines.begin(), lines.end());
+    QList<QDockWidget*> lineFirsts;
+    QList<int> lineSizes;
+    std::vector<std::pair<QList<QDockWidget*>, QList<int>>> inLines;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        QList<QDockWidget*> docks;
+        QList<int> sizes;
+        const tBarPlacement* previous = nullptr;
+        QDockWidget* previousDock = nullptr;
+        for (int index : lines[l]) {
+            QDockWidget* dock = spots[static_cast<size_t>(index)].first;
+            const tBarPlacement& p = spots[static_cast<size_t>(index)].second;
+            dock->setFloating(false);
+            if (!previousDock) {
+                frame.addDockWidget(area, dock, l == 0 ? along : across);
+                lineFirsts.push_back(dock);
+                lineSizes.push_back(columns ? p.right - p.left : p.bottom - p.top);
+            } else if (SameRect(*previous, p)) {
+                frame.tabifyDockWidget(previousDock, dock);
+                continue;  // the tab group keeps the size of its first bar
+            } else {
+                frame.splitDockWidget(previousDock, dock, along);
+            }
+            docks.push_back(dock);
+            sizes.push_back(columns ? p.bottom - p.top : p.right - p.left);
+            previous = &p;
+            previousDock = dock;
+        }
+        inLines.emplace_back(docks, sizes);
+    }
+    frame.resizeDocks(lineFirsts, lineSizes, across);
+    for (const auto& [docks, sizes] : inLines) frame.resizeDocks(docks, sizes, along);
+    if (!lineFirsts.isEmpty()) lineFirsts.front()->raise();
 }

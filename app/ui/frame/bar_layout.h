@@ -5,6 +5,8 @@
 #pragma once
 #include <QRect>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QDockWidget;
 class QMainWindow;
@@ -33,8 +35,18 @@ void WriteBarPlacement(platform::Profile& profile, const std::string& section, c
 tBarPlacement PlacementOf(QMainWindow& frame, QToolBar& bar, bool visible);
 tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible);
 
-// Docks the bar on the stored side; a toolbar stored floating keeps its
-// default place, a float bar stored floating floats at its stored corner
-// (0 on an axis outside the screen).
-void ApplyPlacement(QMainWindow& frame, QToolBar& bar, const tBarPlacement& placement);
+// Docks the bar on the stored side; a float bar stored floating floats at
+// its stored corner (0 on an axis outside the screen) with its stored size
+// (no larger than the screen).
 void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& placement);
+
+// Puts toolbars on a side (Dock Type 1-4) in these lines, from the window's
+// edge inwards, after the lines the side holds already.
+void PlaceToolBarLines(QMainWindow& frame, int dockType, const std::vector<std::vector<QToolBar*>>& lines);
+
+// Docks the shown bars stored docked on one side (Dock Type 1-4) in the
+// lines and sizes their stored rectangles show: columns beside each other
+// at the left and right, rows at the top and bottom, bars with the same
+// rectangle in one tab group.
+using tDockSpots = std::vector<std::pair<QDockWidget*, tBarPlacement>>;
+void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots);

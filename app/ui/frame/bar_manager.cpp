@@ -13,9 +13,14 @@
 #include "platform/profile.h"
 #include "ui/bars/qt_bar_host.h"
 #include "ui/frame/bar_layout.h"
+#include "ui/frame/bar_lines.h"
 #include "ui/frame/window_placement.h"
 
 namespace {
+
+// Room left after each toolbar of a row (Qt packs them without spacing; the
+// few pixels keep a row from being filled to its last pixel).
+constexpr int kToolBarGap = 4;
 
 QDockWidget* DockOf(const DialogBars& record) {
     return record.window ? qobject_cast<QDockWidget*>(record.window->Container()) : nullptr;
@@ -45,26 +50,80 @@ void CBarManager::RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox,
 }
 
 void CBarManager::LoadToolBarLayout() {
+    // The bars stored docked go back into their lines; the others (never
+    // stored, or stored floating) stand at the top in rows as wide as the
+    // window, so that every button shows.
+    std::vector<tBarSpot> sides[5];
+    std::vector<QToolBar*> unstored;
+    std::vector<int> visible;
     for (int k = 0; k < toolBars_.Count(); ++k) {
         const ::ToolBars* record = toolBars_.Bar(k);
-        const tBarPlacement placement = ReadBarPlacement(profile_, std::string(kToolbarsSection) + record->name);
-        if (record->toolbar) ApplyPlacement(frame_, *record->toolbar, placement);
-        toolBars_.ShowBar(k, placement.visible == 1);
+        const std::string section = std::string(kToolbarsSection) + record->name;
+        const tBarPlacement placement = ReadBarPlacement(profile_, section);
+        visible.push_back(placement.visible);
+        QToolBar* bar = record->toolbar;
+        if (!bar) continue;
+        frame_.removeToolBar(bar);
+        if (profile_.HasSection(section.c_str()) && placement.dockType >= 1 && placement.dockType <= 4)
+            sides[placement.dockType].push_back({k, placement});
+        else
+            unstored.push_back(bar);
     }
+    for (int side = 1; side <= 4; ++side) {
+        std::vector<std::vector<QToolBar*>> lines;
+        for (const std::vector<int>& line : StoredBarLines(sides[side], side)) {
+            lines.emplace_back();
+            for (int k : line) lines.back().push_back(toolBars_.Bar(k)->toolbar);
+        }
+        PlaceToolBarLines(frame_, side, lines);
+    }
+    std::vector<int> widths;
+    for (QToolBar* bar : unstored) widths.push_back(bar->sizeHint().width());
+    std::vector<std::vector<QToolBar*>> rows;
+    for (const std::vector<int>& row : FlowToolBars(widths, StartGeometry().width(), kToolBarGap)) {
+        rows.emplace_back();
+        for (int i : row) rows.back().push_back(unstored[static_cast<size_t>(i)]);
+    }
+    PlaceToolBarLines(frame_, 1, rows);
+    for (int k = 0; k < toolBars_.Count(); ++k) toolBars_.ShowBar(k, visible[static_cast<size_t>(k)] == 1);
 }
 
 bool CBarManager::RestoreFloatBars() {
     if (!floatBarsPending_) return false;
+    // The plug-ins' bars scroll where their dock cannot give them their
+    // whole height; the toolbox and the numeric bars always stand whole.
+    for (int k = 0; k < floatBars_.Count(); ++k) {
+        const DialogBars* record = floatBars_.Bar(k);
+        QDockWidget* dock = DockOf(*record);
+        if (record->bar && dock && !IsOwnBar(*dock)) LetBarScroll(*record->bar);
+    }
+    // A bar never placed before stays docked where the host put it; the
+    // bars shown docked go back into their lines once they are shown.
+    tDockSpots docked[5];
+    tDockSpots floating;
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
         const std::string section = std::string(kFloatingBarsSection) + record->name;
         const tBarPlacement placement = ReadBarPlacement(profile_, section);
-        // A bar never placed before stays docked where the host put it.
         QDockWidget* dock = DockOf(*record);
-        if (dock && profile_.HasSection(section.c_str())) ApplyPlacement(frame_, *dock, placement);
+        if (dock && profile_.HasSection(section.c_str())) {
+            if (placement.visible == 1 && placement.dockType >= 1 && placement.dockType <= 4)
+                docked[placement.dockType].emplace_back(dock, placement);
+            else
+                ApplyPlacement(frame_, *dock, placement);
+            if (placement.dockType == 0) floating.emplace_back(dock, placement);
+        }
         if (placement.visible == 1) floatBars_.ShowBar(k, true);
     }
-    FitBarsToScreen();
+    // A floating bar shown for the first time takes the size it asks for:
+    // the stored one again.
+    for (const auto& [dock, placement] : floating) ApplyPlacement(frame_, *dock, placement);
+    bool arranged[5] = {};
+    for (int side = 1; side <= 4; ++side) {
+        ArrangeDockedBars(frame_, side, docked[side]);
+        arranged[side] = !docked[side].empty();
+    }
+    FitBarsToScreen(arranged[4], arranged[2]);
     floatBarsPending_ = false;
     return true;
 }
@@ -126,6 +185,12 @@ QRect CBarManager::ScreenRoom() const {
     return shown->availableGeometry().marginsRemoved(frame);
 }
 
+QRect CBarManager::StartGeometry() const {
+    const QRect room = ScreenRoom();
+    const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
+    return saved && !saved->maximized ? FitRectInto(saved->normal, room) : room;
+}
+
 void CBarManager::ShowAtStart() {
     const QRect room = ScreenRoom();
     const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
@@ -143,24 +208,20 @@ void CBarManager::SaveWindowPlacement() {
     WriteWindowPlacement(profile_, {frame_.normalGeometry(), frame_.isMaximized()});
 }
 
-void CBarManager::FitBarsToScreen() {
-    // The plug-ins' bars scroll where their side cannot give them their
-    // whole height; the toolbox and the numeric bars always stand whole.
-    for (int k = 0; k < floatBars_.Count(); ++k) {
-        const DialogBars* record = floatBars_.Bar(k);
-        QDockWidget* dock = DockOf(*record);
-        if (record->bar && dock && !IsOwnBar(*dock)) LetBarScroll(*record->bar);
-    }
+void CBarManager::FitBarsToScreen(bool leftArranged, bool rightArranged) {
     const QRect room = ScreenRoom();
     const QWidget* views = frame_.centralWidget();
     const int besideViews = views ? frame_.height() - views->height() : 0;
     const auto keepWhole = [this](const QDockWidget& dock) { return IsOwnBar(dock); };
-    // The views keep at least half the width; the bars at the sides share the rest.
+    // The views keep at least half the width; the bars at the sides share
+    // the rest.  A side the profile arranged stays as it was.
     const int sidesWidth = std::min(room.width(), frame_.width()) / 2;
     const int height = room.height() - besideViews;
-    const int right = FitDockedBars(frame_, Qt::RightDockWidgetArea,
-                                    QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height), keepWhole);
-    FitDockedBars(frame_, Qt::LeftDockWidgetArea, QSize(sidesWidth - right, height), keepWhole);
+    const int right = rightArranged
+                          ? SideWidth(Qt::RightDockWidgetArea)
+                          : FitDockedBars(frame_, Qt::RightDockWidgetArea,
+                                          QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height), keepWhole);
+    if (!leftArranged) FitDockedBars(frame_, Qt::LeftDockWidgetArea, QSize(sidesWidth - right, height), keepWhole);
     if (!frame_.isMaximized() && !frame_.isFullScreen()) {
         if (QLayout* frameLayout = frame_.layout()) frameLayout->activate();
         const QRect now = frame_.geometry();

@@ -30,10 +30,12 @@ public:
     // into the registries; the toolbox and the numeric bars always stand
     // whole.
     void RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox, const std::vector<QWidget*>& numericBars);
-    // Toolbar places and visibility from the profile.
+    // Toolbar places and visibility from the profile: stored bars in their
+    // lines again, the others at the top in rows as wide as the window.
     void LoadToolBarLayout();
-    // Float bar places and visibility from the profile, then the docked
-    // bars fitted to the screen; once (false when done before).
+    // Float bar places, sizes and visibility from the profile, then the
+    // docked bars of the sides the profile did not arrange fitted to the
+    // screen; once (false when done before).
     bool RestoreFloatBars();
     bool FloatBarsPending() const { return floatBarsPending_; }
     void SaveBarLayouts();
@@ -42,6 +44,9 @@ public:
 
     // Where the window fits on its screen (without a window manager's frame).
     QRect ScreenRoom() const;
+    // Where ShowAtStart puts the window when it is shown (the screen's room
+    // while it is maximized).
+    QRect StartGeometry() const;
     // Shows the window for the first time where the profile's "Main Window"
     // section left it, inside the screen; maximized and filling the screen
     // when the profile says so or holds no placement.
@@ -53,8 +58,9 @@ private:
     // The width of the widest bar docked at `area`, 0 without one.
     int SideWidth(Qt::DockWidgetArea area) const;
     // The bars docked at the sides fit the screen's height, and so does the
-    // window (bars scroll or share tabs where they must).
-    void FitBarsToScreen();
+    // window (bars scroll or share tabs where they must); a side the profile
+    // arranged keeps its bars as they are.
+    void FitBarsToScreen(bool leftArranged, bool rightArranged);
 
     QMainWindow& frame_;
     platform::Profile& profile_;

@@ -96,8 +96,20 @@ void PutToolboxItems(std::ostream& out, CSideMenuBar& bar) {
         const QPoint at = area->mapToGlobal(QPoint(origin.x + r.left, origin.y + r.top));
         out << "item\t" << Field(bar.windowTitle()) << '\t' << Field(QString::fromStdString(item.GetText()));
         PutRect(out, QRect(at, QSize(r.right - r.left, r.bottom - r.top)));
-        out << '\n';
+        out << '\t' << (item.selected ? 1 : 0) << '\n';
     });
+}
+
+// Every button of a toolbar the bar shows (its action visible); one that
+// does not fit lies behind the bar's overflow arrow and is not shown.
+void PutToolButtons(std::ostream& out, const QToolBar& bar) {
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        const QWidget* button = bar.widgetForAction(action);
+        out << "toolbutton\t" << Field(bar.windowTitle()) << '\t' << Field(action->text());
+        PutRect(out, button ? GlobalRect(*button) : QRect());
+        out << '\t' << (button && Exposed(*button) ? 1 : 0) << '\n';
+    }
 }
 
 int AreaNumber(Qt::DockWidgetArea area) {
@@ -184,7 +196,9 @@ std::string DescribeFrame(const CMainFrame& frame) {
         out << "toolbar\t" << Field(bar->windowTitle());
         PutRect(out, GlobalRect(*bar));
         out << '\t' << (Exposed(*bar) ? 1 : 0) << '\n';
-        if (Exposed(*bar)) PutControls(out, bar->windowTitle(), *bar);
+        if (!Exposed(*bar)) continue;
+        PutControls(out, bar->windowTitle(), *bar);
+        PutToolButtons(out, *bar);
     }
     for (const QDockWidget* dock : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
         const bool shown = Exposed(*dock);
@@ -196,6 +210,9 @@ std::string DescribeFrame(const CMainFrame& frame) {
         out << '\n';
         if (!shown) continue;
         PutControls(out, dock->windowTitle(), *dock);
+        for (const QLabel* label : dock->findChildren<QLabel*>())
+            if (label->isVisibleTo(dock) && !label->text().isEmpty())
+                out << "label\t" << Field(dock->windowTitle()) << '\t' << Field(label->text()) << '\n';
         if (auto* toolbox = qobject_cast<CSideMenuBar*>(dock->widget())) PutToolboxItems(out, *toolbox);
     }
     PutDockTabs(out, frame);

@@ -24,16 +24,20 @@
 //   dock       title  x y w h  shown  floating  area  cx cy cw ch
 //              (shown: visible and not behind a tab; c*: the bar inside it)
 //   toolbar    title  x y w h  shown
+//   toolbutton owner  text  x y w h  shown   (a button of a toolbar; shown: on the bar,
+//              not behind its overflow arrow)
 //   tab        text  x y w h  exposed       (a tab of a group of docked bars; exposed:
 //              whole in its tab bar, not under a scroll arrow)
 //   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)
 //              (exposed: wholly visible, not clipped by its parents;
 //               scrolled: inside a scroll area, reachable by scrolling)
 //   itemarea   owner  x y w h               (where a bar paints its entries; they are clipped to it)
-//   item       owner  text  x y w h         (a painted entry of a bar, e.g. a toolbox item)
+//   item       owner  text  x y w h  pressed (a painted entry of a bar, e.g. a toolbox item;
+//              pressed: an open folder or a pressed tool button)
 //   pane       index  text  width  textwidth
 //   top        title  x y w h               (another shown top-level window)
-//   label      title  text                  (a label of such a window)
+//   label      title  text                  (a label of such a window, or of a shown dock:
+//              its title, the label's text when it has one)
 //              (and a control record for each control of such a window)
 #pragma once
 #include <string>

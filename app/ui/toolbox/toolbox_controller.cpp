@@ -20,6 +20,9 @@ void CToolboxController::Refresh() {
     const unsigned rowHeight = static_cast<unsigned>(2 * rowSize_);
     if (rowHeight != tree_->RowHeight()) tree_->SetRowHeight(rowHeight);
     tree_->Layout();
+    // Folders closed since the last layout (a new document, a tool released,
+    // a folder opened by request) leave no empty room above the rows.
+    if (ClampScrollToContent()) tree_->Layout();
     if (refreshed) refreshed();
 }
 
@@ -98,10 +101,12 @@ void CToolboxController::HoverRowAt(POINT q) {
     }
 }
 
-void CToolboxController::ClampScrollToContent() {
+bool CToolboxController::ClampScrollToContent() {
     CButtonTree& t = *tree_;
+    const int was = t.scroll;
     if (t.contentHeight - t.scroll < treeBottom_ - 30) t.scroll = t.contentHeight - treeBottom_ + 30;
     if (t.scroll < 0) t.scroll = 0;
+    return t.scroll != was;
 }
 
 void CToolboxController::OnLButtonDown(POINT p) {

@@ -42,7 +42,8 @@ public:
     // The size whose double is the row height.
     void SetRowSize(int size) { rowSize_ = size; }
 
-    // Row height check, layout, then `refreshed`.
+    // Row height check, layout (the scroll kept within the rows), then
+    // `refreshed`.
     void Refresh();
     // Scrolls one pixel while the pointer stays on the arrow that started
     // the repeat; false once the repeat is over.
@@ -63,7 +64,8 @@ public:
 private:
     bool InTreeRange(POINT p) const { return p.y >= treeTop_ && p.y <= treeBottom_; }
     POINT ToTree(POINT p) const { return POINT{p.x - treeOrigin_.x, p.y - treeOrigin_.y}; }
-    void ClampScrollToContent();
+    // The scroll no further than the last row needs; true when it changed.
+    bool ClampScrollToContent();
     // Makes the row under tree point q the hovered one (none when there is
     // no row), as a move there would.
     void HoverRowAt(POINT q);

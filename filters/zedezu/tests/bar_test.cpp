@@ -76,6 +76,12 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         ASSERT_EQ(objects.count, 2);
         EXPECT_EQ(sceneChanged(&CurrentState.params), 0u);
         EXPECT_EQ(BarName(bar), "(body)car:2");
+
+        // A scene without objects (File > New) leaves no name of the old one.
+        tObjectSet empty;
+        CurrentState.params.objectSet = &empty;
+        EXPECT_EQ(sceneChanged(&CurrentState.params), 0u);
+        EXPECT_EQ(BarName(bar), "");
         CurrentState.params.objectSet = nullptr;
     }
 }

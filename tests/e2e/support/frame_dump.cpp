@@ -69,9 +69,9 @@ FrameDump ParseFrameDump(const std::string& text) {
         } else if (kind == "view" && n >= 7) {
             dump.views.push_back({Number(f[1]), RectAt(f, 2), f[6] == "1"});
         } else if (kind == "toolbar" && n >= 7) {
-            dump.toolbars.push_back({f[1], RectAt(f, 2), f[6] == "1", false, 3, {}});
+            dump.toolbars.push_back({f[1], RectAt(f, 2), f[6] == "1", false, 3, {}, {}});
         } else if (kind == "dock" && n >= 13) {
-            dump.docks.push_back({f[1], RectAt(f, 2), f[6] == "1", f[7] == "1", Number(f[8]), RectAt(f, 9)});
+            dump.docks.push_back({f[1], RectAt(f, 2), f[6] == "1", f[7] == "1", Number(f[8]), RectAt(f, 9), {}});
         } else if (kind == "tab" && n >= 7) {
             dump.tabs.push_back({f[1], RectAt(f, 2), f[6] == "1"});
         } else if (kind == "control" && n >= 10) {
@@ -79,7 +79,9 @@ FrameDump ParseFrameDump(const std::string& text) {
         } else if (kind == "itemarea" && n >= 6) {
             dump.itemAreas.push_back({f[1], "", RectAt(f, 2), true});
         } else if (kind == "item" && n >= 7) {
-            dump.items.push_back({f[1], f[2], RectAt(f, 3), true});
+            dump.items.push_back({f[1], f[2], RectAt(f, 3), true, n >= 8 && f[7] == "1"});
+        } else if (kind == "toolbutton" && n >= 8) {
+            dump.toolButtons.push_back({f[1], f[2], RectAt(f, 3), f[7] == "1"});
         } else if (kind == "menubar" && n >= 6) {
             dump.menuBar.push_back({"", f[1], RectAt(f, 2), true});
         } else if (kind == "menuitem" && n >= 7) {
@@ -91,6 +93,8 @@ FrameDump ParseFrameDump(const std::string& text) {
         } else if (kind == "label" && n >= 3) {
             for (DumpTop& top : dump.tops)
                 if (top.title == f[1]) top.labels.push_back(f[2]);
+            for (DumpBar& dock : dump.docks)
+                if (dock.title == f[1]) dock.labels.push_back(f[2]);
         }
     }
     return dump;

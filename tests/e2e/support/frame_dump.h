@@ -47,8 +47,9 @@ struct DumpBar {  // a dock or a toolbar
     Rect rect;
     bool shown = false;
     bool floating = false;
-    int area = 0;  // 1 left, 2 right, 3 top, 4 bottom, 0 none
-    Rect content;  // docks: the bar inside, below the title
+    int area = 0;                     // 1 left, 2 right, 3 top, 4 bottom, 0 none
+    Rect content;                     // docks: the bar inside, below the title
+    std::vector<std::string> labels;  // docks: the texts of the shown labels
 };
 struct DumpTab {  // a tab of a group of docked bars
     std::string text;
@@ -68,6 +69,13 @@ struct DumpItem {  // a painted entry (toolbox row, menu title, menu item)
     std::string text;
     Rect rect;
     bool enabled = true;
+    bool pressed = false;  // toolbox rows: an open folder or a pressed tool button
+};
+struct DumpToolButton {  // a button of a toolbar
+    std::string owner;
+    std::string text;
+    Rect rect;
+    bool shown = false;  // on the bar, not behind its overflow arrow
 };
 struct DumpPane {
     int index = 0;
@@ -94,6 +102,7 @@ struct FrameDump {
     std::vector<DumpControl> controls;
     std::vector<DumpItem> itemAreas;  // where a bar paints its rows (owner: the bar, no text)
     std::vector<DumpItem> items;      // toolbox rows (owner: the bar)
+    std::vector<DumpToolButton> toolButtons;
     std::vector<DumpItem> menuBar;    // titles of the main menu bar
     std::vector<DumpItem> menuItems;  // items of the open menus
     std::vector<DumpPane> panes;
