@@ -144,6 +144,19 @@ bool CheckNames(const File& file, std::string& error) {
     return true;
 }
 
+// At least the bytes the file takes, so that the stream is laid out in one block.
+size_t SizeBound(const File& file) {
+    size_t bytes = 256 + file.comment.size();
+    for (const ObjectRecord& o : file.objects) bytes += 256 + o.name.size();
+    for (const std::string& t : file.textures) bytes += 8 + t.size();
+    for (const MaterialRecord& m : file.materials) bytes += 256 + m.name.size();
+    for (const MeshBlock& b : file.blocks) {
+        bytes += 128 + 56 * b.vertices.size() + 16 * b.triangles.size() + 28 * b.records.size();
+        for (const Group& g : b.groups) bytes += 8 + 4 * g.records.size();
+    }
+    return bytes;
+}
+
 }  // namespace
 
 bool WriteGp4File(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
@@ -154,6 +167,7 @@ bool WriteGp4File(const File& file, std::vector<uint8_t>& bytes, std::string& er
     if (!CheckNames(file, error)) return false;
     StreamWriter w(file.version);
     ByteWriter& out = w.Out();
+    out.Reserve(SizeBound(file));
     const std::string tag = std::string(kVersionPrefix) + (file.version == 7 ? "07" : file.version == 5 ? "05" : "04");
     out.WriteBytes(tag.data(), tag.size());
     w.Quoted(file.comment);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "dravel/math.h"
@@ -84,25 +83,74 @@ std::unique_ptr<tObject> BuildGroupObject(const gp4::File& file, const gp4::Mesh
 
 // ---- export ----
 
+// A file vertex as its 48 bytes of position, normal and texture coordinates:
+// two vertices are one when those bytes are the same.
 struct VertexKey {
-    uint8_t bytes[48];
-    bool operator==(const VertexKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
-};
-struct VertexKeyHash {
-    size_t operator()(const VertexKey& k) const {
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t b : k.bytes) h = (h ^ b) * 1099511628211ull;
-        return size_t(h);
-    }
+    float f[12];
+    bool operator==(const VertexKey& o) const { return std::memcmp(f, o.f, sizeof f) == 0; }
 };
 
 VertexKey KeyOf(const gp4::Vertex& v) {
-    VertexKey key;
-    float f[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
-                   v.uv[0][0],   v.uv[0][1],   v.uv[1][0],   v.uv[1][1], v.uv[2][0], v.uv[2][1]};
-    std::memcpy(key.bytes, f, sizeof key.bytes);
-    return key;
+    return {{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv[0][0], v.uv[0][1],
+             v.uv[1][0], v.uv[1][1], v.uv[2][0], v.uv[2][1]}};
 }
+
+uint32_t Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// The numbers of a vertex list's vertices by their bytes: an open-addressed
+// table of numbers, the keys being the listed vertices themselves.
+class VertexNumbers {
+public:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+
+    // The number of the vertex of `list` with `key`, or kEmpty when the list
+    // lacks it; `at` is where it goes in then.
+    uint32_t Find(const std::vector<gp4::Vertex>& list, const VertexKey& key, size_t& at) const {
+        if (slots_.empty()) {
+            at = 0;
+            return kEmpty;
+        }
+        const size_t mask = slots_.size() - 1;
+        for (at = Hash(key) & mask;; at = (at + 1) & mask) {
+            const uint32_t number = slots_[at];
+            if (number == kEmpty || KeyOf(list[number]) == key) return number;
+        }
+    }
+    // Enters vertex `number` of the list at `at` of a Find that missed.
+    void Enter(const std::vector<gp4::Vertex>& list, size_t at, uint32_t number) {
+        if (slots_.empty() || 2 * (filled_ + 1) > slots_.size()) {
+            Grow(list);
+            Find(list, KeyOf(list[number]), at);
+        }
+        slots_[at] = number;
+        ++filled_;
+    }
+
+private:
+    static size_t Hash(const VertexKey& key) {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (float f : key.f) h = (h ^ Bits(f)) * 0xFF51AFD7ED558CCDull;
+        return size_t(h ^ (h >> 29));
+    }
+    void Grow(const std::vector<gp4::Vertex>& list) {
+        std::vector<uint32_t> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : 2 * old.size(), kEmpty);
+        const size_t mask = slots_.size() - 1;
+        for (uint32_t number : old) {
+            if (number == kEmpty) continue;
+            size_t at = Hash(KeyOf(list[number])) & mask;
+            while (slots_[at] != kEmpty) at = (at + 1) & mask;
+            slots_[at] = number;
+        }
+    }
+
+    std::vector<uint32_t> slots_;
+    size_t filled_ = 0;
+};
 
 // A light-map coordinate over the scene box: 1 - the share of the extent; a
 // box without extent on that axis gives 1.
@@ -121,6 +169,14 @@ public:
     bool Build(std::string& error) {
         file_ = gp4::File{};
         file_.blocks.resize(1);
+        size_t vertices = 0, faces = 0;
+        for (int i = 0; i < objects_.count; ++i) {
+            vertices += size_t(std::max(objects_.objects[i].vertices.count, 0));
+            faces += size_t(std::max(objects_.objects[i].faces.count, 0));
+        }
+        // Usually a file vertex per scene vertex; more where texture seams split them.
+        file_.blocks[0].vertices.reserve(vertices);
+        file_.blocks[0].triangles.reserve(faces);
         for (int i = 0; i < objects_.count; ++i)
             if (!AddObject(uint32_t(i), objects_.objects[i], error)) return false;
         Finish();
@@ -136,23 +192,40 @@ private:
         return it->second;
     }
 
+    // The file vertex of corner c of a face: its scene vertex's position and
+    // normal, the corner's texture coordinates and the light-map projection.
     uint32_t AddVertex(const tObject& object, const tFace& face, int c) {
-        const tNormalVertex& scene = object.vertices.items[face.vertexIndex[c]];
-        gp4::Vertex v;
-        v.position = Mirrored(scene.position);
-        v.normal = Mirrored(scene.normal);
-        v.uv[0][0] = face.u[c];
-        v.uv[0][1] = 1.0f - face.v[c];
+        const int index = face.vertexIndex[c];
+        // Most corners of a vertex share its texture coordinates: the number
+        // of the first corner's file vertex serves them all without a lookup.
+        Seen& seen = seen_[size_t(index)];
+        const uint32_t u = Bits(face.u[c]), v = Bits(face.v[c]);
+        if (seen.number != VertexNumbers::kEmpty && seen.u == u && seen.v == v) return seen.number;
+        const uint32_t number = NumberOf(object.vertices.items[index], face.u[c], face.v[c]);
+        if (seen.number == VertexNumbers::kEmpty) seen = {u, v, number};
+        return number;
+    }
+
+    uint32_t NumberOf(const tNormalVertex& scene, float u, float v) {
+        gp4::Vertex vertex;
+        vertex.position = Mirrored(scene.position);
+        vertex.normal = Mirrored(scene.normal);
+        vertex.uv[0][0] = u;
+        vertex.uv[0][1] = 1.0f - v;
         const float lu = LightMapCoordinate(scene.position.x, min_.x, max_.x);
         const float lv = LightMapCoordinate(scene.position.z, min_.z, max_.z);
         for (int k = 1; k < 3; ++k) {
-            v.uv[k][0] = lu;
-            v.uv[k][1] = lv;
+            vertex.uv[k][0] = lu;
+            vertex.uv[k][1] = lv;
         }
-        gp4::MeshBlock& block = file_.blocks[0];
-        auto [it, added] = known_.try_emplace(KeyOf(v), uint32_t(block.vertices.size()));
-        if (added) block.vertices.push_back(v);
-        return it->second;
+        std::vector<gp4::Vertex>& list = file_.blocks[0].vertices;
+        size_t at = 0;
+        const uint32_t found = numbers_.Find(list, KeyOf(vertex), at);
+        if (found != VertexNumbers::kEmpty) return found;
+        const uint32_t number = uint32_t(list.size());
+        list.push_back(vertex);
+        numbers_.Enter(list, at, number);
+        return number;
     }
 
     bool AddObject(uint32_t number, const tObject& object, std::string& error) {
@@ -166,27 +239,40 @@ private:
                         "face " + std::to_string(f) + " of object " + object.name + " uses a vertex it does not have";
                     return false;
                 }
-            used.push_back(face.materialIndex);
+            if (used.empty() || used.back() != face.materialIndex) used.push_back(face.materialIndex);
         }
         std::sort(used.begin(), used.end());
         used.erase(std::unique(used.begin(), used.end()), used.end());
+        // The faces material by material, each material's in face order.
+        std::vector<int> start(used.size() + 1, 0), order(size_t(object.faces.count));
+        std::vector<uint32_t> rank(size_t(object.faces.count));
+        for (int f = 0; f < object.faces.count; ++f) {
+            const int material = object.faces.items[f].materialIndex;
+            rank[size_t(f)] = uint32_t(std::lower_bound(used.begin(), used.end(), material) - used.begin());
+            ++start[rank[size_t(f)] + 1];
+        }
+        for (size_t m = 0; m < used.size(); ++m) start[m + 1] += start[m];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int f = 0; f < object.faces.count; ++f) order[size_t(fill[rank[size_t(f)]]++)] = f;
+        seen_.assign(size_t(object.vertices.count), Seen{});
+
         gp4::Group group;
         group.object = number;
-        for (int material : used) {
+        for (size_t m = 0; m < used.size(); ++m) {
+            const int material = used[m];
             gp4::IndexRecord record;
             record.firstTriangle = uint32_t(block.triangles.size());
             record.object = number;
             record.material = NumberOf(materialNumbers_, materialOrder_, material);
-            for (int f = 0; f < object.faces.count; ++f) {
-                const tFace& face = object.faces.items[f];
-                if (face.materialIndex != material) continue;
+            for (int k = start[m]; k < start[m + 1]; ++k) {
+                const tFace& face = object.faces.items[order[size_t(k)]];
                 gp4::Triangle tri;
                 for (int c = 0; c < 3; ++c) tri.v[c] = AddVertex(object, face, c);
                 block.triangles.push_back(tri);
                 ++record.triangleCount;
             }
-            const tMaterialRecord* m = Record(material);
-            const int primary = m ? m->textureIndex[TS_PRIMARY] : NO_TEXTURE;
+            const tMaterialRecord* mr = Record(material);
+            const int primary = mr ? mr->textureIndex[TS_PRIMARY] : NO_TEXTURE;
             record.texture = primary >= 0 ? NumberOf(textureNumbers_, textureOrder_, primary) : 0;
             group.records.push_back(uint32_t(block.records.size()));
             block.records.push_back(record);
@@ -240,7 +326,14 @@ private:
     const CDirect3D& engine_;
     gp4::File& file_;
     tPOINT max_{}, min_{};
-    std::unordered_map<VertexKey, uint32_t, VertexKeyHash> known_;
+    // The first corner's texture coordinates (as bits) and file vertex, per
+    // vertex of the object being added.
+    struct Seen {
+        uint32_t u = 0, v = 0;
+        uint32_t number = VertexNumbers::kEmpty;
+    };
+    std::vector<Seen> seen_;
+    VertexNumbers numbers_;
     std::map<int, uint32_t> materialNumbers_, textureNumbers_;
     std::vector<int> materialOrder_, textureOrder_;
 };

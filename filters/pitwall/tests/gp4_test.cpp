@@ -1,7 +1,11 @@
 // The gp4 filter: exact bytes of a small scene, the reader's edge cases,
 // round trips, damaged files and the exports.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
 
 #include "dravel/math.h"
 #include "gp4_fixture.h"
@@ -345,6 +349,111 @@ TEST(Gp4Export, SceneWithoutTexturesListsTheLightMapsAlone) {
     EXPECT_EQ(file.blocks[0].records.at(0).lightMap2, 1u);
     // A flat scene (no extent in y is fine; none in x gives light-map u 1).
     for (const gp4::Vertex& v : file.blocks[0].vertices) EXPECT_TRUE(std::isfinite(v.uv[2][0]));
+}
+
+// The 48 bytes of position, normal and texture coordinates by which the
+// export tells vertices apart.
+std::array<uint8_t, 48> VertexBytes(const gp4::Vertex& v) {
+    const float f[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                         v.uv[0][0],   v.uv[0][1],   v.uv[1][0],   v.uv[1][1], v.uv[2][0], v.uv[2][1]};
+    std::array<uint8_t, 48> bytes;
+    std::memcpy(bytes.data(), f, sizeof f);
+    return bytes;
+}
+
+// The mesh block by the plain rule: object after object, its materials in
+// increasing order, each material's faces in face order, and every corner
+// looked up by its vertex's bytes among all the vertices written before.
+gp4::MeshBlock PlainMeshBlock(const tObjectSet& objects) {
+    tPOINT hi, lo;
+    objects.GetMaxMinPoints(&hi, &lo);
+    auto light = [](float value, float min, float max) {
+        return max - min > 0 ? 1.0f - (value - min) / (max - min) : 1.0f;
+    };
+    gp4::MeshBlock block;
+    std::map<std::array<uint8_t, 48>, uint32_t> known;
+    for (int i = 0; i < objects.count; ++i) {
+        const tObject& o = objects.objects[i];
+        std::vector<int> materials;
+        for (int f = 0; f < o.faces.count; ++f) materials.push_back(o.faces.items[f].materialIndex);
+        std::sort(materials.begin(), materials.end());
+        materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
+        for (int material : materials) {
+            gp4::IndexRecord record;
+            record.firstTriangle = uint32_t(block.triangles.size());
+            record.object = uint32_t(i);
+            for (int f = 0; f < o.faces.count; ++f) {
+                const tFace& face = o.faces.items[f];
+                if (face.materialIndex != material) continue;
+                gp4::Triangle tri;
+                for (int c = 0; c < 3; ++c) {
+                    const tNormalVertex& s = o.vertices.items[face.vertexIndex[c]];
+                    gp4::Vertex v;
+                    v.position = {-s.position.x, s.position.y, s.position.z};
+                    v.normal = {-s.normal.x, s.normal.y, s.normal.z};
+                    v.uv[0][0] = face.u[c];
+                    v.uv[0][1] = 1.0f - face.v[c];
+                    for (int k = 1; k < 3; ++k) {
+                        v.uv[k][0] = light(s.position.x, lo.x, hi.x);
+                        v.uv[k][1] = light(s.position.z, lo.z, hi.z);
+                    }
+                    auto [it, added] = known.try_emplace(VertexBytes(v), uint32_t(block.vertices.size()));
+                    if (added) block.vertices.push_back(v);
+                    tri.v[c] = it->second;
+                }
+                block.triangles.push_back(tri);
+                ++record.triangleCount;
+            }
+            block.records.push_back(record);
+        }
+    }
+    return block;
+}
+
+TEST(Gp4Export, RandomScenesNumberVerticesAsByThePlainRule) {
+    std::mt19937 rng(4810);
+    // Few values, so that vertices meet again within and across objects; both zeros, told apart by their bytes.
+    const float values[] = {0.0f, -0.0f, 0.5f, 1.0f, 2.0f};
+    auto pick = [&] { return values[rng() % 5]; };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        qltest::FilterScene scene;
+        qltest::AddMaterial(scene.engine, "Zero", 1, 1, 1);
+        qltest::AddMaterial(scene.engine, "One", 1, 1, 1, 1, "one.tga");
+        const int objectCount = 1 + int(rng() % 3);
+        for (int k = 0; k < objectCount; ++k) {
+            tObject o(("Part" + std::to_string(k)).c_str());
+            const int n = 1 + int(rng() % 10);
+            for (int i = 0; i < n; ++i) o.vertices.AddVertex(tPOINT{pick(), pick(), pick()}, tPOINT{0, pick(), 1});
+            const int faces = int(rng() % 16);
+            for (int f = 0; f < faces; ++f) {
+                tFace face;
+                face.MakeFace(int(rng() % unsigned(n)), int(rng() % unsigned(n)), int(rng() % unsigned(n)));
+                for (int c = 0; c < 3; ++c) {
+                    face.u[c] = pick();
+                    face.v[c] = pick();
+                }
+                face.materialIndex = int(rng() % 4) - 1;  // -1 and 2 name no material
+                o.faces.AddFace(face);
+            }
+            scene.objects.AddObject(&o);
+        }
+        gp4::File file;
+        std::string error;
+        ASSERT_TRUE(pitwall::BuildGp4File(scene.objects, scene.engine, file, error)) << error;
+        const gp4::MeshBlock plain = PlainMeshBlock(scene.objects);
+        const gp4::MeshBlock& block = file.blocks.at(0);
+        ASSERT_EQ(block.vertices.size(), plain.vertices.size());
+        for (size_t i = 0; i < plain.vertices.size(); ++i)
+            EXPECT_EQ(VertexBytes(block.vertices[i]), VertexBytes(plain.vertices[i])) << "vertex " << i;
+        EXPECT_EQ(block.triangles, plain.triangles);
+        ASSERT_EQ(block.records.size(), plain.records.size());
+        for (size_t r = 0; r < plain.records.size(); ++r) {
+            EXPECT_EQ(block.records[r].firstTriangle, plain.records[r].firstTriangle) << "record " << r;
+            EXPECT_EQ(block.records[r].triangleCount, plain.records[r].triangleCount) << "record " << r;
+            EXPECT_EQ(block.records[r].object, plain.records[r].object) << "record " << r;
+        }
+    }
 }
 
 TEST(Gp4Export, NamesThatCannotBeQuotedAreRefused) {

@@ -1,7 +1,10 @@
 #include "reshaper/logic/break_tool.h"
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
+#include "dravel/big_block.h"
 #include "dravel/face_geometry.h"
 #include "dravel/mesh_topology.h"
 #include "dravel/undo.h"
@@ -126,32 +129,55 @@ bool ObjectTakesPart(const tObject& o, int viewMode) {
 
 }  // namespace
 
+// A picked vertex used by two corners or more keeps its first corner in face
+// order; every later corner gets a copy, the copies following the old
+// vertices vertex after vertex.  Two passes over the faces: one counts the
+// corners of each picked vertex, one sends the corners to their copies.
 bool BreakVertices(tObject& o, tPick pick) {
-    std::vector<char> picked(static_cast<size_t>(o.vertices.count), 0);
-    for (int i = 0; i < o.vertices.count; ++i) {
+    const int n = o.vertices.count > 0 ? o.vertices.count : 0;
+    // Per vertex: -1 when not picked, else the number of its corners; once
+    // the copies are placed, minus the index of the vertex's first copy until
+    // its first corner is met, then the index of its next copy (0: no copies).
+    std::vector<int, BigBlockAllocator<int>> slot(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
         tNormalVertex& v = o.vertices.items[i];
+        slot[static_cast<size_t>(i)] = -1;
         if (!Picked(v, pick)) continue;
         TakePick(v);
-        picked[static_cast<size_t>(i)] = 1;
+        slot[static_cast<size_t>(i)] = 0;
     }
-    const tVertexCorners corners(o.vertices, o.faces);
-    int extra = 0;
-    for (int i = 0; i < o.vertices.count; ++i)
-        if (picked[static_cast<size_t>(i)] && corners.Uses(i) >= 2) extra += corners.Uses(i) - 1;
-    if (extra == 0) return false;
+    // Corners outside the table do not count.
+    int64_t extra = 0;
+    for (int f = 0; f < o.faces.count; ++f)
+        for (const int v : o.faces.items[f].vertexIndex)
+            if (v >= 0 && v < n && slot[static_cast<size_t>(v)] >= 0 && slot[static_cast<size_t>(v)]++ > 0) ++extra;
+    if (extra == 0 || extra > INT_MAX - n) return false;
 
-    const int oldCount = o.vertices.count;
-    tVertexTable fresh = CopyVertices(o.vertices, oldCount + extra);
-    int next = oldCount;
-    for (int i = 0; i < oldCount; ++i) {
-        if (!picked[static_cast<size_t>(i)] || corners.Uses(i) < 2) continue;
-        // The first corner in face order keeps the vertex; every later one gets a copy.
-        for (const int* k = corners.Begin(i) + 1; k != corners.End(i); ++k) {
-            fresh.items[next] = o.vertices.items[i];
-            o.faces.items[*k / 3].vertexIndex[*k % 3] = next++;
+    tVertexTable fresh;
+    fresh.Init(n + static_cast<int>(extra), 0);
+    int next = n;
+    for (int i = 0; i < n; ++i) {
+        tNormalVertex& kept = fresh.items[i];
+        kept = o.vertices.items[i];
+        kept.UnMark();
+        int& s = slot[static_cast<size_t>(i)];
+        if (s < 2) {
+            s = 0;
+            continue;
         }
+        const int end = next + s - 1;
+        s = -next;
+        for (; next != end; ++next) fresh.items[next] = kept;
     }
-    fresh.UnMarkAll();
+    for (int f = 0; f < o.faces.count; ++f)
+        for (int& v : o.faces.items[f].vertexIndex) {
+            if (v < 0 || v >= n) continue;
+            int& s = slot[static_cast<size_t>(v)];
+            if (s < 0)
+                s = -s;
+            else if (s > 0)
+                v = s++;
+        }
     Replace(o, std::move(fresh));
     return true;
 }

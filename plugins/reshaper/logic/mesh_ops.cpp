@@ -76,6 +76,30 @@ void ScaleObject(tObject& o, const tPOINT& f, const tPOINT& centre, tPick pick, 
     }
 }
 
+void MoveObject(tObject& o, const tPOINT& d, tPick pick) {
+    const DWORD chosen = (pick.marked ? EF_MARKED : 0) | (pick.selected ? EF_SELECTED : 0);
+    const int n = o.vertices.count;
+    tNormalVertex* items = o.vertices.items;
+    tPOINT hi = {0, 0, 0}, lo = {0, 0, 0};
+    if (n > 0) {
+        if (items[0].flags & chosen) items[0].position += d;
+        hi = lo = items[0].position;
+    }
+    for (int i = 1; i < n; ++i) {
+        tPOINT& p = items[i].position;
+        if (items[i].flags & chosen) p += d;
+        // The comparisons of tObject::GetMaxMinPoints, so that NaN keeps the box as it is.
+        hi.x = p.x > hi.x ? p.x : hi.x;
+        hi.y = p.y > hi.y ? p.y : hi.y;
+        hi.z = p.z > hi.z ? p.z : hi.z;
+        lo.x = p.x < lo.x ? p.x : lo.x;
+        lo.y = p.y < lo.y ? p.y : lo.y;
+        lo.z = p.z < lo.z ? p.z : lo.z;
+    }
+    o.boxMax = hi;
+    o.boxMin = lo;
+}
+
 void MirrorObject(tObject& o, tAxes axes, const tPOINT& centre, tPick pick, const tFrame& frame) {
     if (!axes.x && !axes.y && !axes.z) return;
     if (!frame.Local()) {

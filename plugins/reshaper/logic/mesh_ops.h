@@ -40,6 +40,10 @@ void MirrorObject(tObject& o, tAxes axes, const tPOINT& centre, tPick pick, cons
 void ScaleVertex(tNormalVertex& v, const tPOINT& f, const tPOINT& centre, bool positions, bool normals,
                  const tFrame& frame);
 
+// Moves the qualifying vertices by d and refreshes the object's box, in one
+// pass over the vertex table (tObject::MoveOffset, then UpdateBox).
+void MoveObject(tObject& o, const tPOINT& d, tPick pick);
+
 // Turns the frame rows of a matrix about `axis`; the position turns about
 // `centre` (about the scene origin for NULL).
 void TurnFrame(tMATRIX& m, const tPOINT& axis, float angle, const tPOINT* centre);

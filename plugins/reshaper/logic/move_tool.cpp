@@ -65,10 +65,9 @@ void MoveRigid(const tToolEvent& ev, const tPOINT& d) {
         const bool moved = ev.level == LV_OBJECTS ? FrameFollows(o, ev) : o.Marked() != 0;
         if (moved) {
             const tPOINT offset = ObjectOffset(o, d, local);
-            o.MoveOffset(&offset, pick.marked, pick.selected);
+            MoveObject(o, offset, pick);
             if (ev.level == LV_OBJECTS) SetMatrixPosition(o.matrix, GetMatrixPosition(o.matrix) + offset);
             o.requireFlags |= RQ_UPDATE | RQ_REFRESH;
-            o.UpdateBox();
         }
         if (o.IsMapperObject()) set.UpdateMapping(i);
     }

@@ -3,9 +3,12 @@
 // degenerate input) and the tool through the built plug-in (picking by the
 // view's hover, the points bar, refusals, messages, exact undo).
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "dravel/math.h"
+#include "dravel/mesh_topology.h"
 #include "dravel/state.h"
 #include "reshaper/logic/break_tool.h"
 #include "reshaper_fixture.h"
@@ -292,6 +295,72 @@ TEST(BreakEdge, NoEdgeOrAZeroLengthEdgeChangesNothing) {
         o.vertices.items[1].Mark();
         EXPECT_FALSE(reshaper::BreakEdge(o, 1, nullptr, nullptr));
         EXPECT_EQ(o.faces.count, 1);
+    }
+}
+
+// Break at vertex level by the plain rule, corner list by corner list: each
+// picked vertex of two corners or more keeps its first corner in face order,
+// and its later corners get copies appended, vertex after vertex.
+bool PlainBreakVertices(tObject& o, reshaper::tPick pick) {
+    std::vector<char> picked(static_cast<size_t>(o.vertices.count), 0);
+    for (int i = 0; i < o.vertices.count; ++i) {
+        tNormalVertex& v = o.vertices.items[i];
+        const bool chosen = (v.Marked() && pick.marked) || (v.Selected() && pick.selected);
+        if (!chosen || v.Disabled() || v.Hidden()) continue;
+        v.UnSelect();
+        v.Mark();
+        picked[static_cast<size_t>(i)] = 1;
+    }
+    const tVertexCorners corners(o.vertices, o.faces);
+    const int oldCount = o.vertices.count;
+    bool any = false;
+    for (int i = 0; i < oldCount; ++i) {
+        if (!picked[static_cast<size_t>(i)]) continue;
+        const tNormalVertex copy = o.vertices.items[i];
+        for (const int* k = corners.Begin(i) + (corners.Uses(i) > 0 ? 1 : 0); k != corners.End(i); ++k) {
+            o.faces.items[*k / 3].vertexIndex[*k % 3] = o.vertices.AddVertex(copy);
+            any = true;
+        }
+    }
+    if (!any) return false;
+    o.vertices.UnMarkAll();
+    o.requireFlags = RQ_REBUILD;
+    return true;
+}
+
+TEST(BreakVertices, RandomMeshesBreakAsByThePlainRule) {
+    std::mt19937 rng(4810);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        tObject o("random");
+        const int n = int(rng() % 24);
+        for (int i = 0; i < n; ++i) {
+            tNormalVertex v;
+            v.MakeVertex(tPOINT{float(rng() % 9), float(rng() % 9), 0}, tPOINT{0, 0, 1});
+            v.flags = rng() % 16;  // marked, selected, disabled and hidden in every mix
+            v.miscFlags[1] = rng();
+            o.vertices.AddVertex(v);
+        }
+        // Corners anywhere in the table, now and then outside it or twice in a face.
+        const int faces = int(rng() % 30);
+        for (int f = 0; f < faces; ++f) {
+            auto corner = [&] {
+                return rng() % 10 == 0 ? int(rng() % 5) - 2 + (rng() % 2 ? n : 0) : n ? int(rng() % unsigned(n)) : 0;
+            };
+            o.faces.AddFace(corner(), corner(), corner());
+        }
+        const reshaper::tPick pick = {int(rng() % 2), int(rng() % 2)};
+        tObject plain = o;
+        const bool expected = PlainBreakVertices(plain, pick);
+        ASSERT_EQ(reshaper::BreakVertices(o, pick), expected);
+        ASSERT_EQ(o.vertices.count, plain.vertices.count);
+        EXPECT_EQ(o.requireFlags, plain.requireFlags);
+        for (int i = 0; i < o.vertices.count; ++i)
+            EXPECT_EQ(std::memcmp(&o.vertices.items[i], &plain.vertices.items[i], sizeof(tNormalVertex)), 0)
+                << "vertex " << i;
+        for (int f = 0; f < faces; ++f)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(o.faces.items[f].vertexIndex[c], plain.faces.items[f].vertexIndex[c]) << f << " " << c;
     }
 }
 

@@ -1,11 +1,16 @@
 // Move through the built plug-in: the axes per view type and edit mode, the
-// local modes, the soft mode, splines, and the refusals.
+// local modes, the soft mode, splines, and the refusals; and the one-pass
+// move of a mesh against the scene library's move and box on random meshes.
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "dravel/math.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
 #include "platform/keys.h"
+#include "reshaper/logic/mesh_ops.h"
 #include "reshaper_fixture.h"
 #include "sdk/results.h"
 
@@ -249,6 +254,39 @@ TEST_F(MoveTest, ReleaseNearAnotherSplineVertexOffersToUniteThem) {
     EXPECT_EQ(prompts.texts()[0], "Unite nearest verices?");
     EXPECT_EQ(a->first->next->vertex, b->first->vertex);
     EXPECT_EQ(scene.Splines()->vertices.size(), 3u);
+}
+
+// The bits of a point, so that -0 and NaN compare as what they are.
+bool SameBits(const tPOINT& a, const tPOINT& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(MoveObject, MovesAndBoundsAsMoveOffsetThenUpdateBox) {
+    std::mt19937 rng(48);
+    std::uniform_real_distribution<float> coordinate(-4.0f, 4.0f);
+    const float odd[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f};
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        tObject o("mesh");
+        o.vertices.Init(int(rng() % 40), 0);
+        for (int i = 0; i < o.vertices.count; ++i) {
+            tNormalVertex& v = o.vertices.items[i];
+            float c[3];
+            // Now and then a coordinate the comparisons treat apart: zeros of both signs, NaN, far values.
+            for (float& x : c) x = rng() % 8 == 0 ? odd[rng() % 5] : coordinate(rng);
+            v.position = {c[0], c[1], c[2]};
+            v.flags = rng() % 16;
+        }
+        o.boxMin = o.boxMax = {7, 7, 7};
+        const tPOINT d = rng() % 5 == 0 ? tPOINT{0.0f, -0.0f, 0.0f} : tPOINT{coordinate(rng), coordinate(rng), 0.5f};
+        const reshaper::tPick pick = {int(rng() % 2), int(rng() % 2)};
+        tObject plain = o;
+        plain.MoveOffset(&d, pick.marked, pick.selected);
+        plain.UpdateBox();
+        reshaper::MoveObject(o, d, pick);
+        for (int i = 0; i < o.vertices.count; ++i)
+            ASSERT_TRUE(SameBits(o.vertices.items[i].position, plain.vertices.items[i].position)) << "vertex " << i;
+        EXPECT_TRUE(SameBits(o.boxMin, plain.boxMin));
+        EXPECT_TRUE(SameBits(o.boxMax, plain.boxMax));
+    }
 }
 
 }  // namespace
