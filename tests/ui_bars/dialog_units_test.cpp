@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -36,7 +37,7 @@ TEST(DialogUnits, FollowTheApplicationsFontAndNeverShrinkBelowTheStandardFont) {
         // 4 x 8 units are one average letter across and one line down.
         const QSize letter = DialogUnits(4, 8);
         EXPECT_NEAR(letter.width(), AverageLetterWidth(large), 1.0);
-        EXPECT_NEAR(letter.height(), QFontMetricsF(large).height(), 1.0);
+        EXPECT_EQ(letter.height(), QFontMetrics(large).height());
         // Controls that meet in units meet in pixels.
         const QRect left = DialogRect(3, 5, 7, 9), right = DialogRect(10, 14, 5, 2);
         EXPECT_EQ(left.right() + 1, right.left());

@@ -1,6 +1,7 @@
 #include "dravel_ui/dialog_units.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,11 @@ int Pixels(int units, double perUnit) { return static_cast<int>(std::lround(unit
 
 QPointF DialogFontScale(const QFont& font) {
     const QFontMetricsF metrics(font);
-    // The average width of the letters, as dialog units take it.
+    // The average width of the letters, as dialog units take it, and the
+    // height of a line in whole pixels, as the font's texts are laid out.
     const double width = metrics.horizontalAdvance(QString::fromLatin1(kSample)) / 52.0;
-    return QPointF(std::max(1.0, width / kStandardCharWidth), std::max(1.0, metrics.height() / kStandardCharHeight));
+    const double height = QFontMetrics(font).height();
+    return QPointF(std::max(1.0, width / kStandardCharWidth), std::max(1.0, height / kStandardCharHeight));
 }
 
 namespace {

@@ -20,6 +20,9 @@ namespace scenelist {
 
 namespace {
 
+// Pixels between the list and the buttons under it.
+constexpr int kListGap = 2;
+
 // The list control: hovering names the entry, releasing the right button
 // over an entry opens its menu.
 class CMyListBox : public QListWidget {
@@ -82,10 +85,10 @@ CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kB
     }
     list_ = new CMyListBox(this, content);
     SetControlId(list_, IDC_LIST);
-    // From (3, 3) to the right edge of "Show All" + 1 and the top of
-    // "Hide All" + 5.
+    // From (3, 3) to the right edge of "Show All" + 1, and down to just
+    // above "Hide All": the buttons under it stay whole.
     const QRect show = made[1]->geometry(), hide = made[0]->geometry();
-    list_->setGeometry(3, 3, show.right() + 1 - 3, hide.top() + 5 - 3);
+    list_->setGeometry(3, 3, show.right() + 1 - 3, hide.top() - kListGap - 3);
     list_->setFont(QApplication::font("QMenu"));
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { HighlightsChanged(); });
 }
