@@ -211,6 +211,8 @@ void LetBarScroll(QWidget& bar) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rollUp->setWidget(scroll);
     scroll->setWidget(content);
+    // Its scroll bar beside the bar, never over the bar's right edge.
+    scroll->setMinimumWidth(scroll->minimumSizeHint().width());
     content->show();
 }
 
