@@ -24,9 +24,7 @@ QString WithoutMnemonics(const QString& text) {
 }
 
 // The text's extent at the widget's font; several lines stack.
-QSize TextSize(const QWidget& w, const QString& text) {
-    return w.fontMetrics().size(Qt::TextExpandTabs, text);
-}
+QSize TextSize(const QWidget& w, const QString& text) { return w.fontMetrics().size(Qt::TextExpandTabs, text); }
 
 int IconWidth(const QAbstractButton& b) { return b.icon().isNull() ? 0 : b.iconSize().width() + 4; }
 

@@ -272,9 +272,14 @@ TEST(LibertyImport, RenderWareVersionsItDoesNotReadAreRefusedByName) {
         uint32_t stamp;
         const char* refused;
     } cases[] = {
-        {0x00000310, ""},         {0x0401FFFF, ""},         {kGta3, ""},
-        {kViceCity, ""},          {0x1003FFFF, ""},         {0x1005FFFF, "3.4.0.5 (stamp 0x1005FFFF)"},
-        {0x1400FFFF, "3.5.0.0 (stamp 0x1400FFFF)"},         {0x1803FFFF, "3.6.0.3 (stamp 0x1803FFFF)"},
+        {0x00000310, ""},
+        {0x0401FFFF, ""},
+        {kGta3, ""},
+        {kViceCity, ""},
+        {0x1003FFFF, ""},
+        {0x1005FFFF, "3.4.0.5 (stamp 0x1005FFFF)"},
+        {0x1400FFFF, "3.5.0.0 (stamp 0x1400FFFF)"},
+        {0x1803FFFF, "3.6.0.3 (stamp 0x1803FFFF)"},
         {0x1C02FFFF, "3.7.0.2 (stamp 0x1C02FFFF)"},
     };
     Files files;
