@@ -113,50 +113,51 @@ CFceSettingsBar::CFceSettingsBar(QWidget* frame) : CRollUpBar(frame, IDD_FCE_BAR
     QWidget* content = Content();
     AddObjectGroup(content);
     vertexGroup_ = new QGroupBox("Vertices:", content);
-    vertexGroup_->setGeometry(DialogRect(2, 44, 161, 20));
-    rotatable_ = TriState("Rotateable (:OD part only)", IDC_ROTATABLE, vertexGroup_, DialogRect(4, 9, 150, 9));
+    vertexGroup_->setGeometry(DialogRect(1, 37, 163, 20));
+    rotatable_ = TriState("Rotateable (:OD part only)", IDC_ROTATABLE, vertexGroup_, DialogRect(4, 9, 155, 9));
     vertexGroup_->setEnabled(false);
     AddFaceGroup(content);
     auto* debug = new QPushButton("Debug", content);
     SetControlId(debug, IDC_DEBUG);
-    debug->setGeometry(DialogRect(2, 141, 35, 13));
+    debug->setGeometry(DialogRect(1, 142, 36, 13));
     debug->setEnabled(false);
     auto* apply = new QPushButton("Apply", content);
     SetControlId(apply, IDC_APPLY);
     apply->setDefault(true);
-    apply->setGeometry(DialogRect(128, 141, 35, 13));
+    apply->setGeometry(DialogRect(128, 142, 36, 13));
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     countText_ = new QLabel("0", content);
     SetControlId(countText_, IDC_COUNT);
-    countText_->setGeometry(DialogRect(40, 143, 20, 9));
+    countText_->setGeometry(DialogRect(39, 144, 18, 9));
     stateText_ = new QLabel("<No Selection>", content);
     SetControlId(stateText_, IDC_STATE);
-    stateText_->setGeometry(DialogRect(60, 143, 66, 9));
+    stateText_->setGeometry(DialogRect(58, 144, 68, 9));
 }
 
 void CFceSettingsBar::AddObjectGroup(QWidget* content) {
     objectGroup_ = new QGroupBox("Object:", content);
-    objectGroup_->setGeometry(DialogRect(2, 2, 161, 40));
+    objectGroup_->setGeometry(DialogRect(1, 1, 163, 35));
     objects_ = new QComboBox(objectGroup_);
     SetControlId(objects_, IDC_OBJECT_COMBO);
-    objects_->setGeometry(DialogRect(4, 10, 110, 12));
+    objects_->setGeometry(DialogRect(4, 9, 112, 12));
     auto* change = new QPushButton("Change...", objectGroup_);
     SetControlId(change, IDC_CHANGE);
-    change->setGeometry(DialogRect(118, 10, 40, 12));
+    change->setGeometry(DialogRect(118, 9, 42, 12));
     connect(change, &QPushButton::clicked, this, [this] { Change(); });
     auto* actually = new QLabel("Actually:", objectGroup_);
-    actually->setGeometry(DialogRect(4, 26, 30, 9));
+    actually->setGeometry(DialogRect(4, 23, 34, 9));
     partType_ = new QLabel(objectGroup_);
     SetControlId(partType_, IDC_PART_TYPE);
-    partType_->setGeometry(DialogRect(36, 26, 122, 9));
+    partType_->setGeometry(DialogRect(40, 23, 120, 9));
 }
 
 void CFceSettingsBar::AddFaceGroup(QWidget* content) {
     faceGroup_ = new QGroupBox("Faces properties:", content);
-    faceGroup_->setGeometry(DialogRect(2, 66, 161, 73));
+    faceGroup_->setGeometry(DialogRect(1, 58, 163, 83));
     for (int i = 0; i < kFaceFlagCount; ++i) {
         const FaceFlagBox& f = kFaceFlagBoxes[i];
-        faceBoxes_[i] = TriState(f.label, f.id, faceGroup_, DialogRect(4 + 78 * (i / 9), 9 + 7 * (i % 9), 76, 7));
+        // Two columns of nine, each as wide as half the group allows.
+        faceBoxes_[i] = TriState(f.label, f.id, faceGroup_, DialogRect(2 + 80 * (i / 9), 9 + 8 * (i % 9), 80, 8));
     }
     faceGroup_->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dravel/bytes.h"
+#include "liberty/rwstream_version.h"
 
 namespace rwstream {
 namespace {
@@ -55,6 +56,14 @@ private:
                     " does not fit (" + in.Error() + ")");
     }
 
+    // A chunk of a version whose records the reader does not know refuses
+    // the file by its version, before its bytes are misread as damage.
+    bool CheckVersion(const Chunk& chunk) {
+        if (ReadsStamp(chunk.stamp)) return true;
+        return Fail("the file's RenderWare version " + VersionText(StampVersion(chunk.stamp)) + " (stamp " +
+                    Hex(chunk.stamp) + ") is not one this filter reads");
+    }
+
     // The next chunk of `in`; its payload must lie inside what `in` holds.
     bool Next(ByteReader& in, Chunk& chunk) {
         chunk.offset = OffsetOf(in);
@@ -82,6 +91,7 @@ private:
     }
 
     bool ReadClump(Chunk& chunk, Clump& clump) {
+        if (!CheckVersion(chunk)) return false;
         clump.mode = chunk.stamp == STAMP_GTA3 ? Mode::Gta3 : Mode::ViceCity;
         bool haveData = false, haveFrames = false;
         uint32_t atomicCount = 0;
@@ -241,6 +251,7 @@ private:
     }
 
     bool ReadGeometry(Chunk& geometry, Geometry& g) {
+        if (!CheckVersion(geometry)) return false;
         ByteReader& in = geometry.body;
         bool haveData = false, haveMaterials = false;
         while (!in.AtEnd()) {

@@ -27,6 +27,11 @@ Qt::CheckState ToCheck(BitState s) {
 }
 BitState FromCheck(Qt::CheckState s) { return s == Qt::Checked ? BIT_ALL : s == Qt::Unchecked ? BIT_NONE : BIT_SOME; }
 
+// The bar's layout in dialog units: one column of boxes, the status row
+// below them, the button at the bottom; each as wide as the bar allows.
+constexpr int kLeft = 2, kWidth = 69, kTop = 3, kRowHeight = 8;
+constexpr int kStatusWidth = 54, kCountWidth = kWidth - kStatusWidth - 2;
+
 }  // namespace
 
 CFacesSettingsBar::CFacesSettingsBar(QWidget* frame) : CRollUpBar(frame, FACES_BAR_ID, kCaption, DialogUnits(73, 93)) {
@@ -36,7 +41,7 @@ CFacesSettingsBar::CFacesSettingsBar(QWidget* frame) : CRollUpBar(frame, FACES_B
         box->setObjectName(QString::number(kFaceBitIds[size_t(bit)]));
         box->setTristate(true);
         if (kBitLabels[bit]) {
-            box->setGeometry(DialogRect(4, 4 + 9 * row++, 66, 9));
+            box->setGeometry(DialogRect(kLeft, kTop + kRowHeight * row++, kWidth, kRowHeight));
         } else {
             box->hide();
             if (bit == 4) box->setEnabled(false);
@@ -45,13 +50,14 @@ CFacesSettingsBar::CFacesSettingsBar(QWidget* frame) : CRollUpBar(frame, FACES_B
     }
     auto* apply = new QPushButton("Apply these settings", Content());
     apply->setObjectName(QString::number(FACES_APPLY_ID));
-    apply->setGeometry(DialogRect(4, 77, 66, 12));
+    const int statusTop = kTop + kRowHeight * row + 1;
+    apply->setGeometry(DialogRect(kLeft, statusTop + 10, kWidth, 12));
     count_ = new QLabel("0", Content());
     count_->setObjectName(QString::number(FACES_COUNT_ID));
-    count_->setGeometry(DialogRect(50, 4 + 9 * row, 20, 8));
+    count_->setGeometry(DialogRect(kLeft + kStatusWidth + 2, statusTop, kCountWidth, 9));
     status_ = new QLabel("<Select Faces>", Content());
     status_->setObjectName(QString::number(FACES_STATUS_ID));
-    status_->setGeometry(DialogRect(4, 4 + 9 * row, 45, 8));
+    status_->setGeometry(DialogRect(kLeft, statusTop, kStatusWidth, 9));
     QObject::connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 }

@@ -22,12 +22,13 @@ constexpr uintptr_t kRedraw = 0x80000, kSelectionChanged = 0x100;
 class CVhxBar : public CRollUpBar {
 public:
     explicit CVhxBar(QWidget* frame) : CRollUpBar(frame, IDD_ZEDEZU_VHX_BAR, "Zedezu VHX Bar", DialogUnits(90, 70)) {
+        // In dialog units: the buttons one below the other, the name under them.
         AddButton(IDC_VHX_OPEN, "Open", 4, [this] { Open(); });
-        AddButton(IDC_VHX_SAVE, "Save", 30, [this] { Save(); });
-        AddButton(IDC_VHX_PICK, "Pick from scene", 56, [this] { Pick(); });
+        AddButton(IDC_VHX_SAVE, "Save", 20, [this] { Save(); });
+        AddButton(IDC_VHX_PICK, "Pick from scene", 36, [this] { Pick(); });
         name_ = new QLabel(Content());
         name_->setObjectName(QString::number(IDC_VHX_NAME));
-        name_->setGeometry(4, 84, 150, 20);
+        name_->setGeometry(DialogRect(4, 54, 82, 10));
     }
 
     int index = 0;
@@ -43,7 +44,7 @@ private:
     void AddButton(int id, const char* text, int y, F action) {
         auto* button = new QPushButton(text, Content());
         button->setObjectName(QString::number(id));
-        button->setGeometry(4, y, 150, 22);
+        button->setGeometry(DialogRect(4, y, 82, 14));
         connect(button, &QPushButton::clicked, this, action);
     }
 

@@ -93,7 +93,7 @@ protected:
     }
     std::unique_ptr<CQuillonApp> Start(std::vector<std::string> args, bool expect = true) {
         auto app = std::make_unique<CQuillonApp>(host_, profile_.profile(), folder_.path());
-        app->clock = [] { return std::time_t(1000000000); };
+        app->logClock = [] { return std::time_t(1000000000); };
         EXPECT_EQ(app->InitInstance(args), expect);
         return app;
     }
@@ -123,6 +123,25 @@ TEST_F(StartupTest, DebugAllWritesTheTimeStampedHeaderAndProgressLines) {
     app->ExitInstance();
     EXPECT_TRUE(Log().ends_with("==================================================\nFinal Cleanup...Passed."));
     EXPECT_TRUE(prompts_.messages().empty());
+}
+
+TEST_F(StartupTest, TheHeaderOfARealStartGivesTheCurrentLocalTime) {
+    const std::time_t before = std::time(nullptr);
+    CQuillonApp app(host_, profile_.profile(), folder_.path());  // the program's own clock
+    ASSERT_TRUE(app.InitInstance({"-debugall"}));
+    const std::time_t after = std::time(nullptr);
+    const std::string log = Log();
+    const std::string lead = "Quillon executed ";
+    ASSERT_EQ(log.rfind(lead, 0), 0u) << log;
+    const std::string stamp = log.substr(lead.size(), log.find('\n') - lead.size());
+    std::tm local{};
+    const char* end = strptime(stamp.c_str(), "%H:%M:%S, %A, %B %d, %Y", &local);
+    ASSERT_TRUE(end && *end == '\0') << stamp;
+    local.tm_isdst = -1;
+    const std::time_t written = std::mktime(&local);
+    EXPECT_GE(written, before) << stamp;
+    EXPECT_LE(written, after) << stamp;
+    app.ExitInstance();
 }
 
 TEST_F(StartupTest, LogTimeIsInEnglish) {

@@ -71,9 +71,13 @@ TEST_P(DockedBars, EveryTabIsInViewAndTheObjectsBarsButtonsCanBeReached) {
         }
         const e2e::DumpControl* bar = ScrollBar(d);
         ASSERT_TRUE(bar && screen.Contains(bar->rect)) << s.Report();
-        // A press in the trough below the handle pages down.
-        for (int k = 0; k < 4; ++k) s.Click(bar->rect.Centre().x, bar->rect.Bottom() - bar->rect.w - 3);
-        d = s.WaitForDump([&](const FrameDump& f) { return ButtonsShown(f, screen); });
+        const e2e::Rect trough = bar->rect;
+        // A press in the trough below the handle pages down, page by page
+        // until the buttons show (a bar in a short dock takes a few pages).
+        for (int k = 0; k < 12 && !ButtonsShown(d, screen); ++k) {
+            s.Click(trough.Centre().x, trough.Bottom() - trough.w - 3);
+            d = s.WaitForSettled();
+        }
     }
     const e2e::Rect shown = d.Dock(kObjects)->content;
     for (const char* text : kButtons) {

@@ -62,7 +62,7 @@ void CQuillonApp::PluginSearch() {
     CurrentState.SetProgramFolder(programFolder_.c_str());
 
     OpenDebugLog(programFolder_);
-    WriteLogHeader(programFolder_, clock());
+    WriteLogHeader(programFolder_, logClock());
 
     DiscoverPlugins(*plugins_, programFolder_, progress.get());
     InstallPluginTextureLoaders(*engine_, *plugins_);

@@ -62,8 +62,9 @@ public:
     const std::string& HelpFilePath() const { return helpPath_; }
     const CQuillonCommandLineInfo& CommandLine() const { return commandLine_; }
 
-    // The clock of the log header (tests fix it).
-    std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    // The wall clock the log header reads: the current calendar time, which
+    // the header gives as local time (tests fix it).
+    std::function<std::time_t()> logClock = [] { return std::time(nullptr); };
 
 private:
     void PluginSearch();

@@ -166,8 +166,9 @@ void FloatBesideDock(QDockWidget& dock) {
 
 namespace {
 
-// A scroll area that asks for its widget's whole size (QScrollArea caps its
-// size hint) and is never narrower than the widget with a vertical scroll bar.
+// A scroll area that asks for its widget's whole size and room for a
+// vertical scroll bar (QScrollArea caps its size hint), and is never
+// narrower than the widget with that bar.
 class CBarScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -175,8 +176,11 @@ public:
     QSize sizeHint() const override {
         const QWidget* content = widget();
         if (!content) return QScrollArea::sizeHint();
+        // Wide enough for the scroll bar too: where its dock cannot give it
+        // the whole height, the bar appears beside the content, not over it.
         const int frame = 2 * frameWidth();
-        return QSize(content->width() + frame, content->height() + frame);
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return QSize(content->width() + bar + frame, content->height() + frame);
     }
     QSize minimumSizeHint() const override {
         const QWidget* content = widget();

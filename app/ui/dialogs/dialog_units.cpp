@@ -7,20 +7,9 @@
 
 namespace {
 
-constexpr double kStandardCharWidth = 6.0;
-constexpr double kStandardCharHeight = 13.0;
-constexpr const char* kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
 int Scaled(int pixels, double factor) { return static_cast<int>(std::lround(pixels * factor)); }
 
 }  // namespace
-
-QPointF DialogFontScale(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    // The average width of the letters, as dialog units take it.
-    const double width = metrics.horizontalAdvance(QString::fromLatin1(kSample)) / 52.0;
-    return QPointF(std::max(1.0, width / kStandardCharWidth), std::max(1.0, metrics.height() / kStandardCharHeight));
-}
 
 QPointF DialogFontScale() { return DialogFontScale(QApplication::font()); }
 

@@ -6,12 +6,9 @@
 #include <QRect>
 #include <QSize>
 
-class QFont;
+#include "dravel_ui/dialog_units.h"  // DialogFontScale(const QFont&)
 
-// Horizontal and vertical factor of `font` against the standard font;
-// never below 1 on either axis.
-QPointF DialogFontScale(const QFont& font);
-// The same for the application's font.
+// The factor of the application's font against the standard font.
 QPointF DialogFontScale();
 QRect ScaleDialogRect(const QRect& rect, QPointF scale);
 QSize ScaleDialogSize(const QSize& size, QPointF scale);

@@ -24,6 +24,7 @@
 
 #include "dravel/atomic_file.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/text_fit.h"
 #include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
@@ -71,7 +72,21 @@ bool IsControl(const QWidget& w) {
            qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const QAbstractItemView*>(&w);
 }
 
+// Each label's and button's text beside the room its control gives it.
+void PutTexts(std::ostream& out, const QString& owner, const QWidget& top) {
+    for (const QWidget* w : top.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&top)) continue;
+        const std::optional<tTextFit> fit = TextFitOf(*w);
+        if (!fit) continue;
+        out << "text\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(fit->text);
+        PutRect(out, GlobalRect(*w));
+        out << '\t' << fit->needWidth << '\t' << fit->roomWidth << '\t' << fit->needHeight << '\t' << fit->roomHeight
+            << '\n';
+    }
+}
+
 void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
+    PutTexts(out, owner, top);
     for (const QWidget* w : top.findChildren<QWidget*>()) {
         if (!IsControl(*w) || !w->isVisibleTo(&top)) continue;
         // The line edit inside a spin box or combo box is part of it.

@@ -31,6 +31,10 @@
 //   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)
 //              (exposed: wholly visible, not clipped by its parents;
 //               scrolled: inside a scroll area, reachable by scrolling)
+//   text       owner  class  text  x y w h  needw roomw needh roomh
+//              (a label's or button's text as shown: the width and height
+//               it needs at the control's font, and the room the control
+//               gives it)
 //   itemarea   owner  x y w h               (where a bar paints its entries; they are clipped to it)
 //   item       owner  text  x y w h  pressed (a painted entry of a bar, e.g. a toolbox item;
 //              pressed: an open folder or a pressed tool button)

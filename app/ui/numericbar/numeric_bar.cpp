@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QSize kBarSize = DialogUnits(74, 16);
+constexpr QSize kBarSize = StandardDialogUnits(74, 16);
 
 QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 

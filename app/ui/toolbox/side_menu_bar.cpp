@@ -1,5 +1,7 @@
 #include "ui/toolbox/side_menu_bar.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr QSize kBarSize = DialogUnits(74, 262);
+constexpr QSize kBarSize = StandardDialogUnits(74, 262);
 constexpr QRect kTreeRect(2, 21, 107, 364);
 
 POINT ToPoint(const QPointF& p) { return POINT{static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())}; }
@@ -67,7 +69,8 @@ CSideMenuBar::CSideMenuBar(QWidget* frame, std::function<void(int, const std::st
 
     auto* dock = new QPushButton(QStringLiteral("<>"), area);
     dock->setObjectName(QString::number(IDC_TOOLBOX_DOCK));
-    dock->setGeometry(1, 2, 20, 18);
+    // Wide enough for its text at the program's font.
+    dock->setGeometry(1, 2, std::max(20, dock->fontMetrics().horizontalAdvance(dock->text()) + 6), 18);
     connect(dock, &QPushButton::clicked, this, [this] { Command(IDC_TOOLBOX_DOCK); });
 
     treeArea_ = new QLabel(area);

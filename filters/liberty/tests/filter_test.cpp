@@ -266,6 +266,43 @@ TEST(LibertyImport, DamagedFilesAddNothingAndShowOneMessage) {
     EXPECT_EQ(host.scene().objects.count, 0);
 }
 
+TEST(LibertyImport, RenderWareVersionsItDoesNotReadAreRefusedByName) {
+    // Each model laid out as its version writes it; "" where it is read.
+    struct Case {
+        uint32_t stamp;
+        const char* refused;
+    } cases[] = {
+        {0x00000310, ""},
+        {0x0401FFFF, ""},
+        {kGta3, ""},
+        {kViceCity, ""},
+        {0x1003FFFF, ""},
+        {0x1005FFFF, "3.4.0.5 (stamp 0x1005FFFF)"},
+        {0x1400FFFF, "3.5.0.0 (stamp 0x1400FFFF)"},
+        {0x1803FFFF, "3.6.0.3 (stamp 0x1803FFFF)"},
+        {0x1C02FFFF, "3.7.0.2 (stamp 0x1C02FFFF)"},
+    };
+    Files files;
+    for (const Case& c : cases) {
+        qltest::FilterHost host("liberty.qlf");
+        const Bytes model = ModelFile({{FrameNamePayload("a")}}, {{}}, {{0, 0}}, c.stamp);
+        const std::string path = files.write("v.dff", model);
+        if (!*c.refused) {
+            EXPECT_EQ(host.importFile(path), 1u) << std::hex << c.stamp;
+            EXPECT_TRUE(host.prompts().messages().empty()) << std::hex << c.stamp;
+            EXPECT_EQ(host.scene().objects.count, 1) << std::hex << c.stamp;
+            continue;
+        }
+        EXPECT_EQ(host.importFile(path), 0u) << c.refused;
+        EXPECT_EQ(host.scene().objects.count, 0) << c.refused;
+        EXPECT_EQ(host.prompts().texts(),
+                  (std::vector<std::string>{"Error importing/exporting file: can not read the specified file.\n"
+                                            "Possible caused by: the file's RenderWare version " +
+                                            std::string(c.refused) + " is not one this filter reads"}));
+        EXPECT_EQ(host.prompts().messages()[0].style, 16u);
+    }
+}
+
 TEST(LibertyExport, DialogCancelColAndUnwritableTargets) {
     qltest::FilterHost host("liberty.qlf");
     Files files;

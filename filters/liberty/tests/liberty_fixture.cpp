@@ -53,8 +53,11 @@ GeometrySpec Offset(float dx) {
 
 Bytes GeometryChunk(const GeometrySpec& g, uint32_t stamp) {
     const float d = g.dx;
-    Bytes data = Cat({U32s({0x10074, 1, 3, 1}), F32s({1, 1, 1}), F32s({0, 0, 1, 0, 0, 1}),  // u, v per vertex
-                      U16(0), U16(1), U16(0), U16(2),                                       // one triangle
+    // RenderWare 3.4 and later (stamps from 0x10000000 on) leave the three
+    // surface floats out of the geometry's fixed part.
+    const Bytes surface = stamp < 0x10000000u ? F32s({1, 1, 1}) : Bytes{};
+    Bytes data = Cat({U32s({0x10074, 1, 3, 1}), surface, F32s({0, 0, 1, 0, 0, 1}),  // u, v per vertex
+                      U16(0), U16(1), U16(0), U16(2),                               // one triangle
                       F32s({d, 0, 0, 1}), U32s({1, 1}),       // sphere, has positions, has normals
                       F32s({d, 0, 0, d + 1, 0, 0, d, 1, 0}),  // positions
                       F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});    // normals

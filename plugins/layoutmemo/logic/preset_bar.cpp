@@ -33,16 +33,18 @@ CPresetBar::CPresetBar(QWidget* frame) : CRollUpBar(frame, IDD_PRESETS_BAR, kBar
     combo_ = new QComboBox(content);
     SetControlId(combo_, IDC_PRESETS);
     combo_->setGeometry(DialogRect(2, 2, 80, 12));
+    // Under the combo, each button as wide as its text asks, together as
+    // wide as the combo.
     const struct {
         int id;
         const char* text;
         int x;
-        int y;
-    } buttons[3] = {{IDC_SET, "Set", 2, 14}, {IDC_ADD, "Add", 29, 14}, {IDC_REMOVE, "Remove", 56, 14}};
+        int width;
+    } buttons[3] = {{IDC_SET, "Set", 2, 22}, {IDC_ADD, "Add", 25, 22}, {IDC_REMOVE, "Remove", 48, 34}};
     for (int i = 0; i < 3; ++i) {
         buttons_[i] = new QPushButton(buttons[i].text, content);
         SetControlId(buttons_[i], buttons[i].id);
-        buttons_[i]->setGeometry(DialogRect(buttons[i].x, buttons[i].y, 26, 11));
+        buttons_[i]->setGeometry(DialogRect(buttons[i].x, 15, buttons[i].width, 11));
     }
     connect(buttons_[0], &QPushButton::clicked, this, [this] { Set(); });
     connect(buttons_[1], &QPushButton::clicked, this, [this] { Add(); });

@@ -20,6 +20,9 @@ namespace scenelist {
 
 namespace {
 
+// Pixels between the list and the buttons under it.
+constexpr int kListGap = 2;
+
 // The list control: hovering names the entry, releasing the right button
 // over an entry opens its menu.
 class CMyListBox : public QListWidget {
@@ -59,9 +62,18 @@ void AddCommand(QMenu* menu, CObjectsBar* bar, const char* text, int id, int obj
     QObject::connect(a, &QAction::triggered, bar, [object, id] { ObjectCommand(&CurrentState.params, id, object); });
 }
 
+// The bar keeps the pixels of its template's own font: its list stretches
+// over nearly all of its 590 units, which at a larger font would outgrow
+// the screen, and its buttons' texts fit those pixels.
+QRect StandardRect(int x, int y, int width, int height) {
+    const QSize at = StandardDialogUnits(x, y);
+    return {QPoint(at.width(), at.height()), StandardDialogUnits(width, height)};
+}
+
 }  // namespace
 
-CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kBarTitle, DialogUnits(100, 590)) {
+CObjectsBar::CObjectsBar(QWidget* frame)
+    : CRollUpBar(frame, IDD_OBJECTS_BAR, kBarTitle, StandardDialogUnits(100, 590)) {
     QWidget* content = Content();
     const struct {
         int id;
@@ -76,16 +88,16 @@ CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kB
     for (int i = 0; i < 4; ++i) {
         made[i] = new QPushButton(buttons[i].text, content);
         SetControlId(made[i], buttons[i].id);
-        made[i]->setGeometry(DialogRect(buttons[i].x, buttons[i].y, 46, 13));
+        made[i]->setGeometry(StandardRect(buttons[i].x, buttons[i].y, 46, 13));
         const int id = buttons[i].id;
         connect(made[i], &QPushButton::clicked, this, [id] { SceneButton(&CurrentState.params, id); });
     }
     list_ = new CMyListBox(this, content);
     SetControlId(list_, IDC_LIST);
-    // From (3, 3) to the right edge of "Show All" + 1 and the top of
-    // "Hide All" + 5.
+    // From (3, 3) to the right edge of "Show All" + 1, and down to just
+    // above "Hide All": the buttons under it stay whole.
     const QRect show = made[1]->geometry(), hide = made[0]->geometry();
-    list_->setGeometry(3, 3, show.right() + 1 - 3, hide.top() + 5 - 3);
+    list_->setGeometry(3, 3, show.right() + 1 - 3, hide.top() - kListGap - 3);
     list_->setFont(QApplication::font("QMenu"));
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { HighlightsChanged(); });
 }

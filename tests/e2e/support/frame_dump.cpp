@@ -74,6 +74,9 @@ FrameDump ParseFrameDump(const std::string& text) {
             dump.docks.push_back({f[1], RectAt(f, 2), f[6] == "1", f[7] == "1", Number(f[8]), RectAt(f, 9), {}});
         } else if (kind == "tab" && n >= 7) {
             dump.tabs.push_back({f[1], RectAt(f, 2), f[6] == "1"});
+        } else if (kind == "text" && n >= 12) {
+            dump.texts.push_back(
+                {f[1], f[2], f[3], RectAt(f, 4), Number(f[8]), Number(f[9]), Number(f[10]), Number(f[11])});
         } else if (kind == "control" && n >= 10) {
             dump.controls.push_back({f[1], f[2], f[3], RectAt(f, 4), f[8] == "1", f[9] == "1"});
         } else if (kind == "itemarea" && n >= 6) {

@@ -64,6 +64,16 @@ struct DumpControl {
     bool exposed = false;
     bool scrolled = false;
 };
+struct DumpText {  // a label's or button's text and the room its control gives it
+    std::string owner;
+    std::string className;
+    std::string text;
+    Rect rect;
+    int needWidth = 0;
+    int roomWidth = 0;
+    int needHeight = 0;
+    int roomHeight = 0;
+};
 struct DumpItem {  // a painted entry (toolbox row, menu title, menu item)
     std::string owner;
     std::string text;
@@ -100,6 +110,7 @@ struct FrameDump {
     std::vector<DumpBar> docks;
     std::vector<DumpTab> tabs;
     std::vector<DumpControl> controls;
+    std::vector<DumpText> texts;
     std::vector<DumpItem> itemAreas;  // where a bar paints its rows (owner: the bar, no text)
     std::vector<DumpItem> items;      // toolbox rows (owner: the bar)
     std::vector<DumpToolButton> toolButtons;

@@ -1,0 +1,22 @@
+// How a label's or a button's text fits the control showing it: the width
+// and height the text needs at the control's font, beside the room the
+// control's style gives it (a button's contents, the area right of a check
+// box's indicator, a label's contents).
+#pragma once
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+struct tTextFit {
+    QString text;  // as shown: without mnemonic marks
+    int needWidth = 0;
+    int roomWidth = 0;
+    int needHeight = 0;
+    int roomHeight = 0;
+    bool Fits() const { return needWidth <= roomWidth && needHeight <= roomHeight; }
+};
+
+// Nothing for a control that shows no text of its own (an empty text, an
+// image, a tool button showing only its icon).
+std::optional<tTextFit> TextFitOf(const QWidget& control);
