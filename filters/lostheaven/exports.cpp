@@ -45,8 +45,15 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
+// A frame list that ends at its very first frame leaves nothing to import:
+// such a file is damaged (a length field off by a byte reads the frames out
+// of step) and is refused like one, with nothing added.
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& file) {
     fourds::ReadResult read = fourds::ReadFile(bytes);
+    if (read.ok && read.file.endedAtForeignFrame && read.file.frames.empty()) {
+        read.ok = false;
+        read.error = "the file is damaged: its first frame is of no kind this filter reads";
+    }
     if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
     file = std::move(read.file);
     return kGoOn;
@@ -55,7 +62,8 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& fil
 // Returns 3 after a file read (the host keeps the import's undo block and
 // ends a multi-file batch after this file); a file whose frame list ends at a
 // frame kind the reader does not know brings the frames before it.  A file
-// that cannot be opened or is damaged adds nothing and returns 0.
+// that cannot be opened, is damaged or brings no frame adds nothing and
+// returns 0.
 DWORD ToScene(const Call& call, fourds::File& file) {
     lostheaven::AddImportedScene(file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
     return kDone;
