@@ -2,9 +2,7 @@
 // kBigBlockThreshold bytes is mapped straight from the system on 2 MiB
 // boundaries and marked for huge pages, so that filling a table of a million
 // faces takes a few hundred page faults instead of tens of thousands, and is
-// given back when freed; a smaller block comes from operator new.  Under
-// AddressSanitizer the bytes around a block are poisoned, so that a read
-// past a big table's end is reported as for any heap block.
+// given back when freed; a smaller block comes from operator new.
 #pragma once
 #include <cstddef>
 #include <new>
