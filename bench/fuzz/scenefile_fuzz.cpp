@@ -13,43 +13,14 @@
 #include <cstdlib>
 #include <vector>
 #include "core/scenefile/chunk_plugins.h"
-#include "core/scenefile/scene_file.h"
 #include "dravel/file.h"
-#include "dravel/objectset.h"
-#include "dravel/splines.h"
-#include "dravel/undata.h"
-#include "fennick/direct3d.h"
+#include "fuzz_scene.h"
 #include "platform/scripted.h"
-#include "sdk/levels.h"
 
 namespace {
 
-constexpr DWORD kAll = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED | OPT_SAVE_VIEWS;
-
-struct Scene {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-
-    Scene() {
-        engine.CreateMaterial({.primary = "old.png", .name = "m", .flags = 0});
-        tObject o("existing");
-        o.vertices.AddVertex(tPOINT{0, 0, 0}, tPOINT{0, 0, 1});
-        o.vertices.AddVertex(tPOINT{1, 0, 0}, tPOINT{0, 0, 1});
-        o.vertices.AddVertex(tPOINT{0, 1, 0}, tPOINT{0, 0, 1});
-        o.faces.AddFace(0, 1, 2);
-        objects.AddObject(&o);
-    }
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-    std::vector<uint8_t> Bytes() {
-        std::vector<uint8_t> out;
-        tSceneFileContext c;
-        c.options = kAll;
-        WriteSceneBytes(Targets(), c, out);
-        return out;
-    }
-};
+using fuzzscene::kAll;
+using fuzzscene::Scene;
 
 // What a plug-in was handed.
 struct Offers {
