@@ -139,7 +139,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-
 // The write itself; `mode` < 0 keeps the old file's permissions (the umask
 // applies to a new file).
 bool WriteWithMode(const std::string& path, std::span<const uint8_t> bytes, int mode, std::string& error) {
@@ -191,8 +190,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     return WriteWithMode(path, bytes, -1, error);
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
-                         std::string& error) {
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode, std::string& error) {
     return WriteWithMode(path, bytes, int(mode & 0777), error);
 }
 

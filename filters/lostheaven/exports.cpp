@@ -45,14 +45,17 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
-// A frame list that ends at its very first frame leaves nothing to import:
-// such a file is damaged (a length field off by a byte reads the frames out
-// of step) and is refused like one, with nothing added.
+// A file whose frame list ends before its first frame, or that goes on past
+// the end of an empty list, was read out of step (a length field off by a
+// byte makes its count or its first frame look like nothing this filter
+// reads): it is refused like a damaged file, with nothing added.  A file of
+// materials alone still imports them.
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& file) {
     fourds::ReadResult read = fourds::ReadFile(bytes);
-    if (read.ok && read.file.endedAtForeignFrame && read.file.frames.empty()) {
+    const fourds::File& f = read.file;
+    if (read.ok && f.frames.empty() && (f.endedAtForeignFrame || f.bytesAfterEnd > 1)) {
         read.ok = false;
-        read.error = "the file is damaged: its first frame is of no kind this filter reads";
+        read.error = "the file is damaged: it holds no frame this filter reads";
     }
     if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
     file = std::move(read.file);

@@ -78,7 +78,6 @@ constexpr bool kAddressSanitizer = false;
 // would otherwise read as zeros).
 TEST(BigBlockDeathTest, SanitizerSeesPastTheEndsOfABigTable) {
     if (!kAddressSanitizer) GTEST_SKIP() << "not built with AddressSanitizer";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const int n = int(kBigBlockThreshold / sizeof(tFace)) + 10;
     EXPECT_DEATH(
         {

@@ -284,6 +284,9 @@ TEST(CoasterFormat, AnswersTheProbes) {
 TEST(CoasterFormat, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
     qltest::FilterHost host("coaster.qlf");
     AddTriangleScene(host.scene());
-    qltest::ExpectWriteFailuresReported(host.prompts(), "car.mhx", "Sharing violation",
-                                        [&](const std::string& path) { return host.exportFile(path); });
+    // Each export takes the selected root away from the selection: it is chosen again.
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.mhx", "Sharing violation", [&](const std::string& path) {
+        host.scene().objects.objects[0].Select();
+        return host.exportFile(path);
+    });
 }

@@ -352,9 +352,10 @@ TEST(EvolutionFilter, FailedExportLeavesTheTarget) {
         qltest::TempFiles files;
         EXPECT_EQ(ExportIn(host, files.path("no/such/folder/box.smf"), smf::kEvo1), 0u);
         ASSERT_EQ(host.prompts().messages().size(), 1u);
-        EXPECT_EQ(host.prompts().messages()[0].text.rfind(
-                      "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
-                  0u)
+        EXPECT_EQ(
+            host.prompts().messages()[0].text.rfind(
+                "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
+            0u)
             << host.prompts().messages()[0].text;
         EXPECT_EQ(host.prompts().messages()[0].style, MB_ICONQUESTION);
     }

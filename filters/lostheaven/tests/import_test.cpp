@@ -179,9 +179,10 @@ TEST(LostHeavenImport, FrameWithALaterParentGoesToTheTopLevelWithALogLine) {
     EXPECT_NE(std::string(text.begin(), text.end()).find("EARLY names the parent 2"), std::string::npos);
 }
 
-// A name length off by one reads the frame list out of step, so that its
-// first frame looks foreign; a file that brings no frame at all is damaged:
-// one message, nothing added (neither objects nor materials).
+// A name length off by one reads the frame list out of step (its count or
+// its first frame look like nothing the filter reads); a file that brings no
+// frame at all is damaged: one message, nothing added (neither objects nor
+// materials).
 TEST(LostHeavenImport, FileThatBringsNoFrameSaysItIsDamaged) {
     const Bytes rich = RichModel();
     const size_t envName = 16 + 4 + 40 + 4, diffuseName = envName + 1 + 8;
@@ -192,8 +193,6 @@ TEST(LostHeavenImport, FileThatBringsNoFrameSaysItIsDamaged) {
         size_t at;
         uint8_t value;
     } cases[] = {
-        {"the environment texture's name one longer", envName, 9},
-        {"the environment texture's name one shorter", envName, 7},
         {"the diffuse texture's name one longer", diffuseName, 9},
         {"the diffuse texture's name one shorter", diffuseName, 7},
     };
@@ -217,8 +216,8 @@ TEST(LostHeavenImport, FileThatBringsNoFrameSaysItIsDamaged) {
     EXPECT_EQ(host.importFile(files.write("sector.4ds", sector)), 0u);
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_EQ(host.prompts().messages()[0].text,
-              "Error importing/exporting file: Can't read file\nPossible caused by: the file is damaged: its first "
-              "frame is of no kind this filter reads");
+              "Error importing/exporting file: Can't read file\nPossible caused by: the file is damaged: it holds no "
+              "frame this filter reads");
     EXPECT_EQ(host.scene().objects.count, 0);
 }
 

@@ -1,9 +1,9 @@
 #include "scenelist/logic/objects_bar.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QItemSelection>
 #include <QItemSelectionModel>
-#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
