@@ -37,8 +37,6 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a write to `path` must replace: the final target of a chain of
-// symbolic links (a dangling link names the file to create).
 std::string ResolveTarget(const std::string& path) {
     std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
@@ -141,11 +139,9 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-}  // namespace
-
-bool IsAtomicTemporaryName(const std::string& fileName) { return TemporaryOwner(NameOf(fileName)) > 0; }
-
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+// The write itself; `mode` < 0 keeps the old file's permissions (the umask
+// applies to a new file).
+bool WriteWithMode(const std::string& path, std::span<const uint8_t> bytes, int mode, std::string& error) {
     const std::string target = ResolveTarget(path);
     struct stat old;
     const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -162,7 +158,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
         error = SystemError("Cannot create a file beside", target);
         return false;
     }
-    if (existed) ::fchmod(fd, old.st_mode & 07777);
+    if (mode >= 0)
+        ::fchmod(fd, mode_t(mode));
+    else if (existed)
+        ::fchmod(fd, old.st_mode & 07777);
 
     // The file stays open (and locked) until it has been renamed, so that no
     // other write takes it for a left-over while it is being completed.
@@ -179,6 +178,20 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     if (!ok) ::unlink(temporary.c_str());
     ::close(fd);
     return ok;
+}
+
+}  // namespace
+
+bool IsAtomicTemporaryName(const std::string& fileName) { return TemporaryOwner(NameOf(fileName)) > 0; }
+
+std::string AtomicWriteTarget(const std::string& path) { return ResolveTarget(path); }
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    return WriteWithMode(path, bytes, -1, error);
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode, std::string& error) {
+    return WriteWithMode(path, bytes, int(mode & 0777), error);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {

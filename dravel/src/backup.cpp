@@ -39,7 +39,10 @@ bool ReadAll(int fd, std::vector<uint8_t>& bytes) {
 
 std::string GetFileBackupName(std::string_view path) { return std::string(path) + ".bak"; }
 
-bool CreateFileBackup(const std::string& path, std::string* error) {
+bool CreateFileBackup(const std::string& linkOrFile, std::string* error) {
+    // Through a symbolic link the file itself is replaced, so its copy goes
+    // beside it, not beside the link.
+    const std::string path = AtomicWriteTarget(linkOrFile);
     Fd in;
     in.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0) {
@@ -56,7 +59,7 @@ bool CreateFileBackup(const std::string& path, std::string* error) {
 
     const std::string backup = GetFileBackupName(path);
     std::string why;
-    if (!WriteFileAtomically(backup, bytes, why)) {
+    if (!WriteFileAtomically(backup, bytes, unsigned(st.st_mode & 0777), why)) {
         if (error) *error = "cannot write backup \"" + backup + "\": " + why;
         return false;
     }

@@ -5,7 +5,19 @@
 #include <cstdint>
 #include <new>
 
+// Under AddressSanitizer a mapping of our own is memory it knows nothing
+// about: a read past a table's end would land in the mapping's slack
+// unnoticed.  When the sanitizer's runtime is in the program (looked up when
+// it runs, so that a fuzz target gets this also from a library built without
+// the sanitizer), the slack behind a mapped block and the header before
+// every block are poisoned, so that such a read is reported, and made addressable again
+// before the mapping is given back.
+extern "C" void __asan_poison_memory_region(const volatile void* address, size_t size) __attribute__((weak));
+extern "C" void __asan_unpoison_memory_region(const volatile void* address, size_t size) __attribute__((weak));
+
 namespace {
+
+bool SanitizerWatches() { return __asan_poison_memory_region != nullptr && __asan_unpoison_memory_region != nullptr; }
 
 constexpr size_t kHugePage = size_t(2) << 20;
 // Room before each block for what freeing it needs; keeps the 16-byte alignment.
@@ -25,11 +37,14 @@ void* AllocateBigBlock(size_t bytes) {
     if (bytes < kBigBlockThreshold) {
         auto* base = static_cast<uint8_t*>(::operator new(total));
         *reinterpret_cast<Header*>(base) = {nullptr, 0};
+        if (SanitizerWatches()) __asan_poison_memory_region(base, kHeader);
         return base + kHeader;
     }
     // Mapped one huge page longer than needed, then cut to start on a huge
     // page (the kernel backs only aligned 2 MiB ranges with huge pages).
-    const size_t length = (total + kHugePage - 1) / kHugePage * kHugePage;
+    const bool watched = SanitizerWatches();
+    // Watched, a block always has some slack behind it to poison.
+    const size_t length = (total + (watched ? kHeader : 0) + kHugePage - 1) / kHugePage * kHugePage;
     void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
     const uintptr_t start = uintptr_t(raw), aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
@@ -39,15 +54,23 @@ void* AllocateBigBlock(size_t bytes) {
     auto* base = reinterpret_cast<uint8_t*>(aligned);
     madvise(base, length, MADV_HUGEPAGE);  // only a hint: without it the block still works
     *reinterpret_cast<Header*>(base) = {base, length};
+    if (watched) {
+        __asan_poison_memory_region(base, kHeader);
+        __asan_poison_memory_region(base + total, length - total);
+    }
     return base + kHeader;
 }
 
 void FreeBigBlock(void* block) noexcept {
     if (!block) return;
     auto* base = static_cast<uint8_t*>(block) - kHeader;
+    const bool watched = SanitizerWatches();
+    if (watched) __asan_unpoison_memory_region(base, kHeader);
     const Header header = *reinterpret_cast<const Header*>(base);
-    if (header.mapping)
+    if (header.mapping) {
+        if (watched) __asan_unpoison_memory_region(header.mapping, header.length);
         munmap(header.mapping, header.length);
-    else
+    } else {
         ::operator delete(base);
+    }
 }

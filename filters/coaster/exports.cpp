@@ -157,6 +157,7 @@ const filterkit::ExportFormat<Written> kExport{
     .write = Write,
     .cannotWrite = {"Can't write file", "", MB_ICONHAND},
     .cannotSave = {"Can't open file", "Sharing violation", MB_ICONHAND},
+    .systemReason = true,
     .done = kExportDone,
 };
 

@@ -94,6 +94,7 @@ const filterkit::ExportFormat<SmfModel> kExport{
     .write = Write,
     .cannotWrite = {"Error rewriting file", "", MB_ICONWARNING},
     .cannotSave = {"Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION},
+    .systemReason = true,
     .done = 0,
 };
 

@@ -45,8 +45,18 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
+// A file whose frame list ends before its first frame, or that goes on past
+// the end of an empty list, was read out of step (a length field off by a
+// byte makes its count or its first frame look like nothing this filter
+// reads): it is refused like a damaged file, with nothing added.  A file of
+// materials alone still imports them.
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& file) {
     fourds::ReadResult read = fourds::ReadFile(bytes);
+    const fourds::File& f = read.file;
+    if (read.ok && f.frames.empty() && (f.endedAtForeignFrame || f.bytesAfterEnd > 1)) {
+        read.ok = false;
+        read.error = "the file is damaged: it holds no frame this filter reads";
+    }
     if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
     file = std::move(read.file);
     return kGoOn;
@@ -55,7 +65,8 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& fil
 // Returns 3 after a file read (the host keeps the import's undo block and
 // ends a multi-file batch after this file); a file whose frame list ends at a
 // frame kind the reader does not know brings the frames before it.  A file
-// that cannot be opened or is damaged adds nothing and returns 0.
+// that cannot be opened, is damaged or brings no frame adds nothing and
+// returns 0.
 DWORD ToScene(const Call& call, fourds::File& file) {
     lostheaven::AddImportedScene(file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
     return kDone;

@@ -91,6 +91,9 @@ struct File {
     // The writer counts `frames` instead.
     uint16_t frameCount = 0;
     bool endedAtForeignFrame = false;
+    // Reading: the bytes after the frame list's end byte (the writer's file
+    // closes with one more zero byte).
+    size_t bytesAfterEnd = 0;
 };
 
 }  // namespace fourds

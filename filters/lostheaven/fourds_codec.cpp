@@ -67,6 +67,7 @@ private:
         }
         const uint8_t end = in_.ReadU8();
         if (!Ok()) return Fail("the end of the frame list is missing");
+        file.bytesAfterEnd = in_.Remaining();
         // Some writers end the file with a flag byte that may be 1; a frame
         // kind with bytes behind it is a frame the count leaves out.
         if ((end == FRAME_MESH || end == FRAME_DUMMY) && in_.Remaining() > 0)

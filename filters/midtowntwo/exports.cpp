@@ -15,6 +15,7 @@
 #include "filtercommon/probe.h"
 #include "filtercommon/readfile.h"
 #include "filtercommon/text.h"
+#include "filtercommon/write_failure.h"
 #include "midtowntwo/export_dialog.h"
 #include "midtowntwo/pkg_reader.h"
 #include "midtowntwo/pkg_writer.h"
@@ -139,7 +140,8 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     }
     // The old file stays whole until the new one is completely on disk.
     if (!WriteFileAtomically(path, bytes, error)) {
-        PromptFilterError(frame, "Error opening file for exporting", "already opened, or has invalid attributes",
+        PromptFilterError(frame, "Error opening file for exporting",
+                          WriteFailureReason("already opened, or has invalid attributes", error).c_str(),
                           MB_ICONEXCLAMATION);
         return 0;
     }

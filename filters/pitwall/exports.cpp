@@ -23,11 +23,27 @@ using filterkit::Outcome;
 // Both Import and Export answer 3 when done, which ends the host's batch.
 constexpr DWORD kDone = 3;
 
+// A file that yields no object although it announces mesh blocks the stream
+// never reaches, or holds triangles no group uses, lost its meshes to a
+// damaged list tag: it is refused, not imported as an empty model.  (The
+// file of an empty scene has one block without triangles.)
+bool MeshesLost(const gp4::ReadResult& read) {
+    if (pitwall::Gp4FileHasObjects(read.file)) return false;
+    if (read.file.blocks.size() < read.announcedBlocks) return true;
+    for (const gp4::MeshBlock& block : read.file.blocks)
+        if (!block.triangles.empty()) return true;
+    return false;
+}
+
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, gp4::File& file) {
     gp4::ReadResult read = gp4::ReadGp4File(bytes);
     if (read.badVersion)
         return DWORD(ShowFilterError(call.frame, "Can't read this file!", "File is locked or has an invalid header.",
                                      MB_ICONHAND));
+    if (read.ok && MeshesLost(read)) {
+        read.ok = false;
+        read.error = "the file is damaged: none of its meshes could be read";
+    }
     if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read this file!", read.error.c_str(), MB_ICONHAND));
     file = std::move(read.file);
     return kGoOn;

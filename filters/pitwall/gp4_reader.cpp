@@ -365,6 +365,7 @@ ReadResult ReadGp4File(std::span<const uint8_t> bytes) {
     file.comment = s.Quoted("the comment");
     if (file.version == 7) file.reserved = in.ReadU32LE();
     const uint32_t blocks = in.ReadU32LE();
+    result.announcedBlocks = blocks;
     file.word19 = in.ReadU32LE();
     ReadSections(s, blocks, file);
     if (!in.Ok()) {

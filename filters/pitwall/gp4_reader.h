@@ -22,6 +22,9 @@ struct ReadResult {
     bool badVersion = false;
     std::string error;
     File file;
+    // The mesh blocks the header announces (the stream may end before them
+    // at a tag the format does not know).
+    uint32_t announcedBlocks = 0;
 };
 
 ReadResult ReadGp4File(std::span<const uint8_t> bytes);

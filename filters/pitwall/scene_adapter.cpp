@@ -360,6 +360,14 @@ void AddGp4Scene(const gp4::File& file, tObjectSet& objects, CDirect3D& engine) 
     }
 }
 
+bool Gp4FileHasObjects(const gp4::File& file) {
+    for (const gp4::MeshBlock& block : file.blocks)
+        for (const gp4::Group& group : block.groups)
+            for (uint32_t r : group.records)
+                if (block.records[r].triangleCount > 0) return true;
+    return false;
+}
+
 bool BuildGp4File(const tObjectSet& objects, const CDirect3D& engine, gp4::File& file, std::string& error) {
     return FileBuilder(objects, engine, file).Build(error);
 }

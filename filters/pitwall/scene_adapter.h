@@ -22,6 +22,10 @@ std::string TgaTextureName(const std::string& name);
 // reader's checks.
 void AddGp4Scene(const gp4::File& file, tObjectSet& objects, CDirect3D& engine);
 
+// True when AddGp4Scene would add at least one object: some group of a mesh
+// block names triangles.
+bool Gp4FileHasObjects(const gp4::File& file);
+
 // The whole scene as one version-7 file with one mesh block, with a planar
 // light-map projection over the scene's box.  False with `error` when a face
 // uses a vertex its object lacks.

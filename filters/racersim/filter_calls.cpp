@@ -100,6 +100,7 @@ const filterkit::ExportFormat<ExportedObject> kExport{
     .write = Write,
     .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
     .cannotSave = {"can not open the specified file.", "invalid file attributes or share violation.", MB_ICONERROR},
+    .systemReason = true,
     .done = kWritten,
 };
 

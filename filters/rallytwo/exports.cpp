@@ -14,6 +14,7 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/text.h"
+#include "filtercommon/write_failure.h"
 #include "platform/prompt.h"
 #include "rallytwo/c3d_reader.h"
 #include "rallytwo/c3d_writer.h"
@@ -80,10 +81,13 @@ void ReadCompanion(QWidget* frame, const std::string& path, tObjectSet& objects,
     rallytwo::AddCinMarkers(read.file, objects, engine, parent, request);
 }
 
-bool WriteCompressed(const std::string& path, const std::vector<uint8_t>& image) {
+bool WriteCompressed(const std::string& path, const std::vector<uint8_t>& image, std::string& error) {
     std::vector<uint8_t> packed;
-    std::string error;
-    return rallytwo::GzipBytes(image, packed) && WriteFileAtomically(path, packed, error);
+    if (!rallytwo::GzipBytes(image, packed)) {
+        error = "the model could not be compressed";
+        return false;
+    }
+    return WriteFileAtomically(path, packed, error);
 }
 
 // The companion file goes beside models whose lower-cased file name has an
@@ -97,7 +101,7 @@ void WriteCompanion(const std::string& path, const tObjectSet& objects) {
     std::vector<uint8_t> image;
     std::string error;
     if (cin::WriteImage(rallytwo::BuildCinFile(objects), image, error))
-        WriteCompressed(JoinPath(GetFolderPart(path), companion), image);
+        WriteCompressed(JoinPath(GetFolderPart(path), companion), image, error);
 }
 
 }  // namespace
@@ -134,8 +138,9 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     if (!rallytwo::BuildExportModel(*objects, *engine, request, model, error) || !c3d::WriteImage(model, image, error))
         return DWORD(PromptFilterError(frame, "can not write the specified file.", error.c_str(), MB_ICONHAND));
     // The old file stays whole until the new one is completely on disk.
-    if (!WriteCompressed(path, image))
-        return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    if (!WriteCompressed(path, image, error))
+        return DWORD(
+            PromptFilterError(frame, kCannotOpen, WriteFailureReason(kShareViolation, error).c_str(), MB_ICONHAND));
     WriteCompanion(path, *objects);
     return 1;
 }

@@ -134,6 +134,7 @@ const filterkit::ExportFormat<Written> kExport{
     .write = Write,
     .cannotWrite = {"Can't write the mesh", "", MB_ICONHAND},
     .cannotSave = {kOpenFailed, kOpenFailedWhy, MB_ICONHAND},
+    .systemReason = true,
     .done = 0,
 };
 

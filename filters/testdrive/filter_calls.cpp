@@ -104,6 +104,7 @@ const filterkit::ExportFormat<ExportedObject> kExport{
     .write = Write,
     .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
     .cannotSave = {kCannotOpen, kShareViolation, MB_ICONERROR},
+    .systemReason = true,
     .finish = Finish,
 };
 

@@ -261,6 +261,37 @@ TEST_F(DocumentTest, SaveThroughASymbolicLinkWritesItsTarget) {
     EXPECT_EQ(read.count, 2);
 }
 
+// The backup is as private as the scene it copies, also when an older,
+// more open backup is already there; a save through a link backs up the
+// file the link leads to, beside it.
+TEST_F(DocumentTest, BackupKeepsTheScenesModeAndSitsBesideALinksTarget) {
+    namespace fs = std::filesystem;
+    AddTriangle("first", 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("scenes"));
+    const std::string real = File("scenes/real.qlm"), link = File("car.qlm");
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0400)}) {
+        SCOPED_TRACE(int(mode));
+        ASSERT_TRUE(doc.DoSave(real));
+        fs::permissions(real, mode);
+        ASSERT_TRUE(doc.DoSave(real));
+        EXPECT_EQ(fs::status(File("scenes/real.bak")).permissions(), mode);
+        fs::permissions(File("scenes/real.bak"), fs::perms(0644));
+        ASSERT_TRUE(doc.DoSave(real));
+        EXPECT_EQ(fs::status(File("scenes/real.bak")).permissions(), mode);
+        fs::permissions(real, fs::perms(0644));
+    }
+
+    fs::permissions(real, fs::perms(0600));
+    fs::create_symlink("scenes/real.qlm", link);
+    const std::vector<uint8_t> before = ReadBytes(real);
+    AddTriangle("second", 0);
+    ASSERT_TRUE(doc.DoSave(link));
+    EXPECT_EQ(ReadBytes(File("scenes/real.bak")), before);
+    EXPECT_EQ(fs::status(File("scenes/real.bak")).permissions(), fs::perms(0600));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(File("car.bak"))));
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // A save killed midway leaves its temporary file; the next save into that
 // folder removes it.
 TEST_F(DocumentTest, TemporaryOfAKilledSaveIsRemovedByTheNextSave) {

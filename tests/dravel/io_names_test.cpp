@@ -125,6 +125,34 @@ TEST(IoBackup, KeepsACopyOfTheFileAboutToBeOverwritten) {
     EXPECT_EQ(IoTempDir::Read(dir.File("scene.bak")), "plain");
 }
 
+// The copy has the original's permissions, whatever an older backup had;
+// through a link the file it leads to is copied, beside that file.
+TEST(IoBackup, KeepsTheFilesModeAndFollowsLinks) {
+    namespace fs = std::filesystem;
+    IoTempDir dir;
+    const std::string path = dir.File("car.fce");
+    IoTempDir::Write(path, "private");
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
+        SCOPED_TRACE(int(mode));
+        fs::permissions(path, mode);
+        ASSERT_TRUE(CreateFileBackup(path));
+        EXPECT_EQ(fs::status(path + ".bak").permissions(), mode);
+        fs::permissions(path + ".bak", fs::perms(0666));
+        ASSERT_TRUE(CreateFileBackup(path));
+        EXPECT_EQ(fs::status(path + ".bak").permissions(), mode);
+    }
+
+    fs::create_directory(dir.File("models"));
+    const std::string target = dir.File("models/real.fce");
+    IoTempDir::Write(target, "linked");
+    fs::permissions(target, fs::perms(0600));
+    fs::create_symlink("models/real.fce", dir.File("link.fce"));
+    ASSERT_TRUE(CreateFileBackup(dir.File("link.fce")));
+    EXPECT_EQ(IoTempDir::Read(target + ".bak"), "linked");
+    EXPECT_EQ(fs::status(target + ".bak").permissions(), fs::perms(0600));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File("link.fce.bak"))));
+}
+
 TEST(IoBackup, AFailedBackupLosesNothing) {
     IoTempDir dir;
     std::string error;

@@ -1,8 +1,11 @@
-// Big blocks: blocks on both sides of the threshold hold every byte, and
-// element tables on them keep the defaults and the copies of new T[n].
+// Big blocks: blocks on both sides of the threshold hold every byte, element
+// tables on them keep the defaults and the copies of new T[n], and in the
+// sanitizer build a read past a big table's end is caught.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -61,4 +64,45 @@ TEST(BigBlock, TablesOnBigBlocksKeepDefaultsAndCopies) {
     EXPECT_EQ(tVertexTable(vertices).items[vertices.count - 1].position.z, 3.0f);
     const std::unique_ptr<tNormalVertex[]> loose(new tNormalVertex[5]);
     EXPECT_EQ(loose[4].normal.x, 0.0f);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The sanitizer build lets AddressSanitizer watch the bytes around big
+// blocks: a read one element past a table of a few megabytes, or just
+// before a block, is reported (the mapping holds room behind the table that
+// would otherwise read as zeros).
+TEST(BigBlockDeathTest, SanitizerSeesPastTheEndsOfABigTable) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "not built with AddressSanitizer";
+    const int n = int(kBigBlockThreshold / sizeof(tFace)) + 10;
+    EXPECT_DEATH(
+        {
+            tFaceTable faces;
+            faces.Init(n, 0);
+            volatile const DWORD* flags = &faces.items[n].flags;
+            std::printf("%u\n", unsigned(*flags));
+        },
+        "use-after-poison");
+    // A block whose end meets a huge-page boundary has a watched end too.
+    const size_t exact = (size_t(8) << 20) - 16;
+    for (const ptrdiff_t at : {ptrdiff_t(exact), ptrdiff_t(-1)}) {
+        SCOPED_TRACE(at);
+        EXPECT_DEATH(
+            {
+                auto* block = static_cast<volatile uint8_t*>(AllocateBigBlock(exact));
+                std::printf("%u\n", unsigned(block[at]));
+            },
+            "use-after-poison");
+    }
+    // Given back, the addresses carry no poison into the next blocks.
+    for (int round = 0; round < 3; ++round) {
+        auto* block = static_cast<uint8_t*>(AllocateBigBlock(exact));
+        std::memset(block, round, exact);
+        EXPECT_EQ(block[exact - 1], round);
+        FreeBigBlock(block);
+    }
 }

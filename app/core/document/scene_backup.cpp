@@ -27,13 +27,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-bool BackUpSceneFile(const std::string& path, std::string& error) {
+bool BackUpSceneFile(const std::string& linkOrFile, std::string& error) {
     error.clear();
+    // A save through a symbolic link replaces the file it leads to: the
+    // backup goes beside that file.
+    const std::string path = AtomicWriteTarget(linkOrFile);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const std::string backup = SceneBackupName(path);
     if (backup == path) return false;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    return WriteFileAtomically(backup, bytes, error);
+    return WriteFileAtomically(backup, bytes, unsigned(info.st_mode & 0777), error);
 }

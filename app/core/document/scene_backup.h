@@ -14,7 +14,9 @@ std::string SceneBackupName(std::string_view path);
 // Copies the file at `path` to its backup (the backup replaced in one rename
 // once the copy is complete).  True when the copy was made; false with a text
 // in `error` when it could not be, and also false (error empty) when there is
-// no regular file at `path` or the backup would be the file itself.
+// no regular file at `path` or the backup would be the file itself.  The
+// backup has the file's permissions; for a path through a symbolic link it is
+// made beside the file the link leads to (the file a save replaces).
 bool BackUpSceneFile(const std::string& path, std::string& error);
 
 // All bytes of a file; false with a text in `error` when it cannot be read.

@@ -19,5 +19,14 @@ QL_API bool WriteFileAtomically(const std::string& path, std::span<const uint8_t
 // The same for text or any contiguous byte range.
 QL_API bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
+// The same, the file getting the permission bits `mode` (of 0777) whether or
+// not there was one before: a copy of a file keeps the original's mode.
+QL_API bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
+                                std::string& error);
+
+// The file a write to `path` replaces: the final target of a chain of
+// symbolic links (a dangling link names the file to create), else `path`.
+QL_API std::string AtomicWriteTarget(const std::string& path);
+
 // True for a name the writer gives its temporary files.
 QL_API bool IsAtomicTemporaryName(const std::string& fileName);

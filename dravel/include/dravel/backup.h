@@ -5,7 +5,10 @@
 // path without an extension needs no fall-back name.  The bytes go to a
 // temporary file in the same folder first, which then replaces the previous
 // backup in one rename: a failure at any step leaves the original and the
-// previous backup as they were.
+// previous backup as they were.  The copy has the original's permissions
+// (a private file keeps a private backup); for a path through a symbolic
+// link it goes beside the file the link leads to, which is what a write
+// through the link replaces.
 #pragma once
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "dravel/math.h"
 #include "platform/prompt.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 using namespace coastertest;
 
@@ -278,4 +279,14 @@ TEST(CoasterFormat, AnswersTheProbes) {
     EXPECT_EQ(word("DynamicLoading"), 1u);
     EXPECT_EQ(text("GetFilterMask"), "Ultimate Ride (*.mx;*.mhx;*.mha;*.jnx;*.jna)|*.mx;*.mhx;*.mha;*.jnx;*.jna|");
     EXPECT_EQ(text("GetFilterExtension"), "mx;*.mhx;*.mha;*.jnx;*.jna");
+}
+
+TEST(CoasterFormat, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("coaster.qlf");
+    AddTriangleScene(host.scene());
+    // Each export takes the selected root away from the selection: it is chosen again.
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.mhx", "Sharing violation", [&](const std::string& path) {
+        host.scene().objects.objects[0].Select();
+        return host.exportFile(path);
+    });
 }

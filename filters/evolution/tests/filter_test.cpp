@@ -13,6 +13,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -351,8 +352,11 @@ TEST(EvolutionFilter, FailedExportLeavesTheTarget) {
         qltest::TempFiles files;
         EXPECT_EQ(ExportIn(host, files.path("no/such/folder/box.smf"), smf::kEvo1), 0u);
         ASSERT_EQ(host.prompts().messages().size(), 1u);
-        EXPECT_EQ(host.prompts().messages()[0].text,
-                  "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?");
+        EXPECT_EQ(
+            host.prompts().messages()[0].text.rfind(
+                "Error importing/exporting file: Error rewriting file\nPossible caused by: Invalid Attributes?\n", 0),
+            0u)
+            << host.prompts().messages()[0].text;
         EXPECT_EQ(host.prompts().messages()[0].style, MB_ICONQUESTION);
     }
     qltest::FilterHost host(kFilter);
@@ -387,4 +391,11 @@ TEST(EvolutionFilter, VersionDialog) {
     EXPECT_NE(OnlyMessage(host).find("line 9: a material line"), std::string::npos) << OnlyMessage(host);
     EXPECT_EQ(ImportIn(host, path, smf::kEvo2), kImported);
     EXPECT_EQ(host.scene().objects.count, 2);
+}
+
+TEST(EvolutionFilter, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host(kFilter);
+    evotest::BuildBoxScene(host.scene());
+    qltest::ExpectWriteFailuresReported(host.prompts(), "box.smf", "Invalid Attributes?",
+                                        [&](const std::string& path) { return ExportIn(host, path, smf::kEvo1); });
 }

@@ -179,6 +179,48 @@ TEST(LostHeavenImport, FrameWithALaterParentGoesToTheTopLevelWithALogLine) {
     EXPECT_NE(std::string(text.begin(), text.end()).find("EARLY names the parent 2"), std::string::npos);
 }
 
+// A name length off by one reads the frame list out of step (its count or
+// its first frame look like nothing the filter reads); a file that brings no
+// frame at all is damaged: one message, nothing added (neither objects nor
+// materials).
+TEST(LostHeavenImport, FileThatBringsNoFrameSaysItIsDamaged) {
+    const Bytes rich = RichModel();
+    const size_t envName = 16 + 4 + 40 + 4, diffuseName = envName + 1 + 8;
+    ASSERT_EQ(rich[envName], 8);
+    ASSERT_EQ(rich[diffuseName], 8);
+    const struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    } cases[] = {
+        {"the diffuse texture's name one longer", diffuseName, 9},
+        {"the diffuse texture's name one shorter", diffuseName, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes model = rich;
+        model[c.at] = c.value;
+        qltest::TempFiles files;
+        qltest::FilterHost host("lostheaven.qlf");
+        EXPECT_EQ(host.importFile(files.write("car.4ds", model)), 0u);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_EQ(host.prompts().messages()[0].text.rfind("Error importing/exporting file: Can't read file\n", 0), 0u)
+            << host.prompts().messages()[0].text;
+        EXPECT_EQ(host.scene().objects.count, 0);
+        EXPECT_EQ(host.scene().engine.materials.count(), 0);
+    }
+    // The same for a model whose only frame is of a kind the filter does not read.
+    qltest::TempFiles files;
+    qltest::FilterHost host("lostheaven.qlf");
+    const Bytes sector = Cat({Header(1), Material({}), U16(1), U8s({5}), Bytes(60, 0x11), U16(0)});
+    EXPECT_EQ(host.importFile(files.write("sector.4ds", sector)), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Can't read file\nPossible caused by: the file is damaged: it holds no "
+              "frame this filter reads");
+    EXPECT_EQ(host.scene().objects.count, 0);
+}
+
 // Real models hold frames this reader does not know (sectors, targets,
 // joints, other mesh kinds, other culling flags): the frame list ends there,
 // the frames before it come in whole and the rest of the file is not read.

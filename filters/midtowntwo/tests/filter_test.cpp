@@ -14,6 +14,7 @@
 #include "midtowntwo/scene_adapter.h"
 #include "midtowntwo_fixture.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 using namespace mm2test;
 namespace fs = std::filesystem;
@@ -299,4 +300,14 @@ TEST(Midtowntwo, ExportDialogListsPaintjobs) {
     for (const char* name : {"car_white", "car_blue", "car_red", "car_c7"})
         EXPECT_NE(all.find(name), std::string::npos) << name;
     EXPECT_EQ(all.find("car_c8"), std::string::npos);
+}
+
+TEST(Midtowntwo, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("midtowntwo.qlf");
+    SmallCar(host.scene());
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.pkg", "already opened, or has invalid attributes",
+                                        [&](const std::string& path) {
+                                            AnswerExport(host.prompts());
+                                            return host.exportFile(path);
+                                        });
 }

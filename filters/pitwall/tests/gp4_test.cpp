@@ -280,6 +280,52 @@ TEST(Gp4Format, DamagedFilesAreRefusedWithOneMessage) {
               "invalid header.");
 }
 
+// A damaged list tag ends the stream (or closes a block) early and leaves
+// no object: the file says it is damaged and adds nothing.  The file of an
+// empty scene still imports as empty.
+TEST(Gp4Format, ListTagDamageThatLosesEveryObjectIsReported) {
+    const Bytes good = SquareFile(7, 3, Record(0, 2, 0), 1, Words({0, 1, 0}), 1);
+    auto damaged = [&](std::initializer_list<uint32_t> before) {
+        Bytes b = good;
+        const Bytes find = Words(before);
+        const auto at = std::search(b.begin(), b.end(), find.begin(), find.end());
+        EXPECT_NE(at, b.end());
+        if (at != b.end()) at[long(find.size()) - 4] = 18;  // the list's 17
+        return b;
+    };
+    const struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"the object list", damaged({23, 17})},     {"the texture list", damaged({52, 17, 0, 34, 1, 17})},
+        {"the material list", damaged({2, 17, 1})}, {"the index record list", damaged({22, 17})},
+        {"the group list", damaged({33, 17})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qltest::FilterHost host("pitwall.qlf");
+        Files files;
+        EXPECT_EQ(host.importFile(files.write("bad.gp4", c.file)), 0u);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_EQ(host.prompts().messages()[0].text.rfind(
+                      "Error importing/exporting file: Can't read this file!\nPossible caused by: ", 0),
+                  0u)
+            << host.prompts().messages()[0].text;
+        EXPECT_EQ(host.scene().objects.count, 0);
+        EXPECT_EQ(host.scene().engine.materials.count(), 0);
+    }
+
+    Files files;
+    {
+        qltest::FilterHost host("pitwall.qlf");
+        ASSERT_EQ(host.exportFile(files.path("empty.gp4")), kDone);
+    }
+    qltest::FilterHost host("pitwall.qlf");
+    EXPECT_EQ(host.importFile(files.path("empty.gp4")), kDone);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_EQ(host.scene().objects.count, 0);
+}
+
 TEST(Gp4Format, UnknownTagsEndTheStreamAsSuccess) {
     // A record ends at a tag not its own; a section tag the format does not
     // know ends the reading.

@@ -7,6 +7,7 @@
 #include "racersim/dof_reader.h"
 #include "racersim_fixture.h"
 #include "sdk/requests.h"
+#include "support/write_failures.h"
 
 using namespace racertest;
 
@@ -87,4 +88,12 @@ TEST(RacerImport, MissingFileIsReported) {
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_NE(host.prompts().messages()[0].text.find("Error opening file"), std::string::npos);
     EXPECT_EQ(host.scene().objects.count, 0);
+}
+
+TEST(RacerExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host(kFilter);
+    AddSheets(host, 1);
+    ChooseOnExport(host, {0});
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.dof", "invalid file attributes or share violation.",
+                                        [&](const std::string& path) { return host.exportFile(path); });
 }

@@ -7,6 +7,7 @@
 #include "dravel/state.h"
 #include "platform/module.h"
 #include "rallytwo_fixture.h"
+#include "support/write_failures.h"
 
 using namespace rallytest;
 
@@ -125,10 +126,19 @@ TEST(RallyFrame, FailedExportLeavesTheOldFile) {
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_NE(host.prompts().messages()[0].text.find("uses a vertex it does not have"), std::string::npos);
     EXPECT_EQ(files.read("car.c3d"), old);
-    // A folder that does not exist: the open-failure message.
+    // A folder that does not exist: the open-failure message, then the system's reason.
     host.scene().objects.objects[0].faces.items[0].vertexIndex[2] = 2;
     EXPECT_EQ(host.exportFile(files.path("none/car.c3d")), 0u);
     ASSERT_EQ(host.prompts().messages().size(), 2u);
-    EXPECT_EQ(host.prompts().messages()[1].text, kCannotOpen);
+    EXPECT_EQ(host.prompts().messages()[1].text.rfind(std::string(kCannotOpen) + "\n", 0), 0u)
+        << host.prompts().messages()[1].text;
     EXPECT_EQ(files.names(), std::vector<std::string>{"car.c3d"});
+}
+
+TEST(RallyFrame, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("rallytwo.qlf");
+    qltest::AddMaterial(host.scene().engine, "paint.tga", 1, 1, 1);
+    Add(host.scene().objects, Triangle("Body", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.c3d", "invalid file attributes or share violation.",
+                                        [&](const std::string& path) { return host.exportFile(path); });
 }

@@ -15,6 +15,7 @@
 #include "support/batchout_driver.h"
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -362,4 +363,12 @@ TEST(SportsCarMultipleExport, ThreeObjectsToThreeFilesThroughBatchout) {
                 }
         }
     }
+}
+
+TEST(SportsCarFilter, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host("sportscar.qlf");
+    BuildWing(host.scene());
+    qltest::ExpectWriteFailuresReported(
+        host.prompts(), "wing.vrl", "invalid file attributes or share violation.",
+        [&](const std::string& path) { return ExportWing(host, path, vrlfile::kSportsCarGT); });
 }

@@ -11,6 +11,7 @@
 #include "sdk/requests.h"
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -207,4 +208,13 @@ TEST(TestDriveSweep, DamagedFilesAreRefusedCleanly) {
         qltest::SweepImport(filter, file, {.fileName = "car.dat", .mutations = 1500, .seed = 5, .accepted = 3});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, file.size()) << "every prefix is refused";
+}
+
+TEST(TestDriveExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
+    qltest::FilterHost host(kFilter);
+    tObject quad = qltest::MakeQuad("Quad");
+    host.scene().objects.AddObject(&quad);
+    Choose(host, {0});
+    qltest::ExpectWriteFailuresReported(host.prompts(), "car.dat", "invalid file attributes or share violation.",
+                                        [&](const std::string& path) { return host.exportFile(path); });
 }

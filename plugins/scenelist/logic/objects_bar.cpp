@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "dravel/objectset.h"
@@ -113,15 +117,32 @@ int CObjectsBar::ObjectOf(int row) const {
     return size_t(row) < listed.size() ? listed[size_t(row)] : -1;
 }
 
+// The entries go in with one insertion and the highlights with one
+// selection of whole runs of visible objects: item by item, the list and its
+// selection model redo work over every entry already there, which takes time
+// growing with the square of the object count.
 void CObjectsBar::Refill() {
     if (busy_) return;
     busy_ = true;
     list_->clear();
     if (const tObjectSet* set = Params()->objectSet) {
-        for (int i : ListedObjects(*set)) {
-            auto* item = new QListWidgetItem(QString::fromUtf8(set->objects[i].name), list_);
-            item->setSelected(!set->objects[i].Hidden());
+        const std::vector<int> listed = ListedObjects(*set);
+        QStringList names;
+        names.reserve(qsizetype(listed.size()));
+        for (int i : listed) names.append(QString::fromUtf8(set->objects[i].name));
+        list_->addItems(names);
+        QItemSelection shown;
+        const QAbstractItemModel* model = list_->model();
+        for (size_t row = 0; row < listed.size();) {
+            if (set->objects[listed[row]].Hidden()) {
+                ++row;
+                continue;
+            }
+            const size_t first = row;
+            while (row < listed.size() && !set->objects[listed[row]].Hidden()) ++row;
+            shown.append(QItemSelectionRange(model->index(int(first), 0), model->index(int(row - 1), 0)));
         }
+        list_->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
     }
     busy_ = false;
 }
@@ -129,8 +150,12 @@ void CObjectsBar::Refill() {
 void CObjectsBar::HighlightsChanged() {
     if (busy_) return;
     busy_ = true;
-    std::vector<bool> highlighted;
-    for (int i = 0; i < list_->count(); ++i) highlighted.push_back(list_->item(i)->isSelected());
+    // From the selection's runs, not entry by entry (each entry's own look-up
+    // goes through every run).
+    std::vector<bool> highlighted(size_t(std::max(list_->count(), 0)), false);
+    for (const QItemSelectionRange& range : list_->selectionModel()->selection())
+        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < list_->count(); ++row)
+            highlighted[size_t(row)] = true;
     ApplyHighlights(Params(), highlighted);
     busy_ = false;
 }
