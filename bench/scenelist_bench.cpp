@@ -21,6 +21,7 @@
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "ratio_reporter.h"
+#include "steady_runs.h"
 #include "scenelist/logic/objects_bar.h"
 
 namespace {
@@ -92,8 +93,8 @@ std::string Name(const char* bench, int n) { return std::string(bench) + "/" + s
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchsteady::Initialize(argc, argv);  // before Qt takes the argument list
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& s = reporter.seconds;
