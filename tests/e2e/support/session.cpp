@@ -182,6 +182,11 @@ std::vector<std::string> Session::Environment(bool forProgram) const {
         // The OpenGL driver keeps allocations past its unload.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
         if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+        for (const std::string& setting : options_.environment) {
+            const std::string name = setting.substr(0, setting.find('=') + 1);
+            std::erase_if(env, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+            env.push_back(setting);
+        }
     }
     return env;
 }
@@ -230,7 +235,8 @@ bool Session::StartServer() {
 bool Session::Start(const std::vector<std::string>& arguments) {
     if (folder_.empty() || program_.Running()) return false;
     if (!StartServer()) return false;
-    std::vector<std::string> argv = {std::string(QUILLON_BIN_DIR) + "/quillon"};
+    std::vector<std::string> argv = options_.launcher;
+    argv.push_back(std::string(QUILLON_BIN_DIR) + "/quillon");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::error_code ec;
     fs::remove(DumpPath(), ec);

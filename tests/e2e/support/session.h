@@ -41,6 +41,12 @@ struct Size {
 
 struct SessionOptions {
     Size screen{1280, 1024};
+    // Words put before the program's path (a program that starts it, such
+    // as {"/usr/bin/prlimit", "--as=3000000000", "--"}).
+    std::vector<std::string> launcher;
+    // Settings added to the program's environment ("NAME=value"), replacing
+    // the session's own of the same name.
+    std::vector<std::string> environment;
 };
 
 // A child process in its own process group, its output in a file.
