@@ -15,8 +15,9 @@ std::atomic<bool> refused{false};
 
 void* Allocate(size_t size, size_t alignment, bool nothrow) {
     if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                                                    : std::malloc(size);
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size);
     if (p) {
         const int64_t now = held.fetch_add(int64_t(malloc_usable_size(p))) + int64_t(malloc_usable_size(p));
         if (now <= ceiling.load()) return p;
@@ -55,7 +56,9 @@ void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n
 void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
 void* operator new(size_t n, std::align_val_t a) { return Allocate(n, size_t(a), false); }
 void* operator new[](size_t n, std::align_val_t a) { return Allocate(n, size_t(a), false); }
-void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return Allocate(n, size_t(a), true); }
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(n, size_t(a), true);
+}
 void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
     return Allocate(n, size_t(a), true);
 }

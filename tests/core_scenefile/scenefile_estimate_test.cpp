@@ -83,7 +83,7 @@ Bytes ChunkBomb(uint32_t chunks) {
 }
 
 struct BombCase {
-    const char* kind;      // what the question names, after the count
+    const char* kind;  // what the question names, after the count
     std::function<std::vector<uint8_t>()> file;
     uint64_t count;
 };

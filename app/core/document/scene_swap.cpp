@@ -9,8 +9,7 @@ namespace qlm {
 
 void ShowNotEnoughMemory() { platform::appMessageBox(kNotEnoughMemory, MB_OK | MB_ICONEXCLAMATION); }
 
-CSceneSwap::CSceneSwap(CScene& scene, tViewLayout* views)
-    : scene_(scene), engine_(scene.Engine()), views_(views) {
+CSceneSwap::CSceneSwap(CScene& scene, tViewLayout* views) : scene_(scene), engine_(scene.Engine()), views_(views) {
     hasLayout_ = views_ && views_->GetLayout(layout_);
     content_ = scene_.TakeContent();
     if (engine_) {

@@ -79,7 +79,8 @@ uint64_t SceneMemoryBudget() {
 }
 
 std::string SizeQuestion(const tSceneEstimate& e, const char* action) {
-    // The payload is the file itself; the question names what it builds.
+    // The records the file builds, and the payload itself when it alone
+    // takes more than any of them.
     const tKindCost kinds[] = {
         {e.faces, e.faces * kFaceCost, "face", "faces"},
         {e.vertices, e.vertices * kVertexCost, "vertex", "vertices"},
@@ -92,6 +93,7 @@ std::string SizeQuestion(const tSceneEstimate& e, const char* action) {
         {e.dataRecords, e.dataRecords * kDataRecordCost + e.dataBytes, "unrecognized-data record",
          "unrecognized-data records"},
         {e.chunks, e.chunks * kChunkCost + e.chunkBytes, "plug-in chunk", "plug-in chunks"},
+        {e.payload, e.payload, "byte of unpacked data", "bytes of unpacked data"},
     };
     const tKindCost* largest = &kinds[0];
     for (const tKindCost& k : kinds)

@@ -55,8 +55,8 @@ tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t len
     }
     tSceneSizeScan whole(reads, length);
     uint64_t inflated = 0;
-    const tInflateResult looked =
-        InflateThrough(stored, length, [&whole](std::span<const uint8_t> piece) { whole.Feed(piece); }, inflated);
+    const tInflateResult looked = InflateThrough(
+        stored, length, [&whole](std::span<const uint8_t> piece) { whole.Feed(piece); }, inflated);
     if (looked == tInflateResult::unusable) return looked;
     const tSceneEstimate estimate = whole.Estimate();
     if (EstimatedBytes(estimate) > budget && !Ask(estimate, context)) return tInflateResult::stopped;
