@@ -197,15 +197,15 @@ TEST(SceneBudget, ReturnOnTheSizeQuestionKeepsTheFileClosed) {
 // passes any such limit), so its allocator refuses every allocation beyond
 // 512 MB instead and an operator new that throws is preloaded.
 TEST(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsTheScene) {
-    e2e::SessionOptions options;
+    e2e::Launch launch;
 #if defined(__SANITIZE_ADDRESS__)
-    options.environment = {"LD_PRELOAD=" QUILLON_THROWING_NEW,
-                           "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:allocator_may_return_null=1:"
-                           "max_allocation_size_mb=512"};
+    launch.environment = {"LD_PRELOAD=" QUILLON_THROWING_NEW,
+                          "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:allocator_may_return_null=1:"
+                          "max_allocation_size_mb=512"};
 #else
-    options.launcher = {"/usr/bin/prlimit", "--as=3000000000", "--"};
+    launch.launcher = {"/usr/bin/prlimit", "--as=3000000000", "--"};
 #endif
-    e2e::Session s(options);
+    e2e::Session s({}, launch);
     const std::string kept = s.Folder() + "/kept.qlm";
     WriteKeptScene(kept);
     ASSERT_TRUE(s.Start({kept})) << s.Report();

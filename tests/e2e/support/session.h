@@ -41,6 +41,10 @@ struct Size {
 
 struct SessionOptions {
     Size screen{1280, 1024};
+};
+
+// How the program is started beyond the session's own way.
+struct Launch {
     // Words put before the program's path (a program that starts it, such
     // as {"/usr/bin/prlimit", "--as=3000000000", "--"}).
     std::vector<std::string> launcher;
@@ -77,6 +81,7 @@ private:
 class Session {
 public:
     explicit Session(SessionOptions options = {});
+    Session(SessionOptions options, Launch launch);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -162,6 +167,7 @@ private:
     std::vector<std::string> Environment(bool forProgram) const;
 
     SessionOptions options_;
+    Launch launch_;
     std::string folder_;  // holds home/, the logs and the test's files
     std::string home_;
     std::string display_;
