@@ -381,8 +381,17 @@ void tSplines::RestoreSplines(const tSplinesStorage* storage) {
         sp->SetName(name);
         sp->word = r.word;
         sp->closed = r.flag ? 1 : 0;
-        for (DWORD k : r.indices)
-            if (k < byIndex.size()) sp->AddVertex(byIndex[k]);
+        // Linked at the tail as they come: a long spline costs no more
+        // than its nodes.
+        tSplineNode** tail = &sp->first;
+        while (*tail) tail = &(*tail)->next;
+        for (DWORD k : r.indices) {
+            if (k >= byIndex.size()) continue;
+            tSplineNode* node = new tSplineNode;
+            node->vertex = byIndex[k];
+            *tail = node;
+            tail = &node->next;
+        }
     }
 }
 

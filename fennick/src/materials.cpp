@@ -2,6 +2,7 @@
 #include "fennick/materials.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "fennick/device.h"
 
@@ -46,6 +47,13 @@ void tMaterials::DeleteAll(int keepTextures) {
     info_.clear();
     current_ = -1;
     if (!keepTextures) textures.DeleteAll();
+}
+
+void tMaterials::Swap(tMaterials& other) noexcept {
+    records.swap(other.records);
+    info_.swap(other.info_);
+    std::swap(current_, other.current_);
+    textures.SwapTextures(other.textures);
 }
 
 const char* tMaterials::GetMaterialName(int index) const {

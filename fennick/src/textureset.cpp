@@ -2,6 +2,7 @@
 #include "fennick/textureset.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fennick/device.h"
 #include "fennick/imagefile.h"
@@ -68,6 +69,12 @@ bool tTextureSet::DeleteTexture(int index) {
 void tTextureSet::DeleteAll() {
     for (tTexture& t : textures_) ReleaseSurface(t);
     textures_.clear();
+}
+
+void tTextureSet::SwapTextures(tTextureSet& other) noexcept {
+    paths_.swap(other.paths_);
+    textures_.swap(other.textures_);
+    std::swap(surfaceDevice_, other.surfaceDevice_);
 }
 
 const char* tTextureSet::GetName(int index) const {

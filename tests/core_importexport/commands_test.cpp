@@ -304,3 +304,41 @@ TEST_F(ImportExportTest, NothingIsWrittenWhenTheTargetCannotBeBackedUp) {
     EXPECT_EQ(prompts.messages()[0].style, MB_OK | MB_ICONSTOP);
     EXPECT_TRUE(fs::is_directory(chosen));
 }
+
+namespace {
+
+// Memory running out inside a filter (its allocation throws out of Import)
+// on the second file of a batch: the first file's object goes again, one
+// message says why, and the scene, its materials and the undo stack are as
+// they were.
+TEST_F(ImportExportTest, MemoryRunningOutInAFilterTakesBackTheWholeBatch) {
+    tObject kept("kept", 3, 1);
+    Objects().AddObject(&kept);
+    {
+        CUndoRecording earlier(&doc.Scene().Params(), BT_OBJECTS, "Earlier", 0);
+        earlier.Keep();
+    }
+    const int materials = engine.materials.count();
+    const int paths = engine.materials.textures.GetPathCount();
+    host.Respond(kFixtureCall, [this](const qltest::RequestCall&) -> uintptr_t {
+        calls.push_back({});
+        if (calls.size() == 2) throw std::bad_alloc();
+        return 0;
+    });
+    prompts.answerFile({Data("a.fx"), Data("b.fx"), Data("c.fx")}, kImportAll);
+    const tImportResult r = RunImportCommand(doc, plugins, impExp);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(r.imported, 0);
+    EXPECT_FALSE(r.undoKept);
+    ASSERT_EQ(Objects().count, 1);
+    EXPECT_STREQ(Objects().objects[0].name, "kept");
+    EXPECT_EQ(engine.materials.count(), materials);
+    EXPECT_EQ(engine.materials.textures.GetPathCount(), paths);
+    EXPECT_EQ(Undo().UndoCount(), 1);
+    EXPECT_STREQ(Undo().GetUndoName(), "Earlier");
+    EXPECT_EQ(doc.Scene().IsBusy(), 0);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "There is not enough memory to open the file.");
+}
+
+}  // namespace

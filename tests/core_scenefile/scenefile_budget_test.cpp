@@ -34,8 +34,9 @@ std::vector<uint8_t> Payload(const std::vector<uint8_t>& file) {
 TEST(SceneFileBudget, SizeScanCountsWhatTheDescriptorsPromiseHoweverThePayloadArrives) {
     Scene s;
     const std::vector<uint8_t> payload = Payload(SmallScene(s, 0));
-    qlm::tSceneSizeScan whole(true, true);
-    whole.Feed(payload, payload.size());
+    const qlm::tSceneReads reads{.objects = true, .materials = true};
+    qlm::tSceneSizeScan whole(reads, payload.size());
+    whole.Feed(payload);
     EXPECT_EQ(whole.Estimate().objects, 2u);
     EXPECT_EQ(whole.Estimate().vertices, 340u);
     EXPECT_EQ(whole.Estimate().faces, 1025u);
@@ -43,20 +44,20 @@ TEST(SceneFileBudget, SizeScanCountsWhatTheDescriptorsPromiseHoweverThePayloadAr
 
     // Arriving a few bytes at a time (as inflating gives it) changes nothing.
     for (size_t step : {1, 7, 4096}) {
-        qlm::tSceneSizeScan pieces(true, true);
-        for (size_t have = 0; have < payload.size(); have = std::min(payload.size(), have + step))
-            pieces.Feed(std::span<const uint8_t>(payload.data(), have), payload.size());
-        pieces.Feed(payload, payload.size());
+        qlm::tSceneSizeScan pieces(reads, payload.size());
+        for (size_t have = 0; have < payload.size(); have += step)
+            pieces.Feed(std::span<const uint8_t>(payload).subspan(have, std::min(step, payload.size() - have)));
         EXPECT_EQ(pieces.Estimate().faces, 1025u) << step;
         EXPECT_EQ(pieces.Estimate().vertices, 340u) << step;
     }
-    // Without objects or materials to build, they cost nothing.
-    qlm::tSceneSizeScan none(false, false);
-    none.Feed(payload, payload.size());
-    EXPECT_EQ(EstimatedBytes(none.Estimate()), 0u);
+    // Without objects or materials to build, they cost nothing: only the
+    // payload itself counts.
+    qlm::tSceneSizeScan none(qlm::tSceneReads{}, payload.size());
+    none.Feed(payload);
+    EXPECT_EQ(EstimatedBytes(none.Estimate()), payload.size());
     // A count is never taken beyond what the bytes after it can hold.
-    qlm::tSceneSizeScan cut(true, true);
-    cut.Feed(std::span<const uint8_t>(payload.data(), payload.size() - 6000), payload.size() - 6000);
+    qlm::tSceneSizeScan cut(reads, payload.size() - 6000);
+    cut.Feed(std::span<const uint8_t>(payload.data(), payload.size() - 6000));
     EXPECT_LT(cut.Estimate().faces, 1025u);
 }
 

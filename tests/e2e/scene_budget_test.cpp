@@ -136,4 +136,118 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
+// Asks for `path` through File > Open and waits for the size question.
+const e2e::DumpTop* AskToOpen(e2e::Session& s, const std::string& path, e2e::FrameDump& dump) {
+    s.Focus(s.MainWindow());
+    s.Key("ctrl+o");
+    const unsigned long dialog = s.WaitForWindow("^Open$");
+    if (!dialog) return nullptr;
+    e2e::Pause(1000);
+    s.Focus(dialog);
+    s.Key("ctrl+a");
+    s.Type(path);
+    s.Key("Return");
+    dump = s.WaitForDump(
+        [](const e2e::FrameDump& d) {
+            const e2e::DumpTop* box = d.Top("Quillon");
+            if (!box) return false;
+            for (const std::string& label : box->labels)
+                if (label.rfind(kQuestion, 0) == 0) return true;
+            return false;
+        },
+        std::chrono::seconds(60));
+    return dump.Top("Quillon");
+}
+
+// The scene in `path` is still the one WriteKeptScene wrote.
+void ExpectKeptScene(const std::string& path) {
+    tObjectSet objects;
+    tSceneTargets targets;
+    targets.objects = &objects;
+    platform::ScriptedBackend quiet;
+    platform::BackendScope scope(&quiet);
+    ASSERT_TRUE(ReadSceneFile(path, targets, tSceneFileContext{}).ok);
+    ASSERT_EQ(objects.count, 1);
+    EXPECT_STREQ(objects.objects[0].name, "kept");
+    EXPECT_EQ(objects.objects[0].vertices.count, 12);
+    EXPECT_EQ(objects.objects[0].faces.count, 10);
+}
+
+TEST(SceneBudget, ReturnOnTheSizeQuestionKeepsTheFileClosed) {
+    e2e::Session s;
+    const std::string kept = s.Folder() + "/kept.qlm";
+    WriteKeptScene(kept);
+    ASSERT_TRUE(s.Start({kept})) << s.Report();
+    const std::string bomb = s.Folder() + "/bomb.qlm";
+    WriteBytes(bomb, qltest::FaceBombWriter::Make(10'000'000));
+    e2e::FrameDump dump;
+    ASSERT_TRUE(AskToOpen(s, bomb, dump)) << s.Report();
+    const unsigned long question = s.WaitForWindow("^Quillon$");
+    ASSERT_NE(question, 0u) << s.Report();
+    s.Focus(question);
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+    EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+// Yes to the question with too little memory for the scene: the program
+// says so and goes on with the scene it had.  A plain program runs under an
+// address-space limit; the sanitized one cannot (its shadow memory alone
+// passes any such limit), so its allocator refuses every allocation beyond
+// 512 MB instead and an operator new that throws is preloaded.
+TEST(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsTheScene) {
+    e2e::Launch launch;
+#if defined(__SANITIZE_ADDRESS__)
+    launch.environment = {"LD_PRELOAD=" QUILLON_THROWING_NEW,
+                          "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:allocator_may_return_null=1:"
+                          "max_allocation_size_mb=512"};
+#else
+    launch.launcher = {"/usr/bin/prlimit", "--as=3000000000", "--"};
+#endif
+    e2e::Session s({}, launch);
+    const std::string kept = s.Folder() + "/kept.qlm";
+    WriteKeptScene(kept);
+    ASSERT_TRUE(s.Start({kept})) << s.Report();
+    const std::string bomb = s.Folder() + "/bomb.qlm";
+    WriteBytes(bomb, qltest::FaceBombWriter::Make(10'000'000));
+    e2e::FrameDump dump;
+    ASSERT_TRUE(AskToOpen(s, bomb, dump)) << s.Report();
+    const unsigned long question = s.WaitForWindow("^Quillon$");
+    ASSERT_NE(question, 0u) << s.Report();
+    s.Focus(question);
+    s.Key("alt+y");
+
+    const e2e::FrameDump told = s.WaitForDump(
+        [](const e2e::FrameDump& d) {
+            const e2e::DumpTop* box = d.Top("Quillon");
+            if (!box) return false;
+            for (const std::string& label : box->labels)
+                if (label == "There is not enough memory to open the file.") return true;
+            return false;
+        },
+        std::chrono::seconds(180));
+    ASSERT_TRUE(told.Top("Quillon")) << s.Report();
+    bool said = false;
+    for (const std::string& label : told.Top("Quillon")->labels)
+        said = said || label == "There is not enough memory to open the file.";
+    ASSERT_TRUE(said) << told.text << s.Report();
+    const unsigned long box = s.WaitForWindow("^Quillon$");
+    ASSERT_NE(box, 0u) << s.Report();
+    s.Focus(box);
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+    ASSERT_TRUE(s.Running()) << s.Report();
+    EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
+
+    // Saved, the scene is the one the program had.
+    const ino_t before = Inode(kept);
+    s.Focus(s.MainWindow());
+    s.Key("ctrl+s");
+    for (int i = 0; i < 100 && Inode(kept) == before; ++i) e2e::Pause(100);
+    ASSERT_NE(Inode(kept), before) << "not saved\n" << s.Report();
+    ExpectKeptScene(kept);
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
 }  // namespace

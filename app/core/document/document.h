@@ -135,7 +135,12 @@ private:
     tSceneFileContext FileContext() const;
     tSceneTargets Targets() const;
     void ReportWriteError(const std::string& path, const std::string& error);
+    // Puts the parsed file's scene in place of the document's and draws it;
+    // false (the earlier scene back as it was) when memory ran out.
+    bool BuildOpenedScene(tParsedScene& parsed, const std::string& path);
     void PerformUndoOrRedo(bool redo);
+    // Merge's work once the file is chosen; std::bad_alloc passes through.
+    void MergeFile(const std::string& path);
     // Fills commands_ (once, by the constructor).
     void RegisterCommands();
 

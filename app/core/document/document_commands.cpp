@@ -3,11 +3,13 @@
 #include "core/document/document_commands.h"
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 #include "core/document/builtin_content.h"
 #include "core/document/document.h"
 #include "core/document/menu_checks.h"
 #include "core/document/scene_backup.h"
+#include "core/document/scene_swap.h"
 #include "core/scene/undo_protocol.h"
 #include "core/scenefile/scene_estimate.h"
 #include "dravel/paths.h"
@@ -94,6 +96,21 @@ void CQlmDoc::OnMerge() {
     if (!chosen.accepted || chosen.paths.empty()) return;
     const std::string& path = chosen.paths.front();
 
+    // Memory running out anywhere on the way takes back all the merge added.
+    qlm::CSceneAppend appended(*scene_);
+    const DWORD options = CurrentState.options;
+    try {
+        MergeFile(path);
+    } catch (const std::bad_alloc&) {
+        CurrentState.options = options;
+        appended.Undo();
+        qlm::RebuildAfterFailure(*scene_);
+        frame_->RedrawViews();
+        qlm::ShowNotEnoughMemory();
+    }
+}
+
+void CQlmDoc::MergeFile(const std::string& path) {
     CDirect3D* engine = scene_->Engine();
     const size_t separator = FindLastSeparator(path);
     if (engine && separator != std::string::npos && separator != 0)
@@ -112,10 +129,7 @@ void CQlmDoc::OnMerge() {
     targets.engine = engine;
     tSceneFileContext context = FileContext();
     context.views = nullptr;
-    context.confirmSize = [](const qlm::tSceneEstimate& estimate) {
-        const std::string text = qlm::SizeQuestion(estimate, "Merge");
-        return platform::appMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
-    };
+    context.confirmSize = [](const qlm::tSceneEstimate& estimate) { return qlm::AskSceneSize(estimate, "Merge"); };
     tParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
     const tSceneFileResult read = CommitParsedScene(parsed, targets, context);
     CurrentState.options = options;
@@ -130,13 +144,14 @@ void CQlmDoc::OnMerge() {
     tObjectSet* objects = scene_->Objects();
     for (int i = 0; i < merged.count; ++i)
         if (!merged.objects[i].Hidden()) objects->AddObject(&merged.objects[i]);
-    undo.Keep();
 
     if (engine) engine->ChangeViewPosition();
     CurrentState.SetLevel(LV_OBJECTS);
     CurrentState.toolLevel = LV_OBJECTS;
     scene_->ApplyResultFlags(kSceneReadResult);
     scene_->UpdateScene(PR_REBUILD);
+    // Kept only once the merged objects are built and drawn.
+    undo.Keep();
     frame_->MarkActiveViewActive();
     frame_->RedrawViews();
     scene_->NotifyChanged();

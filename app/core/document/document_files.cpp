@@ -1,9 +1,12 @@
 // New, Open, Save and Save As of the document, and the dialogs around them.
 #include <cstdio>
+#include <new>
+#include <optional>
 #include <vector>
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/document/scene_backup.h"
+#include "core/document/scene_swap.h"
 #include "dravel/paths.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
@@ -39,17 +42,25 @@ platform::FileDialogRequest SceneFileDialog(bool save, const std::string& title)
 }  // namespace
 
 bool CQlmDoc::OnOpenDocument(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(path, bytes, error)) {
-        ShowError("Cannot open the scene file \"" + path + "\".\n" + error);
-        return false;
-    }
     // One parse builds the file's scene aside (the file's bytes are freed
     // once inflated); the current scene is given up only when it succeeded.
-    tParsedScene parsed = ParseSceneFile(std::move(bytes), Targets(), FileContext());
+    tParsedScene parsed;
+    try {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadWholeFile(path, bytes, error)) {
+            ShowError("Cannot open the scene file \"" + path + "\".\n" + error);
+            return false;
+        }
+        parsed = ParseSceneFile(std::move(bytes), Targets(), FileContext());
+    } catch (const std::bad_alloc&) {
+        qlm::ShowNotEnoughMemory();
+        return false;
+    }
     if (parsed.result.refused) {
-        if (!parsed.result.declined) {
+        if (parsed.result.error == qlm::kNotEnoughMemory) {
+            qlm::ShowNotEnoughMemory();
+        } else if (!parsed.result.declined) {
             const std::string reason =
                 parsed.result.error.empty() ? "The scene file cannot be read." : parsed.result.error;
             ShowError("\"" + path + "\" was not opened.\n" + reason);
@@ -59,17 +70,13 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
 
     tProcParams* params = &scene_->Params();
     scene_->Lists()->ProcessPre(EL_LOAD_DOCUMENT, params);
-    CDirect3D* engine = scene_->Engine();
-    if (engine) {
-        engine->materials.DeleteAll();
-        engine->ResetCamera();
+    if (!BuildOpenedScene(parsed, path)) {
+        scene_->Lists()->ProcessPost(EL_LOAD_DOCUMENT, &scene_->Params());
+        frame_->RedrawViews();
+        qlm::ShowNotEnoughMemory();
+        return false;
     }
-    scene_->Reset();
-    AddFolderToTexturePaths(engine, path);
-    CommitParsedScene(parsed, Targets(), FileContext());
-
-    scene_->UpdateScene(PR_REBUILD);
-    if (engine) engine->ChangeViewPosition();
+    if (CDirect3D* engine = scene_->Engine()) engine->ChangeViewPosition();
     CurrentState.SetLevel(LV_OBJECTS);
     CurrentState.toolLevel = LV_OBJECTS;
     scene_->Lists()->ProcessPost(EL_LOAD_DOCUMENT, &scene_->Params());
@@ -78,6 +85,26 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
     frame_->RedrawViews();
     pathName_ = path;
     SetModifiedFlag(false);
+    return true;
+}
+
+bool CQlmDoc::BuildOpenedScene(tParsedScene& parsed, const std::string& path) {
+    // The scene the user had is held aside until the file's scene is built
+    // and drawn; memory running out on the way brings it back whole.
+    std::optional<qlm::CSceneSwap> swap;
+    try {
+        swap.emplace(*scene_, frame_->ViewLayout());
+        CDirect3D* engine = scene_->Engine();
+        if (engine) engine->ResetCamera();
+        AddFolderToTexturePaths(engine, path);
+        CommitParsedScene(parsed, Targets(), FileContext());
+        scene_->UpdateScene(PR_REBUILD);
+    } catch (const std::bad_alloc&) {
+        parsed = {};
+        if (swap) swap->Restore();
+        return false;
+    }
+    swap->Keep();
     return true;
 }
 

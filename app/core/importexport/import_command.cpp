@@ -1,6 +1,8 @@
 // The Import command.
+#include <new>
 #include <vector>
 #include "core/document/document.h"
+#include "core/document/scene_swap.h"
 #include "core/importexport/filter_call.h"
 #include "core/importexport/filter_list.h"
 #include "core/importexport/import_export.h"
@@ -56,6 +58,12 @@ bool ChooseFiles(const std::vector<tFilterEntry>& filters, const tImportExportHo
     }
 }
 
+void ImportFiles(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
+                 const std::vector<tFilterEntry>& filters, const tChosenFiles& chosen, tImportResult& result);
+void ImportInto(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
+                const std::vector<tFilterEntry>& filters, const tChosenFiles& chosen, tImportResult& result,
+                CUndoRecording& undo);
+
 }  // namespace
 
 tImportResult RunImportCommand(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host) {
@@ -74,10 +82,42 @@ tImportResult RunImportCommand(CQlmDoc& doc, CPluginManager& plugins, tImportExp
     result.accepted = true;
     for (std::string& path : chosen.paths) path = AbsolutePath(path);
 
+    ImportFiles(doc, plugins, host, filters, chosen, result);
+    return result;
+}
+
+namespace {
+
+void ImportFiles(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
+                 const std::vector<tFilterEntry>& filters, const tChosenFiles& chosen, tImportResult& result) {
+    CScene& scene = doc.Scene();
     tProcParams* params = &scene.Params();
     tObjectSet* objects = scene.Objects();
     CUndoRecording undo(params, BT_OBJECTS, UNDO_NAME_IMPORT, 1);
     objects->DeleteMapperObject();
+    // Memory running out in a filter or while the imported objects are
+    // built takes back all the batch added.
+    qlm::CSceneAppend appended(scene);
+    try {
+        ImportInto(doc, plugins, host, filters, chosen, result, undo);
+    } catch (const std::bad_alloc&) {
+        undo.Abandon();
+        appended.Undo();
+        result.imported = 0;
+        result.undoKept = false;
+        scene.ClearBusy();
+        qlm::RebuildAfterFailure(scene);
+        doc.Frame().RedrawViews();
+        qlm::ShowNotEnoughMemory();
+    }
+}
+
+void ImportInto(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
+                const std::vector<tFilterEntry>& filters, const tChosenFiles& chosen, tImportResult& result,
+                CUndoRecording& undo) {
+    CScene& scene = doc.Scene();
+    tProcParams* params = &scene.Params();
+    tObjectSet* objects = scene.Objects();
     const int countBefore = objects->count;
     const std::string folder = FolderWithoutSeparator(chosen.paths.front());
     if (CDirect3D* engine = scene.Engine(); engine && !folder.empty())
@@ -99,16 +139,18 @@ tImportResult RunImportCommand(CQlmDoc& doc, CPluginManager& plugins, tImportExp
     if (!folder.empty()) host.lastFolder = folder;
 
     // What was imported stays undoable, also when a later file ended the
-    // batch; a batch that added nothing leaves no block behind.
-    if (result.imported > 0 || objects->count != countBefore) {
-        undo.Keep();
-        result.undoKept = undo.Recorded();
-    } else {
-        undo.Abandon();
-    }
+    // batch; a batch that added nothing leaves no block behind.  The block
+    // is kept once the objects are built and drawn.
+    const bool added = result.imported > 0 || objects->count != countBefore;
+    if (!added) undo.Abandon();
     scene.ClearBusy();
     scene.UpdateScene(PR_REBUILD);
+    if (added) {
+        undo.Keep();
+        result.undoKept = undo.Recorded();
+    }
     scene.NotifyChanged();
     doc.Frame().RedrawViews();
-    return result;
 }
+
+}  // namespace

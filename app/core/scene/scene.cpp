@@ -108,6 +108,10 @@ void CScene::Reset() {
     unrecognized_.reset();
     unrecognized_ = std::make_unique<tUnDataSet>();
     undoStack_->ReleaseBuffers();
+    ResetWorkState();
+}
+
+void CScene::ResetWorkState() {
     dragValue1 = 0;
     dragValue2 = 0;
     previousPoint = {0, 0, 0};

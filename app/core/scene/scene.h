@@ -74,6 +74,20 @@ public:
     // slots.  The lists and the busy flag stay.
     void Reset();
 
+    // The scene's data as one value: what a document holds aside while it
+    // builds another scene in its place, and puts back when that fails.
+    struct tContent {
+        std::unique_ptr<tSplines> splines;
+        std::unique_ptr<tObjectSet> objects;
+        std::unique_ptr<tUnDataSet> unrecognized;
+        std::unique_ptr<tUndoStack> undoStack;
+    };
+    // Reset, handing the data over instead of deleting it.  When the empty
+    // data cannot be made, nothing has changed.
+    tContent TakeContent();
+    // Puts data taken before back in place and returns what it replaces.
+    tContent PutBackContent(tContent content);
+
     // ---- busy flag ----
     // Set while a dispatch, a render or start-up runs: events, renders,
     // updates and timers are refused then.  PostSystemRequest clears it.
@@ -130,6 +144,8 @@ public:
 
 private:
     void PointParamsHere();
+    // Reset's part beyond the data: drag cells, event fields and undo slots.
+    void ResetWorkState();
     void FillParams(CDC* dc, int* keyFlags, POINT* mouse, qlmViewDescriptor* view);
     // Pre list | hooks, the handler unless stopped (or always), Post list.
     DWORD RunEvent(int list, DWORD hookBit, tProcedure qlmProcsSet::*slot, bool honourStop);

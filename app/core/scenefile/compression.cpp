@@ -165,4 +165,40 @@ tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, 
     return tInflateResult::damaged;
 }
 
+tInflateResult InflateThrough(std::span<const uint8_t> stored, uint64_t length,
+                              const std::function<void(std::span<const uint8_t>)>& piece, uint64_t& inflated) {
+    inflated = 0;
+    if (stored.size() > std::numeric_limits<uInt>::max()) return tInflateResult::unusable;
+    std::vector<uint8_t> window(kInflateStep);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return tInflateResult::unusable;
+    z.next_in = const_cast<Bytef*>(stored.data());
+    z.avail_in = uInt(stored.size());
+    int rc = Z_OK;
+    bool longer = false;
+    while (rc == Z_OK) {
+        const uint64_t room = std::min<uint64_t>(window.size(), length - inflated);
+        if (room == 0) {
+            // Full: is there anything beyond the header's length?
+            uint8_t probe = 0;
+            z.next_out = &probe;
+            z.avail_out = 1;
+            rc = inflate(&z, Z_NO_FLUSH);
+            longer = z.avail_out == 0;
+            break;
+        }
+        z.next_out = window.data();
+        z.avail_out = uInt(room);
+        rc = inflate(&z, Z_NO_FLUSH);
+        const size_t got = size_t(room) - z.avail_out;
+        inflated += got;
+        if (got > 0) piece(std::span<const uint8_t>(window.data(), got));
+        if (got == 0 && rc == Z_OK) break;  // no progress: the input ran out
+    }
+    inflateEnd(&z);
+    if (rc == Z_STREAM_END && inflated == length && !longer) return tInflateResult::ok;
+    if (inflated == 0 && length > 0) return tInflateResult::unusable;
+    return tInflateResult::damaged;
+}
+
 }  // namespace qlm

@@ -73,4 +73,12 @@ constexpr size_t kInflateStep = size_t(8) << 20;
 tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, tPayloadBytes& out,
                               const tInflateProgress& progress = {});
 
+// Inflates a zlib stream of at most `length` bytes through one window of
+// kInflateStep bytes, handing each piece to `piece` in order and keeping
+// none of them: for looking at a payload too large to hold.  `inflated`
+// gets the number of bytes the stream gave.  Ends as InflatePayload would,
+// except that it never runs short of memory once the window is made.
+tInflateResult InflateThrough(std::span<const uint8_t> stored, uint64_t length,
+                              const std::function<void(std::span<const uint8_t>)>& piece, uint64_t& inflated);
+
 }  // namespace qlm

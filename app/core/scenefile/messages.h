@@ -11,7 +11,7 @@ constexpr const char* kWrittenWithErrors =
     "The File is corrupted or written with errors.\nThe program will try to read it anyway";
 constexpr const char* kTooManyMaterials =
     "The file's faces use more materials than a scene file can make. The file was not read.";
-constexpr const char* kNoMemory = "There is not enough memory to read the file. The file was not read.";
+constexpr const char* kNoMemory = "There is not enough memory to open the file.";
 constexpr const char* kObjectBeforeMeshes = "Error: OBJECT chunk prior MESHES_DESC. Reading aborted";
 constexpr const char* kMaterialBeforeDesc = "Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted";
 constexpr const char* kChunkSizeMismatch = "Error: Chunk size and actually contaied data size mismatch.";

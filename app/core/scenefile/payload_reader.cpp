@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include "core/scenefile/chunk_io.h"
 #include "core/scenefile/messages.h"
 #include "core/scenefile/visual_catalog.h"
@@ -567,8 +568,13 @@ void ApplyStagedScene(tStagedScene& s, const tSceneTargets& t, const tSceneFileC
         }
     }
     if (t.objects && s.replaceObjects) {
+        // The new array is whole before the old objects go.
+        const size_t count = s.objects.size();
+        std::unique_ptr<tObject[]> fresh(count ? new tObject[count] : nullptr);
+        for (size_t i = 0; i < count; ++i) fresh[i] = std::move(s.objects[i]);
         t.objects->DeleteSet();
-        for (tObject& o : s.objects) t.objects->AddObjectMove(std::move(o));
+        t.objects->objects = fresh.release();
+        t.objects->count = int(count);
     }
     if (t.splines && s.hasSplines) t.splines->RestoreSplines(&s.splines);
     if (t.data)

@@ -8,7 +8,7 @@
 #include "core/scenefile/payload_reader.h"
 #include "core/scenefile/payload_writer.h"
 #include "core/scenefile/plugin_chunks.h"
-#include "core/scenefile/scene_estimate.h"
+#include "core/scenefile/size_check.h"
 #include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/state.h"
@@ -43,37 +43,6 @@ tParsedScene Decline(tParsedScene& parsed) {
     parsed.result.declined = true;
     return std::move(parsed);
 }
-
-// Adds up what the payload's descriptors promise as the payload becomes
-// available and asks once, as soon as that passes the budget.
-class tSizeGate {
-public:
-    tSizeGate(const tSceneTargets& targets, const tSceneFileContext& context)
-        : scan_(targets.objects != nullptr, targets.engine != nullptr),
-          context_(context),
-          budget_(context.memoryBudget ? context.memoryBudget : SceneMemoryBudget()) {}
-
-    // False once the user has declined.
-    bool Pass(std::span<const uint8_t> available, uint64_t total) {
-        if (asked_) return !declined_;
-        scan_.Feed(available, total);
-        if (EstimatedBytes(scan_.Estimate()) <= budget_) return true;
-        asked_ = true;
-        if (context_.confirmSize)
-            declined_ = !context_.confirmSize(scan_.Estimate());
-        else
-            declined_ = platform::appMessageBox(SizeQuestion(scan_.Estimate(), "Open").c_str(),
-                                                MB_YESNO | MB_ICONQUESTION) != IDYES;
-        return !declined_;
-    }
-
-private:
-    tSceneSizeScan scan_;
-    const tSceneFileContext& context_;
-    const uint64_t budget_;
-    bool asked_ = false;
-    bool declined_ = false;
-};
 
 void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -160,7 +129,6 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
     const DWORD format = GetU32(file.data() + 4);
     uint64_t length = GetU32(file.data() + 8);
     const std::span<const uint8_t> stored = file.subspan(kHeaderSize);
-    tSizeGate gate(targets, context);
 
     // The length checks apply to the payload itself: the inflated bytes of a
     // compressed file, the stored bytes of a plain one.  A payload shorter
@@ -173,8 +141,7 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
         // only a smaller form), nor to more than deflate can pack.
         if (length < stored.size() || length > uint64_t(stored.size()) * kMaxInflateRatio)
             return Refuse(parsed, msg::kSizeMismatch);
-        const auto progress = [&gate, length](std::span<const uint8_t> so) { return gate.Pass(so, length); };
-        const tInflateResult inflate = InflatePayload(stored, length, inflated, progress);
+        const tInflateResult inflate = InflateWithinBudget(stored, length, targets, context, inflated);
         if (owned) {
             // The file's bytes are not needed beyond this point.
             std::vector<uint8_t>().swap(*owned);
@@ -192,7 +159,7 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
         if (length == file.size()) length = stored.size();
         if (length < stored.size()) return Refuse(parsed, msg::kSizeMismatch);
         damaged = length > stored.size();
-        if (!gate.Pass(stored, stored.size())) return Decline(parsed);
+        if (!ConfirmPlainPayload(stored, targets, context)) return Decline(parsed);
     }
     if (damaged) Note(parsed.result, msg::kWrittenWithErrors);
 

@@ -56,6 +56,9 @@ public:
     // Whole-list copies (undo snapshots).
     std::vector<tMaterialInfo> GetAllInfo() const { return info_; }
     void Replace(const std::vector<tMaterialRecord>& newRecords, const std::vector<tMaterialInfo>& newInfo);
+    // Exchanges the whole list, textures included (not their loaders), with
+    // `other`'s: a scene's materials held aside while another is built.
+    void Swap(tMaterials& other) noexcept;
 
 private:
     void SyncInfo();

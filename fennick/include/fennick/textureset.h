@@ -80,6 +80,9 @@ public:
     // Removes the texture; false when the index is out of range.
     bool DeleteTexture(int index);
     void DeleteAll();
+    // Exchanges the search paths and textures (with their surfaces) with
+    // `other`'s; the loaders stay where they are.
+    void SwapTextures(tTextureSet& other) noexcept;
     // Index of the texture with that name, -1 when none.
     int FindTexture(const char* name) const;
     // The texture's file name, NULL when out of range.

@@ -136,6 +136,8 @@ void Child::Kill() {
 
 // ---- Session ----
 
+Session::Session(SessionOptions options, Launch launch) : Session(options) { launch_ = std::move(launch); }
+
 Session::Session(SessionOptions options) : options_(options) {
     std::string pattern = (fs::temp_directory_path() / "quillon-e2e-XXXXXX").string();
     if (::mkdtemp(pattern.data())) {
@@ -182,6 +184,11 @@ std::vector<std::string> Session::Environment(bool forProgram) const {
         // The OpenGL driver keeps allocations past its unload.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
         if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+        for (const std::string& setting : launch_.environment) {
+            const std::string name = setting.substr(0, setting.find('=') + 1);
+            std::erase_if(env, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+            env.push_back(setting);
+        }
     }
     return env;
 }
@@ -230,7 +237,8 @@ bool Session::StartServer() {
 bool Session::Start(const std::vector<std::string>& arguments) {
     if (folder_.empty() || program_.Running()) return false;
     if (!StartServer()) return false;
-    std::vector<std::string> argv = {std::string(QUILLON_BIN_DIR) + "/quillon"};
+    std::vector<std::string> argv = launch_.launcher;
+    argv.push_back(std::string(QUILLON_BIN_DIR) + "/quillon");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::error_code ec;
     fs::remove(DumpPath(), ec);

@@ -43,6 +43,16 @@ struct SessionOptions {
     Size screen{1280, 1024};
 };
 
+// How the program is started beyond the session's own way.
+struct Launch {
+    // Words put before the program's path (a program that starts it, such
+    // as {"/usr/bin/prlimit", "--as=3000000000", "--"}).
+    std::vector<std::string> launcher;
+    // Settings added to the program's environment ("NAME=value"), replacing
+    // the session's own of the same name.
+    std::vector<std::string> environment;
+};
+
 // A child process in its own process group, its output in a file.
 class Child {
 public:
@@ -71,6 +81,7 @@ private:
 class Session {
 public:
     explicit Session(SessionOptions options = {});
+    Session(SessionOptions options, Launch launch);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -156,6 +167,7 @@ private:
     std::vector<std::string> Environment(bool forProgram) const;
 
     SessionOptions options_;
+    Launch launch_;
     std::string folder_;  // holds home/, the logs and the test's files
     std::string home_;
     std::string display_;

@@ -1,0 +1,69 @@
+#include "core/scenefile/size_check.h"
+
+#include "core/scenefile/scene_estimate.h"
+#include "dravel/state.h"
+
+namespace qlm {
+
+namespace {
+
+tSceneReads ReadsOf(const tSceneTargets& t, const tSceneFileContext& c) {
+    tSceneReads r;
+    r.objects = t.objects != nullptr;
+    r.materials = t.engine != nullptr;
+    r.splines = t.splines != nullptr && (c.options & OPT_SAVE_SPLINES);
+    r.data = t.data != nullptr && (c.options & OPT_SAVE_UNRECOGNIZED);
+    r.plugins = c.plugins != nullptr;
+    return r;
+}
+
+uint64_t Budget(const tSceneFileContext& c) { return c.memoryBudget ? c.memoryBudget : SceneMemoryBudget(); }
+
+bool Ask(const tSceneEstimate& estimate, const tSceneFileContext& c) {
+    return c.confirmSize ? c.confirmSize(estimate) : AskSceneSize(estimate, "Open");
+}
+
+}  // namespace
+
+bool ConfirmPlainPayload(std::span<const uint8_t> payload, const tSceneTargets& targets,
+                         const tSceneFileContext& context) {
+    tSceneSizeScan scan(ReadsOf(targets, context), payload.size());
+    scan.Feed(payload);
+    const tSceneEstimate estimate = scan.Estimate();
+    return EstimatedBytes(estimate) <= Budget(context) || Ask(estimate, context);
+}
+
+tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
+                                   const tSceneFileContext& context, std::vector<uint8_t>& out) {
+    const tSceneReads reads = ReadsOf(targets, context);
+    const uint64_t budget = Budget(context);
+    if (length <= budget) {
+        // The room for the whole payload is reserved at once, so it counts
+        // from the start.
+        tSceneSizeScan scan(reads, length);
+        size_t fed = 0;
+        const auto within = [&](std::span<const uint8_t> so) {
+            scan.Feed(so.subspan(fed));
+            fed = so.size();
+            tSceneEstimate estimate = scan.Estimate();
+            estimate.payload = length;
+            return EstimatedBytes(estimate) <= budget;
+        };
+        const tInflateResult kept = InflatePayload(stored, length, out, within);
+        if (kept != tInflateResult::stopped) return kept;
+        std::vector<uint8_t>().swap(out);
+    }
+    tSceneSizeScan whole(reads, length);
+    uint64_t inflated = 0;
+    const tInflateResult looked = InflateThrough(
+        stored, length, [&whole](std::span<const uint8_t> piece) { whole.Feed(piece); }, inflated);
+    if (looked == tInflateResult::unusable) return looked;
+    const tSceneEstimate estimate = whole.Estimate();
+    if (EstimatedBytes(estimate) > budget && !Ask(estimate, context)) return tInflateResult::stopped;
+    // Room for what the stream really gives, not for what the header claims;
+    // a stream that ended early or went on stays damaged.
+    const tInflateResult again = InflatePayload(stored, inflated, out);
+    return again == tInflateResult::ok ? looked : again;
+}
+
+}  // namespace qlm
