@@ -34,7 +34,7 @@ bool ConfirmPlainPayload(std::span<const uint8_t> payload, const tSceneTargets& 
 }
 
 tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
-                                   const tSceneFileContext& context, std::vector<uint8_t>& out) {
+                                   const tSceneFileContext& context, tPayloadBytes& out) {
     const tSceneReads reads = ReadsOf(targets, context);
     const uint64_t budget = Budget(context);
     if (length <= budget) {
@@ -51,7 +51,7 @@ tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t len
         };
         const tInflateResult kept = InflatePayload(stored, length, out, within);
         if (kept != tInflateResult::stopped) return kept;
-        std::vector<uint8_t>().swap(out);
+        tPayloadBytes().swap(out);
     }
     tSceneSizeScan whole(reads, length);
     uint64_t inflated = 0;

@@ -21,6 +21,6 @@ bool ConfirmPlainPayload(std::span<const uint8_t> payload, const tSceneTargets& 
 // through a window to count what it builds, the user is asked with that
 // total, and on Yes it is inflated again into `out`.
 tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
-                                   const tSceneFileContext& context, std::vector<uint8_t>& out);
+                                   const tSceneFileContext& context, tPayloadBytes& out);
 
 }  // namespace qlm
