@@ -21,8 +21,8 @@
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "ratio_reporter.h"
-#include "steady_runs.h"
 #include "scenelist/logic/objects_bar.h"
+#include "steady_runs.h"
 
 namespace {
 

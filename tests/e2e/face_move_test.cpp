@@ -13,6 +13,7 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
+#include "e2e/support/clicks.h"
 #include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
@@ -68,29 +69,8 @@ Point FrontPixel(const Rect& view, float x, float y) {
 
 class FaceMove : public ::testing::Test {
 protected:
-    bool ClickControl(const std::string& text) {
-        const FrameDump d = session.FreshDump();
-        for (const e2e::DumpControl& c : d.controls)
-            if (c.text == text && c.exposed) {
-                session.Click(c.rect.Centre().x, c.rect.Centre().y);
-                return true;
-            }
-        ADD_FAILURE() << "no control \"" << text << "\" to click\n" << session.Report();
-        return false;
-    }
-    bool ClickToolbox(const std::vector<std::string>& rows) {
-        for (const std::string& text : rows) {
-            const FrameDump d = session.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(text) != nullptr; });
-            const e2e::DumpItem* row = d.ToolboxItem(text);
-            if (!row) {
-                ADD_FAILURE() << "no toolbox row \"" << text << "\"\n" << session.Report();
-                return false;
-            }
-            session.MoveMouse(row->rect.Centre().x - 2, row->rect.Centre().y);
-            session.Click(row->rect.Centre().x, row->rect.Centre().y);
-        }
-        return true;
-    }
+    bool ClickControl(const std::string& text) { return e2e::ClickControl(session, text); }
+    bool ClickToolbox(const std::vector<std::string>& rows) { return e2e::ClickToolbox(session, rows); }
     // The pointer brought onto `p` as a hand would, so the view's hover sees it.
     void Hover(Point p) {
         session.MoveMouse(p.x + 3, p.y + 3);

@@ -51,9 +51,8 @@ TEST(NewScene, ClearsTheStatusTextAndTheObjectNamesOfTheOldScene) {
     ASSERT_TRUE(list) << s.Report();
     s.MoveMouse(list->rect.x + 30, list->rect.y + 12);
     s.MoveMouse(list->rect.x + 32, list->rect.y + 10);
-    d = s.WaitForDump([](const FrameDump& f) {
-        return !f.panes.empty() && f.panes.front().text.find(kName) != std::string::npos;
-    });
+    d = s.WaitForDump(
+        [](const FrameDump& f) { return !f.panes.empty() && f.panes.front().text.find(kName) != std::string::npos; });
     ASSERT_NE(d.panes.front().text.find(kName), std::string::npos) << s.Report();
     ShowDock(s, "Zedezu VHX Bar");
 

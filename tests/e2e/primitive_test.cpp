@@ -13,6 +13,7 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
+#include "e2e/support/clicks.h"
 #include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
@@ -80,19 +81,7 @@ protected:
         session.MoveMouse(p.x + 3, p.y + 3);
         session.MoveMouse(p.x, p.y);
     }
-    bool ClickToolbox(const std::vector<std::string>& rows) {
-        for (const std::string& text : rows) {
-            const FrameDump d = session.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(text) != nullptr; });
-            const e2e::DumpItem* row = d.ToolboxItem(text);
-            if (!row) {
-                ADD_FAILURE() << "no toolbox row \"" << text << "\"\n" << session.Report();
-                return false;
-            }
-            session.MoveMouse(row->rect.Centre().x - 2, row->rect.Centre().y);
-            session.Click(row->rect.Centre().x, row->rect.Centre().y);
-        }
-        return true;
-    }
+    bool ClickToolbox(const std::vector<std::string>& rows) { return e2e::ClickToolbox(session, rows); }
     // Presses a Geometry toolbar button, through the bar's extension button
     // when the bar is too short to show it.
     bool ClickGeometry(const std::string& text) {

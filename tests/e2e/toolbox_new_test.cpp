@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/clicks.h"
 #include "e2e/support/session.h"
 
 namespace {
@@ -17,17 +18,7 @@ using e2e::ToString;
 class ToolboxAfterNew : public ::testing::Test {
 protected:
     // Moves onto the row, then clicks it (as a user's pointer would).
-    bool ClickRow(const std::string& text) {
-        const FrameDump d = s.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(text) != nullptr; });
-        const e2e::DumpItem* row = d.ToolboxItem(text);
-        if (!row) {
-            ADD_FAILURE() << "no toolbox row \"" << text << "\"\n" << s.Report();
-            return false;
-        }
-        s.MoveMouse(row->rect.Centre().x - 2, row->rect.Centre().y);
-        s.Click(row->rect.Centre().x, row->rect.Centre().y);
-        return true;
-    }
+    bool ClickRow(const std::string& text) { return e2e::ClickToolboxRow(s, text); }
     bool Pressed(const FrameDump& d, const std::string& text) {
         const e2e::DumpItem* row = d.ToolboxItem(text);
         return row && row->pressed;

@@ -4,12 +4,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/message_style.h"
 #include "sdk/requests.h"
 #include "sdk/types.h"
-#include "platform/message_style.h"
 
 class QObject;
-
 
 namespace platform {
 

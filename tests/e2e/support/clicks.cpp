@@ -1,0 +1,36 @@
+#include "e2e/support/clicks.h"
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+bool ClickControl(Session& session, const std::string& text) {
+    const FrameDump d = session.FreshDump();
+    for (const DumpControl& c : d.controls)
+        if (c.text == text && c.exposed) {
+            session.Click(c.rect.Centre().x, c.rect.Centre().y);
+            return true;
+        }
+    ADD_FAILURE() << "no control \"" << text << "\" to click\n" << session.Report();
+    return false;
+}
+
+bool ClickToolboxRow(Session& session, const std::string& text) {
+    const FrameDump d = session.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(text) != nullptr; });
+    const DumpItem* row = d.ToolboxItem(text);
+    if (!row) {
+        ADD_FAILURE() << "no toolbox row \"" << text << "\"\n" << session.Report();
+        return false;
+    }
+    session.MoveMouse(row->rect.Centre().x - 2, row->rect.Centre().y);
+    session.Click(row->rect.Centre().x, row->rect.Centre().y);
+    return true;
+}
+
+bool ClickToolbox(Session& session, const std::vector<std::string>& rows) {
+    for (const std::string& text : rows)
+        if (!ClickToolboxRow(session, text)) return false;
+    return true;
+}
+
+}  // namespace e2e

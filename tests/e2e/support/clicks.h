@@ -1,0 +1,20 @@
+// Clicks a whole-program test makes as a user would, by what the program
+// shows (read from a fresh frame dump).  Each returns false, with a test
+// failure naming what was missing, when the thing to click is not there.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "e2e/support/session.h"
+
+namespace e2e {
+
+// A control (a toolbar button, a bar's button) by its text.
+bool ClickControl(Session& session, const std::string& text);
+// A toolbox row by its text: the pointer moves onto the row first, since the
+// toolbox acts on the row it hovers.
+bool ClickToolboxRow(Session& session, const std::string& text);
+// The toolbox rows in turn (folders open as they are clicked).
+bool ClickToolbox(Session& session, const std::vector<std::string>& rows);
+
+}  // namespace e2e
