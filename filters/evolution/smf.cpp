@@ -94,7 +94,7 @@ public:
     bool Literal(std::string_view expected) {
         std::string_view line;
         if (!Next(line)) return false;
-        return line == expected || Fail("\"" + std::string(expected) + "\" expected");
+        return line == expected || Fail(std::string(1, '"').append(expected).append("\" expected"));
     }
 
     bool TokenLine(std::string& token, const char* what) {
