@@ -1,16 +1,42 @@
 // What a format reader gives back: the file it read, or why it refused the
-// bytes.  Readers whose refusals need more than one text keep a result of
-// their own.
+// bytes.  Every reader answers with this one result.
+//
+//   filterkit::ReadResult<game::File> Read(std::span<const uint8_t> bytes);
+//
+// `error` is a refusal's reason, shown as the second text of the filter's
+// message; a format whose refusals have a headline of their own sets `what`
+// too.  A format that tells kinds of answer apart (a file of another game, a
+// read stopped on purpose, a file cut short but kept) names them in an enum
+// of its own and passes it as `Kind`; its value-initialised member (0) is the
+// plain case.  `notes` are what an accepted file lost or the read skipped,
+// one line each, in the order met.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace filterkit {
 
-template <class File>
+// The kind of a format that tells none apart.
+enum class PlainRead { plain };
+
+template <class File, class Kind = PlainRead>
 struct ReadResult {
     bool ok = false;
+    std::string what;   // the headline of a refusal, when the format has none of its own
     std::string error;  // why the file was refused
+    Kind kind{};
+    std::vector<std::string> notes;
     File file;
 };
+
+// A refusal with its reason (and the format's kind).
+template <class File, class Kind = PlainRead>
+ReadResult<File, Kind> Refuse(std::string error, Kind kind = Kind{}) {
+    ReadResult<File, Kind> result;
+    result.error = std::move(error);
+    result.kind = kind;
+    return result;
+}
 
 }  // namespace filterkit
