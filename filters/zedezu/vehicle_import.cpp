@@ -81,7 +81,7 @@ int ReadFffFile(const std::string& path, tObjectSet& objects, CDirect3D& engine,
         error = read.error;
         return -1;
     }
-    return AddFffObject(read.mesh, FileTitle(path), objects, engine, materials, place);
+    return AddFffObject(read.file, FileTitle(path), objects, engine, materials, place);
 }
 
 void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOINT& offset, const float* angles,
