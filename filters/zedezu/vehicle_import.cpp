@@ -180,7 +180,7 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     if (!read.ok)
         return DWORD(PromptFilterError(frame, "Specified file is not decoded. Decode the file with TextCode.exe tool.",
                                        "Improperly decoded or not the VHT file.", kStop));
-    VehicleText& vht = read.vehicle;
+    VehicleText& vht = read.file;
     for (std::string* value : {&vht.object, &vht.internal, &vht.cockpit, &vht.physics, &vht.texture, &vht.ctexture})
         *value = LowerCase(*value);
     ReplaceAndCut(vht.texture, ".pcx", ".png");
