@@ -9,7 +9,7 @@ namespace {
 
 std::optional<binmesh::File> Read(std::span<const uint8_t> bytes) {
     binmesh::ReadResult read = binmesh::ReadBinFile(bytes);
-    if (read.status != binmesh::ReadResult::ok) return std::nullopt;
+    if (!read.ok) return std::nullopt;
     return std::move(read.file);
 }
 

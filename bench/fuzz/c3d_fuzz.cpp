@@ -12,7 +12,7 @@ namespace {
 std::optional<c3d::Model> Read(std::span<const uint8_t> bytes) {
     c3d::ReadResult r = c3d::ReadImage(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.model);
+    return std::move(r.file);
 }
 
 bool Write(const c3d::Model& model, std::vector<uint8_t>& bytes) {

@@ -12,7 +12,7 @@ namespace {
 std::optional<chunk3ds::File> Read(std::span<const uint8_t> bytes) {
     const bool goOn = !bytes.empty() && (bytes[0] & 1);
     chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(bytes, [goOn](int) { return goOn; });
-    if (!r.ok || r.stoppedAtVersion) return std::nullopt;
+    if (!r.ok || r.kind == chunk3ds::ReadKind::stoppedAtVersion) return std::nullopt;
     return std::move(r.file);
 }
 

@@ -12,7 +12,7 @@ namespace {
 std::optional<fce::Car> Read(std::span<const uint8_t> bytes) {
     fce::ReadResult r = fce::ReadCarFile(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.car);
+    return std::move(r.file);
 }
 
 bool Write(const fce::Car& car, std::vector<uint8_t>& bytes) {

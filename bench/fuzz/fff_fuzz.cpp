@@ -11,7 +11,7 @@ namespace {
 std::optional<fff::Mesh> Read(std::span<const uint8_t> bytes) {
     fff::ReadResult r = fff::ReadMesh(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.mesh);
+    return std::move(r.file);
 }
 
 bool Write(const fff::Mesh& mesh, std::vector<uint8_t>& bytes) {

@@ -18,8 +18,8 @@ std::optional<std::vector<hp2::Mesh>> Read(std::span<const uint8_t> bytes) {
     const std::span<const uint8_t> geometry = bytes.subspan(std::min(split + 1, bytes.size()));
     hp2::ReadResult r = hp2::ReadMeshes(geometry, hp2::ReadIndex(text));
     if (!r.ok) return std::nullopt;
-    for (const hp2::Mesh& mesh : r.meshes) (void)hp2::DecodeStrip(mesh.strip);
-    return std::move(r.meshes);
+    for (const hp2::Mesh& mesh : r.file) (void)hp2::DecodeStrip(mesh.strip);
+    return std::move(r.file);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 std::optional<modfile::Image> Read(std::span<const uint8_t> bytes) {
     modfile::ReadResult r = modfile::ReadModFile(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.image);
+    return std::move(r.file);
 }
 
 bool Write(const modfile::Image& image, std::vector<uint8_t>& bytes) {

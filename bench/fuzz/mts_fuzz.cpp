@@ -17,8 +17,8 @@ using Records = std::pair<mts::Generation, mts::Model>;
 std::optional<Records> Read(std::span<const uint8_t> bytes) {
     for (mts::Generation g : {mts::Generation::V410, mts::Generation::V401}) {
         mts::ReadResult r = mts::ReadModel(bytes, g);
-        if (r.ok) return Records{g, std::move(r.model)};
-        if (!r.wrongGeneration) return std::nullopt;
+        if (r.ok) return Records{g, std::move(r.file)};
+        if (r.kind != mts::ReadKind::wrongGeneration) return std::nullopt;
     }
     return std::nullopt;
 }

@@ -10,7 +10,7 @@ namespace {
 std::optional<std::vector<prm::Mesh>> Read(std::span<const uint8_t> bytes) {
     prm::ReadResult r = prm::ReadPrm(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.meshes);
+    return std::move(r.file);
 }
 
 bool Write(const std::vector<prm::Mesh>& meshes, std::vector<uint8_t>& bytes) {

@@ -14,7 +14,7 @@ std::optional<ridefile::File> Read(std::span<const uint8_t> bytes) {
     ridefile::ReadResult r = ridefile::ReadRideFile(bytes);
     ridefile::Model model;
     std::string error;
-    if (r.status != ridefile::ReadResult::ok || !ridefile::BuildRideModel(r.file, model, error)) return std::nullopt;
+    if (!r.ok || !ridefile::BuildRideModel(r.file, model, error)) return std::nullopt;
     return std::move(r.file);
 }
 

@@ -12,7 +12,7 @@ namespace {
 std::optional<rwstream::Clump> Read(std::span<const uint8_t> bytes) {
     rwstream::ReadResult r = rwstream::ReadModelStream(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.clump);
+    return std::move(r.file);
 }
 
 bool Write(const rwstream::Clump& clump, std::vector<uint8_t>& bytes) {

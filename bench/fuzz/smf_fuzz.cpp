@@ -21,7 +21,7 @@ std::optional<Records> Read(std::span<const uint8_t> bytes) {
     records.dialect = (bytes[0] & 1) ? smf::kEvo2 : smf::kEvo1;
     smf::ReadResult r = smf::ReadModel(bytes.subspan(1), records.dialect);
     if (!r.ok) return std::nullopt;
-    records.model = std::move(r.model);
+    records.model = std::move(r.file);
     return records;
 }
 

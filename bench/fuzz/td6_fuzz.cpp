@@ -11,7 +11,7 @@ namespace {
 std::optional<td6::Model> Read(std::span<const uint8_t> bytes) {
     td6::ReadResult r = td6::ReadModel(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.model);
+    return std::move(r.file);
 }
 
 bool Write(const td6::Model& model, std::vector<uint8_t>& bytes) {

@@ -11,7 +11,7 @@ namespace {
 std::optional<xobj::Object> Read(std::span<const uint8_t> bytes) {
     xobj::ReadResult r = xobj::ReadObject(bytes);
     if (!r.ok) return std::nullopt;
-    return std::move(r.object);
+    return std::move(r.file);
 }
 
 bool Write(const xobj::Object& object, std::vector<uint8_t>& bytes) {

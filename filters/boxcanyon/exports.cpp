@@ -37,7 +37,7 @@ std::optional<std::vector<std::string>> ReadTextureList(const std::string& path)
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, scx::File& file) {
     scx::ReadResult read = scx::ReadScx(bytes);
     if (!read.ok) {
-        ShowFilterError(call.frame, read.what.c_str(), read.why.c_str(), MB_ICONERROR);
+        ShowFilterError(call.frame, read.what.c_str(), read.error.c_str(), MB_ICONERROR);
         return 0;
     }
     file = std::move(read.file);

@@ -212,18 +212,18 @@ ReadResult ReadScx(std::span<const uint8_t> bytes) {
     ReadResult result;
     ByteReader r(bytes);
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "INVO", 4) != 0) {
-        result.what = "Invalid file format", result.why = "Not a valid Invictus SCX file";
+        result.what = "Invalid file format", result.error = "Not a valid Invictus SCX file";
         return result;
     }
     r.Skip(4);
     result.file.version = r.ReadU32LE();
     if (!r.Ok() || (result.file.version != 3 && result.file.version != 4)) {
-        result.what = "Unsupported file version", result.why = "Not an Invictus SCX v3 or v4 file";
+        result.what = "Unsupported file version", result.error = "Not an Invictus SCX v3 or v4 file";
         return result;
     }
     const auto refusal = result.file.version == 3 ? ReadVersion3(r, result.file) : ReadVersion4(r, result.file);
     if (refusal) {
-        result.what = refusal->what, result.why = refusal->why;
+        result.what = refusal->what, result.error = refusal->why;
         result.file = File{};
         return result;
     }

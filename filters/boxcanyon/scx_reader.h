@@ -9,17 +9,14 @@
 #include <vector>
 
 #include "boxcanyon/scx.h"
+#include "filtercommon/read_result.h"
 
 namespace scx {
 
 constexpr size_t kMaxTextureNames = 256;
 constexpr size_t kMaxTextureNameLength = 255;
 
-struct ReadResult {
-    bool ok = false;
-    std::string what, why;  // the message and its cause when refused
-    File file;
-};
+using ReadResult = filterkit::ReadResult<File>;  // a refusal has a headline (`what`) and its cause
 
 ReadResult ReadScx(std::span<const uint8_t> bytes);
 

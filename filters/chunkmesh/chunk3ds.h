@@ -109,6 +109,9 @@ struct Mesh {
 struct File {
     std::vector<Material> materials;
     std::vector<Mesh> meshes;
+    // Reader: the damaged objects and material entries left out, with why,
+    // in file order.
+    std::vector<std::string> skipped;
 };
 
 }  // namespace chunk3ds

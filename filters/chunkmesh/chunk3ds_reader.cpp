@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dravel/bytes.h"
+#include "filtercommon/byte_offset.h"
 
 namespace chunk3ds {
 namespace {
@@ -42,58 +43,50 @@ public:
         ReadResult result;
         bool ok = ReadTop(result);
         result.notes = std::move(notes_);
-        result.skipped = std::move(skipped_);
         if (!ok) {
-            result.error = error_;
+            result.error = reason_.text;
             return result;
         }
         result.ok = true;
-        result.stoppedAtVersion = stopped_;
+        if (stopped_) result.kind = ReadKind::stoppedAtVersion;
         result.file = std::move(file_);
         return result;
     }
 
 private:
-    bool Fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
-        return false;
-    }
-    size_t OffsetOf(const ByteReader& in) const {
-        return in.Data() ? size_t(in.Data() - bytes_.data()) + in.Position() : 0;
-    }
     // A NUL-terminated text filling at most the rest of `b`.
     bool ReadText(ByteReader& b, uint16_t id, std::string& text) {
-        if (b.AtEnd()) return Fail("chunk " + Hex(id) + " has no name");
+        if (b.AtEnd()) return reason_.Fail("chunk " + Hex(id) + " has no name");
         text = b.ReadCString(b.Remaining());
         return Check(b, id);
     }
     // Fails on a format error the reader recorded.
     bool Check(const ByteReader& in, uint16_t id) {
         if (in.Ok()) return true;
-        return Fail("chunk " + Hex(id) + " is cut short (" + in.Error() + ")");
+        return reason_.Fail("chunk " + Hex(id) + " is cut short (" + in.Error() + ")");
     }
 
     // The next chunk of `in`, whose body must lie inside what `in` holds.
     bool Next(ByteReader& in, Chunk& chunk) {
-        chunk.offset = OffsetOf(in);
+        chunk.offset = filterkit::OffsetIn(bytes_, in);
         if (in.Remaining() < CHUNK_HEADER_SIZE)
-            return Fail("a chunk header at offset " + std::to_string(chunk.offset) + " is cut short");
+            return reason_.Fail("a chunk header at offset " + std::to_string(chunk.offset) + " is cut short");
         chunk.id = in.ReadU16LE();
         uint32_t length = in.ReadU32LE();
         if (length < CHUNK_HEADER_SIZE)
-            return Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) + " has length " +
-                        std::to_string(length) + ", less than its header");
+            return reason_.Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
+                                " has length " + std::to_string(length) + ", less than its header");
         if (length - CHUNK_HEADER_SIZE > in.Remaining())
-            return Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
-                        " runs past the end of its parent");
+            return reason_.Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
+                                " runs past the end of its parent");
         chunk.body = in.ReadSub(length - CHUNK_HEADER_SIZE);
         return true;
     }
 
     bool ReadTop(ReadResult& result) {
         if (bytes_.size() < 2) {
-            result.notChunkFile = true;
-            return Fail("it is not a 3D Studio file");
+            result.kind = ReadKind::notChunkFile;
+            return reason_.Fail("it is not a 3D Studio file");
         }
         ByteReader in(bytes_);
         bool first = true;
@@ -101,8 +94,8 @@ private:
             uint16_t id = uint16_t(in.Data()[in.Position()] | (in.Data()[in.Position() + 1] << 8));
             if (id != ID_MAIN && id != ID_EDITOR) {
                 if (!first) break;
-                result.notChunkFile = true;
-                return Fail("it is not a 3D Studio file");
+                result.kind = ReadKind::notChunkFile;
+                return reason_.Fail("it is not a 3D Studio file");
             }
             Chunk chunk;
             if (!Next(in, chunk)) return false;
@@ -161,8 +154,9 @@ private:
     // After reading an entry: a failure inside it becomes a skipped entry.
     bool Whole(const Chunk& chunk, const char* what, bool read) {
         if (read) return true;
-        skipped_.push_back(std::string(what) + " at offset " + std::to_string(chunk.offset) + " (" + error_ + ")");
-        error_.clear();
+        file_.skipped.push_back(std::string(what) + " at offset " + std::to_string(chunk.offset) + " (" + reason_.text +
+                                ")");
+        reason_.text.clear();
         return true;
     }
 
@@ -310,13 +304,13 @@ private:
         }
         const size_t n = mesh.vertices.size();
         if (!mesh.uvs.empty() && mesh.uvs.size() != n)
-            return Fail("object " + mesh.name + " has " + std::to_string(mesh.uvs.size()) +
-                        " texture coordinates for " + std::to_string(n) + " vertices");
+            return reason_.Fail("object " + mesh.name + " has " + std::to_string(mesh.uvs.size()) +
+                                " texture coordinates for " + std::to_string(n) + " vertices");
         for (size_t i = 0; i < mesh.faces.size(); ++i) {
             const Face& f = mesh.faces[i];
             if (f.a >= n || f.b >= n || f.c >= n)
-                return Fail("face " + std::to_string(i) + " of object " + mesh.name + " uses a vertex beyond its " +
-                            std::to_string(n) + " vertices");
+                return reason_.Fail("face " + std::to_string(i) + " of object " + mesh.name +
+                                    " uses a vertex beyond its " + std::to_string(n) + " vertices");
         }
         return true;
     }
@@ -396,8 +390,7 @@ private:
     const VersionQuestion& ask_;
     File file_;
     std::vector<std::string> notes_;
-    std::vector<std::string> skipped_;
-    std::string error_;
+    filterkit::FirstReason reason_;
     bool stopped_ = false;
 };
 

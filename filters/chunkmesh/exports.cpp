@@ -35,7 +35,6 @@ std::string SkippedText(const std::vector<std::string>& skipped) {
 // A file read, with the entries left out of it.
 struct Read {
     chunk3ds::File file;
-    std::vector<std::string> skipped;
 };
 
 Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
@@ -52,15 +51,14 @@ Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
     }
     for (const std::string& note : read.notes) platform::appMessageBox(note.c_str());
     out.file = std::move(read.file);
-    out.skipped = std::move(read.skipped);
     return kGoOn;
 }
 
 DWORD ToScene(const Call& call, Read& in) {
     AddFileFolderToTexturePaths(call.engine, call.path);
     chunkmesh::AddImportedScene(in.file, *call.objects, *call.engine);
-    if (!in.skipped.empty()) {
-        const std::string why = SkippedText(in.skipped);
+    if (!in.file.skipped.empty()) {
+        const std::string why = SkippedText(in.file.skipped);
         AskFilterError(call.frame, "Damaged parts of the file were left out", why.c_str(), MB_ICONEXCLAMATION);
     }
     return 1;

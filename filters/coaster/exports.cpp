@@ -85,13 +85,13 @@ using filterkit::Outcome;
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, ridefile::Model& model) {
     ridefile::ReadResult read = ridefile::ReadRideFile(bytes);
-    if (read.status == ridefile::ReadResult::notRideFile)
+    if (read.kind == ridefile::ReadKind::notRideFile)
         return DWORD(ShowFilterError(call.frame, "Invalid file signature", "Wrong file", MB_ICONHAND));
     std::string error = read.error;
-    if (read.status != ridefile::ReadResult::ok || !ridefile::BuildRideModel(read.file, model, error))
+    if (!read.ok || !ridefile::BuildRideModel(read.file, model, error))
         return DWORD(ShowFilterError(call.frame, "The file is damaged", error.c_str(), MB_ICONHAND));
     // Levels that ended at a placeholder size: the rest of the file was still read.
-    for (int i = 0; i < read.brokenLevels; ++i)
+    for (size_t i = 0; i < read.notes.size(); ++i)
         ShowFilterError(nullptr, "coasterData.Chunk.m_nSize == -1", "Invalid file", 0);
     return kGoOn;
 }

@@ -85,6 +85,9 @@ class Reader {
 public:
     explicit Reader(ReadResult& result) : result_(result) {}
 
+    // Why the file is refused.
+    const std::string& Reason() const { return reason_.text; }
+
     // The chunks of one level into `node`; false when the file is refused.
     bool ReadLevel(ByteReader in, Node& node, int depth) {
         if (depth > MAX_DEPTH) return Fail("the chunks are nested more than " + std::to_string(MAX_DEPTH) + " deep");
@@ -95,7 +98,7 @@ public:
             const uint32_t size = in.ReadU32LE();
             in.ReadU16LE();
             if (size == SIZE_PLACEHOLDER) {
-                ++result_.brokenLevels;
+                result_.notes.push_back("a level ends at the chunk " + IdText(id) + " of placeholder size");
                 return true;
             }
             if (size > in.Remaining()) return Fail("the chunk " + IdText(id) + " runs past the end of its container");
@@ -150,12 +153,10 @@ private:
         return true;
     }
 
-    bool Fail(const std::string& why) {
-        if (result_.error.empty()) result_.error = why;
-        return false;
-    }
+    bool Fail(const std::string& why) { return reason_.Fail(why); }
 
     ReadResult& result_;
+    filterkit::FirstReason reason_;
 };
 
 }  // namespace
@@ -164,8 +165,7 @@ ReadResult ReadRideFile(std::span<const uint8_t> bytes) {
     ReadResult result;
     if (bytes.size() < HEADER_SIZE ||
         (std::memcmp(bytes.data(), "GWFB", 4) != 0 && std::memcmp(bytes.data(), "TWFB", 4) != 0)) {
-        result.status = ReadResult::notRideFile;
-        return result;
+        return filterkit::Refuse<File>("", ReadKind::notRideFile);
     }
     ByteReader in(bytes);
     in.Skip(4);
@@ -173,12 +173,9 @@ ReadResult ReadRideFile(std::span<const uint8_t> bytes) {
     result.file.hierarchyContainer =
         in.Remaining() >= CHUNK_HEADER_SIZE && std::memcmp(bytes.data() + HEADER_SIZE, "MHIE", 4) == 0;
     Reader reader(result);
-    if (!reader.ReadLevel(in.ReadSub(in.Remaining()), result.file.top, 0)) {
-        result.status = ReadResult::damaged;
-        result.file = File{};
-        return result;
-    }
-    result.status = ReadResult::ok;
+    if (!reader.ReadLevel(in.ReadSub(in.Remaining()), result.file.top, 0))
+        return filterkit::Refuse<File, ReadKind>(reader.Reason());
+    result.ok = true;
     return result;
 }
 

@@ -12,17 +12,16 @@
 #include <string>
 
 #include "coaster/ride_chunks.h"
+#include "filtercommon/read_result.h"
 
 namespace ridefile {
 
-struct ReadResult {
-    enum Status { ok, notRideFile, damaged };
-    Status status = damaged;
-    std::string error;  // why, for damaged
-    // Levels whose reading ended at a placeholder size, in file order.
-    int brokenLevels = 0;
-    File file;
-};
+// The kinds of refusal: a damaged file (the plain case, `error` says why)
+// and bytes without a ride file's signature.  A file read has a note for
+// each level whose reading ended at a placeholder size, in file order.
+enum class ReadKind { damaged, notRideFile };
+
+using ReadResult = filterkit::ReadResult<File, ReadKind>;
 
 ReadResult ReadRideFile(std::span<const uint8_t> bytes);
 

@@ -22,7 +22,7 @@ using filterkit::Outcome;
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, gt2car::File& file) {
     gt2car::ReadResult read = gt2car::ReadCarFile(bytes);
     if (!read.ok) {
-        ShowFilterError(call.frame, "File corrupted", read.why.c_str(), MB_ICONERROR);
+        ShowFilterError(call.frame, "File corrupted", read.error.c_str(), MB_ICONERROR);
         return 0;
     }
     file = std::move(read.file);

@@ -50,19 +50,19 @@ ReadResult ReadCarFile(std::span<const uint8_t> bytes) {
     r.Seek(std::min(kMeshCountOffset, bytes.size()));
     const uint32_t count = r.ReadU32LE();
     if (!r.Ok() || bytes.size() < kMeshesOffset) {
-        result.why = "the file ends before its mesh table";
+        result.error = "the file ends before its mesh table";
         return result;
     }
     r.Seek(kMeshesOffset);
     // Every mesh takes at least its header: a count beyond that is damage.
     if (!r.CheckCount(count, kMeshHeaderSize)) {
-        result.why = "the mesh count does not fit the file";
+        result.error = "the mesh count does not fit the file";
         return result;
     }
     result.file.meshes.resize(count);
     for (Mesh& mesh : result.file.meshes)
         if (!ReadMesh(r, mesh)) {
-            result.why = "a mesh's counts or vertex indices do not fit the file";
+            result.error = "a mesh's counts or vertex indices do not fit the file";
             result.file = File{};
             return result;
         }

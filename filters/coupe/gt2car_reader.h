@@ -7,14 +7,11 @@
 #include <string>
 
 #include "coupe/gt2car.h"
+#include "filtercommon/read_result.h"
 
 namespace gt2car {
 
-struct ReadResult {
-    bool ok = false;
-    std::string why;  // the cause when refused
-    File file;
-};
+using ReadResult = filterkit::ReadResult<File>;
 
 ReadResult ReadCarFile(std::span<const uint8_t> bytes);
 

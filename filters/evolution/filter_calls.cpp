@@ -49,7 +49,7 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, SmfModel& in) {
     in.dialect = AskSmfVersion(call.frame, call.request);
     smf::ReadResult read = smf::ReadModel(bytes, in.dialect);
     if (!read.ok) return DWORD(PromptFilterError(call.frame, kUnreadable, read.error.c_str(), MB_ICONERROR));
-    in.model = std::move(read.model);
+    in.model = std::move(read.file);
     return kGoOn;
 }
 

@@ -259,14 +259,14 @@ ReadResult ReadModel(std::span<const uint8_t> bytes, Dialect dialect) {
     if (ReadHeaderLines(in, count)) {
         for (uint32_t i = 0; i < count && in.Ok(); ++i) {
             Object o;
-            if (ReadObject(in, dialect, o)) r.model.objects.push_back(std::move(o));
+            if (ReadObject(in, dialect, o)) r.file.objects.push_back(std::move(o));
         }
         if (in.Ok() && !in.OnlyBlanksLeft()) in.Fail("text after the last object");
     }
     r.ok = in.Ok();
     if (!r.ok) {
         r.error = in.Error();
-        r.model = {};
+        r.file = {};
     }
     return r;
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace smf {
 
 enum Dialect : int { kEvo1 = 1, kEvo2 = 2 };
@@ -50,11 +52,8 @@ struct Model {
 // four header lines are not there.
 bool ReadHeader(std::span<const uint8_t> bytes, uint32_t& objects, std::string& error);
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;  // "line N: ..." for a refused file
-    Model model;
-};
+// A refused file's `error` reads "line N: ...".
+using ReadResult = filterkit::ReadResult<Model>;
 
 // The whole file in one dialect.  Refused: a line that does not end with
 // LF, a header or object line other than the layout's, a count the rest of

@@ -77,10 +77,11 @@ Outcome ReadCar(const Call& call, std::span<const uint8_t> bytes, Read& in) {
     fce::ReadResult read = fce::ReadCarFile(bytes);
     if (!read.ok) {
         AskFilterError(call.frame, "Invalid file format",
-                       read.wrongVersion ? "Not a NFS4 or MCO file format" : read.error.c_str(), MB_ICONHAND);
+                       read.kind == fce::ReadKind::wrongVersion ? "Not a NFS4 or MCO file format" : read.error.c_str(),
+                       MB_ICONHAND);
         return 0;
     }
-    in.car = std::move(read.car);
+    in.car = std::move(read.file);
     return kGoOn;
 }
 

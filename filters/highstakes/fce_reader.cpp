@@ -134,13 +134,13 @@ ReadResult ReadCarFile(std::span<const uint8_t> b) {
     ReadResult r;
     if (b.size() < HEADER_SIZE) {
         r.error = b.size() < 4 ? "the file is too short" : "the header is cut short";
-        r.wrongVersion = b.size() < 4;
+        if (b.size() < 4) r.kind = ReadKind::wrongVersion;
         return r;
     }
-    Car& car = r.car;
+    Car& car = r.file;
     car.version = U32At(b, VERSION);
     if (car.version != FCE_VERSION_NFS4 && car.version != FCE_VERSION_MCO) {
-        r.wrongVersion = true;
+        r.kind = ReadKind::wrongVersion;
         r.error = "Not a NFS4 or MCO file format";
         return r;
     }

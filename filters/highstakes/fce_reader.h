@@ -9,16 +9,15 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "highstakes/fce.h"
 
 namespace fce {
 
-struct ReadResult {
-    bool ok = false;
-    bool wrongVersion = false;  // the bytes are no car file of either game
-    std::string error;
-    Car car;
-};
+// The kinds of answer: a refusal of bytes that are no car file of either game.
+enum class ReadKind { plain, wrongVersion };
+
+using ReadResult = filterkit::ReadResult<Car, ReadKind>;
 
 ReadResult ReadCarFile(std::span<const uint8_t> bytes);
 

@@ -48,7 +48,7 @@ Outcome Read(const Call& call, std::span<const uint8_t> indexBytes, std::vector<
     if (index.empty()) return DWORD(ReadFailure(call.frame, "the index file lists no mesh"));
     hp2::ReadResult read = hp2::ReadMeshes(geometry, index);
     if (!read.ok) return DWORD(ReadFailure(call.frame, "a damaged geometry file: " + read.error));
-    meshes = std::move(read.meshes);
+    meshes = std::move(read.file);
     return kGoOn;
 }
 

@@ -39,12 +39,10 @@ ReadResult ReadMeshes(std::span<const uint8_t> geometry, const std::vector<Index
     ByteReader r(geometry);
     for (const IndexLine& line : index) {
         Mesh mesh;
-        if (!ReadMesh(r, line, mesh)) {
-            result.error = r.Ok() ? "mesh " + line.name + " lies past the end of the geometry file" : r.Error();
-            result.meshes.clear();
-            return result;
-        }
-        result.meshes.push_back(std::move(mesh));
+        if (!ReadMesh(r, line, mesh))
+            return filterkit::Refuse<std::vector<Mesh>>(
+                r.Ok() ? "mesh " + line.name + " lies past the end of the geometry file" : r.Error());
+        result.file.push_back(std::move(mesh));
     }
     result.ok = true;
     return result;

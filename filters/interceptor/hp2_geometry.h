@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
 #include "interceptor/hp2_index.h"
 
 namespace hp2 {
@@ -26,11 +27,7 @@ struct Mesh {
     std::vector<uint16_t> strip;
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    std::vector<Mesh> meshes;
-};
+using ReadResult = filterkit::ReadResult<std::vector<Mesh>>;
 
 // Every mesh of the index from the geometry bytes; a mesh whose data runs
 // past the end or whose strip names a vertex past its vertex list refuses

@@ -9,11 +9,7 @@ namespace {
 
 constexpr size_t kBoundsSize = 40, kSphereSize = 20, kBoxSize = 28, kVertexSize = 12, kFaceSize = 16;
 
-bool Fail(ReadResult& r, std::string message) {
-    r.error = std::move(message);
-    r.models.clear();
-    return false;
-}
+ReadResult Refuse(std::string why) { return filterkit::Refuse<std::vector<Model>, ReadKind>(std::move(why)); }
 
 // Skips a u32 count and that many records of `size` bytes.
 uint32_t SkipList(ByteReader& b, size_t size) {
@@ -62,20 +58,24 @@ ReadResult ReadCollisionFile(std::span<const uint8_t> bytes) {
     while (!in.AtEnd()) {
         const size_t at = in.Position();
         const std::span<const uint8_t> rest = bytes.subspan(at);
-        if (!r.models.empty() && std::all_of(rest.begin(), rest.end(), [](uint8_t c) { return c == 0; })) break;
+        if (!r.file.empty() && std::all_of(rest.begin(), rest.end(), [](uint8_t c) { return c == 0; })) break;
         in.Skip(4);
         const uint32_t size = in.ReadU32LE();
         if (!in.Ok() || size > in.Remaining())
-            return Fail(r, "the collision model at offset " + std::to_string(at) + " runs past the end of the file"), r;
+            return Refuse("the collision model at offset " + std::to_string(at) + " runs past the end of the file");
         ByteReader body = in.ReadSub(size);
         Model m;
         std::string why;
-        if (!ReadModel(body, m, r.unknownFloodIn, why))
-            return Fail(r, "the collision model at offset " + std::to_string(at) + " is damaged (" + why + ")"), r;
-        if (r.unknownFloodIn) break;
-        r.models.push_back(std::move(m));
+        bool floodIn = false;
+        if (!ReadModel(body, m, floodIn, why))
+            return Refuse("the collision model at offset " + std::to_string(at) + " is damaged (" + why + ")");
+        if (floodIn) {
+            r.kind = ReadKind::unknownFloodIn;
+            break;
+        }
+        r.file.push_back(std::move(m));
     }
-    if (r.models.empty() && !r.unknownFloodIn) return Fail(r, "it holds no collision model"), r;
+    if (r.file.empty() && r.kind != ReadKind::unknownFloodIn) return Refuse("it holds no collision model");
     r.ok = true;
     return r;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace colfile {
 
 constexpr size_t NAME_SIZE = 24;
@@ -29,14 +31,11 @@ struct Model {
     std::vector<Face> faces;
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    // Reading stopped at a model whose second list is not empty; the models
-    // before it are kept.
-    bool unknownFloodIn = false;
-    std::vector<Model> models;
-};
+// The kinds of answer: the read stopped at a model whose second list is not
+// empty; the models before it are kept.
+enum class ReadKind { plain, unknownFloodIn };
+
+using ReadResult = filterkit::ReadResult<std::vector<Model>, ReadKind>;
 
 // Every model must lie inside the file and its counts inside the model; a
 // face corner must name a vertex of its model.  After the last model only

@@ -74,17 +74,17 @@ DWORD ToScene(const Call& call, std::vector<uint8_t>& bytes) {
         case 0: {
             rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
             if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
-            gExportMode = read.clump.mode;
+            gExportMode = read.file.mode;
             AddModelTexturePath(*call.engine, call.path);
-            liberty::AddImportedClump(read.clump, *call.objects, *call.engine, call.request);
+            liberty::AddImportedClump(read.file, *call.objects, *call.engine, call.request);
             return 1;
         }
         case 1: {
             colfile::ReadResult read = colfile::ReadCollisionFile(bytes);
             if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
             AddModelTexturePath(*call.engine, call.path);
-            liberty::AddCollisionModels(read.models, *call.objects);
-            if (read.unknownFloodIn)
+            liberty::AddCollisionModels(read.file, *call.objects);
+            if (read.kind == colfile::ReadKind::unknownFloodIn)
                 platform::messageBox(call.frame, "Unknwon flood-in type", FILTER_MESSAGE_CAPTION, MB_OK);
             return 1;
         }

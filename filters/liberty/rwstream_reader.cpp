@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dravel/bytes.h"
+#include "filtercommon/byte_offset.h"
 #include "liberty/rwstream_version.h"
 
 namespace rwstream {
@@ -32,49 +33,38 @@ public:
 
     ReadResult Run() {
         ReadResult result;
-        if (!ReadTop(result.clump)) {
-            result.error = error_;
-            result.clump = Clump{};
-            return result;
-        }
+        if (!ReadTop(result.file)) return filterkit::Refuse<Clump>(reason_.text);
         result.ok = true;
         return result;
     }
 
 private:
-    bool Fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
-        return false;
-    }
-    size_t OffsetOf(const ByteReader& in) const {
-        return in.Data() ? size_t(in.Data() - bytes_.data()) + in.Position() : 0;
-    }
     // A record read whole, or the reason it is not.
     bool Check(const ByteReader& in, const Chunk& chunk, const char* what) {
         if (in.Ok()) return true;
-        return Fail(std::string(what) + " in chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
-                    " does not fit (" + in.Error() + ")");
+        return reason_.Fail(std::string(what) + " in chunk " + Hex(chunk.id) + " at offset " +
+                            std::to_string(chunk.offset) + " does not fit (" + in.Error() + ")");
     }
 
     // A chunk of a version whose records the reader does not know refuses
     // the file by its version, before its bytes are misread as damage.
     bool CheckVersion(const Chunk& chunk) {
         if (ReadsStamp(chunk.stamp)) return true;
-        return Fail("the file's RenderWare version " + VersionText(StampVersion(chunk.stamp)) + " (stamp " +
-                    Hex(chunk.stamp) + ") is not one this filter reads");
+        return reason_.Fail("the file's RenderWare version " + VersionText(StampVersion(chunk.stamp)) + " (stamp " +
+                            Hex(chunk.stamp) + ") is not one this filter reads");
     }
 
     // The next chunk of `in`; its payload must lie inside what `in` holds.
     bool Next(ByteReader& in, Chunk& chunk) {
-        chunk.offset = OffsetOf(in);
+        chunk.offset = filterkit::OffsetIn(bytes_, in);
         if (in.Remaining() < HEADER_SIZE)
-            return Fail("a chunk header at offset " + std::to_string(chunk.offset) + " is cut short");
+            return reason_.Fail("a chunk header at offset " + std::to_string(chunk.offset) + " is cut short");
         chunk.id = in.ReadU32LE();
         const uint32_t size = in.ReadU32LE();
         chunk.stamp = in.ReadU32LE();
         if (size > in.Remaining())
-            return Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
-                        " runs past the end of its parent");
+            return reason_.Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
+                                " runs past the end of its parent");
         chunk.body = in.ReadSub(size);
         return true;
     }
@@ -87,7 +77,7 @@ private:
             if (!Next(in, chunk)) return false;
             if (chunk.id == ID_CLUMP) return ReadClump(chunk, clump);
         }
-        return Fail("it holds no RenderWare clump");
+        return reason_.Fail("it holds no RenderWare clump");
     }
 
     bool ReadClump(Chunk& chunk, Clump& clump) {
@@ -106,7 +96,7 @@ private:
                     haveData = true;
                     break;
                 case ID_FRAME_LIST:
-                    if (haveFrames) return Fail("the clump holds two frame lists");
+                    if (haveFrames) return reason_.Fail("the clump holds two frame lists");
                     if (!ReadFrameList(c, clump.frames)) return false;
                     haveFrames = true;
                     break;
@@ -122,15 +112,15 @@ private:
                 default: break;
             }
         }
-        if (!haveData) return Fail("the clump has no data");
+        if (!haveData) return reason_.Fail("the clump has no data");
         if (clump.atomics.size() != atomicCount)
-            return Fail("the clump counts " + std::to_string(atomicCount) + " atomics and holds " +
-                        std::to_string(clump.atomics.size()));
-        if (clump.geometries.size() > atomicCount) return Fail("the clump holds more geometries than atomics");
+            return reason_.Fail("the clump counts " + std::to_string(atomicCount) + " atomics and holds " +
+                                std::to_string(clump.atomics.size()));
+        if (clump.geometries.size() > atomicCount) return reason_.Fail("the clump holds more geometries than atomics");
         for (const Atomic& a : clump.atomics)
             if (a.frame >= clump.frames.size() || a.geometry >= clump.geometries.size())
-                return Fail("an atomic names frame " + std::to_string(a.frame) + " and geometry " +
-                            std::to_string(a.geometry) + ", beyond the clump's lists");
+                return reason_.Fail("an atomic names frame " + std::to_string(a.frame) + " and geometry " +
+                                    std::to_string(a.geometry) + ", beyond the clump's lists");
         return true;
     }
 
@@ -148,21 +138,21 @@ private:
                 haveData = true;
             } else if (c.id == ID_EXTENSION) {
                 if (!haveData || extensions >= frames.size())
-                    return Fail("the frame list holds an extension for no frame");
+                    return reason_.Fail("the frame list holds an extension for no frame");
                 if (!ReadFrameExtension(c, frames[extensions++])) return false;
             }
         }
-        if (!haveData) return Fail("the frame list has no data");
+        if (!haveData) return reason_.Fail("the frame list has no data");
         // Parents must name frames of the list, without a loop.
         const size_t n = frames.size();
         for (size_t i = 0; i < n; ++i)
             if (frames[i].parent < -1 || frames[i].parent >= int32_t(n))
-                return Fail("frame " + std::to_string(i) + " names a parent beyond the list");
+                return reason_.Fail("frame " + std::to_string(i) + " names a parent beyond the list");
         for (size_t i = 0; i < n; ++i) {
             int32_t p = frames[i].parent;
             for (size_t steps = 0; p >= 0; ++steps, p = frames[size_t(p)].parent)
                 if (steps >= n || size_t(p) == i)
-                    return Fail("the parents of frame " + std::to_string(i) + " form a loop");
+                    return reason_.Fail("the parents of frame " + std::to_string(i) + " form a loop");
         }
         return true;
     }
@@ -240,13 +230,14 @@ private:
                 if (!Check(c.body, c, "the geometry count")) return false;
                 haveData = true;
             } else if (c.id == ID_GEOMETRY) {
-                if (geometries.size() >= count) return Fail("the geometry list holds more geometries than it counts");
+                if (geometries.size() >= count)
+                    return reason_.Fail("the geometry list holds more geometries than it counts");
                 geometries.emplace_back();
                 if (!ReadGeometry(c, geometries.back())) return false;
             }
         }
-        if (!haveData) return Fail("the geometry list has no data");
-        if (geometries.size() != count) return Fail("the geometry list holds fewer geometries than it counts");
+        if (!haveData) return reason_.Fail("the geometry list has no data");
+        if (geometries.size() != count) return reason_.Fail("the geometry list holds fewer geometries than it counts");
         return true;
     }
 
@@ -267,24 +258,24 @@ private:
                 if (!ReadGeometryExtension(c, g)) return false;
             }
         }
-        if (!haveData) return Fail("a geometry at offset " + std::to_string(geometry.offset) + " has no data");
+        if (!haveData) return reason_.Fail("a geometry at offset " + std::to_string(geometry.offset) + " has no data");
         const size_t n = g.positions.size(), m = g.materials.size();
         for (const Triangle& t : g.triangles) {
             if (t.a >= n || t.b >= n || t.c >= n)
-                return Fail("a triangle of the geometry at offset " + std::to_string(geometry.offset) +
-                            " uses a vertex it does not have");
+                return reason_.Fail("a triangle of the geometry at offset " + std::to_string(geometry.offset) +
+                                    " uses a vertex it does not have");
             if (t.material >= m && !(m == 0 && t.material == 0))
-                return Fail("a triangle of the geometry at offset " + std::to_string(geometry.offset) +
-                            " names a material it does not have");
+                return reason_.Fail("a triangle of the geometry at offset " + std::to_string(geometry.offset) +
+                                    " names a material it does not have");
         }
         for (const SplitMesh& mesh : g.split) {
             if (mesh.material >= m)
-                return Fail("the material split of the geometry at offset " + std::to_string(geometry.offset) +
-                            " names a material it does not have");
+                return reason_.Fail("the material split of the geometry at offset " + std::to_string(geometry.offset) +
+                                    " names a material it does not have");
             for (uint32_t i : mesh.indices)
                 if (i >= n)
-                    return Fail("the material split of the geometry at offset " + std::to_string(geometry.offset) +
-                                " uses a vertex it does not have");
+                    return reason_.Fail("the material split of the geometry at offset " +
+                                        std::to_string(geometry.offset) + " uses a vertex it does not have");
         }
         return true;
     }
@@ -352,15 +343,16 @@ private:
             const uint32_t count = b.ReadU32LE();
             m.material = b.ReadU32LE();
             if (!b.CheckCount(count, 4, "mesh index count")) return Check(b, c, "a mesh of the material split");
-            if (g.splitType == 0 && count % 3 != 0) return Fail("a triangle list of the material split is cut short");
+            if (g.splitType == 0 && count % 3 != 0)
+                return reason_.Fail("a triangle list of the material split is cut short");
             m.indices.resize(count);
             for (uint32_t& i : m.indices) i = b.ReadU32LE();
             sum += count;
         }
         if (!Check(b, c, "the material split")) return false;
         if (sum != total)
-            return Fail("the material split counts " + std::to_string(total) + " indices and holds " +
-                        std::to_string(sum));
+            return reason_.Fail("the material split counts " + std::to_string(total) + " indices and holds " +
+                                std::to_string(sum));
         return true;
     }
 
@@ -388,13 +380,13 @@ private:
                 haveData = true;
             } else if (c.id == ID_MATERIAL) {
                 if (!haveData || read.size() >= wanted)
-                    return Fail("the material list holds more materials than it counts");
+                    return reason_.Fail("the material list holds more materials than it counts");
                 read.emplace_back();
                 if (!ReadMaterial(c, read.back())) return false;
             }
         }
-        if (!haveData) return Fail("a material list has no data");
-        if (read.size() != wanted) return Fail("the material list holds fewer materials than it counts");
+        if (!haveData) return reason_.Fail("a material list has no data");
+        if (read.size() != wanted) return reason_.Fail("the material list holds fewer materials than it counts");
         // An entry other than -1 repeats an earlier material of the list.
         size_t next = 0;
         materials.clear();
@@ -404,7 +396,7 @@ private:
             } else if (entries[i] >= 0 && size_t(entries[i]) < i) {
                 materials.push_back(materials[size_t(entries[i])]);
             } else {
-                return Fail("material list entry " + std::to_string(i) + " names no earlier material");
+                return reason_.Fail("material list entry " + std::to_string(i) + " names no earlier material");
             }
         }
         return true;
@@ -419,7 +411,7 @@ private:
             if (c.id == ID_DATA && !haveData) {
                 ByteReader& b = c.body;
                 if (b.Size() < kMaterialDataSize)
-                    return Fail("a material's data at offset " + std::to_string(c.offset) + " is cut short");
+                    return reason_.Fail("a material's data at offset " + std::to_string(c.offset) + " is cut short");
                 b.Skip(4);
                 b.ReadBytes(m.colour, 4);
                 b.Skip(12);
@@ -432,7 +424,7 @@ private:
                 if (!ReadMaterialExtension(c, m)) return false;
             }
         }
-        if (!haveData) return Fail("a material at offset " + std::to_string(material.offset) + " has no data");
+        if (!haveData) return reason_.Fail("a material at offset " + std::to_string(material.offset) + " has no data");
         return true;
     }
 
@@ -457,7 +449,7 @@ private:
             Chunk t;
             if (!Next(b, t)) return false;
             if (t.id != ID_TEXTURE)
-                return Fail("the material effects at offset " + std::to_string(c.offset) + " hold no texture");
+                return reason_.Fail("the material effects at offset " + std::to_string(c.offset) + " hold no texture");
             m.reflection.emplace();
             m.reflectionCoefficient = coefficient;
             if (!ReadTexture(t, *m.reflection)) return false;
@@ -495,12 +487,12 @@ private:
                 haveData = true;
             }
         }
-        if (!haveData) return Fail("an atomic at offset " + std::to_string(atomic.offset) + " has no data");
+        if (!haveData) return reason_.Fail("an atomic at offset " + std::to_string(atomic.offset) + " has no data");
         return true;
     }
 
     std::span<const uint8_t> bytes_;
-    std::string error_;
+    filterkit::FirstReason reason_;
 };
 
 }  // namespace

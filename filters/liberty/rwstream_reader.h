@@ -8,15 +8,12 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "liberty/rwstream.h"
 
 namespace rwstream {
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    Clump clump;
-};
+using ReadResult = filterkit::ReadResult<Clump>;
 
 ReadResult ReadModelStream(std::span<const uint8_t> bytes);
 

@@ -16,17 +16,13 @@ public:
         if (ReadAll(result.file)) {
             result.ok = true;
         } else {
-            result.error = error_.empty() ? "the file is cut short (" + in_.Error() + ")" : error_;
+            result.error = reason_.text.empty() ? "the file is cut short (" + in_.Error() + ")" : reason_.text;
             result.file = File{};
         }
         return result;
     }
 
 private:
-    bool Fail(const std::string& message) {
-        if (error_.empty()) error_ = message;
-        return false;
-    }
     bool Ok() { return in_.Ok(); }
 
     std::string String() {
@@ -42,7 +38,7 @@ private:
     }
 
     bool ReadAll(File& file) {
-        if (in_.Remaining() < HEADER_SIZE) return Fail("the header is cut short");
+        if (in_.Remaining() < HEADER_SIZE) return reason_.Fail("the header is cut short");
         in_.Skip(4);  // "4DS" and a zero byte
         file.version = in_.ReadU16LE();
         in_.ReadBytes(file.stamp.data(), file.stamp.size());
@@ -50,7 +46,8 @@ private:
         if (!in_.CheckCount(materials, MATERIAL_FIXED_SIZE, "material count")) return false;
         file.materials.resize(materials);
         for (uint16_t k = 0; k < materials; ++k)
-            if (!ReadMaterial(file.materials[k])) return Fail("material " + std::to_string(k + 1) + " is cut short");
+            if (!ReadMaterial(file.materials[k]))
+                return reason_.Fail("material " + std::to_string(k + 1) + " is cut short");
         const uint16_t frames = in_.ReadU16LE();
         if (!Ok()) return false;
         file.frameCount = frames;
@@ -62,16 +59,16 @@ private:
             switch (ReadFrame(file, frame)) {
                 case FrameRead::Whole: file.frames.push_back(std::move(frame)); break;
                 case FrameRead::Foreign: file.endedAtForeignFrame = true; return true;
-                case FrameRead::Damaged: return Fail("frame " + std::to_string(j + 1) + " is damaged");
+                case FrameRead::Damaged: return reason_.Fail("frame " + std::to_string(j + 1) + " is damaged");
             }
         }
         const uint8_t end = in_.ReadU8();
-        if (!Ok()) return Fail("the end of the frame list is missing");
+        if (!Ok()) return reason_.Fail("the end of the frame list is missing");
         file.bytesAfterEnd = in_.Remaining();
         // Some writers end the file with a flag byte that may be 1; a frame
         // kind with bytes behind it is a frame the count leaves out.
         if ((end == FRAME_MESH || end == FRAME_DUMMY) && in_.Remaining() > 0)
-            return Fail("the file holds more frames than its count says");
+            return reason_.Fail("the file holds more frames than its count says");
         return true;
     }
 
@@ -126,12 +123,12 @@ private:
         if (low != 0) {
             f.instance = uint16_t(in_.ReadU8() * 256 + low);
             if (Ok() && f.instance > file.frames.size())
-                return Fail("a mesh copies a frame that does not come before it");
+                return reason_.Fail("a mesh copies a frame that does not come before it");
             return Ok();
         }
         f.instanceHigh = in_.ReadU8();
         const uint8_t levels = in_.ReadU8();
-        if (Ok() && levels == 0) return Fail("a mesh frame has no level of detail");
+        if (Ok() && levels == 0) return reason_.Fail("a mesh frame has no level of detail");
         f.lods.resize(levels);
         for (Lod& lod : f.lods)
             if (!ReadLod(file, lod)) return false;
@@ -158,17 +155,17 @@ private:
             for (auto& face : g.faces)
                 for (uint16_t& corner : face) {
                     corner = in_.ReadU16LE();
-                    if (Ok() && corner >= n) return Fail("a face uses a vertex its level does not have");
+                    if (Ok() && corner >= n) return reason_.Fail("a face uses a vertex its level does not have");
                 }
             g.material = in_.ReadU16LE();
             if (Ok() && g.material > file.materials.size())
-                return Fail("a face group uses a material the file does not have");
+                return reason_.Fail("a face group uses a material the file does not have");
         }
         return Ok();
     }
 
     ByteReader in_;
-    std::string error_;
+    filterkit::FirstReason reason_;
 };
 
 bool PutString(ByteWriter& out, const std::string& s, std::string& error) {

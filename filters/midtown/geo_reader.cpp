@@ -52,7 +52,7 @@ private:
     ReadResult Refused() {
         ReadResult r;
         r.what = what_;
-        r.why = why_;
+        r.error = why_;
         return r;
     }
     bool Fail(std::string what, std::string why) {

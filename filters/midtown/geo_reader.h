@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "midtown/geo.h"
 
 namespace geo {
@@ -31,12 +32,9 @@ public:
     virtual void BlockRead(Block, size_t) {}
 };
 
-struct ReadResult {
-    bool ok = false;
-    GeoFile file;
-    // A refused file's message: the two texts of the filter message box.
-    std::string what, why;
-};
+// A refused file's message is `what` and `error`, the two texts of the
+// filter message box.
+using ReadResult = filterkit::ReadResult<GeoFile>;
 
 ReadResult ReadGeoFile(std::span<const uint8_t> bytes, ReadObserver* observer = nullptr);
 

@@ -157,7 +157,7 @@ bool CGeoImportDlg::Import() {
     Counters counters(*this);
     geo::ReadResult read = geo::ReadGeoFile(bytes, &counters);
     if (!read.ok) {
-        ShowFilterError(owner, read.what.c_str(), read.why.c_str(), MB_ICONEXCLAMATION);
+        ShowFilterError(owner, read.what.c_str(), read.error.c_str(), MB_ICONEXCLAMATION);
         return false;
     }
     Correlation correlation;

@@ -103,8 +103,10 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
     if (!objects || !engine) return 0;
     // A package cut short or partly damaged still brings its whole sections
     // and the collision file; the user is told what was left out.
-    if (!read.damage.empty())
-        PromptFilterError(frame, "Error reading the package", read.damage.c_str(), MB_ICONEXCLAMATION);
+    if (!read.notes.empty()) {
+        const std::string damage = filterkit::JoinedNotes(read.notes);
+        PromptFilterError(frame, "Error reading the package", damage.c_str(), MB_ICONEXCLAMATION);
+    }
     const std::string folder = PackageFolder(path);
     const std::string stem(RemoveExtension(GetFileNamePart(path)));
     auto pivots = [&](const std::string& part) -> std::optional<pkg::Mtx> {

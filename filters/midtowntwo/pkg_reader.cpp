@@ -10,11 +10,6 @@ namespace {
 
 constexpr size_t kVertexSize = 32;
 
-bool Fail(ReadResult& r, std::string text) {
-    r.error = std::move(text);
-    return false;
-}
-
 // The name field: u8 length with the NUL, then the text; the text ends at
 // its first NUL, which the field must hold.
 bool ReadName(ByteReader& in, std::string& name) {
@@ -33,13 +28,13 @@ bool ReadName(ByteReader& in, std::string& name) {
     return true;
 }
 
-bool ReadGeometry(ByteReader body, Geometry& g, ReadResult& r) {
+bool ReadGeometry(ByteReader body, Geometry& g, filterkit::FirstReason& r) {
     const uint32_t primitives = body.ReadU32LE();
     const uint32_t vertexTotal = body.ReadU32LE();
     const uint32_t indexTotal = body.ReadU32LE();
     body.ReadU32LE();
     body.ReadU32LE();
-    if (!body.Ok()) return Fail(r, "the geometry header of part " + g.name + " is cut short");
+    if (!body.Ok()) return r.Fail("the geometry header of part " + g.name + " is cut short");
     (void)primitives;
     uint64_t vertices = 0, indices = 0;
     while (!body.AtEnd()) {
@@ -56,47 +51,43 @@ bool ReadGeometry(ByteReader body, Geometry& g, ReadResult& r) {
         }
         const uint32_t m = body.ReadU32LE();
         if (!body.CheckCount(m, 2, "indices")) break;
-        if (m % 3 != 0)
-            return Fail(r, "a primitive of part " + g.name + " has an index count that is no multiple of 3");
+        if (m % 3 != 0) return r.Fail("a primitive of part " + g.name + " has an index count that is no multiple of 3");
         p.indices.resize(m);
         for (uint16_t& i : p.indices) {
             i = body.ReadU16LE();
-            if (i >= n) return Fail(r, "a primitive of part " + g.name + " has an index beyond its vertices");
+            if (i >= n) return r.Fail("a primitive of part " + g.name + " has an index beyond its vertices");
         }
         vertices += n;
         indices += m;
         if (vertices > vertexTotal || indices > indexTotal)
-            return Fail(r, "part " + g.name + " holds more vertices or indices than its header says");
+            return r.Fail("part " + g.name + " holds more vertices or indices than its header says");
         g.primitives.push_back(std::move(p));
     }
-    if (!body.Ok()) return Fail(r, "a primitive of part " + g.name + " runs past its section (" + body.Error() + ")");
+    if (!body.Ok()) return r.Fail("a primitive of part " + g.name + " runs past its section (" + body.Error() + ")");
     if (vertices != vertexTotal || indices != indexTotal)
-        return Fail(r, "part " + g.name + " holds fewer vertices or indices than its header says");
+        return r.Fail("part " + g.name + " holds fewer vertices or indices than its header says");
     return true;
 }
 
-bool ReadShaders(ByteReader body, Shaders& s, ReadResult& r) {
+bool ReadShaders(ByteReader body, Shaders& s, filterkit::FirstReason& r) {
     s.type = body.ReadU32LE();
     s.perPaintjob = body.ReadU32LE();
-    if (!body.Ok()) return Fail(r, "the shaders section is cut short");
+    if (!body.Ok()) return r.Fail("the shaders section is cut short");
     const size_t dataSize = s.type == FLOAT_SHADERS ? FLOAT_SHADER_SIZE : BYTE_SHADER_SIZE;
     // Only the first paintjob is read; each record takes at least a length
     // byte and its data.
-    if (!body.CheckCount(s.perPaintjob, dataSize + 1, "shaders")) return Fail(r, "the shaders section is cut short");
+    if (!body.CheckCount(s.perPaintjob, dataSize + 1, "shaders")) return r.Fail("the shaders section is cut short");
     s.records.resize(s.perPaintjob);
     for (Shader& record : s.records) {
         if (!ReadName(body, record.texture)) break;
         record.data.resize(dataSize);
         body.ReadBytes(record.data.data(), dataSize);
     }
-    if (!body.Ok()) return Fail(r, "the shaders section is cut short (" + body.Error() + ")");
+    if (!body.Ok()) return r.Fail("the shaders section is cut short (" + body.Error() + ")");
     return true;
 }
 
-void Note(ReadResult& r, const std::string& line) {
-    if (!r.damage.empty()) r.damage += "\n";
-    r.damage += line;
-}
+void Note(ReadResult& r, const std::string& line) { r.notes.push_back(line); }
 
 void ReadSections(ByteReader& in, ReadResult& r) {
     while (in.Remaining() >= 4 && std::memcmp(in.Data() + in.Position(), "FILE", 4) == 0) {
@@ -108,11 +99,11 @@ void ReadSections(ByteReader& in, ReadResult& r) {
         if (!in.Ok() || size > in.Remaining())
             return Note(r, "section " + name + " at offset " + std::to_string(at) + " runs past the end of the file");
         ByteReader body = in.ReadSub(size);
-        ReadResult section;
+        filterkit::FirstReason section;
         if (name == "shaders") {
             Shaders shaders;
             if (!ReadShaders(body, shaders, section)) {
-                Note(r, section.error);
+                Note(r, section.text);
                 continue;
             }
             r.file.shaders = std::move(shaders);
@@ -123,7 +114,7 @@ void ReadSections(ByteReader& in, ReadResult& r) {
             Geometry g;
             g.name = name;
             if (!ReadGeometry(body, g, section)) {
-                Note(r, section.error + "; the part is left out");
+                Note(r, section.text + "; the part is left out");
                 continue;
             }
             r.file.geometries.push_back(std::move(g));
@@ -140,10 +131,7 @@ void ReadSections(ByteReader& in, ReadResult& r) {
 ReadResult ReadPackage(std::span<const uint8_t> bytes) {
     ReadResult r;
     ByteReader in(bytes);
-    if (!in.Skip(4)) {
-        Fail(r, "the file is too short for a package");
-        return r;
-    }
+    if (!in.Skip(4)) return filterkit::Refuse<File>("the file is too short for a package");
     ReadSections(in, r);
     const uint32_t shaders = r.file.hasShaders ? r.file.shaders.perPaintjob : 0;
     for (const Geometry& g : r.file.geometries)

@@ -13,19 +13,16 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "midtowntwo/pkg.h"
 
 namespace pkg {
 
-struct ReadResult {
-    bool ok = false;  // false: no package at all, `error` says why
-    std::string error;
-    // What an accepted package lost, one line per section left out or cut
-    // short and per part using a shader the package does not hold; empty
-    // for a whole package.
-    std::string damage;
-    File file;
-};
+// Not ok: no package at all, `error` says why.  The notes of an accepted
+// package say what it lost, one line per section left out or cut short and
+// per part using a shader the package does not hold; none for a whole
+// package.
+using ReadResult = filterkit::ReadResult<File>;
 
 ReadResult ReadPackage(std::span<const uint8_t> bytes);
 

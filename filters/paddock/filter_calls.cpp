@@ -65,7 +65,7 @@ DWORD ImportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tOb
     }
     const std::string title(GetFileNamePart(path));
     const mts::ReadResult read = mts::ReadModel(bytes, v.generation);
-    if (read.wrongGeneration) {
+    if (read.kind == mts::ReadKind::wrongGeneration) {
         platform::messageBox(frame, v.wrongFileText, ("Wrong file - " + title).c_str(), MB_ICONINFORMATION | MB_OK);
         return 1;
     }
@@ -74,7 +74,7 @@ DWORD ImportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tOb
         ReportFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONHAND);
         return 1;
     }
-    AddImportedModel(read.model, v.generation, title, *objects, *engine);
+    AddImportedModel(read.file, v.generation, title, *objects, *engine);
     return 1;
 }
 

@@ -196,16 +196,16 @@ ReadResult ReadModel(std::span<const uint8_t> bytes, Generation g) {
     ReadResult r;
     const std::span<const uint8_t> tag = bytes.first(std::min(bytes.size(), TAG_SIZE));
     if (g == Generation::V410 ? !StartsWith(tag, TAG_410) : StartsWith(tag, TAG_FAMILY)) {
-        r.wrongGeneration = true;
+        r.kind = ReadKind::wrongGeneration;
         r.error = "not a file of this generation";
         return r;
     }
     ByteReader in(bytes);
     if (g == Generation::V410) in.Skip(TAG_SIZE);
-    ReadBody(in, g, r.model);
+    ReadBody(in, g, r.file);
     if (!in.Ok()) {
         r.error = in.Error();
-        r.model = Model();
+        r.file = Model();
         return r;
     }
     r.ok = true;

@@ -8,17 +8,16 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "paddock/mts.h"
 
 namespace mts {
 
-struct ReadResult {
-    bool ok = false;
-    // The file is of the other generation (or, for 4.10, has no 4.10 tag).
-    bool wrongGeneration = false;
-    std::string error;
-    Model model;
-};
+// The kinds of answer: a refusal of a file of the other generation (or, for
+// 4.10, of one without the 4.10 tag).
+enum class ReadKind { plain, wrongGeneration };
+
+using ReadResult = filterkit::ReadResult<Model, ReadKind>;
 
 ReadResult ReadModel(std::span<const uint8_t> bytes, Generation g);
 

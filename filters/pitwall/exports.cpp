@@ -29,7 +29,7 @@ constexpr DWORD kDone = 3;
 // file of an empty scene has one block without triangles.)
 bool MeshesLost(const gp4::ReadResult& read) {
     if (pitwall::Gp4FileHasObjects(read.file)) return false;
-    if (read.file.blocks.size() < read.announcedBlocks) return true;
+    if (read.kind == gp4::ReadKind::blocksMissing) return true;
     for (const gp4::MeshBlock& block : read.file.blocks)
         if (!block.triangles.empty()) return true;
     return false;
@@ -37,7 +37,7 @@ bool MeshesLost(const gp4::ReadResult& read) {
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, gp4::File& file) {
     gp4::ReadResult read = gp4::ReadGp4File(bytes);
-    if (read.badVersion)
+    if (read.kind == gp4::ReadKind::badVersion)
         return DWORD(ShowFilterError(call.frame, "Can't read this file!", "File is locked or has an invalid header.",
                                      MB_ICONHAND));
     if (read.ok && MeshesLost(read)) {

@@ -355,7 +355,7 @@ ReadResult ReadGp4File(std::span<const uint8_t> bytes) {
     File& file = result.file;
     file.version = VersionOf(bytes);
     if (!file.version) {
-        result.badVersion = true;
+        result.kind = ReadKind::badVersion;
         result.error = "no gp4 version tag";
         return result;
     }
@@ -365,7 +365,6 @@ ReadResult ReadGp4File(std::span<const uint8_t> bytes) {
     file.comment = s.Quoted("the comment");
     if (file.version == 7) file.reserved = in.ReadU32LE();
     const uint32_t blocks = in.ReadU32LE();
-    result.announcedBlocks = blocks;
     file.word19 = in.ReadU32LE();
     ReadSections(s, blocks, file);
     if (!in.Ok()) {
@@ -377,6 +376,7 @@ ReadResult ReadGp4File(std::span<const uint8_t> bytes) {
         if (!result.error.empty()) return result;
     }
     result.ok = true;
+    if (file.blocks.size() < blocks) result.kind = ReadKind::blocksMissing;
     return result;
 }
 

@@ -12,20 +12,17 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "pitwall/gp4.h"
 
 namespace gp4 {
 
-struct ReadResult {
-    bool ok = false;
-    // The bytes do not start with one of the three version tags.
-    bool badVersion = false;
-    std::string error;
-    File file;
-    // The mesh blocks the header announces (the stream may end before them
-    // at a tag the format does not know).
-    uint32_t announcedBlocks = 0;
-};
+// The kinds of answer: a refusal of bytes that do not start with one of the
+// three version tags, and a file read whose stream ended (at a tag the format
+// does not know) before all the mesh blocks its header announces.
+enum class ReadKind { plain, badVersion, blocksMissing };
+
+using ReadResult = filterkit::ReadResult<File, ReadKind>;
 
 ReadResult ReadGp4File(std::span<const uint8_t> bytes);
 

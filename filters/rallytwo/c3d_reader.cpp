@@ -17,29 +17,25 @@ public:
     ReadResult Run() {
         ReadResult r;
         if (!ReadAll()) {
-            r.error = error_.empty() ? "the file is cut short (" + in_.Error() + ")" : error_;
+            r.error = reason_.text.empty() ? "the file is cut short (" + in_.Error() + ")" : reason_.text;
             return r;
         }
         r.ok = true;
-        r.model = std::move(model_);
+        r.file = std::move(model_);
         return r;
     }
 
 private:
-    bool Fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
-        return false;
-    }
     // Room for count records of size bytes from the current position.
     bool Room(uint64_t count, size_t size, const char* what) {
         if (FitsCount(count, size, in_.Remaining())) return true;
-        return Fail(std::string("the file is too short for its ") + what);
+        return reason_.Fail(std::string("the file is too short for its ") + what);
     }
 
     bool ReadAll() {
-        if (in_.Size() < HEADER_SIZE) return Fail("the file is too short for a model header");
+        if (in_.Size() < HEADER_SIZE) return reason_.Fail("the file is too short for a model header");
         ReadHeader();
-        if (counts_.meshes > counts_.parts) return Fail("the file has more meshes than parts");
+        if (counts_.meshes > counts_.parts) return reason_.Fail("the file has more meshes than parts");
         if (!ReadParts() || !ReadMeshes() || !ReadFaces() || !ReadVertices() || !ReadLinks()) return false;
         return ReadTextures() && CheckMeshes() && CheckFaces();
     }
@@ -86,10 +82,10 @@ private:
             r.Seek(388);
             p.translationWritten = r.ReadU32LE() == 0;
             if (p.nameIndex >= PART_NAME_COUNT)
-                return Fail("a part names entry " + std::to_string(p.nameIndex) + " of the " +
-                            std::to_string(PART_NAME_COUNT) + " part names");
+                return reason_.Fail("a part names entry " + std::to_string(p.nameIndex) + " of the " +
+                                    std::to_string(PART_NAME_COUNT) + " part names");
             if (p.parent != NONE && (p.parent < 0 || p.parent >= end || p.parent % int64_t(PART_SIZE) != 0))
-                return Fail("a part's parent link is no part record");
+                return reason_.Fail("a part's parent link is no part record");
         }
         return true;
     }
@@ -108,7 +104,7 @@ private:
             r.Skip(4);
             m.misc = r.ReadU32LE();
             if (vertexOffset % VERTEX_SIZE || faceOffset % FACE_SIZE)
-                return Fail("a mesh's first vertex or face lies between records");
+                return reason_.Fail("a mesh's first vertex or face lies between records");
             m.firstVertex = uint32_t(vertexOffset / VERTEX_SIZE);
             m.firstFace = uint32_t(faceOffset / FACE_SIZE);
         }
@@ -159,21 +155,21 @@ private:
     bool ReadTextures() {
         const uint64_t start = uint64_t(counts_.textureOffset) + OFFSET_BASE;
         if (start > in_.Size() || !in_.Seek(size_t(start)))
-            return Fail("the texture records lie past the end of the file");
+            return reason_.Fail("the texture records lie past the end of the file");
         if (!Room(counts_.textures, TEXTURE_SIZE + TEXTURE_NAME_SIZE, "texture records")) return false;
         model_.textures.resize(counts_.textures);
         for (Texture& t : model_.textures) {
             ByteReader r(in_.ReadSpan(TEXTURE_SIZE));
             r.Seek(20);
             t.nameIndex = r.ReadU16LE();
-            if (t.nameIndex >= counts_.textures) return Fail("a texture record names no texture name");
+            if (t.nameIndex >= counts_.textures) return reason_.Fail("a texture record names no texture name");
         }
         model_.names.resize(counts_.textures);
         for (std::string& name : model_.names) {
             ByteReader r(in_.ReadSpan(TEXTURE_NAME_SIZE));
             name = r.ReadFixedString(TEXTURE_NAME_SIZE - 1);
         }
-        return in_.Ok() || Fail("");
+        return in_.Ok() || reason_.Fail("");
     }
 
     // Meshes take their ranges of the shared records; together they take no
@@ -186,16 +182,16 @@ private:
             faces += m.faceCount;
         }
         if (vertices > model_.vertices.size() || faces > model_.faces.size())
-            return Fail("the meshes claim more vertices or faces than the file holds");
+            return reason_.Fail("the meshes claim more vertices or faces than the file holds");
         for (const Mesh& m : model_.meshes) {
             if (uint64_t(m.firstVertex) + m.vertexCount > model_.vertices.size())
-                return Fail("a mesh's vertices lie outside the vertex records");
+                return reason_.Fail("a mesh's vertices lie outside the vertex records");
             if (uint64_t(m.firstFace) + m.faceCount > model_.faces.size())
-                return Fail("a mesh's faces lie outside the face records");
+                return reason_.Fail("a mesh's faces lie outside the face records");
             for (uint32_t j = 0; j < m.faceCount; ++j) {
                 const Face& f = model_.faces[m.firstFace + j];
                 for (uint16_t c : f.corners)
-                    if (c >= m.vertexCount) return Fail("a face corner lies outside its mesh");
+                    if (c >= m.vertexCount) return reason_.Fail("a face corner lies outside its mesh");
             }
         }
         return true;
@@ -204,14 +200,14 @@ private:
     bool CheckFaces() {
         for (const Face& f : model_.faces)
             if (f.texture < 0 || f.texture >= int32_t(model_.textures.size()))
-                return Fail("a face names a texture the file does not have");
+                return reason_.Fail("a face names a texture the file does not have");
         return true;
     }
 
     ByteReader in_;
     Counts counts_;
     Model model_;
-    std::string error_;
+    filterkit::FirstReason reason_;
 };
 
 }  // namespace

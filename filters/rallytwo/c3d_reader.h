@@ -8,15 +8,12 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "rallytwo/c3d.h"
 
 namespace c3d {
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    Model model;
-};
+using ReadResult = filterkit::ReadResult<Model>;
 
 ReadResult ReadImage(std::span<const uint8_t> image);
 

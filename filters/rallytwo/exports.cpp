@@ -122,7 +122,7 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         return DWORD(PromptFilterError(frame, kCannotOpen, why.c_str(), MB_ICONHAND));
     }
     const std::string fileName(GetFileNamePart(path));
-    const std::string parent = rallytwo::AddImportedModel(read.model, fileName, *objects, *engine, request);
+    const std::string parent = rallytwo::AddImportedModel(read.file, fileName, *objects, *engine, request);
     ReadCompanion(frame, path, *objects, *engine, parent, request);
     return 1;
 }

@@ -61,10 +61,8 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
     ReadResult result;
     ByteReader in(bytes);
     File& file = result.file;
-    if (in.ReadU32LE() != kMagic || !in.Ok()) {
-        result.status = ReadResult::notBin;
-        return result;
-    }
+    if (in.ReadU32LE() != kMagic || !in.Ok())
+        return filterkit::Refuse<File>("not the 3d-mesh BIN file", ReadKind::notBin);
     file.scaleWord = in.ReadU32LE();
     file.word2 = in.ReadU32LE();
     file.word3 = in.ReadU32LE();
@@ -78,10 +76,8 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
         if (block.tag == kTagNormals) {
             block.word = in.ReadU32LE();
             const uint32_t count = in.ReadU32LE();
-            if (in.Ok() && count != file.vertices.size()) {
-                result.status = ReadResult::normalCount;
-                return result;
-            }
+            if (in.Ok() && count != file.vertices.size())
+                return filterkit::Refuse<File>("Amount of normals != amount of vertices", ReadKind::normalCount);
             block.normals = ReadPoints(in, count, "normal count");
         } else if (block.tag == kTagColour) {
             block.word = in.ReadU32LE();
@@ -96,9 +92,9 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
             block.pair[0] = in.ReadU32LE();
             block.pair[1] = in.ReadU32LE();
         } else {
-            result.status = ReadResult::unknownBlock;
-            result.position = at;
-            return result;
+            // The message's text as the user sees it, leading blank and all.
+            return filterkit::Refuse<File>(" Unknown block found in BIN file at position " + std::to_string(at),
+                                           ReadKind::unknownBlock);
         }
         if (in.Ok()) file.blocks.push_back(std::move(block));
     }
@@ -106,7 +102,7 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
         result.error = in.Error();
         return result;
     }
-    result.status = ReadResult::ok;
+    result.ok = true;
     return result;
 }
 

@@ -8,17 +8,17 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "rawmesh/bin.h"
 
 namespace binmesh {
 
-struct ReadResult {
-    enum Status { ok, notBin, normalCount, unknownBlock, damaged };
-    Status status = damaged;
-    std::string error;
-    size_t position = 0;  // unknownBlock: the offset of its tag
-    File file;
-};
+// The kinds of refusal: bytes cut short or out of bounds (the plain case),
+// no BIN magic, a normal count that differs from the vertex count, a tag the
+// format does not know.  `error` says why in the words the user is shown.
+enum class ReadKind { damaged, notBin, normalCount, unknownBlock };
+
+using ReadResult = filterkit::ReadResult<File, ReadKind>;
 
 ReadResult ReadBinFile(std::span<const uint8_t> bytes);
 

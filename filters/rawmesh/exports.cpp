@@ -30,24 +30,6 @@ constexpr const char* kInvalid = "Invalid BIN file";
 // Magic and header, all a file of an object without vertices holds.
 constexpr size_t kHeaderBytes = 20;
 
-// The one message of a refused file.
-void ReportRefused(QWidget* frame, const binmesh::ReadResult& read) {
-    switch (read.status) {
-        case binmesh::ReadResult::notBin:
-            AskFilterError(frame, kInvalid, "not the 3d-mesh BIN file", MB_ICONERROR);
-            break;
-        case binmesh::ReadResult::normalCount:
-            AskFilterError(frame, kInvalid, "Amount of normals != amount of vertices", MB_ICONERROR);
-            break;
-        case binmesh::ReadResult::unknownBlock: {
-            const std::string why = " Unknown block found in BIN file at position " + std::to_string(read.position);
-            AskFilterError(frame, kInvalid, why.c_str(), MB_ICONERROR);
-            break;
-        }
-        default: AskFilterError(frame, kInvalid, read.error.c_str(), MB_ICONERROR); break;
-    }
-}
-
 const tObject* FirstSelected(const tObjectSet& objects) {
     for (int i = 0; i < objects.count; ++i)
         if (objects.objects[i].Selected()) return &objects.objects[i];
@@ -56,8 +38,8 @@ const tObject* FirstSelected(const tObjectSet& objects) {
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, binmesh::File& file) {
     binmesh::ReadResult read = binmesh::ReadBinFile(bytes);
-    if (read.status != binmesh::ReadResult::ok) {
-        ReportRefused(call.frame, read);
+    if (!read.ok) {
+        AskFilterError(call.frame, kInvalid, read.error.c_str(), MB_ICONERROR);  // the one message of a refused file
         return 0;
     }
     file = std::move(read.file);

@@ -51,13 +51,13 @@ bool ReadPart(const std::string& path, rcracer::PrmPart& part, bool suffixes, st
         return false;
     }
     if (suffixes)
-        for (const prm::Mesh& mesh : read.meshes)
+        for (const prm::Mesh& mesh : read.file)
             for (const prm::Polygon& p : mesh.polygons)
                 if (p.page != prm::UNTEXTURED_PAGE && p.page >= 26) {
                     why = "a texture page without a letter in " + part.fileName;
                     return false;
                 }
-    part.meshes = std::move(read.meshes);
+    part.meshes = std::move(read.file);
     return true;
 }
 

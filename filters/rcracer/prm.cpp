@@ -62,10 +62,10 @@ ReadResult ReadPrm(std::span<const uint8_t> bytes) {
     while (!r.AtEnd()) {
         Mesh mesh;
         if (!ReadMesh(r, mesh, result.error)) {
-            result.meshes.clear();
+            result.file.clear();
             return result;
         }
-        result.meshes.push_back(std::move(mesh));
+        result.file.push_back(std::move(mesh));
     }
     result.ok = true;
     return result;

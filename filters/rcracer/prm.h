@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace prm {
 
 constexpr uint16_t POLY_QUAD = 0x001;
@@ -40,11 +42,7 @@ struct Mesh {
     std::vector<Vertex> vertices;
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;  // why the file was refused
-    std::vector<Mesh> meshes;
-};
+using ReadResult = filterkit::ReadResult<std::vector<Mesh>>;
 
 // Every mesh of the file.  Refused: an empty file, a mesh cut short, a
 // corner past its mesh's vertex count, a texture page outside the page map.

@@ -48,7 +48,7 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, td6::Model& model
         const std::string why = read.error + ".";
         return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
     }
-    model = std::move(read.model);
+    model = std::move(read.file);
     return kGoOn;
 }
 

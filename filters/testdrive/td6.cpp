@@ -43,8 +43,8 @@ ReadResult ReadModel(std::span<const uint8_t> bytes) {
         r.error = "the file holds no triangle";
         return r;
     }
-    r.model.triangles.resize(indices / 3);
-    for (auto& t : r.model.triangles)
+    r.file.triangles.resize(indices / 3);
+    for (auto& t : r.file.triangles)
         for (uint16_t& i : t) {
             i = in.ReadU16LE();
             if (i >= vertices) {
@@ -57,8 +57,8 @@ ReadResult ReadModel(std::span<const uint8_t> bytes) {
         r.error = in.Error();
         return r;
     }
-    r.model.vertices.resize(vertices);
-    for (Vertex& v : r.model.vertices)
+    r.file.vertices.resize(vertices);
+    for (Vertex& v : r.file.vertices)
         for (float& f : v) f = in.ReadF32LE();
     r.ok = in.Ok();
     if (!r.ok) r.error = in.Error();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace td6 {
 
 constexpr size_t kHeaderSize = 96;
@@ -21,11 +23,7 @@ struct Model {
     std::vector<Vertex> vertices;
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    Model model;
-};
+using ReadResult = filterkit::ReadResult<Model>;
 
 // Refused: a file shorter than its header, index or vertex block, a vertex
 // block offset inside the header or index block, an index outside the

@@ -22,7 +22,7 @@ using filterkit::Outcome;
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, p3d::File& file) {
     p3d::ReadResult read = p3d::ReadP3d(bytes);
     if (!read.ok) {
-        ShowFilterError(call.frame, read.what.c_str(), read.why.c_str(), MB_ICONWARNING);
+        ShowFilterError(call.frame, read.what.c_str(), read.error.c_str(), MB_ICONWARNING);
         return 0;
     }
     file = std::move(read.file);

@@ -199,24 +199,24 @@ std::optional<Fault> WalkNodes(const Records& file, File& out) {
 ReadResult ReadP3d(std::span<const uint8_t> bytes) {
     ReadResult result;
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "CP3D", 4) != 0) {
-        result.badSignature = true;
+        result.kind = ReadKind::badSignature;
         result.what = "File signature is invalid.";
-        result.why = "file was improperly extracted, or unknown file type";
+        result.error = "file was improperly extracted, or unknown file type";
         return result;
     }
     result.what = kMapping;
-    result.why = kMappingWhy;
+    result.error = kMappingWhy;
     const Records file(bytes);
     ByteReader header;
     if (!file.At(0, kHeaderSize + kSecondHeaderSize, header)) return result;
     if (!ReadDirectory(file, WordAt(header, 8), result.file.textures)) return result;
     if (auto fault = WalkNodes(file, result.file)) {
-        result.why = fault->why;
+        result.error = fault->why;
         return result;
     }
     result.ok = true;
     result.what.clear();
-    result.why.clear();
+    result.error.clear();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "tocathree/p3d.h"
 
 namespace p3d {
@@ -15,13 +16,11 @@ namespace p3d {
 // Children nested deeper than this refuse the file.
 constexpr int kMaxNodeDepth = 256;
 
-struct ReadResult {
-    bool ok = false;
-    bool badSignature = false;  // not a CP3D file at all
-    std::string what;           // the message and its cause when refused
-    std::string why;
-    File file;
-};
+// The kinds of answer: a refusal of bytes that are no CP3D file at all.
+enum class ReadKind { plain, badSignature };
+
+// A refusal has a headline (`what`) and its cause.
+using ReadResult = filterkit::ReadResult<File, ReadKind>;
 
 ReadResult ReadP3d(std::span<const uint8_t> bytes);
 

@@ -66,7 +66,7 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, xobj::Object& obj
         const std::string why = read.error + ".";
         return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
     }
-    object = std::move(read.object);
+    object = std::move(read.file);
     return kGoOn;
 }
 

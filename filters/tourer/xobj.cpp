@@ -75,7 +75,7 @@ ReadResult ReadObject(std::span<const uint8_t> bytes) {
     in.Seek(72);
     const uint32_t nameSize = in.ReadU32LE();
     in.Seek(kHeaderSize);
-    Object& o = r.object;
+    Object& o = r.file;
     if (in.CheckCount(faces, kFaceSize, "face count")) {
         o.faces.resize(faces);
         for (Face& f : o.faces) f = ReadFace(in);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace xobj {
 
 constexpr size_t kHeaderSize = 76;
@@ -37,11 +39,7 @@ struct Object {
     std::vector<std::string> textures;
 };
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    Object object;
-};
+using ReadResult = filterkit::ReadResult<Object>;
 
 // Refused: a file shorter than its header or a block its counts or sizes
 // call for, a name block whose names are not ended within it, a corner's

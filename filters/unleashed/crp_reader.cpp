@@ -97,22 +97,18 @@ public:
 
     ReadResult Run() {
         ReadResult result;
-        if (!ReadFile(result) && !result.noArticles) {
-            result.error = error_.empty() ? "the file ends too early (" + r_.Error() + ")" : error_;
+        if (!ReadFile(result) && result.kind != ReadKind::noArticles) {
+            result.error = reason_.text.empty() ? "the file ends too early (" + r_.Error() + ")" : reason_.text;
             return result;
         }
-        if (result.noArticles) return result;
+        if (result.kind == ReadKind::noArticles) return result;
         result.ok = true;
         result.file = std::move(file_);
         return result;
     }
 
 private:
-    bool Refuse(std::string why) {
-        if (error_.empty()) error_ = std::move(why);
-        return false;
-    }
-    bool Ok() const { return error_.empty() && r_.Ok(); }
+    bool Ok() const { return reason_.text.empty() && r_.Ok(); }
 
     bool ReadEntry(uint64_t position, Entry& e) {
         if (!r_.Seek(size_t(std::min<uint64_t>(position, SIZE_MAX)))) return false;
@@ -142,7 +138,7 @@ private:
         file_.articleCount = int64_t(first.dataOffset) - int64_t(file_.miscCount);
         WriteHeader();
         if (!first.Is("itrA")) {
-            result.noArticles = true;
+            result.kind = ReadKind::noArticles;
             return false;
         }
         if (!ReadArticles(first)) return false;
@@ -185,11 +181,13 @@ private:
             dump_.Labelled(" Starting from: ", int64_t(start));
         }
         if (start > bytes_.size() || !FitsCount(entry.num, kEntrySize, bytes_.size() - start))
-            return Refuse("the descriptors of article " + std::to_string(number) + " lie past the end of the file");
+            return reason_.Fail("the descriptors of article " + std::to_string(number) +
+                                " lie past the end of the file");
         // The articles of a file own their descriptors: more descriptors than
         // the file holds means lists laid over one another.
         descriptorsRead_ += entry.num;
-        if (descriptorsRead_ > bytes_.size() / kEntrySize) return Refuse("the articles' descriptor lists overlap");
+        if (descriptorsRead_ > bytes_.size() / kEntrySize)
+            return reason_.Fail("the articles' descriptor lists overlap");
         Lists lists;
         int parts = 0;
         for (uint32_t i = 0; i < entry.num; ++i) {
@@ -392,7 +390,7 @@ private:
                 ReportMissing(uv, normals, vertices, searchEnded);
                 continue;
             }
-            if (n > kMaxParts) return Refuse("an article has more than " + std::to_string(kMaxParts) + " parts");
+            if (n > kMaxParts) return reason_.Fail("an article has more than " + std::to_string(kMaxParts) + " parts");
             if (!BuildMesh(n, *uv, *normals, *vertices, matrix, blocks)) return false;
         }
         return true;
@@ -424,7 +422,7 @@ private:
     bool BuildMesh(int part, const Array& uv, const Array& normals, const Array& vertices, const size_t* matrix,
                    const std::vector<const Block*>& blocks) {
         const uint32_t vertexCount = vertices.count;
-        if (normals.count < vertexCount) return Refuse("a part has fewer normals than vertices");
+        if (normals.count < vertexCount) return reason_.Fail("a part has fewer normals than vertices");
         uint64_t indexTotal = 0;
         for (const Block* b : blocks) indexTotal += b->indexCount;
         const uint64_t faceCount = indexTotal / 3;
@@ -433,7 +431,7 @@ private:
         verticesBuilt_ += vertexCount;
         facesBuilt_ += faceCount;
         if (verticesBuilt_ > bytes_.size() || facesBuilt_ > bytes_.size() || faceCount > uint64_t(INT_MAX))
-            return Refuse("the parts use more vertices or faces than the file holds");
+            return reason_.Fail("the parts use more vertices or faces than the file holds");
 
         Mesh mesh;
         mesh.name = name_ + kPartSuffixes[part - 1];
@@ -468,8 +466,8 @@ private:
                 const uint32_t k = 3 * j + c;
                 const uint32_t vi = (b.implicit ? k : ReadIndex(b.vertexIndexes, b.vertexIndexSize, k)) + b.vertexBase;
                 const uint32_t ui = b.implicit ? k : ReadIndex(b.uvIndexes, b.uvIndexSize, k);
-                if (vi >= vertexCount) return Refuse("a polygon block uses a vertex the part does not have");
-                if (ui >= uv.count) return Refuse("a polygon block uses a UV coordinate the part does not have");
+                if (vi >= vertexCount) return reason_.Fail("a polygon block uses a vertex the part does not have");
+                if (ui >= uv.count) return reason_.Fail("a polygon block uses a UV coordinate the part does not have");
                 face.corner[c] = vi;
                 r_.Seek(uv.offset + size_t(ui) * 8);
                 face.u[c] = r_.ReadF32LE();
@@ -486,7 +484,7 @@ private:
         const int64_t start = int64_t(kEntrySize) * (file_.articleCount + 1);
         if (start < 0 || uint64_t(start) > bytes_.size() ||
             !FitsCount(file_.miscCount, kEntrySize, bytes_.size() - uint64_t(start)))
-            return Refuse("the miscellaneous entries lie past the end of the file");
+            return reason_.Fail("the miscellaneous entries lie past the end of the file");
         for (uint32_t i = 0; i < file_.miscCount; ++i) {
             Entry e;
             if (!ReadEntry(uint64_t(start) + uint64_t(i) * kEntrySize, e)) return false;
@@ -514,7 +512,7 @@ private:
         const std::span<const uint8_t> data = r_.ReadSpan(e.dataLength);
         if (!r_.Ok()) return false;
         textureBytes_ += data.size();
-        if (textureBytes_ > bytes_.size()) return Refuse("the texture sets overlap");
+        if (textureBytes_ > bytes_.size()) return reason_.Fail("the texture sets overlap");
         file_.textureSets.push_back(TextureSet{e.type, std::vector<uint8_t>(data.begin(), data.end())});
         return true;
     }
@@ -563,7 +561,7 @@ private:
     uint64_t descriptorsRead_ = 0;
     uint64_t verticesBuilt_ = 0, facesBuilt_ = 0, textureBytes_ = 0;
     File file_;
-    std::string error_;
+    filterkit::FirstReason reason_;
 };
 
 }  // namespace

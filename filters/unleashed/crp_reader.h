@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "unleashed/crp.h"
 #include "unleashed/crp_dump.h"
 
@@ -24,13 +25,11 @@ constexpr size_t kMaxNameLength = 63;
 constexpr size_t kMaxIndexBytes = 8096;
 constexpr int kMaxParts = 10;
 
-struct ReadResult {
-    bool ok = false;
-    // The first table entry is no article ("itrA"): nothing to import.
-    bool noArticles = false;
-    std::string error;
-    File file;
-};
+// The kinds of answer: the first table entry is no article ("itrA"), so
+// there is nothing to import (not ok, and no error either).
+enum class ReadKind { plain, noArticles };
+
+using ReadResult = filterkit::ReadResult<File, ReadKind>;
 
 // `path` only names the file in the report.
 ReadResult ReadCrp(std::span<const uint8_t> bytes, const std::string& path, Dump& dump);

@@ -98,7 +98,7 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
     crp::Dump dump(switches);
     const crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
     WriteDump(dump);
-    if (read.noArticles) return 0;
+    if (read.kind == crp::ReadKind::noArticles) return 0;
     if (!read.ok) {
         PromptFilterError(frame, "The file is damaged", read.error.c_str(), MB_ICONWARNING);
         return 0;

@@ -79,13 +79,13 @@ using filterkit::Outcome;
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, modfile::Image& image) {
     viperheat::AskModGame(call.frame, call.request);  // both games' files read alike
     modfile::ReadResult read = modfile::ReadModFile(bytes);
-    if (!read.ok) return DWORD(PromptFilterError(call.frame, read.what.c_str(), read.why.c_str(), MB_ICONWARNING));
+    if (!read.ok) return DWORD(PromptFilterError(call.frame, read.what.c_str(), read.error.c_str(), MB_ICONWARNING));
     // A file that builds nothing (a cut or zeroed tail leaves parts without
     // triangles) is damaged, not an empty car.
-    if (!viperheat::ImageBuildsAnObject(read.image))
+    if (!viperheat::ImageBuildsAnObject(read.file))
         return DWORD(PromptFilterError(call.frame, modfile::kDamagedMesh,
                                        "the file holds no part with triangles and no marker", MB_ICONWARNING));
-    image = std::move(read.image);
+    image = std::move(read.file);
     return kGoOn;
 }
 

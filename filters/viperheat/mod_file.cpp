@@ -17,7 +17,7 @@ constexpr const char* kBadMeshWhy = " unknown resourrce in MOD file or not the c
 ReadResult Refuse(const char* what, std::string why) {
     ReadResult r;
     r.what = what;
-    r.why = std::move(why);
+    r.error = std::move(why);
     return r;
 }
 
@@ -101,7 +101,7 @@ ReadResult ReadModFile(std::span<const uint8_t> bytes) {
         return Refuse(kBadMesh, "the file ends inside its vertex, part, triangle or marker records");
 
     ReadResult r;
-    Image& image = r.image;
+    Image& image = r.file;
     image.headerWord = headerWord;
     image.vertices.resize(size_t(vertexCount));
     for (Vertex& v : image.vertices) {

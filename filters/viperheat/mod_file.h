@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace modfile {
 
 // Limits of the count block a reader accepts.
@@ -58,11 +60,7 @@ struct Image {
 uint8_t FaceBitsOf(uint32_t renderFlags);
 uint32_t RenderFlagsOf(uint8_t faceBits);
 
-struct ReadResult {
-    bool ok = false;
-    std::string what, why;  // the message of a refused file
-    Image image;
-};
+using ReadResult = filterkit::ReadResult<Image>;  // a refusal has a headline (`what`) and its cause
 
 // Reads the first image of the bytes.  Every count, range and index is
 // checked against the file; bytes behind the image are not looked at.

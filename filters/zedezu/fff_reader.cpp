@@ -329,7 +329,7 @@ void MeshReader::Finish() {
 ReadResult ReadMesh(std::span<const uint8_t> bytes) {
     ReadResult result;
     ByteReader r(bytes);
-    MeshReader reader(result.mesh);
+    MeshReader reader(result.file);
     while (!r.AtEnd()) {
         const size_t at = r.Position();
         char id[4];

@@ -7,15 +7,12 @@
 #include <span>
 #include <string>
 
+#include "filtercommon/read_result.h"
 #include "zedezu/fff.h"
 
 namespace fff {
 
-struct ReadResult {
-    bool ok = false;
-    std::string error;
-    Mesh mesh;
-};
+using ReadResult = filterkit::ReadResult<Mesh>;
 
 ReadResult ReadMesh(std::span<const uint8_t> bytes);
 

@@ -76,8 +76,8 @@ int ReadVhdFile(const std::string& vhdPath, tObjectSet& objects, QWidget* frame)
         PromptFilterError(frame, kOpenError, read.error.c_str(), 0x40);
         return -1;
     }
-    if (read.model.points.empty()) return -1;
-    return HandOverObject(&objects, BuildPhysicsObject(read.model));
+    if (read.file.points.empty()) return -1;
+    return HandOverObject(&objects, BuildPhysicsObject(read.file));
 }
 
 PhysicsModel PhysicsModelOf(const tObject& object) {

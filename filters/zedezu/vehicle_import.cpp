@@ -81,7 +81,7 @@ int ReadFffFile(const std::string& path, tObjectSet& objects, CDirect3D& engine,
         error = read.error;
         return -1;
     }
-    return AddFffObject(read.mesh, FileTitle(path), objects, engine, materials, place);
+    return AddFffObject(read.file, FileTitle(path), objects, engine, materials, place);
 }
 
 void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOINT& offset, const float* angles,
@@ -180,7 +180,7 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     if (!read.ok)
         return DWORD(PromptFilterError(frame, "Specified file is not decoded. Decode the file with TextCode.exe tool.",
                                        "Improperly decoded or not the VHT file.", kStop));
-    VehicleText& vht = read.vehicle;
+    VehicleText& vht = read.file;
     for (std::string* value : {&vht.object, &vht.internal, &vht.cockpit, &vht.physics, &vht.texture, &vht.ctexture})
         *value = LowerCase(*value);
     ReplaceAndCut(vht.texture, ".pcx", ".png");

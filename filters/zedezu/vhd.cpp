@@ -52,11 +52,11 @@ float Distance(const PhysicsPoint& a, const PhysicsPoint& b) {
 
 PhysicsRead ReadPhysicsTexts(std::string_view atf, std::string_view vhd) {
     PhysicsRead read;
-    if (!ReadTriangles(atf, read.model.triangles)) {
+    if (!ReadTriangles(atf, read.file.triangles)) {
         read.error = "the ATF file's triangles do not read";
         return read;
     }
-    if (!ReadPoints(vhd, read.model.points)) {
+    if (!ReadPoints(vhd, read.file.points)) {
         read.error = "the VHD file's points do not read";
         return read;
     }

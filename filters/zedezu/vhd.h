@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace zedezu {
 
 struct PhysicsPoint {
@@ -19,11 +21,7 @@ struct PhysicsModel {
     std::vector<uint32_t> triangles;  // 3 point indices each, as stored
 };
 
-struct PhysicsRead {
-    bool ok = false;
-    std::string error;
-    PhysicsModel model;
-};
+using PhysicsRead = filterkit::ReadResult<PhysicsModel>;
 
 // The triangles of the ATF text and the points of the VHD text (its springs
 // are not read).  A count the text cannot hold, or a value that does not

@@ -105,8 +105,8 @@ VehicleRead ReadVehicleText(std::string_view text) {
     if (text.substr(0, 4) != "name") return read;
     read.ok = true;
     WordReader words(text);
-    ReadKeys(words, read.vehicle);
-    ReadParts(words, read.vehicle.parts);
+    ReadKeys(words, read.file);
+    ReadParts(words, read.file.parts);
     return read;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace zedezu {
 
 // Values and names hold at most this many characters (longer ones are cut).
@@ -27,10 +29,7 @@ struct VehicleText {
     std::vector<VehiclePart> parts;
 };
 
-struct VehicleRead {
-    bool ok = false;  // false: the text does not begin with "name"
-    VehicleText vehicle;
-};
+using VehicleRead = filterkit::ReadResult<VehicleText>;  // not ok: the text does not begin with "name"
 
 VehicleRead ReadVehicleText(std::string_view text);
 

@@ -161,22 +161,22 @@ TEST_F(ImportExport, ImportedStudioFileExportedToDffAndFce) {
     const rwstream::ReadResult model = rwstream::ReadModelStream(ReadBytes(dff));
     ASSERT_TRUE(model.ok) << model.error;
     size_t positions = 0, triangles = 0;
-    for (const rwstream::Geometry& g : model.clump.geometries) {
+    for (const rwstream::Geometry& g : model.file.geometries) {
         positions += g.positions.size();
         triangles += g.triangles.size();
     }
-    EXPECT_EQ(model.clump.geometries.size(), 1u);
+    EXPECT_EQ(model.file.geometries.size(), 1u);
     EXPECT_EQ(positions, 4u);
     EXPECT_EQ(triangles, 4u);
 
     const fce::ReadResult car = fce::ReadCarFile(ReadBytes(fce));
     ASSERT_TRUE(car.ok) << car.error;
     size_t vertices = 0, faces = 0;
-    for (const fce::Part& p : car.car.parts) {
+    for (const fce::Part& p : car.file.parts) {
         vertices += p.vertices.size();
         faces += p.triangles.size();
     }
-    EXPECT_EQ(car.car.parts.size(), 1u);
+    EXPECT_EQ(car.file.parts.size(), 1u);
     EXPECT_EQ(vertices, 4u);
     EXPECT_EQ(faces, 4u);
 }

@@ -241,7 +241,7 @@ TEST(ChunkReader, SeveralDamagedEntriesGiveOneMessage) {
     const Bytes file = MainFile(Cat({bad, Object("Good", {kTriangle, Faces({{0, 1, 2}})}), bad, bad}));
     chunk3ds::ReadResult r = Read(file);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.skipped.size(), 3u);
+    EXPECT_EQ(r.file.skipped.size(), 3u);
     Imported in;
     qltest::ScriptedPrompts prompts;
     ImportBytes(file, in);

@@ -265,7 +265,7 @@ TEST(ChunkWriter, MeshesWithoutSmoothingOrTextureCoordinatesReadBackAsWritten) {
     const chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(bytes, nullptr);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.notes.empty());
-    EXPECT_TRUE(r.skipped.empty());
+    EXPECT_TRUE(r.file.skipped.empty());
     ASSERT_EQ(r.file.meshes.size(), 1u);
     EXPECT_TRUE(r.file.meshes[0].smoothing.empty());
     EXPECT_TRUE(r.file.meshes[0].uvs.empty());
@@ -282,7 +282,7 @@ TEST(ChunkReader, AnEmptySmoothingListMeansNoSmoothingGroups) {
         Object("Tri", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Faces({{0, 1, 2}}, Chunk(0x4150, Bytes{}))}));
     const chunk3ds::ReadResult r = chunk3ds::ReadChunkFile(file, nullptr);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(r.skipped.empty());
+    EXPECT_TRUE(r.file.skipped.empty());
     ASSERT_EQ(r.file.meshes.size(), 1u);
     EXPECT_TRUE(r.file.meshes[0].smoothing.empty());
 }

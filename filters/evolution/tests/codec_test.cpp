@@ -40,8 +40,8 @@ TEST(SmfCodec, WritesLfAndReadsCrlf) {
     for (const std::string& form : {text, crlf}) {
         const smf::ReadResult r = smf::ReadModel(Text(form), smf::kEvo2);
         ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(r.model.objects.size(), 1u);
-        const smf::Object& o = r.model.objects[0];
+        ASSERT_EQ(r.file.objects.size(), 1u);
+        const smf::Object& o = r.file.objects[0];
         EXPECT_EQ(o.name, "tri");
         EXPECT_EQ(o.material.texture, "NULL.RAW");
         EXPECT_EQ(o.textureLine, "\"null.tif\"");
@@ -63,10 +63,10 @@ TEST(SmfCodec, ReadsWhatTheGamesReaderTakes) {
     EXPECT_EQ(count, 1u);
     const smf::ReadResult r = smf::ReadModel(Text(text), smf::kEvo1);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_FLOAT_EQ(r.model.objects[0].material.diffuse, 0.1f);
-    EXPECT_EQ(r.model.objects[0].material.specular, 2.5f);
-    EXPECT_EQ(r.model.objects[0].material.texture, "A\\B.RAW");
-    EXPECT_EQ(r.model.objects[0].vertices[0][2], 7.0f);
+    EXPECT_FLOAT_EQ(r.file.objects[0].material.diffuse, 0.1f);
+    EXPECT_EQ(r.file.objects[0].material.specular, 2.5f);
+    EXPECT_EQ(r.file.objects[0].material.texture, "A\\B.RAW");
+    EXPECT_EQ(r.file.objects[0].vertices[0][2], 7.0f);
 }
 
 // The writer bounds every name to its field and keeps it one word; it
@@ -100,7 +100,7 @@ TEST(SmfCodec, WriterBoundsNamesAndRefusesWhatCannotBeRead) {
     ASSERT_TRUE(smf::WriteModel(spaced, smf::kEvo1, bytes, error));
     const smf::ReadResult r = smf::ReadModel(bytes, smf::kEvo1);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.model.objects[0].name, "front_left_wheel");
+    EXPECT_EQ(r.file.objects[0].name, "front_left_wheel");
 }
 
 // Counts are checked against the bytes before anything is sized by them.

@@ -267,7 +267,7 @@ TEST(EvolutionFilter, NamesAreBoundedToTheirFields) {
         ExportIn(host, files.path("long.smf"), dialect);
         const smf::ReadResult read = smf::ReadModel(files.read("long.smf"), dialect);
         ASSERT_TRUE(read.ok) << read.error;
-        const smf::Object& file = read.model.objects.at(0);
+        const smf::Object& file = read.file.objects.at(0);
         EXPECT_EQ(file.name, "A_very_long_object_name_that_go");
         if (dialect == smf::kEvo1) {
             EXPECT_EQ(file.material.texture, "abcdefghijklmnopqrstuvwxyz0.RAW");

@@ -93,10 +93,10 @@ TEST(FceReader, ReadsWhatTheWriterWritesAndCutsLongNames) {
     ASSERT_TRUE(fce::WriteCarFile(car, bytes, error)) << error;
     const fce::ReadResult r = fce::ReadCarFile(bytes);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.car.parts[0].name, std::string(63, 'n'));
-    EXPECT_EQ(r.car.parts[0].triangles[0].flags, 3u);
-    EXPECT_EQ(r.car.parts[0].vertexFlags, (std::vector<uint32_t>{0, 4, 4}));
-    EXPECT_EQ(r.car.dummies[0].name, "HWYN900");
+    EXPECT_EQ(r.file.parts[0].name, std::string(63, 'n'));
+    EXPECT_EQ(r.file.parts[0].triangles[0].flags, 3u);
+    EXPECT_EQ(r.file.parts[0].vertexFlags, (std::vector<uint32_t>{0, 4, 4}));
+    EXPECT_EQ(r.file.dummies[0].name, "HWYN900");
 
     car.parts.assign(65, p);
     EXPECT_FALSE(fce::WriteCarFile(car, bytes, error));

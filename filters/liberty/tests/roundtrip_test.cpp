@@ -148,9 +148,9 @@ TEST(LibertyRoundTrip, KeepsMeshesMaterialsNamesLinksAndFrames) {
         ASSERT_EQ(host.exportFile(files.path("again.dff")), 3u);
         const rwstream::ReadResult again = rwstream::ReadModelStream(files.read("again.dff"));
         ASSERT_TRUE(again.ok) << again.error;
-        EXPECT_EQ(again.clump.frames.size(), 6u);
-        EXPECT_EQ(again.clump.atomics.size(), 5u);
-        EXPECT_EQ(again.clump.mode, vc ? rwstream::Mode::ViceCity : rwstream::Mode::Gta3);
+        EXPECT_EQ(again.file.frames.size(), 6u);
+        EXPECT_EQ(again.file.atomics.size(), 5u);
+        EXPECT_EQ(again.file.mode, vc ? rwstream::Mode::ViceCity : rwstream::Mode::Gta3);
     }
 }
 
@@ -241,12 +241,12 @@ TEST(LibertyWithLineage, ImportedLinksServeTheExportAndTheMultipleExport) {
     ASSERT_EQ(filter.Export(files.path("out.dff"), scene, engine, nullptr, &Dispatch), 3u);
     const rwstream::ReadResult out = rwstream::ReadModelStream(files.read("out.dff"));
     ASSERT_TRUE(out.ok) << out.error;
-    ASSERT_EQ(out.clump.frames.size(), 4u);
+    ASSERT_EQ(out.file.frames.size(), 4u);
     std::vector<std::pair<std::string, int32_t>> frames;
-    for (const rwstream::Frame& f : out.clump.frames) frames.emplace_back(f.name, f.parent);
+    for (const rwstream::Frame& f : out.file.frames) frames.emplace_back(f.name, f.parent);
     EXPECT_EQ(frames,
               (std::vector<std::pair<std::string, int32_t>>{{"car", -1}, {"door", 0}, {"exhaust", 0}, {"handle", 1}}));
-    EXPECT_FLOAT_EQ(out.clump.frames[3].position.y, 1.0f);
+    EXPECT_FLOAT_EQ(out.file.frames[3].position.y, 1.0f);
 
     // The multiple export takes the subtree under door through lineage.
     const tSystemRequest saved = CurrentState.params.systemRequest;
@@ -261,9 +261,9 @@ TEST(LibertyWithLineage, ImportedLinksServeTheExportAndTheMultipleExport) {
     CurrentState.params.systemRequest = saved;
     const rwstream::ReadResult door = rwstream::ReadModelStream(files.read("door.dff"));
     ASSERT_TRUE(door.ok) << door.error;
-    ASSERT_EQ(door.clump.frames.size(), 2u);
-    EXPECT_EQ(door.clump.frames[1].name, "handle");
-    EXPECT_EQ(door.clump.frames[1].parent, 0);
+    ASSERT_EQ(door.file.frames.size(), 2u);
+    EXPECT_EQ(door.file.frames[1].name, "handle");
+    EXPECT_EQ(door.file.frames[1].parent, 0);
 
     auto unload = platform::moduleExportAs<DWORD (*)(tProcParams*)>(lineage, "PluginUnload");
     if (unload) unload(&CurrentState.params);

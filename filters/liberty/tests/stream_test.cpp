@@ -127,8 +127,8 @@ TEST(ModelStream, NamesAndStringsHaveTheirLayouts) {
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), userData.begin(), userData.end()), bytes.end());
     const rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
     ASSERT_TRUE(read.ok) << read.error;
-    ASSERT_EQ(read.clump.frames.size(), 1u);
-    EXPECT_EQ(read.clump.frames[0].name, "Body::Panel");
+    ASSERT_EQ(read.file.frames.size(), 1u);
+    EXPECT_EQ(read.file.frames[0].name, "Body::Panel");
 
     struct Case {
         size_t length, payload;
@@ -148,7 +148,7 @@ TEST(ModelStream, ReaderTakesFrameNamesAsTheExtensionsGiveThem) {
         {}, {});
     const rwstream::ReadResult read = rwstream::ReadModelStream(file);
     ASSERT_TRUE(read.ok) << read.error;
-    const auto& f = read.clump.frames;
+    const auto& f = read.file.frames;
     ASSERT_EQ(f.size(), 5u);
     EXPECT_EQ(f[0].nameKind, rwstream::NameKind::Empty);
     EXPECT_EQ(f[1].nameKind, rwstream::NameKind::None);
@@ -171,9 +171,9 @@ TEST(ModelStream, GeometryOfTheOldStampHasNoSurfaceFloats) {
          Chunk(kAtomic, old, {Chunk(kData, old, {U32s({0, 0, 5, 0})})})});
     const rwstream::ReadResult read = rwstream::ReadModelStream(file);
     ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.clump.mode, rwstream::Mode::ViceCity);
-    ASSERT_EQ(read.clump.geometries.size(), 1u);
-    EXPECT_EQ(read.clump.geometries[0].positions[1].x, 8.0f);
+    EXPECT_EQ(read.file.mode, rwstream::Mode::ViceCity);
+    ASSERT_EQ(read.file.geometries.size(), 1u);
+    EXPECT_EQ(read.file.geometries[0].positions[1].x, 8.0f);
 }
 
 TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
@@ -205,7 +205,7 @@ TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
         const rwstream::ReadResult read = rwstream::ReadModelStream(c.file);
         EXPECT_FALSE(read.ok) << c.what;
         EXPECT_NE(read.error.find(c.reason), std::string::npos) << c.what << ": " << read.error;
-        EXPECT_TRUE(read.clump.frames.empty()) << c.what;
+        EXPECT_TRUE(read.file.frames.empty()) << c.what;
     }
 }
 
@@ -253,12 +253,12 @@ TEST(ModelStream, WrittenRecordsReadBackTheSame) {
     ASSERT_TRUE(first.ok) << first.error;
     std::vector<uint8_t> written, again;
     std::string error;
-    ASSERT_TRUE(rwstream::WriteModelStream(first.clump, written, error)) << error;
+    ASSERT_TRUE(rwstream::WriteModelStream(first.file, written, error)) << error;
     const rwstream::ReadResult second = rwstream::ReadModelStream(written);
     ASSERT_TRUE(second.ok) << second.error;
-    ASSERT_TRUE(rwstream::WriteModelStream(second.clump, again, error)) << error;
+    ASSERT_TRUE(rwstream::WriteModelStream(second.file, again, error)) << error;
     EXPECT_EQ(again, written);
-    const rwstream::Clump& c = second.clump;
+    const rwstream::Clump& c = second.file;
     ASSERT_EQ(c.atomics.size(), 2u);
     EXPECT_EQ(c.atomics[0].geometry, 1u);
     EXPECT_EQ(c.frames[1].position.z, 3.0f);

@@ -22,7 +22,7 @@ geo::ReadResult Read(const std::string& text) {
 
 TEST(GeoReader, ReadsTheBlocksOfASmallModel) {
     const geo::ReadResult r = Read(SmallGeo());
-    ASSERT_TRUE(r.ok) << r.what << " / " << r.why;
+    ASSERT_TRUE(r.ok) << r.what << " / " << r.error;
     const geo::GeoFile& f = r.file;
     EXPECT_EQ(f.header.vertices, 4);
     EXPECT_EQ(f.header.groups, 2);
@@ -53,8 +53,8 @@ TEST(GeoReader, TakesCrlfAndUserpropsAndQuotedSourcesWithBlanks) {
         Replaced(SmallGeo(), "\tflags { solid shade }\n", "\tflags { solid }\n\tuserprops \"shade=false\"\n");
     text = Replaced(text, "\"C:\\cars\\taxi.bmp\"", "\"C:\\my cars\\taxi cab.bmp\"");
     const geo::ReadResult lf = Read(text), crlf = Read(Crlf(text));
-    ASSERT_TRUE(lf.ok) << lf.why;
-    ASSERT_TRUE(crlf.ok) << crlf.why;
+    ASSERT_TRUE(lf.ok) << lf.error;
+    ASSERT_TRUE(crlf.ok) << crlf.error;
     EXPECT_EQ(crlf.file.textures[0].source, "C:\\my cars\\taxi cab.bmp");
     EXPECT_TRUE(crlf.file.facets[1].userprops);
     EXPECT_FALSE(crlf.file.facets[0].userprops);
@@ -98,25 +98,25 @@ TEST(GeoReader, RefusesDamagedFilesWithOneMessage) {
     for (const Case& c : cases) {
         const geo::ReadResult r = Read(c.text);
         if (c.what.empty()) {
-            EXPECT_TRUE(r.ok) << r.what << " " << r.why;
+            EXPECT_TRUE(r.ok) << r.what << " " << r.error;
             continue;
         }
         EXPECT_FALSE(r.ok) << c.what << " " << c.why;
-        EXPECT_EQ(r.what, c.what) << r.why;
-        EXPECT_NE(r.why.find(c.why), std::string::npos) << r.why;
+        EXPECT_EQ(r.what, c.what) << r.error;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
     }
 }
 
 TEST(GeoReader, EndLineAllowsTheTwoLightGroupsCarExportsAnnounceButNeverWrite) {
     // Older car exports count 18 hierarchy groups and write the 16 of a car.
     const geo::ReadResult r = Read(Replaced(SmallGeo(), "## Groups 2", "## Groups 4"));
-    ASSERT_TRUE(r.ok) << r.why;
+    ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.file.groups.size(), 2u);
     // An empty group is read as one and does not end the reading.
     const std::string empty = Replaced(SmallGeo(), "group BODY_H {\n\tpatch\n\t   1\n   2\n}\n",
                                        "group TLIGHT {\n\tpatch\n\t\n}\ngroup BODY_H {\n\tpatch\n\t   1\n   2\n}\n");
     const geo::ReadResult e = Read(Replaced(empty, "## Groups 2", "## Groups 3"));
-    ASSERT_TRUE(e.ok) << e.why;
+    ASSERT_TRUE(e.ok) << e.error;
     ASSERT_EQ(e.file.groups.size(), 3u);
     EXPECT_TRUE(e.file.groups[0].facets.empty());
     EXPECT_EQ(e.file.groups[1].name, "BODY_H");
@@ -194,6 +194,6 @@ TEST(GeoWriter, WritesDotDecimalsUnderAGermanLocale) {
     EXPECT_NE(text.find("vx     1.000000     2.000000     3.000000\r\n"), std::string::npos);
     EXPECT_NE(text.find("diffuse          0.500000          0.250000"), std::string::npos);
     EXPECT_EQ(text.find(','), std::string::npos);
-    ASSERT_TRUE(back.ok) << back.why;
+    ASSERT_TRUE(back.ok) << back.error;
     EXPECT_EQ(back.file.facets[0].t[2], 0.625f);
 }

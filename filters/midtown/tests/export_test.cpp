@@ -35,7 +35,7 @@ struct GeoExport : ::testing::Test {
         if (!std::filesystem::exists(path)) return false;
         const Bytes bytes = files.read("car.geo");
         const geo::ReadResult r = geo::ReadGeoFile(bytes);
-        EXPECT_TRUE(r.ok) << r.what << " " << r.why;
+        EXPECT_TRUE(r.ok) << r.what << " " << r.error;
         file = r.file;
         return r.ok;
     }

@@ -72,7 +72,7 @@ TEST(PkgReader, LeavesOutSectionsThatDoNotHoldWhatTheySay) {
                                 Section("shaders", ByteShaders({{"car", Shader1()}}))});
         const pkg::ReadResult r = pkg::ReadPackage(file);
         ASSERT_TRUE(r.ok) << c.what;
-        EXPECT_NE(r.damage.find("BODY_H"), std::string::npos) << c.what << ": " << r.damage;
+        EXPECT_NE(filterkit::JoinedNotes(r.notes).find("BODY_H"), std::string::npos) << c.what;
         ASSERT_EQ(r.file.geometries.size(), c.kept ? 2u : 1u) << c.what;
         EXPECT_EQ(r.file.geometries.back().name, "WHL0_H") << c.what;
         EXPECT_TRUE(r.file.hasShaders) << c.what;
@@ -84,10 +84,10 @@ TEST(PkgReader, LeavesOutSectionsThatDoNotHoldWhatTheySay) {
     ASSERT_TRUE(s.ok);
     EXPECT_FALSE(s.file.hasShaders);
     EXPECT_EQ(s.file.geometries.size(), 1u);
-    EXPECT_NE(s.damage.find("shaders"), std::string::npos) << s.damage;
+    EXPECT_NE(filterkit::JoinedNotes(s.notes).find("shaders"), std::string::npos);
 
     const pkg::ReadResult none = pkg::ReadPackage(Bytes{'P', 'K', 'G', '3'});
-    EXPECT_TRUE(none.ok && none.damage.empty() && none.file.geometries.empty());
+    EXPECT_TRUE(none.ok && none.notes.empty() && none.file.geometries.empty());
     EXPECT_FALSE(pkg::ReadPackage(Bytes{'P', 'K', 'G'}).ok);
 }
 

@@ -37,9 +37,9 @@ void ExpectNear(const tPOINT& p, float x, float y, float z) {
 }
 
 void ExpectSameMeshes(const prm::ReadResult& a, const prm::ReadResult& b, const std::string& what) {
-    ASSERT_EQ(a.meshes.size(), b.meshes.size()) << what;
-    for (size_t m = 0; m < a.meshes.size(); ++m) {
-        const prm::Mesh &x = a.meshes[m], &y = b.meshes[m];
+    ASSERT_EQ(a.file.size(), b.file.size()) << what;
+    for (size_t m = 0; m < a.file.size(); ++m) {
+        const prm::Mesh &x = a.file[m], &y = b.file[m];
         ASSERT_EQ(x.vertices.size(), y.vertices.size()) << what;
         for (size_t i = 0; i < x.vertices.size(); ++i)
             for (int k = 0; k < 3; ++k) {
@@ -226,10 +226,10 @@ TEST(RcracerExport, LevelsOfOneGroupGoToOneFileInLevelOrder) {
     }
     EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
     const prm::ReadResult body = ReadPrmFile(files, "body.prm");
-    ASSERT_EQ(body.meshes.size(), 3u);
+    ASSERT_EQ(body.file.size(), 3u);
     for (int level = 0; level < 3; ++level)
-        EXPECT_NEAR(body.meshes[size_t(level)].vertices[0].position[0], level * -33.3f, 1e-3f);
-    EXPECT_EQ(ReadPrmFile(files, "spring.prm").meshes.size(), 2u);
+        EXPECT_NEAR(body.file[size_t(level)].vertices[0].position[0], level * -33.3f, 1e-3f);
+    EXPECT_EQ(ReadPrmFile(files, "spring.prm").file.size(), 2u);
     const rcracer::SideFile side = rcracer::ParseSideFile(SideText(files));
     ASSERT_EQ(side.entries.size(), 3u);
     EXPECT_EQ(side.entries[0].file, "body.prm");
@@ -255,10 +255,10 @@ TEST(RcracerExport, EveryLevelOfAGroupIsWrittenInNumericOrder) {
     EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
     const prm::ReadResult body = ReadPrmFile(files, "body.prm");
     const std::vector<int> order = {0, 1, 2, 6, 7, 10, 11};
-    ASSERT_EQ(body.meshes.size(), order.size());
+    ASSERT_EQ(body.file.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
-        EXPECT_NEAR(body.meshes[i].vertices[0].position[0], float(order[i]) * -33.3f, 1e-3f) << order[i];
-    EXPECT_EQ(ReadPrmFile(files, "wheel.prm").meshes.size(), 1u);
+        EXPECT_NEAR(body.file[i].vertices[0].position[0], float(order[i]) * -33.3f, 1e-3f) << order[i];
+    EXPECT_EQ(ReadPrmFile(files, "wheel.prm").file.size(), 1u);
     EXPECT_EQ(rcracer::ParseSideFile(SideText(files)).entries.size(), 2u);
     EXPECT_TRUE(host.prompts().messages().empty());
 }
@@ -270,7 +270,7 @@ TEST(RcracerExport, AGroupHeadWithoutLevelIsNamedOnceAndWrittenAsLevelZero) {
     host.prompts().answer(IDOK);
     EXPECT_EQ(host.exportFile(files.path("roof.prm")), 0u);
     EXPECT_EQ(host.prompts().texts(), std::vector<std::string>{"Unknown Level of detail in object: roof.prmX"});
-    EXPECT_EQ(ReadPrmFile(files, "roof.prm").meshes.size(), 1u);
+    EXPECT_EQ(ReadPrmFile(files, "roof.prm").file.size(), 1u);
 }
 
 TEST(RcracerExport, KeepsTheOldFileAsBackupAndNamesStayInTheFolder) {
@@ -310,7 +310,7 @@ TEST(RcracerExport, SettingsAreKeptAndSuffixedTexturesListedByFamily) {
     EXPECT_TRUE(side.suffixes);
     ASSERT_EQ(side.entries.size(), 1u);
     EXPECT_EQ(side.entries[0].texture, "car.bmp");
-    EXPECT_EQ(ReadPrmFile(files, "car.prm").meshes[0].polygons[0].page, 2);
+    EXPECT_EQ(ReadPrmFile(files, "car.prm").file[0].polygons[0].page, 2);
 }
 
 // A vehicle of body, four wheels and an axle, listed with their offsets.

@@ -8,11 +8,11 @@ TEST(PrmReader, ReadsMeshesBackToBack) {
     const Bytes file = Cat({SmallMesh(), SmallMesh(100)});
     const prm::ReadResult r = prm::ReadPrm(file);
     ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.meshes.size(), 2u);
-    EXPECT_EQ(r.meshes[1].polygons.size(), 2u);
-    EXPECT_EQ(r.meshes[1].vertices[1].position[0], 110.0f);
-    EXPECT_EQ(r.meshes[0].polygons[0].corner[3], 3);
-    EXPECT_EQ(r.meshes[0].polygons[1].colour[2], 0x80FF0000u);
+    ASSERT_EQ(r.file.size(), 2u);
+    EXPECT_EQ(r.file[1].polygons.size(), 2u);
+    EXPECT_EQ(r.file[1].vertices[1].position[0], 110.0f);
+    EXPECT_EQ(r.file[0].polygons[0].corner[3], 3);
+    EXPECT_EQ(r.file[0].polygons[1].colour[2], 0x80FF0000u);
 }
 
 TEST(PrmReader, RefusesWhatTheFileDoesNotHold) {
@@ -39,7 +39,7 @@ TEST(PrmReader, RefusesWhatTheFileDoesNotHold) {
         const prm::ReadResult r = prm::ReadPrm(c.file);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.error, c.error) << c.what;
-        EXPECT_TRUE(r.meshes.empty()) << c.what;
+        EXPECT_TRUE(r.file.empty()) << c.what;
     }
     // The last page of the map and an unused fourth corner are fine.
     EXPECT_TRUE(prm::ReadPrm(Mesh({Polygon(0, 127, {0, 0, 0, 9}, 0)}, {Vertex(0, 0, 0)})).ok);
@@ -51,7 +51,7 @@ TEST(PrmWriter, WritesTheReadMeshBackByteForByte) {
     ASSERT_TRUE(r.ok);
     Bytes written;
     std::string error;
-    ASSERT_TRUE(prm::WritePrmMesh(r.meshes[0], written, error)) << error;
+    ASSERT_TRUE(prm::WritePrmMesh(r.file[0], written, error)) << error;
     EXPECT_EQ(written, file);
     prm::Mesh big;
     big.vertices.resize(65536);

@@ -210,7 +210,7 @@ TEST(CrpReader, NoArticleTableIsNothingToImport) {
     file[16] = 'X';
     const crp::ReadResult r = Read(file);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.noArticles);
+    EXPECT_EQ(r.kind, crp::ReadKind::noArticles);
     EXPECT_TRUE(r.error.empty());
 }
 
@@ -278,7 +278,7 @@ TEST(CrpReader, DamageRefusesTheWholeFile) {
     for (const Case& c : cases) {
         const crp::ReadResult r = Read(c.make());
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_FALSE(r.noArticles) << c.what;
+        EXPECT_NE(r.kind, crp::ReadKind::noArticles) << c.what;
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": " << r.error;
         EXPECT_TRUE(r.file.meshes.empty()) << c.what;
     }

@@ -24,7 +24,7 @@ Bytes Write(const fff::Mesh& mesh) {
 fff::Mesh Read(const Bytes& bytes) {
     fff::ReadResult r = fff::ReadMesh(bytes);
     EXPECT_TRUE(r.ok) << r.error;
-    return r.mesh;
+    return r.file;
 }
 
 // One triangle of material 0 ("paint.png"), written in absolute coordinates.

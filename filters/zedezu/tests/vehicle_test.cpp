@@ -84,7 +84,7 @@ TEST(VehicleText, KeysAndPartLines) {
                                                              "child c.geo x 0 0 0 1 2 3 0 0 0 0\r\n"
                                                              "steer s.geo x 0 0 0 1 2 0 0 0 0\r\n");
     ASSERT_TRUE(read.ok);
-    const zedezu::VehicleText& v = read.vehicle;
+    const zedezu::VehicleText& v = read.file;
     EXPECT_EQ(v.object, "Body.gem");
     EXPECT_EQ(v.texture, "CAR.PCX");  // the first texture line counts
     EXPECT_EQ(v.ctexture, "dash.pcx");

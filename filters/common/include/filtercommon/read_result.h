@@ -39,4 +39,26 @@ ReadResult<File, Kind> Refuse(std::string error, Kind kind = Kind{}) {
     return result;
 }
 
+// The notes as one text, a line each, for one message.
+inline std::string JoinedNotes(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& note : notes) {
+        if (!text.empty()) text += "\n";
+        text += note;
+    }
+    return text;
+}
+
+// The first reason a reader's steps gave for refusing the bytes: what goes
+// wrong after a first fault mostly follows from it, so later reasons are
+// dropped.  `Fail` answers false, for `return reason.Fail("...");`.
+struct FirstReason {
+    std::string text;
+
+    bool Fail(std::string why) {
+        if (text.empty()) text = std::move(why);
+        return false;
+    }
+};
+
 }  // namespace filterkit
