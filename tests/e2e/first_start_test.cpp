@@ -88,12 +88,19 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     ASSERT_TRUE(open.ToolboxItem("Move")) << s.Report();
     const std::string problemsOpen = Problems(open, screen);
     EXPECT_TRUE(problemsOpen.empty()) << "folders open:\n" << problemsOpen;
-    const e2e::DumpItem* move = open.ToolboxItem("Move");
     const e2e::DumpItem* area = open.itemAreas.empty() ? nullptr : &open.itemAreas.front();
     ASSERT_TRUE(area);
-    // Where a click on it lands on it, not on a dock's title.
-    EXPECT_TRUE(area->rect.Contains(move->rect.Centre()))
-        << "Move " << ToString(move->rect) << " outside " << ToString(area->rect);
+    // Every row drawn in the area is whole there, so a click on it lands on
+    // it, not on a dock's title; rows scrolled away lie wholly outside.  How
+    // many rows the folders hold does not matter.
+    int inside = 0;
+    for (const e2e::DumpItem& row : open.items) {
+        if (row.owner != "Main ToolBox" || !row.rect.Intersects(area->rect)) continue;
+        EXPECT_TRUE(area->rect.Contains(row.rect))
+            << "\"" << row.text << "\" " << ToString(row.rect) << " is cut by " << ToString(area->rect);
+        ++inside;
+    }
+    EXPECT_GT(inside, 0) << s.Report();
     // The user floats a bar: a double click on its title.
     const e2e::DumpBar* bar1 = open.Dock("Numeric Bar #1");
     ASSERT_TRUE(bar1 && bar1->shown) << s.Report();
