@@ -99,8 +99,7 @@ public:
     tFrameServices& Services() { return parts_.services; }
     platform::Profile& AppProfile() { return parts_.profile; }
     bool Shown() const { return parts_.shown; }
-    // Shows the window for the first time where the profile's "Main Window"
-    // section left it (CBarManager::ShowAtStart).
+    // The first show, where the profile's "Main Window" section left the window.
     void ShowAtStart() { parts_.bars.ShowAtStart(); }
 
     // ---- ISceneFrame / IDocumentFrame ----
