@@ -295,7 +295,7 @@ namespace {
 int BusyDuringCall = -1;
 DWORD RecordActivate(tProcParams*) {
     Events.push_back("activate");
-    if (CMainFrame* frame = CMainFrame::Instance()) BusyDuringCall = frame->Document()->Scene().IsBusy();
+    if (CQlmDoc* document = CurrentDocument()) BusyDuringCall = document->Scene().IsBusy();
     return 0;
 }
 

@@ -154,6 +154,17 @@ TEST_F(SystemRequestTest, EveryRequestClearsTheBusyFlagAndUnknownCodesAnswerZero
     EXPECT_EQ(ServeSystemRequest(tRequestHost{}, SR_GET_TOOLBOX, 0, 0, 0, 0), 0u);
 }
 
+// A plug-in's request names no window: it reaches the main window the
+// current document shows in, and no window while the document shows in none.
+TEST_F(SystemRequestTest, TheProgramsEntryReachesTheWindowOfTheCurrentDocument) {
+    int period = 1000;
+    EXPECT_EQ(PostSystemRequest(SR_ADD_TIMER, 0, 0, W(&NoTick), W(&period)), 0u);
+    EXPECT_EQ(frame->TimerSlots().Count(), 1);
+    doc->SetFrame(nullptr);
+    EXPECT_EQ(PostSystemRequest(SR_ADD_TIMER, 0, 0, W(&NoTick), W(&period)), static_cast<uintptr_t>(intptr_t{-1}));
+    EXPECT_EQ(frame->TimerSlots().Count(), 1);
+}
+
 TEST_F(SystemRequestTest, UpdateAppliesTheResultWord) {
     DWORD word = PR_UPDATE_MASK & 0x40;
     ASSERT_NE(word, 0u);

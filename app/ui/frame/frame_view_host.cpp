@@ -13,6 +13,7 @@
 #include "sdk/results.h"
 #include "ui/bars/qt_menu_host.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/menu_proc_calls.h"
 #include "ui/view/qlm_view.h"
 
 namespace {
@@ -48,18 +49,18 @@ CQLMView* CFrameViewHost::SplitView(int index) { return index >= 0 && index < 4 
 void CFrameViewHost::SetStatusText(const char* text) { frame_.SetPaneText(0, text); }
 
 std::string CFrameViewHost::TranslatePopupText(const char* text) {
-    CLanguageTable* language = frame_.Services().language;
+    CLanguageTable* language = parts_.services.language;
     return language ? language->Translate(kPopupBranch, text, text) : std::string(text);
 }
 
-QMenu* CFrameViewHost::PopupMenu() { return frame_.popupMenu_; }
+QMenu* CFrameViewHost::PopupMenu() { return parts_.menus.PopupMenu(); }
 
 // Every plug-in item asks its "OnLoad" entry for its state before the menu
 // opens; without one the item is enabled.
 void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
     if (!menu) return;
-    CMenuProcTable& table = frame_.popupProcs_;
-    tProcParams& params = frame_.services_.Params();
+    CMenuProcTable& table = parts_.popupProcs;
+    tProcParams& params = parts_.services.Params();
     for (int k = 0; k < table.Count(); ++k) {
         const int command = table.FirstCommand() + k;
         tMenuProc* proc = table.Find(command);
@@ -67,8 +68,9 @@ void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
         if (!proc || !action) continue;
         DWORD state = action->isChecked() ? PR_MENU_CHECKED : 0;
         params.keyFlags = reinterpret_cast<int*>(&state);
-        const DWORD r =
-            proc->onLoad ? frame_.CallMenuEntry(*proc, proc->onLoad, ql_suffix::OnLoad, params) : PR_MENU_ENABLED;
+        const DWORD r = proc->onLoad ? quillon::ui::CallMenuEntry(parts_.services.plugins, *proc, proc->onLoad,
+                                                                  ql_suffix::OnLoad, params)
+                                     : PR_MENU_ENABLED;
         params.keyFlags = nullptr;
         action->setEnabled((r & PR_MENU_ENABLED) != 0);
         if (action->isCheckable()) action->setChecked((r & PR_MENU_CHECKED) != 0);
@@ -76,15 +78,16 @@ void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
 }
 
 void CFrameViewHost::RunPopupItem(CQLMView&, int command) {
-    tMenuProc* proc = frame_.popupProcs_.Find(command);
+    tMenuProc* proc = parts_.popupProcs.Find(command);
     CScene* scene = Scene();
     if (!proc || !scene) return;  // beyond the registered items
     MainLog("\n Popup-Menu Item command");
-    QAction* action = frame_.popupMenu_ ? ItemAction(frame_.popupMenu_, command) : nullptr;
-    tProcParams& params = frame_.services_.Params();
+    QMenu* popup = parts_.menus.PopupMenu();
+    QAction* action = popup ? ItemAction(popup, command) : nullptr;
+    tProcParams& params = parts_.services.Params();
     DWORD state = action && action->isChecked() ? PR_MENU_CHECKED : 0;
     params.keyFlags = reinterpret_cast<int*>(&state);
-    const DWORD r = frame_.RunMenuProc(*proc, action, params);
+    const DWORD r = quillon::ui::RunMenuProc(parts_.services.plugins, *proc, action, params);
     params.keyFlags = nullptr;
-    frame_.FinishMenuProc(r, false);
+    quillon::ui::FinishMenuProc(*scene, r);
 }

@@ -6,9 +6,13 @@
 
 class CMainFrame;
 
+namespace quillon::ui {
+struct FrameParts;
+}
+
 class CFrameViewHost : public IViewHost {
 public:
-    explicit CFrameViewHost(CMainFrame& frame) : frame_(frame) {}
+    CFrameViewHost(CMainFrame& frame, quillon::ui::FrameParts& parts) : frame_(frame), parts_(parts) {}
 
     CScene* Scene() override;
     int EditorWord() override;
@@ -25,4 +29,5 @@ public:
 
 private:
     CMainFrame& frame_;
+    quillon::ui::FrameParts& parts_;
 };

@@ -1,16 +1,15 @@
 #include "ui/frame/main_frame.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 #include "core/document/document.h"
@@ -25,17 +24,23 @@
 #include "dravel/global.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
+#include "fennick/gl_backend.h"
 #include "platform/module.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "sdk/eventlists.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
 #include "sdk/procsset.h"
 #include "sdk/results.h"
 #include "ui/commands/frame_commands.h"
+#include "ui/frame/frame_command_handlers.h"
 #include "ui/frame/frame_dump.h"
+#include "ui/frame/main_toolbar.h"
+#include "ui/frame/menu_proc_calls.h"
 #include "ui/frame/side_toolbox.h"
 #include "ui/numericbar/numeric_bar.h"
+#include "ui/settings/about_page.h"
 #include "ui/settings/property_sheet.h"
 #include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/side_menu_bar.h"
@@ -43,10 +48,7 @@
 
 namespace {
 
-CMainFrame* gFrame = nullptr;
-
 constexpr const char* kModesSection = "Settings\\Modes\\";
-constexpr const char* kPopupMenuBranch = "Pop-up Menu";
 constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
 
@@ -62,20 +64,13 @@ tTimerSlotCallback AutoSaveCallback() {
 
 }  // namespace
 
-CMainFrame* CMainFrame::Instance() { return gFrame; }
-
 CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
-    : profile_(profile),
-      engine_(engine),
-      menuHost_([this](int id) { OnCommand(id); }),
-      barHost_(this),
-      bars_(*this, profile, services_) {
+    : parts_(*this, profile, engine, [this](int id) { OnCommand(id); }) {
     setWindowTitle("Quillon");
-    services_.menus = &menuHost_;
-    services_.bars = &barHost_;
-    gFrame = this;
-    importExport_.window = this;
-    RegisterCommands();
+    parts_.services.menus = &parts_.menuHost;
+    parts_.services.bars = &parts_.barHost;
+    parts_.importExport.window = this;
+    quillon::ui::RegisterFrameCommands(*this, parts_);
     unloadPlugins = [] {
         if (CQuillonApp* app = CQuillonApp::Instance())
             if (CPluginManager* plugins = app->PluginManager()) plugins->UnloadAll();
@@ -84,28 +79,38 @@ CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
 
 CMainFrame::~CMainFrame() {
     for (int id = 1; id <= CTimerSlots::kSlotCount; ++id)
-        if (timerSlots_.QtTimer(id)) killTimer(timerSlots_.QtTimer(id));
-    if (document_) document_->SetFrame(nullptr);
-    if (gFrame == this) gFrame = nullptr;
+        if (parts_.timerSlots.QtTimer(id)) killTimer(parts_.timerSlots.QtTimer(id));
+    if (parts_.document) parts_.document->SetFrame(nullptr);
     // The engine keeps the window it was initialised on.
-    if (engine_ && engine_->window == this) engine_->window = nullptr;
+    if (parts_.engine && parts_.engine->window == this) parts_.engine->window = nullptr;
 }
 
 bool CMainFrame::Create() {
     MainLog("\n Creating Window: ");
+    CDirect3D* engine = parts_.engine;
     // The engine starts in software mode when the profile asks for it
     // ("-software" on the command line, or the value stored at closing); the
     // views copy the engine's flags when they are made.
-    if (engine_ && profile_.GetProfileInt(k3DViewSection, "Force Software", 0) == 1)
-        engine_->deviceFlags |= ENG_SOFTWARE;
-    BuildMenus();
+    if (engine && parts_.profile.GetProfileInt(k3DViewSection, "Force Software", 0) == 1)
+        engine->deviceFlags |= ENG_SOFTWARE;
+    parts_.menus.BuildMainMenu(parts_.services, parts_.recent, [this] {
+        // The Edit menu's Undo and Redo items as the document's commands stand.
+        if (!parts_.document) return;
+        for (int id : {ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM})
+            if (QAction* a = FindAction(id)) a->setEnabled(parts_.document->IsCommandEnabled(id));
+    });
     LocaliseMenu();
-    LoadRecentFiles();
-    BuildToolBar();
+    parts_.recent.Load();
+    parts_.mainToolBar = quillon::ui::BuildMainToolBar(*this, [this](int id) { OnCommand(id); });
+    // The edit-mode buttons start in the view-plane set.
+    parts_.localAxes = false;
+    quillon::ui::ShowAxisSet(parts_.mainToolBar, false);
+    UpdateEditModeButtons();
+    OnUpdateLevelButtons();
     BuildStatusBar();
-    BuildPopupMenu();
-    services_.mainMenu = MainMenu();
-    services_.popupMenu = CQtMenuHost::Handle(popupMenu_);
+    QMenu* popup = parts_.menus.BuildPopupMenu(parts_.services.language);
+    parts_.services.mainMenu = MainMenu();
+    parts_.services.popupMenu = CQtMenuHost::Handle(popup);
     if (!CreateClient()) return false;
     StartAutoSave();
     return true;
@@ -113,189 +118,25 @@ bool CMainFrame::Create() {
 
 bool CMainFrame::CreateClient() {
     MainLog("\n  Creating Client subwindows.");
-    BuildViews();
+    tViewDescriptors layout{};
+    const bool saved = ReadSavedViewLayout(parts_.profile, layout);
+    CDirect3D* engine = parts_.engine;
+    setCentralWidget(parts_.viewGrid.Build(this, engine, &viewHost_, saved ? &layout : nullptr));
     MainLog("\n  Client subwindows initialization passed.");
     MainLog("\n>>>Creating 3D Engine object:");
-    if (!engine_) return true;
-    int ok = engine_->InitFennick(this);
+    if (!engine) return true;
+    int ok = engine->InitFennick(this);
     if (!ok) {
         MainLog("\n>>>Specified Direct3D CFG failed: trying minimal configuration...");
-        engine_->deviceFlags = kMinimalDeviceFlags;  // the minimal configuration
-        ok = engine_->InitFennick(this);
+        engine->deviceFlags = kMinimalDeviceFlags;  // the minimal configuration
+        ok = engine->InitFennick(this);
     }
     MainLog("\n>>>D3D Init OK.");
-    if (ok) engine_->Enable(1);
-    softwareForced_ = (engine_->deviceFlags & ENG_SOFTWARE) != 0;
+    if (ok) engine->Enable(1);
+    parts_.softwareForced = (engine->deviceFlags & ENG_SOFTWARE) != 0;
     ApplySoftwareFlagToViews();
     MainLog("\n  Client Data initialization PASSED");
     return ok != 0;
-}
-
-void CMainFrame::SetDocument(CQlmDoc* document) {
-    document_ = document;
-    services_.scene = document ? &document->Scene() : nullptr;
-    if (document) document->Scene().SetHooks(&FloatBars());
-    BindToolboxTools();
-    UpdateTitle();
-}
-
-tMenuHandle CMainFrame::MainMenu() { return CQtMenuHost::Handle(menuBar()); }
-
-QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text) {
-    // Check marks belong to the commands: the click does not toggle them.
-    // The key after a tab is only shown: the accelerator table binds keys.
-    auto* action = new QAction(QString::fromLatin1(text), menu);
-    action->setProperty(kCommandIdProperty, id);
-    connect(action, &QAction::triggered, this, [this, action, id](bool checked) {
-        if (action->isCheckable()) action->setChecked(!checked);
-        OnCommand(id);
-    });
-    menu->addAction(action);
-    return action;
-}
-
-void CMainFrame::AddAccelerator(int id, const QKeySequence& keys) {
-    auto* action = new QAction(this);
-    action->setShortcut(keys);
-    action->setProperty(kAcceleratorIdProperty, id);
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    addAction(action);
-}
-
-void CMainFrame::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu("&File");
-    AddItem(file, 57600, "&New\tCtrl+N");
-    AddItem(file, 57601, "&Open...\tCtrl+O");
-    AddItem(file, 57603, "&Save\tCtrl+S");
-    AddItem(file, 57604, "Save &As...");
-    file->addSeparator();
-    AddItem(file, ID_FILE_IMPORT, "Import...\tCtrl-I");
-    AddItem(file, ID_FILE_EXPORT, "Export...\tCtrl-E");
-    AddItem(file, 4510, "&Merge\tCtrl-M");
-    file->addSeparator();
-    recentMenu_ = file->addMenu("Recent File");
-    file->addSeparator();
-    AddItem(file, ID_APP_EXIT_ITEM, "E&xit");
-
-    QMenu* edit = bar->addMenu("&Edit");
-    AddItem(edit, ID_ATTRIBUTES, "Attributes...\tCtrl-A");
-    edit->addSeparator();
-    AddItem(edit, ID_EDIT_UNDO_ITEM, "&Undo\tCtrl-Z");
-    AddItem(edit, ID_EDIT_REDO_ITEM, "&Redo\tCtrl-Y|X");
-    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
-
-    QMenu* view = bar->addMenu("&View");
-    QAction* statusItem = AddItem(view, ID_VIEW_STATUS_BAR, "&Status Bar");
-    statusItem->setCheckable(true);
-    statusItem->setChecked(true);
-    view->addSeparator();
-    AddItem(view, ID_DATA_BROWSER, "Data browser...");
-    AddItem(view->addMenu("Textures Management"), ID_TEXTURES_BROWSER, "Textures Browser...");
-    view->addSeparator();
-    AddItem(view, ID_MATERIAL_EDITOR, "&Material Editor...\tE");
-    AddItem(view, ID_FULL_SCREEN, "Full Screen\tF|*");
-    view->addSeparator();
-    view->addMenu("Tool Bars");
-    view->addMenu("Float Bars");
-
-    QMenu* options = bar->addMenu("&Options");
-    QMenu* view3d = options->addMenu("3D View");
-    AddItem(view3d, 4416, "Select Device...");
-    AddItem(view3d, 4425, "Force Software");
-    view3d->addSeparator();
-    QMenu* buildTime = view3d->addMenu("Build Time");
-    AddItem(buildTime, 4417, "While Action");
-    AddItem(buildTime, 4418, "After Action");
-    view3d->addSeparator();
-    QMenu* normals = options->addMenu("Normals");
-    AddItem(normals, 4401, "Automatic Update");
-    AddItem(normals, 4403, "Extended Mode");
-    AddItem(options->addMenu("Editing Views"), ID_ALWAYS_ACTIVE, "Always active");
-    AddItem(options, ID_SETTINGS, "Settings...");
-    // "While Action" starts checked.
-    ToggleMenuCheck(menuHost_, MainMenu(), 4417);
-
-    QMenu* help = bar->addMenu("&Help");
-    AddItem(help, ID_HELP_CONTENTS, "Contents\tF1");
-    AddItem(help, ID_HELP_FINDER, "&Finder\tCtrl+F1");
-    AddItem(help, ID_APP_ABOUT, "&About...");
-    services_.helpTitle = "&Help";
-
-    // The accelerator table.
-    static const std::pair<int, const char*> kAccelerators[] = {{ID_EXTENDED_MODE, ","},
-                                                                {ID_MULTY_MODE, "/"},
-                                                                {ID_LEVEL_SPLINES, "`"},
-                                                                {ID_LEVEL_VERTICES, "1"},
-                                                                {ID_LEVEL_EDGES, "2"},
-                                                                {ID_LEVEL_FACES, "3"},
-                                                                {ID_LEVEL_OBJECTS, "4"},
-                                                                {ID_SELECTED_MODE, "Space"},
-                                                                {ID_NEXT_EDIT_MODE, "Tab"},
-                                                                {ID_PREV_EDIT_MODE, "Shift+Backtab"},
-                                                                {ID_MATERIAL_EDITOR, "E"},
-                                                                {ID_FULL_SCREEN, "F"},
-                                                                {ID_ACCELERATOR_M, "M"},
-                                                                {ID_HELP_CONTENTS, "F1"},
-                                                                {ID_HELP_FINDER, "Ctrl+F1"},
-                                                                {ID_NEXT_PANE, "F6"},
-                                                                {ID_PREV_PANE, "Shift+F6"},
-                                                                {ID_ATTRIBUTES, "Ctrl+A"},
-                                                                {ID_FILE_EXPORT, "Ctrl+E"},
-                                                                {ID_FILE_IMPORT, "Ctrl+I"},
-                                                                {57600, "Ctrl+N"},
-                                                                {57601, "Ctrl+O"},
-                                                                {57603, "Ctrl+S"},
-                                                                {ID_EDIT_UNDO_ITEM, "Ctrl+Z"},
-                                                                {ID_EDIT_REDO_ITEM, "Ctrl+Y"},
-                                                                {ID_EDIT_REDO_ITEM, "Ctrl+X"},
-                                                                {ID_DOC_SELF_TEST, "Ctrl+Shift+Z"},
-                                                                {ID_APP_EXIT_ITEM, "Alt+X"}};
-    for (const auto& [id, keys] : kAccelerators) AddAccelerator(id, QKeySequence(QString::fromLatin1(keys)));
-    AddAccelerator(ID_FULL_SCREEN, QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk));
-}
-
-QAction* CMainFrame::AddButton(int id, const char* text, bool checkable) {
-    QAction* action = mainToolBar_->addAction(QString::fromLatin1(text));
-    action->setProperty(QL_BUTTON_ID, id);
-    action->setCheckable(checkable);
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    return action;
-}
-
-void CMainFrame::BuildToolBar() {
-    mainToolBar_ = new QToolBar("Main ToolBar", this);
-    mainToolBar_->setObjectName("Main ToolBar");
-    AddButton(57600, "New", false);
-    AddButton(57601, "Open", false);
-    AddButton(57603, "Save", false);
-    AddButton(ID_FILE_IMPORT, "Import", false);
-    AddButton(ID_FILE_EXPORT, "Export", false);
-    mainToolBar_->addSeparator();
-    auto* localGroup = new QActionGroup(mainToolBar_);
-    localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_X, "X", true));
-    localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_Y, "Y", true));
-    localGroup->addAction(AddButton(ID_EDITMODE_LOCAL_Z, "Z", true));
-    AddButton(ID_VIEW_AXES, "View axes", false);
-    AddButton(ID_EDITMODE_HORIZONTAL, "H", true);
-    AddButton(ID_EDITMODE_VERTICAL, "V", true);
-    AddButton(ID_EDITMODE_DEPTH, "D", true);
-    AddButton(ID_LOCAL_AXES, "Local axes", false);
-    mainToolBar_->addSeparator();
-    AddButton(ID_LEVEL_SPLINES, "Splines", true);
-    mainToolBar_->addSeparator();
-    auto* levelGroup = new QActionGroup(mainToolBar_);
-    levelGroup->addAction(AddButton(ID_LEVEL_VERTICES, "Vertices", true));
-    levelGroup->addAction(AddButton(ID_LEVEL_EDGES, "Edges", true));
-    levelGroup->addAction(AddButton(ID_LEVEL_FACES, "Faces", true));
-    levelGroup->addAction(AddButton(ID_LEVEL_OBJECTS, "Objects", true));
-    mainToolBar_->addSeparator();
-    AddButton(ID_MATERIAL_EDITOR, "Material Editor", false);
-    addToolBar(Qt::TopToolBarArea, mainToolBar_);
-    // The edit-mode buttons start in the view-plane set.
-    ShowAxisSet(false);
-    UpdateEditModeButtons();
-    OnUpdateLevelButtons();
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -309,89 +150,109 @@ void CMainFrame::BuildStatusBar() {
             statusBar()->addWidget(pane, 1);
         else
             statusBar()->addPermanentWidget(pane);
-        panes_[static_cast<size_t>(i)] = pane;
+        parts_.panes[static_cast<size_t>(i)] = pane;
     }
-    panes_[4]->setText(QString::fromLatin1(Global.unitName));
+    parts_.panes[4]->setText(QString::fromLatin1(Global.unitName));
 }
 
-void CMainFrame::BuildPopupMenu() {
-    popupMenu_ = new QMenu(this);
-    static const std::pair<int, const char*> kItems[] = {
-        {4432, "Enabled"},   {4433, "See-Through"}, {0, nullptr},  {4434, "Front"},  {4435, "Back"},
-        {4439, "Right"},     {4438, "Left"},        {4436, "Top"}, {4437, "Bottom"}, {4440, "UV Mapper"},
-        {4441, "User View"}, {4442, "3D"},          {0, nullptr}};
-    // The texts are translated in the "Pop-up Menu" branch and kept: the
-    // views' captions use the same translations.
-    CLanguageTable* language = services_.language;
-    for (const auto& [id, text] : kItems)
-        if (text && language) language->AddCachedTranslation(kPopupMenuBranch, text);
-    for (const auto& [id, text] : kItems) {
-        if (id)
-            menuHost_.AppendItem(CQtMenuHost::Handle(popupMenu_), id,
-                                 language ? language->FindCachedTranslation(text) : text, false);
-        else
-            popupMenu_->addSeparator();
-    }
+void CMainFrame::SetDocument(CQlmDoc* document) {
+    parts_.document = document;
+    parts_.services.scene = document ? &document->Scene() : nullptr;
+    if (document) document->Scene().SetHooks(&FloatBars());
+    BindToolboxTools();
+    UpdateTitle();
 }
 
-void CMainFrame::BuildViews() {
-    tViewDescriptors layout{};
-    const bool saved = ReadSavedViewLayout(profile_, layout);
-    setCentralWidget(viewGrid_.Build(this, engine_, &viewHost_, saved ? &layout : nullptr));
+void CMainFrame::LocaliseMenu() {
+    if (parts_.services.language) parts_.menus.Localise(*parts_.services.language, parts_.services);
+}
+
+// ---- start-up steps ----
+
+void CMainFrame::CreateSettingsSheets() {
+    if (!parts_.globalSettingsSheet) {
+        parts_.globalSettingsSheet = new CGlobalSettingsSheet(this);
+        if (auto* about = dynamic_cast<CAboutPage*>(parts_.globalSettingsSheet->Page(0)))
+            about->language = parts_.services.language;
+    }
+    if (!parts_.attributesSheet) {
+        parts_.attributesSheet = new CAttributesSheet(this);
+        parts_.attributesSheet->SetSources([this] {
+            tPageSources s;
+            s.objects = parts_.services.scene ? parts_.services.scene->Objects() : nullptr;
+            s.level = CurrentState.GetLevel();
+            s.mode = CurrentState.GetMode();
+            s.engine = parts_.engine;
+            s.plugins = parts_.services.plugins;
+            s.language = parts_.services.language;
+            if (CQuillonApp* app = CQuillonApp::Instance()) s.helpFile = app->HelpFilePath();
+            return s;
+        });
+    }
 }
 
 void CMainFrame::CreateSideMenuBar() {
-    if (sideMenuBar_) return;
+    if (parts_.sideMenuBar) return;
     MainLog("\n Creating MenuBar...");
-    sideMenuBar_ =
-        new CSideMenuBar(this, [this](int pane, const std::string& text) { SetPaneText(pane, text.c_str()); });
-    sideMenuBar_->hide();
-    sideMenuBar_->SetFrame(this);
+    auto* bar = new CSideMenuBar(this, [this](int pane, const std::string& text) { SetPaneText(pane, text.c_str()); });
+    parts_.sideMenuBar = bar;
+    bar->hide();
+    bar->SetFrame(this);
     // The mode check boxes are frame commands; "<>" is the bar's own control
     // and docks or floats the bar's container.
-    sideMenuBar_->onCommand = [this](int id) {
-        if (id == IDC_TOOLBOX_DOCK)
-            ToggleToolboxDocking();
-        else
+    bar->onCommand = [this](int id) {
+        if (id == IDC_TOOLBOX_DOCK) {
+            parts_.bars.ToggleDocking(parts_.sideMenuBar);
+            setFocus();
+        } else {
             OnCommand(id);
+        }
     };
-    sideToolbox_ = std::make_unique<CSideToolbox>(*sideMenuBar_);
-    services_.toolbox = sideToolbox_.get();
+    parts_.sideToolbox = std::make_unique<CSideToolbox>(*bar);
+    parts_.services.toolbox = parts_.sideToolbox.get();
     BindToolboxTools();
 }
 
 void CMainFrame::BindToolboxTools() {
-    if (!sideToolbox_) return;
-    sideToolbox_->SetTools(services_.scene ? &services_.scene->Tools() : nullptr,
-                           [this](const tOwnerList& owners) { ToolBars().ReleaseOtherToolButtons(owners); });
+    if (!parts_.sideToolbox) return;
+    parts_.sideToolbox->SetTools(parts_.services.scene ? &parts_.services.scene->Tools() : nullptr,
+                                 [this](const tOwnerList& owners) { ToolBars().ReleaseOtherToolButtons(owners); });
 }
 
 void CMainFrame::CreateNumericBars() {
-    for (size_t n = 0; n < numericBars_.size(); ++n) {
-        if (numericBars_[n]) continue;
-        numericBars_[n] = new CNumericBar(this, static_cast<int>(n) + 1);
-        numericBars_[n]->hide();
+    for (size_t n = 0; n < parts_.numericBars.size(); ++n) {
+        if (parts_.numericBars[n]) continue;
+        parts_.numericBars[n] = new CNumericBar(this, static_cast<int>(n) + 1);
+        parts_.numericBars[n]->hide();
     }
 }
 
 void CMainFrame::RegisterBuiltinBars() {
-    bars_.RegisterBuiltinBars(mainToolBar_, sideMenuBar_, {numericBars_.begin(), numericBars_.end()});
-}
-
-void CMainFrame::ToggleToolboxDocking() {
-    bars_.ToggleDocking(sideMenuBar_);
-    setFocus();
+    parts_.bars.RegisterBuiltinBars(parts_.mainToolBar, parts_.sideMenuBar,
+                                    {parts_.numericBars.begin(), parts_.numericBars.end()});
 }
 
 void CMainFrame::LoadPluginProcs(CPluginManager& plugins) {
     // The frame's own bars were registered before the plug-in manager was
     // known: the plug-ins' bars continue after their command ids.
-    const tPluginCounters builtIn = services_.Counts();
-    services_.plugins = &plugins;
+    tFrameServices& services = parts_.services;
+    const tPluginCounters builtIn = services.Counts();
+    services.plugins = &plugins;
     plugins.counts.toolbars = std::max(plugins.counts.toolbars, builtIn.toolbars);
     plugins.counts.floatBarIds = std::max(plugins.counts.floatBarIds, builtIn.floatBarIds);
-    CProcedureLoader(services_, ToolBars(), FloatBars(), mainMenuProcs_, popupProcs_).LoadPluginProcs();
+    CProcedureLoader(services, ToolBars(), FloatBars(), parts_.mainMenuProcs, parts_.popupProcs).LoadPluginProcs();
 }
+
+void CMainFrame::LoadToolBarLayout() {
+    tProcParams& params = parts_.services.Params();
+    params.app = CQuillonApp::Instance();
+    params.engine = parts_.engine;
+    MainLog("\n Loaded standart Settings.");
+    parts_.bars.LoadToolBarLayout();
+    MainLog("\n ToolBars profile information read.");
+}
+
+// ---- commands ----
 
 QAction* CMainFrame::FindAction(int id) const {
     for (QAction* a : findChildren<QAction*>())
@@ -399,146 +260,51 @@ QAction* CMainFrame::FindAction(int id) const {
     return nullptr;
 }
 
-void CMainFrame::UpdateCommandStates() {
-    if (!document_) return;
-    for (int id : {ID_EDIT_UNDO_ITEM, ID_EDIT_REDO_ITEM})
-        if (QAction* a = FindAction(id)) a->setEnabled(document_->IsCommandEnabled(id));
-}
-
-void CMainFrame::RegisterCommands() {
-    commands_.AddRange(MAINMENU_COMMAND_FIRST, MAINMENU_COMMAND_FIRST + MENU_PROC_CAPACITY - 1,
-                       {[this](int id) { RunMainMenuProc(id); }});
-    commands_.AddRange(FLOATBAR_COMMAND_FIRST, FLOATBAR_COMMAND_FIRST + FLOATBAR_COMMAND_COUNT - 1, {[this](int id) {
-                           MainLog("\n floatbar hide/show command");
-                           FloatBars().OnBarCommand(id);
-                       }});
-    commands_.AddRange(TOOLBAR_COMMAND_FIRST, TOOLBAR_COMMAND_FIRST + TOOLBAR_COMMAND_COUNT - 1, {[this](int id) {
-                           MainLog("\n toolbar hide/show command");
-                           ToolBars().OnBarCommand(id);
-                       }});
-    commands_.Add(ID_APP_EXIT_ITEM, {[this](int) { close(); }});
-    commands_.Add({ID_HELP_CONTENTS, ID_HELP_FINDER}, {[](int) {
-                      if (CQuillonApp* app = CQuillonApp::Instance()) app->OnHelp();
-                  }});
-    commands_.Add(ID_CONTEXT_HELP, {[this](int) { OnContextHelp(); }});
-    commands_.Add(ID_APP_ABOUT, {[this](int) { OnAbout(); }});
-    commands_.Add({ID_NEXT_PANE, ID_PREV_PANE}, {[this](int id) { ActivateNextPane(id == ID_PREV_PANE); }});
-    commands_.AddRange(ID_RECENT_FILE_FIRST, ID_RECENT_FILE_FIRST + kRecentFileCount - 1, {[this](int id) {
-                           const size_t k = static_cast<size_t>(id - ID_RECENT_FILE_FIRST);
-                           if (document_ && k < recentFiles_.size() && document_->SaveModified()) {
-                               const std::string path = recentFiles_[k];
-                               if (document_->OpenDocumentFile(path)) AddRecentFile(path);
-                           }
-                           UpdateTitle();
-                       }});
-    commands_.Add({ID_FILE_IMPORT, ID_FILE_EXPORT}, {[this](int id) { RunImportExport(id); }});
-    RegisterFrameCommands();
-}
-
 void CMainFrame::OnCommand(int id) {
-    if (commands_.Run(id)) return;
-    if (document_ && document_->HandlesCommand(id)) RunDocumentCommand(id);
+    if (parts_.commands.Run(id)) return;
+    if (parts_.document && parts_.document->HandlesCommand(id)) RunDocumentCommand(id);
 }
 
 void CMainFrame::RunDocumentCommand(int id) {
-    const std::string before = document_->PathName();
-    document_->Commands().RunIfEnabled(id);
+    CQlmDoc& document = *parts_.document;
+    const std::string before = document.PathName();
+    document.Commands().RunIfEnabled(id);
     // Files opened or saved under a new name go to the recent-file list.
     if ((id == ID_DOC_FILE_OPEN || id == ID_DOC_FILE_SAVE_AS || id == ID_DOC_FILE_SAVE) &&
-        !document_->PathName().empty() && document_->PathName() != before)
-        AddRecentFile(document_->PathName());
+        !document.PathName().empty() && document.PathName() != before)
+        AddRecentFile(document.PathName());
     UpdateTitle();
 }
 
-void CMainFrame::RunImportExport(int id) {
-    CQuillonApp* app = CQuillonApp::Instance();
-    if (!app || !app->PluginManager() || !document_) return;
-    if (id == ID_FILE_IMPORT)
-        RunImportCommand(*document_, *app->PluginManager(), importExport_);
-    else
-        RunExportCommand(*document_, *app->PluginManager(), importExport_);
+void CMainFrame::OnAttributes() { parts_.commands.Run(ID_ATTRIBUTES); }
+
+int CMainFrame::ShowSettingsSheet(int page) {
+    if (!parts_.globalSettingsSheet) return IDCANCEL;
+    parts_.globalSettingsSheet->SetActivePage(page);
+    return parts_.globalSettingsSheet->DoModal();
 }
 
-DWORD CMainFrame::CallMenuEntry(const tMenuProc& proc, tProcedure stored, const char* suffix, tProcParams& params) {
-    if (!stored) return 0;  // the plug-in has no such entry
-    sPlugin* record = (services_.plugins && proc.plugin >= 0) ? services_.plugins->Plugin(proc.plugin) : nullptr;
-    if (!record) return stored(&params);
-    // Every plug-in is preloaded around the call and finds its module in
-    // pluginInstance; a dynamic one is loaded for the call and unloaded
-    // after it, so its entry is looked up again in the module loaded now.
-    CPluginUse use(*record, &params);
-    if (!use.Loaded()) return 0;
-    const tProcedure entry = record->dynamic ? use.Proc<tProcedure>((proc.name + suffix).c_str()) : stored;
-    return entry ? entry(&params) : 0;
+void CMainFrame::UpdateEditModeButtons() { quillon::ui::ShowEditMode(parts_.mainToolBar, CurrentState.GetEditMode()); }
+
+void CMainFrame::OnUpdateLevelButtons() { quillon::ui::ShowToolLevel(parts_.mainToolBar, CurrentState.toolLevel); }
+
+void CMainFrame::UpdateTitle() {
+    const QString title = parts_.document ? QString::fromStdString(parts_.document->Title()) : QString("Untitled");
+    setWindowTitle(title + "[*] - Quillon");
 }
 
-DWORD CMainFrame::RunMenuProc(const tMenuProc& proc, QAction* action, tProcParams& params) {
-    if (proc.itemType == MI_CHECK) {
-        // The check mark goes with the command: Qt's own toggle of the
-        // triggered item was taken back.
-        const bool checked = !(action && action->isChecked());
-        if (action) {
-            action->setCheckable(true);
-            action->setChecked(checked);
-        }
-        return checked ? CallMenuEntry(proc, proc.activate, ql_suffix::Activate, params)
-                       : CallMenuEntry(proc, proc.deactivate, ql_suffix::Deactivate, params);
-    }
-    return CallMenuEntry(proc, proc.activate, ql_suffix::Activate, params);
-}
-
-void CMainFrame::FinishMenuProc(DWORD r, bool mainMenu) {
-    CScene& scene = *services_.scene;
-    scene.NotifyChanged();
-    if ((r & PR_UPDATE_MASK) && CurrentState.IsMode(MODE_UPDATE_DURING_ACTION)) scene.UpdateScene(r);
-    if (mainMenu) {
-        MainLog("...Passed");
-        // The bars show what the procedure changed before the result is
-        // applied.
-        if (mainToolBar_) mainToolBar_->repaint();
-        statusBar()->repaint();
-        if (sideMenuBar_) sideMenuBar_->Refresh();
-        if (QSplitter* splitter = viewGrid_.Splitter()) splitter->repaint();
-    }
-    scene.Commit(r);
-    if (!mainMenu) MainLog("...Passed");
-}
-
-void CMainFrame::RunMainMenuProc(int id) {
-    tMenuProc* proc = mainMenuProcs_.Find(id);
-    if (!proc || !services_.scene) return;  // ids in the range without a record are swallowed
-    MainLog("\n Menu Item command");
-    CScene& scene = *services_.scene;
-    tProcParams& params = services_.Params();
-    // An item that only shows something (a browser, a dialog cancelled)
-    // leaves the document as it was: it counts as a change when it reports
-    // one in its result or records an undo step.
-    const bool wasModified = document_ && document_->IsModified();
-    const tUndoStack* undo = scene.UndoStack();
-    const int undoBefore = undo ? undo->UndoCount() : 0;
-    DWORD r = 0;
-    if (proc->itemType == MI_CHECK) {
-        r = RunMenuProc(*proc, FindAction(id), params);
-    } else {
-        scene.SetBusy(1);
-        r = RunMenuProc(*proc, nullptr, params);
-        scene.SetBusy(0);
-    }
-    FinishMenuProc(r, true);
-    const bool changed = (r & PR_UPDATE_MASK) != 0 || (undo && undo->UndoCount() != undoBefore);
-    if (document_ && !wasModified && !changed) document_->SetModifiedFlag(false);
-}
+// ---- timers ----
 
 int CMainFrame::AddTimer(tTimerSlotCallback callback, int periodMs) {
-    if (timerSlots_.Count() >= CTimerSlots::kSlotCount || !callback) return 0;
+    if (parts_.timerSlots.Count() >= CTimerSlots::kSlotCount || !callback) return 0;
     const int qtTimer = startTimer(periodMs);
     if (!qtTimer) return 0;
-    return timerSlots_.Add(std::move(callback), qtTimer);
+    return parts_.timerSlots.Add(std::move(callback), qtTimer);
 }
 
 bool CMainFrame::KillTimer(int id) {
-    const int qtTimer = timerSlots_.QtTimer(id);
-    if (!timerSlots_.Kill(id)) return false;
+    const int qtTimer = parts_.timerSlots.QtTimer(id);
+    if (!parts_.timerSlots.Kill(id)) return false;
     if (qtTimer) killTimer(qtTimer);
     return true;
 }
@@ -554,7 +320,7 @@ void CMainFrame::StartAutoSave() {
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {
-    const int id = timerSlots_.IdOfQtTimer(event->timerId());
+    const int id = parts_.timerSlots.IdOfQtTimer(event->timerId());
     if (id)
         OnTimer(id);
     else
@@ -562,13 +328,13 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
 }
 
 void CMainFrame::OnTimer(int id) {
-    if (!shown_ || bars_.FloatBarsPending() || !services_.scene || services_.scene->IsBusy()) return;
-    const tTimerSlotCallback* callback = timerSlots_.Callback(id);
+    CScene* scene = parts_.services.scene;
+    if (!parts_.shown || parts_.bars.FloatBarsPending() || !scene || scene->IsBusy()) return;
+    const tTimerSlotCallback* callback = parts_.timerSlots.Callback(id);
     if (!callback) return;
-    CScene& scene = *services_.scene;
-    DWORD r = (*callback)(&services_.Params());
-    r = scene.ApplyResultFlags(r);
-    scene.UpdateScene(r);
+    DWORD r = (*callback)(&parts_.services.Params());
+    r = scene->ApplyResultFlags(r);
+    scene->UpdateScene(r);
     switch (TimerRedraw(r)) {
         case tRedraw::AllViews: RedrawViews(); break;
         case tRedraw::ThisView: {
@@ -581,57 +347,93 @@ void CMainFrame::OnTimer(int id) {
     }
 }
 
+// ---- window events ----
+
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shown_) return;
+    if (parts_.shown) return;
     // The menu check follows the engine's software flag from the first show.
-    if (engine_ && (engine_->deviceFlags & ENG_SOFTWARE)) ToggleMenuCheck(menuHost_, MainMenu(), ID_DOC_FORCE_SOFTWARE);
-    shown_ = true;
-    RestoreFloatBars();
+    if (parts_.engine && (parts_.engine->deviceFlags & ENG_SOFTWARE))
+        ToggleMenuCheck(parts_.menuHost, MainMenu(), ID_DOC_FORCE_SOFTWARE);
+    parts_.shown = true;
+    // The float bars where the profile left them (once), then the periodic tick.
+    if (parts_.bars.RestoreFloatBars())
+        AddTimer([this](tProcParams* params) { return parts_.callbackList.OnTick(params); }, kTickPeriodMs);
     StartFrameDump(*this);
 }
 
-void CMainFrame::RestoreFloatBars() {
-    if (!bars_.RestoreFloatBars()) return;
-    AddTimer([this](tProcParams* params) { return callbackList_.OnTick(params); }, kTickPeriodMs);
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The views draw into their rectangles of one back buffer the size of
+    // the frame's client area.
+    CDirect3D* engine = parts_.engine;
+    if (auto* gl = engine ? dynamic_cast<tGLBackend*>(&engine->Backend()) : nullptr)
+        gl->ResizeBackBuffer(std::max(1, width()), std::max(1, height()));
+    LayoutViews();
+    for (CQLMView* view : parts_.viewGrid.AllViews())
+        if (view) view->RefreshRect();
+    RedrawViews();
 }
 
-void CMainFrame::ShowAtStart() { bars_.ShowAtStart(); }
-
-void CMainFrame::LoadToolBarLayout() {
-    tProcParams& params = services_.Params();
-    params.app = CQuillonApp::Instance();
-    params.engine = engine_;
-    MainLog("\n Loaded standart Settings.");
-    bars_.LoadToolBarLayout();
-    MainLog("\n ToolBars profile information read.");
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Full screen ends when the window leaves the maximized state (restored,
+    // not minimized).
+    if (event->type() != QEvent::WindowStateChange || !parts_.shown || !IsFullScreen()) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool wasMaximized = change->oldState() & Qt::WindowMaximized;
+    if (wasMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        quillon::ui::ToggleFullScreen(*this, parts_);
 }
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (RunClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- views ----
+
+void CMainFrame::Redraw3DViews() {
+    if (parts_.shown) parts_.viewGrid.Redraw3D();
+}
+
+void CMainFrame::Disable3DViews() {
+    if (parts_.shown) parts_.viewGrid.Disable3D();
+}
+
+void CMainFrame::LayoutViews() {
+    if (parts_.shown) parts_.viewGrid.Layout();
+}
+
+// ---- ISceneFrame / IDocumentFrame ----
+
+tMenuHandle CMainFrame::MainMenu() { return CQtMenuHost::Handle(menuBar()); }
 
 void CMainFrame::SetPaneText(int pane, const char* text) {
     if (pane >= 0 && pane < kStatusPaneCount)
-        panes_[static_cast<size_t>(pane)]->setText(QString::fromUtf8(text ? text : ""));
+        parts_.panes[static_cast<size_t>(pane)]->setText(QString::fromUtf8(text ? text : ""));
 }
 
 void CMainFrame::RedrawViews() {
-    if (shown_) viewGrid_.RedrawShown();
+    if (parts_.shown) parts_.viewGrid.RedrawShown();
 }
 
-void CMainFrame::EndTool() { ReleaseActiveTool(); }
-
 void CMainFrame::DisableNumericBars() {
-    for (CNumericBar* bar : numericBars_)
+    for (CNumericBar* bar : parts_.numericBars)
         if (bar) bar->Enable(0);
 }
 
 void CMainFrame::ReleaseActiveTool() {
-    if (sideMenuBar_) {
-        CButtonTree* tree = sideMenuBar_->GetTree();
+    if (CSideMenuBar* bar = parts_.sideMenuBar) {
+        CButtonTree* tree = bar->GetTree();
         tree->HighlightActive(tree->GetRoot(), tOwnerList{}, 1);
-        sideMenuBar_->Refresh();
+        bar->Refresh();
     }
     DisableNumericBars();
     ToolBars().ReleaseToolButtons();
-    if (services_.scene) services_.scene->Tools().ActivateProc(nullptr);
+    if (parts_.services.scene) parts_.services.scene->Tools().ActivateProc(nullptr);
 }
 
 void CMainFrame::SetEditMenuItems(const tEditMenuItem& undo, const tEditMenuItem& redo) {
@@ -650,14 +452,9 @@ void CMainFrame::SetModified(bool modified) {
     UpdateTitle();
 }
 
-void CMainFrame::UpdateTitle() {
-    const QString title = document_ ? QString::fromStdString(document_->Title()) : QString("Untitled");
-    setWindowTitle(title + "[*] - Quillon");
-}
-
 void CMainFrame::ResetViews() {
-    if (IsFullScreen()) OnFullScreen();
-    for (CQLMView* view : viewGrid_.SplitViews()) view->ResetView();
+    if (IsFullScreen()) quillon::ui::ToggleFullScreen(*this, parts_);
+    for (CQLMView* view : parts_.viewGrid.SplitViews()) view->ResetView();
     ApplySoftwareFlagToViews();
     ActivateView(View(0), false);
     View(0)->active = true;
@@ -667,61 +464,40 @@ void CMainFrame::MarkActiveViewActive() {
     if (CQLMView* view = ActiveView()) view->active = true;
 }
 
-bool CMainFrame::GetLayout(qlmViewDescriptor (&views)[4]) {
-    const tViewDescriptors layout = viewGrid_.Descriptors();
-    std::copy(layout.begin(), layout.end(), views);
-    return true;
-}
-
-void CMainFrame::SetLayout(const qlmViewDescriptor (&views)[4]) {
-    tViewDescriptors layout{};
-    std::copy(views, views + 4, layout.begin());
-    viewGrid_.SetDescriptors(layout);
-    // A scene file carries the device flags of the machine that wrote it.
-    ApplySoftwareFlagToViews();
-}
-
 void CMainFrame::DeviceFlagChanged(DWORD flag, int on) {
     if (!(flag & ENG_SOFTWARE)) return;
-    softwareForced_ = on != 0;
+    parts_.softwareForced = on != 0;
     ApplySoftwareFlagToViews();
 }
 
-void CMainFrame::ApplySoftwareFlagToViews() { viewGrid_.ApplySoftwareFlag(softwareForced_); }
-
-tViewDescriptors CMainFrame::Layout() const { return viewGrid_.Descriptors(); }
-
-void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (RunClose())
-        event->accept();
-    else
-        event->ignore();
-}
+// ---- closing ----
 
 bool CMainFrame::RunClose() {
-    if (closed_) return true;
-    if (document_ && !document_->SaveModified()) return false;
-    closed_ = true;
+    if (parts_.closed) return true;
+    if (parts_.document && !parts_.document->SaveModified()) return false;
+    parts_.closed = true;
     MainLog("\nClosing Quillon:");
-    tProcParams& params = services_.Params();
-    if (services_.scene) {
-        if (CProcsListSet* lists = services_.scene->Lists()) {
+    tProcParams& params = parts_.services.Params();
+    if (parts_.services.scene) {
+        if (CProcsListSet* lists = parts_.services.scene->Lists()) {
             lists->lists[24].ProcessPre(&params);
             lists->lists[26].ProcessPost(&params);
             lists->lists[25].ProcessPost(&params);
         }
     }
-    delete globalSettingsSheet_;
-    globalSettingsSheet_ = nullptr;
-    delete attributesSheet_;
-    attributesSheet_ = nullptr;
-    for (int k = 0; k < mainMenuProcs_.Count(); ++k)
-        if (tMenuProc* proc = mainMenuProcs_.At(k)) CallMenuEntry(*proc, proc->unload, ql_suffix::Unload, params);
-    bars_.SaveBarLayouts();
-    bars_.SaveWindowPlacement();
+    delete parts_.globalSettingsSheet;
+    parts_.globalSettingsSheet = nullptr;
+    delete parts_.attributesSheet;
+    parts_.attributesSheet = nullptr;
+    CMenuProcTable& procs = parts_.mainMenuProcs;
+    for (int k = 0; k < procs.Count(); ++k)
+        if (tMenuProc* proc = procs.At(k))
+            quillon::ui::CallMenuEntry(parts_.services.plugins, *proc, proc->unload, ql_suffix::Unload, params);
+    parts_.bars.SaveBarLayouts();
+    parts_.bars.SaveWindowPlacement();
     MainLog("\n Saving Configuration...");
     SaveConfiguration();
-    SaveRecentFiles();
+    parts_.recent.Save();
     MainLog("\n Releasing Toolbars...");
     ToolBars().RemoveAll();
     MainLog("DONE\n Releasing Floatbars...");
@@ -735,11 +511,12 @@ bool CMainFrame::RunClose() {
 }
 
 void CMainFrame::SaveConfiguration() {
-    if (engine_)
-        profile_.WriteProfileInt(k3DViewSection, "Force Software", (engine_->deviceFlags & ENG_SOFTWARE) ? 1 : 0);
-    WriteViewLayout(profile_, Layout());
-    if (document_) profile_.WriteProfileInt(kModesSection, "Editor", document_->EditorWord());
-    profile_.WriteProfileInt(kModesSection, "Normals: Auto", CurrentState.IsMode(MODE_NORMALS_AUTO) ? 1 : 0);
-    profile_.WriteProfileInt(kModesSection, "Normals: Extended", CurrentState.IsMode(MODE_NORMALS_EXTENDED) ? 1 : 0);
-    profile_.Flush();
+    platform::Profile& profile = parts_.profile;
+    if (parts_.engine)
+        profile.WriteProfileInt(k3DViewSection, "Force Software", (parts_.engine->deviceFlags & ENG_SOFTWARE) ? 1 : 0);
+    WriteViewLayout(profile, parts_.viewGrid.Descriptors());
+    if (parts_.document) profile.WriteProfileInt(kModesSection, "Editor", parts_.document->EditorWord());
+    profile.WriteProfileInt(kModesSection, "Normals: Auto", CurrentState.IsMode(MODE_NORMALS_AUTO) ? 1 : 0);
+    profile.WriteProfileInt(kModesSection, "Normals: Extended", CurrentState.IsMode(MODE_NORMALS_EXTENDED) ? 1 : 0);
+    profile.Flush();
 }

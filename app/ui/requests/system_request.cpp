@@ -7,13 +7,20 @@
 #include "ui/requests/request_handlers.h"
 
 tRequestHost tRequestHost::FromApplication() {
+    CQlmDoc* document = CurrentDocument();
+    tRequestHost host = FromApplication(document ? dynamic_cast<CMainFrame*>(&document->Frame()) : nullptr);
+    host.document = document;
+    return host;
+}
+
+tRequestHost tRequestHost::FromApplication(CMainFrame* frame) {
     tRequestHost host;
     if (CQuillonApp* app = CQuillonApp::Instance()) {
         host.plugins = app->PluginManager();
         host.language = app->LanguageTable();
     }
-    host.frame = CMainFrame::Instance();
-    host.document = CurrentDocument();
+    host.frame = frame;
+    host.document = frame && frame->Document() ? frame->Document() : CurrentDocument();
     host.dialogs = tDialogContext::FromApplication();
     return host;
 }

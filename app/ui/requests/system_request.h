@@ -22,9 +22,12 @@ struct tRequestHost {
     CLanguageTable* language = nullptr;
     tDialogContext dialogs;
 
-    // The running program's plug-in manager, main window, document and
-    // language table.
+    // The running program's plug-in manager, language table and document,
+    // with the main window the document shows in.
     static tRequestHost FromApplication();
+    // The same with `frame` as the main window, and its document when it
+    // has one.
+    static tRequestHost FromApplication(CMainFrame* frame);
 };
 
 // One request on that host (the busy flag is cleared, then the plug-ins'

@@ -1,0 +1,40 @@
+// The recent-file list of the File menu: newest first, at most five, kept
+// in the profile's "Recent File List" section, one item of the "Recent File"
+// sub-menu for each.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+namespace platform {
+class Profile;
+}
+
+namespace quillon::ui {
+
+class RecentFileList {
+public:
+    // `run` runs the command of a chosen item.
+    RecentFileList(platform::Profile& profile, std::function<void(int id)> run)
+        : profile_(profile), run_(std::move(run)) {}
+
+    // The sub-menu that shows the list (NULL: none).
+    void SetMenu(QMenu* menu) { menu_ = menu; }
+    void Load();
+    void Save();
+    // `path` goes to the top of the list (once), the menu and the profile.
+    void Add(const std::string& path);
+    const std::vector<std::string>& Files() const { return files_; }
+
+private:
+    void RebuildMenu();
+
+    platform::Profile& profile_;
+    std::function<void(int id)> run_;
+    QMenu* menu_ = nullptr;
+    std::vector<std::string> files_;
+};
+
+}  // namespace quillon::ui
