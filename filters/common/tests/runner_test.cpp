@@ -201,8 +201,8 @@ TEST_F(RunnerTest, ImportOfAPathWithoutTheExtensionStopsSilentlyOnceTheFileIsRea
         const char* name;
         bool reachesRead;
     };
-    const Case cases[] = {{"car.mts", true}, {"CAR.MTS", true}, {"car.mtsx", true}, {"car.bin", false},
-                          {"car.mts.bin", false}};
+    const Case cases[] = {
+        {"car.mts", true}, {"CAR.MTS", true}, {"car.mtsx", true}, {"car.bin", false}, {"car.mts.bin", false}};
     for (const Case& c : cases) {
         gSeen = Seen{};
         ASSERT_TRUE(folder_.writeFile(c.name, QByteArray("abc")));
