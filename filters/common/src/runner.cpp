@@ -60,7 +60,9 @@ int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view
 }
 
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    return WriteFileAtomically(path, bytes, error);
+    // A span of pointer and size: the range form would add the library's
+    // range helpers to the exports of a filter that has none of its own.
+    return WriteFileAtomically(path, std::span<const uint8_t>(bytes.data(), bytes.size()), error);
 }
 
 }  // namespace filterkit

@@ -241,3 +241,16 @@ DWORD RunExport(const ExportFormat<File>& format, Call call) {
         return ::filterkit::RunExport(                                                                           \
             (format), ::filterkit::MakeCall(path, frame, objects, unrecognized, engine, request, host, module)); \
     }
+
+// The entry of the direction a filter does not offer: the host never calls
+// it; it answers `word` and does nothing.
+#define QL_FILTER_IMPORT_NONE(word)                                                                               \
+    QL_EXPORT DWORD Import(const char*, QWidget*, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest, QLModule, \
+                           QLModule) {                                                                            \
+        return (word);                                                                                            \
+    }
+#define QL_FILTER_EXPORT_NONE(word)                                                                               \
+    QL_EXPORT DWORD Export(const char*, QWidget*, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest, QLModule, \
+                           QLModule) {                                                                            \
+        return (word);                                                                                            \
+    }
