@@ -110,7 +110,8 @@ struct Imported {
     c3d::Model model;
 };
 
-// The file goes through zlib's own reading, before the wait cursor.
+// The file goes through zlib's own reading, before the wait cursor; the
+// runner's read of its bytes finds it there.
 Outcome Open(Call& call, Imported& file) {
     file.opened = rallytwo::ReadGzipFile(call.path, file.image, file.error);
     if (file.opened == rallytwo::GzipRead::CannotOpen)
@@ -170,7 +171,8 @@ const filterkit::ImportFormat<Imported> kImport{
     .wait = filterkit::Wait::overWork,
     .noScene = kCannotOpenMessage,
     .begin = Open,
-    .readsFile = false,
+    .cannotOpen = kCannotOpenMessage,
+    .answers = true,
     .read = Read,
     .toScene = ToScene,
 };

@@ -220,13 +220,23 @@ TEST_F(RunnerTest, ImportOfAPathWithoutTheExtensionStopsSilentlyOnceTheFileIsRea
     EXPECT_EQ(gSeen.boxes.size(), 1u);
 }
 
-TEST_F(RunnerTest, AFormatThatOpensItsOwnFilesIsHandedNoBytes) {
-    auto format = ImportOf(true, Needs::objects, false);
-    format.readsFile = false;
+DWORD OwnFilesToScene(const Call&, filterkit::OwnFiles&) {
+    SeeStep("scene");
+    return 0x80000;
+}
+
+TEST_F(RunnerTest, AFormatThatOpensItsOwnFilesGoesStraightToTheScene) {
+    const filterkit::ImportFormat<filterkit::OwnFiles> format{
+        .box = RecordBox, .cannotOpen = {"Can't open file", "interlocked", 0x10}, .toScene = OwnFilesToScene};
     EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), 0x80000u);
-    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"read", "scene"}));
-    EXPECT_TRUE(gSeen.bytes.empty());
+    EXPECT_EQ(gSeen.steps, std::vector<std::string>{"scene"});
     EXPECT_TRUE(gSeen.boxes.empty());
+    // Still only with the scene it needs.
+    gSeen = Seen{};
+    Call call = SceneCall("missing.bin");
+    call.engine = nullptr;
+    EXPECT_EQ(filterkit::RunImport(format, call), 0u);
+    EXPECT_TRUE(gSeen.steps.empty());
 }
 
 TEST_F(RunnerTest, ImportShowsTheWaitCursorWhereItsFormatSays) {

@@ -111,6 +111,10 @@ bool EndsNearWith(std::string_view path, std::string_view extension);
 // their format with it.
 int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view> extensions);
 
+// The File of a format that opens its files itself in `toScene`: the
+// runner reads nothing and has no message of a file that can't be read.
+struct OwnFiles {};
+
 template <class File>
 struct ImportFormat {
     MessageBox box = nullptr;
@@ -121,9 +125,6 @@ struct ImportFormat {
     // Before the file is read: the user's choices (kept in `file` for the
     // steps after); NULL for none.
     Outcome (*begin)(Call& call, File& file) = nullptr;
-    // False for a format that opens its files itself in `read` (handed no
-    // bytes).
-    bool readsFile = true;
     // Shown when the file can't be read whole; Import then returns 0, or the
     // box's answer with `answers`.
     Message cannotOpen{};
@@ -183,8 +184,13 @@ DWORD RunImport(const ImportFormat<File>& format, Call call) {
     File file{};
     if (format.begin)
         if (const Outcome stop = format.begin(call, file)) return *stop;
+    if constexpr (std::is_same_v<File, OwnFiles>) {
+        const WaitCursor workWait(format.wait == Wait::overWork);
+        if (!HasScene(call, format.needs)) return 0;
+        return format.toScene(call, file);
+    }
     std::vector<uint8_t> bytes;
-    if (format.readsFile && !ReadWholeFile(call.path, bytes)) {
+    if (!ReadWholeFile(call.path, bytes)) {
         const int answer = ShowMessage(format.box, call, format.cannotOpen);
         return format.answers ? DWORD(answer) : 0;
     }
