@@ -159,7 +159,8 @@ struct ExportFormat {
     Message cannotWrite{};
     // Shown when the file can't be replaced.  With `systemReason` the atomic
     // writer's error follows the reason.  With `writesFile` false the
-    // format writes its files itself in `write` (the bytes are not written).
+    // format writes its files itself in its steps: the bytes are not written
+    // and this message is never shown.
     Message cannotSave{};
     bool systemReason = false;
     bool writesFile = true;
@@ -188,21 +189,22 @@ DWORD RunImport(const ImportFormat<File>& format, Call call) {
         const WaitCursor workWait(format.wait == Wait::overWork);
         if (!HasScene(call, format.needs)) return 0;
         return format.toScene(call, file);
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(call.path, bytes)) {
+            const int answer = ShowMessage(format.box, call, format.cannotOpen);
+            return format.answers ? DWORD(answer) : 0;
+        }
+        if (format.extension && !EndsNearWith(call.path, format.extension)) return 0;
+        const WaitCursor workWait(format.wait == Wait::overWork);
+        if constexpr (std::is_same_v<File, std::vector<uint8_t>>) {
+            if (!format.read) file = std::move(bytes);
+        }
+        if (format.read)
+            if (const Outcome stop = format.read(call, bytes, file)) return *stop;
+        if (!HasScene(call, format.needs)) return 0;
+        return format.toScene(call, file);
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(call.path, bytes)) {
-        const int answer = ShowMessage(format.box, call, format.cannotOpen);
-        return format.answers ? DWORD(answer) : 0;
-    }
-    if (format.extension && !EndsNearWith(call.path, format.extension)) return 0;
-    const WaitCursor workWait(format.wait == Wait::overWork);
-    if constexpr (std::is_same_v<File, std::vector<uint8_t>>) {
-        if (!format.read) file = std::move(bytes);
-    }
-    if (format.read)
-        if (const Outcome stop = format.read(call, bytes, file)) return *stop;
-    if (!HasScene(call, format.needs)) return 0;
-    return format.toScene(call, file);
 }
 
 template <class File>
