@@ -11,6 +11,7 @@
 #include "dravel/object.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -126,7 +127,7 @@ Outcome Prepare(Call& call, Written&) {
         const char* prompt =
             gState.meshOnly ? "Select ONE object for exporting." : "Select root of scene for exporting.";
         // A cancelled choice leaves the file as it was.
-        if (call.request(SR_SELECT_OBJECTS, Word(call.objects), Word(prompt), 0, 0) == IDCANCEL) return 0;
+        if (!filterkit::ChooseObjects(call.request, *call.objects, prompt)) return 0;
     }
     return kGoOn;
 }

@@ -1,7 +1,11 @@
 // midtown.qlf: imports and exports Midtown Madness .geo models, each through
 // its settings dialog.
-#include "filtercommon/handover.h"
+#include <string>
+#include <vector>
+
+#include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "midtown/export_dialog.h"
 #include "midtown/import_dialog.h"
 
@@ -9,26 +13,47 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness ARTS (
 
 namespace {
 
+using filterkit::Call;
+
 // The import's result after a finished import: not 1, so a batch of
 // several files stops after the first.
 constexpr DWORD kImported = 0x80000;
 
-midtown::FilterArgs Args(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,
-                         CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {
-    return midtown::FilterArgs{CopyFilterPath(path), frame, objects, unrecognized, engine, request, host, module};
+midtown::FilterArgs Args(const Call& call) {
+    return midtown::FilterArgs{call.path,   call.frame,   call.objects, call.unrecognized,
+                               call.engine, call.request, call.host,    call.module};
 }
 
-}  // namespace
-
-QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,
-                       CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {
-    midtown::CGeoImportDlg dialog(Args(path, frame, objects, unrecognized, engine, request, host, module));
+// The dialogs read and write the file themselves, in their buttons'
+// handlers.
+DWORD ImportThroughTheDialog(const Call& call, filterkit::OwnFiles&) {
+    midtown::CGeoImportDlg dialog(Args(call));
     return dialog.DoModal() == IDOK ? kImported : 0;
 }
 
-QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet* unrecognized,
-                       CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {
-    midtown::CGeoExportDlg dialog(Args(path, frame, objects, unrecognized, engine, request, host, module));
+bool ExportThroughTheDialog(const Call& call, std::vector<uint8_t>&, std::string&) {
+    midtown::CGeoExportDlg dialog(Args(call));
     dialog.DoModal();
-    return 0;
+    return true;
 }
+
+bool NoBytes(const Call&, const std::vector<uint8_t>&, std::vector<uint8_t>&, std::string&) { return true; }
+
+const filterkit::ImportFormat<filterkit::OwnFiles> kImport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .toScene = ImportThroughTheDialog,
+};
+
+const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .fromScene = ExportThroughTheDialog,
+    .write = NoBytes,
+    .writesFile = false,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

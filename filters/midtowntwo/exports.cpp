@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dravel/atomic_file.h"
-#include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
@@ -14,8 +13,8 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/readfile.h"
+#include "filtercommon/runner.h"
 #include "filtercommon/text.h"
-#include "filtercommon/write_failure.h"
 #include "midtowntwo/export_dialog.h"
 #include "midtowntwo/pkg_reader.h"
 #include "midtowntwo/pkg_writer.h"
@@ -31,10 +30,9 @@ namespace {
 
 using namespace midtowntwo;
 
-struct WaitCursor {
-    WaitCursor() { platform::beginWaitCursor(); }
-    ~WaitCursor() { platform::endWaitCursor(); }
-};
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 std::span<const uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -85,22 +83,21 @@ void WriteSideFiles(QWidget* frame, const std::string& path, const ExportPackage
                           "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
 }
 
-}  // namespace
-
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
-        return DWORD(PromptFilterError(frame, "Error opening input file for importing",
-                                       "already opened, or has invalid attributes", MB_ICONEXCLAMATION));
-    WaitCursor wait;
-    const pkg::ReadResult read = pkg::ReadPackage(bytes);
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, pkg::ReadResult& file) {
+    QWidget* frame = call.frame;
+    pkg::ReadResult read = pkg::ReadPackage(bytes);
     if (!read.ok) {
         PromptFilterError(frame, "Error reading the package", read.error.c_str(), MB_ICONEXCLAMATION);
         return 0;
     }
-    if (!objects || !engine) return 0;
+    file = std::move(read);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, pkg::ReadResult& package) {
+    QWidget* frame = call.frame;
+    const std::string& path = call.path;
+    const pkg::ReadResult& read = package;
     // A package cut short or partly damaged still brings its whole sections
     // and the collision file; the user is told what was left out.
     if (!read.notes.empty()) {
@@ -115,38 +112,65 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         if (!file || !pkg::ReadMtx(Bytes(*file), mtx)) return std::nullopt;
         return mtx;
     };
-    AddImportedPackage(read.file, pivots, SiblingFolder(path, "Texture"), *objects, *engine);
-    ImportBound(frame, path, *objects);
+    AddImportedPackage(read.file, pivots, SiblingFolder(path, "Texture"), *call.objects, *call.engine);
+    ImportBound(frame, path, *call.objects);
     return 1;
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    CPkgExportDlg dialog(frame, request);
-    if (dialog.DoModal() != IDOK) return 0;
-    WaitCursor wait;
+// What Export writes: the package of the scene as the user asks for it.
+struct Written {
     ExportOptions options;
+    ExportPackage out;
+};
+
+Outcome Prepare(Call& call, Written& written) {
+    CPkgExportDlg dialog(call.frame, call.request);
+    if (dialog.DoModal() != IDOK) return 0;
+    ExportOptions& options = written.options;
     options.type = dialog.type;
-    options.dashboardShaders = LowerCase(path).find("_dash") != std::string::npos;
+    options.dashboardShaders = LowerCase(call.path).find("_dash") != std::string::npos;
     options.replaceSuffix = dialog.replaceSuffix;
     options.paintjobs = dialog.paintjobs;
-    ExportPackage out;
-    std::string error;
-    std::vector<uint8_t> bytes;
-    if (!BuildExportPackage(*objects, *engine, options, PackageBase(path), out, error) ||
-        !pkg::WritePackage(out.file, bytes, error)) {
-        PromptFilterError(frame, "Can not write the package", error.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    // The old file stays whole until the new one is completely on disk.
-    if (!WriteFileAtomically(path, bytes, error)) {
-        PromptFilterError(frame, "Error opening file for exporting",
-                          WriteFailureReason("already opened, or has invalid attributes", error).c_str(),
-                          MB_ICONEXCLAMATION);
-        return 0;
-    }
-    WriteSideFiles(frame, path, out);
+    return kGoOn;
+}
+
+bool FromScene(const Call& call, Written& written, std::string& error) {
+    return BuildExportPackage(*call.objects, *call.engine, written.options, PackageBase(call.path), written.out, error);
+}
+
+bool Write(const Call&, const Written& written, std::vector<uint8_t>& bytes, std::string& error) {
+    return pkg::WritePackage(written.out.file, bytes, error);
+}
+
+DWORD Finish(const Call& call, const Written& written) {
+    WriteSideFiles(call.frame, call.path, written.out);
     return 0;
 }
+
+const filterkit::ImportFormat<pkg::ReadResult> kImport{
+    .box = PromptFilterError,
+    .wait = filterkit::Wait::overWork,
+    .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
+                   MB_ICONEXCLAMATION},
+    .answers = true,
+    .read = Read,
+    .toScene = ToScene,
+};
+
+// The old file stays whole until the new one is completely on disk.
+const filterkit::ExportFormat<Written> kExport{
+    .box = PromptFilterError,
+    .wait = filterkit::Wait::overWork,
+    .prepare = Prepare,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"Can not write the package", "", MB_ICONEXCLAMATION},
+    .cannotSave = {"Error opening file for exporting", "already opened, or has invalid attributes", MB_ICONEXCLAMATION},
+    .systemReason = true,
+    .finish = Finish,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "dravel/atomic_file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
@@ -11,6 +10,7 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/readfile.h"
+#include "filtercommon/runner.h"
 #include "offroader/sc4_reader.h"
 #include "offroader/scene_adapter.h"
 #include "platform/prompt.h"
@@ -18,6 +18,10 @@
 QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Screamer 4x4 info files (*.sc4)|*.sc4|", "sc4")
 
 namespace {
+
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
 constexpr const char* kCanNotOpen = "Can not open the file: ";
 constexpr const char* kMissing = "File missing or already opened";
@@ -46,31 +50,41 @@ bool ReadModel(QWidget* frame, const std::string& folder, sc4::Model& model) {
     return true;
 }
 
-}  // namespace
+Outcome Read(const Call& call, std::span<const uint8_t>, sc4::Model& model) {
+    if (!ReadModel(call.frame, std::string(GetFolderPart(call.path)), model)) return 0;
+    return kGoOn;
+}
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> info;
-    if (!ReadWholeFile(path, info)) {
-        AskFilterError(frame, (kCanNotOpen + std::string(GetFileNamePart(path))).c_str(), kMissing, MB_ICONERROR);
-        return 0;
-    }
-    sc4::Model model;
-    if (!ReadModel(frame, std::string(GetFolderPart(path)), model)) return 0;
-    if (!objects || !engine) return 0;
-    offroader::AddImportedModel(model, *objects, *engine);
+DWORD ToScene(const Call& call, sc4::Model& model) {
+    offroader::AddImportedModel(model, *call.objects, *call.engine);
     return 1;
 }
+
+const filterkit::ImportFormat<sc4::Model> kImport{
+    .box = AskFilterError,
+    .cannotOpen = {kCanNotOpen, kMissing, MB_ICONERROR, filterkit::Names::fileName},
+    .read = Read,
+    .toScene = ToScene,
+};
 
 // Not offered by the host (the filter declares import only): makes the
 // named file empty.
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest,
-                       QLModule, QLModule) {
-    std::string error;
-    if (!WriteFileAtomically(CopyFilterPath(pathArg), std::vector<uint8_t>{}, error)) {
-        AskFilterError(frame, "Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION);
-        return 0;
-    }
-    return 1;
+bool NoScene(const Call&, std::vector<uint8_t>&, std::string&) { return true; }
+bool NoBytes(const Call&, const std::vector<uint8_t>&, std::vector<uint8_t>& bytes, std::string&) {
+    bytes.clear();
+    return true;
 }
+
+const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
+    .box = AskFilterError,
+    .needs = filterkit::Needs::nothing,
+    .fromScene = NoScene,
+    .write = NoBytes,
+    .cannotSave = {"Error rewriting file", "Invalid Attributes?", MB_ICONQUESTION},
+    .done = 1,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

@@ -1,14 +1,12 @@
 #include "paddock/filter_calls.h"
 
 #include <QWidget>
-#include <algorithm>
-#include <cctype>
 
-#include "dravel/atomic_file.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/text.h"
@@ -16,32 +14,14 @@
 #include "paddock/mts_writer.h"
 #include "paddock/scene_adapter.h"
 #include "platform/prompt.h"
-#include "sdk/navigation.h"
-#include "sdk/requests.h"
 
 using filterkit::LowerCase;
 
 namespace paddock {
 namespace {
 
-constexpr const char* kCannotOpen = "can not open the specified file.";
-constexpr const char* kShareViolation = "invalid file attributes or share violation.";
 constexpr const char* kExtension = ".mts";
 constexpr DWORD kExportResult = 0x103;
-
-bool ReadAll(CDiskFile& file, std::vector<uint8_t>& bytes) {
-    const uint64_t length = file.GetLength();
-    if (length > uint64_t(SIZE_MAX)) return false;
-    bytes.resize(size_t(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
-// The object Export writes: the selected one with the lowest index.
-tObject* FirstSelected(tObjectSet& objects) {
-    for (int i = 0; i < objects.count; ++i)
-        if (objects.objects[i].Selected()) return &objects.objects[i];
-    return nullptr;
-}
 
 }  // namespace
 
@@ -51,20 +31,11 @@ bool ModelBytes(mts::Generation g, const tObject& object, const CDirect3D& engin
     return BuildExportModel(object, engine, g, model, error) && mts::WriteModel(model, g, bytes, error);
 }
 
-DWORD ImportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine) {
-    const std::string path = CopyFilterPath(pathArg);
-    std::vector<uint8_t> bytes;
-    {
-        // The file is closed on every way out of this block.
-        CDiskFile file;
-        if (!file.Open(path, CDiskFile::modeRead) || !objects || !engine)
-            return DWORD(ReportFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-        const std::string lower = LowerCase(path);
-        if (lower.find(kExtension, lower.size() > 5 ? lower.size() - 5 : 0) == std::string::npos) return 0;
-        if (!ReadAll(file, bytes)) return DWORD(ReportFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-    }
-    const std::string title(GetFileNamePart(path));
-    const mts::ReadResult read = mts::ReadModel(bytes, v.generation);
+Outcome ReadModelFile(const FilterValues& v, const filterkit::Call& call, std::span<const uint8_t> bytes,
+                      mts::Model& model) {
+    QWidget* frame = call.frame;
+    const std::string title(GetFileNamePart(call.path));
+    mts::ReadResult read = mts::ReadModel(bytes, v.generation);
     if (read.kind == mts::ReadKind::wrongGeneration) {
         platform::messageBox(frame, v.wrongFileText, ("Wrong file - " + title).c_str(), MB_ICONINFORMATION | MB_OK);
         return 1;
@@ -74,31 +45,36 @@ DWORD ImportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tOb
         ReportFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONHAND);
         return 1;
     }
-    AddImportedModel(read.file, v.generation, title, *objects, *engine);
+    model = std::move(read.file);
+    return filterkit::kGoOn;
+}
+
+DWORD ModelToScene(const FilterValues& v, const filterkit::Call& call, mts::Model& model) {
+    AddImportedModel(model, v.generation, std::string(GetFileNamePart(call.path)), *call.objects, *call.engine);
     return 1;
 }
 
-DWORD ExportFile(const FilterValues& v, const char* pathArg, QWidget* frame, tObjectSet* objects, CDirect3D* engine,
-                 tSystemRequest request) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (LowerCase(path).find(kExtension) == std::string::npos || !objects || !engine) return kExportResult;
-    objects->UnSelectAll();
-    tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
-    if (request && request(SR_OBJECTS_DIALOG, reinterpret_cast<uintptr_t>(objects),
-                           reinterpret_cast<uintptr_t>("Select ONE object in the list to export:"),
-                           reinterpret_cast<uintptr_t>(&record), 0) == IDCANCEL)
+Outcome ChooseObject(const filterkit::Call& call, ExportedModel& out) {
+    if (LowerCase(call.path).find(kExtension) == std::string::npos || !call.objects || !call.engine)
         return kExportResult;
-    const tObject* object = FirstSelected(*objects);
-    if (!object) return kExportResult;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ModelBytes(v.generation, *object, *engine, bytes, error))
-        return DWORD(ReportFilterError(frame, "can not write the specified file.", error.c_str(), MB_ICONHAND));
-    // The old file stays whole until the new one is completely on disk.
-    std::string writeError;
-    if (!WriteFileAtomically(path, bytes, writeError))
-        return DWORD(ReportFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-    if (v.unselectAfterExport) objects->UnSelectAll();
+    tObjectSet& objects = *call.objects;
+    objects.UnSelectAll();
+    if (!filterkit::ChooseInObjectsDialog(call.request, objects, "Select ONE object in the list to export:"))
+        return kExportResult;
+    out.object = filterkit::FirstChosen(objects);
+    return out.object ? filterkit::kGoOn : Outcome(kExportResult);
+}
+
+bool ModelFromScene(const FilterValues& v, const filterkit::Call& call, ExportedModel& out, std::string& error) {
+    return BuildExportModel(*out.object, *call.engine, v.generation, out.model, error);
+}
+
+bool WriteModelBytes(const FilterValues& v, const ExportedModel& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return mts::WriteModel(out.model, v.generation, bytes, error);
+}
+
+DWORD FinishExport(const FilterValues& v, const filterkit::Call& call) {
+    if (v.unselectAfterExport) call.objects->UnSelectAll();
     return kExportResult;
 }
 

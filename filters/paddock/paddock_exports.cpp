@@ -8,21 +8,14 @@
 QL_FILTER_PROBES(0x106F, SUP_IMPORT | SUP_EXPORT | SUP_MISCFLAGS, 1, "F1 2002 (*.mts)|*.mts|", "mts")
 
 namespace {
-const paddock::FilterValues kValues{mts::Generation::V410,
-                                    "This file is not a MTS 4.10 file and you can't import it with this plugin.\n\n"
-                                    "Use the F1-2001 MTS 4.01 plugin to import this file.",
-                                    true};
+constexpr paddock::FilterValues kValues{mts::Generation::V410,
+                                        "This file is not a MTS 4.10 file and you can't import it with this plugin.\n\n"
+                                        "Use the F1-2001 MTS 4.01 plugin to import this file.",
+                                        true};
 }  // namespace
 
-QL_EXPORT DWORD Import(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    return paddock::ImportFile(kValues, path, frame, objects, engine);
-}
-
-QL_EXPORT DWORD Export(const char* path, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    return paddock::ExportFile(kValues, path, frame, objects, engine, request);
-}
+QL_FILTER_IMPORT(paddock::Formats<kValues>::kImport)
+QL_FILTER_EXPORT(paddock::Formats<kValues>::kExport)
 
 QL_EXPORT const char* MiscellaneousFlagsMeaning(DWORD j) {
     return j == 0 ? "Formula 1 2002 MTS filter\n\n\n\n\n\n\n\n\nPivot point centered on object\n\n\n\n" : nullptr;

@@ -3,24 +3,18 @@
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "platform/prompt.h"
 #include "racersim/dof_reader.h"
 #include "racersim/dof_writer.h"
 #include "racersim/scene_adapter.h"
-#include "sdk/requests.h"
 
 namespace racersim {
 namespace {
 
 constexpr DWORD kWritten = 256;
-
-const tObject* FirstChosen(const tObjectSet& objects) {
-    for (int i = 0; i < objects.count; ++i)
-        if (objects.objects[i].Selected() && !objects.objects[i].Hidden()) return &objects.objects[i];
-    return nullptr;
-}
 
 }  // namespace
 
@@ -37,12 +31,6 @@ using filterkit::Outcome;
 
 constexpr filterkit::Message kCannotOpen{"Error opening file", "Invalid attributes, or access violation",
                                          MB_ICONWARNING};
-
-// Without the scene the file counts as one that cannot be opened.
-Outcome NeedScene(Call& call, dof::File&) {
-    if (call.objects && call.engine) return kGoOn;
-    return DWORD(ShowFilterError(call.frame, kCannotOpen.what, kCannotOpen.why, kCannotOpen.style));
-}
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, dof::File& file) {
     dof::ReadResult read = dof::ReadFile(bytes);
@@ -63,10 +51,8 @@ Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.request || !call.objects || !call.engine)
         return DWORD(
             ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
-    if (call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects), uintptr_t("Select objects for exporting."), 0, 0) ==
-        IDCANCEL)
-        return 0;
-    out.object = FirstChosen(*call.objects);
+    if (!filterkit::ChooseObjects(call.request, *call.objects, "Select objects for exporting.")) return 0;
+    out.object = filterkit::FirstChosen(*call.objects, filterkit::Chosen::shown);
     return out.object ? kGoOn : Outcome(0);
 }
 
@@ -86,7 +72,8 @@ bool Write(const Call&, const ExportedObject& out, std::vector<uint8_t>& bytes, 
 
 const filterkit::ImportFormat<dof::File> kImport{
     .box = ShowFilterError,
-    .begin = NeedScene,
+    // Without the scene the file counts as one that cannot be opened.
+    .noScene = kCannotOpen,
     .cannotOpen = kCannotOpen,
     .read = Read,
     .toScene = ToScene,

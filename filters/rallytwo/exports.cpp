@@ -13,8 +13,8 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "filtercommon/text.h"
-#include "filtercommon/write_failure.h"
 #include "platform/prompt.h"
 #include "rallytwo/c3d_reader.h"
 #include "rallytwo/c3d_writer.h"
@@ -36,12 +36,6 @@ constexpr const char* kProcComment =
 constexpr const char* kMenuFolder = "&Plugins";
 
 QPointer<rallytwo::CFacesSettingsBar> gBar;
-
-// The wait cursor for the length of a call.
-struct WaitCursor {
-    WaitCursor() { platform::beginWaitCursor(); }
-    ~WaitCursor() { platform::endWaitCursor(); }
-};
 
 // The game's name for a model's companion file: the first three characters
 // of the model's file name and ".cin" (abcden.c3d -> abc.cin); a name with
@@ -104,46 +98,103 @@ void WriteCompanion(const std::string& path, const tObjectSet& objects) {
         WriteCompressed(JoinPath(GetFolderPart(path), companion), image, error);
 }
 
-}  // namespace
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
+// What Import reads: the model file inflated, then its model.
+struct Imported {
+    rallytwo::GzipRead opened = rallytwo::GzipRead::CannotOpen;
     std::vector<uint8_t> image;
     std::string error;
-    const rallytwo::GzipRead opened = rallytwo::ReadGzipFile(path, image, error);
-    if (opened == rallytwo::GzipRead::CannotOpen || !objects || !engine)
-        return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-    WaitCursor wait;
+    c3d::Model model;
+};
+
+// The file goes through zlib's own reading, before the wait cursor; the
+// runner's read of its bytes finds it there.
+Outcome Open(Call& call, Imported& file) {
+    file.opened = rallytwo::ReadGzipFile(call.path, file.image, file.error);
+    if (file.opened == rallytwo::GzipRead::CannotOpen)
+        return DWORD(PromptFilterError(call.frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    return kGoOn;
+}
+
+Outcome Read(const Call& call, std::span<const uint8_t>, Imported& file) {
+    QWidget* frame = call.frame;
+    const std::string& error = file.error;
     c3d::ReadResult read;
-    if (opened == rallytwo::GzipRead::Ok) read = c3d::ReadImage(image);
+    if (file.opened == rallytwo::GzipRead::Ok) read = c3d::ReadImage(file.image);
     if (!read.ok) {
         const std::string why = error.empty() ? read.error : error;
         return DWORD(PromptFilterError(frame, kCannotOpen, why.c_str(), MB_ICONHAND));
     }
-    const std::string fileName(GetFileNamePart(path));
-    const std::string parent = rallytwo::AddImportedModel(read.file, fileName, *objects, *engine, request);
-    ReadCompanion(frame, path, *objects, *engine, parent, request);
+    file.model = std::move(read.file);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, Imported& file) {
+    const std::string fileName(GetFileNamePart(call.path));
+    const std::string parent =
+        rallytwo::AddImportedModel(file.model, fileName, *call.objects, *call.engine, call.request);
+    ReadCompanion(call.frame, call.path, *call.objects, *call.engine, parent, call.request);
     return 1;
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return DWORD(PromptFilterError(frame, kCannotOpen, kShareViolation, MB_ICONHAND));
-    WaitCursor wait;
+// What Export writes: the scene's model, then its image compressed.
+struct Written {
     c3d::Model model;
-    std::string error;
+};
+
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    return rallytwo::BuildExportModel(*call.objects, *call.engine, call.request, out.model, error);
+}
+
+bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
     std::vector<uint8_t> image;
-    if (!rallytwo::BuildExportModel(*objects, *engine, request, model, error) || !c3d::WriteImage(model, image, error))
-        return DWORD(PromptFilterError(frame, "can not write the specified file.", error.c_str(), MB_ICONHAND));
-    // The old file stays whole until the new one is completely on disk.
-    if (!WriteCompressed(path, image, error))
-        return DWORD(
-            PromptFilterError(frame, kCannotOpen, WriteFailureReason(kShareViolation, error).c_str(), MB_ICONHAND));
-    WriteCompanion(path, *objects);
+    if (!c3d::WriteImage(out.model, image, error)) return false;
+    if (!rallytwo::GzipBytes(image, bytes)) {
+        error = "the model could not be compressed";
+        return false;
+    }
+    return true;
+}
+
+DWORD Finish(const Call& call, const Written&) {
+    WriteCompanion(call.path, *call.objects);
     return 1;
 }
+
+constexpr filterkit::Message kCannotOpenMessage{kCannotOpen, kShareViolation, MB_ICONHAND};
+
+const filterkit::ImportFormat<Imported> kImport{
+    .box = PromptFilterError,
+    .wait = filterkit::Wait::overWork,
+    .noScene = kCannotOpenMessage,
+    .begin = Open,
+    .cannotOpen = kCannotOpenMessage,
+    .answers = true,
+    .read = Read,
+    .toScene = ToScene,
+};
+
+// The old file stays whole until the new one is completely on disk.
+const filterkit::ExportFormat<Written> kExport{
+    .box = PromptFilterError,
+    .wait = filterkit::Wait::overWork,
+    .noScene = kCannotOpenMessage,
+    .fromScene = FromScene,
+    .write = Write,
+    .cannotWrite = {"can not write the specified file.", "", MB_ICONHAND},
+    .cannotSave = kCannotOpenMessage,
+    .systemReason = true,
+    .answers = true,
+    .finish = Finish,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }
 QL_EXPORT DWORD PlaceType(DWORD) { return PT_FLOATBAR; }

@@ -6,6 +6,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/runner.h"
@@ -14,7 +15,6 @@
 #include "rawmesh/bin_writer.h"
 #include "rawmesh/raw_texture.h"
 #include "rawmesh/scene_adapter.h"
-#include "sdk/requests.h"
 
 QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "BIN 3D meshes (*.bin)|*.bin|", "bin")
 
@@ -30,10 +30,6 @@ constexpr const char* kInvalid = "Invalid BIN file";
 // Magic and header, all a file of an object without vertices holds.
 constexpr size_t kHeaderBytes = 20;
 
-const tObject* FirstSelected(const tObjectSet& objects) {
-    for (int i = 0; i < objects.count; ++i)
-        if (objects.objects[i].Selected()) return &objects.objects[i];
-    return nullptr;
 }
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, binmesh::File& file) {
@@ -63,10 +59,10 @@ struct Written {
 
 Outcome Prepare(Call& call, Written& out) {
     call.objects->UnSelectAll();
-    if (call.request)
-        call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects),
-                     uintptr_t("Choose an Object to Export\nThe first selected object will be exported"), 0, 0);
-    out.object = FirstSelected(*call.objects);
+    // A cancelled choice exports what is selected.
+    filterkit::ChooseObjects(call.request, *call.objects,
+                             "Choose an Object to Export\nThe first selected object will be exported");
+    out.object = filterkit::FirstChosen(*call.objects);
     if (!out.object) return 0;
     const int answer =
         platform::messageBox(nullptr, "Force exporting in MTM1 format instead MTM2 format?", "Exporting", MB_YESNO);

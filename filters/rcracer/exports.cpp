@@ -15,6 +15,7 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/readfile.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 #include "rcracer/prm.h"
 #include "rcracer/scene_adapter.h"
@@ -93,17 +94,20 @@ DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool 
     return 1;
 }
 
-}  // namespace
+using filterkit::Call;
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
+// The chosen file, or every file the side file lists: the import opens
+// them itself.
+DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
+    const std::string& path = call.path;
+    QWidget* frame = call.frame;
+    tObjectSet& objects = *call.objects;
+    CDirect3D& engine = *call.engine;
     const std::string folder = FilterFileFolder(path);
     rcracer::SideFile side;
     if (!ReadSideFile(JoinPath(folder, rcracer::SIDE_FILE_NAME), side))
-        return ImportChosen(frame, path, false, true, *objects, *engine);
-    if (!side.useThisFile) return ImportChosen(frame, path, side.suffixes, false, *objects, *engine);
+        return ImportChosen(frame, path, false, true, objects, engine);
+    if (!side.useThisFile) return ImportChosen(frame, path, side.suffixes, false, objects, engine);
     // Every listed file is read before anything joins the scene, so that a
     // damaged one leaves the scene as it was.
     std::vector<rcracer::PrmPart> parts;
@@ -118,33 +122,48 @@ QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects,
         if (!ReadPart(file, part, side.suffixes, why)) return RefuseImport(frame, why);
         parts.push_back(std::move(part));
     }
-    AddParts(parts, side.suffixes, *objects, *engine);
+    AddParts(parts, side.suffixes, objects, engine);
     return 1;
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    const std::string folder = FilterFileFolder(path);
-    const std::string sidePath = JoinPath(folder, rcracer::SIDE_FILE_NAME);
-    rcracer::SideFile side;
-    if (ReadSideFile(sidePath, side)) side.entries.clear();
+const filterkit::ImportFormat<filterkit::OwnFiles> kImport{
+    .box = AskFilterError,
+    .toScene = ToScene,
+};
 
+// What Export writes: the side file and the vehicle's files it lists.
+struct Written {
+    std::string sidePath;
+    rcracer::SideFile side;
     rcracer::ExportPlan plan;
-    std::string error;
-    if (!rcracer::PlanExport(*objects, *engine, side.suffixes, plan, error)) {
-        AskFilterError(frame, "Can not write the file", error.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    for (const std::string& name : plan.unknownLevels)
+};
+
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    const std::string folder = FilterFileFolder(call.path);
+    out.sidePath = JoinPath(folder, rcracer::SIDE_FILE_NAME);
+    rcracer::SideFile& side = out.side;
+    if (ReadSideFile(out.sidePath, side)) side.entries.clear();
+    if (!rcracer::PlanExport(*call.objects, *call.engine, side.suffixes, out.plan, error)) return false;
+    for (const std::string& name : out.plan.unknownLevels)
         platform::appMessageBox(("Unknown Level of detail in object: " + name).c_str());
-    for (const rcracer::ExportFile& file : plan.files) side.entries.push_back(file.entry);
-    if (!WriteFileAtomically(sidePath, rcracer::FormatSideFile(side), error)) {
+    return true;
+}
+
+bool NoBytes(const Call&, const Written&, std::vector<uint8_t>&, std::string&) { return true; }
+
+// The side file first, then each listed file; the first that can't be
+// written is said and ends the export.
+DWORD WriteFiles(const Call& call, const Written& out) {
+    QWidget* frame = call.frame;
+    const std::string folder = FilterFileFolder(call.path);
+    rcracer::SideFile side = out.side;
+    std::string error;
+    for (const rcracer::ExportFile& file : out.plan.files) side.entries.push_back(file.entry);
+    if (!WriteFileAtomically(out.sidePath, rcracer::FormatSideFile(side), error)) {
         platform::messageBox(frame, kSideFileBusy, "Error exporting:", MB_ICONWARNING);
         return 0;
     }
-    for (const rcracer::ExportFile& file : plan.files) {
+    for (const rcracer::ExportFile& file : out.plan.files) {
         const std::string target = JoinPath(folder, file.name);
         // The old file is kept as the backup; it stays in place until the new
         // one is completely on disk.
@@ -157,3 +176,17 @@ QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects,
     }
     return 0;
 }
+
+const filterkit::ExportFormat<Written> kExport{
+    .box = AskFilterError,
+    .fromScene = FromScene,
+    .write = NoBytes,
+    .cannotWrite = {"Can not write the file", "", MB_ICONEXCLAMATION},
+    .writesFile = false,
+    .finish = WriteFiles,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)

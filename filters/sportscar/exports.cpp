@@ -6,6 +6,7 @@
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -27,8 +28,6 @@ constexpr DWORD kMultipleExportFlags = ME_OPEN_FILE | ME_PER_OBJECT | ME_USE_SEL
 constexpr const char* kTitles[2] = {"Sports Car GT VRL", "Forumla One 2000 VRL"};
 constexpr const char* kOpenFailed = "can not open the specified file.";
 constexpr const char* kOpenFailedWhy = "invalid file attributes or share violation.";
-
-uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -100,13 +99,11 @@ Outcome Prepare(Call& call, Written& out) {
     }
     if (!call.objects || !call.engine) return 0;
     tObjectSet& objects = *call.objects;
-    if (call.request(SR_SELECT_OBJECTS, Word(&objects), Word("Select object for exporting"), 0, 0) == IDCANCEL)
-        return 0;
+    if (!filterkit::ChooseObjects(call.request, objects, "Select object for exporting")) return 0;
     const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(call.frame, call.request);
     if (!game) return 0;
     out.game = *game;
-    for (int i = 0; i < objects.count && !out.object; ++i)
-        if (objects.objects[i].Selected()) out.object = &objects.objects[i];
+    out.object = filterkit::FirstChosen(objects);
     return out.object ? kGoOn : Outcome(0);
 }
 

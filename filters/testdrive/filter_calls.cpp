@@ -3,6 +3,7 @@
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "platform/prompt.h"
@@ -17,12 +18,6 @@ constexpr DWORD kImportedLast = 3;
 constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kShareViolation = "invalid file attributes or share violation.";
 
-tObject* FirstChosen(tObjectSet& objects) {
-    for (int i = 0; i < objects.count; ++i)
-        if (objects.objects[i].Selected() && !objects.objects[i].Hidden()) return &objects.objects[i];
-    return nullptr;
-}
-
 }  // namespace
 
 bool ModelBytes(const tObject& object, std::vector<uint8_t>& bytes, std::string& error) {
@@ -35,12 +30,6 @@ namespace {
 using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
-
-// Without the scene the file counts as one that cannot be opened.
-Outcome NeedScene(Call& call, td6::Model&) {
-    if (call.objects && call.engine) return kGoOn;
-    return DWORD(ShowFilterError(call.frame, kCannotOpen, kShareViolation, MB_ICONERROR));
-}
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, td6::Model& model) {
     td6::ReadResult read = td6::ReadModel(bytes);
@@ -62,10 +51,8 @@ Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.request || !call.objects || !call.engine)
         return DWORD(
             ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
-    if (call.request(SR_SELECT_OBJECTS, uintptr_t(call.objects), uintptr_t("Select ONE object for exporting."), 0, 0) ==
-        IDCANCEL)
-        return 0;
-    out.object = FirstChosen(*call.objects);
+    if (!filterkit::ChooseObjects(call.request, *call.objects, "Select ONE object for exporting.")) return 0;
+    out.object = filterkit::FirstChosen(*call.objects, filterkit::Chosen::shown);
     return out.object ? kGoOn : Outcome(kWritten);
 }
 
@@ -90,7 +77,8 @@ DWORD Finish(const Call&, const ExportedObject& out) {
 
 const filterkit::ImportFormat<td6::Model> kImport{
     .box = ShowFilterError,
-    .begin = NeedScene,
+    // Without the scene the file counts as one that cannot be opened.
+    .noScene = filterkit::Message{kCannotOpen, kShareViolation, MB_ICONERROR},
     .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONERROR},
     .read = Read,
     .toScene = ToScene,

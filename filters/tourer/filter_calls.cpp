@@ -7,12 +7,11 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/readfile.h"
 #include "platform/prompt.h"
-#include "sdk/navigation.h"
-#include "sdk/requests.h"
 #include "tourer/scene_adapter.h"
 
 namespace tourer {
@@ -35,12 +34,6 @@ std::string SidePath(const std::string& modelPath, const char* suffix) {
            suffix;
 }
 
-const tObject* FirstSelected(const tObjectSet& objects) {
-    for (int i = 0; i < objects.count; ++i)
-        if (objects.objects[i].Selected()) return &objects.objects[i];
-    return nullptr;
-}
-
 }  // namespace
 
 std::string OverlayVertexPath(const std::string& modelPath) { return SidePath(modelPath, "_vertex.bin"); }
@@ -53,12 +46,6 @@ using filterkit::kGoOn;
 using filterkit::Outcome;
 
 constexpr filterkit::Message kCannotOpen{"Can't open file", "interlocked or share violation", MB_ICONERROR};
-
-// Without the scene the file counts as one that cannot be opened.
-Outcome NeedScene(Call& call, xobj::Object&) {
-    if (call.objects && call.engine) return kGoOn;
-    return DWORD(ShowFilterError(call.frame, kCannotOpen.what, kCannotOpen.why, kCannotOpen.style));
-}
 
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, xobj::Object& object) {
     xobj::ReadResult read = xobj::ReadObject(bytes);
@@ -86,12 +73,9 @@ Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.objects || !call.engine) return kWritten;
     tObjectSet& objects = *call.objects;
     objects.UnSelectAll();
-    tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
-    if (call.request &&
-        call.request(SR_OBJECTS_DIALOG, uintptr_t(&objects), uintptr_t("Select ONE object in the list to export:"),
-                     uintptr_t(&record), 0) == IDCANCEL)
+    if (!filterkit::ChooseInObjectsDialog(call.request, objects, "Select ONE object in the list to export:"))
         return kCancelled;
-    out.object = FirstSelected(objects);
+    out.object = filterkit::FirstChosen(objects);
     return out.object ? kGoOn : Outcome(kWritten);
 }
 
@@ -121,7 +105,8 @@ DWORD Finish(const Call& call, const ExportedObject& out) {
 
 const filterkit::ImportFormat<xobj::Object> kImport{
     .box = ShowFilterError,
-    .begin = NeedScene,
+    // Without the scene the file counts as one that cannot be opened.
+    .noScene = kCannotOpen,
     .cannotOpen = kCannotOpen,
     .read = Read,
     .toScene = ToScene,

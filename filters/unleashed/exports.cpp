@@ -14,6 +14,7 @@
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/readfile.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 #include "unleashed/crp_dump.h"
 #include "unleashed/crp_parser.h"
@@ -25,10 +26,14 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "NFS5 mesh data (*.crp)|*.crp|", "cr
 
 namespace {
 
-// The wait cursor for the length of a call.
-struct WaitCursor {
-    WaitCursor() { platform::beginWaitCursor(); }
-    ~WaitCursor() { platform::endWaitCursor(); }
+using filterkit::Call;
+using filterkit::kGoOn;
+using filterkit::Outcome;
+
+// What Import reads: the report switches, then the meshes.
+struct Imported {
+    uint32_t switches = 0;
+    crp::File file;
 };
 
 // The switch word from "config.txt" in the current folder; all off when
@@ -82,35 +87,49 @@ void WriteTextureSets(QWidget* frame, const std::vector<crp::TextureSet>& sets) 
     }
 }
 
-}  // namespace
+Outcome Begin(Call&, Imported& imported) {
+    imported.switches = ReadSwitchFile();
+    return kGoOn;
+}
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D*,
-                       tSystemRequest, QLModule, QLModule) {
-    WaitCursor wait;
-    const std::string path = CopyFilterPath(pathArg);
-    const uint32_t switches = ReadSwitchFile();
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
-        return DWORD(PromptFilterError(frame, "Error opening input file for importing",
-                                       "already opened, or has invalid attributes", MB_ICONWARNING));
+Outcome Read(const Call& call, std::span<const uint8_t> bytes, Imported& imported) {
+    QWidget* frame = call.frame;
+    const std::string& path = call.path;
     if (refpack::IsPacked(bytes)) return UnpackInPlace(frame, path);
 
-    crp::Dump dump(switches);
-    const crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
+    crp::Dump dump(imported.switches);
+    crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
     WriteDump(dump);
     if (read.kind == crp::ReadKind::noArticles) return 0;
     if (!read.ok) {
         PromptFilterError(frame, "The file is damaged", read.error.c_str(), MB_ICONWARNING);
         return 0;
     }
-    if (!objects) return 0;
-    unleashed::AddMeshes(read.file, *objects);
-    WriteTextureSets(frame, read.file.textureSets);
+    imported.file = std::move(read.file);
+    return kGoOn;
+}
+
+DWORD ToScene(const Call& call, Imported& imported) {
+    unleashed::AddMeshes(imported.file, *call.objects);
+    WriteTextureSets(call.frame, imported.file.textureSets);
     return 1;
 }
 
+const filterkit::ImportFormat<Imported> kImport{
+    .box = PromptFilterError,
+    .wait = filterkit::Wait::overCall,
+    .begin = Begin,
+    .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
+                   MB_ICONWARNING},
+    .answers = true,
+    .read = Read,
+    .needs = filterkit::Needs::objects,
+    .toScene = ToScene,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+
 // Import only: the host never calls this.
-QL_EXPORT DWORD Export(const char*, QWidget*, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest, QLModule,
-                       QLModule) {
-    return 1;
-}
+QL_FILTER_EXPORT_NONE(1)

@@ -6,6 +6,7 @@
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -30,8 +31,6 @@ constexpr const char* kOpenFailedWhy = "already opened, or has invalid attribute
 constexpr const char* kSelectPrompt =
     "Select any object from a group for exporting. Objects from the same group ([##] marks) will be also exported.";
 
-uintptr_t Word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
 bool AnySelected(const tObjectSet& objects) {
     for (int i = 0; i < objects.count; ++i)
         if (objects.objects[i].Selected()) return true;
@@ -47,7 +46,7 @@ bool ChooseObjects(QWidget* frame, tObjectSet& objects, tSystemRequest request) 
         return false;
     }
     for (;;) {
-        if (request && request(SR_SELECT_OBJECTS, Word(&objects), Word(kSelectPrompt), 0, 0) == IDCANCEL) return false;
+        if (!filterkit::ChooseObjects(request, objects, kSelectPrompt)) return false;
         if (AnySelected(objects)) return true;
         const int answer =
             PromptFilterError(frame, "Can't find any selected object.",

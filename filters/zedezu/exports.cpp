@@ -4,9 +4,9 @@
 
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
-#include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
+#include "filtercommon/runner.h"
 #include "platform/prompt.h"
 #include "sdk/results.h"
 #include "zedezu/png_loader.h"
@@ -17,19 +17,43 @@
 QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT | SUP_TEXTURES | SUP_TOOLS, 0,
                  "Zedezu Vehicle files (*.vht; *.fff)|*.vht;*.fff|", "vht;*.fff")
 
-QL_EXPORT DWORD Import(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (!objects || !engine) return 0;
-    return zedezu::ImportVehicleFile(path, frame, *objects, *engine);
+namespace {
+
+using filterkit::Call;
+
+// A single FFF mesh or a whole vehicle: the import opens the files itself.
+DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
+    return zedezu::ImportVehicleFile(call.path, call.frame, *call.objects, *call.engine);
 }
 
-QL_EXPORT DWORD Export(const char* pathArg, QWidget* frame, tObjectSet* objects, tUnDataSet*, CDirect3D* engine,
-                       tSystemRequest request, QLModule, QLModule) {
-    const std::string path = CopyFilterPath(pathArg);
-    if (objects && engine) zedezu::ExportVehicleFile(path, frame, *objects, *engine, request);
-    return PR_SELECTION_CHANGED | PR_REBUILD;
+const filterkit::ImportFormat<filterkit::OwnFiles> kImport{
+    .box = ShowFilterError,
+    .toScene = ToScene,
+};
+
+// The mesh or the vehicle's files are written by the export itself, each
+// replaced atomically; the answer is the same with or without the scene.
+bool WriteVehicle(const Call& call, std::vector<uint8_t>&, std::string&) {
+    if (call.objects && call.engine)
+        zedezu::ExportVehicleFile(call.path, call.frame, *call.objects, *call.engine, call.request);
+    return true;
 }
+
+bool NoBytes(const Call&, const std::vector<uint8_t>&, std::vector<uint8_t>&, std::string&) { return true; }
+
+const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
+    .box = ShowFilterError,
+    .needs = filterkit::Needs::nothing,
+    .fromScene = WriteVehicle,
+    .write = NoBytes,
+    .writesFile = false,
+    .done = PR_SELECTION_CHANGED | PR_REBUILD,
+};
+
+}  // namespace
+
+QL_FILTER_IMPORT(kImport)
+QL_FILTER_EXPORT(kExport)
 
 // The float bar's procedure.
 QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }

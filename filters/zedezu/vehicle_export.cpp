@@ -8,6 +8,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/message.h"
 #include "sdk/navigation.h"
 #include "sdk/requests.h"
@@ -220,10 +221,8 @@ namespace {
 void ExportOneMesh(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine,
                    tSystemRequest request) {
     objects.UnSelectAll();
-    tObjectsDialogRecord record{"Export", NAV_SELECT, LF_ALL, LF_SELECTED};
-    const char* prompt = "Select an object in the list to export:";
     if (!request) return;
-    if (request(SR_OBJECTS_DIALOG, uintptr_t(&objects), uintptr_t(prompt), uintptr_t(&record), 0) == IDCANCEL) return;
+    if (!filterkit::ChooseInObjectsDialog(request, objects, "Select an object in the list to export:")) return;
     const tObject* chosen = nullptr;
     const tObject* reference = nullptr;
     for (int i = 0; i < objects.count; ++i) {

@@ -8,6 +8,7 @@
 #include "dravel/state.h"
 #include "dravel_ui/dialog_units.h"
 #include "dravel_ui/rollup_bar.h"
+#include "filtercommon/choice.h"
 #include "platform/prompt.h"
 #include "sdk/navigation.h"
 #include "sdk/requests.h"
@@ -80,10 +81,8 @@ private:
     void Pick() {
         tObjectSet* objects = Params().objectSet;
         if (!objects || !Params().systemRequest) return;
-        tObjectsDialogRecord record{"Choose", NAV_SELECT, LF_ALL, LF_SELECTED};
-        if (Params().systemRequest(SR_OBJECTS_DIALOG, uintptr_t(objects),
-                                   uintptr_t("Choose the object for Zedezu VHD usage:"), uintptr_t(&record),
-                                   0) == IDCANCEL)
+        if (!filterkit::ChooseInObjectsDialog(Params().systemRequest, *objects,
+                                              "Choose the object for Zedezu VHD usage:", "Choose"))
             return;
         index = 0;
         for (int i = 0; i < objects->count; ++i)

@@ -1,8 +1,10 @@
 #include "filtercommon/runner.h"
 
 #include "dravel/atomic_file.h"
+#include "dravel/paths.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
+#include "platform/prompt.h"
 
 namespace filterkit {
 
@@ -20,6 +22,34 @@ bool HasScene(const Call& call, Needs needs) {
     return false;
 }
 
+WaitCursor::WaitCursor(bool on) : on_(on) {
+    if (on_) platform::beginWaitCursor();
+}
+
+WaitCursor::~WaitCursor() {
+    if (on_) platform::endWaitCursor();
+}
+
+int ShowMessage(MessageBox box, const Call& call, const Message& message, const char* why) {
+    std::string what = message.what ? message.what : "";
+    switch (message.names) {
+        case Names::nothing: break;
+        case Names::fileName: what += GetFileNamePart(call.path); break;
+        case Names::path: what += call.path; break;
+    }
+    return box(call.frame, what.c_str(), why ? why : message.why, message.style);
+}
+
+Outcome NeedScene(MessageBox box, const Call& call, Needs needs, const Message& message) {
+    if (HasScene(call, needs)) return kGoOn;
+    return DWORD(ShowMessage(box, call, message));
+}
+
+bool EndsNearWith(std::string_view path, std::string_view extension) {
+    const std::string lower = LowerCase(path);
+    return lower.find(LowerCase(extension), lower.size() > 5 ? lower.size() - 5 : 0) != std::string::npos;
+}
+
 int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view> extensions) {
     int index = 0;
     for (std::string_view extension : extensions) {
@@ -30,7 +60,9 @@ int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view
 }
 
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    return WriteFileAtomically(path, bytes, error);
+    // A span of pointer and size: the range form would add the library's
+    // range helpers to the exports of a filter that has none of its own.
+    return WriteFileAtomically(path, std::span<const uint8_t>(bytes.data(), bytes.size()), error);
 }
 
 }  // namespace filterkit

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "dravel/objectset.h"
+#include "filtercommon/choice.h"
 #include "filtercommon/runner.h"
 #include "filtercommon/text.h"
+#include "sdk/navigation.h"
+#include "sdk/requests.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
 namespace {
@@ -29,8 +33,15 @@ struct Seen {
     int answer = 0;
     std::vector<std::string> steps;
     std::vector<uint8_t> bytes;
+    std::vector<int> waitDepths;  // the wait cursor's depth at each step
 };
 Seen gSeen;
+const platform::ScriptedBackend* gBackend = nullptr;
+
+void SeeStep(const char* step) {
+    gSeen.steps.push_back(step);
+    gSeen.waitDepths.push_back(gBackend ? gBackend->waitCursorDepth() : -1);
+}
 
 int RecordBox(QWidget*, const char* what, const char* why, unsigned style) {
     gSeen.boxes.push_back({what, why, style});
@@ -46,8 +57,10 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gSeen = Seen{};
+        gBackend = &prompts_.backend();
         ASSERT_TRUE(folder_.valid());
     }
+    void TearDown() override { gBackend = nullptr; }
     Call SceneCall(const std::string& name) {
         Call call;
         call.path = folder_.file(name);
@@ -55,6 +68,7 @@ protected:
         call.engine = reinterpret_cast<CDirect3D*>(&engineStandIn_);  // only compared with NULL
         return call;
     }
+    qltest::ScriptedPrompts prompts_;
     qltest::TempProgramFolder folder_;
     tObjectSet objects_;
     int engineStandIn_ = 0;
@@ -63,12 +77,12 @@ protected:
 // ---- import ----
 
 Outcome ReadStops(const Call&, std::span<const uint8_t> bytes, std::vector<uint8_t>&) {
-    gSeen.steps.push_back("read");
+    SeeStep("read");
     gSeen.bytes.assign(bytes.begin(), bytes.end());
     return bytes.size() == 1 ? Outcome(7) : kGoOn;
 }
 DWORD ToScene(const Call&, std::vector<uint8_t>& file) {
-    gSeen.steps.push_back("scene");
+    SeeStep("scene");
     gSeen.bytes = file;
     return 0x80000;
 }
@@ -136,6 +150,122 @@ TEST_F(RunnerTest, ImportWithoutTheSceneItNeedsReadsButLeavesTheSceneAlone) {
     }
 }
 
+Outcome BeginSeen(Call&, std::vector<uint8_t>&) {
+    SeeStep("begin");
+    return kGoOn;
+}
+
+TEST_F(RunnerTest, ImportWithANoSceneMessageShowsItBeforeAnyStep) {
+    ASSERT_TRUE(folder_.writeFile("three.bin", QByteArray("abc")));
+    auto format = ImportOf(true, Needs::objectsAndEngine, false);
+    format.begin = BeginSeen;
+    format.noScene = filterkit::Message{"Can't open file", "interlocked", 0x10};
+    gSeen.answer = 1;
+    Call call = SceneCall("three.bin");
+    call.engine = nullptr;
+    EXPECT_EQ(filterkit::RunImport(format, call), 1u);
+    ASSERT_EQ(gSeen.boxes.size(), 1u);
+    EXPECT_EQ(gSeen.boxes[0].what, "Can't open file");
+    EXPECT_TRUE(gSeen.steps.empty());
+    // With the scene the message is not shown.
+    gSeen = Seen{};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("three.bin")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"begin", "read", "scene"}));
+    EXPECT_TRUE(gSeen.boxes.empty());
+}
+
+TEST_F(RunnerTest, MessagesNameTheCallsFileWhereTheySaySo) {
+    struct Case {
+        filterkit::Names names;
+        std::string what;
+    };
+    const std::string path = folder_.file("Missing.SC4");
+    const Case cases[] = {
+        {filterkit::Names::nothing, "Can not open the file: "},
+        {filterkit::Names::fileName, "Can not open the file: Missing.SC4"},
+        {filterkit::Names::path, "Can not open the file: " + path},
+    };
+    for (const Case& c : cases) {
+        gSeen = Seen{};
+        auto format = ImportOf(true, Needs::objects, false);
+        format.cannotOpen = {"Can not open the file: ", "File missing", 0x10, c.names};
+        EXPECT_EQ(filterkit::RunImport(format, SceneCall("Missing.SC4")), 0u);
+        ASSERT_EQ(gSeen.boxes.size(), 1u);
+        EXPECT_EQ(gSeen.boxes[0].what, c.what);
+        EXPECT_EQ(gSeen.boxes[0].why, "File missing");
+    }
+}
+
+TEST_F(RunnerTest, ImportOfAPathWithoutTheExtensionStopsSilentlyOnceTheFileIsRead) {
+    struct Case {
+        const char* name;
+        bool reachesRead;
+    };
+    const Case cases[] = {
+        {"car.mts", true}, {"CAR.MTS", true}, {"car.mtsx", true}, {"car.bin", false}, {"car.mts.bin", false}};
+    for (const Case& c : cases) {
+        gSeen = Seen{};
+        ASSERT_TRUE(folder_.writeFile(c.name, QByteArray("abc")));
+        auto format = ImportOf(true, Needs::objects, false);
+        format.extension = ".mts";
+        EXPECT_EQ(filterkit::RunImport(format, SceneCall(c.name)), c.reachesRead ? 0x80000u : 0u) << c.name;
+        EXPECT_EQ(gSeen.steps.size(), c.reachesRead ? 2u : 0u) << c.name;
+        EXPECT_TRUE(gSeen.boxes.empty());
+    }
+    // A file that can't be read is said so before the extension is looked at.
+    gSeen = Seen{};
+    auto format = ImportOf(true, Needs::objects, false);
+    format.extension = ".mts";
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), 0u);
+    EXPECT_EQ(gSeen.boxes.size(), 1u);
+}
+
+DWORD OwnFilesToScene(const Call&, filterkit::OwnFiles&) {
+    SeeStep("scene");
+    return 0x80000;
+}
+
+TEST_F(RunnerTest, AFormatThatOpensItsOwnFilesGoesStraightToTheScene) {
+    const filterkit::ImportFormat<filterkit::OwnFiles> format{
+        .box = RecordBox, .cannotOpen = {"Can't open file", "interlocked", 0x10}, .toScene = OwnFilesToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, std::vector<std::string>{"scene"});
+    EXPECT_TRUE(gSeen.boxes.empty());
+    // Still only with the scene it needs.
+    gSeen = Seen{};
+    Call call = SceneCall("missing.bin");
+    call.engine = nullptr;
+    EXPECT_EQ(filterkit::RunImport(format, call), 0u);
+    EXPECT_TRUE(gSeen.steps.empty());
+}
+
+TEST_F(RunnerTest, ImportShowsTheWaitCursorWhereItsFormatSays) {
+    ASSERT_TRUE(folder_.writeFile("three.bin", QByteArray("abc")));
+    struct Case {
+        filterkit::Wait wait;
+        std::vector<int> depths;  // at begin, read, scene
+        int depthAtTheMessage;    // of a file that can't be read
+    };
+    const Case cases[] = {
+        {filterkit::Wait::nowhere, {0, 0, 0}, 0},
+        {filterkit::Wait::overWork, {0, 1, 1}, 0},
+        {filterkit::Wait::overCall, {1, 1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        gSeen = Seen{};
+        auto format = ImportOf(true, Needs::objects, false);
+        format.begin = BeginSeen;
+        format.wait = c.wait;
+        EXPECT_EQ(filterkit::RunImport(format, SceneCall("three.bin")), 0x80000u);
+        EXPECT_EQ(gSeen.waitDepths, c.depths);
+        EXPECT_EQ(prompts_.backend().waitCursorDepth(), 0);
+        format.box = [](QWidget*, const char*, const char*, unsigned) { return gBackend->waitCursorDepth(); };
+        format.answers = true;
+        EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), DWORD(c.depthAtTheMessage));
+        EXPECT_EQ(prompts_.backend().waitCursorDepth(), 0);
+    }
+}
+
 // ---- export ----
 
 struct Image {
@@ -144,23 +274,23 @@ struct Image {
 };
 
 Outcome Prepare(Call& call, Image& image) {
-    gSeen.steps.push_back("prepare");
+    SeeStep("prepare");
     image.text = "payload";
     image.refuse = call.path.find("refused") != std::string::npos;
     return call.path.find("cancel") != std::string::npos ? Outcome(0x103) : kGoOn;
 }
 bool FromScene(const Call&, Image& image, std::string& error) {
-    gSeen.steps.push_back("scene");
+    SeeStep("scene");
     if (image.refuse) error = "the object has no faces";
     return !image.refuse;
 }
 bool Write(const Call&, const Image& image, std::vector<uint8_t>& bytes, std::string&) {
-    gSeen.steps.push_back("write");
+    SeeStep("write");
     bytes.assign(image.text.begin(), image.text.end());
     return true;
 }
 DWORD Finish(const Call&, const Image& image) {
-    gSeen.steps.push_back("finish");
+    SeeStep("finish");
     return DWORD(image.text.size());
 }
 
@@ -232,6 +362,124 @@ TEST_F(RunnerTest, ExportWithoutTheSceneItNeedsDoesNothing) {
     EXPECT_EQ(filterkit::RunExport(ExportOf(false, false, true), call), 0u);
     EXPECT_TRUE(gSeen.steps.empty());
     EXPECT_EQ(ReadBack(folder_.file("car.bin")), "old");
+}
+
+TEST_F(RunnerTest, ExportWithANoSceneMessageShowsItInPlaceOfTheSilentRefusal) {
+    ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
+    auto format = ExportOf(false, false, true);
+    format.noScene = filterkit::Message{"can not open the specified file.", "share violation", 0x10};
+    gSeen.answer = 2;
+    Call call = SceneCall("car.bin");
+    call.objects = nullptr;
+    EXPECT_EQ(filterkit::RunExport(format, call), 2u);
+    ASSERT_EQ(gSeen.boxes.size(), 1u);
+    EXPECT_EQ(gSeen.boxes[0].why, "share violation");
+    EXPECT_TRUE(gSeen.steps.empty());
+    EXPECT_EQ(ReadBack(folder_.file("car.bin")), "old");
+}
+
+TEST_F(RunnerTest, ExportShowsTheWaitCursorAfterPrepareOrOverTheWholeCall) {
+    ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
+    struct Case {
+        filterkit::Wait wait;
+        std::vector<int> depths;  // at prepare, scene, write, finish
+    };
+    const Case cases[] = {
+        {filterkit::Wait::nowhere, {0, 0, 0, 0}},
+        {filterkit::Wait::overWork, {0, 1, 1, 1}},
+        {filterkit::Wait::overCall, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        gSeen = Seen{};
+        auto format = ExportOf(false, false, true);
+        format.wait = c.wait;
+        EXPECT_EQ(filterkit::RunExport(format, SceneCall("car.bin")), 7u);
+        EXPECT_EQ(gSeen.waitDepths, c.depths);
+        EXPECT_EQ(prompts_.backend().waitCursorDepth(), 0);
+    }
+}
+
+TEST_F(RunnerTest, AFormatThatWritesItsOwnFilesLeavesTheChosenOneAlone) {
+    ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
+    auto format = ExportOf(false, false, true);
+    format.writesFile = false;
+    EXPECT_EQ(filterkit::RunExport(format, SceneCall("car.bin")), 7u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"prepare", "scene", "write", "finish"}));
+    EXPECT_EQ(ReadBack(folder_.file("car.bin")), "old");
+    // Nor is a path that can't be written said to be one.
+    gSeen = Seen{};
+    EXPECT_EQ(filterkit::RunExport(format, SceneCall("no/such/car.bin")), 7u);
+    EXPECT_TRUE(gSeen.boxes.empty());
+}
+
+TEST_F(RunnerTest, SaveMessagesNameTheFileToo) {
+    auto format = ExportOf(true, false, true);
+    format.cannotSave = {"Can't write the file ", "", 0x10, filterkit::Names::path};
+    EXPECT_EQ(filterkit::RunExport(format, SceneCall("no/such/car.bin")), 0u);
+    ASSERT_EQ(gSeen.boxes.size(), 1u);
+    EXPECT_EQ(gSeen.boxes[0].what, "Can't write the file " + folder_.file("no/such/car.bin"));
+    EXPECT_FALSE(gSeen.boxes[0].why.empty());  // the writer's error alone
+}
+
+// ---- choosing the object ----
+
+struct Asked {
+    DWORD code = 0;
+    std::string prompt;
+    tObjectsDialogRecord record{};
+    bool withRecord = false;
+    uintptr_t objects = 0;
+    uintptr_t answer = IDOK;
+};
+Asked gAsked;
+
+uintptr_t RecordRequest(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uintptr_t) {
+    gAsked.code = code;
+    gAsked.objects = a2;
+    gAsked.prompt = reinterpret_cast<const char*>(a3);
+    gAsked.withRecord = a4 != 0;
+    if (a4) gAsked.record = *reinterpret_cast<const tObjectsDialogRecord*>(a4);
+    return gAsked.answer;
+}
+
+TEST(FilterChoice, FirstChosenIsTheLowestSelectedOneAndWithShownNotHidden) {
+    tObjectSet objects;
+    for (int i = 0; i < 4; ++i) objects.AddObjectMove(tObject());
+    EXPECT_EQ(filterkit::FirstChosen(objects), nullptr);
+    objects.objects[1].flags |= EF_SELECTED | EF_HIDDEN;
+    objects.objects[3].flags |= EF_SELECTED;
+    EXPECT_EQ(filterkit::FirstChosen(objects), &objects.objects[1]);
+    EXPECT_EQ(filterkit::FirstChosen(objects, filterkit::Chosen::shown), &objects.objects[3]);
+    const tObjectSet& same = objects;
+    EXPECT_EQ(filterkit::FirstChosen(same, filterkit::Chosen::shown), &objects.objects[3]);
+    objects.objects[3].flags |= EF_HIDDEN;
+    EXPECT_EQ(filterkit::FirstChosen(objects, filterkit::Chosen::shown), nullptr);
+}
+
+TEST(FilterChoice, TheChoiceRequestsAskTheHostAndSayWhetherTheUserCancelled) {
+    tObjectSet objects;
+    for (uintptr_t answer : {uintptr_t(IDOK), uintptr_t(IDCANCEL), uintptr_t(0)}) {
+        gAsked = Asked{};
+        gAsked.answer = answer;
+        EXPECT_EQ(filterkit::ChooseObjects(RecordRequest, objects, "Select ONE object."), answer != IDCANCEL);
+        EXPECT_EQ(gAsked.code, DWORD(SR_SELECT_OBJECTS));
+        EXPECT_EQ(gAsked.objects, uintptr_t(&objects));
+        EXPECT_EQ(gAsked.prompt, "Select ONE object.");
+        EXPECT_FALSE(gAsked.withRecord);
+        gAsked = Asked{};
+        gAsked.answer = answer;
+        EXPECT_EQ(filterkit::ChooseInObjectsDialog(RecordRequest, objects, "Select in the list:"), answer != IDCANCEL);
+        EXPECT_EQ(gAsked.code, DWORD(SR_OBJECTS_DIALOG));
+        EXPECT_EQ(gAsked.prompt, "Select in the list:");
+        ASSERT_TRUE(gAsked.withRecord);
+        EXPECT_STREQ(gAsked.record.buttonText, "Export");
+        EXPECT_EQ(gAsked.record.action, NAV_SELECT);
+        EXPECT_EQ(gAsked.record.listFilter, LF_ALL);
+        EXPECT_EQ(gAsked.record.preselection, LF_SELECTED);
+    }
+    // Without the host's request function nothing is asked, and nothing is cancelled.
+    EXPECT_TRUE(filterkit::ChooseObjects(nullptr, objects, "x"));
+    EXPECT_TRUE(filterkit::ChooseInObjectsDialog(nullptr, objects, "x", "Choose"));
 }
 
 // ---- names ----

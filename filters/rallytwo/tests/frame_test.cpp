@@ -113,6 +113,29 @@ TEST(RallyFrame, UnopenableFileIsReportedWithTheStopIcon) {
     EXPECT_EQ(host.scene().objects.count, 0);
 }
 
+TEST(RallyFrame, CallsWithoutTheSceneSayTheFileCannotBeOpenedAndLeaveNoWaitCursor) {
+    Files files;
+    const Bytes old = {'o', 'l', 'd'};
+    const std::string path = files.write("car.c3d", old);
+    qltest::FilterHost host("rallytwo.qlf");
+    for (const char* name : {"Import", "Export"}) {
+        const auto entry = host.filter().entry<tFilterProc>(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry(path.c_str(), nullptr, &host.scene().objects, nullptr, nullptr, nullptr, nullptr, nullptr), 0u);
+        EXPECT_EQ(host.prompts().backend().waitCursorDepth(), 0) << name;
+    }
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    for (const auto& message : host.prompts().messages()) {
+        EXPECT_EQ(message.text, kCannotOpen);
+        EXPECT_EQ(message.style, 0x10u);
+    }
+    EXPECT_EQ(files.read("car.c3d"), old);
+    // A damaged model: its one message, and no wait cursor left behind.
+    EXPECT_EQ(host.importFile(path), 0u);
+    EXPECT_EQ(host.prompts().messages().size(), 3u);
+    EXPECT_EQ(host.prompts().backend().waitCursorDepth(), 0);
+}
+
 TEST(RallyFrame, FailedExportLeavesTheOldFile) {
     Files files;
     const Bytes old = {'o', 'l', 'd'};

@@ -40,11 +40,15 @@ namespace filterkit {
 // One of the four variants of the filter message box (message.h).
 using MessageBox = int (*)(QWidget* parent, const char* what, const char* why, unsigned style);
 
+// What a message says of the call's file after its first text.
+enum class Names { nothing, fileName, path };
+
 // A message of the filter message box: its two texts and style bits.
 struct Message {
     const char* what = "";
     const char* why = "";
     unsigned style = 0;
+    Names names = Names::nothing;
 };
 
 // The arguments of one Import or Export call, the path copied ("" for NULL).
@@ -73,14 +77,51 @@ enum class Needs { nothing, objects, objectsAndEngine };
 
 bool HasScene(const Call& call, Needs needs);
 
+// Where a call shows the wait cursor: nowhere, over its work (an import
+// from the moment its file is read, an export after `prepare`), or over the
+// whole call.
+enum class Wait { nowhere, overWork, overCall };
+
+// The wait cursor for the life of the object; none for Wait::nowhere.
+class WaitCursor {
+public:
+    explicit WaitCursor(bool on = true);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool on_;
+};
+
+// Shows `message` through `box`, naming the call's file as the message
+// says; `why` stands in for the message's own reason when given.
+int ShowMessage(MessageBox box, const Call& call, const Message& message, const char* why = nullptr);
+
+// For a format whose call without its scene is refused with a message: the
+// box's answer when the scene is missing, else go on.
+Outcome NeedScene(MessageBox box, const Call& call, Needs needs, const Message& message);
+
+// Whether `extension` (".mts") stands within the last five characters of
+// the path, the case of letters ignored.
+bool EndsNearWith(std::string_view path, std::string_view extension);
+
 // The index of the first extension (".dff") that ends `path`, the case of
 // letters ignored; -1 when none does.  Filters of several formats pick
 // their format with it.
 int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view> extensions);
 
+// The File of a format that opens its files itself in `toScene`: the
+// runner reads nothing and has no message of a file that can't be read.
+struct OwnFiles {};
+
 template <class File>
 struct ImportFormat {
     MessageBox box = nullptr;
+    Wait wait = Wait::nowhere;
+    // With a message, a call without the scene the format `needs` shows it
+    // before anything else and returns the box's answer.
+    std::optional<Message> noScene{};
     // Before the file is read: the user's choices (kept in `file` for the
     // steps after); NULL for none.
     Outcome (*begin)(Call& call, File& file) = nullptr;
@@ -88,9 +129,13 @@ struct ImportFormat {
     // box's answer with `answers`.
     Message cannotOpen{};
     bool answers = false;
+    // Once the file is read: a path without this extension near its end
+    // (EndsNearWith) returns 0; NULL for no check.
+    const char* extension = nullptr;
     // The bytes into `file`; a refusal shows its message and stops.  NULL for
     // a format whose file is its bytes (File is std::vector<uint8_t>).
     Outcome (*read)(const Call& call, std::span<const uint8_t> bytes, File& file) = nullptr;
+    // Without `noScene`, a call without this scene returns 0 after the read.
     Needs needs = Needs::objectsAndEngine;
     // The file into the scene; its answer is what Import returns.
     DWORD (*toScene)(const Call& call, File& file) = nullptr;
@@ -99,8 +144,11 @@ struct ImportFormat {
 template <class File>
 struct ExportFormat {
     MessageBox box = nullptr;
-    // Checked before `prepare`.
+    Wait wait = Wait::nowhere;
+    // Checked before `prepare`: a call without this scene returns 0, or with
+    // `noScene` shows it and returns the box's answer.
     Needs needs = Needs::objectsAndEngine;
+    std::optional<Message> noScene{};
     // Before the scene is read: the name's checks, the user's choices (kept
     // in `file` for the steps after); NULL for none.
     Outcome (*prepare)(Call& call, File& file) = nullptr;
@@ -110,9 +158,12 @@ struct ExportFormat {
     bool (*write)(const Call& call, const File& file, std::vector<uint8_t>& bytes, std::string& error) = nullptr;
     Message cannotWrite{};
     // Shown when the file can't be replaced.  With `systemReason` the atomic
-    // writer's error follows the reason.
+    // writer's error follows the reason.  With `writesFile` false the
+    // format writes its files itself in its steps: the bytes are not written
+    // and this message is never shown.
     Message cannotSave{};
     bool systemReason = false;
+    bool writesFile = true;
     // After either message Export returns 0, or the box's answer with
     // `answers`.
     bool answers = false;
@@ -128,40 +179,56 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 
 template <class File>
 DWORD RunImport(const ImportFormat<File>& format, Call call) {
+    const WaitCursor callWait(format.wait == Wait::overCall);
+    if (format.noScene)
+        if (const Outcome stop = NeedScene(format.box, call, format.needs, *format.noScene)) return *stop;
     File file{};
     if (format.begin)
         if (const Outcome stop = format.begin(call, file)) return *stop;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(call.path, bytes)) {
-        const int answer =
-            format.box(call.frame, format.cannotOpen.what, format.cannotOpen.why, format.cannotOpen.style);
-        return format.answers ? DWORD(answer) : 0;
+    if constexpr (std::is_same_v<File, OwnFiles>) {
+        const WaitCursor workWait(format.wait == Wait::overWork);
+        if (!HasScene(call, format.needs)) return 0;
+        return format.toScene(call, file);
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(call.path, bytes)) {
+            const int answer = ShowMessage(format.box, call, format.cannotOpen);
+            return format.answers ? DWORD(answer) : 0;
+        }
+        if (format.extension && !EndsNearWith(call.path, format.extension)) return 0;
+        const WaitCursor workWait(format.wait == Wait::overWork);
+        if constexpr (std::is_same_v<File, std::vector<uint8_t>>) {
+            if (!format.read) file = std::move(bytes);
+        }
+        if (format.read)
+            if (const Outcome stop = format.read(call, bytes, file)) return *stop;
+        if (!HasScene(call, format.needs)) return 0;
+        return format.toScene(call, file);
     }
-    if constexpr (std::is_same_v<File, std::vector<uint8_t>>) {
-        if (!format.read) file = std::move(bytes);
-    }
-    if (format.read)
-        if (const Outcome stop = format.read(call, bytes, file)) return *stop;
-    if (!HasScene(call, format.needs)) return 0;
-    return format.toScene(call, file);
 }
 
 template <class File>
 DWORD RunExport(const ExportFormat<File>& format, Call call) {
-    if (!HasScene(call, format.needs)) return 0;
+    const WaitCursor callWait(format.wait == Wait::overCall);
+    if (format.noScene) {
+        if (const Outcome stop = NeedScene(format.box, call, format.needs, *format.noScene)) return *stop;
+    } else if (!HasScene(call, format.needs)) {
+        return 0;
+    }
     File file{};
     if (format.prepare)
         if (const Outcome stop = format.prepare(call, file)) return *stop;
+    const WaitCursor workWait(format.wait == Wait::overWork);
     std::vector<uint8_t> bytes;
     std::string error;
     if (!format.fromScene(call, file, error) || !format.write(call, file, bytes, error)) {
-        const int answer = format.box(call.frame, format.cannotWrite.what, error.c_str(), format.cannotWrite.style);
+        const int answer = ShowMessage(format.box, call, format.cannotWrite, error.c_str());
         return format.answers ? DWORD(answer) : 0;
     }
-    if (!ReplaceFile(call.path, bytes, error)) {
+    if (format.writesFile && !ReplaceFile(call.path, bytes, error)) {
         const std::string why =
             format.systemReason ? WriteFailureReason(format.cannotSave.why, error) : format.cannotSave.why;
-        const int answer = format.box(call.frame, format.cannotSave.what, why.c_str(), format.cannotSave.style);
+        const int answer = ShowMessage(format.box, call, format.cannotSave, why.c_str());
         return format.answers ? DWORD(answer) : 0;
     }
     return format.finish ? format.finish(call, file) : format.done;
@@ -181,4 +248,17 @@ DWORD RunExport(const ExportFormat<File>& format, Call call) {
                            CDirect3D* engine, tSystemRequest request, QLModule host, QLModule module) {          \
         return ::filterkit::RunExport(                                                                           \
             (format), ::filterkit::MakeCall(path, frame, objects, unrecognized, engine, request, host, module)); \
+    }
+
+// The entry of the direction a filter does not offer: the host never calls
+// it; it answers `word` and does nothing.
+#define QL_FILTER_IMPORT_NONE(word)                                                                               \
+    QL_EXPORT DWORD Import(const char*, QWidget*, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest, QLModule, \
+                           QLModule) {                                                                            \
+        return (word);                                                                                            \
+    }
+#define QL_FILTER_EXPORT_NONE(word)                                                                               \
+    QL_EXPORT DWORD Export(const char*, QWidget*, tObjectSet*, tUnDataSet*, CDirect3D*, tSystemRequest, QLModule, \
+                           QLModule) {                                                                            \
+        return (word);                                                                                            \
     }
