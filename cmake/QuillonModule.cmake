@@ -15,7 +15,7 @@
 #   [BENCH] [BENCH_LIBS <libs>...])  bench_<name> from bench/<name>_bench.cpp
 #
 # A filter that imports and exports has its row of bench_filters beside its
-# CMakeLists.txt, <module>_bench_row.h (one a module the folder builds); the
+# CMakeLists.txt, <module>_bench_row.h (one for each module the folder builds); the
 # call lists each such module in the global property QUILLON_FILTERS_BENCH,
 # from which bench/CMakeLists.txt makes the table the benchmark includes.
 #
