@@ -12,7 +12,9 @@
 // built from memory (objects made, filled
 // and added to a set).  After the runs each filter's export and import are
 // printed as multiples of their baselines.
-// A new filter adds one line to kFilters.  Filters whose Import and Export
+// A filter with Import and Export joins with its row of kFilters, a file of
+// its own beside its CMakeLists.txt (<module>_bench_row.h, listed by
+// quillon_add_module; the list is generated).  Filters whose Import and Export
 // run a settings dialog get it answered by its button 1, as a user accepting
 // the defaults (an offscreen application and the scripted prompts).
 #include <benchmark/benchmark.h>
@@ -47,7 +49,7 @@ constexpr long kTriangles = 1000000;
 constexpr long kLargestSideQuads = 500;  // quads per side of the largest sheet
 
 struct FilterCase {
-    const char* module;                  // in Filters/
+    const char* module = nullptr;        // in Filters/
     const char* extension;               // of the file written
     int maxVertices;                     // per object, as the format counts them
     int maxFaces;                        // per object
@@ -70,21 +72,6 @@ struct FilterCase {
     int gzipLevel = 0;
 };
 
-// Re-Volt vehicle parts, one .prm file each (the last character is the
-// level of detail).
-const char* const kPrmParts[] = {"body.prm0",     "wheelfl.prm0",  "wheelfr.prm0",  "wheelbl.prm0",
-                                 "wheelbr.prm0",  "axlefl.prm0",   "axlefr.prm0",   "axlebl.prm0",
-                                 "axlebr.prm0",   "springfl.prm0", "springfr.prm0", "springbl.prm0",
-                                 "springbr.prm0", "aerial.prm0",   "spinner.prm0",  "bonnet.prm0"};
-
-// Car parts of the Colin McRae Rally 2 models.
-const char* const kRallyParts[] = {"LFWhl", "RFWhl", "LRWhl", "RRWhl", "Front",  "Inter",  "Glass", "Body",
-                                   "Hood",  "RBump", "Trunk", "Tail",  "RSpoil", "Lights", "Under", "Roof"};
-
-// A .geo file holds 99 999 vertices and elements; the exporter writes the
-// objects bearing the game's standard part names.
-const char* const kGeoParts[] = {"BODY_H", "BODY_M", "BODY_L", "BODY_VL"};
-
 // The object an export of one object per file writes: the host's objects
 // dialog (request SR_OBJECTS_DIALOG, or SR_SELECT_OBJECTS with it alone
 // selected) answered OK with it chosen.
@@ -98,33 +85,14 @@ uintptr_t ChooseObject(DWORD code, uintptr_t a2, uintptr_t, uintptr_t, uintptr_t
     return 1;
 }
 
-// A Viper Racing car: its groups as the export names them.
-const char* const kModGroups[] = {"car[0]", "car[1]", "car[2]", "car[3]"};
+// A filter's row with the module it is of.
+constexpr FilterCase Row(const char* module, FilterCase row) {
+    row.module = module;
+    return row;
+}
 
-// One line per filter with Import and Export.
-const FilterCase kFilters[] = {
-    {"chunkmesh.qlf", "3ds", 65535, 65535},
-    {"rallytwo.qlf", "c3d", 65536, 65536, kTriangles, 1, 1, false, kRallyParts, 16, false, 1, false, 7},
-    {"midtown.qlf", "geo", 12100, 23762, 4 * 23762, 0x80000, 0, true, kGeoParts, 4},
-    {"coaster.qlf", "mhx", 32767, 10922, kTriangles, 3, 0x103},
-    {"zedezu.qlf", "fff", 1 << 20, 1 << 20, kTriangles, 1, 0x103},
-    {"liberty.qlf", "dff", 65535, 1 << 30, kTriangles, 1, 3, true},
-    {"lostheaven.qlf", "4ds", 65535, 65535},
-    {"highstakes.qlf", "fce", 126 * 126, 2 * 125 * 125},
-    {"paddock.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
-    {"paddockold.qlf", "mts", 65536, 131072, kTriangles, 1, 0x103, false, nullptr, 0, true},
-    {"pitwall.qlf", "gp4", 1 << 30, 1 << 30, kTriangles, 3, 3},
-    {"rawmesh.qlf", "bin", 1 << 30, 1 << 30, kTriangles / 2, 1, 256},
-    {"midtowntwo.qlf", "pkg", 65536, 1 << 20, kTriangles, 1, 0, true},
-    {"viperheat.qlf", "mod", 7000, 7000, 4 * 6962, 1, 256, true, kModGroups, 4, false, 1000},
-    {"sportscar.qlf", "vrl", 1 << 20, 1 << 20, 2L * kLargestSideQuads* kLargestSideQuads, 1, 0, true, nullptr, 0, false,
-     1000},
-    {"rcracer.qlf", "prm", 65535, 65535, kTriangles, 1, 0, false, kPrmParts, 16, false, 1, true},
-    {"racersim.qlf", "dof", 65535, 65535, kTriangles, 1, 256, false, nullptr, 0, true},
-    {"testdrive.qlf", "dat", 65536, 65536, kTriangles, 3, 256, false, nullptr, 0, true},
-    {"tourer.qlf", "xo", 1 << 20, 1 << 20, kTriangles, 3, 256, false, nullptr, 0, true},
-    {"evolution.qlf", "smf", 1 << 20, 1 << 20, kTriangles, 1, 0, true, nullptr, 0, false, 1000},
-};
+// kFilters: one row per filter with Import and Export, from the filters' folders.
+#include "filters_bench_rows.h"
 
 // The host's answers a filter may ask for: every object is chosen when the
 // filter asks the user to pick objects, the first one when it asks which

@@ -14,6 +14,11 @@
 #   [FUZZ <names>...]           fuzz_<name> from bench/fuzz/<name>_fuzz.cpp over the codec
 #   [BENCH] [BENCH_LIBS <libs>...])  bench_<name> from bench/<name>_bench.cpp
 #
+# A filter that imports and exports has its row of bench_filters beside its
+# CMakeLists.txt, <module>_bench_row.h (one for each module the folder builds); the
+# call lists each such module in the global property QUILLON_FILTERS_BENCH,
+# from which bench/CMakeLists.txt makes the table the benchmark includes.
+#
 # The module is <name>.qlp (tool, plugin: Plugins/) or <name>.qlf (filter:
 # Filters/).  The logic library is plug-in code like the module: position
 # independent, no unique symbols, the folder above it on the include path,
@@ -148,6 +153,20 @@ function(quillon_add_bench name source)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
+# The modules of the current folder with a row of bench_filters, by their
+# <module>_bench_row.h files (checked again at each build, so a new row file
+# needs no cmake run by hand).
+function(quillon_list_filters_bench_rows)
+  file(GLOB rows CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench_row.h)
+  list(SORT rows)
+  foreach(row ${rows})
+    get_filename_component(file ${row} NAME)
+    string(REGEX REPLACE "_bench_row\\.h$" "" module ${file})
+    set_property(GLOBAL APPEND PROPERTY QUILLON_FILTERS_BENCH ${module})
+    set_property(GLOBAL PROPERTY QUILLON_FILTERS_BENCH_ROW_${module} ${row})
+  endforeach()
+endfunction()
+
 function(quillon_add_module name)
   cmake_parse_arguments(M "BENCH" "KIND;FOLDER"
     "LOGIC;LIBS;CODEC;EXPORTS;TEST_LIBS;TEST_DEPENDS;TEST_ENV;GL_TEST_LIBS;GL_TEST_DEPENDS;FUZZ;BENCH_LIBS" ${ARGN})
@@ -198,6 +217,10 @@ function(quillon_add_module name)
     LIBS ${name}_logic ${M_TEST_LIBS} ENV ${M_TEST_ENV} DEPENDS ${name} ${M_TEST_DEPENDS})
   quillon_add_test(${tests}/gl NAME test_${test_prefix}_${name}_gl
     LIBS ${M_GL_TEST_LIBS} ENV "ASAN_OPTIONS=detect_leaks=0" DEPENDS ${name} ${M_GL_TEST_DEPENDS})
+
+  if(M_KIND STREQUAL "filter")
+    quillon_list_filters_bench_rows()
+  endif()
 
   foreach(fuzz ${M_FUZZ})
     quillon_add_fuzz(${fuzz} CODEC ${name}_codec)

@@ -5,6 +5,7 @@
 #include "core/scenefile/compression.h"
 #include "core/scenefile/scene_estimate.h"
 #include "scene_fixtures.h"
+#include "size_question.h"
 #include "support/scene_bomb.h"
 
 namespace {
@@ -71,19 +72,10 @@ TEST(SceneFileBudget, PastTheBudgetTheUserDecidesBeforeAnythingIsBuilt) {
             fx::AddMaterial(into.engine, "kept");
             into.objects.AddObjectMove(fx::Strip("kept", 3, 1));
             const std::vector<uint8_t> before = fx::Snapshot(into);
-            tSceneFileContext c = fx::Context();
-            c.memoryBudget = 1000;
-            std::vector<qlm::tSceneEstimate> asked;
-            c.confirmSize = [&](const qlm::tSceneEstimate& e) {
-                asked.push_back(e);
-                return yes;
-            };
-            platform::ScriptedBackend prompts;
-            platform::BackendScope scope(&prompts);
-            const tSceneFileResult r = ReadSceneBytes(file, into.Targets(), c);
+            const auto [r, asked, boxes] = fx::ReadAsking(file, into, fx::Context(), 1000, yes);
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_EQ(asked[0].faces, 1025u);
-            EXPECT_TRUE(prompts.messages().empty());
+            EXPECT_EQ(boxes, 0u);
             if (yes) {
                 EXPECT_TRUE(r.ok);
                 ASSERT_EQ(into.objects.count, 2);

@@ -7,6 +7,7 @@
 #include "core/scenefile/scene_estimate.h"
 #include "dravel/state.h"
 #include "scene_fixtures.h"
+#include "size_question.h"
 #include "support/heap_meter.h"
 #include "support/scene_bomb.h"
 
@@ -112,23 +113,19 @@ TEST(SceneFileEstimate, EveryKindOfRecordIsCountedWithinAFactorOfTwoOfWhatOpenin
         fx::FakePlugins plugins;
         tSceneFileContext context = fx::Context(OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED);
         context.plugins = &plugins;
-        context.memoryBudget = 1;
-        std::vector<qlm::tSceneEstimate> asked;
-        context.confirmSize = [&asked](const qlm::tSceneEstimate& e) {
-            asked.push_back(e);
-            return true;
-        };
         platform::ScriptedBackend prompts;
         platform::BackendScope scope(&prompts);
         CDirect3D* const engine = CurrentState.params.engine;
         CurrentState.params.engine = &into.engine;
 
         qltest::HeapMeter meter;
-        ASSERT_TRUE(ReadSceneBytes(file, into.Targets(), context).ok);
+        const fx::AskedRead read = fx::ReadAsking(file, into, context, 1, true);
+        ASSERT_TRUE(read.result.ok);
         for (int i = 0; i < into.objects.count; ++i) into.objects.objects[i].DoWhatRequire(RQ_REBUILD);
         const uint64_t peak = meter.peak();
         CurrentState.params.engine = engine;
 
+        const std::vector<qlm::tSceneEstimate>& asked = read.asked;
         ASSERT_EQ(asked.size(), 1u);
         const uint64_t estimate = qlm::EstimatedBytes(asked[0]);
         std::printf("%-26s estimate %6.1f MB, peak %6.1f MB\n", c.kind, double(estimate) / 1e6, double(peak) / 1e6);
@@ -155,16 +152,7 @@ TEST(SceneFileEstimate, TheQuestionComesOnceWithTheWholeFilesTotal) {
     fx::Scene into;
     into.objects.AddObjectMove(fx::Strip("kept", 3, 1));
     const std::vector<uint8_t> before = fx::Snapshot(into);
-    tSceneFileContext context = fx::Context();
-    context.memoryBudget = 1000;
-    std::vector<qlm::tSceneEstimate> asked;
-    context.confirmSize = [&asked](const qlm::tSceneEstimate& e) {
-        asked.push_back(e);
-        return false;
-    };
-    platform::ScriptedBackend prompts;
-    platform::BackendScope scope(&prompts);
-    const tSceneFileResult r = ReadSceneBytes(file, into.Targets(), context);
+    const auto [r, asked, boxes] = fx::ReadAsking(file, into, fx::Context(), 1000, false);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].vertices, 4'000'000u);
     EXPECT_EQ(asked[0].faces, 1'000'000u);

@@ -6,25 +6,17 @@
 
 #include <string>
 
+#include "e2e/support/clicks.h"
 #include "e2e/support/session.h"
 
 namespace {
 
 using e2e::FrameDump;
+using e2e::ShowDock;
 using e2e::ToString;
 
 constexpr const char* kFloated = "C3D Faces Settings";
 constexpr const char* kDocked = "Zedezu VHX Bar";
-
-// Brings a dock that shares a tab group to the front.
-FrameDump ShowDock(e2e::Session& s, const std::string& title) {
-    FrameDump d = s.WaitForSettled();
-    const e2e::DumpBar* dock = d.Dock(title);
-    if (!dock || dock->shown) return d;
-    for (const e2e::DumpTab& tab : d.tabs)
-        if (tab.text == title) s.Click(tab.rect.Centre().x, tab.rect.Centre().y);
-    return s.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->shown; });
-}
 
 std::string Place(const e2e::DumpBar& bar) {
     return ToString(bar.rect) + (bar.floating ? " floating" : " docked at " + std::to_string(bar.area));

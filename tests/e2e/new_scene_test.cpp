@@ -6,24 +6,16 @@
 #include <string>
 
 #include "dravel/object.h"
+#include "e2e/support/clicks.h"
 #include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 
 namespace {
 
 using e2e::FrameDump;
+using e2e::ShowDock;
 
 constexpr const char* kName = "Bonnet";
-
-// Brings a dock that shares a tab group to the front.
-FrameDump ShowDock(e2e::Session& s, const std::string& title) {
-    FrameDump d = s.WaitForSettled();
-    const e2e::DumpBar* dock = d.Dock(title);
-    if (!dock || dock->shown) return d;
-    for (const e2e::DumpTab& tab : d.tabs)
-        if (tab.text == title) s.Click(tab.rect.Centre().x, tab.rect.Centre().y);
-    return s.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->shown; });
-}
 
 bool Names(const FrameDump& d, const std::string& title, const std::string& text) {
     const e2e::DumpBar* dock = d.Dock(title);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,35 +60,40 @@ ino_t Inode(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKeepsTheScene) {
-    e2e::Session s;
-    const std::string kept = s.Folder() + "/kept.qlm";
-    WriteKeptScene(kept);
-    ASSERT_TRUE(s.Start({kept})) << s.Report();
-    ASSERT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon") << s.Report();
-    std::string pidText;
-    ASSERT_EQ(s.RunTool({"xdotool", "getwindowpid", std::to_string(s.MainWindow())}, &pidText), 0);
-    const int pid = std::stoi(pidText);
-    std::printf("peak resident size with the scene open: %.0f MB\n", double(PeakResident(pid)) / 1e6);
+// The program started on the scene "kept" (WriteKeptScene), and the steps
+// every test here takes with it.
+class SceneBudget : public testing::Test {
+protected:
+    // Starts the program (as `launch` says) on the kept scene.
+    void Start(const e2e::Launch& launch = {}) {
+        session_ = std::make_unique<e2e::Session>(e2e::SessionOptions{}, launch);
+        kept_ = session_->Folder() + "/kept.qlm";
+        ASSERT_NO_FATAL_FAILURE(WriteKeptScene(kept_));
+        ASSERT_TRUE(session_->Start({kept_})) << session_->Report();
+    }
 
-    for (const uint32_t faces : {10'000'000u, 100'000'000u}) {
-        SCOPED_TRACE(faces);
-        const std::string bomb = s.Folder() + "/bomb" + std::to_string(faces) + ".qlm";
-        WriteBytes(bomb, qltest::FaceBombWriter::Make(faces));
+    // A file of the session's folder that promises `faces` faces.
+    std::string WriteBomb(const std::string& name, uint32_t faces) {
+        const std::string path = session_->Folder() + "/" + name;
+        WriteBytes(path, qltest::FaceBombWriter::Make(faces));
+        return path;
+    }
+
+    // Asks for `path` through File > Open and waits for the size question.
+    const e2e::DumpTop* AskToOpen(const std::string& path, e2e::FrameDump& dump) {
+        e2e::Session& s = *session_;
         s.Focus(s.MainWindow());
         s.Key("ctrl+o");
         const unsigned long dialog = s.WaitForWindow("^Open$");
-        ASSERT_NE(dialog, 0u) << s.Report();
+        if (!dialog) return nullptr;
         // The dialog takes keys once it has settled; its name field may still
         // hold the last file's name.
         e2e::Pause(1000);
         s.Focus(dialog);
         s.Key("ctrl+a");
-        s.Type(bomb);
+        s.Type(path);
         s.Key("Return");
-
-        // The question, while the program is still small.
-        const e2e::FrameDump asked = s.WaitForDump(
+        dump = s.WaitForDump(
             [](const e2e::FrameDump& d) {
                 const e2e::DumpTop* box = d.Top("Quillon");
                 if (!box) return false;
@@ -96,7 +102,62 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
                 return false;
             },
             std::chrono::seconds(60));
-        const e2e::DumpTop* box = asked.Top("Quillon");
+        return dump.Top("Quillon");
+    }
+
+    // Answers the program's box with `keys`; with `closes`, waits until no
+    // box of the program is left.
+    void AnswerBox(const std::string& keys, bool closes = true) {
+        e2e::Session& s = *session_;
+        const unsigned long box = s.WaitForWindow("^Quillon$");
+        ASSERT_NE(box, 0u) << s.Report();
+        s.Focus(box);
+        s.Key(keys);
+        if (closes) {
+            ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+        }
+    }
+
+    // What the window holds now, saved over the file it came from, is still
+    // the scene WriteKeptScene wrote.
+    void SaveKeepsTheScene() {
+        e2e::Session& s = *session_;
+        const ino_t before = Inode(kept_);
+        s.Focus(s.MainWindow());
+        s.Key("ctrl+s");
+        for (int i = 0; i < 100 && Inode(kept_) == before; ++i) e2e::Pause(100);
+        ASSERT_NE(Inode(kept_), before) << "not saved\n" << s.Report();
+        tObjectSet objects;
+        tSceneTargets targets;
+        targets.objects = &objects;
+        platform::ScriptedBackend quiet;
+        platform::BackendScope scope(&quiet);
+        ASSERT_TRUE(ReadSceneFile(kept_, targets, tSceneFileContext{}).ok);
+        ASSERT_EQ(objects.count, 1);
+        EXPECT_STREQ(objects.objects[0].name, "kept");
+        EXPECT_EQ(objects.objects[0].vertices.count, 12);
+        EXPECT_EQ(objects.objects[0].faces.count, 10);
+    }
+
+    std::unique_ptr<e2e::Session> session_;
+    std::string kept_;
+};
+
+TEST_F(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKeepsTheScene) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    e2e::Session& s = *session_;
+    ASSERT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon") << s.Report();
+    std::string pidText;
+    ASSERT_EQ(s.RunTool({"xdotool", "getwindowpid", std::to_string(s.MainWindow())}, &pidText), 0);
+    const int pid = std::stoi(pidText);
+    std::printf("peak resident size with the scene open: %.0f MB\n", double(PeakResident(pid)) / 1e6);
+
+    for (const uint32_t faces : {10'000'000u, 100'000'000u}) {
+        SCOPED_TRACE(faces);
+        const std::string bomb = WriteBomb("bomb" + std::to_string(faces) + ".qlm", faces);
+        // The question, while the program is still small.
+        e2e::FrameDump asked;
+        const e2e::DumpTop* box = AskToOpen(bomb, asked);
         ASSERT_TRUE(box) << s.Report();
         const uint64_t peak = PeakResident(pid);
         EXPECT_GT(peak, 0u);
@@ -109,84 +170,20 @@ TEST(SceneBudget, OpeningAFileOfMillionsOfFacesAsksFirstWithLittleMemoryAndNoKee
         std::printf("peak resident size while asking (%u faces): %.0f MB\n", faces, double(peak) / 1e6);
 
         // No, by the button's mnemonic.
-        const unsigned long question = s.WaitForWindow("^Quillon$");
-        ASSERT_NE(question, 0u) << s.Report();
-        s.Focus(question);
-        s.Key("alt+n");
-        ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+        ASSERT_NO_FATAL_FAILURE(AnswerBox("alt+n"));
         EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
     }
 
-    // What the window holds now, saved over the file it came from.
-    const ino_t before = Inode(kept);
-    s.Focus(s.MainWindow());
-    s.Key("ctrl+s");
-    for (int i = 0; i < 100 && Inode(kept) == before; ++i) e2e::Pause(100);
-    ASSERT_NE(Inode(kept), before) << "not saved\n" << s.Report();
-    tObjectSet objects;
-    tSceneTargets targets;
-    targets.objects = &objects;
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    ASSERT_TRUE(ReadSceneFile(kept, targets, tSceneFileContext{}).ok);
-    ASSERT_EQ(objects.count, 1);
-    EXPECT_STREQ(objects.objects[0].name, "kept");
-    EXPECT_EQ(objects.objects[0].vertices.count, 12);
-    EXPECT_EQ(objects.objects[0].faces.count, 10);
+    ASSERT_NO_FATAL_FAILURE(SaveKeepsTheScene());
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
-// Asks for `path` through File > Open and waits for the size question.
-const e2e::DumpTop* AskToOpen(e2e::Session& s, const std::string& path, e2e::FrameDump& dump) {
-    s.Focus(s.MainWindow());
-    s.Key("ctrl+o");
-    const unsigned long dialog = s.WaitForWindow("^Open$");
-    if (!dialog) return nullptr;
-    e2e::Pause(1000);
-    s.Focus(dialog);
-    s.Key("ctrl+a");
-    s.Type(path);
-    s.Key("Return");
-    dump = s.WaitForDump(
-        [](const e2e::FrameDump& d) {
-            const e2e::DumpTop* box = d.Top("Quillon");
-            if (!box) return false;
-            for (const std::string& label : box->labels)
-                if (label.rfind(kQuestion, 0) == 0) return true;
-            return false;
-        },
-        std::chrono::seconds(60));
-    return dump.Top("Quillon");
-}
-
-// The scene in `path` is still the one WriteKeptScene wrote.
-void ExpectKeptScene(const std::string& path) {
-    tObjectSet objects;
-    tSceneTargets targets;
-    targets.objects = &objects;
-    platform::ScriptedBackend quiet;
-    platform::BackendScope scope(&quiet);
-    ASSERT_TRUE(ReadSceneFile(path, targets, tSceneFileContext{}).ok);
-    ASSERT_EQ(objects.count, 1);
-    EXPECT_STREQ(objects.objects[0].name, "kept");
-    EXPECT_EQ(objects.objects[0].vertices.count, 12);
-    EXPECT_EQ(objects.objects[0].faces.count, 10);
-}
-
-TEST(SceneBudget, ReturnOnTheSizeQuestionKeepsTheFileClosed) {
-    e2e::Session s;
-    const std::string kept = s.Folder() + "/kept.qlm";
-    WriteKeptScene(kept);
-    ASSERT_TRUE(s.Start({kept})) << s.Report();
-    const std::string bomb = s.Folder() + "/bomb.qlm";
-    WriteBytes(bomb, qltest::FaceBombWriter::Make(10'000'000));
+TEST_F(SceneBudget, ReturnOnTheSizeQuestionKeepsTheFileClosed) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    e2e::Session& s = *session_;
     e2e::FrameDump dump;
-    ASSERT_TRUE(AskToOpen(s, bomb, dump)) << s.Report();
-    const unsigned long question = s.WaitForWindow("^Quillon$");
-    ASSERT_NE(question, 0u) << s.Report();
-    s.Focus(question);
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+    ASSERT_TRUE(AskToOpen(WriteBomb("bomb.qlm", 10'000'000), dump)) << s.Report();
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("Return"));
     EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
@@ -196,7 +193,7 @@ TEST(SceneBudget, ReturnOnTheSizeQuestionKeepsTheFileClosed) {
 // address-space limit; the sanitized one cannot (its shadow memory alone
 // passes any such limit), so its allocator refuses every allocation beyond
 // 512 MB instead and an operator new that throws is preloaded.
-TEST(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsTheScene) {
+TEST_F(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsTheScene) {
     e2e::Launch launch;
 #if defined(__SANITIZE_ADDRESS__)
     launch.environment = {"LD_PRELOAD=" QUILLON_THROWING_NEW,
@@ -205,18 +202,11 @@ TEST(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsThe
 #else
     launch.launcher = {"/usr/bin/prlimit", "--as=3000000000", "--"};
 #endif
-    e2e::Session s({}, launch);
-    const std::string kept = s.Folder() + "/kept.qlm";
-    WriteKeptScene(kept);
-    ASSERT_TRUE(s.Start({kept})) << s.Report();
-    const std::string bomb = s.Folder() + "/bomb.qlm";
-    WriteBytes(bomb, qltest::FaceBombWriter::Make(10'000'000));
+    ASSERT_NO_FATAL_FAILURE(Start(launch));
+    e2e::Session& s = *session_;
     e2e::FrameDump dump;
-    ASSERT_TRUE(AskToOpen(s, bomb, dump)) << s.Report();
-    const unsigned long question = s.WaitForWindow("^Quillon$");
-    ASSERT_NE(question, 0u) << s.Report();
-    s.Focus(question);
-    s.Key("alt+y");
+    ASSERT_TRUE(AskToOpen(WriteBomb("bomb.qlm", 10'000'000), dump)) << s.Report();
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("alt+y", false));
 
     const e2e::FrameDump told = s.WaitForDump(
         [](const e2e::FrameDump& d) {
@@ -232,21 +222,12 @@ TEST(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsThe
     for (const std::string& label : told.Top("Quillon")->labels)
         said = said || label == "There is not enough memory to open the file.";
     ASSERT_TRUE(said) << told.text << s.Report();
-    const unsigned long box = s.WaitForWindow("^Quillon$");
-    ASSERT_NE(box, 0u) << s.Report();
-    s.Focus(box);
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("Return"));
     ASSERT_TRUE(s.Running()) << s.Report();
     EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
 
     // Saved, the scene is the one the program had.
-    const ino_t before = Inode(kept);
-    s.Focus(s.MainWindow());
-    s.Key("ctrl+s");
-    for (int i = 0; i < 100 && Inode(kept) == before; ++i) e2e::Pause(100);
-    ASSERT_NE(Inode(kept), before) << "not saved\n" << s.Report();
-    ExpectKeptScene(kept);
+    ASSERT_NO_FATAL_FAILURE(SaveKeepsTheScene());
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 

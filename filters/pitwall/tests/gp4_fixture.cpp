@@ -1,11 +1,12 @@
 #include "gp4_fixture.h"
 
+#include <algorithm>
+
 namespace gp4test {
 
 Bytes Quoted(const std::string& text) {
-    Bytes b{'"'};
-    b.insert(b.end(), text.begin(), text.end());
-    b.push_back('"');
+    Bytes b(text.size() + 2, '"');
+    std::copy(text.begin(), text.end(), b.begin() + 1);
     return b;
 }
 

@@ -33,12 +33,9 @@ Bytes WithCopy(Bytes prefix, size_t distance, size_t length) {
 
 // A packed stream of `prefix` as literals (no end marker) and then `command`.
 Bytes LiteralsThen(const Bytes& prefix, size_t size, const Bytes& command) {
-    Bytes packed = PackLiterals(prefix);
-    packed.pop_back();  // the end marker of an exact multiple of 4
-    Bytes out = Header(size);
-    out.insert(out.end(), packed.begin() + 5, packed.end());
-    out.insert(out.end(), command.begin(), command.end());
-    return out;
+    const Bytes packed = PackLiterals(prefix);
+    // Its literals without its own header and the end marker of an exact multiple of 4.
+    return Cat({Header(size), Bytes(packed.begin() + 5, packed.end() - 1), command});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/plugins/plugin_manager.h"
 #include "core/scenefile/chunk_plugins.h"
 #include "core_document/doc_fixture.h"
+#include "dravel/names.h"
 #include "layoutmemo/logic/preset_bar.h"
 #include "layoutmemo_support.h"
 #include "sdk/plugin.h"
@@ -58,7 +59,7 @@ uintptr_t Dispatch(DWORD code, uintptr_t, uintptr_t a3, uintptr_t a4, uintptr_t 
 
 qlmViewDescriptor MakeView(const char* caption, int mode, float scale) {
     qlmViewDescriptor v{};
-    std::strncpy(v.caption, caption, sizeof(v.caption));
+    CopyName(v.caption, sizeof(v.caption), caption);
     v.viewMode = mode;
     v.scale = scale;
     v.offset[0] = -1.25f;

@@ -33,4 +33,13 @@ bool ClickToolbox(Session& session, const std::vector<std::string>& rows) {
     return true;
 }
 
+FrameDump ShowDock(Session& session, const std::string& title) {
+    FrameDump d = session.WaitForSettled();
+    const DumpBar* dock = d.Dock(title);
+    if (!dock || dock->shown) return d;
+    for (const DumpTab& tab : d.tabs)
+        if (tab.text == title) session.Click(tab.rect.Centre().x, tab.rect.Centre().y);
+    return session.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->shown; });
+}
+
 }  // namespace e2e

@@ -16,5 +16,9 @@ bool ClickControl(Session& session, const std::string& text);
 bool ClickToolboxRow(Session& session, const std::string& text);
 // The toolbox rows in turn (folders open as they are clicked).
 bool ClickToolbox(Session& session, const std::vector<std::string>& rows);
+// Brings a dock that shares a tab group to the front with a click on its
+// tab; the dump that shows it (the settled one when the dock was shown
+// already or is not there).
+FrameDump ShowDock(Session& session, const std::string& title);
 
 }  // namespace e2e

@@ -1,0 +1,7 @@
+// paddock.qlf in bench_filters (bench/filters_bench.cpp, which includes this
+// file inside a namespace of the filter's own): the limits of one object in
+// the format, and each object written to a file of its own.
+#pragma once
+
+constexpr FilterCase kRow{
+    .extension = "mts", .maxVertices = 65536, .maxFaces = 131072, .exported = 0x103, .objectPerFile = true};
