@@ -13,6 +13,8 @@
 #include "platform/qt_backend.h"
 #endif
 
+using qlm::CMainFrameHost;
+
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);  // takes the Qt options out of argv
 #ifdef QUILLON_HAVE_PLATFORM_QT

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using qlm::CProgressWindow;
+
 CProgressWindow::CProgressWindow() {
     dialog_.setObjectName("183");
     dialog_.setWindowTitle(" Quillon is initializating...");

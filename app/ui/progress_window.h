@@ -9,6 +9,8 @@
 
 class QLabel;
 
+namespace qlm {
+
 class CProgressWindow : public IPluginProgress {
 public:
     CProgressWindow();
@@ -22,3 +24,5 @@ private:
     std::map<int, QLabel*> labels_;
     QElapsedTimer painted_;  // since the window was last painted
 };
+
+}  // namespace qlm

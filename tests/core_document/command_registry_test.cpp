@@ -6,6 +6,8 @@
 
 #include "core/commands/command_registry.h"
 
+using qlm::CCommandRegistry;
+
 namespace {
 
 TEST(CommandRegistryTest, IdsAndRangesReachTheirHandlersInOrder) {

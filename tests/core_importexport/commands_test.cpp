@@ -22,6 +22,8 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
+using qlm::CUndoRecording;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,9 @@
 #include "sdk/eventlists.h"
 #include "support/scripted_prompts.h"
 
+using qlm::CMenuProcTable;
+using qlm::CProcedureLoader;
+
 using namespace qltest;
 
 namespace {

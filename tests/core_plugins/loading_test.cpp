@@ -9,6 +9,9 @@
 #include "platform/module.h"
 #include "support/scripted_prompts.h"
 
+using qlm::CPluginUse;
+using qlm::CRequestMap;
+
 namespace {
 
 class LoadingTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "sdk/results.h"
 #include "trace.h"
 
+using qlm::CToolActivator;
+
 namespace {
 
 using Strings = std::vector<std::string>;

@@ -9,6 +9,8 @@
 #include "fennick/device.h"
 #include "trace.h"
 
+using qlm::CDeviceRenderStates;
+
 namespace {
 
 class LightRecorder : public tRenderDevice {

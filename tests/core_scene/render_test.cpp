@@ -19,6 +19,8 @@
 #include "sdk/results.h"
 #include "trace.h"
 
+using qlm::CRenderStates;
+
 namespace {
 
 using Strings = std::vector<std::string>;

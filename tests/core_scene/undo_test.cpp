@@ -16,6 +16,8 @@
 #include "support/scene_bytes.h"
 #include "trace.h"
 
+using qlm::CUndoRecording;
+
 namespace {
 
 using qltest::SameScene;

@@ -37,7 +37,7 @@ public:
         services.toolbox = &toolbox;
         services.bars = &bars;
         services.scene = &scene;
-        loader = std::make_unique<CProcedureLoader>(services, toolBars, floatBars, mainProcs, popupProcs);
+        loader = std::make_unique<qlm::CProcedureLoader>(services, toolBars, floatBars, mainProcs, popupProcs);
         loader->LoadPluginProcs();
     }
     // The plug-ins' hooks and tools go before their libraries do.
@@ -83,7 +83,7 @@ private:
 public:
     int probed = 0;
     QMainWindow frame;
-    CQtBarHost bars{&frame};
+    qlm::CQtBarHost bars{&frame};
     FakeMenuHost menus;
     FakeMenu mainMenu;
     FakeMenu popupMenu;
@@ -92,9 +92,9 @@ public:
     tFrameServices services;
     CToolBarSet toolBars{services};
     CFloatBarSet floatBars{services};
-    CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
-    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
-    std::unique_ptr<CProcedureLoader> loader;
+    qlm::CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
+    qlm::CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
+    std::unique_ptr<qlm::CProcedureLoader> loader;
 
 private:
     CScene& scene_;

@@ -26,7 +26,7 @@ public:
         services.popupMenu = &popupMenu;
         services.toolbox = &toolbox;
         services.scene = &scene;
-        loader = std::make_unique<CProcedureLoader>(services, toolBars, floatBars, mainProcs, popupProcs);
+        loader = std::make_unique<qlm::CProcedureLoader>(services, toolBars, floatBars, mainProcs, popupProcs);
         loader->LoadPluginProcs();
     }
     ToolboxPlacement(const ToolboxPlacement&) = delete;
@@ -44,9 +44,9 @@ public:
     tFrameServices services;
     CToolBarSet toolBars{services};
     CFloatBarSet floatBars{services};
-    CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
-    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
-    std::unique_ptr<CProcedureLoader> loader;
+    qlm::CMenuProcTable mainProcs{MAINMENU_COMMAND_FIRST};
+    qlm::CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
+    std::unique_ptr<qlm::CProcedureLoader> loader;
 };
 
 }  // namespace qltest

@@ -16,6 +16,9 @@
 #include "ui/numericbar/numeric_bar.h"
 #include "ui_bars/qt_app.h"
 
+using qlm::CQtBarHost;
+using qlm::CQtFloatBarWindow;
+
 namespace {
 
 TEST(BarSizes, NumericBarsShowTheirWholeCaptionAndLabels) {

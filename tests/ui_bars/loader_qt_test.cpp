@@ -23,6 +23,12 @@
 #include "ui/bars/qt_menu_host.h"
 #include "ui_bars/qt_app.h"
 
+using qlm::CMenuProcTable;
+using qlm::CProcedureLoader;
+using qlm::CQtBarHost;
+using qlm::CQtMenuHost;
+using qlm::CQtToolBarWindow;
+
 using namespace qltest;
 
 namespace {

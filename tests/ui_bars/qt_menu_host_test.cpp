@@ -6,6 +6,8 @@
 #include "ui/bars/qt_menu_host.h"
 #include "ui_bars/qt_app.h"
 
+using qlm::CQtMenuHost;
+
 namespace {
 
 std::vector<std::string> Titles(QWidget* menu) {

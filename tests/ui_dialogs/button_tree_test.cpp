@@ -13,6 +13,9 @@
 #include "ui/toolbox/toolbox_button.h"
 #include "ui/toolbox/toolbox_host.h"
 
+using qlm::CActivatorToolboxHost;
+using qlm::CToolActivator;
+
 namespace {
 
 using Calls = std::vector<std::string>;

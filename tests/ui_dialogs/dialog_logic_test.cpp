@@ -18,6 +18,12 @@
 #include "ui/dialogs/object_name_logic.h"
 #include "ui/dialogs/undata_logic.h"
 
+using qlm::CEditStringLogic;
+using qlm::CObjectNameLogic;
+using qlm::CObjectsNavigationLogic;
+using qlm::CUnsupportedDataLogic;
+using qlm::CValueInputLogic;
+
 namespace {
 
 tObjectSet SetOf(std::initializer_list<const char*> names) {

@@ -16,6 +16,8 @@
 #include "ui/numericbar/numeric_bar.h"
 #include "ui/numericbar/numeric_bar_requests.h"
 
+using qlm::CNumericBarModel;
+
 namespace {
 
 TEST(NumericBarModel, NewBarIsDisabledWithNAAndZero) {

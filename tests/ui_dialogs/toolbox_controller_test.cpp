@@ -19,6 +19,9 @@
 #include "ui/toolbox/toolbox_controller.h"
 #include "ui/toolbox/toolbox_host.h"
 
+using qlm::CActivatorToolboxHost;
+using qlm::CToolboxController;
+
 namespace {
 
 DWORD Down(tProcParams*) { return 0; }

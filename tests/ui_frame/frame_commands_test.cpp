@@ -29,6 +29,8 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CPropertySheet;
+
 namespace {
 
 class FrameCommandsTest : public ::testing::Test {

@@ -33,6 +33,8 @@
 #include "ui/settings/property_sheet.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CPropertySheet;
+
 namespace {
 
 DWORD TickResult = 0;

@@ -21,6 +21,8 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/toolbox/toolbox_button.h"
 
+using qlm::CSideToolbox;
+
 using namespace qltest;
 
 namespace {

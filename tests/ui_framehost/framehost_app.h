@@ -29,7 +29,7 @@ struct ProgramRun : AppFirst {
     qltest::TempProfile profile;
     qltest::TempProgramFolder folder;
     qltest::ScriptedPrompts prompts;
-    CMainFrameHost host{profile.profile()};
+    qlm::CMainFrameHost host{profile.profile()};
     CQuillonApp app{host, profile.profile(), folder.path()};
 
     ProgramRun() { prompts.allowUnusedAnswers(); }

@@ -33,6 +33,8 @@
 #include "ui/frame/main_frame_host.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CMainFrameHost;
+
 namespace {
 
 constexpr int kTolerance = 40;

@@ -24,6 +24,8 @@
 #include "ui/requests/system_request.h"
 #include "ui/view/material_view.h"
 
+using qlm::CMaterialEditorLogic;
+
 namespace materials_test {
 namespace {
 

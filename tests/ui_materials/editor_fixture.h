@@ -46,8 +46,8 @@ protected:
         original = engine.materials.records;
     }
 
-    CMaterialEditorLogic::tEnvironment Environment() {
-        CMaterialEditorLogic::tEnvironment env;
+    qlm::CMaterialEditorLogic::tEnvironment Environment() {
+        qlm::CMaterialEditorLogic::tEnvironment env;
         env.engine = &engine;
         env.objects = &objects;
         env.undo = &stack;

@@ -9,6 +9,8 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 
+using qlm::CMaterialEditorLogic;
+
 namespace materials_test {
 namespace {
 

@@ -17,6 +17,10 @@
 #include "ui/pages/misc_flags_page.h"
 #include "ui/settings/property_sheet.h"
 
+using qlm::CAttributesLogic;
+using qlm::CMiscFlagsLogic;
+using qlm::CPropertySheet;
+
 namespace {
 
 template <class T>

@@ -14,6 +14,8 @@
 #include "support/tool_fixtures.h"
 #include "ui/pages/rendering_page.h"
 
+using qlm::CRenderingLogic;
+
 namespace {
 
 template <class T>

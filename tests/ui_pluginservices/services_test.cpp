@@ -34,6 +34,9 @@
 #include "ui/requests/system_request.h"
 #include "ui/settings/property_sheet.h"
 
+using qlm::CPluginUse;
+using qlm::CQtBarHost;
+
 namespace {
 
 // The application lives from before the first test to after the last, and

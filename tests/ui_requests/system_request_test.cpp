@@ -38,6 +38,8 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CPropertySheet;
+
 namespace {
 
 void EnsureApp() {

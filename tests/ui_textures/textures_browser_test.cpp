@@ -30,6 +30,8 @@
 #include "ui/textures/textures_browser_dialog.h"
 #include "ui/textures/textures_browser_logic.h"
 
+using qlm::CTexturesBrowserLogic;
+
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000, kHalfGreen = 0x8000FF00;

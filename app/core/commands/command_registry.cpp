@@ -2,6 +2,8 @@
 
 #include <utility>
 
+using qlm::CCommandRegistry;
+
 void CCommandRegistry::AddRange(int first, int last, tCommand command) {
     for (tEntry& e : entries_) {
         if (e.first == first && e.last == last) {

@@ -20,6 +20,8 @@ struct tCommand {
     std::function<bool(int id)> checked;
 };
 
+namespace qlm {
+
 class CCommandRegistry {
 public:
     // Ids `first` to `last` inclusive; an entry for exactly the same ids is
@@ -56,3 +58,5 @@ private:
     };
     std::vector<tEntry> entries_;
 };
+
+}  // namespace qlm

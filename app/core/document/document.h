@@ -107,7 +107,7 @@ public:
 
     // ---- commands ----
     // The document's commands by id.
-    const CCommandRegistry& Commands() const { return commands_; }
+    const qlm::CCommandRegistry& Commands() const { return commands_; }
     // Runs a document command; false when the id is not the document's.
     bool OnCommand(int id) { return commands_.Run(id); }
     // Undo and Redo are offered only while the stack has a block for them;
@@ -154,7 +154,7 @@ private:
     bool modified_ = false;
     std::string pathName_;
     int editorWord_ = 0;
-    CCommandRegistry commands_;
+    qlm::CCommandRegistry commands_;
 };
 
 // The program's document (NULL while there is none).

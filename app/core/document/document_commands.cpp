@@ -19,6 +19,8 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 
+using qlm::CUndoRecording;
+
 namespace {
 
 constexpr DWORD kSceneReadResult = PR_END_TOOL | PR_MISC_CHANGED | PR_VISIBILITY_CHANGED | PR_MARKAGE_CHANGED |

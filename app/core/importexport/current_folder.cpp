@@ -3,6 +3,8 @@
 #include <system_error>
 #include "dravel/paths.h"
 
+using qlm::CCurrentFolderScope;
+
 CCurrentFolderScope::CCurrentFolderScope(const std::string& file) {
     const std::string_view folder = GetFolderPart(file);
     if (folder.empty()) return;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace qlm {
+
 class CCurrentFolderScope {
 public:
     // Switches to the folder of `file` (nothing happens when the path names
@@ -21,3 +23,5 @@ private:
     std::filesystem::path previous_;
     bool changed_ = false;
 };
+
+}  // namespace qlm

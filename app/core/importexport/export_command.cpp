@@ -9,6 +9,8 @@
 #include "dravel/state.h"
 #include "platform/prompt.h"
 
+using qlm::CPluginUse;
+
 namespace {
 
 void ReportBackupFailure(const std::string& path, const std::string& error) {

@@ -6,6 +6,9 @@
 #include "core/importexport/import_export.h"
 #include "core/scene/scene.h"
 
+using qlm::CCurrentFolderScope;
+using qlm::CPluginUse;
+
 tFilterProc FilterEntry(const CPluginUse& use, const sPlugin& record, const char* name) {
     if (!use.Loaded()) return nullptr;
     const bool import = std::string_view(name) == ql_export::Import;

@@ -21,7 +21,7 @@ struct tFilterArguments {
 // The entry `name` (Import or Export) of a plug-in in use: the record's own,
 // or looked up once more when the record has none; NULL when the plug-in is
 // not loaded or lacks it.
-tFilterProc FilterEntry(const CPluginUse& use, const sPlugin& record, const char* name);
+tFilterProc FilterEntry(const qlm::CPluginUse& use, const sPlugin& record, const char* name);
 // The scene's sets, engine and request service, the host's window and
 // resources and the plug-in's module.
 tFilterArguments FilterArguments(CScene& scene, const tImportExportHost& host, const sPlugin& record);

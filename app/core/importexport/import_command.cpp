@@ -12,6 +12,9 @@
 #include "platform/prompt.h"
 #include "sdk/results.h"
 
+using qlm::CPluginUse;
+using qlm::CUndoRecording;
+
 namespace {
 
 struct tChosenFiles {

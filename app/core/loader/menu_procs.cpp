@@ -1,5 +1,7 @@
 #include "core/loader/menu_procs.h"
 
+using qlm::CMenuProcTable;
+
 int CMenuProcTable::Add(const tMenuProc& proc) {
     if (Full()) return -1;
     procs_.push_back(proc);

@@ -20,6 +20,8 @@ struct tMenuProc {
     std::string name;  // the validated procedure name, prefix of the entries
 };
 
+namespace qlm {
+
 class CMenuProcTable {
 public:
     explicit CMenuProcTable(int firstCommand) : firstCommand_(firstCommand) { procs_.reserve(MENU_PROC_CAPACITY); }
@@ -40,3 +42,5 @@ private:
     int firstCommand_;
     std::vector<tMenuProc> procs_;
 };
+
+}  // namespace qlm

@@ -5,6 +5,8 @@
 #include "platform/module.h"
 #include "platform/prompt.h"
 
+using qlm::CProcedureLoader;
+
 void CProcedureLoader::PlaceToolBar(tPlacing& p, DWORD j) {
     const tExports& e = p.exports;
     const std::string path = p.record.path ? p.record.path : "";

@@ -5,6 +5,9 @@
 #include "dravel/names.h"
 #include "sdk/results.h"
 
+using qlm::CMenuProcTable;
+using qlm::CProcedureLoader;
+
 void CProcedureLoader::PlaceMenuItem(tPlacing& p, DWORD j, bool popup) {
     const tExports& e = p.exports;
     if (!e.menuFolder || !e.procName) return;

@@ -5,6 +5,8 @@
 #include "dravel/global.h"
 #include "dravel/names.h"
 
+using qlm::CProcedureLoader;
+
 void CProcedureLoader::PlaceToolboxButton(tPlacing& p, DWORD j) {
     const tExports& e = p.exports;
     if (!e.menuFolder || !e.procName) return;

@@ -5,6 +5,9 @@
 #include "dravel/names.h"
 #include "platform/prompt.h"
 
+using qlm::CPluginUse;
+using qlm::CProcedureLoader;
+
 std::optional<std::string> CProcedureLoader::Text(tIndexTextProc proc, DWORD j) {
     const char* text = proc ? proc(j) : nullptr;
     if (!text) return std::nullopt;

@@ -22,6 +22,8 @@ constexpr const char* kMenuSeparatorName = "<separator>";
 // with a wild count cannot hang the start-up.
 constexpr DWORD kProcedureLimit = 65536;
 
+namespace qlm {
+
 class CProcedureLoader {
 public:
     CProcedureLoader(tFrameServices& services, CToolBarSet& toolBars, CFloatBarSet& floatBars,
@@ -76,3 +78,5 @@ private:
     CMenuProcTable& mainMenuProcs_;
     CMenuProcTable& popupProcs_;
 };
+
+}  // namespace qlm

@@ -5,6 +5,8 @@
 #include <deque>
 #include <memory>
 
+namespace qlm {
+
 template <typename T>
 class CDescriptorList {
 public:
@@ -36,3 +38,5 @@ public:
 private:
     Storage items_;
 };
+
+}  // namespace qlm

@@ -7,6 +7,9 @@
 #include "dravel/version.h"
 #include "sdk/plugin.h"
 
+using qlm::CDescriptorList;
+using qlm::CPluginUse;
+
 namespace {
 
 tProcParams* OrCurrent(tProcParams* params) { return params ? params : &CurrentState.params; }

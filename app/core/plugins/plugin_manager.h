@@ -67,7 +67,7 @@ public:
 
     void AddSystemRequest(DWORD code, tSystemRequest handler) { requests_.Add(code, handler); }
     tSystemRequest FindSystemRequest(DWORD code) const { return requests_.Find(code); }
-    const CRequestMap& RequestMap() const { return requests_; }
+    const qlm::CRequestMap& RequestMap() const { return requests_; }
 
     void AddBuilder(qlmVisualUpdatersDescriptor* d) { builders_.Push(d); }
     void AddRender(qlmVisualRenderDescriptor* d) { renders_.Push(d); }
@@ -77,9 +77,9 @@ public:
     // The first render descriptor whose procedure answers (NULL, NULL) with
     // the id; one without a procedure answers 1.
     qlmVisualRenderDescriptor* FindRender(DWORD id) const;
-    const CDescriptorList<qlmVisualUpdatersDescriptor>& GetBuilderList() const { return builders_; }
-    const CDescriptorList<qlmVisualRenderDescriptor>& GetRenderList() const { return renders_; }
-    const CDescriptorList<qlmRenderPresetDescriptor>& GetPresetList() const { return presets_; }
+    const qlm::CDescriptorList<qlmVisualUpdatersDescriptor>& GetBuilderList() const { return builders_; }
+    const qlm::CDescriptorList<qlmVisualRenderDescriptor>& GetRenderList() const { return renders_; }
+    const qlm::CDescriptorList<qlmRenderPresetDescriptor>& GetPresetList() const { return presets_; }
     void ReleaseBuilderDialogs() { builders_.ReleaseDialogs(); }
     void ReleaseRenderDialogs() { renders_.ReleaseDialogs(); }
     void ReleasePresetDialogs() { presets_.ReleaseDialogs(); }
@@ -121,7 +121,7 @@ private:
     // Runs the descriptor enumerator `name` into the list; returns how many
     // descriptors it gave.
     template <typename T>
-    int Enumerate(sPlugin& record, const char* name, tProcParams* params, CDescriptorList<T>& list);
+    int Enumerate(sPlugin& record, const char* name, tProcParams* params, qlm::CDescriptorList<T>& list);
     int CollectRequests(sPlugin& record);
     void SafeLoad(sPlugin& record, tProcParams* params);
 
@@ -133,16 +133,18 @@ private:
     // only to call nothing, so it leaves it unloaded.
     std::vector<bool> nothingToStart_;
     std::string lastRejection_;
-    CRequestMap requests_;
-    CDescriptorList<qlmVisualUpdatersDescriptor> builders_;
-    CDescriptorList<qlmVisualRenderDescriptor> renders_;
-    CDescriptorList<qlmRenderPresetDescriptor> presets_;
+    qlm::CRequestMap requests_;
+    qlm::CDescriptorList<qlmVisualUpdatersDescriptor> builders_;
+    qlm::CDescriptorList<qlmVisualRenderDescriptor> renders_;
+    qlm::CDescriptorList<qlmRenderPresetDescriptor> presets_;
 };
 
 // Looks the entries of a loaded plug-in up again (after a dynamic plug-in
 // was loaded anew): texture loader, chunk entries, Import and Export, each
 // as its kind bits announce it.
 void RefreshPluginEntries(sPlugin& record);
+
+namespace qlm {
 
 // One use of a plug-in: loads it when needed, sets pluginInstance, and ends
 // the use (unloading a dynamic plug-in) when it goes.
@@ -163,3 +165,5 @@ private:
     sPlugin& record_;
     bool loaded_ = false;
 };
+
+}  // namespace qlm

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using qlm::CRequestMap;
+
 namespace {
 bool CodeLess(const CRequestMap::Entry& e, DWORD code) { return e.code < code; }
 }  // namespace

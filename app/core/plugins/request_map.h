@@ -5,6 +5,8 @@
 #include <vector>
 #include "sdk/procparams.h"
 
+namespace qlm {
+
 class CRequestMap {
 public:
     struct Entry {
@@ -27,3 +29,5 @@ public:
 private:
     std::vector<Entry> entries_;
 };
+
+}  // namespace qlm

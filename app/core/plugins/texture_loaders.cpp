@@ -3,6 +3,8 @@
 #include "core/plugins/plugin_manager.h"
 #include "fennick/textureset.h"
 
+using qlm::CPluginUse;
+
 int InstallTextureLoaders(CPluginManager& plugins, tTextureSet& textures) {
     int installed = 0;
     for (int i = 0; i < plugins.Count(); ++i) {

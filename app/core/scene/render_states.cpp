@@ -3,6 +3,9 @@
 #include "fennick/d3ddevice.h"
 #include "fennick/device.h"
 
+using qlm::CDeviceRenderStates;
+using qlm::CRenderStates;
+
 void CDeviceRenderStates::SetViewport(CDirect3D& engine, int x, int y, int width, int height) {
     CRenderStates::SetViewport(engine, x, y, width, height);
     if (engine.device) engine.device->SetViewport(RECT{x, y, x + width, y + height});

@@ -12,6 +12,8 @@
 
 enum class tCullMode : int { None = 1, Clockwise = 2, CounterClockwise = 3 };
 
+namespace qlm {
+
 class CRenderStates {
 public:
     virtual ~CRenderStates() = default;
@@ -64,3 +66,5 @@ public:
     tMATRIX GetViewTransform(CDirect3D& engine) override;
     void SetViewTransform(CDirect3D& engine, const tMATRIX& m) override;
 };
+
+}  // namespace qlm

@@ -2,6 +2,8 @@
 
 #include "dravel/state.h"
 
+using qlm::CRenderStates;
+
 namespace {
 
 void ClearUndoSlots(tProcParams& p) {

@@ -39,7 +39,7 @@ public:
     void SetHooks(ISceneHooks* hooks) { hooks_ = hooks; }
     // The program's render engine; also put into the parameter block.
     void SetEngine(CDirect3D* engine);
-    void SetRenderStates(CRenderStates* states);
+    void SetRenderStates(qlm::CRenderStates* states);
     // The application object handed to procedures (profile access).
     void SetApplication(void* app);
     // The program's PostSystemRequest; put into the block at every dispatch.
@@ -137,7 +137,7 @@ public:
     DWORD Commit(DWORD result);
 
     // Tool activation (handler sets in force, group owners).
-    CToolActivator& Tools() { return tools_; }
+    qlm::CToolActivator& Tools() { return tools_; }
 
     // The float-bar hooks for `bits` (0 without a registry).
     DWORD CallHooks(DWORD bits);
@@ -168,8 +168,8 @@ private:
     ISceneFrame* frame_ = &nullFrame_;
     ISceneHooks* hooks_ = nullptr;
     CDirect3D* engine_ = nullptr;
-    CDeviceRenderStates defaultStates_;
-    CRenderStates* states_ = &defaultStates_;
+    qlm::CDeviceRenderStates defaultStates_;
+    qlm::CRenderStates* states_ = &defaultStates_;
     void* app_ = nullptr;
-    CToolActivator tools_;
+    qlm::CToolActivator tools_;
 };

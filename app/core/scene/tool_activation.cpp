@@ -5,6 +5,8 @@
 #include "dravel/state.h"
 #include "sdk/results.h"
 
+using qlm::CToolActivator;
+
 namespace {
 
 qlmProcsSet& SetInForce(intptr_t alternate) { return alternate ? CurrentState.altToolSet : CurrentState.toolSet; }

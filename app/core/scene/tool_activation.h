@@ -21,6 +21,8 @@ struct tOwnerList {
     intptr_t owners[OWNER_SLOTS] = {};
 };
 
+namespace qlm {
+
 class CToolActivator {
 public:
     explicit CToolActivator(CScene& scene) : scene_(scene) {}
@@ -47,6 +49,8 @@ private:
     CScene& scene_;
     tOwnerList owners_;
 };
+
+}  // namespace qlm
 
 // 1 when the set has a mouse handler (any of the seven) or a key handler.
 int HasInputHandlers(const qlmProcsSet& set);

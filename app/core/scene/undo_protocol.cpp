@@ -2,6 +2,8 @@
 
 #include "dravel/state.h"
 
+using qlm::CUndoRecording;
+
 int UndoRecordingAllowed(tUndoPolicy policy) { return policy == tUndoPolicy::Always || CurrentState.undoDepth > 0; }
 
 CUndoRecording::CUndoRecording(tProcParams* params, sBackupType type, const char* name, int flag, tUndoPolicy policy)

@@ -41,6 +41,8 @@ T* NewUndoBlock(WORD tag) {
     return block;
 }
 
+namespace qlm {
+
 class CUndoRecording {
 public:
     // Records a Backup block of `type` named `name` (a string constant).
@@ -78,3 +80,5 @@ private:
     bool open_ = false;
     int depthAfter_ = 0;
 };
+
+}  // namespace qlm

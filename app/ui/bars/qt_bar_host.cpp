@@ -19,6 +19,11 @@
 #include "sdk/plugin.h"
 #include "ui/dialogs/qt_translation.h"
 
+using qlm::CQtBarHost;
+using qlm::CQtFloatBarWindow;
+using qlm::CQtToolBarWindow;
+using qlm::CQtTranslatableWindow;
+
 // ---- toolbars ----
 
 namespace {

@@ -19,6 +19,8 @@ class QToolBar;
 // The property that keeps the tip the registry gave a tool button.
 constexpr const char* kToolTipProperty = "qlToolTip";
 
+namespace qlm {
+
 class CQtToolBarWindow : public IToolBarWindow {
 public:
     explicit CQtToolBarWindow(QToolBar* bar);
@@ -54,6 +56,8 @@ private:
     QMetaObject::Connection connection_;
 };
 
+}  // namespace qlm
+
 // The width a dock widget needs to show its whole caption with its title
 // button; a float bar's container is never narrower.
 int DockTitleWidth(const QDockWidget& dock);
@@ -80,6 +84,8 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
 // The tab groups of the frame's docked bars, now and later, show every tab
 // (shortened where they must) instead of scroll arrows with tabs behind them.
 void KeepDockTabsInView(QMainWindow& frame);
+
+namespace qlm {
 
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:
@@ -117,3 +123,5 @@ public:
 private:
     QMainWindow* frame_;
 };
+
+}  // namespace qlm

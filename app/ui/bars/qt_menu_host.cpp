@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QWidget>
 
+using qlm::CQtMenuHost;
+
 namespace {
 
 QWidget* W(tMenuHandle menu) { return static_cast<QWidget*>(menu); }

@@ -15,6 +15,8 @@ class QWidget;
 
 constexpr const char* kCommandIdProperty = "qlCommandId";
 
+namespace qlm {
+
 class CQtMenuHost : public IMenuHost {
 public:
     // `onCommand` receives the id of every command item this host made when
@@ -41,3 +43,5 @@ public:
 private:
     std::function<void(int)> onCommand_;
 };
+
+}  // namespace qlm

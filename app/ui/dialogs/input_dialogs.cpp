@@ -12,6 +12,8 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
+using qlm::CServiceDialog;
+
 namespace {
 
 // The OK (1, default) and Cancel (2) buttons in a row of the grid.

@@ -11,30 +11,30 @@ class QLineEdit;
 constexpr const char* EDIT_STRING_DIALOG = "IDD_EDIT_STRING";
 constexpr const char* VALUE_INPUT_DIALOG = "IDD_VALUE_INPUT";
 
-class CEditStringDlg : public CServiceDialog {
+class CEditStringDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CEditStringDlg(const tDialogContext& context, char* text, const char* prompt);
-    CEditStringLogic& Logic() { return logic_; }
+    qlm::CEditStringLogic& Logic() { return logic_; }
     QLineEdit* Edit() const { return edit_; }
     void OnOK();
 
 private:
-    CEditStringLogic logic_;
+    qlm::CEditStringLogic logic_;
     QLineEdit* edit_;
 };
 
-class CValueInputDlg : public CServiceDialog {
+class CValueInputDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CValueInputDlg(const tDialogContext& context, int* value, const char* prompt);
-    CValueInputLogic& Logic() { return logic_; }
+    qlm::CValueInputLogic& Logic() { return logic_; }
     QLineEdit* Edit() const { return edit_; }
     QCheckBox* Minus() const { return minus_; }
     void OnOK();
 
 private:
-    CValueInputLogic logic_;
+    qlm::CValueInputLogic logic_;
     QLineEdit* edit_;
     QCheckBox* minus_;
 };

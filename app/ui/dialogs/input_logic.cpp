@@ -4,6 +4,9 @@
 #include "sdk/requests.h"
 #include "ui/dialogs/bounded_text.h"
 
+using qlm::CEditStringLogic;
+using qlm::CValueInputLogic;
+
 std::string CEditStringLogic::InitialText() const { return ReadBoundedText(text_, size_); }
 
 int CEditStringLogic::OnOK(const std::string& edited) {

@@ -19,6 +19,8 @@ constexpr size_t EDIT_STRING_SIZE = 64;
 constexpr int EDIT_STRING_MAX_CHARS = 64;
 constexpr int VALUE_INPUT_MAX_CHARS = 10;
 
+namespace qlm {
+
 class CEditStringLogic {
 public:
     CEditStringLogic(char* text, const char* prompt, size_t size = EDIT_STRING_SIZE)
@@ -53,3 +55,5 @@ private:
     int* value_;
     const char* prompt_;
 };
+
+}  // namespace qlm

@@ -21,6 +21,9 @@
 #include "platform/prompt.h"
 #include "ui/view/material_view.h"
 
+using qlm::CMaterialEditorLogic;
+using qlm::CServiceDialog;
+
 namespace {
 
 constexpr int kPreviewSize = 160;

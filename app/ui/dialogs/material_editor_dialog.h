@@ -24,15 +24,15 @@ class Profile;
 constexpr const char* MATERIAL_EDITOR_DIALOG = "IDD_MATERIAL_EDITOR";
 constexpr const char* COLOR_DIALOG = "IDD_COLOR";
 
-class CMaterialEditorDlg : public CServiceDialog {
+class CMaterialEditorDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     // `profile` keeps the preview's camera (may be NULL).
-    CMaterialEditorDlg(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment, int* result,
+    CMaterialEditorDlg(const tDialogContext& context, qlm::CMaterialEditorLogic::tEnvironment environment, int* result,
                        platform::Profile* profile = nullptr);
     ~CMaterialEditorDlg() override;
 
-    CMaterialEditorLogic& Logic() { return logic_; }
+    qlm::CMaterialEditorLogic& Logic() { return logic_; }
     CMaterialView* Preview() const { return preview_; }
     // Whether OK or Cancel ended the session.
     bool Finished() const { return finished_; }
@@ -60,7 +60,7 @@ private:
         RefreshPreview();
     }
 
-    CMaterialEditorLogic logic_;
+    qlm::CMaterialEditorLogic logic_;
     platform::Profile* profile_;
     std::string helpFile_;
     bool finished_ = false;
@@ -88,5 +88,5 @@ private:
 // SR_MATERIAL_EDITOR: runs the editor through the prompt service; its end
 // code.  A run the prompt service ends without the dialog's own OK or
 // Cancel ends as Cancel does (or as OK for IDOK).
-int RunMaterialEditorDialog(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment, int* result,
-                            platform::Profile* profile = nullptr);
+int RunMaterialEditorDialog(const tDialogContext& context, qlm::CMaterialEditorLogic::tEnvironment environment,
+                            int* result, platform::Profile* profile = nullptr);

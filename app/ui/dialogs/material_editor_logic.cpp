@@ -15,6 +15,8 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 
+using qlm::CMaterialEditorLogic;
+
 const std::array<int, MATERIAL_MAPS> kMapSlots = {TS_PRIMARY, TS_REFLECTION, TS_BUMP, TS_FOURTH};
 
 // "Semi-transparent glowing for Depth-test" adds the colour weighted by its

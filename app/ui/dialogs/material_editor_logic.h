@@ -147,6 +147,8 @@ struct tMaterialEditorView {
     int body = 0;  // 0 sphere, 1 cylinder, 2 cube
 };
 
+namespace qlm {
+
 class CMaterialEditorLogic {
 public:
     struct tEnvironment {
@@ -227,3 +229,5 @@ private:
     bool facesChanged_ = false;
     int blocksAdded_ = 0;
 };
+
+}  // namespace qlm

@@ -8,6 +8,8 @@
 
 #include "platform/prompt.h"
 
+using qlm::CServiceDialog;
+
 CObjectsNavigationDlg::CObjectsNavigationDlg(const tDialogContext& context, tObjectSet* objectSet,
                                              const tNavigationSetup& setup)
     : CServiceDialog(context, IDD_OBJECTS_NAVIGATION, "Objects Navigation Dialog", nullptr), logic_(objectSet) {

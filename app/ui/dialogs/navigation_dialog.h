@@ -11,12 +11,12 @@ class QPushButton;
 
 constexpr const char* OBJECTS_NAVIGATION_DIALOG = "IDD_OBJECTS_NAVIGATION";
 
-class CObjectsNavigationDlg : public CServiceDialog {
+class CObjectsNavigationDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CObjectsNavigationDlg(const tDialogContext& context, tObjectSet* objectSet, const tNavigationSetup& setup);
 
-    CObjectsNavigationLogic& Logic() { return logic_; }
+    qlm::CObjectsNavigationLogic& Logic() { return logic_; }
     QListWidget* List() const { return list_; }
     // Button 0-3 (1021-1024).
     void OnButton(int button);
@@ -24,7 +24,7 @@ public:
 private:
     void ShowMarks();
 
-    CObjectsNavigationLogic logic_;
+    qlm::CObjectsNavigationLogic logic_;
     QListWidget* list_;
 };
 

@@ -6,6 +6,8 @@
 #include "dravel/objectset.h"
 #include "sdk/requests.h"
 
+using qlm::CObjectsNavigationLogic;
+
 namespace {
 
 std::string Text(const char* s) { return s ? s : ""; }

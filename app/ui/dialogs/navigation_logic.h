@@ -52,6 +52,8 @@ struct tNavigationRow {
     bool marked = false;
 };
 
+namespace qlm {
+
 class CObjectsNavigationLogic {
 public:
     explicit CObjectsNavigationLogic(tObjectSet* objectSet) : set_(objectSet) {}
@@ -79,3 +81,5 @@ private:
     tNavigationSetup setup_;
     std::vector<tNavigationRow> rows_;
 };
+
+}  // namespace qlm

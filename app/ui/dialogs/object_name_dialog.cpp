@@ -10,6 +10,8 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
+using qlm::CServiceDialog;
+
 CObjectNameDlg::CObjectNameDlg(const tDialogContext& context, tObjectSet* objectSet, char* name, int* horizontalSteps,
                                int* verticalSteps, size_t nameSize, tObjectSet* suggestions)
     : CServiceDialog(context, IDD_OBJECT_NAME, "Define Object Name", nullptr),

@@ -9,13 +9,13 @@ class tObjectSet;
 // The name the dialog runs under in the prompt service.
 constexpr const char* OBJECT_NAME_DIALOG = "IDD_OBJECT_NAME";
 
-class CObjectNameDlg : public CServiceDialog {
+class CObjectNameDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CObjectNameDlg(const tDialogContext& context, tObjectSet* objectSet, char* name, int* horizontalSteps,
                    int* verticalSteps, size_t nameSize = OBJECT_NAME_DIALOG_SIZE, tObjectSet* suggestions = nullptr);
 
-    CObjectNameLogic& Logic() { return logic_; }
+    qlm::CObjectNameLogic& Logic() { return logic_; }
     QLineEdit* NameEdit() const { return nameEdit_; }
     // Buttons 1021 and 1022.
     void OnOK();
@@ -25,7 +25,7 @@ private:
     tObjectNameFields Fields() const;
     void Finish(int result, const tObjectNameFields& fields);
 
-    CObjectNameLogic logic_;
+    qlm::CObjectNameLogic logic_;
     QLineEdit* nameEdit_;
     QLineEdit* horizontalEdit_;
     QLineEdit* verticalEdit_;

@@ -9,6 +9,8 @@
 #include "platform/prompt.h"
 #include "ui/dialogs/bounded_text.h"
 
+using qlm::CObjectNameLogic;
+
 CObjectNameLogic::CObjectNameLogic(tObjectSet* objectSet, char* name, int* horizontalSteps, int* verticalSteps,
                                    size_t nameSize, tObjectSet* suggestions)
     : set_(objectSet),

@@ -30,6 +30,8 @@ struct tObjectNameFields {
     bool verticalEnabled = false;
 };
 
+namespace qlm {
+
 class CObjectNameLogic {
 public:
     // `suggestions` is the set that builds free names (the document's);
@@ -63,3 +65,5 @@ private:
     size_t nameSize_;
     tObjectSet* suggestions_;
 };
+
+}  // namespace qlm

@@ -9,6 +9,8 @@
 
 #include "core/language/language_table.h"
 
+using qlm::CQtTranslatableWindow;
+
 namespace {
 
 QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }

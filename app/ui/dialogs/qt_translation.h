@@ -11,6 +11,8 @@
 class CLanguageTable;
 class QWidget;
 
+namespace qlm {
+
 class CQtTranslatableWindow : public ITranslatableWindow {
 public:
     explicit CQtTranslatableWindow(QWidget* window);
@@ -23,6 +25,8 @@ private:
     QWidget* window_;
     std::vector<std::unique_ptr<ITranslatableControl>> controls_;
 };
+
+}  // namespace qlm
 
 // Translates the window's caption and controls with the branch (nothing
 // without a table).

@@ -9,6 +9,8 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
+using qlm::CServiceDialog;
+
 CSelectMaterialDlg::CSelectMaterialDlg(const tDialogContext& context, const CDirect3D* engine, int* index,
                                        const char* prompt, const char* okText)
     : CServiceDialog(context, IDD_SELECT_MATERIAL, "Material Selector", nullptr),

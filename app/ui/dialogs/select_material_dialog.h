@@ -7,7 +7,7 @@ class QListWidget;
 
 constexpr const char* SELECT_MATERIAL_DIALOG = "IDD_SELECT_MATERIAL";
 
-class CSelectMaterialDlg : public CServiceDialog {
+class CSelectMaterialDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CSelectMaterialDlg(const tDialogContext& context, const CDirect3D* engine, int* index, const char* prompt,
@@ -16,7 +16,7 @@ public:
     void accept() override;
 
 private:
-    CSelectMaterialLogic logic_;
+    qlm::CSelectMaterialLogic logic_;
     QListWidget* list_;
 };
 

@@ -5,6 +5,8 @@
 #include "fennick/direct3d.h"
 #include "sdk/requests.h"
 
+using qlm::CSelectMaterialLogic;
+
 CSelectMaterialLogic::CSelectMaterialLogic(const CDirect3D* engine, int* index, const char* prompt, const char* okText)
     : engine_(engine), index_(index), prompt_(prompt ? prompt : ""), okText_(okText ? okText : "") {}
 

@@ -18,6 +18,8 @@ struct tSelectMaterialFields {
     std::string okText;  // empty: the OK button's own text stays
 };
 
+namespace qlm {
+
 class CSelectMaterialLogic {
 public:
     // Any of index, prompt and okText may be NULL.
@@ -32,3 +34,5 @@ private:
     std::string prompt_;
     std::string okText_;
 };
+
+}  // namespace qlm

@@ -10,6 +10,8 @@
 #include "sdk/requests.h"
 #include "ui/dialogs/qt_translation.h"
 
+using qlm::CServiceDialog;
+
 tDialogContext tDialogContext::FromApplication() {
     tDialogContext c;
     c.parent = qobject_cast<QWidget*>(platform::mainWindow());

@@ -28,6 +28,8 @@ QString ToQString(const std::string& text);
 QString ToQString(const char* text);
 std::string FromQString(const QString& text);
 
+namespace qlm {
+
 class CServiceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ private:
     std::string name_;
     const char* popupTopic_;
 };
+
+}  // namespace qlm
 
 // The object name of a static text without an id of its own.
 constexpr int IDC_STATIC_TEXT = 65535;

@@ -10,6 +10,8 @@
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 
+using qlm::CServiceDialog;
+
 CUnsupportedDataDlg::CUnsupportedDataDlg(const tDialogContext& context, tUnDataSet* set, const char* caption,
                                          int typeFilter, int browseMode)
     : CServiceDialog(context, IDD_UNSUPPORTED_DATA, "Unsupported Data Browser", "::/popups/undatabrowser.txt"),

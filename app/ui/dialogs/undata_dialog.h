@@ -10,13 +10,13 @@ class QPushButton;
 
 constexpr const char* UNSUPPORTED_DATA_DIALOG = "IDD_UNSUPPORTED_DATA";
 
-class CUnsupportedDataDlg : public CServiceDialog {
+class CUnsupportedDataDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CUnsupportedDataDlg(const tDialogContext& context, tUnDataSet* set, const char* caption, int typeFilter,
                         int browseMode = 1);
 
-    CUnsupportedDataLogic& Logic() { return logic_; }
+    qlm::CUnsupportedDataLogic& Logic() { return logic_; }
     QComboBox* List() const { return list_; }
     void OnSelChange(int entry);
     void OnDelete();
@@ -30,7 +30,7 @@ private:
     void ShowList();
     void ShowDetails();
 
-    CUnsupportedDataLogic logic_;
+    qlm::CUnsupportedDataLogic logic_;
     QComboBox* list_;
     QLineEdit* dataType_;
     QLineEdit* recordsType_;

@@ -4,6 +4,8 @@
 #include "dravel/undata.h"
 #include "ui/dialogs/bounded_text.h"
 
+using qlm::CUnsupportedDataLogic;
+
 const char* UnDataTypeName(DWORD id) {
     static constexpr const char* kNames[] = {
         "Generic data", "Object data", "Colour data", "Material data",

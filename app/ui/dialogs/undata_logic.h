@@ -34,6 +34,8 @@ struct tUnDataDetails {
     std::string totalRecords;
 };
 
+namespace qlm {
+
 class CUnsupportedDataLogic {
 public:
     CUnsupportedDataLogic(tUnDataSet* set, int typeFilter, int browseMode)
@@ -64,3 +66,5 @@ private:
     std::vector<int> records_;  // entry -> record index
     int selection_ = -1;
 };
+
+}  // namespace qlm

@@ -16,6 +16,8 @@
 #include "ui/frame/bar_lines.h"
 #include "ui/frame/window_placement.h"
 
+using qlm::CBarManager;
+
 namespace {
 
 // Room left after each toolbar of a row (Qt packs them without spacing; the

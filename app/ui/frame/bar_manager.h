@@ -19,6 +19,8 @@ namespace platform {
 class Profile;
 }
 
+namespace qlm {
+
 class CBarManager {
 public:
     CBarManager(QMainWindow& frame, platform::Profile& profile, tFrameServices& services);
@@ -69,3 +71,5 @@ private:
     std::vector<const QWidget*> ownBars_;
     bool floatBarsPending_ = true;
 };
+
+}  // namespace qlm

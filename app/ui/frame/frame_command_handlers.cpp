@@ -33,6 +33,8 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CCommandRegistry;
+
 namespace quillon::ui {
 
 namespace {

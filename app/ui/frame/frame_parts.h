@@ -26,13 +26,16 @@
 #include "ui/frame/timer_slots.h"
 #include "ui/frame/view_grid.h"
 
+namespace qlm {
+class CSideToolbox;
+}  // namespace qlm
+
 class CAttributesSheet;
 class CDirect3D;
 class CGlobalSettingsSheet;
 class CNumericBar;
 class CQlmDoc;
 class CSideMenuBar;
-class CSideToolbox;
 class QLabel;
 class QToolBar;
 
@@ -47,12 +50,12 @@ namespace quillon::ui {
 // the program's software setting again after it.
 class FrameViewLayout : public tViewLayout {
 public:
-    FrameViewLayout(CViewGrid& grid, const bool& softwareForced) : grid_(grid), softwareForced_(softwareForced) {}
+    FrameViewLayout(qlm::CViewGrid& grid, const bool& softwareForced) : grid_(grid), softwareForced_(softwareForced) {}
     bool GetLayout(qlmViewDescriptor (&views)[4]) override;
     void SetLayout(const qlmViewDescriptor (&views)[4]) override;
 
 private:
-    CViewGrid& grid_;
+    qlm::CViewGrid& grid_;
     const bool& softwareForced_;
 };
 
@@ -65,15 +68,15 @@ struct FrameParts {
     platform::Profile& profile;
     CDirect3D* engine;
     CQlmDoc* document = nullptr;
-    CQtMenuHost menuHost;
-    CQtBarHost barHost;
+    qlm::CQtMenuHost menuHost;
+    qlm::CQtBarHost barHost;
     tFrameServices services;
-    CCommandRegistry commands;
-    CBarManager bars;
-    CMenuProcTable mainMenuProcs{MAINMENU_COMMAND_FIRST};
-    CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
+    qlm::CCommandRegistry commands;
+    qlm::CBarManager bars;
+    qlm::CMenuProcTable mainMenuProcs{MAINMENU_COMMAND_FIRST};
+    qlm::CMenuProcTable popupProcs{POPUPMENU_COMMAND_FIRST};
     CTimerCallbackList callbackList;
-    CTimerSlots timerSlots;
+    qlm::CTimerSlots timerSlots;
     MenuBuilder menus;
     RecentFileList recent;
 
@@ -85,12 +88,12 @@ struct FrameParts {
     QToolBar* mainToolBar = nullptr;
     std::array<QLabel*, kStatusPaneCount> panes{};
     tImportExportHost importExport;
-    CViewGrid viewGrid;
+    qlm::CViewGrid viewGrid;
     FrameViewLayout viewLayout{viewGrid, softwareForced};
     CGlobalSettingsSheet* globalSettingsSheet = nullptr;
     CAttributesSheet* attributesSheet = nullptr;
     CSideMenuBar* sideMenuBar = nullptr;
-    std::unique_ptr<CSideToolbox> sideToolbox;  // the loader's view of sideMenuBar
+    std::unique_ptr<qlm::CSideToolbox> sideToolbox;  // the loader's view of sideMenuBar
     std::array<CNumericBar*, 3> numericBars{};
 };
 

@@ -16,6 +16,10 @@
 #include "ui/frame/menu_proc_calls.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CFrameViewHost;
+using qlm::CMenuProcTable;
+using qlm::CQtMenuHost;
+
 namespace {
 
 constexpr const char* kPopupBranch = "Pop-up Menu";

@@ -10,6 +10,8 @@ namespace quillon::ui {
 struct FrameParts;
 }
 
+namespace qlm {
+
 class CFrameViewHost : public IViewHost {
 public:
     CFrameViewHost(CMainFrame& frame, quillon::ui::FrameParts& parts) : frame_(frame), parts_(parts) {}
@@ -31,3 +33,5 @@ private:
     CMainFrame& frame_;
     quillon::ui::FrameParts& parts_;
 };
+
+}  // namespace qlm

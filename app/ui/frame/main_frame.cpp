@@ -46,6 +46,12 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CMenuProcTable;
+using qlm::CProcedureLoader;
+using qlm::CQtMenuHost;
+using qlm::CSideToolbox;
+using qlm::CTimerSlots;
+
 namespace {
 
 constexpr const char* kModesSection = "Settings\\Modes\\";

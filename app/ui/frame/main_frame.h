@@ -84,18 +84,18 @@ public:
     QLabel* Pane(int pane) const { return parts_.panes[static_cast<size_t>(pane)]; }
     QAction* FindAction(int id) const;
     // The frame's commands by id (the document's are in its own registry).
-    const CCommandRegistry& Commands() const { return parts_.commands; }
+    const qlm::CCommandRegistry& Commands() const { return parts_.commands; }
     QToolBar* MainToolBar() const { return parts_.mainToolBar; }
     CSideMenuBar* SideMenuBar() const { return parts_.sideMenuBar; }
-    CSideToolbox* SideToolbox() const { return parts_.sideToolbox.get(); }
+    qlm::CSideToolbox* SideToolbox() const { return parts_.sideToolbox.get(); }
     CNumericBar* NumericBar(int n) const { return parts_.numericBars[static_cast<size_t>(n)]; }
     CGlobalSettingsSheet* GlobalSettingsSheet() const { return parts_.globalSettingsSheet; }
     CAttributesSheet* AttributesSheet() const { return parts_.attributesSheet; }
     CToolBarSet& ToolBars() { return parts_.bars.ToolBars(); }
     CFloatBarSet& FloatBars() { return parts_.bars.FloatBars(); }
-    CMenuProcTable& MainMenuProcs() { return parts_.mainMenuProcs; }
+    qlm::CMenuProcTable& MainMenuProcs() { return parts_.mainMenuProcs; }
     CTimerCallbackList& CallbackList() { return parts_.callbackList; }
-    const CTimerSlots& TimerSlots() const { return parts_.timerSlots; }
+    const qlm::CTimerSlots& TimerSlots() const { return parts_.timerSlots; }
     tFrameServices& Services() { return parts_.services; }
     platform::Profile& AppProfile() { return parts_.profile; }
     bool Shown() const { return parts_.shown; }
@@ -144,5 +144,5 @@ private:
     void BindToolboxTools();
 
     quillon::ui::FrameParts parts_;
-    CFrameViewHost viewHost_{*this, parts_};
+    qlm::CFrameViewHost viewHost_{*this, parts_};
 };

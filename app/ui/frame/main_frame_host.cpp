@@ -18,6 +18,9 @@
 #include "ui/requests/system_request.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CMainFrameHost;
+using qlm::CProgressWindow;
+
 CMainFrameHost::CMainFrameHost(platform::Profile& profile) : profile_(profile) {}
 
 CMainFrameHost::~CMainFrameHost() { DestroyFrame(); }

@@ -13,6 +13,8 @@ namespace platform {
 class Profile;
 }
 
+namespace qlm {
+
 class CMainFrameHost : public IFrameHost {
 public:
     explicit CMainFrameHost(platform::Profile& profile);
@@ -45,3 +47,5 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CQlmDoc> document_;
 };
+
+}  // namespace qlm

@@ -19,6 +19,8 @@
 #include "ui/frame/frame_ids.h"
 #include "ui/frame/recent_files.h"
 
+using qlm::CQtMenuHost;
+
 namespace quillon::ui {
 
 namespace {

@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 
-class CLanguageTable;
+namespace qlm {
 class CQtMenuHost;
+}  // namespace qlm
+
+class CLanguageTable;
 class QAction;
 class QKeySequence;
 class QMainWindow;
@@ -19,7 +22,7 @@ class RecentFileList;
 
 class MenuBuilder {
 public:
-    MenuBuilder(QMainWindow& window, CQtMenuHost& menuHost, std::function<void(int id)> run)
+    MenuBuilder(QMainWindow& window, qlm::CQtMenuHost& menuHost, std::function<void(int id)> run)
         : window_(window), menuHost_(menuHost), run_(std::move(run)) {}
 
     // The main menu in the window's menu bar, the "Recent File" sub-menu
@@ -43,7 +46,7 @@ private:
     void BuildAccelerators();
 
     QMainWindow& window_;
-    CQtMenuHost& menuHost_;
+    qlm::CQtMenuHost& menuHost_;
     std::function<void(int id)> run_;
     QMenu* popupMenu_ = nullptr;
     std::string editMenuText_ = "&Edit";

@@ -10,6 +10,8 @@
 #include "sdk/procsset.h"
 #include "sdk/results.h"
 
+using qlm::CPluginUse;
+
 namespace quillon::ui {
 
 DWORD CallMenuEntry(CPluginManager* plugins, const tMenuProc& proc, tProcedure stored, const char* suffix,

@@ -3,6 +3,10 @@
 #include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/toolbox_button.h"
 
+using qlm::CActivatorToolboxHost;
+using qlm::CSideToolbox;
+using qlm::CToolActivator;
+
 CSideToolbox::CSideToolbox(CSideMenuBar& bar) : bar_(&bar) {}
 
 CSideToolbox::~CSideToolbox() {

@@ -11,8 +11,13 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/toolbox/toolbox_host.h"
 
+namespace qlm {
 class CToolActivator;
+}  // namespace qlm
+
 struct tButtonTreeNode;
+
+namespace qlm {
 
 class CSideToolbox : public ISideToolbox {
 public:
@@ -40,3 +45,5 @@ private:
     char topLevel_ = 0;  // its address is the top level's handle (the tree's node is NULL)
     std::unique_ptr<CActivatorToolboxHost> host_;
 };
+
+}  // namespace qlm

@@ -1,5 +1,7 @@
 #include "ui/frame/timer_slots.h"
 
+using qlm::CTimerSlots;
+
 int CTimerSlots::Add(tTimerSlotCallback callback, int qtTimer) {
     if (count_ >= kSlotCount || !callback) return 0;
     for (size_t i = 0; i < slots_.size(); ++i) {

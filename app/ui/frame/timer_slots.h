@@ -8,6 +8,8 @@
 
 using tTimerSlotCallback = std::function<DWORD(tProcParams*)>;
 
+namespace qlm {
+
 class CTimerSlots {
 public:
     static constexpr int kSlotCount = 16;
@@ -33,3 +35,5 @@ private:
     std::array<Slot, kSlotCount> slots_;
     int count_ = 0;
 };
+
+}  // namespace qlm

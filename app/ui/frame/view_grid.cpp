@@ -10,6 +10,8 @@
 #include "sdk/levels.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CViewGrid;
+
 namespace {
 
 constexpr int kMinimumScalingWidth = 10;

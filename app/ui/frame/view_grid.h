@@ -14,6 +14,8 @@ class QSplitter;
 class QStackedLayout;
 class QWidget;
 
+namespace qlm {
+
 class CViewGrid {
 public:
     // The client widget (a child of `parent`) with the splitter of the four
@@ -67,3 +69,5 @@ private:
     bool fullScreen_ = false;
     int fullScreenPane_ = 0;
 };
+
+}  // namespace qlm

@@ -8,6 +8,8 @@
 #include "dravel_ui/dialog_units.h"
 #include "ui/dialogs/dialog_units.h"
 
+using qlm::CUpDownControl;
+
 namespace {
 
 constexpr QSize kBarSize = StandardDialogUnits(74, 16);

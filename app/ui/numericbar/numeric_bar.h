@@ -14,6 +14,8 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace qlm {
+
 // Up/down arrows: each click moves the position by one within the range.
 class CUpDownControl : public QWidget {
     Q_OBJECT
@@ -30,6 +32,8 @@ private:
     QToolButton* down_;
 };
 
+}  // namespace qlm
+
 class CNumericBar : public CRollUpBar {
     Q_OBJECT
 public:
@@ -39,8 +43,8 @@ public:
     ~CNumericBar() override;
 
     int Number() const { return number_; }
-    CNumericBarModel& Model() { return model_; }
-    const CNumericBarModel& Model() const { return model_; }
+    qlm::CNumericBarModel& Model() { return model_; }
+    const qlm::CNumericBarModel& Model() const { return model_; }
 
     void SetLabel(const char* text) { model_.SetLabel(text); }
     void SetValue(int v) { model_.SetValue(v); }
@@ -49,7 +53,7 @@ public:
     int Value() const { return model_.Value(); }
 
     QLabel* ValueDisplay() const { return valueDisplay_; }
-    CUpDownControl* Spin() const { return spin_; }
+    qlm::CUpDownControl* Spin() const { return spin_; }
     QLabel* Label() const { return label_; }
     QPushButton* Button() const { return button_; }
 
@@ -57,9 +61,9 @@ private:
     void ShowModel();
 
     int number_;
-    CNumericBarModel model_;
+    qlm::CNumericBarModel model_;
     QLabel* valueDisplay_;
-    CUpDownControl* spin_;
+    qlm::CUpDownControl* spin_;
     QLabel* label_;
     QPushButton* button_;
 };

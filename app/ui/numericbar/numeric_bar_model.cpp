@@ -4,6 +4,8 @@
 
 #include "dravel/textfile.h"
 
+using qlm::CNumericBarModel;
+
 namespace {
 int ToSpinRange(int v) { return std::clamp(v, NUMERIC_BAR_SPIN_MIN, NUMERIC_BAR_SPIN_MAX); }
 }  // namespace

@@ -24,6 +24,8 @@ constexpr int NUMERIC_BAR_SPIN_MAX = 100;
 // The label of a bar no tool uses.
 constexpr const char* NUMERIC_BAR_NA_TEXT = " <N/A>";
 
+namespace qlm {
+
 class CNumericBarModel {
 public:
     // As after creation: label on the static, value 0, disabled.
@@ -72,3 +74,5 @@ private:
     std::string labelText_;
     std::string buttonText_;
 };
+
+}  // namespace qlm

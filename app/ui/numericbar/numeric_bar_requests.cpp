@@ -2,6 +2,8 @@
 
 #include "ui/numericbar/numeric_bar_model.h"
 
+using qlm::CNumericBarModel;
+
 int NumericBarIndexFromNumber(const int* number, int barCount) {
     if (!number || *number == 0 || barCount <= 0) return 0;
     // The magnitude as an unsigned number: the most negative int has no

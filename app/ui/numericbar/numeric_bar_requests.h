@@ -3,7 +3,9 @@
 #pragma once
 #include <span>
 
+namespace qlm {
 class CNumericBarModel;
+}  // namespace qlm
 
 // SR_SET_BAR's bar number (a5): counted from 1, its sign ignored; NULL, 0 or
 // a number beyond the bars picks the first bar.  Returns the index.
@@ -15,8 +17,9 @@ int NumericBarIndexFromIndex(const int* index, int barCount);
 // SR_SET_BAR on one bar: without a value the bar is disabled; otherwise the
 // value is set, the label goes on the button for a negative value and on the
 // static otherwise, and the label is set.
-void ApplySetBarRequest(CNumericBarModel& bar, const char* label, const int* value);
+void ApplySetBarRequest(qlm::CNumericBarModel& bar, const char* label, const int* value);
 // The whole request over the frame's bars (nothing without bars).
-void SetBarRequest(std::span<CNumericBarModel* const> bars, const char* label, const int* value, const int* number);
+void SetBarRequest(std::span<qlm::CNumericBarModel* const> bars, const char* label, const int* value,
+                   const int* number);
 // The value SR_GET_BAR_VALUE returns (0 without bars).
-int GetBarValueRequest(std::span<CNumericBarModel* const> bars, const int* index);
+int GetBarValueRequest(std::span<qlm::CNumericBarModel* const> bars, const int* index);

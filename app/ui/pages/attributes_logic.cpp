@@ -7,6 +7,8 @@
 #include "fennick/materials.h"
 #include "sdk/levels.h"
 
+using qlm::CAttributesLogic;
+
 namespace {
 
 constexpr size_t kNameLimit = 63;

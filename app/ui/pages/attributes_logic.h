@@ -70,6 +70,8 @@ struct tFlagLabel {
     bool enabled = false;
 };
 
+namespace qlm {
+
 class CAttributesLogic {
 public:
     // `unitFactor` scales the dimensions (GlobalResources.unitFactor).
@@ -89,3 +91,5 @@ private:
     int labelLevel_ = 0;  // the level as given, which names the flags
     int units_ = 0;
 };
+
+}  // namespace qlm

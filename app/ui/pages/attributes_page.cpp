@@ -17,6 +17,8 @@
 #include "ui/pages/page_widgets.h"
 #include "ui/settings/property_sheet.h"
 
+using qlm::CPropertySheet;
+
 namespace {
 
 QLineEdit* Field(int id, QWidget* parent, bool readOnly) {

@@ -19,7 +19,7 @@ public:
     CAttributesPage();
 
     tPageSourcesFn sources;
-    CAttributesLogic& Logic() { return logic_; }
+    qlm::CAttributesLogic& Logic() { return logic_; }
 
     void OnInitDialog() override;
     void OnOK() override;
@@ -34,7 +34,7 @@ private:
     void MeaningChanged(int index);
 
     std::string helpFile_;
-    CAttributesLogic logic_;
+    qlm::CAttributesLogic logic_;
     std::vector<tMiscFlagNames> meanings_;
     QLineEdit* name_;
     QLineEdit* vertices_;

@@ -3,6 +3,8 @@
 #include "dravel/objectset.h"
 #include "sdk/levels.h"
 
+using qlm::CMiscFlagsLogic;
+
 void CMiscFlagsLogic::Setup(tObjectSet* objects, int level) {
     Clear();
     faces_ = level == LV_FACES;

@@ -58,6 +58,8 @@ struct tMiscFlagsView {
     int cull = CULL_CURRENT;
 };
 
+namespace qlm {
+
 class CMiscFlagsLogic {
 public:
     // Set-up: the elements in scan order and copies of their values.
@@ -87,6 +89,8 @@ private:
     bool faces_ = false;
     int shown_ = 0;
 };
+
+}  // namespace qlm
 
 // The "Long Int:" field's own filter: digits only, with a leading "-" when
 // the text had one anywhere.

@@ -18,7 +18,7 @@ public:
     CMiscFlagsPage();
 
     tPageSourcesFn sources;
-    CMiscFlagsLogic& Logic() { return logic_; }
+    qlm::CMiscFlagsLogic& Logic() { return logic_; }
 
     void OnInitDialog() override;
     void OnOK() override;
@@ -37,7 +37,7 @@ private:
     void FilterLongInt();
 
     std::string helpFile_;
-    CMiscFlagsLogic logic_;
+    qlm::CMiscFlagsLogic logic_;
     QComboBox* valueIndex_;
     QComboBox* treatAs_;
     std::array<QCheckBox*, 32> bits_{};

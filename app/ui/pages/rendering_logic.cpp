@@ -4,6 +4,8 @@
 #include "dravel/objectset.h"
 #include "sdk/levels.h"
 
+using qlm::CRenderingLogic;
+
 const char* const kRenderPropertyNames[kRenderPropertyCount] = {"Solid data management (affects all views)",
                                                                 "Wire data management (affects all views)",
                                                                 "Editing views solid rendering",

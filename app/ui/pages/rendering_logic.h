@@ -35,6 +35,8 @@ struct tRenderingItem {
     qlmDescriptorBase* descriptor = nullptr;  // NULL for the message and the "different presets" items
 };
 
+namespace qlm {
+
 class CRenderingLogic {
 public:
     // Set-up; the property choice is applied (plain mode: presets may be
@@ -79,3 +81,5 @@ private:
     std::array<bool, kRenderPropertyCount> methodEnabled_{};
     qlmDescriptorBase* shown_ = nullptr;
 };
+
+}  // namespace qlm

@@ -12,6 +12,8 @@
 #include "ui/dialogs/qt_translation.h"
 #include "ui/dialogs/service_dialog.h"
 
+using qlm::CRenderingLogic;
+
 namespace {
 
 void DestroySettingsWindow(QWidget* window) { delete window; }

@@ -18,7 +18,7 @@ public:
     CRenderingPage();
 
     tPageSourcesFn sources;
-    CRenderingLogic& Logic() { return logic_; }
+    qlm::CRenderingLogic& Logic() { return logic_; }
     QWidget* SettingsFrame() const { return frame_; }
 
     void OnInitDialog() override;
@@ -32,7 +32,7 @@ private:
     // The method lists and the settings window as the logic has them.
     void ShowChoice();
 
-    CRenderingLogic logic_;
+    qlm::CRenderingLogic logic_;
     QLabel* propertyLabel_;
     QComboBox* property_;
     QLabel* methodLabel_;

@@ -17,6 +17,10 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
+using qlm::CNumericBarModel;
+using qlm::CPropertySheet;
+using qlm::CTimerSlots;
+
 namespace {
 
 constexpr int kSplitViewCount = 4;

@@ -17,6 +17,8 @@
 #include "ui/toolbox/side_menu_bar.h"
 #include "ui/toolbox/toolbox_button.h"
 
+using qlm::CPluginUse;
+
 namespace {
 
 constexpr uintptr_t kNotThere = 2;

@@ -12,6 +12,8 @@
 #include "ui/requests/request_handlers.h"
 #include "ui/requests/system_request.h"
 
+using qlm::CMaterialEditorLogic;
+
 namespace {
 
 uintptr_t EndCode(int code) { return static_cast<uintptr_t>(static_cast<intptr_t>(code)); }

@@ -16,6 +16,8 @@
 #include "ui/pages/rendering_page.h"
 #include "ui/settings/about_page.h"
 
+using qlm::CPropertySheet;
+
 CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* parent)
     : QDialog(parent), name_(name), tabs_(new QTabWidget(this)) {
     setWindowTitle(QString::fromLatin1(caption));

@@ -24,6 +24,8 @@ constexpr int IDHELP_BUTTON = 9;
 constexpr const char* kPageHelpTopicProperty = "helpTopic";
 std::string PageHelpTopic(const QWidget* page);
 
+namespace qlm {
+
 class CPropertySheet : public QDialog {
     Q_OBJECT
 public:
@@ -58,17 +60,19 @@ private:
     std::set<QWidget*> shown_;
 };
 
+}  // namespace qlm
+
 // A page that has no controls yet: its dialog id as object name and a title.
 QWidget* MakePlaceholderPage(int dialogId, const char* title);
 
-class CGlobalSettingsSheet : public CPropertySheet {
+class CGlobalSettingsSheet : public qlm::CPropertySheet {
     Q_OBJECT
 public:
     // With the About page (dialog 100, CAboutPage).
     explicit CGlobalSettingsSheet(QWidget* parent);
 };
 
-class CAttributesSheet : public CPropertySheet {
+class CAttributesSheet : public qlm::CPropertySheet {
     Q_OBJECT
 public:
     // With the Attributes (160), Misc. (182) and Rendering (209) pages.

@@ -16,6 +16,8 @@
 #include "ui/dialogs/dialog_units.h"
 #include "ui/textures/texture_preview.h"
 
+using qlm::CServiceDialog;
+
 namespace {
 
 // The preview area of the dialog, in pixels of the standard font.

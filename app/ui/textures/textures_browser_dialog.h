@@ -14,12 +14,12 @@ class QListWidget;
 // The name the dialog runs under in the prompt service.
 constexpr const char* TEXTURES_BROWSER_DIALOG = "IDD_TEXTURES_BROWSER";
 
-class CTexturesBrowserDlg : public CServiceDialog {
+class CTexturesBrowserDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
     CTexturesBrowserDlg(const tDialogContext& context, const tTexturesBrowserSetup& setup);
 
-    CTexturesBrowserLogic& Logic() { return logic_; }
+    qlm::CTexturesBrowserLogic& Logic() { return logic_; }
     // The picture the preview shows now.
     const QImage& Preview() const { return preview_; }
 
@@ -37,7 +37,7 @@ private:
     void DrawPreview();
     void CheckChanged();
 
-    CTexturesBrowserLogic logic_;
+    qlm::CTexturesBrowserLogic logic_;
     std::string helpFile_;
     QLabel* previewLabel_;
     QListWidget* textureList_;

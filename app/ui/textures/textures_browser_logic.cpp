@@ -7,6 +7,8 @@
 #include "fennick/textureset.h"
 #include "platform/prompt.h"
 
+using qlm::CTexturesBrowserLogic;
+
 namespace {
 
 // One extension per line; empty lines and text that would break the

@@ -61,6 +61,8 @@ struct tTexturesBrowserSetup {
     QObject* owner = nullptr;  // owner of the boxes and file dialogs
 };
 
+namespace qlm {
+
 class CTexturesBrowserLogic {
 public:
     explicit CTexturesBrowserLogic(const tTexturesBrowserSetup& setup);
@@ -108,3 +110,5 @@ private:
     RECT sourceRect_{0, 0, 0, 0};
     std::vector<std::string> info_;
 };
+
+}  // namespace qlm

@@ -22,6 +22,8 @@ POINT ToPoint(const QPointF& p) { return POINT{static_cast<int32_t>(p.x()), stat
 
 }  // namespace
 
+namespace qlm {
+
 // The bar's dialog area: draws the arrows and the tree buffer and passes the
 // pointer to the controller.
 class CSideMenuBarArea : public QWidget {
@@ -59,10 +61,12 @@ private:
     CSideMenuBar* bar_ = nullptr;
 };
 
+}  // namespace qlm
+
 CSideMenuBar::CSideMenuBar(QWidget* frame, std::function<void(int, const std::string&)> statusHint)
-    : CRollUpBar(frame, IDD_SIDE_MENU_BAR, QStringLiteral("Main ToolBox"), new CSideMenuBarArea, kBarSize),
+    : CRollUpBar(frame, IDD_SIDE_MENU_BAR, QStringLiteral("Main ToolBox"), new qlm::CSideMenuBarArea, kBarSize),
       frame_(frame) {
-    static_cast<CSideMenuBarArea*>(Content())->SetBar(this);
+    static_cast<qlm::CSideMenuBarArea*>(Content())->SetBar(this);
     setObjectName(QStringLiteral("Main ToolBox"));
     QWidget* area = Content();
     area->setFocusPolicy(Qt::ClickFocus);
@@ -99,7 +103,7 @@ CSideMenuBar::CSideMenuBar(QWidget* frame, std::function<void(int, const std::st
 
 CSideMenuBar::~CSideMenuBar() {
     controller_.refreshed = nullptr;
-    static_cast<CSideMenuBarArea*>(Content())->SetBar(nullptr);
+    static_cast<qlm::CSideMenuBarArea*>(Content())->SetBar(nullptr);
 }
 
 void CSideMenuBar::Refresh() { controller_.Refresh(); }

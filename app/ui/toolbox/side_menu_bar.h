@@ -12,6 +12,10 @@
 #include "dravel_ui/rollup_bar.h"
 #include "ui/toolbox/toolbox_controller.h"
 
+namespace qlm {
+class CSideMenuBarArea;
+}  // namespace qlm
+
 class QAbstractButton;
 class tState;
 
@@ -30,7 +34,7 @@ public:
     ~CSideMenuBar() override;
 
     CButtonTree* GetTree() { return &controller_.Tree(); }
-    CToolboxController& Controller() { return controller_; }
+    qlm::CToolboxController& Controller() { return controller_; }
     // Tool activation for clicks on tool buttons.
     void SetHost(IToolboxHost* host) { controller_.SetHost(host); }
     // The window that gets the focus back after a check box or "<>".
@@ -55,13 +59,13 @@ public:
     const QImage& Buffer() const { return buffer_; }
 
 private:
-    friend class CSideMenuBarArea;
+    friend class qlm::CSideMenuBarArea;
     void OnRefreshed();
     void RepeatTick();
     void Command(int id);
     void PaintArea(QWidget& area);
 
-    CToolboxController controller_;
+    qlm::CToolboxController controller_;
     QWidget* frame_;
     QWidget* treeArea_ = nullptr;
     QImage buffer_;

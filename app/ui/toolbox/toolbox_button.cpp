@@ -6,6 +6,8 @@
 #include "ui/toolbox/button_tree.h"
 #include "ui/toolbox/toolbox_controller.h"
 
+using qlm::CToolboxController;
+
 tButtonTreeNode* AddToolboxFolder(CButtonTree& tree, const std::string& folder) {
     return tree.AddFolderPath(folder, nullptr);
 }

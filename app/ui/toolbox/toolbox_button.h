@@ -12,8 +12,11 @@
 
 #include "sdk/procsset.h"
 
-class CButtonTree;
+namespace qlm {
 class CToolboxController;
+}  // namespace qlm
+
+class CButtonTree;
 struct tButtonTreeNode;
 
 struct tToolboxButton {
@@ -34,4 +37,4 @@ tButtonTreeNode* AddToolboxButton(CButtonTree& tree, const tToolboxButton& butto
 // folder is looked up with FindFolder (toggling the folders on the way,
 // creating missing ones open) and the row with that text in it is clicked.
 // False when there is no such row.
-bool InvokeToolboxButton(CToolboxController& toolbox, const std::string& folder, const std::string& procName);
+bool InvokeToolboxButton(qlm::CToolboxController& toolbox, const std::string& folder, const std::string& procName);

@@ -1,5 +1,7 @@
 #include "ui/toolbox/toolbox_controller.h"
 
+using qlm::CToolboxController;
+
 CToolboxController::CToolboxController()
     : tree_(std::make_unique<CButtonTree>(static_cast<unsigned>(TOOLBOX_ROW_SIZE))) {
     upArrow_.Setup(62, 11, 80, 15, CScrollArrowItem::kUp);

@@ -13,6 +13,8 @@
 // Row height = 2 x this size (the implementer's choice of the shared size byte).
 constexpr int TOOLBOX_ROW_SIZE = 9;
 
+namespace qlm {
+
 class CToolboxController {
 public:
     CToolboxController();
@@ -82,3 +84,5 @@ private:
     POINT treeOrigin_ = {2, 21};
     int rowSize_ = TOOLBOX_ROW_SIZE;
 };
+
+}  // namespace qlm

@@ -19,6 +19,8 @@ public:
     virtual void ReleaseOtherToolButtons(const tOwnerList& owners) = 0;
 };
 
+namespace qlm {
+
 // No tool activation at all (folders still open and close).
 class CNullToolboxHost : public IToolboxHost {
 public:
@@ -49,3 +51,5 @@ private:
     CToolActivator& tools_;
     std::function<void(const tOwnerList&)> releaseOther_;
 };
+
+}  // namespace qlm

@@ -21,6 +21,8 @@
 #include "ui/view/view_math.h"
 #include "ui/viewdraw/view_drawing.h"
 
+using qlm::CQtMenuHost;
+
 namespace {
 
 constexpr int kPopupItemFirst = 2024;

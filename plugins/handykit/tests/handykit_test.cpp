@@ -35,6 +35,10 @@
 #include "support/view_driver.h"
 #include "ui/bars/qt_bar_host.h"
 
+using qlm::CMenuProcTable;
+using qlm::CProcedureLoader;
+using qlm::CQtBarHost;
+
 namespace {
 
 using qltest::Left;

@@ -21,6 +21,8 @@
 #include "support/view_driver.h"
 #include "ui/bars/qt_bar_host.h"
 
+using qlm::CQtToolBarWindow;
+
 namespace {
 
 using qltest::Left;

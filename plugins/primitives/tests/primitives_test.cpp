@@ -25,6 +25,8 @@
 #include "support/temp_folders.h"
 #include "support/view_driver.h"
 
+using qlm::CQtToolBarWindow;
+
 namespace {
 
 using qltest::Left;

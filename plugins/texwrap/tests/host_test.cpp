@@ -15,6 +15,9 @@
 #include "sdk/results.h"
 #include "texwrap_fixture.h"
 
+using qlm::CMenuProcTable;
+using qlm::CProcedureLoader;
+
 namespace {
 
 using twtest::Export;
