@@ -84,7 +84,7 @@ function(quillon_add_test dir)
     string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" env_set "${T_ENV}")
     set(extra_env ENVIRONMENT_MODIFICATION "${env_set}")
   endif()
-  gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_env})
 endfunction()
 

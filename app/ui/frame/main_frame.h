@@ -83,8 +83,6 @@ public:
     // ---- parts, for the host and tests ----
     QLabel* Pane(int pane) const { return parts_.panes[static_cast<size_t>(pane)]; }
     QAction* FindAction(int id) const;
-    // The frame's commands by id (the document's are in its own registry).
-    const qlm::CCommandRegistry& Commands() const { return parts_.commands; }
     QToolBar* MainToolBar() const { return parts_.mainToolBar; }
     CSideMenuBar* SideMenuBar() const { return parts_.sideMenuBar; }
     qlm::CSideToolbox* SideToolbox() const { return parts_.sideToolbox.get(); }
