@@ -30,8 +30,6 @@ constexpr const char* kInvalid = "Invalid BIN file";
 // Magic and header, all a file of an object without vertices holds.
 constexpr size_t kHeaderBytes = 20;
 
-}
-
 Outcome Read(const Call& call, std::span<const uint8_t> bytes, binmesh::File& file) {
     binmesh::ReadResult read = binmesh::ReadBinFile(bytes);
     if (!read.ok) {
