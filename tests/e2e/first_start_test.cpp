@@ -90,17 +90,17 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     EXPECT_TRUE(problemsOpen.empty()) << "folders open:\n" << problemsOpen;
     const e2e::DumpItem* area = open.itemAreas.empty() ? nullptr : &open.itemAreas.front();
     ASSERT_TRUE(area);
-    // Every row drawn in the area is whole there, so a click on it lands on
-    // it, not on a dock's title; rows scrolled away lie wholly outside.  How
-    // many rows the folders hold does not matter.
-    int inside = 0;
+    // The rows are drawn in the area's columns, so a click on one lands on
+    // it, not on a dock's title; a scrolled list may cut a row at the area's
+    // top or bottom edge.  How many rows the folders hold does not matter.
+    int whole = 0;
     for (const e2e::DumpItem& row : open.items) {
         if (row.owner != "Main ToolBox" || !row.rect.Intersects(area->rect)) continue;
-        EXPECT_TRUE(area->rect.Contains(row.rect))
-            << "\"" << row.text << "\" " << ToString(row.rect) << " is cut by " << ToString(area->rect);
-        ++inside;
+        EXPECT_TRUE(row.rect.x >= area->rect.x && row.rect.Right() <= area->rect.Right())
+            << "\"" << row.text << "\" " << ToString(row.rect) << " leaves the columns of " << ToString(area->rect);
+        if (area->rect.Contains(row.rect)) ++whole;
     }
-    EXPECT_GT(inside, 0) << s.Report();
+    EXPECT_GT(whole, 0) << s.Report();
     // The user floats a bar: a double click on its title.
     const e2e::DumpBar* bar1 = open.Dock("Numeric Bar #1");
     ASSERT_TRUE(bar1 && bar1->shown) << s.Report();

@@ -5,6 +5,7 @@
 // the imported geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -21,9 +22,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using e2e::FrameDump;
 
-void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void Put16(Bytes& b, uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
 void Put32(Bytes& b, uint32_t v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    Put16(b, uint16_t(v));
+    Put16(b, uint16_t(v >> 16));
 }
 void PutFloat(Bytes& b, float f) {
     uint32_t v;
@@ -35,7 +40,8 @@ Bytes Chunk(uint16_t id, const Bytes& body) {
     Bytes b;
     Put16(b, id);
     Put32(b, uint32_t(body.size() + 6));
-    b.insert(b.end(), body.begin(), body.end());
+    b.resize(6 + body.size());
+    std::copy(body.begin(), body.end(), b.begin() + 6);
     return b;
 }
 Bytes Cat(std::initializer_list<Bytes> parts) {

@@ -1,6 +1,9 @@
 // citylayout.qlf as the program loads it, with hand-made city files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "citylayout/city_psd.h"
 #include "dravel/math.h"
 #include "support/filter_harness.h"
@@ -15,8 +18,8 @@ using qltest::U16;
 using qltest::U32;
 
 Bytes Name(const std::string& s) {
-    Bytes b{uint8_t(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b(s.size() + 1, uint8_t(s.size()));
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 

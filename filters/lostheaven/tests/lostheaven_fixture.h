@@ -1,6 +1,7 @@
 // Hand-made .4ds pieces written from the format's layout tables, and small
 // scenes built in code, for the lostheaven.qlf tests.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ using qltest::U8s;
 
 // A string: u8 length, the bytes, no terminating zero.
 inline Bytes Str(const std::string& s) {
-    Bytes b{uint8_t(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b(s.size() + 1, uint8_t(s.size()));
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 inline Bytes F3(float x, float y, float z) { return Cat({F32(x), F32(y), F32(z)}); }
