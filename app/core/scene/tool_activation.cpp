@@ -76,50 +76,93 @@ void CToolActivator::ReleaseProcSlots(intptr_t ownerId, intptr_t alternate) {
     }
 }
 
-void CToolActivator::InstallLeft(qlmProcsSet& t, const qlmProcsSet& set, int base) {
-    ReleaseProcSlots(owners_.owners[base + OWNER_LEFT], set.alternate);
-    owners_.owners[base + OWNER_LEFT] = set.ownerId;
-    t.leftModule = set.leftModule;
-    t.onLButtonDown = set.onLButtonDown;
-    t.onMouseMoveLBD = set.onMouseMoveLBD;
-    t.onLButtonUp = set.onLButtonUp;
-    t.undo = set.undo;
-    t.undoRelease = set.undoRelease;
-    t.createRedo = set.createRedo;
-    if (set.cursorIdle != hArrowCursor) t.cursorIdle = set.cursorIdle;
-    if (set.cursorIdleShift != set.cursorIdle || set.cursorIdleShift == hArrowCursor)
-        t.cursorIdleShift = set.cursorIdleShift;
-    if (set.cursorIdleCtrl != set.cursorIdle || set.cursorIdleCtrl == hArrowCursor)
-        t.cursorIdleCtrl = set.cursorIdleCtrl;
-    t.cursorLeft = set.cursorLeft;
-    t.cursorLeftShift = set.cursorLeftShift;
-    t.cursorLeftCtrl = set.cursorLeftCtrl;
-    tProcParams& p = CurrentState.params;
-    if (t.undo) p.undoProc = t.undo;
-    if (t.undoRelease) p.undoReleaseProc = t.undoRelease;
-    if (t.createRedo) p.createRedoProc = t.createRedo;
-}
+namespace {
 
-void CToolActivator::InstallRight(qlmProcsSet& t, const qlmProcsSet& set, int base) {
-    ReleaseProcSlots(owners_.owners[base + OWNER_RIGHT], set.alternate);
-    owners_.owners[base + OWNER_RIGHT] = set.ownerId;
-    t.rightModule = set.rightModule;
-    t.onRButtonDown = set.onRButtonDown;
-    t.onMouseMoveRBD = set.onMouseMoveRBD;
-    t.onRButtonUp = set.onRButtonUp;
-    t.rbdUndo = set.rbdUndo;
-    t.rbdUndoRelease = set.rbdUndoRelease;
-    t.rbdCreateRedo = set.rbdCreateRedo;
+// The fields one mouse button's group of a set, and of the parameter block,
+// is made of.
+struct ButtonFields {
+    int owner;
+    QLModule qlmProcsSet::*module;
+    tProcedure qlmProcsSet::*down;
+    tProcedure qlmProcsSet::*drag;
+    tProcedure qlmProcsSet::*up;
+    tProcedure qlmProcsSet::*undo;
+    tProcedure qlmProcsSet::*undoRelease;
+    tProcedure qlmProcsSet::*createRedo;
+    QLCursor qlmProcsSet::*cursor;
+    QLCursor qlmProcsSet::*cursorShift;
+    QLCursor qlmProcsSet::*cursorCtrl;
+    tProcedure tProcParams::*undoProc;
+    tProcedure tProcParams::*undoReleaseProc;
+    tProcedure tProcParams::*createRedoProc;
+};
+
+constexpr ButtonFields kLeftButton{OWNER_LEFT,
+                                   &qlmProcsSet::leftModule,
+                                   &qlmProcsSet::onLButtonDown,
+                                   &qlmProcsSet::onMouseMoveLBD,
+                                   &qlmProcsSet::onLButtonUp,
+                                   &qlmProcsSet::undo,
+                                   &qlmProcsSet::undoRelease,
+                                   &qlmProcsSet::createRedo,
+                                   &qlmProcsSet::cursorLeft,
+                                   &qlmProcsSet::cursorLeftShift,
+                                   &qlmProcsSet::cursorLeftCtrl,
+                                   &tProcParams::undoProc,
+                                   &tProcParams::undoReleaseProc,
+                                   &tProcParams::createRedoProc};
+constexpr ButtonFields kRightButton{OWNER_RIGHT,
+                                    &qlmProcsSet::rightModule,
+                                    &qlmProcsSet::onRButtonDown,
+                                    &qlmProcsSet::onMouseMoveRBD,
+                                    &qlmProcsSet::onRButtonUp,
+                                    &qlmProcsSet::rbdUndo,
+                                    &qlmProcsSet::rbdUndoRelease,
+                                    &qlmProcsSet::rbdCreateRedo,
+                                    &qlmProcsSet::cursorRight,
+                                    &qlmProcsSet::cursorRightShift,
+                                    &qlmProcsSet::cursorRightCtrl,
+                                    &tProcParams::rbdUndoProc,
+                                    &tProcParams::rbdUndoReleaseProc,
+                                    &tProcParams::rbdCreateRedoProc};
+
+// The idle cursors: the left group sets them unless it leaves them as the
+// arrow; the right group fills only those still unset.
+void TakeIdleCursors(qlmProcsSet& t, const qlmProcsSet& set, bool left) {
+    if (left) {
+        if (set.cursorIdle != hArrowCursor) t.cursorIdle = set.cursorIdle;
+        if (set.cursorIdleShift != set.cursorIdle || set.cursorIdleShift == hArrowCursor)
+            t.cursorIdleShift = set.cursorIdleShift;
+        if (set.cursorIdleCtrl != set.cursorIdle || set.cursorIdleCtrl == hArrowCursor)
+            t.cursorIdleCtrl = set.cursorIdleCtrl;
+        return;
+    }
     if (t.cursorIdleShift == t.cursorIdle || t.cursorIdleShift == hArrowCursor) t.cursorIdleShift = set.cursorIdleShift;
     if (t.cursorIdleCtrl == t.cursorIdle || t.cursorIdleCtrl == hArrowCursor) t.cursorIdleCtrl = set.cursorIdleCtrl;
     if (t.cursorIdle == hArrowCursor) t.cursorIdle = set.cursorIdle;
-    t.cursorRight = set.cursorRight;
-    t.cursorRightShift = set.cursorRightShift;
-    t.cursorRightCtrl = set.cursorRightCtrl;
+}
+
+}  // namespace
+
+void CToolActivator::InstallButton(qlmProcsSet& t, const qlmProcsSet& set, int base, bool left) {
+    const ButtonFields& f = left ? kLeftButton : kRightButton;
+    ReleaseProcSlots(owners_.owners[base + f.owner], set.alternate);
+    owners_.owners[base + f.owner] = set.ownerId;
+    t.*f.module = set.*f.module;
+    t.*f.down = set.*f.down;
+    t.*f.drag = set.*f.drag;
+    t.*f.up = set.*f.up;
+    t.*f.undo = set.*f.undo;
+    t.*f.undoRelease = set.*f.undoRelease;
+    t.*f.createRedo = set.*f.createRedo;
+    TakeIdleCursors(t, set, left);
+    t.*f.cursor = set.*f.cursor;
+    t.*f.cursorShift = set.*f.cursorShift;
+    t.*f.cursorCtrl = set.*f.cursorCtrl;
     tProcParams& p = CurrentState.params;
-    if (t.rbdUndo) p.rbdUndoProc = t.rbdUndo;
-    if (t.rbdUndoRelease) p.rbdUndoReleaseProc = t.rbdUndoRelease;
-    if (t.rbdCreateRedo) p.rbdCreateRedoProc = t.rbdCreateRedo;
+    if (t.*f.undo) p.*f.undoProc = t.*f.undo;
+    if (t.*f.undoRelease) p.*f.undoReleaseProc = t.*f.undoRelease;
+    if (t.*f.createRedo) p.*f.createRedoProc = t.*f.createRedo;
 }
 
 void CToolActivator::ActivateProc(const qlmProcsSet* set) {
@@ -158,8 +201,8 @@ void CToolActivator::ActivateProc(const qlmProcsSet* set) {
         return;
     }
 
-    if (HasLeftHandlers(s)) InstallLeft(target, s, base);
-    if (HasRightHandlers(s)) InstallRight(target, s, base);
+    if (HasLeftHandlers(s)) InstallButton(target, s, base, true);
+    if (HasRightHandlers(s)) InstallButton(target, s, base, false);
     if (s.onKey) {
         ReleaseProcSlots(owners_.owners[base + OWNER_KEY], s.alternate);
         owners_.owners[base + OWNER_KEY] = s.ownerId;

@@ -43,8 +43,8 @@ public:
     void SetOwnerCount(int count) { owners_.count = count; }
 
 private:
-    void InstallLeft(qlmProcsSet& target, const qlmProcsSet& set, int base);
-    void InstallRight(qlmProcsSet& target, const qlmProcsSet& set, int base);
+    // One mouse button's group of `set` (left or right) into `target`.
+    void InstallButton(qlmProcsSet& target, const qlmProcsSet& set, int base, bool left);
 
     CScene& scene_;
     tOwnerList owners_;
