@@ -153,16 +153,15 @@ TEST_F(DocumentTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
     AddTriangle("second", 0);
     doc.SetModifiedFlag(true);
 
-    // The disk fills up half-way through the new file.
-    doc.SetFileWriter([](const std::string& target, std::span<const uint8_t> bytes, std::string& error) {
-        std::ofstream part(target + ".partial", std::ios::binary);
-        part.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() / 2));
-        part.close();
-        std::remove((target + ".partial").c_str());
+    // The disk fills up while the new file is written.
+    std::string asked;
+    doc.SetFileWriter([&asked](const std::string& target, std::span<const uint8_t>, std::string& error) {
+        asked = target;
         error = "No space left on device";
         return false;
     });
     EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(asked, path);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(prompts.messages().size(), 1u);

@@ -64,7 +64,10 @@ TEST(SdkEventLists, EveryListButTwentyFiveHasItsOwnBit) {
     EXPECT_EQ(seen & PT_PLACE_BITS, 0u);
 }
 
-TEST(SdkResults, UpdateMaskIsTheUnionOfItsBits) {
+TEST(SdkResults, UpdateMaskHoldsTheSevenUpdateBits) {
+    // The word plug-ins built elsewhere test against: 0x80000, 0x400, 0x200,
+    // 0x100, 0x40, 0x2 and 0x1.
+    EXPECT_EQ(PR_UPDATE_MASK, 0x80743u);
     EXPECT_EQ(PR_UPDATE_MASK, PR_REDRAW | PR_VISIBILITY_CHANGED | PR_MARKAGE_CHANGED | PR_SELECTION_CHANGED |
                                   PR_LEVEL_CHANGED | PR_REBUILD);
 }
