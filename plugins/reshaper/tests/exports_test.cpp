@@ -1,8 +1,10 @@
 // The probing and loading answers of reshaper.qlp, its cursors and help boxes.
 #include <QObject>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "core/scene/tool_activation.h"
 #include "platform/cursor.h"
 #include "platform/module.h"
 #include "platform/prompt.h"
@@ -114,8 +116,22 @@ const tExpectedProc* Pinned(const char* name) {
     return nullptr;
 }
 
-// The host is offered every row of the procedure table, in its order, and
-// every pinned procedure keeps its texts and exports its handlers.
+// The handler exports a procedure may have, by suffix.
+const char* const kHandlerSuffixes[] = {"OnLButtonDown",  "OnLButtonUp",   "OnMouseMove",   "OnMouseMoveLBD",
+                                        "OnMouseMoveRBD", "OnRButtonDown", "OnRButtonUp",   "PreMode",
+                                        "PostMode",       "OnKey",         "CustomCursors", "OnHelp"};
+
+// The suffixes of the handlers a procedure exports, in the order above.
+std::set<std::string> ExportedHandlers(const std::string& prefix) {
+    std::set<std::string> out;
+    for (const char* suffix : kHandlerSuffixes)
+        if (platform::moduleExport(rstest::Reshaper(), (prefix + suffix).c_str())) out.insert(suffix);
+    return out;
+}
+
+// The host is offered every row of the procedure table, in its order; every
+// row exports what it offers (its help box, its cursors, a handler that does
+// the work) and every pinned procedure keeps its texts and exactly its handlers.
 TEST(ReshaperExports, ProcedureTableAndHandlers) {
     const DWORD n = Export<tIndexWordProc>("GetProcsAmount")(0);
     ASSERT_EQ(n, static_cast<DWORD>(reshaper::proc::kCount));
@@ -131,23 +147,21 @@ TEST(ReshaperExports, ProcedureTableAndHandlers) {
         EXPECT_STREQ(comment(i), row.comment);
         EXPECT_EQ(Export<tIndexWordProc>("PlaceType")(i), PT_TOOLBOX);
         EXPECT_EQ(Export<tIndexWordProc>("ButtonPressType")(i), BP_MODE);
+        EXPECT_EQ(Validated(row.name), row.prefix);
+        const std::set<std::string> handlers = ExportedHandlers(row.prefix);
+        EXPECT_EQ(handlers.count("OnHelp"), row.help.title ? 1u : 0u);
+        EXPECT_EQ(handlers.count("CustomCursors"), row.cursors.kind != toolcommon::tCursorKind::kNone ? 1u : 0u);
+        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), row.prefix);
+        EXPECT_TRUE(HasInputHandlers(set) || set.preMode || set.postMode) << "the procedure does nothing";
         const tExpectedProc* e = Pinned(row.name);
         if (!e) continue;
         ++pinned;
         EXPECT_STREQ(row.folder, e->folder);
         EXPECT_STREQ(row.comment, e->comment);
-        EXPECT_EQ(Validated(e->name), row.prefix);
-        int handlers = 0;
-        for (const char* suffix : e->handlers) {
-            if (!suffix) continue;
-            ++handlers;
-            EXPECT_NE(platform::moduleExport(rstest::Reshaper(), (Validated(e->name) + suffix).c_str()), nullptr)
-                << suffix;
-        }
-        // No handler beyond the procedure's own (a missing one leaves its slot empty).
-        const qlmProcsSet set = rstest::BindProcedure(rstest::Reshaper(), Validated(e->name));
-        const int bound = qltest::BoundHandlerCount(set);
-        EXPECT_EQ(bound, handlers - 1);  // CustomCursors is not a handler slot
+        std::set<std::string> expected;
+        for (const char* suffix : e->handlers)
+            if (suffix) expected.insert(suffix);
+        EXPECT_EQ(handlers, expected);
     }
     EXPECT_EQ(pinned, std::size(kProcs)) << "a pinned procedure is no longer offered";
     // Past the last procedure: no name and no hint; the folder stays the last one.

@@ -63,7 +63,8 @@ TEST_F(UndoTest, EveryToolAtEveryLevelUndoesExactly) {
                 view.Hover(c.press.x, c.press.y);
                 const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
 
-                if (std::string(c.tool) == "Mirror")
+                // A tool without a drag handler works on the click.
+                if (!procs.onMouseMoveLBD)
                     view.Click(Left, c.press.x, c.press.y);
                 else
                     view.Drag(Left, c.press.x, c.press.y, c.press.x + 25, c.press.y - 35, 5);
