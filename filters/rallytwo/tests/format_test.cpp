@@ -133,17 +133,6 @@ TEST(C3dFormat, PartNamesAreFoundByFirstEntry) {
     EXPECT_EQ(c3d::FindPartIndex(nullptr), -1);
 }
 
-// One part with a mesh of one triangle, the part naming entry `name`.
-Bytes OnePartImage(uint8_t name) {
-    PartFields part;
-    part.mesh = 0;
-    part.name = name;
-    return Cat({Header(1, 1, 1, 3, 1), PartRecord(part), MeshRecord("x", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
-                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
-                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), Gap(),
-                TextureRecord("Texture #0", 0), TextureName("\\tex")});
-}
-
 TEST(C3dFormat, PartNameOutsideTheTableIsRefused) {
     struct Case {
         uint8_t name;

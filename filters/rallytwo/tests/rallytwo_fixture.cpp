@@ -24,6 +24,20 @@ Bytes Inflate(const Bytes& gz) {
     return code == Z_STREAM_END && s.avail_in == 0 ? out : Bytes{};
 }
 
+Bytes Gzip(const Bytes& bytes) {
+    z_stream s{};
+    if (deflateInit2(&s, 7, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    Bytes out(deflateBound(&s, uLong(bytes.size())));
+    s.next_in = const_cast<Bytef*>(bytes.data());
+    s.avail_in = uInt(bytes.size());
+    s.next_out = out.data();
+    s.avail_out = uInt(out.size());
+    const int code = deflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return code == Z_STREAM_END ? out : Bytes{};
+}
+
 void WriteGzipFile(const std::string& path, const Bytes& bytes) {
     gzFile f = gzopen(path.c_str(), "wb7");
     ASSERT_NE(f, nullptr);
@@ -107,6 +121,17 @@ Bytes TextureRecord(const std::string& label, uint16_t nameIndex) {
 }
 
 Bytes TextureName(const std::string& name) { return Fixed(name, 260); }
+
+// One part with a mesh of one triangle, the part naming entry `name`.
+Bytes OnePartImage(uint8_t name) {
+    PartFields part;
+    part.mesh = 0;
+    part.name = name;
+    return Cat({Header(1, 1, 1, 3, 1), PartRecord(part), MeshRecord("x", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
+                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), Gap(),
+                TextureRecord("Texture #0", 0), TextureName("\\tex")});
+}
 
 tObject Triangle(const char* name, tPOINT a, tPOINT b, tPOINT c, tPOINT n, int material) {
     tObject o(name);
