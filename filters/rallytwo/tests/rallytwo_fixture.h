@@ -47,6 +47,11 @@ Bytes TextureRecord(const std::string& label, uint16_t nameIndex);
 Bytes TextureName(const std::string& name);
 // One part with a mesh of one triangle, the part naming entry `name`.
 Bytes OnePartImage(uint8_t name);
+// Body at the origin and a right front wheel under it at (1, 0.5, 2): the
+// records the export writes for that scene.
+Bytes WheelImage();
+// A companion file: dummies of kinds LB and EX, cameras HO (1, 2, 3) and RE.
+Bytes CompanionImage();
 
 // An object of one triangle at the given corners, normal n for all three.
 tObject Triangle(const char* name, tPOINT a, tPOINT b, tPOINT c, tPOINT n, int material = 0);
