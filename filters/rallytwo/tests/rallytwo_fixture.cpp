@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "dravel/math.h"
+#include "rallytwo/gzip_file.h"
 
 namespace rallytest {
 
@@ -25,17 +26,8 @@ Bytes Inflate(const Bytes& gz) {
 }
 
 Bytes Gzip(const Bytes& bytes) {
-    z_stream s{};
-    if (deflateInit2(&s, 7, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    Bytes out(deflateBound(&s, uLong(bytes.size())));
-    s.next_in = const_cast<Bytef*>(bytes.data());
-    s.avail_in = uInt(bytes.size());
-    s.next_out = out.data();
-    s.avail_out = uInt(out.size());
-    const int code = deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return code == Z_STREAM_END ? out : Bytes{};
+    Bytes out;
+    return rallytwo::GzipBytes(bytes, out) ? out : Bytes{};
 }
 
 void WriteGzipFile(const std::string& path, const Bytes& bytes) {

@@ -20,8 +20,8 @@ using Files = qltest::TempFiles;
 
 // The uncompressed bytes of a gzip stream (empty when it is no whole stream).
 Bytes Inflate(const Bytes& gz);
-// One gzip stream of the bytes, in memory.  Streams one after the other read
-// as one content, as zlib's gzip file reader reads them.
+// One gzip stream of the bytes, as the export compresses.  Streams one after
+// the other read as one content, as zlib's gzip file reader reads them.
 Bytes Gzip(const Bytes& bytes);
 // A gzip stream of the bytes, made by zlib's gzip file writer ("wb7").
 void WriteGzipFile(const std::string& path, const Bytes& bytes);
