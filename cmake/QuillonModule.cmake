@@ -11,7 +11,8 @@
 #   [TEST_ENV <VAR=value>]      one extra environment variable for the tests
 #   [GL_TEST_LIBS <libs>...]    the OpenGL tests (tests/gl/) link these alone
 #   [GL_TEST_DEPENDS <targets>...]
-#   [FUZZ <names>...]           fuzz_<name> from bench/fuzz/<name>_fuzz.cpp over the codec
+#   [FUZZ <names>...]           fuzz_<name> from bench/fuzz/<name>_fuzz.cpp over the codec, its
+#                               seeds from tests/seeds/*.cpp (quillon_add_fuzz_seeds)
 #   [BENCH] [BENCH_LIBS <libs>...])  bench_<name> from bench/<name>_bench.cpp
 #
 # A filter that imports and exports has its row of bench_filters beside its
@@ -95,21 +96,59 @@ endfunction()
 # target builds that library's own sources (the library itself is built
 # without coverage) and links what the library links.  A file reader with no
 # special checks plugs into the one driver, bench/fuzz/reader_fuzz.h.
+# quillon_add_fuzz_seeds(<module> <tests folder> [LIBS ...] [DEPENDS ...]): the
+# seed generator fuzz_seeds_<module> from <tests folder>/seeds/*.cpp and the
+# tests' fixture code (<tests folder>/*_fixture.cpp), linked and loading what
+# the tests do (a fixture may export through the built filter); the target
+# fuzz_seeds_<module>_corpus runs it, writing bench/seeds/<format>/ of the
+# build folder for each fuzz target of the module.  Answers in <module>_SEEDS
+# (in the caller's scope) the corpus target, or nothing for a module without
+# seed sources or a build without the tests' support.
+function(quillon_add_fuzz_seeds module dir)
+  cmake_parse_arguments(S "" "" "LIBS;DEPENDS" ${ARGN})
+  set(${module}_SEEDS "" PARENT_SCOPE)
+  file(GLOB seed_sources CONFIGURE_DEPENDS ${dir}/seeds/*.cpp)
+  if(NOT QUILLON_BENCH OR NOT QUILLON_TESTS OR NOT seed_sources)
+    return()
+  endif()
+  file(GLOB fixture_sources CONFIGURE_DEPENDS ${dir}/*_fixture.cpp)
+  add_executable(fuzz_seeds_${module} ${seed_sources} ${fixture_sources})
+  target_include_directories(fuzz_seeds_${module} PRIVATE ${dir} ${CMAKE_SOURCE_DIR}/bench/fuzz)
+  target_link_libraries(fuzz_seeds_${module} PRIVATE test_support ${module}_logic ${S_LIBS})
+  set_target_properties(fuzz_seeds_${module} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(fuzz_seeds_${module} ${module} ${S_DEPENDS})
+  set(stamp ${CMAKE_BINARY_DIR}/bench/seeds/${module}.written)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:fuzz_seeds_${module}> ${CMAKE_BINARY_DIR}/bench/seeds
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS fuzz_seeds_${module}
+    COMMENT "Writing the fuzz seeds of ${module}")
+  add_custom_target(fuzz_seeds_${module}_corpus DEPENDS ${stamp})
+  set(${module}_SEEDS fuzz_seeds_${module}_corpus PARENT_SCOPE)
+endfunction()
+
 function(quillon_add_fuzz name)
-  cmake_parse_arguments(F "" "" "CODEC;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SEEDS" "CODEC;SOURCES;LIBS" ${ARGN})
   if(NOT QUILLON_BENCH)
     return()
   endif()
   set(fuzz_dir ${CMAKE_SOURCE_DIR}/bench/fuzz)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # No libFuzzer: the entry point goes into a plain driver (plain_driver.cpp),
-    # linked to the codec as built, and the tests run it on its fixed inputs.
+    # linked to the codec as built, and the tests run it on its fixed inputs
+    # and, where the format has them, on its seeds and their changes.
     add_executable(fuzz_${name} ${fuzz_dir}/${name}_fuzz.cpp ${fuzz_dir}/plain_driver.cpp ${F_SOURCES})
     target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/filters ${fuzz_dir})
     target_link_libraries(fuzz_${name} PRIVATE quillon_sdk dravel ${F_CODEC} ${F_LIBS})
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    set(seed_arguments)
+    if(F_SEEDS)
+      add_dependencies(fuzz_${name} ${F_SEEDS})
+      set(seed_arguments --seeds ${CMAKE_BINARY_DIR}/bench/seeds/${name})
+    endif()
     if(QUILLON_TESTS)
-      add_test(NAME FuzzDriver.${name} COMMAND fuzz_${name})
+      add_test(NAME FuzzDriver.${name} COMMAND fuzz_${name} ${seed_arguments})
     endif()
     return()
   endif()
@@ -135,6 +174,9 @@ function(quillon_add_fuzz name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_${name} PRIVATE quillon_sdk dravel ${libs} ${F_LIBS})
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(F_SEEDS)
+    add_dependencies(fuzz_${name} ${F_SEEDS})
+  endif()
 endfunction()
 
 # quillon_add_bench(<name> <source> [LIBS ...] [DEPENDS ...]): a Google
@@ -222,8 +264,11 @@ function(quillon_add_module name)
     quillon_list_filters_bench_rows()
   endif()
 
+  if(M_FUZZ)
+    quillon_add_fuzz_seeds(${name} ${tests} LIBS ${M_TEST_LIBS} DEPENDS ${M_TEST_DEPENDS})
+  endif()
   foreach(fuzz ${M_FUZZ})
-    quillon_add_fuzz(${fuzz} CODEC ${name}_codec)
+    quillon_add_fuzz(${fuzz} CODEC ${name}_codec SEEDS "${${name}_SEEDS}")
   endforeach()
   if(M_BENCH)
     quillon_add_bench(bench_${name} ${CMAKE_SOURCE_DIR}/bench/${name}_bench.cpp

@@ -1,5 +1,9 @@
 #include "rallytwo/c3d_reader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "dravel/bytes.h"
 
 namespace c3d {
@@ -10,14 +14,76 @@ struct Counts {
     uint16_t parts = 0, meshes = 0, textures = 0;
 };
 
+constexpr size_t kWindow = 64 * 1024;
+// Records reserved ahead of their reading: a count is only believed as far
+// as records arrive.
+constexpr uint64_t kReserveAhead = 4096;
+
+// The image through a window of fixed size, taken from the front in order.
+class Window {
+public:
+    explicit Window(const ImageSource& source) : source_(source), bytes_(kWindow) {}
+
+    // The next `size` bytes (at most the window's size); empty when the image
+    // ends first.  Valid until the next call.
+    std::span<const uint8_t> Take(size_t size) {
+        if (!Fill(size)) return {};
+        const std::span<const uint8_t> out(bytes_.data() + begin_, size);
+        begin_ += size;
+        position_ += size;
+        return out;
+    }
+
+    // Passes over `count` bytes; false when the image ends first.
+    bool Skip(uint64_t count) {
+        while (count > 0) {
+            if (!Fill(1)) return false;
+            const size_t n = size_t(std::min<uint64_t>(count, end_ - begin_));
+            begin_ += n;
+            position_ += n;
+            count -= n;
+        }
+        return true;
+    }
+
+    uint64_t Position() const { return position_; }
+
+private:
+    // At least `size` bytes in the window, unless the image ends first.
+    bool Fill(size_t size) {
+        if (end_ - begin_ >= size) return true;
+        std::memmove(bytes_.data(), bytes_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        while (end_ < size && !ended_) {
+            const size_t room = bytes_.size() - end_;
+            const size_t n = std::min(source_(std::span<uint8_t>(bytes_.data() + end_, room)), room);
+            ended_ = n == 0;
+            end_ += n;
+        }
+        return end_ >= size;
+    }
+
+    const ImageSource& source_;
+    std::vector<uint8_t> bytes_;
+    size_t begin_ = 0, end_ = 0;
+    uint64_t position_ = 0;
+    bool ended_ = false;
+};
+
+template <class T>
+void ReserveAhead(std::vector<T>& records, uint64_t count) {
+    records.reserve(size_t(std::min(count, kReserveAhead)));
+}
+
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> image) : in_(image) {}
+    explicit Reader(const ImageSource& source) : in_(source) {}
 
     ReadResult Run() {
         ReadResult r;
         if (!ReadAll()) {
-            r.error = reason_.text.empty() ? "the file is cut short (" + in_.Error() + ")" : reason_.text;
+            r.error = reason_.text;
             return r;
         }
         r.ok = true;
@@ -26,32 +92,50 @@ public:
     }
 
 private:
-    // Room for count records of size bytes from the current position.
-    bool Room(uint64_t count, size_t size, const char* what) {
-        if (FitsCount(count, size, in_.Remaining())) return true;
-        return reason_.Fail(std::string("the file is too short for its ") + what);
+    // The next record of a section; empty when the image ends first.
+    std::span<const uint8_t> Record(size_t size, const char* what) {
+        const std::span<const uint8_t> record = in_.Take(size);
+        if (record.empty()) reason_.Fail(std::string("the file is too short for its ") + what);
+        return record;
     }
 
     bool ReadAll() {
-        if (in_.Size() < HEADER_SIZE) return reason_.Fail("the file is too short for a model header");
-        ReadHeader();
-        if (counts_.meshes > counts_.parts) return reason_.Fail("the file has more meshes than parts");
-        if (!ReadParts() || !ReadMeshes() || !ReadFaces() || !ReadVertices() || !ReadLinks()) return false;
-        return ReadTextures() && CheckMeshes() && CheckFaces();
+        const std::span<const uint8_t> header = in_.Take(HEADER_SIZE);
+        if (header.empty()) return reason_.Fail("the file is too short for a model header");
+        ReadHeader(header);
+        if (!CheckCounts() || !ReadParts() || !ReadMeshes() || !CheckMeshRanges()) return false;
+        if (!ReadFaces() || !CheckCorners() || !ReadVertices() || !ReadLinks()) return false;
+        return ReadTextures() && CheckEnd();
     }
 
-    void ReadHeader() {
-        in_.Skip(16);
-        counts_.textureOffset = in_.ReadU32LE();
-        in_.Skip(4);
-        counts_.faces = in_.ReadU32LE();
-        counts_.vertices = in_.ReadU32LE();
-        counts_.parts = in_.ReadU16LE();
-        counts_.meshes = in_.ReadU16LE();
-        in_.Skip(4);
-        counts_.links = in_.ReadU32LE();
-        counts_.textures = in_.ReadU16LE();
-        in_.Skip(10);
+    void ReadHeader(std::span<const uint8_t> header) {
+        ByteReader in(header);
+        in.Skip(16);
+        counts_.textureOffset = in.ReadU32LE();
+        in.Skip(4);
+        counts_.faces = in.ReadU32LE();
+        counts_.vertices = in.ReadU32LE();
+        counts_.parts = in.ReadU16LE();
+        counts_.meshes = in.ReadU16LE();
+        in.Skip(4);
+        counts_.links = in.ReadU32LE();
+        counts_.textures = in.ReadU16LE();
+    }
+
+    // The counts agree with each other and with the place of the texture
+    // records, which follow the other records (and the gap block) directly.
+    bool CheckCounts() {
+        if (counts_.meshes > counts_.parts) return reason_.Fail("the file has more meshes than parts");
+        if (counts_.links != counts_.faces) return reason_.Fail("the file's neighbour records are not one per face");
+        const uint64_t records = HEADER_SIZE + uint64_t(PART_SIZE) * counts_.parts +
+                                 uint64_t(MESH_SIZE) * counts_.meshes + uint64_t(FACE_SIZE) * counts_.faces +
+                                 uint64_t(VERTEX_SIZE + VERTEX_WORD_SIZE) * counts_.vertices +
+                                 uint64_t(LINKS_SIZE) * counts_.links;
+        textureStart_ = uint64_t(counts_.textureOffset) + OFFSET_BASE;
+        if (textureStart_ < records) return reason_.Fail("the texture records overlap the model's other records");
+        if (textureStart_ > records + GAP_SIZE + LOOSE_BYTES)
+            return reason_.Fail("the texture records lie far past the model's other records");
+        return true;
     }
 
     std::array<int32_t, 3> Diagonal(const uint8_t* matrix) {
@@ -64,11 +148,11 @@ private:
     }
 
     bool ReadParts() {
-        if (!Room(counts_.parts, PART_SIZE, "part records")) return false;
         model_.parts.resize(counts_.parts);
         const int64_t end = int64_t(counts_.parts) * int64_t(PART_SIZE);
         for (Part& p : model_.parts) {
-            std::span<const uint8_t> record = in_.ReadSpan(PART_SIZE);
+            const std::span<const uint8_t> record = Record(PART_SIZE, "part records");
+            if (record.empty()) return false;
             ByteReader r(record);
             p.nextSibling = r.ReadI32LE();
             p.firstChild = r.ReadI32LE();
@@ -91,10 +175,11 @@ private:
     }
 
     bool ReadMeshes() {
-        if (!Room(counts_.meshes, MESH_SIZE, "mesh records")) return false;
         model_.meshes.resize(counts_.meshes);
         for (Mesh& m : model_.meshes) {
-            ByteReader r(in_.ReadSpan(MESH_SIZE));
+            const std::span<const uint8_t> record = Record(MESH_SIZE, "mesh records");
+            if (record.empty()) return false;
+            ByteReader r(record);
             r.Seek(12);
             const uint32_t vertexOffset = r.ReadU32LE();
             m.vertexCount = r.ReadU32LE();
@@ -111,40 +196,78 @@ private:
         return true;
     }
 
+    // Meshes take their ranges of the shared records, and together all of
+    // them: a record no mesh takes, or one taken twice, is no model's.
+    bool CheckMeshRanges() {
+        uint64_t vertices = 0, faces = 0;
+        for (const Mesh& m : model_.meshes) {
+            vertices += m.vertexCount;
+            faces += m.faceCount;
+        }
+        if (vertices > counts_.vertices || faces > counts_.faces)
+            return reason_.Fail("the meshes claim more vertices or faces than the file holds");
+        if (vertices < counts_.vertices || faces < counts_.faces)
+            return reason_.Fail("the file holds vertices or faces of no mesh");
+        for (const Mesh& m : model_.meshes) {
+            if (uint64_t(m.firstVertex) + m.vertexCount > counts_.vertices)
+                return reason_.Fail("a mesh's vertices lie outside the vertex records");
+            if (uint64_t(m.firstFace) + m.faceCount > counts_.faces)
+                return reason_.Fail("a mesh's faces lie outside the face records");
+        }
+        return true;
+    }
+
     bool ReadFaces() {
-        if (!Room(counts_.faces, FACE_SIZE, "face records")) return false;
-        model_.faces.resize(counts_.faces);
-        for (Face& f : model_.faces) {
-            ByteReader r(in_.ReadSpan(FACE_SIZE));
+        ReserveAhead(model_.faces, counts_.faces);
+        for (uint64_t i = 0; i < counts_.faces; ++i) {
+            const std::span<const uint8_t> record = Record(FACE_SIZE, "face records");
+            if (record.empty()) return false;
+            ByteReader r(record);
+            Face& f = model_.faces.emplace_back();
             f.flags = r.ReadU32LE();
             f.texture = r.ReadI32LE();
             for (int32_t& v : f.variants) v = r.ReadI32LE();
             r.Seek(64);
             for (uint16_t& c : f.corners) c = r.ReadU16LE();
+            if (f.texture < 0 || f.texture >= int32_t(counts_.textures))
+                return reason_.Fail("a face names a texture the file does not have");
         }
         return true;
     }
 
+    bool CheckCorners() {
+        for (const Mesh& m : model_.meshes)
+            for (uint32_t j = 0; j < m.faceCount; ++j)
+                for (uint16_t c : model_.faces[m.firstFace + j].corners)
+                    if (c >= m.vertexCount) return reason_.Fail("a face corner lies outside its mesh");
+        return true;
+    }
+
     bool ReadVertices() {
-        if (!Room(counts_.vertices, VERTEX_SIZE + VERTEX_WORD_SIZE, "vertex records")) return false;
-        model_.vertices.resize(counts_.vertices);
-        for (Vertex& v : model_.vertices) {
-            ByteReader r(in_.ReadSpan(VERTEX_SIZE));
+        ReserveAhead(model_.vertices, counts_.vertices);
+        for (uint64_t i = 0; i < counts_.vertices; ++i) {
+            const std::span<const uint8_t> record = Record(VERTEX_SIZE, "vertex records");
+            if (record.empty()) return false;
+            ByteReader r(record);
+            Vertex& v = model_.vertices.emplace_back();
             for (float& p : v.position) p = r.ReadF32LE();
             for (float& n : v.normal) n = r.ReadF32LE();
             r.Skip(8);
             v.u = r.ReadF32LE();
             v.v = r.ReadF32LE();
         }
-        in_.Skip(size_t(counts_.vertices) * VERTEX_WORD_SIZE);
+        if (!in_.Skip(uint64_t(counts_.vertices) * VERTEX_WORD_SIZE))
+            return reason_.Fail("the file is too short for its vertex records");
         return true;
     }
 
     bool ReadLinks() {
-        if (!Room(counts_.links, LINKS_SIZE, "neighbour records")) return false;
-        model_.links.resize(counts_.links);
-        for (FaceLinks& l : model_.links) {
-            ByteReader r(in_.ReadSpan(LINKS_SIZE));
+        ReserveAhead(model_.links, counts_.links);
+        for (uint64_t i = 0; i < counts_.links; ++i) {
+            const std::span<const uint8_t> record = Record(LINKS_SIZE, "neighbour records");
+            if (record.empty()) return false;
+            ByteReader r(record);
+            FaceLinks& l = model_.links.emplace_back();
             for (uint16_t& f : l.face) f = r.ReadU16LE();
             r.Skip(2);
             for (uint32_t& p : l.present) p = r.ReadU32LE();
@@ -153,65 +276,54 @@ private:
     }
 
     bool ReadTextures() {
-        const uint64_t start = uint64_t(counts_.textureOffset) + OFFSET_BASE;
-        if (start > in_.Size() || !in_.Seek(size_t(start)))
+        if (!in_.Skip(textureStart_ - in_.Position()))
             return reason_.Fail("the texture records lie past the end of the file");
-        if (!Room(counts_.textures, TEXTURE_SIZE + TEXTURE_NAME_SIZE, "texture records")) return false;
         model_.textures.resize(counts_.textures);
         for (Texture& t : model_.textures) {
-            ByteReader r(in_.ReadSpan(TEXTURE_SIZE));
+            const std::span<const uint8_t> record = Record(TEXTURE_SIZE, "texture records");
+            if (record.empty()) return false;
+            ByteReader r(record);
             r.Seek(20);
             t.nameIndex = r.ReadU16LE();
             if (t.nameIndex >= counts_.textures) return reason_.Fail("a texture record names no texture name");
         }
         model_.names.resize(counts_.textures);
         for (std::string& name : model_.names) {
-            ByteReader r(in_.ReadSpan(TEXTURE_NAME_SIZE));
+            const std::span<const uint8_t> record = Record(TEXTURE_NAME_SIZE, "texture records");
+            if (record.empty()) return false;
+            ByteReader r(record);
             name = r.ReadFixedString(TEXTURE_NAME_SIZE - 1);
         }
-        return in_.Ok() || reason_.Fail("");
-    }
-
-    // Meshes take their ranges of the shared records; together they take no
-    // more records than the file holds, so what an import builds stays
-    // bounded by the file's size.
-    bool CheckMeshes() {
-        uint64_t vertices = 0, faces = 0;
-        for (const Mesh& m : model_.meshes) {
-            vertices += m.vertexCount;
-            faces += m.faceCount;
-        }
-        if (vertices > model_.vertices.size() || faces > model_.faces.size())
-            return reason_.Fail("the meshes claim more vertices or faces than the file holds");
-        for (const Mesh& m : model_.meshes) {
-            if (uint64_t(m.firstVertex) + m.vertexCount > model_.vertices.size())
-                return reason_.Fail("a mesh's vertices lie outside the vertex records");
-            if (uint64_t(m.firstFace) + m.faceCount > model_.faces.size())
-                return reason_.Fail("a mesh's faces lie outside the face records");
-            for (uint32_t j = 0; j < m.faceCount; ++j) {
-                const Face& f = model_.faces[m.firstFace + j];
-                for (uint16_t c : f.corners)
-                    if (c >= m.vertexCount) return reason_.Fail("a face corner lies outside its mesh");
-            }
-        }
         return true;
     }
 
-    bool CheckFaces() {
-        for (const Face& f : model_.faces)
-            if (f.texture < 0 || f.texture >= int32_t(model_.textures.size()))
-                return reason_.Fail("a face names a texture the file does not have");
+    // What follows the texture names is read through to the end, as far as
+    // a model may hold loose bytes there.
+    bool CheckEnd() {
+        if (in_.Skip(LOOSE_BYTES + 1)) return reason_.Fail("the file goes on far past the end of its model");
         return true;
     }
 
-    ByteReader in_;
+    Window in_;
     Counts counts_;
+    uint64_t textureStart_ = 0;
     Model model_;
     filterkit::FirstReason reason_;
 };
 
 }  // namespace
 
-ReadResult ReadImage(std::span<const uint8_t> image) { return Reader(image).Run(); }
+ReadResult ReadImage(const ImageSource& source) { return Reader(source).Run(); }
+
+ReadResult ReadImage(std::span<const uint8_t> image) {
+    size_t at = 0;
+    const ImageSource source = [&](std::span<uint8_t> into) {
+        const size_t n = std::min(into.size(), image.size() - at);
+        if (n) std::memcpy(into.data(), image.data() + at, n);
+        at += n;
+        return n;
+    };
+    return ReadImage(source);
+}
 
 }  // namespace c3d

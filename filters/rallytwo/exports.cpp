@@ -102,33 +102,27 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
-// What Import reads: the model file inflated, then its model.
+// What Import reads: the model, or why the file is no model.
 struct Imported {
-    rallytwo::GzipRead opened = rallytwo::GzipRead::CannotOpen;
-    std::vector<uint8_t> image;
     std::string error;
     c3d::Model model;
 };
 
-// The file goes through zlib's own reading, before the wait cursor; the
-// runner's read of its bytes finds it there.
+// The file goes through zlib's own reading, before the wait cursor, and its
+// model is read as the content inflates: a content that cannot be a model
+// stops the inflating there.  The runner's read of the file's bytes finds it
+// there.
 Outcome Open(Call& call, Imported& file) {
-    file.opened = rallytwo::ReadGzipFile(call.path, file.image, file.error);
-    if (file.opened == rallytwo::GzipRead::CannotOpen)
-        return DWORD(PromptFilterError(call.frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    rallytwo::GzipFileReader source;
+    if (!source.Open(call.path)) return DWORD(PromptFilterError(call.frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    c3d::ReadResult read = c3d::ReadImage([&](std::span<uint8_t> into) { return source.Read(into); });
+    if (!source.Failed(file.error) && !read.ok) file.error = read.error;
+    if (file.error.empty()) file.model = std::move(read.file);
     return kGoOn;
 }
 
 Outcome Read(const Call& call, std::span<const uint8_t>, Imported& file) {
-    QWidget* frame = call.frame;
-    const std::string& error = file.error;
-    c3d::ReadResult read;
-    if (file.opened == rallytwo::GzipRead::Ok) read = c3d::ReadImage(file.image);
-    if (!read.ok) {
-        const std::string why = error.empty() ? read.error : error;
-        return DWORD(PromptFilterError(frame, kCannotOpen, why.c_str(), MB_ICONHAND));
-    }
-    file.model = std::move(read.file);
+    if (!file.error.empty()) return DWORD(PromptFilterError(call.frame, kCannotOpen, file.error.c_str(), MB_ICONHAND));
     return kGoOn;
 }
 

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace rallytwo {
 namespace {
 
@@ -14,34 +16,48 @@ constexpr int kMemLevel = 8;
 
 }  // namespace
 
-GzipRead ReadGzipFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    bytes.clear();
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file) return GzipRead::CannotOpen;
-    uint8_t piece[kPiece];
-    GzipRead result = GzipRead::Ok;
-    for (;;) {
-        const int n = gzread(file, piece, kPiece);
-        if (n < 0) {
-            result = GzipRead::Damaged;
-            break;
-        }
-        if (n == 0) break;
-        if (bytes.size() + size_t(n) > kMaxBytes) {
-            result = GzipRead::Damaged;
-            error = "the file's content is larger than 1 GB";
-            break;
-        }
-        bytes.insert(bytes.end(), piece, piece + n);
+GzipFileReader::~GzipFileReader() {
+    if (file_) gzclose(file_);
+}
+
+bool GzipFileReader::Open(const std::string& path) {
+    file_ = gzopen(path.c_str(), "rb");
+    return file_ != nullptr;
+}
+
+size_t GzipFileReader::Read(std::span<uint8_t> into) {
+    if (!file_ || !error_.empty() || into.empty()) return 0;
+    const int n = gzread(file_, into.data(), unsigned(std::min<size_t>(into.size(), kPiece)));
+    if (n > 0 && delivered_ + uint64_t(n) > kMaxBytes) {
+        error_ = "the file's content is larger than 1 GB";
+        return 0;
+    }
+    if (n > 0) {
+        delivered_ += uint64_t(n);
+        return size_t(n);
     }
     int code = Z_OK;
-    const char* message = gzerror(file, &code);
-    if (result == GzipRead::Ok && code != Z_OK) result = GzipRead::Damaged;
-    if (result == GzipRead::Damaged && error.empty())
-        error = std::string("the compressed data is damaged (") + (message ? message : "") + ")";
-    gzclose(file);
-    if (result != GzipRead::Ok) bytes.clear();
-    return result;
+    const char* message = gzerror(file_, &code);
+    if (n < 0 || code != Z_OK)
+        error_ = std::string("the compressed data is damaged (") + (message ? message : "") + ")";
+    return 0;
+}
+
+bool GzipFileReader::Failed(std::string& error) const {
+    if (error_.empty()) return false;
+    error = error_;
+    return true;
+}
+
+GzipRead ReadGzipFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    GzipFileReader file;
+    if (!file.Open(path)) return GzipRead::CannotOpen;
+    uint8_t piece[kPiece];
+    while (const size_t n = file.Read(piece)) bytes.insert(bytes.end(), piece, piece + n);
+    if (!file.Failed(error)) return GzipRead::Ok;
+    bytes.clear();
+    return GzipRead::Damaged;
 }
 
 bool GzipBytes(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A car of one body part with the quad of the kit and one textured material.
-void SmallCar(qltest::FilterScene& scene) {
-    const int paint = qltest::AddMaterial(scene.engine, "Paint", 1.0f, 0.5f, 0.0f, 1.0f, "car_white.tga");
-    scene.objects.AddObjectMove(qltest::MakeQuad("BODY_H", paint, paint));
-}
-
 // One file vertex from a scene vertex of the quad (no pivot): x and z turned.
 Bytes FileVertex(float x, float y, float z, float u, float v) {
     return Cat({F32(0.0f - x), F32(y - 0.0f), F32(0.0f - z), F32(-0.0f), F32(1.0f), F32(-0.0f), F32(u), F32(v)});
@@ -172,15 +166,7 @@ TEST(Midtowntwo, MissingCollisionFileKeepsThePackagesObjects) {
 }
 
 TEST(Midtowntwo, DamagedPackagesAreRefusedCleanly) {
-    qltest::TempFiles files;
-    {
-        qltest::FilterHost host("midtowntwo.qlf");
-        SmallCar(host.scene());
-        host.scene().objects.AddObjectMove(qltest::MakeQuad("WHL0_H", 0, 0));
-        AnswerExport(host.prompts());
-        host.exportFile(files.path("car.pkg"));
-    }
-    const Bytes file = files.read("car.pkg");
+    const Bytes file = SmallCarPackage();
     ASSERT_GT(file.size(), 200u);
     qltest::FilterModule filter("midtowntwo.qlf");
     const qltest::SweepResult prefixes = qltest::SweepImport(filter, file, {.fileName = "car.pkg", .mutations = 0});

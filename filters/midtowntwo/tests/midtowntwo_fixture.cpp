@@ -48,4 +48,21 @@ void AnswerExport(qltest::ScriptedPrompts& prompts, std::function<void(QDialog&)
     prompts.answerDialog(std::move(answer));
 }
 
+void SmallCar(qltest::FilterScene& scene) {
+    const int paint = qltest::AddMaterial(scene.engine, "Paint", 1.0f, 0.5f, 0.0f, 1.0f, "car_white.tga");
+    scene.objects.AddObjectMove(qltest::MakeQuad("BODY_H", paint, paint));
+}
+
+Bytes SmallCarPackage() {
+    qltest::TempFiles files;
+    {
+        qltest::FilterHost host("midtowntwo.qlf");
+        SmallCar(host.scene());
+        host.scene().objects.AddObjectMove(qltest::MakeQuad("WHL0_H", 0, 0));
+        AnswerExport(host.prompts());
+        host.exportFile(files.path("car.pkg"));
+    }
+    return files.read("car.pkg");
+}
+
 }  // namespace mm2test

@@ -36,4 +36,9 @@ Bytes ByteShaders(const std::vector<std::pair<std::string, Bytes>>& records, uin
 // "&Export" is pressed.  The dialog is reached through its controls' ids.
 void AnswerExport(qltest::ScriptedPrompts& prompts, std::function<void(QDialog&)> setup = {});
 
+// A car of one body part with the quad of the kit and one textured material.
+void SmallCar(qltest::FilterScene& scene);
+// That car and a wheel, as the export writes them into a package.
+Bytes SmallCarPackage();
+
 }  // namespace mm2test

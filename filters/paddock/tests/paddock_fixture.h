@@ -51,4 +51,8 @@ void ChooseOnExport(qltest::FilterHost& host, int index, int answer = 1);
 // A material as the program makes them, blends source 2 destination 1,
 // alpha kind 1, shine 0.5, power 10.
 int Material(CDirect3D& engine, const char* name, const char* texture, const char* reflection = nullptr);
+// Two objects' worth of parts: two materials, one animated, one with a
+// reflection texture.
+Bytes GoodFile(Generation g);
+
 }  // namespace paddocktest

@@ -8,24 +8,6 @@ using namespace paddocktest;
 
 namespace {
 
-// Two objects' worth of parts: two materials, one animated, one with a
-// reflection texture.
-Bytes GoodFile(Generation g) {
-    Files files;
-    qltest::FilterHost host(FilterFile(g));
-    CDirect3D& engine = host.scene().engine;
-    const int paint = Material(engine, "Textured Material: PAINT", "paint.bmp", "env.bmp");
-    const int tyre = Material(engine, "Textured Material: TYRE[3+]", "wheel00.bmp");
-    tObject o = Sheet("Car", paint);
-    o.faces.items[1].materialIndex = tyre;
-    o.faces.items[0].renderFlags = 0x20;
-    o.SetFlag(AF_MISC1);
-    host.scene().objects.AddObject(&o);
-    ChooseOnExport(host, 0);
-    host.exportFile(files.path("car.mts"));
-    return files.read("car.mts");
-}
-
 class PaddockSweep : public ::testing::TestWithParam<Generation> {};
 
 }  // namespace

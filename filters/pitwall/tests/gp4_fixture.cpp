@@ -1,6 +1,7 @@
 #include "gp4_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gp4test {
 
@@ -82,6 +83,23 @@ Bytes MeshBlock(uint32_t triangles, uint32_t vertices, const Bytes& vertexBytes,
                 uint32_t format) {
     return Cat({U32(40), Words({triangles, vertices, word3, format, 3, 3}), vertexBytes, Words({34, 10}), triangleBytes,
                 U32(34), U32(22), List(recordCount, records), U32(33), List(groupCount, groups), U32(41)});
+}
+
+// That scene as the layout gives it: x mirrored, v = 1 - v, light-map UVs
+// over the scene box (x 0..2, z 0..4).
+Bytes TriangleSceneFile() {
+    const Bytes material = Cat({Quoted("Paint"), U32(15), Vec(0.5f, 0.5f, 0.5f), U32(6), Vec(0.25f, 0.5f, 0.75f),
+                                U32(8), Vec(0.5f, 0.5f, 0.5f), U32(39), Vec(0, 0, 0), U32(13), F32(0.5f),
+                                F32(10 * 0.01f), Words({14, 0, 38, 0, 42}), Bytes(36, 0), Words({43, 0, 51})});
+    const Bytes vertices = Cat({Vertex({-0.0f, 0, 0, -0.0f, 1, 0}, {0, 1, 1, 1, 1, 1}),
+                                Vertex({-2, 0, 0, -0.0f, 1, 0}, {1, 1, 0, 1, 0, 1}),
+                                Vertex({-0.0f, 0, 4, -0.0f, 1, 0}, {0, 0, 1, 0, 1, 0})});
+    return Cat({Header(), U32(23),
+                List(1, ObjectRecord("Tri", -1, 2, 3, 0.5f * std::sqrt(20.0f), Cat({Vec(-0.0f, 0, 0), Vec(-2, 0, 4)}))),
+                EmptyLists(), TextureList({"paint.tga", "CARLIGHTMAPCH2.TEX", "CARLIGHTMAPCH3.TEX"}), U32(2),
+                List(1, material),
+                MeshBlock(1, 3, vertices, Cat({Words({0, 1, 2}), F32(0)}), Words({0, 1, 0, 0, 0, 1, 2}), 1,
+                          Words({0, 1, 0}), 1)});
 }
 
 }  // namespace gp4test

@@ -39,4 +39,8 @@ Bytes MeshBlock(uint32_t triangles, uint32_t vertices, const Bytes& vertexBytes,
                 const Bytes& records, uint32_t recordCount, const Bytes& groups, uint32_t groupCount,
                 uint32_t word3 = 71, uint32_t format = 3);
 
+// That scene as the layout gives it: x mirrored, v = 1 - v, light-map UVs
+// over the scene box (x 0..2, z 0..4).
+Bytes TriangleSceneFile();
+
 }  // namespace gp4test

@@ -38,23 +38,6 @@ void AddTriangleScene(qltest::FilterScene& scene) {
     scene.objects.AddObject(&tri);
 }
 
-// That scene as the layout gives it: x mirrored, v = 1 - v, light-map UVs
-// over the scene box (x 0..2, z 0..4).
-Bytes TriangleSceneFile() {
-    const Bytes material = Cat({Quoted("Paint"), U32(15), Vec(0.5f, 0.5f, 0.5f), U32(6), Vec(0.25f, 0.5f, 0.75f),
-                                U32(8), Vec(0.5f, 0.5f, 0.5f), U32(39), Vec(0, 0, 0), U32(13), F32(0.5f),
-                                F32(10 * 0.01f), Words({14, 0, 38, 0, 42}), Bytes(36, 0), Words({43, 0, 51})});
-    const Bytes vertices = Cat({Vertex({-0.0f, 0, 0, -0.0f, 1, 0}, {0, 1, 1, 1, 1, 1}),
-                                Vertex({-2, 0, 0, -0.0f, 1, 0}, {1, 1, 0, 1, 0, 1}),
-                                Vertex({-0.0f, 0, 4, -0.0f, 1, 0}, {0, 0, 1, 0, 1, 0})});
-    return Cat({Header(), U32(23),
-                List(1, ObjectRecord("Tri", -1, 2, 3, 0.5f * std::sqrt(20.0f), Cat({Vec(-0.0f, 0, 0), Vec(-2, 0, 4)}))),
-                EmptyLists(), TextureList({"paint.tga", "CARLIGHTMAPCH2.TEX", "CARLIGHTMAPCH3.TEX"}), U32(2),
-                List(1, material),
-                MeshBlock(1, 3, vertices, Cat({Words({0, 1, 2}), F32(0)}), Words({0, 1, 0, 0, 0, 1, 2}), 1,
-                          Words({0, 1, 0}), 1)});
-}
-
 // A small block of one object "Car" over a square of two triangles: the
 // vertex form, the index records and the groups given.
 Bytes SquareFile(int version, uint32_t format, const Bytes& records, uint32_t recordCount, const Bytes& groups,

@@ -22,25 +22,6 @@ void AddBody(qltest::FilterHost& host) {
     Add(host.scene().objects, Triangle("Body", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
 }
 
-// A companion file: dummies of kinds LB and EX, cameras HO (1, 2, 3) and RE.
-Bytes CompanionImage() {
-    auto dummy = [](int32_t z, int32_t y, int32_t x, int32_t size, uint16_t kind) {
-        return Cat({U32(uint32_t(z)), U32(uint32_t(y)), U32(uint32_t(x)), U32(0x10000), Bytes(8, 0),
-                    U32(uint32_t(size)), U32(0xCCCC), U16(kind), U16(0xFF), U32(0)});
-    };
-    Bytes tail(308, 0);
-    auto put = [&](size_t at, int32_t v) {
-        const Bytes w = U32(uint32_t(v));
-        std::copy(w.begin(), w.end(), tail.begin() + long(at));
-    };
-    put(200, 0x10000), put(204, 0x20000), put(208, 0x30000);
-    put(224, -0x10000);
-    const uint16_t t = 40 * 2 + 16;
-    return Cat({Bytes{'C', 'M', 'P', 'R'}, U32(40 * 2 + 324), U16(12), U16(t), U16(t + 100), U16(t + 184), U16(t + 200),
-                U16(t + 260), U32(2), dummy(0x8000, 0x4000, -0x10000, 0x6666, 0x000),
-                dummy(0, 0, 0x20000, 0x10000, 0x309), tail});
-}
-
 }  // namespace
 
 TEST(RallyCompanion, ExportWritesDummiesAndCamerasOfTheScene) {

@@ -11,8 +11,6 @@ using namespace rallytest;
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
-
 // Body at the origin and a right front wheel under it, placed at (1, 0.5, 2).
 void BuildWheelScene(qltest::FilterHost& host) {
     auto& scene = host.scene();
@@ -26,44 +24,6 @@ void BuildWheelScene(qltest::FilterHost& host) {
     Add(scene.objects, body);
     Add(scene.objects, wheel);
     host.links().push_back({"RFWhl", std::string("Body")});
-}
-
-Bytes ExpectedWheelImage() {
-    PartFields body;
-    body.child = 396;
-    body.mesh = 0;
-    body.name = 8;
-    PartFields wheel;
-    wheel.parent = 0;
-    wheel.mesh = 288;
-    wheel.name = 2;
-    wheel.diagonal = {-kOne, kOne, -kOne};
-    wheel.translation = {2 * kOne, kOne / 2, kOne};
-    wheel.translated = true;
-    return Cat({Header(2, 2, 2, 6, 1),
-                PartRecord(body),
-                PartRecord(wheel),
-                MeshRecord("Body", 0, 3, 0, 1),
-                MeshRecord("RFWhl", 3, 3, 1, 1),
-                FaceRecord(0x8100, 0, {0, 1, 2}),
-                FaceRecord(0x8005, 0, {0, 1, 2}),
-                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0),
-                VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
-                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
-                VertexRecord({-0.125f, 0.25f, -0.5f}, {-0.8f, 0, -0.6f}, 0, 0),
-                VertexRecord({0.25f, 0.5f, -0.25f}, {-0.8f, 0, -0.6f}, 1, 0),
-                VertexRecord({-0.25f, 0.125f, 0.5f}, {-0.8f, 0, -0.6f}, 0, 1),
-                U32(0x4040),
-                U32(0x4040),
-                U32(0x4040),
-                U32(0x4040),
-                U32(0x4040),
-                U32(0x4040),
-                LinksRecord(),
-                LinksRecord(),
-                Gap(),
-                TextureRecord("Texture #0", 0),
-                TextureName("\\paint")});
 }
 
 }  // namespace
@@ -80,7 +40,7 @@ TEST(C3dFormat, SmallSceneIsWrittenAsTheFieldTablesSay) {
     EXPECT_EQ(written[0], 0x1F);  // one gzip stream
     EXPECT_EQ(written[1], 0x8B);
     const Bytes image = Inflate(written);
-    const Bytes expected = ExpectedWheelImage();
+    const Bytes expected = WheelImage();
     ASSERT_EQ(image.size(), expected.size());
     for (size_t i = 0; i < image.size(); ++i) ASSERT_EQ(image[i], expected[i]) << "at byte " << i;
     // gzip itself reads the file as the same bytes.
@@ -131,17 +91,6 @@ TEST(C3dFormat, PartNamesAreFoundByFirstEntry) {
     EXPECT_EQ(c3d::FindPartIndex("SteerClm"), 30);
     EXPECT_EQ(c3d::FindPartIndex("body"), -1);
     EXPECT_EQ(c3d::FindPartIndex(nullptr), -1);
-}
-
-// One part with a mesh of one triangle, the part naming entry `name`.
-Bytes OnePartImage(uint8_t name) {
-    PartFields part;
-    part.mesh = 0;
-    part.name = name;
-    return Cat({Header(1, 1, 1, 3, 1), PartRecord(part), MeshRecord("x", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
-                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
-                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), Gap(),
-                TextureRecord("Texture #0", 0), TextureName("\\tex")});
 }
 
 TEST(C3dFormat, PartNameOutsideTheTableIsRefused) {

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "dravel/math.h"
+#include "rallytwo/gzip_file.h"
 
 namespace rallytest {
 
@@ -22,6 +23,11 @@ Bytes Inflate(const Bytes& gz) {
     }
     inflateEnd(&s);
     return code == Z_STREAM_END && s.avail_in == 0 ? out : Bytes{};
+}
+
+Bytes Gzip(const Bytes& bytes) {
+    Bytes out;
+    return rallytwo::GzipBytes(bytes, out) ? out : Bytes{};
 }
 
 void WriteGzipFile(const std::string& path, const Bytes& bytes) {
@@ -107,6 +113,75 @@ Bytes TextureRecord(const std::string& label, uint16_t nameIndex) {
 }
 
 Bytes TextureName(const std::string& name) { return Fixed(name, 260); }
+
+// One part with a mesh of one triangle, the part naming entry `name`.
+Bytes OnePartImage(uint8_t name) {
+    PartFields part;
+    part.mesh = 0;
+    part.name = name;
+    return Cat({Header(1, 1, 1, 3, 1), PartRecord(part), MeshRecord("x", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}),
+                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040), U32(0x4040), U32(0x4040), LinksRecord(), Gap(),
+                TextureRecord("Texture #0", 0), TextureName("\\tex")});
+}
+
+// The records of the wheel scene, as the export writes them.
+Bytes WheelImage() {
+    constexpr int32_t kOne = 0x10000;
+    PartFields body;
+    body.child = 396;
+    body.mesh = 0;
+    body.name = 8;
+    PartFields wheel;
+    wheel.parent = 0;
+    wheel.mesh = 288;
+    wheel.name = 2;
+    wheel.diagonal = {-kOne, kOne, -kOne};
+    wheel.translation = {2 * kOne, kOne / 2, kOne};
+    wheel.translated = true;
+    return Cat({Header(2, 2, 2, 6, 1),
+                PartRecord(body),
+                PartRecord(wheel),
+                MeshRecord("Body", 0, 3, 0, 1),
+                MeshRecord("RFWhl", 3, 3, 1, 1),
+                FaceRecord(0x8100, 0, {0, 1, 2}),
+                FaceRecord(0x8005, 0, {0, 1, 2}),
+                VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0),
+                VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1),
+                VertexRecord({-0.125f, 0.25f, -0.5f}, {-0.8f, 0, -0.6f}, 0, 0),
+                VertexRecord({0.25f, 0.5f, -0.25f}, {-0.8f, 0, -0.6f}, 1, 0),
+                VertexRecord({-0.25f, 0.125f, 0.5f}, {-0.8f, 0, -0.6f}, 0, 1),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                U32(0x4040),
+                LinksRecord(),
+                LinksRecord(),
+                Gap(),
+                TextureRecord("Texture #0", 0),
+                TextureName("\\paint")});
+}
+
+Bytes CompanionImage() {
+    auto dummy = [](int32_t z, int32_t y, int32_t x, int32_t size, uint16_t kind) {
+        return Cat({U32(uint32_t(z)), U32(uint32_t(y)), U32(uint32_t(x)), U32(0x10000), Bytes(8, 0),
+                    U32(uint32_t(size)), U32(0xCCCC), U16(kind), U16(0xFF), U32(0)});
+    };
+    Bytes tail(308, 0);
+    auto put = [&](size_t at, int32_t v) {
+        const Bytes w = U32(uint32_t(v));
+        std::copy(w.begin(), w.end(), tail.begin() + long(at));
+    };
+    put(200, 0x10000), put(204, 0x20000), put(208, 0x30000);
+    put(224, -0x10000);
+    const uint16_t t = 40 * 2 + 16;
+    return Cat({Bytes{'C', 'M', 'P', 'R'}, U32(40 * 2 + 324), U16(12), U16(t), U16(t + 100), U16(t + 184), U16(t + 200),
+                U16(t + 260), U32(2), dummy(0x8000, 0x4000, -0x10000, 0x6666, 0x000),
+                dummy(0, 0, 0x20000, 0x10000, 0x309), tail});
+}
 
 tObject Triangle(const char* name, tPOINT a, tPOINT b, tPOINT c, tPOINT n, int material) {
     tObject o(name);

@@ -20,6 +20,9 @@ using Files = qltest::TempFiles;
 
 // The uncompressed bytes of a gzip stream (empty when it is no whole stream).
 Bytes Inflate(const Bytes& gz);
+// One gzip stream of the bytes, as the export compresses.  Streams one after
+// the other read as one content, as zlib's gzip file reader reads them.
+Bytes Gzip(const Bytes& bytes);
 // A gzip stream of the bytes, made by zlib's gzip file writer ("wb7").
 void WriteGzipFile(const std::string& path, const Bytes& bytes);
 
@@ -42,6 +45,13 @@ Bytes Header(uint16_t parts, uint16_t meshes, uint32_t faces, uint32_t vertices,
 Bytes Gap();
 Bytes TextureRecord(const std::string& label, uint16_t nameIndex);
 Bytes TextureName(const std::string& name);
+// One part with a mesh of one triangle, the part naming entry `name`.
+Bytes OnePartImage(uint8_t name);
+// Body at the origin and a right front wheel under it at (1, 0.5, 2): the
+// records the export writes for that scene.
+Bytes WheelImage();
+// A companion file: dummies of kinds LB and EX, cameras HO (1, 2, 3) and RE.
+Bytes CompanionImage();
 
 // An object of one triangle at the given corners, normal n for all three.
 tObject Triangle(const char* name, tPOINT a, tPOINT b, tPOINT c, tPOINT n, int material = 0);

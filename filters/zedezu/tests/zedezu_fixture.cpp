@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "zedezu/fff_scene.h"
+#include "zedezu/fff_writer.h"
+
 namespace zedtest {
 
 Bytes Chunk(const char* id, const Bytes& payload) {
@@ -75,5 +78,22 @@ Bytes GreyPixelPng() {
 
 std::string ToString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A small vehicle part as the filter writes it: two materials, two flag sets.
+Bytes PartFile() {
+    CDirect3D engine;
+    qltest::AddMaterial(engine, "[stock]car.png", 1, 1, 1, 1, "car.png");
+    qltest::AddMaterial(engine, "glass", 0.5f, 0.5f, 1, 1, "glass.png");
+    tObject o = qltest::MakeGrid("(body)car:127", 3);
+    for (int f = 0; f < o.faces.count; ++f) {
+        o.faces.items[f].materialIndex = f % 2;
+        if (f % 3 == 0) o.faces.items[f].renderFlags |= 0x20;
+    }
+    std::vector<std::string> notes;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(fff::WriteMesh(zedezu::BuildFffMesh(o, nullptr, engine, nullptr, notes), bytes, error));
+    return bytes;
+}
 
 }  // namespace zedtest

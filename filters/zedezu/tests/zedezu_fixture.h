@@ -32,4 +32,7 @@ std::string ToString(const Bytes& bytes);
 Bytes GreyPixelPng();
 Bytes ToBytes(const std::string& text);
 
+// A small vehicle part as the filter writes it: two materials, two flag sets.
+Bytes PartFile();
+
 }  // namespace zedtest
