@@ -163,4 +163,52 @@ TEST_F(Primitive, CubeInAnotherViewKeepsTheSelection) {
     EXPECT_NEAR((hi.z - lo.z) / 2, half, 0.011f) << PointText(lo) << " " << PointText(hi);
 }
 
+// File > New on the program started with a scene, then Cube and two left
+// clicks in the Front view, which the new scene starts with as its active
+// view: the clicks give the cube's centre and a corner, as they do in a
+// program just started.  Saved through File > Save As: the new cube alone.
+TEST_F(Primitive, AfterNewCubeTakesTwoClicksInTheFrontView) {
+    const std::string scenePath = session.Folder() + "/scene.qlm";
+    const std::string newPath = session.Folder() + "/new.qlm";
+    WriteScene(scenePath);
+    ASSERT_TRUE(session.Start({scenePath})) << session.Report();
+    session.WaitForSettled();
+    ASSERT_TRUE(session.PickMenu("File", {"New"})) << session.Report();
+    session.WaitForDump([](const FrameDump& f) { return f.window.title.find("Untitled") == 0; });
+    const FrameDump d = session.WaitForSettled();
+    const Rect front = ViewRect(d, kFront);
+    ASSERT_FALSE(front.Empty()) << session.Report();
+
+    ASSERT_TRUE(ClickGeometry("Cube"));
+    const Point centre = {front.x + 150, front.y + 150};  // the scene's origin
+    const Point corner = {centre.x + 50, centre.y};       // 0.5 from the centre
+    for (const Point p : {centre, corner}) {
+        Hover(p);
+        session.Click(p.x, p.y);
+    }
+    session.WaitForSettled();
+
+    ASSERT_TRUE(session.PickMenu("File", {"Save As..."})) << session.Report();
+    const unsigned long dialog = session.WaitForWindow("^Save As$");
+    ASSERT_TRUE(dialog) << session.Report();
+    session.Focus(dialog);
+    session.Key("ctrl+a");
+    session.Type(newPath);
+    session.Key("Return");
+    EXPECT_TRUE(session.WaitForWindow("^new.qlm - Quillon$", std::chrono::seconds(30))) << session.Report();
+    ASSERT_TRUE(session.Quit()) << session.Report();
+
+    const std::unique_ptr<SceneData> saved = ReadScene(newPath);
+    ASSERT_EQ(saved->objects.count, 1) << "no cube made by the two clicks";
+    const tObject& cube = saved->objects.objects[0];
+    ASSERT_GT(cube.vertices.count, 0);
+    float lo = cube.vertices.items[0].position.x, hi = lo;
+    for (int i = 1; i < cube.vertices.count; ++i) {
+        lo = std::fmin(lo, cube.vertices.items[i].position.x);
+        hi = std::fmax(hi, cube.vertices.items[i].position.x);
+    }
+    EXPECT_NEAR((lo + hi) / 2, 0.0f, 0.011f);
+    EXPECT_NEAR((hi - lo) / 2, 0.5f * 0.70422536f, 0.011f);
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 // The bars docked at a side fit its height: those that fit stand whole, what
 // overflows goes into further columns while the side's width allows, and
-// only what is left then shares a tab group, whose tabs all stay in view.
+// only what is left then shares a tab group, whose tabs all stay in view
+// and show their titles whole.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QResizeEvent>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QToolBar>
 #include <algorithm>
@@ -122,6 +126,35 @@ TEST_F(DockFit, OneBarLeftOverStandsAndBarsThatFitAreLeftAsTheyAre) {
         EXPECT_FALSE(Tabbed(*frame_, dock)) << dock->windowTitle().toStdString();
         EXPECT_EQ(dock->x(), toolbox->x()) << dock->windowTitle().toStdString();
     }
+}
+
+// The text a tab draws: its title, shortened as the tab bar shortens it.
+struct tTabText : QTabBar {
+    static std::string Shown(const QTabBar& bar, int index) {
+        QStyleOptionTab option;
+        (bar.*(&tTabText::initStyleOption))(&option, index);
+        return option.text.toStdString();
+    }
+};
+
+TEST_F(DockFit, ATabGroupInANarrowColumnShowsEveryTitleWhole) {
+    // Two bars of a narrow side column, one dropped onto the other.
+    QDockWidget* zedezu = Add({"Zedezu VHX Bar", 300, false});
+    QDockWidget* numeric = Add({"Numeric Bar #3", 300, false});
+    frame_->tabifyDockWidget(numeric, zedezu);
+    frame_->layout()->activate();
+    int tabs = 0;
+    for (QTabBar* bar : frame_->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        // The resize a shown window delivers, on which a tab bar lays out its tabs.
+        QResizeEvent resized(bar->size(), bar->size());
+        QApplication::sendEvent(bar, &resized);
+        for (int i = 0; i < bar->count(); ++i, ++tabs) {
+            EXPECT_EQ(tTabText::Shown(*bar, i), bar->tabText(i).toStdString());
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+        }
+    }
+    EXPECT_EQ(tabs, 2);
+    EXPECT_LT(zedezu->width(), 200);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <cmath>
 #include <cstdlib>
 
 #include "dravel/global.h"
@@ -99,6 +100,24 @@ TEST_F(MaterialPreviewGL, TheLeftButtonTurnsTheCamera) {
     const tPOINT to = view.Descriptor().engineState.cameraFrom;
     EXPECT_TRUE(from.x != to.x || from.y != to.y || from.z != to.z);
     EXPECT_NE(view.Shown(), before);
+}
+
+TEST_F(MaterialPreviewGL, ABodyFillsTheBoxWhateverDistanceTheEngineCameraHad) {
+    engine.renderState.cameraFrom = {10, 20, 90};  // the 3D view zoomed far out
+    engine.renderState.cameraAt = {1, 1, 0};
+    CMaterialView view(&engine, nullptr, nullptr);
+    view.resize(160, 160);
+    view.ShowMaterial(MATERIAL_BODY_SPHERE, red);
+    const QImage& shown = view.Shown();
+    ASSERT_EQ(shown.size(), QSize(160, 160));
+    const DWORD background = view.Descriptor().engineState.background;
+    // Out to near the box's edges in every direction, not beyond its corners.
+    for (const QPoint p : {QPoint(80, 80), QPoint(80, 24), QPoint(80, 140), QPoint(20, 80), QPoint(140, 80)})
+        EXPECT_FALSE(IsBackground(QColor(shown.pixel(p)), background)) << p.x() << "," << p.y();
+    EXPECT_TRUE(IsBackground(QColor(shown.pixel(14, 146)), background));
+    // The camera still looks from where it did.
+    const tPOINT from = view.Descriptor().engineState.cameraFrom;
+    EXPECT_GT(from.z, 4 * std::abs(from.x));
 }
 
 }  // namespace

@@ -327,6 +327,9 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
 }
 
 void KeepDockTabsInView(QMainWindow& frame) {
+    // The groups at the sides stand in narrow columns: their tabs run down
+    // the group's side, where a bar's whole title has room, not across it.
+    frame.setDockOptions(frame.dockOptions() | QMainWindow::VerticalTabs);
     frame.installEventFilter(new CDockTabsInView(&frame));
     for (QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) ShowAllTabs(*bar);
 }

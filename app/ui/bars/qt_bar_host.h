@@ -82,7 +82,8 @@ void LetBarScroll(QWidget& bar);
 int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
                   const std::function<bool(const QDockWidget&)>& keepWhole);
 // The tab groups of the frame's docked bars, now and later, show every tab
-// (shortened where they must) instead of scroll arrows with tabs behind them.
+// (shortened where they must) instead of scroll arrows with tabs behind them;
+// the groups at the frame's sides have their tabs down their side.
 void KeepDockTabsInView(QMainWindow& frame);
 
 namespace qlm {

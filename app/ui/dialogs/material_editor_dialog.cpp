@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,6 +34,16 @@ QColor FromColorRef(DWORD c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF)
 DWORD ToColorRef(const QColor& c) { return DWORD(c.red()) | (DWORD(c.green()) << 8) | (DWORD(c.blue()) << 16); }
 
 void SetSwatch(QWidget* w, const QColor& c) { w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name())); }
+
+// The colour button shows the colour as a picture on its face: a style
+// sheet's background would be blended into the style's shading of the button.
+void SetButtonColour(QPushButton* button, const QColor& c) {
+    constexpr int kBorder = 5;
+    QPixmap face(button->size() - QSize(2 * kBorder, 2 * kBorder));
+    face.fill(c);
+    button->setIconSize(face.size());
+    button->setIcon(QIcon(face));
+}
 
 void ShowList(QComboBox* box, const tMaterialListView& list) {
     const QSignalBlocker block(box);
@@ -248,7 +259,7 @@ void CMaterialEditorDlg::Sync() {
         sliders_[id]->setValue(value);
     }
     sliders_[IDC_MAT_ALPHA_REF]->setEnabled(v.alphaRefEnabled);
-    SetSwatch(colour_, QColor(v.red, v.green, v.blue));
+    SetButtonColour(colour_, QColor(v.red, v.green, v.blue));
     ShowList(lists_[IDC_MAT_ALPHA_TYPE], v.alphaType);
     ShowList(lists_[IDC_MAT_COMPARE], v.compare);
     ShowList(lists_[IDC_MAT_SRC_BLEND], v.sourceBlend);

@@ -66,10 +66,12 @@ QString ControlText(const QWidget& w) {
     return w.objectName();
 }
 
+// Controls, and the views a dialog shows (the material preview).
 bool IsControl(const QWidget& w) {
     return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QComboBox*>(&w) ||
            qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
-           qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const QAbstractItemView*>(&w);
+           qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const QAbstractItemView*>(&w) ||
+           dynamic_cast<const CQLMView*>(&w) != nullptr;
 }
 
 // Each label's and button's text beside the room its control gives it.

@@ -30,7 +30,9 @@
 //              whole in its tab bar, not under a scroll arrow)
 //   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)
 //              (exposed: wholly visible, not clipped by its parents;
-//               scrolled: inside a scroll area, reachable by scrolling)
+//               scrolled: inside a scroll area, reachable by scrolling;
+//               a view inside a dialog, the material preview, is one with
+//               its control id as text)
 //   text       owner  class  text  x y w h  needw roomw needh roomh
 //              (a label's or button's text as shown: the width and height
 //               it needs at the control's font, and the room the control

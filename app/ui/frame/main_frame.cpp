@@ -463,7 +463,9 @@ void CMainFrame::ResetViews() {
     for (CQLMView* view : parts_.viewGrid.SplitViews()) view->ResetView();
     ApplySoftwareFlagToViews();
     ActivateView(View(0), false);
-    View(0)->active = true;
+    // The new scene starts as the program does: the first view takes the
+    // first click as the tool's, not as an activation.
+    View(0)->active = View(0)->input = true;
 }
 
 void CMainFrame::MarkActiveViewActive() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fennick/blocks.h"
+#include "sdk/viewdesc.h"
 
 constexpr int MATERIAL_BODY_SPHERE = 0;
 constexpr int MATERIAL_BODY_CYLINDER = 1;
@@ -23,3 +24,12 @@ std::vector<tBlockVertex> BuildCylinderBody();
 std::vector<tBlockVertex> BuildCubeBody();
 // The body of that index (MATERIAL_BODY_); empty for another one.
 std::vector<tBlockVertex> BuildMaterialBody(int body);
+
+// The radius of the sphere about the origin that holds the body (0 for
+// another index).
+float MaterialBodyRadius(int body);
+// Frames the body in a camera (engine axes): the target becomes the body's
+// centre and the eye moves along its direction from the old target (+z when
+// it has none) until the body just fills the picture's height; the up vector
+// and the field of view stay.
+void FrameMaterialBody(qlmEngineState& camera, int body);

@@ -66,6 +66,9 @@ void CMaterialView::PlaceAtOrigin() { DescriptorPointer()->rect = {0, 0, width()
 
 void CMaterialView::ShowMaterial(int body, int material) {
     if (body < 0 || body >= MATERIAL_BODIES) return;
+    // A body newly shown fills the box, from whatever distance the camera
+    // the view started from (the engine's, or the one saved) looked.
+    if (body != shape) FrameMaterialBody(DescriptorPointer()->engineState, body);
     shape = body;
     bodies[size_t(body)].material = material;
     Redraw();

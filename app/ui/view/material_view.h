@@ -38,7 +38,8 @@ public:
     std::array<tRenderBlock, MATERIAL_BODIES> bodies{};
 
     // Shows `body` with `material` and redraws (nothing for a body out of
-    // range).
+    // range).  A body other than the one shown is framed first: the camera
+    // keeps its direction and comes as close as the body fills the view.
     void ShowMaterial(int body, int material);
 
     void Redraw() override;

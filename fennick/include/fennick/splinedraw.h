@@ -11,7 +11,10 @@ class tSplines;
 
 // The scene splines in view pixels: pass 0 the edges (closing edge included,
 // pen by the spline's state), pass 1 the vertex marks (colour by the
-// vertex's state).  Hidden splines and vertices are left out.
+// vertex's state).  Hidden splines and vertices are left out.  The 3D and
+// User views show them through the camera of the descriptor's engine state
+// over its rectangle, as the engine draws the faces there (what lies behind
+// the eye is left out); the other views as ConvertToScreen places them.
 QL_API void DrawSplines(CDC& dc, const tSplines& splines, const qlmViewDescriptor& view, int pass);
 
 // A line from `from` to `to` with Global's rubber-band pen and no brush;
