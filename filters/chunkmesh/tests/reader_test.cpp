@@ -188,6 +188,40 @@ TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
     }
 }
 
+TEST(ChunkReader, AFileThatYieldsNothingIsRefusedAndAddsNothing) {
+    // 82 bytes: editor data, an object "Tri", its mesh of one triangle.
+    Bytes flipped = Chunk(0x3D3D, Object("Tri", {kTriangle, Faces({{0, 1, 2}})}));
+    ASSERT_EQ(flipped.size(), 82u);
+    ASSERT_EQ(flipped[16] | flipped[17] << 8, 0x4100);
+    flipped[16] ^= 0x80;  // the mesh chunk becomes 0x4180, which the reader skips
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* reason;
+    } cases[] = {
+        {"an object without a mesh", flipped, "in.3ds holds no triangle mesh with vertices and faces"},
+        {"a mesh without faces", MainFile(Object("Tri", {kTriangle})),
+         "in.3ds holds no triangle mesh with vertices and faces"},
+        {"only damaged objects", MainFile(Object("Tri", {kTriangle, Faces({{0, 1, 3}})})),
+         "a damaged object at offset 32 (face 0 of object Tri uses a vertex beyond its 3 vertices)"},
+    };
+    for (const Case& c : cases) {
+        Imported in;
+        qltest::ScriptedPrompts prompts;
+        ImportBytes(c.file, in);
+        EXPECT_EQ(in.result, 0u) << c.what;
+        EXPECT_EQ(in.objects.count, 0) << c.what;
+        EXPECT_EQ(in.engine.materials.count(), 0) << c.what;
+        EXPECT_EQ(in.engine.materials.textures.GetPathCount(), 0) << c.what;
+        ASSERT_EQ(prompts.messages().size(), 1u) << c.what;
+        EXPECT_EQ(prompts.messages()[0].style, MB_ICONEXCLAMATION) << c.what;
+        EXPECT_EQ(prompts.messages()[0].text,
+                  std::string("Error importing/exporting file: Can not read the specified file\nPossible caused by: ") +
+                      c.reason)
+            << c.what;
+    }
+}
+
 TEST(ChunkReader, DamagedEntriesAreLeftOutAndTheMeshesBesideThemKept) {
     const Bytes before = Object("Front", {kTriangle, Faces({{0, 1, 2}})});
     const Bytes after = Object("Rear", {kTriangle, Faces({{0, 2, 1}})});
