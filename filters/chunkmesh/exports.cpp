@@ -7,6 +7,7 @@
 #include "chunkmesh/scene_adapter.h"
 #include "chunkmesh/warning_dialog.h"
 #include "dravel/objectset.h"
+#include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
@@ -37,6 +38,13 @@ struct Read {
     chunk3ds::File file;
 };
 
+// Why a file read whole yields nothing: its damaged entries, or that it
+// holds no mesh with vertices and faces (and no material).
+std::string NothingToImport(const Call& call, const chunk3ds::File& file) {
+    if (!file.skipped.empty()) return SkippedText(file.skipped);
+    return std::string(GetFileNamePart(call.path)) + " holds no triangle mesh with vertices and faces";
+}
+
 Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
     QWidget* frame = call.frame;
     auto askVersion = [frame](int) {
@@ -44,7 +52,13 @@ Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
         return AskFilterError(frame, kCannotRead, why, MB_ICONQUESTION | MB_YESNO) == IDYES;
     };
     chunk3ds::ReadResult read = chunk3ds::ReadChunkFile(bytes, askVersion);
-    // A refused file gets its one message; notes on its parts would only add to it.
+    // A refused file gets its one message; notes on its parts would only add
+    // to it.  A file that yields nothing (unless the user stopped the read)
+    // is refused too, and leaves its folder out of the texture paths.
+    if (read.ok && read.kind != chunk3ds::ReadKind::stoppedAtVersion && chunkmesh::AddsNothing(read.file)) {
+        read.ok = false;
+        read.error = NothingToImport(call, read.file);
+    }
     if (!read.ok) {
         AskFilterError(frame, kCannotRead, read.error.c_str(), MB_ICONEXCLAMATION);
         return 0;

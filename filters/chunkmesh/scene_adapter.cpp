@@ -23,6 +23,9 @@ constexpr const char* kMaterialPrefix = "Material#";
 
 // ---- import ----
 
+// A mesh becomes an object when it has a vertex and a face.
+bool Importable(const Mesh& mesh) { return !mesh.vertices.empty() && !mesh.faces.empty(); }
+
 int CreateEngineMaterial(CDirect3D& engine, const Material& m) {
     auto channel = [](uint8_t ambient, uint8_t diffuse) { return float(int(ambient) + int(diffuse)) / 512.0f; };
     auto map = [](const std::string& name) { return name.empty() ? nullptr : name.c_str(); };
@@ -218,9 +221,13 @@ void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine) 
     engineIndex.reserve(file.materials.size());
     for (const Material& m : file.materials) engineIndex.push_back(CreateEngineMaterial(engine, m));
     for (const Mesh& mesh : file.meshes) {
-        if (mesh.vertices.empty() || mesh.faces.empty()) continue;
+        if (!Importable(mesh)) continue;
         HandOverObject(&objects, BuildObject(file, engineIndex, mesh, objects));
     }
+}
+
+bool AddsNothing(const File& file) {
+    return file.materials.empty() && std::none_of(file.meshes.begin(), file.meshes.end(), Importable);
 }
 
 bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, File& file, std::vector<std::string>& warnings,

@@ -15,6 +15,9 @@ namespace chunkmesh {
 // Creates the file's materials in the engine and adds its meshes (those with
 // at least one vertex and one face) to the set as objects.
 void AddImportedScene(const chunk3ds::File& file, tObjectSet& objects, CDirect3D& engine);
+// Whether AddImportedScene would add nothing: no material and no mesh with
+// a vertex and a face.
+bool AddsNothing(const chunk3ds::File& file);
 
 // The records for every engine material ("Material#" + index) and every
 // object of the set.  Object names cut to the format's length and shortened

@@ -73,6 +73,11 @@ DWORD ToScene(const Call& call, std::vector<uint8_t>& bytes) {
     switch (filterkit::ExtensionIndex(call.path, {".dff", ".col", ".dfb"})) {
         case 0: {
             rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
+            // A clump without frames and geometries would add nothing: it is refused as well.
+            if (read.ok && read.file.frames.empty() && read.file.geometries.empty()) {
+                read.ok = false;
+                read.error = std::string(GetFileNamePart(call.path)) + " holds no frame and no geometry.";
+            }
             if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
             gExportMode = read.file.mode;
             AddModelTexturePath(*call.engine, call.path);

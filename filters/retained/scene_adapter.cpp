@@ -43,10 +43,14 @@ xtext::Material MakeMaterial(const tMaterialRecord& r, const tTextureSet& textur
     return m;
 }
 
+// The format's frame is left-handed and takes the clockwise side of a face
+// as its front: a scene point (x, y, z) is written (x, y, -z), normals
+// alike, and the corners keep their order, so readers of the format see the
+// model unmirrored and facing out.
 xtext::Entry EntryOf(const tNormalVertex& v) {
     xtext::Entry e;
-    const float p[3] = {v.position.x, v.position.y, v.position.z};
-    const float n[3] = {v.normal.x, v.normal.y, v.normal.z};
+    const float p[3] = {v.position.x, v.position.y, -v.position.z};
+    const float n[3] = {v.normal.x, v.normal.y, -v.normal.z};
     std::memcpy(e.position, p, sizeof p);
     std::memcpy(e.normal, n, sizeof n);
     return e;

@@ -1,7 +1,9 @@
 // The scene as the records of a DirectX text file: every engine material
 // (a name met again is reported and written once), then one mesh per
 // visible object, whose corners with texture coordinates differing from
-// their vertex's get vertex entries of their own.
+// their vertex's get vertex entries of their own.  Positions and normals go
+// into the format's left-handed frame with z negated; corners keep their
+// order (the format's front side is the clockwise one, as the scene's).
 #pragma once
 #include <string>
 #include <vector>

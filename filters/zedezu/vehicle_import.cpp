@@ -8,6 +8,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/scene_mark.h"
 #include "zedezu/fff_reader.h"
 #include "zedezu/physics_scene.h"
 #include "zedezu/text.h"
@@ -186,6 +187,9 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     ReplaceAndCut(vht.texture, ".pcx", ".png");
     ReplaceAndCut(vht.ctexture, ".pcx", ".png");
 
+    // The materials come before the meshes that use them; a vehicle of which
+    // nothing loads takes them back.
+    const filterkit::SceneMark mark(objects, engine);
     VehicleContext v;
     v.folder = std::string(GetFolderPart(path));
     v.objects = &objects;
@@ -224,6 +228,12 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     cockpit.materials.stock = cockpitStock;
     LoadKeyMesh(cockpit, vht.cockpit, "dash");
     for (const VehiclePart& part : vht.parts) LoadVehiclePart(v, part);
+    if (!mark.ObjectsAdded(objects)) {
+        mark.TakeBack(objects, engine);
+        const std::string why = "no mesh or physics model named by " + std::string(GetFileNamePart(path)) +
+                                " could be loaded (missing and damaged files are listed in the log)";
+        return DWORD(PromptFilterError(frame, "Can not read specified file.", why.c_str(), kStop));
+    }
     engine.RestoreMaterials();
     return 1;
 }

@@ -18,7 +18,7 @@ class CDirect3D;
 namespace zedezu {
 
 // The import by path: 1 after an import, 0 (after the message box) when the
-// file is refused.
+// file is refused or a vehicle yields no object (it then adds nothing).
 DWORD ImportVehicleFile(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine);
 
 // Reads one FFF file into an object (see AddFffObject): the object's index,

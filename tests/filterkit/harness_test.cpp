@@ -140,6 +140,16 @@ TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
     EXPECT_NE(r.faults[8].find("set to"), std::string::npos) << r.faults[8];
 }
 
+TEST(FilterSweep, CatchesAnImportThatAcceptsAFileButAddsAndSaysNothing) {
+    FilterModule sloppy(std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/sloppy.qlf");
+    ASSERT_NE(sloppy.module(), nullptr);
+    const SweepResult r = SweepImport(sloppy, Bytes{'E', 'M', 'P', 'T', 'Y', '!'}, {.prefixes = false, .mutations = 3});
+    EXPECT_EQ(r.runs, 3u);
+    EXPECT_EQ(r.refused, 0u);
+    ASSERT_EQ(r.faults.size(), 3u) << r.Report();
+    EXPECT_NE(r.faults[0].find("answered 1, but added nothing and showed nothing"), std::string::npos) << r.faults[0];
+}
+
 TEST(FilterSweep, CatchesAReaderThatHoldsFarMoreMemoryThanItsFile) {
     if (!HeapMeterWorks()) GTEST_SKIP() << "this build does not count allocations";
     FilterModule greedy(std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/greedy.qlf");

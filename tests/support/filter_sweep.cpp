@@ -46,8 +46,18 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
         result.faults.push_back(Describe(which, "held " + std::to_string(peak) + " bytes of heap for " +
                                                     std::to_string(input) + " bytes of input (at most " +
                                                     std::to_string(bound) + ")"));
-    if (answer == options.accepted && !(options.refusalAnswersOne && SameScene(before, SnapshotFilterScene(scene))))
-        return;
+    const ::testing::AssertionResult same = SameScene(before, SnapshotFilterScene(scene));
+    if (answer == options.accepted) {
+        if (!same) return;
+        // Accepted, and nothing came of it: the user must have been told or
+        // asked something.
+        if (prompts.messages().empty() && prompts.dialogs().empty()) {
+            result.faults.push_back(
+                Describe(which, "answered " + std::to_string(answer) + ", but added nothing and showed nothing"));
+            return;
+        }
+        if (!options.refusalAnswersOne) return;
+    }
     ++result.refused;
 
     int boxes = 0;
@@ -55,7 +65,6 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
         if ((m.style & MB_TYPEMASK) == MB_OK) ++boxes;
     if (boxes != 1)
         result.faults.push_back(Describe(which, "refused with " + std::to_string(boxes) + " message boxes"));
-    const ::testing::AssertionResult same = SameScene(before, SnapshotFilterScene(scene));
     if (!same)
         result.faults.push_back(Describe(which, std::string("refused, but the scene changed: ") + same.message()));
     if (scene.engine.materials.textures.GetPathCount() != pathsBefore)

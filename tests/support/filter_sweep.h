@@ -5,6 +5,9 @@
 //   with only an OK button (questions on the way, answered with their
 //   default button, are not counted) and leaves the scene and the texture
 //   search paths as they were;
+// - an accepted import that leaves the scene as it was has shown a box or a
+//   dialog (a file that yields nothing says so, or a question let the user
+//   stop it);
 // - nothing crashes (the sanitizers of the test build report the rest);
 // - accepted or refused, the import never holds more heap at once than a
 //   bound proportional to its input (a count the bytes cannot back must not

@@ -117,6 +117,12 @@ TEST(ChunkReader, OldVersionAsksAndNoAddsNothing) {
 
 TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
     const Bytes material = Material("Kept?");
+    // 82 bytes: editor data, an object "Tri", its mesh of one triangle; one
+    // bit turns the mesh chunk into 0x4180, which the reader skips.
+    Bytes meshless = Chunk(0x3D3D, Object("Tri", {kTriangle, Faces({{0, 1, 2}})}));
+    ASSERT_EQ(meshless.size(), 82u);
+    ASSERT_EQ(meshless[16] | meshless[17] << 8, 0x4100);
+    meshless[16] ^= 0x80;
     struct Case {
         const char* what;
         Bytes file;
@@ -128,6 +134,12 @@ TEST(ChunkReader, BrokenFilesGiveTheFailureBoxAndAddNothing) {
          MainFile(Cat({material, U16(0x4000), U32(0), Object("Tri", {kTriangle, Faces({{0, 1, 2}})})})),
          "has length 0, less than its header"},
         {"main chunk past the end", Cat({U16(0x4D4D), U32(4000), Chunk(0x3D3D, material)}), "runs past the end"},
+        // Files read whole that yield nothing.
+        {"an object without a mesh", meshless, "in.3ds holds no triangle mesh with vertices and faces"},
+        {"a mesh without faces", MainFile(Object("Tri", {kTriangle})),
+         "in.3ds holds no triangle mesh with vertices and faces"},
+        {"only damaged objects", MainFile(Object("Tri", {kTriangle, Faces({{0, 1, 3}})})),
+         "a damaged object at offset 32 (face 0 of object Tri uses a vertex beyond its 3 vertices)"},
     };
     for (const Case& c : cases) {
         Imported in;

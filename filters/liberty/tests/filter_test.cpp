@@ -27,6 +27,16 @@ std::vector<std::string> Names(const tObjectSet& objects) {
     return names;
 }
 
+// A clump of one frame named hook, scaled by (2, 1, 4), and no geometry.
+Bytes HookFile() {
+    const float stretched[9] = {2, 0, 0, 0, 1, 0, 0, 0, 4};
+    const Bytes frames = Chunk(kFrameList, kGta3,
+                               {Chunk(kData, kGta3, {U32(1), FrameRecord(stretched, 0, 0, 0, -1)}),
+                                Chunk(kExtension, kGta3, {FrameNamePayload("hook")})});
+    return Chunk(kClump, kGta3,
+                 {Chunk(kData, kGta3, {U32(0)}), frames, Chunk(kGeometryList, kGta3, {Chunk(kData, kGta3, {U32(0)})})});
+}
+
 }  // namespace
 
 TEST(LibertyFrame, AnswersTheProbesAndNamesItsEntries) {
@@ -124,20 +134,36 @@ TEST(LibertyImport, HidesLowDetailAndDamagedPartsAndMakesDummiesOfBareFrames) {
 TEST(LibertyImport, DummySizeFollowsTheFrameAxes) {
     qltest::FilterHost host("liberty.qlf");
     Files files;
-    const float stretched[9] = {2, 0, 0, 0, 1, 0, 0, 0, 4};
-    const Bytes frames = Chunk(kFrameList, kGta3,
-                               {Chunk(kData, kGta3, {U32(1), FrameRecord(stretched, 0, 0, 0, -1)}),
-                                Chunk(kExtension, kGta3, {FrameNamePayload("hook")})});
-    const Bytes file =
-        Chunk(kClump, kGta3,
-              {Chunk(kData, kGta3, {U32(0)}), frames, Chunk(kGeometryList, kGta3, {Chunk(kData, kGta3, {U32(0)})})});
-    ASSERT_EQ(host.importFile(files.write("hook.dff", file)), 1u);
+    ASSERT_EQ(host.importFile(files.write("hook.dff", HookFile())), 1u);
     ASSERT_EQ(host.scene().objects.count, 1);
     const tObject& d = host.scene().objects.objects[0];
     // Sizes 0.05 x the axis lengths (2, 1, 4), then the frame's own scale.
     EXPECT_FLOAT_EQ(d.vertices.items[4].position.x, 0.2f);   // (-0.1, 0, 0) x 2, x turned to -x
     EXPECT_FLOAT_EQ(d.vertices.items[0].position.z, 0.05f);  // (0, 0.05, 0): file y is scene z
     EXPECT_FLOAT_EQ(d.vertices.items[1].position.y, 0.8f);   // (0, 0, 0.2) x 4: file z is scene y
+}
+
+TEST(LibertyImport, AClumpThatYieldsNothingIsRefusedWithAMessage) {
+    qltest::FilterHost host("liberty.qlf");
+    Files files;
+    AddMaterial(host.scene().engine, "Kept", 1, 1, 1);
+    Bytes file = HookFile();
+    // One bit at byte 29 turns the frame list (0x0E) into a chunk this
+    // filter does not know (0x20E): the clump keeps no frame and no geometry.
+    ASSERT_EQ(file[28] | file[29] << 8, int(kFrameList));
+    file[29] ^= 0x02;
+    const int paths = host.scene().engine.materials.textures.GetPathCount();
+    EXPECT_EQ(host.importFile(files.write("hook.dff", file)), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.scene().engine.materials.count(), 1);
+    EXPECT_EQ(host.scene().engine.materials.textures.GetPathCount(), paths);
+    EXPECT_TRUE(host.links().empty());
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    const auto& box = host.prompts().messages()[0];
+    EXPECT_EQ(box.caption, "Filter message:");
+    EXPECT_EQ(box.text,
+              "Error importing/exporting file: can not read the specified file.\nPossible caused by: hook.dff holds no "
+              "frame and no geometry.");
 }
 
 TEST(LibertyImport, AtomicsPairFramesWithTheGeometriesTheyName) {

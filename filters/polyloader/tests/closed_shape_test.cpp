@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lwo_fixture.h"
+#include "support/assimp_facing.h"
 #include "support/filter_harness.h"
 #include "support/mesh_facing.h"
 
@@ -17,7 +18,7 @@ using namespace lwotest;
 
 namespace {
 
-using Vec = std::array<double, 3>;
+using Vec = qltest::Point3;
 
 // The box's corners in the scene's axes (right-handed, y up): corner k has
 // x, y and z from bits 0, 1 and 2 of k, each moved a little so that no turn
@@ -62,32 +63,6 @@ void Import(Imported& in) {
     ASSERT_EQ(in.object->faces.count, 12);
 }
 
-// The 48 maps that permute the axes and change their signs.
-struct AxisMap {
-    int axis[3];
-    double sign[3];
-    double Determinant() const {
-        const int inversions = (axis[0] > axis[1]) + (axis[0] > axis[2]) + (axis[1] > axis[2]);
-        return (inversions % 2 ? -1.0 : 1.0) * sign[0] * sign[1] * sign[2];
-    }
-    Vec operator()(const Vec& p) const {
-        return {sign[0] * p[size_t(axis[0])], sign[1] * p[size_t(axis[1])], sign[2] * p[size_t(axis[2])]};
-    }
-};
-std::vector<AxisMap> AxisMaps() {
-    std::vector<AxisMap> maps;
-    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-    for (const auto& order : orders)
-        for (int s = 0; s < 8; ++s)
-            maps.push_back(
-                {{order[0], order[1], order[2]}, {s & 1 ? -1.0 : 1.0, s & 2 ? -1.0 : 1.0, s & 4 ? -1.0 : 1.0}});
-    return maps;
-}
-
-bool Near(const Vec& a, const Vec& b) {
-    return std::abs(a[0] - b[0]) < 1e-5 && std::abs(a[1] - b[1]) < 1e-5 && std::abs(a[2] - b[2]) < 1e-5;
-}
-
 }  // namespace
 
 TEST(LightWaveFacing, ALopsidedBoxComesInAsDescribedFacingOutWithNormals) {
@@ -96,9 +71,9 @@ TEST(LightWaveFacing, ALopsidedBoxComesInAsDescribedFacingOutWithNormals) {
     const tObject& o = *in.object;
     const std::vector<Vec> corners = SceneCorners();
     for (int k = 0; k < 8; ++k)
-        EXPECT_TRUE(
-            Near({o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z},
-                 corners[size_t(k)]))
+        EXPECT_TRUE(qltest::NearPoint(
+            {o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z},
+            corners[size_t(k)]))
             << "corner " << k;
     // About 2 x 1 x 3, enclosed by faces that face out.
     EXPECT_GT(qltest::SignedVolume(o), 5.0);
@@ -116,40 +91,17 @@ TEST(LightWaveFacing, AssimpsReadingMapsOntoOursByARotation) {
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(in.path, 0);
     ASSERT_NE(scene, nullptr) << importer.GetErrorString();
-    std::vector<Vec> theirs;
-    double volume = 0;
-    unsigned polygons = 0;
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh& mesh = *scene->mMeshes[m];
-        for (unsigned v = 0; v < mesh.mNumVertices; ++v)
-            theirs.push_back({mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z});
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f, ++polygons) {
-            const aiFace& face = mesh.mFaces[f];
-            for (unsigned c = 1; c + 1 < face.mNumIndices; ++c) {
-                const aiVector3D a = mesh.mVertices[face.mIndices[0]], b = mesh.mVertices[face.mIndices[c]],
-                                 d = mesh.mVertices[face.mIndices[c + 1]];
-                volume += double(a * (b ^ d)) / 6.0;  // counter-clockwise in front: a . (b x d)
-            }
-        }
-    }
-    EXPECT_EQ(polygons, 7u);
+    const qltest::ReaderFacing theirs = qltest::FacingOf(*scene);
+    const double volume = theirs.volume;
+    EXPECT_EQ(theirs.faces, 7u);
     EXPECT_GT(volume, 5.0);
-    ASSERT_FALSE(theirs.empty());
+    ASSERT_FALSE(theirs.points.empty());
 
     std::vector<Vec> ours;
     for (int k = 0; k < o.vertices.count; ++k)
         ours.push_back(
             {o.vertices.items[k].position.x, o.vertices.items[k].position.y, o.vertices.items[k].position.z});
-    std::vector<AxisMap> fits;
-    for (const AxisMap& map : AxisMaps()) {
-        bool all = true;
-        for (const Vec& p : theirs) {
-            bool found = false;
-            for (const Vec& q : ours) found = found || Near(map(p), q);
-            all = all && found;
-        }
-        if (all) fits.push_back(map);
-    }
+    const std::vector<qltest::AxisMap> fits = qltest::AxisMapsOnto(theirs.points, ours);
     ASSERT_EQ(fits.size(), 1u);
     EXPECT_EQ(fits[0].Determinant(), 1.0);
     // Our volume is theirs, but for the diagonals the two fans choose across

@@ -154,6 +154,39 @@ TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     EXPECT_EQ(host.scene().objects.count, before);
 }
 
+TEST(VehicleImport, AVehicleOfWhichNothingLoadsAddsNothingAndSaysSo) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs;
+    SetLogPath(logs.path("program.log"));
+    WriteVehicle(files, false);
+    CDirect3D& engine = host.scene().engine;
+    qltest::AddMaterial(engine, "Kept", 1, 1, 1, 1, "kept.png");
+    tObject kept = qltest::MakeQuad("Kept");
+    host.scene().objects.AddObject(&kept);
+    const int textures = engine.materials.textures.GetCount();
+    // Cut before the body's list is named whole ("name Car" at 8 bytes):
+    // every key is missing or names no mesh.
+    const std::string text = kKeys;
+    for (size_t n = 4; n <= 24; ++n) {
+        files.write("cut.vht", ToBytes(text.substr(0, n)));
+        const size_t shown = host.prompts().messages().size();
+        EXPECT_EQ(host.importFile(files.path("cut.vht")), 0u) << n;
+        EXPECT_EQ(host.scene().objects.count, 1) << n;
+        EXPECT_EQ(engine.materials.count(), 1) << n;
+        EXPECT_EQ(engine.materials.textures.GetCount(), textures) << n;
+        ASSERT_EQ(host.prompts().messages().size(), shown + 1) << n;
+        EXPECT_EQ(host.prompts().messages().back().text,
+                  "Error importing/exporting file: Can not read specified file.\nPossible caused by: no mesh or "
+                  "physics model named by cut.vht could be loaded (missing and damaged files are listed in the log)")
+            << n;
+    }
+    // One byte more names the body's list, which loads.
+    files.write("cut.vht", ToBytes(text.substr(0, 25)));
+    EXPECT_EQ(host.importFile(files.path("cut.vht")), 1u);
+    EXPECT_GT(host.scene().objects.count, 1);
+    SetLogPath("");
+}
+
 TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
     tObjectSet objects;
     for (const char* name :
