@@ -153,6 +153,33 @@ protected:
         return TopTitles(session.FreshDump()) == before;
     }
 
+    // Checks the window `title` shows in `d`, then each other page of its
+    // tabs, brought to the front with a click.
+    void CheckPages(const std::string& name, const std::string& title, const FrameDump& d, std::ostringstream& faults) {
+        const auto check = [&](const FrameDump& shown, const std::string& page) {
+            const e2e::DumpTop* top = shown.Top(title);
+            if (!top) return;
+            const std::string wrong = e2e::CutTexts(shown, title) + e2e::MisplacedControls(shown, title, top->rect);
+            if (!wrong.empty()) faults << name << page << ":\n" << wrong;
+        };
+        check(d, "");
+        for (const e2e::DumpItem& tab : d.pageTabs) {
+            if (tab.owner != title || tab.pressed) continue;
+            const auto current = [&](const FrameDump& f) {
+                for (const e2e::DumpItem& t : f.pageTabs)
+                    if (t.owner == title && t.text == tab.text) return &t;
+                return static_cast<const e2e::DumpItem*>(nullptr);
+            };
+            const FrameDump latest = session.FreshDump();
+            const e2e::DumpItem* now = current(latest);
+            if (!now) continue;
+            session.Click(now->rect.Centre().x, now->rect.Centre().y);
+            session.WaitForDump([&](const FrameDump& f) { return current(f) && current(f)->pressed; }, 10s);
+            std::cout << name << ", page \"" << tab.text << "\"\n";
+            check(session.WaitForSettled(), ", page \"" + tab.text + "\"");
+        }
+    }
+
     // Picks the item at `path` and checks each window it opens; what is
     // wrong goes to `faults`, the windows' titles to `checked`.
     bool Check(const MenuPath& path, std::ostringstream& faults, std::set<std::string>& checked) {
@@ -172,8 +199,7 @@ protected:
             if (before.count(top.title)) continue;
             checked.insert(top.title);
             std::cout << PathText(path) << ": \"" << top.title << "\" " << e2e::ToString(top.rect) << "\n";
-            const std::string wrong = e2e::CutTexts(d, top.title) + e2e::MisplacedControls(d, top.title, top.rect);
-            if (!wrong.empty()) faults << PathText(path) << " (\"" << top.title << "\"):\n" << wrong;
+            CheckPages(PathText(path) + " (\"" + top.title + "\")", top.title, d, faults);
         }
         const bool closed = CloseNewWindows(before);
         if (session.FreshDump().window.modified) std::cout << PathText(path) << ": the document is modified\n";

@@ -201,6 +201,19 @@ void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
     }
 }
 
+// The page tabs of a window's tab bars (a property sheet's pages).
+void PutPageTabs(std::ostream& out, const QString& owner, const QWidget& top) {
+    for (const QTabBar* bar : top.findChildren<QTabBar*>()) {
+        if (!bar->isVisibleTo(&top)) continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            out << "pagetab\t" << Field(owner) << '\t' << Field(bar->tabText(i));
+            PutRect(out, QRect(bar->mapToGlobal(tab.topLeft()), tab.size()));
+            out << '\t' << (bar->currentIndex() == i ? 1 : 0) << '\n';
+        }
+    }
+}
+
 }  // namespace
 
 std::string DescribeFrame(const CMainFrame& frame) {
@@ -271,6 +284,7 @@ std::string DescribeFrame(const CMainFrame& frame) {
             if (label->isVisibleTo(top))
                 out << "label\t" << Field(top->windowTitle()) << '\t' << Field(label->text()) << '\n';
         PutControls(out, top->windowTitle(), *top);
+        PutPageTabs(out, top->windowTitle(), *top);
     }
     return out.str();
 }

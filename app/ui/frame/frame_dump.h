@@ -44,6 +44,7 @@
 //              pressed: an open folder or a pressed tool button)
 //   pane       index  text  width  textwidth
 //   top        title  x y w h               (another shown top-level window)
+//   pagetab    owner  text  x y w h  current   (a page's tab in another top-level window)
 //   label      title  text                  (a label of such a window, or of a shown dock:
 //              its title, the label's text when it has one)
 //              (and a control record for each control of such a window)

@@ -11,6 +11,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,8 +87,11 @@ std::optional<tTextFit> GroupBoxFit(const QGroupBox& box) {
     const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
     const QString shown = WithoutMnemonics(box.title());
     const QRect room(label.topLeft(), QPoint(box.rect().right() - 1, label.bottom()));
-    tTextFit fit = FitIn(shown, TextSize(box, shown), room);
-    fit.area = room;
+    const QSize need = TextSize(box, shown);
+    tTextFit fit = FitIn(shown, need, room);
+    // The line the title takes, centred in the label's room as the style draws it.
+    fit.area = QRect(room.x(), room.y() + (room.height() - need.height()) / 2, std::min(need.width(), room.width()),
+                     need.height());
     return fit;
 }
 

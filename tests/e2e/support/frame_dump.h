@@ -120,6 +120,7 @@ struct FrameDump {
     std::vector<DumpToolButton> toolButtons;
     std::vector<DumpItem> menuBar;    // titles of the main menu bar
     std::vector<DumpItem> menuItems;  // items of the open menus
+    std::vector<DumpItem> pageTabs;   // page tabs of the other windows (owner: the window; pressed: current)
     std::vector<DumpPane> panes;
     std::vector<DumpTop> tops;
     std::string text;  // as read
