@@ -74,6 +74,22 @@ bool IsControl(const QWidget& w) {
            dynamic_cast<const CQLMView*>(&w) != nullptr;
 }
 
+// Part of another control (a list's scroll bar, a spin box's arrows).
+bool InsideControl(const QWidget& w, const QWidget& top) {
+    for (const QWidget* p = w.parentWidget(); p && p != &top; p = p->parentWidget())
+        if (IsControl(*p)) return true;
+    return false;
+}
+
+// Cut by the edge of a parent, up to `top` itself.
+bool ClippedByParent(const QWidget& w, const QWidget& top) {
+    for (const QWidget* p = w.parentWidget(); p; p = p->parentWidget()) {
+        if (!p->rect().contains(QRect(w.mapTo(p, QPoint(0, 0)), w.size()))) return true;
+        if (p == &top) break;
+    }
+    return false;
+}
+
 // Each label's and button's text beside the room its control gives it.
 void PutTexts(std::ostream& out, const QString& owner, const QWidget& top) {
     for (const QWidget* w : top.findChildren<QWidget*>()) {
@@ -81,7 +97,8 @@ void PutTexts(std::ostream& out, const QString& owner, const QWidget& top) {
         const std::optional<tTextFit> fit = TextFitOf(*w);
         if (!fit) continue;
         out << "text\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(fit->text);
-        PutRect(out, GlobalRect(*w));
+        PutRect(out,
+                fit->area.isEmpty() ? GlobalRect(*w) : QRect(w->mapToGlobal(fit->area.topLeft()), fit->area.size()));
         out << '\t' << fit->needWidth << '\t' << fit->roomWidth << '\t' << fit->needHeight << '\t' << fit->roomHeight
             << '\n';
     }
@@ -97,7 +114,8 @@ void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
             continue;
         out << "control\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(ControlText(*w));
         PutRect(out, GlobalRect(*w));
-        out << '\t' << (WhollyExposed(*w) ? 1 : 0) << '\t' << (InsideScrollArea(*w, top) ? 1 : 0) << '\n';
+        out << '\t' << (WhollyExposed(*w) ? 1 : 0) << '\t' << (InsideScrollArea(*w, top) ? 1 : 0) << '\t'
+            << (InsideControl(*w, top) ? 1 : 0) << '\t' << (ClippedByParent(*w, top) ? 1 : 0) << '\n';
     }
 }
 
@@ -162,7 +180,8 @@ void PutMenu(std::ostream& out, const QMenu& menu) {
         const QRect r = menu.actionGeometry(action);
         out << "menuitem\t" << Field(ShownText(*action));
         PutRect(out, QRect(menu.mapToGlobal(r.topLeft()), r.size()));
-        out << '\t' << (action->isEnabled() ? 1 : 0) << '\n';
+        out << '\t' << (action->isEnabled() ? 1 : 0) << '\t' << (action->menu() ? 1 : 0) << '\t'
+            << Field(ShownText(*menu.menuAction())) << '\n';
     }
 }
 
@@ -180,6 +199,19 @@ void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
             out << "tab\t" << Field(bar->tabText(i));
             PutRect(out, QRect(bar->mapToGlobal(tab.topLeft()), tab.size()));
             out << '\t' << (exposed ? 1 : 0) << '\n';
+        }
+    }
+}
+
+// The page tabs of a window's tab bars (a property sheet's pages).
+void PutPageTabs(std::ostream& out, const QString& owner, const QWidget& top) {
+    for (const QTabBar* bar : top.findChildren<QTabBar*>()) {
+        if (!bar->isVisibleTo(&top)) continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            out << "pagetab\t" << Field(owner) << '\t' << Field(bar->tabText(i));
+            PutRect(out, QRect(bar->mapToGlobal(tab.topLeft()), tab.size()));
+            out << '\t' << (bar->currentIndex() == i ? 1 : 0) << '\n';
         }
     }
 }
@@ -254,6 +286,7 @@ std::string DescribeFrame(const CMainFrame& frame) {
             if (label->isVisibleTo(top))
                 out << "label\t" << Field(top->windowTitle()) << '\t' << Field(label->text()) << '\n';
         PutControls(out, top->windowTitle(), *top);
+        PutPageTabs(out, top->windowTitle(), *top);
     }
     return out.str();
 }

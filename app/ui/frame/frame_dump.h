@@ -18,7 +18,9 @@
 //   screen     x y w h   (the available geometry of the window's screen: x y w h)
 //   window     title  x y w h  maximized(0/1)  modified(0/1)
 //   menubar    text  x y w h                (a title of the main menu bar)
-//   menuitem   text  x y w h  enabled       (an item of an open menu)
+//   menuitem   text  x y w h  enabled  submenu(0/1)  menu
+//              (an item of an open menu; submenu: it opens one; menu: the
+//               title of the menu it is in)
 //   client     x y w h                      (the area the views share)
 //   view       pane  x y w h  shown(0/1)
 //   dock       title  x y w h  shown  floating  area  cx cy cw ch
@@ -28,11 +30,13 @@
 //              not behind its overflow arrow)
 //   tab        text  x y w h  exposed       (a tab of a group of docked bars; exposed:
 //              whole in its tab bar, not under a scroll arrow)
-//   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)
+//   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)  inside(0/1)  clipped(0/1)
 //              (exposed: wholly visible, not clipped by its parents;
 //               scrolled: inside a scroll area, reachable by scrolling;
 //               a view inside a dialog, the material preview, is one with
-//               its control id as text)
+//               its control id as text; inside: part of another control,
+//               such as a list's scroll bar; clipped: reaching past the edge
+//               of one of its parents)
 //   text       owner  class  text  x y w h  needw roomw needh roomh
 //              (a label's or button's text as shown: the width and height
 //               it needs at the control's font, and the room the control
@@ -42,6 +46,7 @@
 //              pressed: an open folder or a pressed tool button)
 //   pane       index  text  width  textwidth
 //   top        title  x y w h               (another shown top-level window)
+//   pagetab    owner  text  x y w h  current   (a page's tab in another top-level window)
 //   label      title  text                  (a label of such a window, or of a shown dock:
 //              its title, the label's text when it has one)
 //              (and a control record for each control of such a window)

@@ -2,13 +2,16 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,6 +75,26 @@ std::optional<tTextFit> ToolButtonFit(const QToolButton& button) {
     return tTextFit{WithoutMnemonics(button.text()), need.width(), button.width(), need.height(), button.height()};
 }
 
+// A group box's title sits on its frame's top edge, from the style's
+// indent to the box's right edge.
+std::optional<tTextFit> GroupBoxFit(const QGroupBox& box) {
+    if (box.title().isEmpty()) return std::nullopt;
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    const QString shown = WithoutMnemonics(box.title());
+    const QRect room(label.topLeft(), QPoint(box.rect().right() - 1, label.bottom()));
+    const QSize need = TextSize(box, shown);
+    tTextFit fit = FitIn(shown, need, room);
+    // The line the title takes, centred in the label's room as the style draws it.
+    fit.area = QRect(room.x(), room.y() + (room.height() - need.height()) / 2, std::min(need.width(), room.width()),
+                     need.height());
+    return fit;
+}
+
 }  // namespace
 
 std::optional<tTextFit> TextFitOf(const QWidget& control) {
@@ -79,6 +102,7 @@ std::optional<tTextFit> TextFitOf(const QWidget& control) {
     if (auto* tool = qobject_cast<const QToolButton*>(&control)) return ToolButtonFit(*tool);
     if (auto* push = qobject_cast<const QPushButton*>(&control)) return ButtonFit(*push, QStyle::SE_PushButtonContents);
     if (auto* box = qobject_cast<const QCheckBox*>(&control)) return ButtonFit(*box, QStyle::SE_CheckBoxContents);
+    if (auto* group = qobject_cast<const QGroupBox*>(&control)) return GroupBoxFit(*group);
     if (auto* radio = qobject_cast<const QRadioButton*>(&control))
         return ButtonFit(*radio, QStyle::SE_RadioButtonContents);
     return std::nullopt;

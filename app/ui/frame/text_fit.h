@@ -3,6 +3,7 @@
 // control's style gives it (a button's contents, the area right of a check
 // box's indicator, a label's contents).
 #pragma once
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -14,6 +15,7 @@ struct tTextFit {
     int roomWidth = 0;
     int needHeight = 0;
     int roomHeight = 0;
+    QRect area{};  // where the text is drawn, in the control's pixels; empty: the whole control
     bool Fits() const { return needWidth <= roomWidth && needHeight <= roomHeight; }
 };
 

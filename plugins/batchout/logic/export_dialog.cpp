@@ -34,18 +34,20 @@ CExportDialog::CExportDialog(tProcParams* params, QWidget* parent)
     : CPluginDialog(parent, 101, kDialogName, kDialogBranch), params_(params) {
     setWindowTitle("Multiple files export:");
     setFixedSize(DialogUnits(147, 252));
-    PlaceControl<QGroupBox>(this, 0, 4, 4, 139, 70)->setTitle("Select destination file format:");
+    // In dialog units: the hint four lines high, the mask's label as wide
+    // as its text; the object list takes what is left of its group.
+    PlaceControl<QGroupBox>(this, 0, 4, 4, 139, 86)->setTitle("Select destination file format:");
     PlaceControl<QLabel>(this, 0, 10, 16, 30, 10)->setText("Format:");
     format_ = PlaceControl<QComboBox>(this, IDC_FORMAT, 42, 14, 96, 80);
-    hint_ = PlaceControl<QLabel>(this, IDC_HINT, 10, 30, 128, 20);
+    hint_ = PlaceControl<QLabel>(this, IDC_HINT, 10, 30, 128, 36);
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     hint_->setWordWrap(true);
-    PlaceControl<QLabel>(this, 0, 10, 56, 60, 10)->setText("Object's name mask:");
-    mask_ = PlaceControl<QLineEdit>(this, IDC_MASK, 72, 54, 66, 12);
+    PlaceControl<QLabel>(this, 0, 10, 72, 72, 10)->setText("Object's name mask:");
+    mask_ = PlaceControl<QLineEdit>(this, IDC_MASK, 84, 70, 54, 12);
     mask_->setMaxLength(static_cast<int>(kMaskLimit));
-    PlaceControl<QGroupBox>(this, 0, 4, 78, 139, 126)->setTitle("Objects (nodes) for exporting:");
-    objects_ = PlaceControl<QListWidget>(this, IDC_OBJECTS, 10, 90, 128, 92);
+    PlaceControl<QGroupBox>(this, 0, 4, 94, 139, 110)->setTitle("Objects (nodes) for exporting:");
+    objects_ = PlaceControl<QListWidget>(this, IDC_OBJECTS, 10, 106, 128, 76);
     objects_->setSelectionMode(QAbstractItemView::MultiSelection);
     auto* all = PlaceButton(this, IDC_SELECT_ALL, "Select &all shown", 10, 186, 62);
     auto* clear = PlaceButton(this, IDC_CLEAR, "Clear selection", 76, 186, 62);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "dravel_ui/dialog_units.h"
+#include "dravel_ui/place_control.h"
 #include "dravel_ui/plugin_dialog.h"
 
 namespace primitives {
@@ -19,21 +20,20 @@ public:
         : CPluginDialog(parent, IDD_GEOMETRY_BAR, kSettingsDialogName, "") {
         setWindowTitle("Geometry Bar Buttons:");
         setFixedSize(DialogUnits(112, 58));
+        // In dialog units: two columns of four boxes, a line high each, the
+        // right one wide enough for "Patched Box"; the buttons below them.
         for (int i = 0; i < kButtonSlots; ++i) {
-            auto* box = new QCheckBox(kBoxTexts[i], this);
-            SetId(box, IDC_FIRST_BUTTON_BOX + i);
-            box->setGeometry(DialogRect(7 + (i / 4) * 52, 7 + (i % 4) * 11, 50, 10));
+            const bool right = i >= kButtonSlots / 2;
+            auto* box = PlaceControl<QCheckBox>(this, IDC_FIRST_BUTTON_BOX + i, right ? 55 : 5, 3 + (i % 4) * 9,
+                                                right ? 53 : 48, 8);
+            box->setText(kBoxTexts[i]);
             box->setEnabled(i < 6);
             box->setChecked(i < count && (mask & (1u << i)));
             boxes_[i] = box;
         }
-        auto* ok = new QPushButton("OK", this);
-        SetId(ok, IDOK);
-        ok->setGeometry(DialogRect(7, 52 - 4, 45, 12));
+        auto* ok = PlaceButton(this, IDOK, "OK", 5, 41, 48);
         ok->setDefault(true);
-        auto* cancel = new QPushButton("Cancel", this);
-        SetId(cancel, IDCANCEL);
-        cancel->setGeometry(DialogRect(60, 52 - 4, 45, 12));
+        auto* cancel = PlaceButton(this, IDCANCEL, "Cancel", 55, 41, 48);
         connect(ok, &QPushButton::clicked, this, [this] { done(IDOK); });
         connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     }

@@ -21,8 +21,10 @@ namespace texwrap {
 
 namespace {
 
-void Label(QWidget* parent, const char* text, int x, int y, int w) {
-    PlaceControl<QLabel>(parent, 0, x, y, w, 10)->setText(text);
+QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h = 10) {
+    auto* label = PlaceControl<QLabel>(parent, 0, x, y, w, h);
+    label->setText(text);
+    return label;
 }
 
 }  // namespace
@@ -39,8 +41,9 @@ CRemapperDlg::CRemapperDlg(tProcParams* params, QWidget* parent)
 
     Label(this, "Remap to:", 234, 7, 131);
     target_ = PlaceControl<QComboBox>(this, IDC_TARGET, 234, 18, 131, 100);
-    Label(this, "Selected items in the list will be remapped.", 234, 36, 131);
-    sources_ = PlaceControl<QListWidget>(this, IDC_SOURCES, 234, 48, 131, 88);
+    // Two lines under the box, the list below them.
+    Label(this, "Selected items in the list will be remapped.", 234, 35, 131, 18)->setWordWrap(true);
+    sources_ = PlaceControl<QListWidget>(this, IDC_SOURCES, 234, 54, 131, 82);
     sources_->setSelectionMode(QAbstractItemView::MultiSelection);
     auto* zoomIn = PlaceButton(this, IDC_ZOOM_IN, "Zoom In", 234, 140, 64);
     auto* zoomOut = PlaceButton(this, IDC_ZOOM_OUT, "Zoom Out", 301, 140, 64);

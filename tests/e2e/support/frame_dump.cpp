@@ -78,7 +78,8 @@ FrameDump ParseFrameDump(const std::string& text) {
             dump.texts.push_back(
                 {f[1], f[2], f[3], RectAt(f, 4), Number(f[8]), Number(f[9]), Number(f[10]), Number(f[11])});
         } else if (kind == "control" && n >= 10) {
-            dump.controls.push_back({f[1], f[2], f[3], RectAt(f, 4), f[8] == "1", f[9] == "1"});
+            dump.controls.push_back({f[1], f[2], f[3], RectAt(f, 4), f[8] == "1", f[9] == "1", n >= 11 && f[10] == "1",
+                                     n >= 12 && f[11] == "1"});
         } else if (kind == "itemarea" && n >= 6) {
             dump.itemAreas.push_back({f[1], "", RectAt(f, 2), true});
         } else if (kind == "item" && n >= 7) {
@@ -88,7 +89,10 @@ FrameDump ParseFrameDump(const std::string& text) {
         } else if (kind == "menubar" && n >= 6) {
             dump.menuBar.push_back({"", f[1], RectAt(f, 2), true});
         } else if (kind == "menuitem" && n >= 7) {
-            dump.menuItems.push_back({"", f[1], RectAt(f, 2), f[6] == "1"});
+            dump.menuItems.push_back(
+                {"", f[1], RectAt(f, 2), f[6] == "1", false, n >= 8 && f[7] == "1", n >= 9 ? f[8] : ""});
+        } else if (kind == "pagetab" && n >= 8) {
+            dump.pageTabs.push_back({f[1], f[2], RectAt(f, 3), true, f[7] == "1"});
         } else if (kind == "pane" && n >= 5) {
             dump.panes.push_back({Number(f[1]), f[2], Number(f[3]), Number(f[4])});
         } else if (kind == "top" && n >= 6) {

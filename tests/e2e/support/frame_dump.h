@@ -63,6 +63,8 @@ struct DumpControl {
     Rect rect;
     bool exposed = false;
     bool scrolled = false;
+    bool inside = false;   // part of another control (a list's scroll bar)
+    bool clipped = false;  // reaching past the edge of one of its parents
 };
 struct DumpText {  // a label's or button's text and the room its control gives it
     std::string owner;
@@ -80,6 +82,8 @@ struct DumpItem {  // a painted entry (toolbox row, menu title, menu item)
     Rect rect;
     bool enabled = true;
     bool pressed = false;  // toolbox rows: an open folder or a pressed tool button
+    bool submenu = false;  // menu items: the item opens a menu
+    std::string menu{};    // menu items: the title of the menu they are in
 };
 struct DumpToolButton {  // a button of a toolbar
     std::string owner;
@@ -116,6 +120,7 @@ struct FrameDump {
     std::vector<DumpToolButton> toolButtons;
     std::vector<DumpItem> menuBar;    // titles of the main menu bar
     std::vector<DumpItem> menuItems;  // items of the open menus
+    std::vector<DumpItem> pageTabs;   // page tabs of the other windows (owner: the window; pressed: current)
     std::vector<DumpPane> panes;
     std::vector<DumpTop> tops;
     std::string text;  // as read
