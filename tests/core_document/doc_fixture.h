@@ -81,6 +81,12 @@ public:
     tEditMenuItem redoItem;
     FakeMenus menus;
     tMenuHandle main = nullptr;
+    // The progress dialog of a long read: its steps and text, how often it
+    // closed, and whether its Cancel is pressed at the first step.
+    int progressSteps = 0;
+    std::string progressText;
+    int progressEnded = 0;
+    bool cancelProgress = false;
 
     Frame() {
         main = menus.NewMenu();
@@ -106,6 +112,12 @@ public:
         if (pane == 0) pane0 = text;
     }
     void RedrawViews() override { events.push_back("redraw views"); }
+    bool ShowProgress(const std::string& text, uint64_t, uint64_t) override {
+        ++progressSteps;
+        progressText = text;
+        return !cancelProgress;
+    }
+    void EndProgress() override { ++progressEnded; }
     void SetEditMenuItems(const tEditMenuItem& undo, const tEditMenuItem& redo) override {
         undoItem = undo;
         redoItem = redo;

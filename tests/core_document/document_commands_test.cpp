@@ -1,4 +1,5 @@
 // Merge, Undo and Redo, the self test and the option commands.
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "doc_fixture.h"
 #include "fennick/direct3d.h"
 #include "support/fake_host.h"
+#include "support/scene_bomb.h"
 
 using docfx::DocumentTest;
 
@@ -131,7 +133,123 @@ TEST_F(MergeTest, CutFileMergesTheObjectsReadWhole) {
     ASSERT_EQ(Objects().count, 1);
     EXPECT_STREQ(Objects().objects[0].name, "left");
     EXPECT_STREQ(doc.Scene().UndoStack()->GetUndoName(), "Merge");
-    EXPECT_EQ(prompts.messages().size(), 2u);
+    // The damage, the cut chunk, and what was kept of the file.
+    ASSERT_EQ(prompts.messages().size(), 3u);
+    EXPECT_EQ(prompts.messages()[2].text,
+              "\"cut.qlm\" is damaged. What was read whole from it is kept: 1 object, 1 material and 0 textures.");
+}
+
+namespace {
+
+using qltest::bomb::Word;
+
+void PutChunk(std::vector<uint8_t>& b, uint32_t id, const std::vector<uint8_t>& body) {
+    Word(b, id);
+    Word(b, uint32_t(body.size()));
+    b.insert(b.end(), body.begin(), body.end());
+}
+
+// A plain scene file around `payload`; the header may claim `missing` more
+// bytes than the file holds.
+std::vector<uint8_t> PlainFile(const std::vector<uint8_t>& payload, uint32_t missing = 0) {
+    std::vector<uint8_t> file{'Q', 'L', 'M', 'M'};
+    Word(file, 0x3700);
+    Word(file, uint32_t(payload.size()) + missing);
+    file.insert(file.end(), payload.begin(), payload.end());
+    return file;
+}
+
+// `count` materials without textures, named "m".
+std::vector<uint8_t> Materials(uint32_t count) {
+    std::vector<uint8_t> desc;
+    Word(desc, count);
+    Word(desc, 0);
+    desc.resize(desc.size() + 68, 0);
+    for (int slot = 0; slot < 4; ++slot) Word(desc, 0xFFFFFFFFu);
+    desc.resize(desc.size() + 40, 0);
+    std::vector<uint8_t> b;
+    PutChunk(b, 0x160, desc);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::vector<uint8_t> material;
+        PutChunk(material, 0x102, {'m', 0});
+        PutChunk(b, 0x161, material);
+    }
+    return b;
+}
+
+std::vector<uint8_t> NoObjects() {
+    std::vector<uint8_t> b;
+    PutChunk(b, 0x101, std::vector<uint8_t>(28, 0));
+    return b;
+}
+
+}  // namespace
+
+// Splines (which a merge does not read), ten thousand tiny chunks, and
+// damaged materials: files without objects have nothing to merge, say so and
+// add nothing; the object list is never shown empty.
+TEST_F(MergeTest, AFileWithoutObjectsSaysSoAndAddsNothing) {
+    std::vector<uint8_t> splines = Materials(0);
+    {
+        std::vector<uint8_t> storage;
+        Word(storage, 2);  // records
+        Word(storage, 1);  // points
+        storage.resize(storage.size() + 12, 0);
+        for (int r = 0; r < 2; ++r) {
+            storage.resize(storage.size() + 64, 0);
+            Word(storage, 0);
+            Word(storage, 1);
+            Word(storage, 0);
+        }
+        const std::vector<uint8_t> none = NoObjects();
+        splines.insert(splines.end(), none.begin(), none.end());
+        PutChunk(splines, 0x140, storage);
+    }
+    std::vector<uint8_t> chunks = NoObjects();
+    for (int i = 0; i < 10'000; ++i) PutChunk(chunks, 0x7777, {});
+    std::vector<uint8_t> materials = Materials(3);
+    {
+        const std::vector<uint8_t> none = NoObjects();
+        materials.insert(materials.end(), none.begin(), none.end());
+    }
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"splines.qlm", PlainFile(splines), {}},
+        {"chunks.qlm", PlainFile(chunks), {}},
+        {"materials.qlm",
+         PlainFile(materials, 100),
+         {"The File is corrupted or written with errors.\nThe program will try to read it anyway"}},
+    };
+    host.Attach(doc.Scene());
+    host.SetDefaultAnswer(IDOK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name);
+        {
+            QFile out(QString::fromStdString(path));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(reinterpret_cast<const char*>(c.file.data()), qint64(c.file.size()));
+        }
+        const int materialCount = MaterialCount(engine);
+        const int paths = engine.materials.textures.GetPathCount();
+        prompts.backend().clear();
+        prompts.answerFile({path});
+        doc.OnMerge();
+        std::vector<std::string> shown;
+        for (const auto& m : prompts.messages()) shown.push_back(m.text);
+        std::vector<std::string> expected = c.messages;
+        expected.push_back("\"" + std::string(c.name) + "\" holds no objects: nothing was merged.");
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(host.Count(SR_UNHIDE_OBJECTS), 0);
+        EXPECT_EQ(Objects().count, 0);
+        EXPECT_EQ(MaterialCount(engine), materialCount);
+        EXPECT_EQ(engine.materials.textures.GetPathCount(), paths);
+        EXPECT_EQ(doc.Scene().UndoStack()->GetUndoName(), nullptr);
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 TEST_F(DocumentTest, SelfTestObjectIsTheBlockLetter) {

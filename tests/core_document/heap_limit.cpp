@@ -12,6 +12,13 @@ namespace {
 std::atomic<int64_t> held{0};
 std::atomic<int64_t> ceiling{INT64_MAX};
 std::atomic<bool> refused{false};
+std::atomic<int64_t> highest{0};
+
+void Raise(int64_t now) {
+    int64_t top = highest.load();
+    while (now > top && !highest.compare_exchange_weak(top, now)) {
+    }
+}
 
 void* Allocate(size_t size, size_t alignment, bool nothrow) {
     if (size == 0) size = 1;
@@ -20,7 +27,10 @@ void* Allocate(size_t size, size_t alignment, bool nothrow) {
                   : std::malloc(size);
     if (p) {
         const int64_t now = held.fetch_add(int64_t(malloc_usable_size(p))) + int64_t(malloc_usable_size(p));
-        if (now <= ceiling.load()) return p;
+        if (now <= ceiling.load()) {
+            Raise(now);
+            return p;
+        }
         held.fetch_sub(int64_t(malloc_usable_size(p)));
         std::free(p);
         refused = true;
@@ -47,6 +57,13 @@ HeapLimit::HeapLimit(size_t bytes) {
 HeapLimit::~HeapLimit() { ceiling = INT64_MAX; }
 
 bool HeapLimit::Refused() const { return refused; }
+
+HeapPeak::HeapPeak() : start_(held.load()) { highest = start_; }
+
+size_t HeapPeak::Peak() const {
+    const int64_t top = highest.load();
+    return top > start_ ? size_t(top - start_) : 0;
+}
 
 }  // namespace qltest
 

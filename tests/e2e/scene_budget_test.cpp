@@ -1,6 +1,7 @@
 // Opening a small file that promises millions of faces: the program asks
 // before it builds anything, its memory stays low while it asks, and No
-// leaves the scene that was open.
+// leaves the scene that was open; a long look through a file shows its
+// progress; a merge with nothing to merge says so.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -79,13 +80,11 @@ protected:
         return path;
     }
 
-    // Asks for `path` through File > Open and waits for the size question.
-    const e2e::DumpTop* AskToOpen(const std::string& path, e2e::FrameDump& dump) {
+    // Types `path` into the file dialog `title` (opened by the caller).
+    bool Choose(const std::string& title, const std::string& path) {
         e2e::Session& s = *session_;
-        s.Focus(s.MainWindow());
-        s.Key("ctrl+o");
-        const unsigned long dialog = s.WaitForWindow("^Open$");
-        if (!dialog) return nullptr;
+        const unsigned long dialog = s.WaitForWindow("^" + title + "$");
+        if (!dialog) return false;
         // The dialog takes keys once it has settled; its name field may still
         // hold the last file's name.
         e2e::Pause(1000);
@@ -93,16 +92,35 @@ protected:
         s.Key("ctrl+a");
         s.Type(path);
         s.Key("Return");
-        dump = s.WaitForDump(
-            [](const e2e::FrameDump& d) {
+        return true;
+    }
+
+    // Waits for a box of the program with a label that starts with `start`.
+    const e2e::DumpTop* WaitForBox(const std::string& start, e2e::FrameDump& dump,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+        dump = session_->WaitForDump(
+            [&start](const e2e::FrameDump& d) {
                 const e2e::DumpTop* box = d.Top("Quillon");
                 if (!box) return false;
                 for (const std::string& label : box->labels)
-                    if (label.rfind(kQuestion, 0) == 0) return true;
+                    if (label.rfind(start, 0) == 0) return true;
                 return false;
             },
-            std::chrono::seconds(60));
-        return dump.Top("Quillon");
+            timeout);
+        const e2e::DumpTop* box = dump.Top("Quillon");
+        if (!box) return nullptr;
+        for (const std::string& label : box->labels)
+            if (label.rfind(start, 0) == 0) return box;
+        return nullptr;
+    }
+
+    // Asks for `path` through File > Open and waits for the size question.
+    const e2e::DumpTop* AskToOpen(const std::string& path, e2e::FrameDump& dump) {
+        e2e::Session& s = *session_;
+        s.Focus(s.MainWindow());
+        s.Key("ctrl+o");
+        if (!Choose("Open", path)) return nullptr;
+        return WaitForBox(kQuestion, dump);
     }
 
     // Answers the program's box with `keys`; with `closes`, waits until no
@@ -232,3 +250,62 @@ TEST_F(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsT
 }
 
 }  // namespace
+
+// A file of ten thousand tiny chunks and no object: Merge says there is
+// nothing to merge and never shows the object list empty.
+TEST_F(SceneBudget, MergingAFileWithoutObjectsSaysSoInsteadOfAnEmptyList) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    e2e::Session& s = *session_;
+    std::vector<uint8_t> payload;
+    qltest::bomb::Word(payload, 0x101);  // no objects
+    qltest::bomb::Word(payload, 28);
+    payload.resize(payload.size() + 28, 0);
+    for (int i = 0; i < 10'000; ++i) {
+        qltest::bomb::Word(payload, 0x7777);
+        qltest::bomb::Word(payload, 0);
+    }
+    std::vector<uint8_t> file{'Q', 'L', 'M', 'M'};
+    qltest::bomb::Word(file, 0x3700);
+    qltest::bomb::Word(file, uint32_t(payload.size()));
+    file.insert(file.end(), payload.begin(), payload.end());
+    const std::string path = s.Folder() + "/chunks.qlm";
+    WriteBytes(path, file);
+
+    ASSERT_TRUE(s.PickMenu("File", {"Merge"})) << s.Report();
+    ASSERT_TRUE(Choose("Select a file to merge with", path)) << s.Report();
+    e2e::FrameDump dump;
+    ASSERT_TRUE(WaitForBox("\"chunks.qlm\" holds no objects: nothing was merged.", dump, std::chrono::seconds(30)))
+        << dump.text << s.Report();
+    EXPECT_FALSE(s.WaitForWindow("^Objects Navigation Dialog$", std::chrono::seconds(1)));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("Return"));
+    EXPECT_FALSE(s.WaitForWindow("^Objects Navigation Dialog$", std::chrono::seconds(3))) << s.Report();
+    EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
+    ASSERT_NO_FATAL_FAILURE(SaveKeepsTheScene());
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+// The format's largest payload (4 GiB of zeros in a 4 MB file) takes seconds
+// to look through before the size question: the program shows its progress
+// with Cancel, and Cancel leaves the scene that was open.
+TEST_F(SceneBudget, ALongLookThroughAFileShowsProgressAndCancelKeepsTheScene) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    e2e::Session& s = *session_;
+    const std::string path = s.Folder() + "/zeros.qlm";
+    WriteBytes(path, qltest::ZeroBombWriter::Make(0xFFFFFFFFu));
+
+    s.Focus(s.MainWindow());
+    s.Key("ctrl+o");
+    ASSERT_TRUE(Choose("Open", path)) << s.Report();
+    e2e::FrameDump dump;
+    ASSERT_TRUE(WaitForBox("Reading \"zeros.qlm\"...", dump, std::chrono::seconds(30))) << dump.text << s.Report();
+    const unsigned long box = s.WaitForWindow("^Quillon$");
+    ASSERT_NE(box, 0u) << s.Report();
+    s.Focus(box);
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("^Quillon$", std::chrono::seconds(30))) << s.Report();
+    // Nothing follows: no question, no message.
+    EXPECT_FALSE(s.WaitForWindow("^Quillon$", std::chrono::seconds(3))) << s.Report();
+    EXPECT_EQ(s.WindowTitle(s.MainWindow()), "kept.qlm - Quillon");
+    ASSERT_NO_FATAL_FAILURE(SaveKeepsTheScene());
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}

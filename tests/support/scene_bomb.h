@@ -13,6 +13,27 @@
 
 namespace qltest {
 
+namespace bomb {
+
+inline void Word(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// Deflates `size` bytes with `flush`, appending what comes out to `out`.
+inline void Deflate(z_stream& z, const uint8_t* in, size_t size, int flush, std::vector<uint8_t>& out) {
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = uInt(size);
+    uint8_t buffer[1 << 16];
+    do {
+        z.next_out = buffer;
+        z.avail_out = sizeof(buffer);
+        deflate(&z, flush);
+        out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
+    } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+}
+
+}  // namespace bomb
+
 class FaceBombWriter {
 public:
     static std::vector<uint8_t> Make(uint32_t faces) {
@@ -65,9 +86,7 @@ public:
     }
 
 private:
-    static void Word(std::vector<uint8_t>& b, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    }
+    static void Word(std::vector<uint8_t>& b, uint32_t v) { bomb::Word(b, v); }
     static void Float(std::vector<uint8_t>& b, float f) {
         uint32_t v;
         std::memcpy(&v, &f, 4);
@@ -77,20 +96,48 @@ private:
         Word(b, id);
         Word(b, size);
     }
-    void Deflate(const uint8_t* in, size_t size, int flush) {
-        z_.next_in = const_cast<Bytef*>(in);
-        z_.avail_in = uInt(size);
-        uint8_t buffer[1 << 16];
-        do {
-            z_.next_out = buffer;
-            z_.avail_out = sizeof(buffer);
-            deflate(&z_, flush);
-            out_.insert(out_.end(), buffer, buffer + (sizeof(buffer) - z_.avail_out));
-        } while (z_.avail_out == 0 || (flush == Z_FINISH && z_.avail_in > 0));
-    }
+    void Deflate(const uint8_t* in, size_t size, int flush) { bomb::Deflate(z_, in, size, flush, out_); }
 
     z_stream z_{};
     std::vector<uint8_t> out_;
+};
+
+// A compressed scene file whose payload is `length` zero bytes: chunks of
+// id 0 and size 0 up to the format's largest payload.  The deflate stream
+// is reset at every 16 MiB of zeros, so that every such piece packs to the
+// same bytes: one is deflated and repeated, and a file whose payload is
+// 4 GiB takes a fraction of a second to build.
+class ZeroBombWriter {
+public:
+    static std::vector<uint8_t> Make(uint32_t length) {
+        constexpr size_t kPiece = size_t(16) << 20;
+        const std::vector<uint8_t> zeros(kPiece, 0);
+        std::vector<uint8_t> out{'Q', 'L', 'M', 'M'};
+        bomb::Word(out, 0x3700 | 1);
+        bomb::Word(out, length);
+        out.push_back(0x78);  // zlib header, fastest level
+        out.push_back(0x01);
+        z_stream z{};
+        deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE);
+        const uint64_t pieces = length / kPiece;
+        const size_t rest = size_t(length % kPiece);
+        uLong adler = 1;
+        if (pieces > 0) {
+            // Every piece after a full flush packs alike.
+            std::vector<uint8_t> piece;
+            bomb::Deflate(z, zeros.data(), kPiece, Z_FULL_FLUSH, piece);
+            const uLong pieceAdler = adler32(1, zeros.data(), uInt(kPiece));
+            for (uint64_t i = 0; i < pieces; ++i) {
+                out.insert(out.end(), piece.begin(), piece.end());
+                adler = adler32_combine(adler, pieceAdler, z_off_t(kPiece));
+            }
+        }
+        bomb::Deflate(z, zeros.data(), rest, Z_FINISH, out);
+        deflateEnd(&z);
+        adler = adler32_combine(adler, adler32(1, zeros.data(), uInt(rest)), z_off_t(rest));
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(adler >> shift));
+        return out;
+    }
 };
 
 // The process's peak resident size in bytes (VmHWM), and a reset of it.

@@ -3,6 +3,8 @@
 #include "core/document/builtin_content.h"
 #include "core/document/document_commands.h"
 #include "core/document/document_exports.h"
+#include "core/document/read_progress.h"
+#include "core/scenefile/scene_estimate.h"
 #include "dravel/atomic_file.h"
 #include "dravel/paths.h"
 #include "dravel/state.h"
@@ -63,6 +65,19 @@ void CQlmDoc::SetEngine(CDirect3D* engine) { scene_->SetEngine(engine); }
 
 void CQlmDoc::SetFileWriter(tFileWriter writer) { writer_ = writer ? std::move(writer) : DefaultWriter(); }
 
+void CQlmDoc::SetSizeCheck(uint64_t budget, tSizeQuestion question) {
+    memoryBudget_ = budget;
+    sizeQuestion_ = std::move(question);
+}
+
+void CQlmDoc::WatchRead(tSceneFileContext& context, qlm::CReadProgress& progress, const char* action) const {
+    context.progress = [&progress](uint64_t done, uint64_t total) { return progress.Step(done, total); };
+    context.confirmSize = [&progress, action, ask = sizeQuestion_](const qlm::tSceneEstimate& estimate) {
+        progress.End();
+        return ask ? ask(estimate, action) : qlm::AskSceneSize(estimate, action);
+    };
+}
+
 DWORD CQlmDoc::RunAutoSave() { return AutoSave(0); }
 
 void CQlmDoc::SetModifiedFlag(bool modified) {
@@ -80,6 +95,7 @@ tSceneFileContext CQlmDoc::FileContext() const {
     context.plugins = plugins_;
     context.catalog = catalog_;
     context.views = frame_->ViewLayout();
+    context.memoryBudget = memoryBudget_;
     return context;
 }
 

@@ -25,6 +25,9 @@
 
 class tChunkPlugins;
 struct tVisualCatalog;
+namespace qlm {
+class CReadProgress;
+}
 
 class CQlmDoc {
 public:
@@ -53,6 +56,12 @@ public:
     void SetChunkPlugins(tChunkPlugins* plugins) { plugins_ = plugins; }
     void SetVisualCatalog(const tVisualCatalog* catalog) { catalog_ = catalog; }
     void SetFileWriter(tFileWriter writer);
+    // Whether to go on with a file past the memory budget; `action` is
+    // "Open" or "Merge".  True: go on.
+    using tSizeQuestion = std::function<bool(const qlm::tSceneEstimate& estimate, const char* action)>;
+    // The memory budget of Open and Merge (0: the machine's share) and the
+    // question past it (empty: a Yes/No box).  Tests put their own in.
+    void SetSizeCheck(uint64_t budget, tSizeQuestion question);
 
     CScene& Scene() { return *scene_; }
     const CScene& Scene() const { return *scene_; }
@@ -140,7 +149,11 @@ private:
     bool BuildOpenedScene(tParsedScene& parsed, const std::string& path);
     void PerformUndoOrRedo(bool redo);
     // Merge's work once the file is chosen; std::bad_alloc passes through.
-    void MergeFile(const std::string& path);
+    // False when the file gave nothing to keep: what it added goes again.
+    bool MergeFile(const std::string& path);
+    // Follows a read in `progress` and asks the size question as Open or
+    // Merge (`action`), the progress dialog closed first.
+    void WatchRead(tSceneFileContext& context, qlm::CReadProgress& progress, const char* action) const;
     // Fills commands_ (once, by the constructor).
     void RegisterCommands();
 
@@ -151,6 +164,8 @@ private:
     tChunkPlugins* plugins_ = nullptr;
     const tVisualCatalog* catalog_ = nullptr;
     tFileWriter writer_;
+    uint64_t memoryBudget_ = 0;
+    tSizeQuestion sizeQuestion_;
     bool modified_ = false;
     std::string pathName_;
     int editorWord_ = 0;

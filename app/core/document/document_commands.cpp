@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 #include "core/document/builtin_content.h"
 #include "core/document/document.h"
 #include "core/document/menu_checks.h"
+#include "core/document/read_progress.h"
 #include "core/document/scene_backup.h"
 #include "core/document/scene_swap.h"
 #include "core/scene/undo_protocol.h"
@@ -28,6 +30,17 @@ constexpr DWORD kSceneReadResult = PR_END_TOOL | PR_MISC_CHANGED | PR_VISIBILITY
 constexpr size_t kStatusTextSize = 128;
 // The device-flag bit of Force Software.
 constexpr DWORD kSoftwareDeviceBit = 0x20;
+
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What a merge kept of a damaged file.
+std::string KeptText(const std::string& path, int objects, int materials, int textures) {
+    return "\"" + std::string(GetFileNamePart(path)) +
+           "\" is damaged. What was read whole from it is kept: " + Counted(objects, "object", "objects") + ", " +
+           Counted(materials, "material", "materials") + " and " + Counted(textures, "texture", "textures") + ".";
+}
 
 }  // namespace
 
@@ -98,11 +111,12 @@ void CQlmDoc::OnMerge() {
     if (!chosen.accepted || chosen.paths.empty()) return;
     const std::string& path = chosen.paths.front();
 
-    // Memory running out anywhere on the way takes back all the merge added.
+    // Memory running out anywhere on the way takes back all the merge added,
+    // as does a file that gives nothing to merge.
     qlm::CSceneAppend appended(*scene_);
     const DWORD options = CurrentState.options;
     try {
-        MergeFile(path);
+        if (!MergeFile(path)) appended.Undo();
     } catch (const std::bad_alloc&) {
         CurrentState.options = options;
         appended.Undo();
@@ -112,40 +126,67 @@ void CQlmDoc::OnMerge() {
     }
 }
 
-void CQlmDoc::MergeFile(const std::string& path) {
+bool CQlmDoc::MergeFile(const std::string& path) {
     CDirect3D* engine = scene_->Engine();
     const size_t separator = FindLastSeparator(path);
     if (engine && separator != std::string::npos && separator != 0)
         engine->materials.textures.AddPath(std::string(GetFolderPart(path)).c_str());
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) return;
+    if (!ReadWholeFile(path, bytes, error)) return false;
 
     tObjectSet merged;
     const DWORD options = CurrentState.options;
     CurrentState.options &= ~(OPT_SAVE_SPLINES | OPT_SAVE_VIEWS);
     tProcParams* params = &scene_->Params();
+    // The block holds a copy of the objects open now, beside what the file
+    // builds.
     CUndoRecording undo(params, BT_OBJECTS, UNDO_NAME_MERGE, 1);
     tSceneTargets targets;
     targets.objects = &merged;
     targets.engine = engine;
     tSceneFileContext context = FileContext();
     context.views = nullptr;
-    context.confirmSize = [](const qlm::tSceneEstimate& estimate) { return qlm::AskSceneSize(estimate, "Merge"); };
+    context.besideBytes = qlm::ObjectCopyBytes(*scene_->Objects());
+    qlm::CReadProgress progress(*frame_, path);
+    WatchRead(context, progress, "Merge");
+    // A file without objects has nothing to merge, however large it is.
+    bool noObjects = false;
+    context.confirmSize = [&noObjects, ask = context.confirmSize](const qlm::tSceneEstimate& estimate) {
+        noObjects = estimate.objects == 0;
+        return !noObjects && ask(estimate);
+    };
+    const int materials = engine ? engine->materials.count() : 0;
+    const int textures = engine ? engine->materials.textures.GetCount() : 0;
     tParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
+    progress.End();
+    if (noObjects || (!parsed.result.refused && ParsedObjectCount(parsed) == 0)) {
+        const std::string text = "\"" + std::string(GetFileNamePart(path)) + "\" holds no objects: nothing was merged.";
+        RefuseParsedScene(parsed, text.c_str());
+    }
     const tSceneFileResult read = CommitParsedScene(parsed, targets, context);
     CurrentState.options = options;
-    if (!read.ok) return;  // the recording is dropped
+    if (read.refused) return false;  // the recording is dropped
+    // A damaged file: the reader kept every element it read whole, and the
+    // user is told what that is.  Reading stopped early merges no object.
+    if (!read.messages.empty()) {
+        const int kept = read.ok ? merged.count : 0;
+        const int keptMaterials = engine ? engine->materials.count() - materials : 0;
+        const int keptTextures = engine ? engine->materials.textures.GetCount() - textures : 0;
+        platform::appMessageBox(KeptText(path, kept, keptMaterials, keptTextures).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (!read.ok) return true;
 
     if (tSystemRequest request = scene_->SystemRequest()) {
         merged.HideAll();
         const uintptr_t answer = request(SR_UNHIDE_OBJECTS, reinterpret_cast<uintptr_t>(&merged),
                                          reinterpret_cast<uintptr_t>(kMergeListText), 0, 0);
-        if (answer == IDCANCEL) return;
+        if (answer == IDCANCEL) return true;
     }
+    // The chosen objects move over: the temporary set is freed unread.
     tObjectSet* objects = scene_->Objects();
     for (int i = 0; i < merged.count; ++i)
-        if (!merged.objects[i].Hidden()) objects->AddObject(&merged.objects[i]);
+        if (!merged.objects[i].Hidden()) objects->AddObjectMove(std::move(merged.objects[i]));
 
     if (engine) engine->ChangeViewPosition();
     CurrentState.SetLevel(LV_OBJECTS);
@@ -158,6 +199,7 @@ void CQlmDoc::MergeFile(const std::string& path) {
     frame_->RedrawViews();
     scene_->NotifyChanged();
     SetModifiedFlag(true);
+    return true;
 }
 
 // ---- self test ----

@@ -5,6 +5,7 @@
 #include <vector>
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
+#include "core/document/read_progress.h"
 #include "core/document/scene_backup.h"
 #include "core/document/scene_swap.h"
 #include "dravel/paths.h"
@@ -52,7 +53,10 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
             ShowError("Cannot open the scene file \"" + path + "\".\n" + error);
             return false;
         }
-        parsed = ParseSceneFile(std::move(bytes), Targets(), FileContext());
+        qlm::CReadProgress progress(*frame_, path);
+        tSceneFileContext context = FileContext();
+        WatchRead(context, progress, "Open");
+        parsed = ParseSceneFile(std::move(bytes), Targets(), context);
     } catch (const std::bad_alloc&) {
         qlm::ShowNotEnoughMemory();
         return false;

@@ -1,10 +1,12 @@
 // What the document asks of the main window beyond what the scene controller
 // asks (ISceneFrame): whether the window has been shown, the view resets of a
-// new document, the active view, the main menu for the check-mark commands
-// and the split views' layout for the scene file.  The main frame implements
+// new document, the active view, the main menu for the check-mark commands,
+// the split views' layout for the scene file and the progress of a long read.  The main frame implements
 // it; every call has a default that does nothing, so the document also runs
 // with no window at all.
 #pragma once
+#include <cstdint>
+#include <string>
 #include "core/loader/menu_host.h"
 #include "core/scene/scene_frame.h"
 #include "sdk/types.h"
@@ -36,4 +38,9 @@ public:
     // views' copies of the engine state take it too, so that drawing a view
     // does not put the old value back into the engine.
     virtual void DeviceFlagChanged(DWORD /*flag*/, int /*on*/) {}
+    // A long read: `text` in a progress dialog with Cancel (made by the
+    // first call) at `done` of `total`; false once the user cancelled.
+    virtual bool ShowProgress(const std::string& /*text*/, uint64_t /*done*/, uint64_t /*total*/) { return true; }
+    // The read ended: the progress dialog closes.
+    virtual void EndProgress() {}
 };

@@ -166,7 +166,7 @@ tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, 
 }
 
 tInflateResult InflateThrough(std::span<const uint8_t> stored, uint64_t length,
-                              const std::function<void(std::span<const uint8_t>)>& piece, uint64_t& inflated) {
+                              const std::function<bool(std::span<const uint8_t>)>& piece, uint64_t& inflated) {
     inflated = 0;
     if (stored.size() > std::numeric_limits<uInt>::max()) return tInflateResult::unusable;
     std::vector<uint8_t> window(kInflateStep);
@@ -176,6 +176,7 @@ tInflateResult InflateThrough(std::span<const uint8_t> stored, uint64_t length,
     z.avail_in = uInt(stored.size());
     int rc = Z_OK;
     bool longer = false;
+    bool stopped = false;
     while (rc == Z_OK) {
         const uint64_t room = std::min<uint64_t>(window.size(), length - inflated);
         if (room == 0) {
@@ -192,10 +193,14 @@ tInflateResult InflateThrough(std::span<const uint8_t> stored, uint64_t length,
         rc = inflate(&z, Z_NO_FLUSH);
         const size_t got = size_t(room) - z.avail_out;
         inflated += got;
-        if (got > 0) piece(std::span<const uint8_t>(window.data(), got));
+        if (got > 0 && !piece(std::span<const uint8_t>(window.data(), got))) {
+            stopped = true;
+            break;
+        }
         if (got == 0 && rc == Z_OK) break;  // no progress: the input ran out
     }
     inflateEnd(&z);
+    if (stopped) return tInflateResult::stopped;
     if (rc == Z_STREAM_END && inflated == length && !longer) return tInflateResult::ok;
     if (inflated == 0 && length > 0) return tInflateResult::unusable;
     return tInflateResult::damaged;

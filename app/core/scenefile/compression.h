@@ -75,10 +75,11 @@ tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, 
 
 // Inflates a zlib stream of at most `length` bytes through one window of
 // kInflateStep bytes, handing each piece to `piece` in order and keeping
-// none of them: for looking at a payload too large to hold.  `inflated`
-// gets the number of bytes the stream gave.  Ends as InflatePayload would,
-// except that it never runs short of memory once the window is made.
+// none of them: for looking at a payload too large to hold; `piece` gives
+// false to stop (tInflateResult::stopped).  `inflated` gets the number of
+// bytes the stream gave.  Ends as InflatePayload would, except that it
+// never runs short of memory once the window is made.
 tInflateResult InflateThrough(std::span<const uint8_t> stored, uint64_t length,
-                              const std::function<void(std::span<const uint8_t>)>& piece, uint64_t& inflated);
+                              const std::function<bool(std::span<const uint8_t>)>& piece, uint64_t& inflated);
 
 }  // namespace qlm

@@ -9,6 +9,7 @@
 #include "core/scenefile/plugin_chunks.h"
 #include "core/scenefile/staged_scene.h"
 #include "dravel/object.h"
+#include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
 #include "fennick/blocks.h"
@@ -68,7 +69,17 @@ uint64_t EstimatedBytes(const tSceneEstimate& e) {
            e.vertices * kVertexCost + e.textures * kTextureCost + 2 * e.textureBytes +
            e.splinePoints * kSplinePointCost + e.splineRecords * kSplineRecordCost +
            e.splineIndices * kSplineIndexCost + e.dataRecords * kDataRecordCost + e.dataBytes + e.chunks * kChunkCost +
-           e.chunkBytes;
+           e.chunkBytes + e.beside;
+}
+
+uint64_t ObjectCopyBytes(const tObjectSet& objects) {
+    uint64_t bytes = uint64_t(objects.count) * sizeof(tObject);
+    for (int i = 0; i < objects.count; ++i) {
+        const tObject& o = objects.objects[i];
+        bytes += uint64_t(o.vertices.count) * sizeof(tNormalVertex) + uint64_t(o.faces.count) * sizeof(tFace) +
+                 2 * kHeapBlock;
+    }
+    return bytes;
 }
 
 uint64_t SceneMemoryBudget() {

@@ -7,6 +7,8 @@
 #include <string>
 #include "sdk/types.h"
 
+class tObjectSet;
+
 namespace qlm {
 
 // Every kind of record a file's payload makes the reader build, each count
@@ -26,12 +28,19 @@ struct tSceneEstimate {
     uint64_t chunks = 0;       // plug-in and unknown chunks kept for the plug-ins
     uint64_t chunkBytes = 0;   // their payloads
     uint64_t payload = 0;      // the payload itself, held while it is read
+    // What the operation holds beside the file's scene while it is built
+    // (Merge: the undo copy of the objects already open).
+    uint64_t beside = 0;
 };
 
 // Bytes opening the file takes at its peak: the payload, the records staged
 // from it and the scene they become, drawn (the solid and wire blocks of
 // every face and vertex).
 uint64_t EstimatedBytes(const tSceneEstimate& estimate);
+
+// What a copy of these objects takes (without their drawing blocks), as an
+// undo block of them holds it.
+uint64_t ObjectCopyBytes(const tObjectSet& objects);
 
 // A share of the machine's physical memory, at most 1 GiB.
 uint64_t SceneMemoryBudget();

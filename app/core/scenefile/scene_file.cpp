@@ -29,10 +29,7 @@ void Show(tSceneFileResult& result, const char* text) {
 void Note(tSceneFileResult& result, const char* text) { result.messages.emplace_back(text); }
 
 tParsedScene Refuse(tParsedScene& parsed, const char* text) {
-    Note(parsed.result, text);
-    parsed.result.ok = false;
-    parsed.result.refused = true;
-    parsed.result.error = text;
+    RefuseParsedScene(parsed, text);
     return std::move(parsed);
 }
 
@@ -198,6 +195,19 @@ tParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& ta
                             const tSceneFileContext& context) {
     std::vector<uint8_t> bytes = std::move(file);
     return Parse(bytes, &bytes, targets, context);
+}
+
+size_t ParsedObjectCount(const tParsedScene& parsed) { return parsed.staged ? parsed.staged->objects.size() : 0; }
+
+void RefuseParsedScene(tParsedScene& parsed, const char* text) {
+    if (text) {
+        Note(parsed.result, text);
+        parsed.result.error = text;
+    }
+    parsed.result.ok = false;
+    parsed.result.refused = true;
+    parsed.staged.reset();
+    std::vector<uint8_t>().swap(parsed.pluginBytes);
 }
 
 tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& targets,

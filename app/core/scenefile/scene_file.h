@@ -63,6 +63,14 @@ struct tSceneFileContext {
     // Asked once, before anything is built; false leaves every target as it
     // was.  Empty: a Yes/No box asks whether to open the file anyway.
     std::function<bool(const qlm::tSceneEstimate&)> confirmSize;
+    // Reading: what the operation holds beside the file's scene while it is
+    // built, counted with what the file builds (tSceneEstimate::beside).
+    uint64_t besideBytes = 0;
+    // Reading: called after every step of inflating or looking through the
+    // payload before it is read, with the bytes done and the payload's
+    // length; false stops the read, which then leaves every target as it
+    // was (as No to the size question does).
+    std::function<bool(uint64_t done, uint64_t total)> progress;
 };
 
 // The options, mode and parameter block of CurrentState.
@@ -122,6 +130,11 @@ tParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets&
                              const tSceneFileContext& context);
 tParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets,
                             const tSceneFileContext& context);
+// The objects a parse read whole (0 when it was refused).
+size_t ParsedObjectCount(const tParsedScene& parsed);
+// Makes a parse a refusal: the commit then shows its messages, and `text`
+// last when given, and hands nothing to the targets.
+void RefuseParsedScene(tParsedScene& parsed, const char* text = nullptr);
 // Shows the parse's messages and, unless the file was refused, hands the scene
 // to the targets, offers the plug-in chunks and restores the textures.  The
 // result is the one ReadSceneBytes gives.

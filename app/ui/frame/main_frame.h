@@ -13,6 +13,7 @@
 #include "core/document/document_frame.h"
 #include "ui/frame/frame_parts.h"
 #include "ui/frame/frame_view_host.h"
+#include "ui/read_progress_dialog.h"
 
 class CLanguageTable;
 class CPluginManager;
@@ -119,6 +120,10 @@ public:
     tMenuHandle MainMenu() override;
     tViewLayout* ViewLayout() override { return &parts_.viewLayout; }
     void DeviceFlagChanged(DWORD flag, int on) override;
+    bool ShowProgress(const std::string& text, uint64_t done, uint64_t total) override {
+        return readProgress_.Step(text, done, total);
+    }
+    void EndProgress() override { readProgress_.Close(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,4 +148,5 @@ private:
 
     quillon::ui::FrameParts parts_;
     qlm::CFrameViewHost viewHost_{*this, parts_};
+    qlm::CReadProgressDialog readProgress_{this};
 };
