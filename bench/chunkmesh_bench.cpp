@@ -1,7 +1,10 @@
 // Import of a 3D Studio file of about one million triangles (16 objects of
 // 180 x 180 quads, 1,036,800 faces) by chunkmesh.qlf, loaded as the program
 // loads it, beside libassimp's import of the same file (no post-processing)
-// in the same run.  After the runs the ratio chunkmesh / assimp is printed.
+// in the same run.  First as a user meets it: rounds of one import each in a
+// fresh process after the Qt GUI application is constructed (the benchmark
+// runs itself as the runner), with the median and worst ratio chunkmesh /
+// assimp; then both warm, many imports in this process, and their ratio.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include "chunkmesh/chunk3ds_writer.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "fresh_import_rounds.h"
 #include "platform/module.h"
 #include "ratio_reporter.h"
 #include "sdk/plugin.h"
@@ -89,9 +93,13 @@ void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(sta
 BENCHMARK(BM_ChunkmeshImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 
+constexpr int kFreshRounds = 9;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (freshimport::RunIfAsked(argc, argv)) return 0;
+    freshimport::PrintRounds("chunkmesh.qlf", FilePath(), kFreshRounds);
     benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

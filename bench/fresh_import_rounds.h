@@ -1,10 +1,13 @@
 // Imports as a user meets them: each in a process of its own, started for
 // that one import, so that every page the import touches is faulted in anew
-// as it is on the first import after the program starts.  The benchmark runs
-// itself as the runner (`--fresh-import=<who> <file>`); the runner times the
-// import alone (a filter: loading it and its Import; assimp: the importer
-// and its ReadFile), with the CPU time and page faults of that stretch, and
-// prints one line the parent reads back.
+// as it is on the first import after the program starts, and after the Qt
+// GUI application is constructed as the program constructs it (with the
+// program's clean-up of the processor state its start-up leaves).  The
+// benchmark runs itself as the runner (`--fresh-import=<who> <file>`); the
+// runner times the import alone (a filter: loading it and its Import;
+// assimp: the importer and its ReadFile), with the CPU time and page faults
+// of that stretch, and prints one line the parent reads back.  Without a
+// display the application runs on Qt's offscreen platform.
 #pragma once
 
 #include <spawn.h>
@@ -13,10 +16,12 @@
 #include <unistd.h>
 
 #include <assimp/scene.h>
+#include <QApplication>
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +29,7 @@
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
+#include "platform/vector_state.h"
 #include "sdk/plugin.h"
 
 extern char** environ;
@@ -39,15 +45,22 @@ struct Sample {
     double userMs = 0, systemMs = 0;
     long minorFaults = 0;
     long faces = 0;
+    int upperState = -1;  // the upper halves of the AVX registers at the start: 1 in use, 0 clear, -1 unknown
 };
 
 inline double Ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
 
 // The runner's side: when argv asks for one fresh import, does it, prints
-// "wall user system faults faces" and returns true (main then returns).
+// "wall user system faults faces upper-state" and returns true (main then
+// returns).
 inline bool RunIfAsked(int argc, char** argv) {
     if (argc < 3 || std::strncmp(argv[1], kOption, std::strlen(kOption)) != 0) return false;
     const std::string who = argv[1] + std::strlen(kOption), path = argv[2];
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qt(argc, argv);
+    platform::clearUpperVectorState();
+    const int upperState = platform::upperVectorStateDirty();
     rusage before{}, after{};
     long faces = -1;
     getrusage(RUSAGE_SELF, &before);
@@ -77,8 +90,8 @@ inline bool RunIfAsked(int argc, char** argv) {
         }
         if (module) platform::unloadModule(module);
     }
-    std::printf("%.4f %.4f %.4f %ld %ld\n", wall, Ms(after.ru_utime) - Ms(before.ru_utime),
-                Ms(after.ru_stime) - Ms(before.ru_stime), after.ru_minflt - before.ru_minflt, faces);
+    std::printf("%.4f %.4f %.4f %ld %ld %d\n", wall, Ms(after.ru_utime) - Ms(before.ru_utime),
+                Ms(after.ru_stime) - Ms(before.ru_stime), after.ru_minflt - before.ru_minflt, faces, upperState);
     return true;
 }
 
@@ -111,8 +124,8 @@ inline Sample ImportInFreshProcess(const std::string& who, const std::string& pa
     waitpid(pid, &status, 0);
     Sample read{};
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        std::sscanf(text.c_str(), "%lf %lf %lf %ld %ld", &read.wallMs, &read.userMs, &read.systemMs, &read.minorFaults,
-                    &read.faces) == 5 &&
+        std::sscanf(text.c_str(), "%lf %lf %lf %ld %ld %d", &read.wallMs, &read.userMs, &read.systemMs,
+                    &read.minorFaults, &read.faces, &read.upperState) == 6 &&
         read.faces > 0)
         sample = read;
     return sample;
@@ -129,12 +142,14 @@ inline double Median(std::vector<double> values) {
 // fresh process, the two taking turns at going first; prints every round and
 // the median and worst ratio of the filter's time to assimp's, of wall time
 // and, beside it, of CPU time (user and system; on a busy machine the wall
-// time also holds the waits for a processor).
+// time also holds the waits for a processor).  "upper" is the state of the
+// AVX registers' upper halves as each import began (filter/assimp: 0 clear,
+// 1 in use, -1 not known).
 inline void PrintRounds(const std::string& filter, const std::string& path, int rounds) {
     std::vector<double> ratios, cpuRatios;
     std::printf("\nfresh-process imports (%s beside assimp), one process per import:\n", filter.c_str());
-    std::printf("%5s %10s %10s %7s %10s %10s %9s %10s %8s %9s\n", "round", "filter ms", "assimp ms", "ratio",
-                "filter cpu", "assimp cpu", "cpu ratio", "filter sys", "faults", "faces");
+    std::printf("%5s %10s %10s %7s %10s %10s %9s %10s %8s %9s %6s\n", "round", "filter ms", "assimp ms", "ratio",
+                "filter cpu", "assimp cpu", "cpu ratio", "filter sys", "faults", "faces", "upper");
     for (int r = 0; r < rounds; ++r) {
         Sample ours, theirs;
         if (r % 2) {
@@ -151,8 +166,9 @@ inline void PrintRounds(const std::string& filter, const std::string& path, int 
         const double ourCpu = ours.userMs + ours.systemMs, theirCpu = theirs.userMs + theirs.systemMs;
         ratios.push_back(ours.wallMs / theirs.wallMs);
         cpuRatios.push_back(theirCpu > 0 ? ourCpu / theirCpu : 0);
-        std::printf("%5d %10.1f %10.1f %7.2f %10.1f %10.1f %9.2f %10.1f %8ld %9ld\n", r + 1, ours.wallMs, theirs.wallMs,
-                    ratios.back(), ourCpu, theirCpu, cpuRatios.back(), ours.systemMs, ours.minorFaults, ours.faces);
+        std::printf("%5d %10.1f %10.1f %7.2f %10.1f %10.1f %9.2f %10.1f %8ld %9ld %3d/%d\n", r + 1, ours.wallMs,
+                    theirs.wallMs, ratios.back(), ourCpu, theirCpu, cpuRatios.back(), ours.systemMs, ours.minorFaults,
+                    ours.faces, ours.upperState, theirs.upperState);
     }
     std::printf(
         "fresh-process import: median %.2f x, worst %.2f x the assimp import (%d rounds); CPU time: median "

@@ -2,9 +2,10 @@
 // 180 x 180 quads split into triangles, 1,036,800 polygons with their
 // surface tags) by polyloader.qlf, loaded as the program loads it, beside
 // libassimp's import of the same file (no post-processing).  First as a user
-// meets it: rounds of one import each in a fresh process (the benchmark runs
-// itself as the runner), with the median and worst ratio polyloader /
-// assimp; then both warm, many imports in this process, and their ratio.
+// meets it: rounds of one import each in a fresh process after the Qt GUI
+// application is constructed (the benchmark runs itself as the runner), with
+// the median and worst ratio polyloader / assimp; then both warm, many
+// imports in this process, and their ratio.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -134,7 +135,7 @@ void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(sta
 BENCHMARK(BM_PolyloaderImport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-constexpr int kFreshRounds = 6;
+constexpr int kFreshRounds = 9;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/startup/quillon_app.h"
 #include "dravel/paths.h"
 #include "platform/profile.h"
+#include "platform/vector_state.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/main_frame_host.h"
 #ifdef QUILLON_HAVE_PLATFORM_QT
@@ -17,6 +18,9 @@ using qlm::CMainFrameHost;
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);  // takes the Qt options out of argv
+    // The GUI start-up leaves the upper halves of the AVX registers in use,
+    // which slows every import, open and tool after it.
+    platform::clearUpperVectorState();
 #ifdef QUILLON_HAVE_PLATFORM_QT
     auto backend = platform::installQtBackend();
 #endif

@@ -2,7 +2,9 @@
 #include "dravel/object.h"
 
 #include "dravel/global.h"
+#include "dravel/vertex_normals.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -239,6 +241,17 @@ void tObject::CalculateNormals(int marked, int selected, int extended) {
 void tObject::UpdateNormals(int marked, int selected) { CalculateNormals(marked, selected, 0); }
 
 void tObject::UpdateNormals() {
+    // Every vertex is chosen: the sums of all of them at once, normalised.
+    SumFaceNormals(*this, 0);
+    bool numbers = true;
+    for (int i = 0; i < vertices.count; ++i) {
+        tPOINT& n = vertices.items[i].normal;
+        NormalizeVector(n);
+        numbers = numbers && !std::isnan(n.x) && !std::isnan(n.y) && !std::isnan(n.z);
+    }
+    if (numbers) return;
+    // Where two NaNs met, which one came out depends on the order the
+    // instructions took them in: CalculateNormals' own steps give its bits.
     // Every vertex counts as chosen: mark them for one pass, then restore.
     std::vector<DWORD> saved(vertices.count);
     for (int i = 0; i < vertices.count; ++i) {

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "chunkmesh/chunk3ds_writer.h"
 #include "dravel/math.h"
 #include "dravel/objectset.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 
@@ -55,36 +58,37 @@ std::unique_ptr<tObject> BuildObject(const File& file, const std::vector<int>& e
         object = std::make_unique<tObject>(mesh.name.c_str());
     }
     const int n = int(mesh.vertices.size()), f = int(mesh.faces.size());
-    object->vertices.Init(n, 0);
+    // Each element is written once, whole: a default one with what the file gives it.
+    InitForOverwrite(object->vertices, n);
     for (int i = 0; i < n; ++i) {
         const Vec3& v = mesh.vertices[size_t(i)];
-        object->vertices.items[i].MakeVertex(tPOINT{v.x, v.z, -v.y}, tPOINT{0, 0, 0});
+        (new (&object->vertices.items[i]) tNormalVertex)->MakeVertex(tPOINT{v.x, v.z, -v.y}, tPOINT{0, 0, 0});
     }
     SetMatrixPosition(object->matrix, object->GetCenterPoint());
 
-    object->faces.Init(f, 0);
-    for (int i = 0; i < f; ++i) {
-        const Face& src = mesh.faces[size_t(i)];
-        tFace& face = object->faces.items[i];
-        face.MakeFace(src.a, src.b, src.c);
-        face.Reorient();
-    }
+    // The material of each face: of the last group naming it, else 0.
+    std::vector<int> materials;
+    if (!mesh.groups.empty()) materials.assign(size_t(f), 0);
     for (const MaterialGroup& group : mesh.groups) {
         const int material = GroupMaterial(file, engineIndex, mesh, group.name);
         for (uint16_t face : group.faces)
-            if (face < f) object->faces.items[face].materialIndex = material;
+            if (face < f) materials[face] = material;
     }
-    if (mesh.smoothing.size() == size_t(f))
-        for (int i = 0; i < f; ++i) object->faces.items[i].SetMiscFlag(0, mesh.smoothing[size_t(i)]);
-    if (mesh.uvs.size() == size_t(n)) {
-        for (int i = 0; i < f; ++i) {
-            tFace& face = object->faces.items[i];
+    const bool smoothing = mesh.smoothing.size() == size_t(f), uvs = mesh.uvs.size() == size_t(n);
+    InitForOverwrite(object->faces, f);
+    for (int i = 0; i < f; ++i) {
+        const Face& src = mesh.faces[size_t(i)];
+        tFace& face = *new (&object->faces.items[i]) tFace;
+        face.MakeFace(src.a, src.b, src.c);
+        face.Reorient();
+        if (!materials.empty()) face.materialIndex = materials[size_t(i)];
+        if (smoothing) face.SetMiscFlag(0, mesh.smoothing[size_t(i)]);
+        if (uvs)
             for (int c = 0; c < 3; ++c) {
                 const Vec2& uv = mesh.uvs[size_t(face.vertexIndex[c])];
                 face.u[c] = uv.u;
                 face.v[c] = 1.0f - uv.v;
             }
-        }
     }
     CalculateImportedNormals(*object);
     return object;

@@ -1,6 +1,9 @@
 #include "polyloader/converter.h"
 
+#include <new>
+
 #include "dravel/object.h"
+#include "dravel/table_room.h"
 
 namespace polyloader {
 
@@ -16,18 +19,22 @@ Counts CountLightWaveObject(const LwoObject& object) {
 
 std::unique_ptr<tObject> BuildSceneObject(const LwoObject& object, const std::string& name) {
     const Counts counts = CountLightWaveObject(object);
-    auto result = std::make_unique<tObject>(name.c_str(), int(counts.vertices), int(counts.triangles));
+    auto result = std::make_unique<tObject>(name.c_str());
+    // Each element is written once, whole: a default one with its position
+    // or corners.
+    InitForOverwrite(result->vertices, int(counts.vertices));
+    InitForOverwrite(result->faces, int(counts.triangles));
     tNormalVertex* vertex = result->vertices.items;
     tFace* face = result->faces.items;
     int first = 0;
     for (const LwoLayer& layer : object.layers) {
         for (const LwoPoint& p : layer.points)
-            (vertex++)->position = tPOINT{p.position[0], p.position[1], -p.position[2]};
+            (new (vertex++) tNormalVertex)->position = tPOINT{p.position[0], p.position[1], -p.position[2]};
         const uint32_t* corners = layer.corners.data();
         for (const LwoPolygon& polygon : layer.polygons) {
             const uint32_t* c = corners + polygon.firstCorner;
             for (uint32_t i = 1; i + 1 < polygon.cornerCount; ++i)
-                (face++)->MakeFace(first + int(c[0]), first + int(c[i]), first + int(c[i + 1]));
+                (new (face++) tFace)->MakeFace(first + int(c[0]), first + int(c[i]), first + int(c[i + 1]));
         }
         first += int(layer.points.size());
     }

@@ -23,7 +23,8 @@ namespace {
 DWORD ConvertLightWaveObject(const filterkit::Call& call, std::vector<uint8_t>& bytes) {
     const std::string title(GetFileNamePart(call.path));
     uint32_t failId = 0, failPosition = 0;
-    std::unique_ptr<LwoObject> model = ReadLightWaveObject(bytes, &failId, &failPosition);
+    // The scene takes positions and corners only: no polygon normals.
+    std::unique_ptr<LwoObject> model = ReadLightWaveObject(bytes, &failId, &failPosition, LwoPolygonNormals::Skipped);
     char text[512];
     if (!model) {
         std::snprintf(text, sizeof text, "Couldn't load %s\n\nfailID: %d\nfailpos: %d\n", title.c_str(), int(failId),

@@ -18,7 +18,8 @@ constexpr uint32_t kLayr = LwoId("LAYR"), kPnts = LwoId("PNTS"), kBbox = LwoId("
 
 class Reader {
 public:
-    Reader(std::span<const uint8_t> bytes, bool lwob) : bytes_(bytes), lwob_(lwob) {}
+    Reader(std::span<const uint8_t> bytes, bool lwob, LwoPolygonNormals normals)
+        : bytes_(bytes), lwob_(lwob), normals_(normals == LwoPolygonNormals::Computed) {}
 
     bool Run(uint32_t formEnd, uint32_t& failId, uint32_t& failPosition) {
         object_.layers.emplace_back(object_.arena.get());
@@ -115,12 +116,12 @@ private:
     }
 
     // Appends a read polygon: its corners are already at the array's end and
-    // name points the layer holds (which never move), so its normal is
-    // final now.
-    static void AddPolygon(LwoLayer& layer, LwoPolygon& polygon) {
+    // name points the layer holds (which never move), so its normal (when
+    // asked for) is final now.
+    void AddPolygon(LwoLayer& layer, LwoPolygon& polygon) const {
         if (polygon.cornerCount >= 3) {
             layer.triangles += long(polygon.cornerCount) - 2;
-            Normal(layer, polygon);
+            if (normals_) Normal(layer, polygon);
         }
         layer.polygons.push_back(polygon);
     }
@@ -353,6 +354,7 @@ private:
 
     std::span<const uint8_t> bytes_;
     bool lwob_;
+    bool normals_;
     bool seenLayer_ = false;
     int64_t highestTag_ = -1;  // the highest surface or part tag index any polygon was given
     LwoObject object_;
@@ -360,8 +362,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, uint32_t* failId,
-                                               uint32_t* failPosition) {
+std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, uint32_t* failId, uint32_t* failPosition,
+                                               LwoPolygonNormals normals) {
     uint32_t id = 0, position = 0;
     auto fail = [&]() -> std::unique_ptr<LwoObject> {
         if (failId) *failId = id;
@@ -381,7 +383,7 @@ std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, u
         position = uint32_t(bytes.size());
         return fail();
     }
-    Reader reader(bytes, type == kLwob);
+    Reader reader(bytes, type == kLwob, normals);
     if (!reader.Run(uint32_t(formEnd), id, position)) return fail();
     return std::make_unique<LwoObject>(std::move(reader.Object()));
 }

@@ -10,10 +10,15 @@
 
 #include "polyloader/lwo.h"
 
+// Whether the polygons get their normals (LwoPolygon::normal); an import
+// that reads only positions and corners leaves them (0, 0, 0).
+enum class LwoPolygonNormals { Computed, Skipped };
+
 // The object; none when the bytes are refused, with the failing chunk's ID
 // (0 when the form itself failed) and the offset of the failure.
 std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, uint32_t* failId = nullptr,
-                                               uint32_t* failPosition = nullptr);
+                                               uint32_t* failPosition = nullptr,
+                                               LwoPolygonNormals normals = LwoPolygonNormals::Computed);
 
 // The same from a file; none also when it does not open.
 std::unique_ptr<LwoObject> LoadLightWaveObject(const std::string& path, uint32_t* failId = nullptr,

@@ -1,7 +1,13 @@
 // Matrix and vector arithmetic.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "dravel/math.h"
+#include "dravel/vertex_normals.h"
 
 namespace {
 
@@ -118,3 +124,34 @@ TEST(Math, VectorHelpers) {
 }
 
 }  // namespace
+
+// The arc cosines four at a time have the bits of std::acos: on a sweep of
+// every 4,099th value of [-1, 1], on both sides of each range the library
+// tells apart (2^-26, 0.5, 1), and for what lies outside (NaN, infinities,
+// beyond 1), also as the odd ones of a count that is no multiple of four.
+TEST(Math, ArcCosinesHaveTheBitsOfTheLibrarysOwn) {
+    std::vector<float> values;
+    auto add = [&values](uint32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, 4);
+        values.push_back(f);
+        values.push_back(-f);
+    };
+    for (uint32_t bits = 0; bits <= 0x3f800000u; bits += 4099) add(bits);
+    for (const uint32_t edge : {0x32800000u, 0x3f000000u, 0x3f800000u})
+        for (uint32_t k = 0; k < 64; ++k) add(edge - 32 + k);
+    add(0x7fc00000u);  // NaN
+    add(0x7f800000u);  // infinity
+    add(0x40000000u);  // 2
+    values.push_back(0.25f);
+    std::vector<float> angles(values.size(), -1.0f);
+    ArcCosines(values.data(), angles.data(), int(values.size()));
+    size_t differing = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float expected = std::acos(values[i]);
+        if (std::memcmp(&expected, &angles[i], 4) != 0 && ++differing <= 5)
+            ADD_FAILURE() << "acos(" << values[i] << "): " << angles[i] << ", the library's " << expected;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(values.size() % 4, 0u);  // the last ones go through the tail
+}

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "dravel/big_block.h"
 #include "dravel/elements.h"
+#include "dravel/table_room.h"
 
 TEST(BigBlock, BlocksOnEitherSideOfTheThresholdHoldTheirBytes) {
     const size_t sizes[] = {
@@ -64,6 +66,35 @@ TEST(BigBlock, TablesOnBigBlocksKeepDefaultsAndCopies) {
     EXPECT_EQ(tVertexTable(vertices).items[vertices.count - 1].position.z, 3.0f);
     const std::unique_ptr<tNormalVertex[]> loose(new tNormalVertex[5]);
     EXPECT_EQ(loose[4].normal.x, 0.0f);
+}
+
+// Room made without defaults, on either side of the threshold: elements
+// written whole into it read back whole, the table grows, copies and frees
+// as one of Init's, and the elements it held before go.
+TEST(BigBlock, TablesFilledWithoutDefaultsHoldWhatWasWritten) {
+    for (const int n : {5, int(kBigBlockThreshold / sizeof(tFace)) + 3}) {
+        SCOPED_TRACE(n);
+        tFaceTable faces;
+        ASSERT_EQ(faces.Init(7, 0), 1);
+        ASSERT_EQ(InitForOverwrite(faces, n), 1);
+        ASSERT_EQ(faces.count, n);
+        for (int i = 0; i < n; ++i) (new (&faces.items[i]) tFace)->MakeFace(i, 1, 2);
+        faces.items[n - 1].extra2[2] = 9;
+        tFace last;
+        last.MakeFace(n - 1, 1, 2);
+        last.extra2[2] = 9;
+        EXPECT_EQ(std::memcmp(&faces.items[n - 1], &last, sizeof last), 0);
+        EXPECT_EQ(faces.items[0].extra, 0xFFFFFFFFu);
+        EXPECT_EQ(faces.AddFace(3, 4, 5), n);
+        const tFaceTable copy(faces);
+        EXPECT_EQ(copy.items[n - 1].extra2[2], 9u);
+        EXPECT_EQ(copy.items[n].vertexIndex[2], 5);
+    }
+    tVertexTable vertices;
+    EXPECT_EQ(InitForOverwrite(vertices, -1), 0);
+    ASSERT_EQ(InitForOverwrite(vertices, 0), 1);
+    EXPECT_EQ(vertices.items, nullptr);
+    EXPECT_EQ(vertices.count, 0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

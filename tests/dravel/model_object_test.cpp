@@ -1,10 +1,15 @@
 // tObject: copies, blocks through the visual table, geometry helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "dravel/math.h"
 #include "dravel/object.h"
+#include "dravel/vertex_normals.h"
 #include "dravel/view.h"
 #include "model_scene.h"
+#include "support/random_mesh.h"
 
 namespace {
 
@@ -137,6 +142,46 @@ TEST(Object, NormalsFromFaces) {
     EXPECT_FALSE(o.vertices.items[0].Marked());
     o.FlipNormals(0, 0, 1, 1, 1);  // nothing chosen
     EXPECT_FLOAT_EQ(o.vertices.items[0].normal.z, -1.0f);
+}
+
+// The sums of every vertex at once are bit for bit those CalculateNormals
+// normalises over every vertex, plain and angle weighted, on meshes with
+// faces without area, corners outside the table, tiny, huge, infinite and
+// NaN positions, except that a sum that is no number may be another NaN;
+// UpdateNormals gives CalculateNormals' bits everywhere, NaNs included, and
+// keeps the states.
+TEST(Object, NormalsOfEveryVertexAtOnceHaveTheBitsOfTheChosenOnes) {
+    for (const bool nonFinite : {false, true})
+        for (const int weighted : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "non-finite " << nonFinite << ", weighted " << weighted);
+            const tObject mesh = qltest::RandomMesh(nonFinite ? 7u : 3u, 3000, 9000, nonFinite);
+            tObject plain(mesh), fast(mesh), updated(mesh);
+            for (int i = 0; i < plain.vertices.count; ++i) plain.vertices.items[i].flags |= EF_MARKED;
+            plain.CalculateNormals(1, 0, weighted);
+            for (int i = 0; i < plain.vertices.count; ++i) plain.vertices.items[i].flags = mesh.vertices.items[i].flags;
+            SumFaceNormals(fast, weighted);
+            int differing = 0, nans = 0;
+            for (int i = 0; i < fast.vertices.count; ++i) {
+                tPOINT& n = fast.vertices.items[i].normal;
+                NormalizeVector(n);
+                const tPOINT& e = plain.vertices.items[i].normal;
+                const bool nan = std::isnan(e.x) || std::isnan(e.y) || std::isnan(e.z);
+                nans += nan;
+                differing +=
+                    nan ? !(std::isnan(n.x) || std::isnan(n.y) || std::isnan(n.z)) : std::memcmp(&n, &e, sizeof n) != 0;
+            }
+            EXPECT_EQ(differing, 0);
+            if (nonFinite) {
+                EXPECT_GT(nans, 0);  // the case the exception is for
+            }
+            if (!weighted) {
+                updated.UpdateNormals();
+                qltest::ExpectSameNormalsBitForBit(plain, updated);
+            }
+        }
+    tObject empty;
+    SumFaceNormals(empty, 1);
+    EXPECT_EQ(empty.vertices.count, 0);
 }
 
 // The Cube tool's cube: its faces run clockwise seen from outside and its

@@ -1,7 +1,11 @@
 // Reading hand-made and damaged 3D Studio files.
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "chunkmesh/chunk3ds_reader.h"
+#include "chunkmesh/chunk3ds_writer.h"
 #include "chunkmesh/scene_adapter.h"
 #include "chunkmesh_fixture.h"
 #include "reader_fixture.h"
@@ -86,6 +90,87 @@ TEST(ChunkReader, MaterialGroupsSmoothingAndUvs) {
     EXPECT_EQ(pair.faces.items[1].u[2], 1.0f);
     EXPECT_EQ(pair.faces.items[1].v[2], 0.75f);
     EXPECT_STREQ(in.objects.objects[1].name, "UnNamed#1");
+}
+
+// The import's tables, filled without defaults first: every vertex and
+// face equals a default one given what the file gives it (position; the
+// corners reversed, texture coordinates, material and smoothing group) and
+// the normal computed, on an object small enough for the ordinary heap and
+// one whose faces lie on big blocks (a sheet of 51,200 triangles).
+TEST(ChunkReader, EveryElementIsWrittenWhole) {
+    constexpr int kSide = 160;
+    chunk3ds::File source;
+    for (const char* name : {"Left", "Right"}) {
+        chunk3ds::Material m;
+        m.name = name;
+        source.materials.push_back(m);
+    }
+    for (const int side : {3, kSide}) {
+        chunk3ds::Mesh mesh;
+        mesh.name = "Sheet" + std::to_string(side);
+        const int n = side + 1;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                mesh.vertices.push_back({float(i), float(j), float((i * 3 + j) % 5) * 0.5f});
+                mesh.uvs.push_back({float(i) / float(side), float(j) / float(side)});
+            }
+        chunk3ds::MaterialGroup groups[2] = {{"Left", {}}, {"Right", {}}};
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                const uint16_t a = uint16_t(j * n + i), b = uint16_t(a + 1), c = uint16_t(a + n + 1),
+                               d = uint16_t(a + n);
+                for (const chunk3ds::Face& f : {chunk3ds::Face{a, b, c, 0}, chunk3ds::Face{a, c, d, 0}}) {
+                    groups[i < side / 2 ? 0 : 1].faces.push_back(uint16_t(mesh.faces.size()));
+                    mesh.smoothing.push_back(uint32_t(1 + mesh.faces.size() % 3));
+                    mesh.faces.push_back(f);
+                }
+            }
+        mesh.groups = {groups[0], groups[1]};
+        source.meshes.push_back(std::move(mesh));
+    }
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(chunk3ds::WriteChunkFile(source, bytes, error)) << error;
+    Imported in;
+    ImportBytes(bytes, in);
+    ASSERT_EQ(in.objects.count, 2);
+    ASSERT_EQ(in.objects.objects[1].faces.count, 2 * kSide * kSide);
+    auto material = [&](const std::string& name) {
+        for (int m = 0; m < in.engine.materials.count(); ++m)
+            if (name == in.engine.materials.records[size_t(m)].name) return m;
+        return -1;
+    };
+    for (int k = 0; k < 2; ++k) {
+        const chunk3ds::Mesh& mesh = source.meshes[size_t(k)];
+        const tObject& o = in.objects.objects[k];
+        ASSERT_EQ(o.vertices.count, int(mesh.vertices.size()));
+        ASSERT_EQ(o.faces.count, int(mesh.faces.size()));
+        int differing = 0;
+        for (int i = 0; i < o.vertices.count; ++i) {
+            const chunk3ds::Vec3& v = mesh.vertices[size_t(i)];
+            tNormalVertex expected;
+            expected.MakeVertex({v.x, v.z, -v.y}, o.vertices.items[i].normal);
+            differing += std::memcmp(&expected, &o.vertices.items[i], sizeof expected) != 0;
+        }
+        std::vector<int> materials(mesh.faces.size());
+        for (const chunk3ds::MaterialGroup& group : mesh.groups)
+            for (uint16_t f : group.faces) materials[f] = material(group.name);
+        for (int i = 0; i < o.faces.count; ++i) {
+            const chunk3ds::Face& f = mesh.faces[size_t(i)];
+            tFace expected;
+            expected.MakeFace(f.a, f.c, f.b);
+            for (int c = 0; c < 3; ++c) {
+                const chunk3ds::Vec2& uv = mesh.uvs[size_t(expected.vertexIndex[c])];
+                expected.u[c] = uv.u;
+                expected.v[c] = 1.0f - uv.v;
+            }
+            expected.materialIndex = materials[size_t(i)];
+            expected.SetMiscFlag(0, mesh.smoothing[size_t(i)]);
+            differing += std::memcmp(&expected, &o.faces.items[i], sizeof expected) != 0;
+        }
+        EXPECT_EQ(differing, 0) << o.name;
+    }
+    EXPECT_EQ(in.objects.objects[1].faces.items[0].materialIndex, material("Left"));
 }
 
 TEST(ChunkReader, UvsAfterTheFacesAreRefused) {

@@ -1,8 +1,11 @@
 #include "filtercommon/handover.h"
 
+#include <cmath>
+
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/vertex_normals.h"
 #include "fennick/direct3d.h"
 
 std::string CopyFilterPath(const char* path) { return path ? std::string(path) : std::string(); }
@@ -20,6 +23,22 @@ void AddFileFolderToTexturePaths(CDirect3D* engine, const std::string& path) {
 }
 
 void CalculateImportedNormals(tObject& object) {
+    // As selecting every vertex, CalculateNormals(0, 1, 1), NormalizeNormals
+    // and clearing the selection give them, bit for bit: the normalised sum
+    // normalised once more.
+    SumFaceNormals(object, 1);
+    bool numbers = true;
+    for (int i = 0; i < object.vertices.count; ++i) {
+        tNormalVertex& vertex = object.vertices.items[i];
+        NormalizeVector(vertex.normal);
+        NormalizeVector(vertex.normal);
+        vertex.UnSelect();
+        const tPOINT& n = vertex.normal;
+        numbers = numbers && !std::isnan(n.x) && !std::isnan(n.y) && !std::isnan(n.z);
+    }
+    if (numbers) return;
+    // Where two NaNs met, which one came out depends on the order the
+    // instructions took them in: the editor's own steps give their bits.
     object.vertices.SelectAll();
     object.CalculateNormals(0, 1, 1);
     object.NormalizeNormals(0, 1);

@@ -15,7 +15,81 @@ using namespace lwotest;
 
 using namespace polyloadertest;
 
-namespace {}  // namespace
+namespace {
+
+// A sheet of side x side quads, each as the triangles (a, b, e), (a, e, d)
+// of its corners a, b (along x) and d, e (a row on).
+Bytes Sheet(int side) {
+    Bytes points, polygons = Id("FACE");
+    auto add = [](Bytes& to, const Bytes& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); };
+    const int n = side + 1;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            for (float f : {float(i), float((i * 5 + j) % 7) * 0.25f, float(j)}) add(points, BF(f));
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            const uint16_t a = uint16_t(j * n + i), b = uint16_t(a + 1), d = uint16_t(a + n), e = uint16_t(d + 1);
+            add(polygons, Polygon2({a, b, e}));
+            add(polygons, Polygon2({a, e, d}));
+        }
+    return Form("LWO2", Cat({Chunk("PNTS", points), Chunk("POLS", polygons)}));
+}
+
+// Every element of the object equals a default one given its position or
+// its corners (and the normal computed): the tables, filled without
+// defaults first, hold each element whole.
+void ExpectWholeElements(const tObject& o) {
+    int differing = 0;
+    for (int i = 0; i < o.vertices.count; ++i) {
+        tNormalVertex expected;
+        expected.position = o.vertices.items[i].position;
+        expected.normal = o.vertices.items[i].normal;
+        differing += std::memcmp(&expected, &o.vertices.items[i], sizeof expected) != 0;
+    }
+    for (int i = 0; i < o.faces.count; ++i) {
+        const int* c = o.faces.items[i].vertexIndex;
+        tFace expected;
+        expected.MakeFace(c[0], c[1], c[2]);
+        differing += std::memcmp(&expected, &o.faces.items[i], sizeof expected) != 0;
+    }
+    EXPECT_EQ(differing, 0) << o.name;
+}
+
+}  // namespace
+
+// The import's tables: every vertex and face whole, small ones and ones on
+// big blocks (a sheet of about 51,000 triangles), its corners as the file
+// gives them.  The import reads no polygon normals; the rest of what it
+// reads is the same.
+TEST(LwoConverter, EveryElementIsWrittenWhole) {
+    const std::unique_ptr<LwoObject> two =
+        ReadLightWaveObject(TwoLayerLwo2(), nullptr, nullptr, LwoPolygonNormals::Skipped);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->layers[0].polygons[0].normal[1], 0.0f);
+    ExpectWholeElements(*polyloader::BuildSceneObject(*two, "car"));
+
+    constexpr int kSide = 160;
+    const Bytes sheet = Sheet(kSide);
+    const std::unique_ptr<LwoObject> read = ReadLightWaveObject(sheet, nullptr, nullptr, LwoPolygonNormals::Skipped);
+    const std::unique_ptr<LwoObject> full = ReadLightWaveObject(sheet);
+    ASSERT_TRUE(read && full);
+    EXPECT_EQ(std::vector<uint32_t>(read->layers[0].corners.begin(), read->layers[0].corners.end()),
+              std::vector<uint32_t>(full->layers[0].corners.begin(), full->layers[0].corners.end()));
+    const std::unique_ptr<tObject> o = polyloader::BuildSceneObject(*read, "sheet");
+    ASSERT_EQ(o->faces.count, 2 * kSide * kSide);
+    ExpectWholeElements(*o);
+    int wrongCorners = 0;
+    for (int j = 0, f = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i, f += 2) {
+            const int a = j * (kSide + 1) + i, b = a + 1, d = a + kSide + 1, e = d + 1;
+            const int* first = o->faces.items[f].vertexIndex;
+            const int* second = o->faces.items[f + 1].vertexIndex;
+            wrongCorners += Tri{first[0], first[1], first[2]} != Tri{a, b, e};
+            wrongCorners += Tri{second[0], second[1], second[2]} != Tri{a, e, d};
+        }
+    EXPECT_EQ(wrongCorners, 0);
+    EXPECT_EQ(o->vertices.items[kSide + 2].position.z, -1.0f);
+}
 
 TEST(LwoLoader, ReadsTwoLayersOfLwo2) {
     const std::unique_ptr<LwoObject> o = ReadLightWaveObject(TwoLayerLwo2());

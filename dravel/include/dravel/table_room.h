@@ -1,0 +1,23 @@
+// Room in an element table for a reader that writes every element whole.
+#pragma once
+#include <cstddef>
+#include <type_traits>
+
+#include "dravel/elements.h"
+
+// Puts room for n elements in place of the table's own (which go), as a
+// module's own new[] array: the caller then writes each element once,
+// whole (`new (&table.items[i]) T`, then the fields it sets).  Unlike Init,
+// the room is not filled with defaults first, so an element not written
+// holds no value at all.  The table grows, copies and frees it as any
+// array of new T[n].  Returns 0 for a negative n.
+template <class T>
+int InitForOverwrite(tElementTable<T>& table, int n) {
+    static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>,
+                  "the room is freed with delete[] as the elements of new T[n] are");
+    if (n < 0) return 0;
+    table.Free();
+    table.items = n ? static_cast<T*>(T::operator new[](sizeof(T) * size_t(n))) : nullptr;
+    table.count = n;
+    return 1;
+}
