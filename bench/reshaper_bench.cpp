@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "dravel/big_block.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
@@ -217,14 +218,15 @@ const tObject& Grid() {
 // every corner after a vertex's first sent to the next of its copies.
 void PlainBreak(tObject& o) {
     const int n = o.vertices.count;
-    std::vector<int> corners(size_t(n), 0);
+    // Room for the counts as the tool takes it: big blocks (huge pages).
+    std::vector<int, BigBlockAllocator<int>> corners(size_t(n), 0);
     for (int f = 0; f < o.faces.count; ++f)
         for (const int v : o.faces.items[f].vertexIndex) ++corners[size_t(v)];
     int extra = 0;
     for (int c : corners) extra += c > 1 ? c - 1 : 0;
     tVertexTable fresh;
     fresh.Init(n + extra, 0);
-    std::vector<int> nextCopy(size_t(n), 0);
+    std::vector<int, BigBlockAllocator<int>> nextCopy(size_t(n), 0);
     int next = n;
     for (int i = 0; i < n; ++i) {
         tNormalVertex v = o.vertices.items[i];
