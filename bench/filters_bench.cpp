@@ -7,11 +7,12 @@
 // many bytes as the filter's files hold and written through the same atomic
 // writer (where the format compresses its files, as many bytes as their
 // content, and that content compressed the same way before it is written);
-// for the import, those bytes read back from the file (and inflated, where
-// the format compresses), decoded field by field and the same object set
-// built from memory (objects made, filled
-// and added to a set).  After the runs each filter's export and import are
-// printed as multiples of their baselines.
+// for the import, that file read whole in one call (and inflated, where the
+// format compresses), its vertex and face records decoded into plain arrays
+// and the same object set built from memory (objects made, filled and added
+// to a set).  Everything the run writes is removed at its end.  After the
+// runs each filter's export and import are printed as multiples of their
+// baselines.
 // A filter with Import and Export joins with its row of kFilters, a file of
 // its own beside its CMakeLists.txt (<module>_bench_row.h, listed by
 // quillon_add_module; the list is generated).  Filters whose Import and Export
@@ -26,10 +27,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ struct FilterCase {
     int dialogButton = 1;  // the button that accepts the settings dialog
     // The export writes files of its own beside the chosen one (side files,
     // backups, one file per object group): the filter's files go into a
-    // folder of their own, counted and removed as a whole.
+    // folder of their own, counted as a whole.
     bool ownFolder = false;
     // Each file is one gzip stream of its content at this level (zlib's
     // largest window and default memory level); 0: plain files.
@@ -278,13 +279,19 @@ std::vector<std::unique_ptr<LoadedFilter>>& Loaded() {
     return loaded;
 }
 
-// The baselines' file: as many bytes as the filter's export wrote.
-// (outside a filter's own folder, whose files are counted).
-std::string BaselineFile(const LoadedFilter& f) {
-    return (std::filesystem::temp_directory_path() /
-            ("bench_filters_" + std::to_string(getpid()) + "_" + f.name + ".baseline"))
-        .string();
+// Everything the run writes goes into one folder of its own in the
+// temporary folder, removed whole at the end: the filters' files go into its
+// "files" folder, so that side files a filter writes beside them or into
+// sibling folders stay inside it too.
+const std::filesystem::path& RunFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_filters_" + std::to_string(getpid()));
+    return folder;
 }
+
+// The baselines' file: as many bytes as the filter's export wrote
+// (outside the filters' files, whose folders are counted).
+std::string BaselineFile(const LoadedFilter& f) { return (RunFolder() / (f.name + ".baseline")).string(); }
 
 // Encodes the scene field by field: per vertex its position and normal,
 // per face its corners, UVs and material, object after object, again from
@@ -316,9 +323,59 @@ std::vector<uint8_t> EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
     return data;
 }
 
+// The file read whole: its size asked once, its bytes read in one call.
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    bytes.resize(size_t(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+
+// The records EncodeScene writes, decoded into plain arrays.
+struct PlainVertex {
+    float position[3], normal[3];
+};
+struct PlainFace {
+    uint32_t corners[3];
+    float uv[6];
+    uint16_t material;
+};
+constexpr size_t kVertexRecord = 24, kFaceRecord = 38;
+
+// Decodes the records of `bytes` in the order EncodeScene wrote them (the
+// objects' tables of `scene`, again from the start while bytes remain), each
+// record whole, each field copied from its place.
+void DecodeScene(std::span<const uint8_t> bytes, const tObjectSet& scene, std::vector<PlainVertex>& vertices,
+                 std::vector<PlainFace>& faces) {
+    const uint8_t* p = bytes.data();
+    const uint8_t* const end = p + bytes.size();
+    vertices.clear();
+    faces.clear();
+    vertices.reserve(bytes.size() / kVertexRecord);
+    faces.reserve(bytes.size() / kFaceRecord);
+    while (scene.count > 0 && p < end) {
+        const uint8_t* const pass = p;
+        for (int i = 0; i < scene.count; ++i) {
+            const tObject& o = scene.objects[i];
+            for (int k = 0; k < o.vertices.count && end - p >= std::ptrdiff_t(kVertexRecord); ++k, p += kVertexRecord) {
+                PlainVertex& v = vertices.emplace_back();
+                std::memcpy(v.position, p, 12);
+                std::memcpy(v.normal, p + 12, 12);
+            }
+            for (int k = 0; k < o.faces.count && end - p >= std::ptrdiff_t(kFaceRecord); ++k, p += kFaceRecord) {
+                PlainFace& f = faces.emplace_back();
+                std::memcpy(f.corners, p, 12);
+                std::memcpy(f.uv, p + 12, 24);
+                std::memcpy(&f.material, p + 36, 2);
+            }
+        }
+        if (p == pass) break;  // less than one record left
+    }
 }
 
 // The content of a gzip file, inflated whole into room of the size its
@@ -429,13 +486,13 @@ void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
     }
     long faces = 0;
     const bool packed = f->filter->gzipLevel > 0;
+    std::vector<PlainVertex> vertices;
+    std::vector<PlainFace> records;
     for (auto _ : state) {
         const std::vector<uint8_t> data = packed ? GzipContent(path) : ReadBytes(path);
-        // Decoded as 32-bit little-endian fields; their sum keeps the work.
-        ByteReader r(data);
-        double sum = 0;
-        while (r.Remaining() >= 4) sum += double(r.ReadF32LE());
-        benchmark::DoNotOptimize(sum);
+        DecodeScene(data, f->scene, vertices, records);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(records.data());
         tObjectSet objects;
         CDirect3D engine;
         AddMaterials(engine);
@@ -482,7 +539,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::BackendScope prompts(&Prompts());
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = RunFolder() / "files";
+    std::filesystem::create_directories(folder);
     for (const FilterCase& c : kFilters) {
         auto f = std::make_unique<LoadedFilter>();
         f->filter = &c;
@@ -524,15 +582,14 @@ int main(int argc, char** argv) {
         const std::string unpacking = f->filter->gzipLevel > 0 ? ", inflating" : "";
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
             std::printf(
-                "%-12s export %7.2f x the plain encoding%s and atomic write, import %7.2f x the plain read%s, "
-                "decoding and build of the same %ld triangles (%d objects, %ju bytes)\n",
+                "%-12s export %7.2f x the plain encoding%s and atomic write, import %7.2f x the whole read%s, "
+                "decoding into plain arrays and build of the same %ld triangles (%d objects, %ju bytes)\n",
                 f->name.c_str(), exported / write, packing.c_str(), imported / read, unpacking.c_str(),
                 f->shape.Triangles(), f->shape.objects, f->Bytes());
-        for (const std::string& file : f->files) std::filesystem::remove(file);
-        std::filesystem::remove(BaselineFile(*f));
-        if (!f->folder.empty()) std::filesystem::remove_all(f->folder);
         platform::unloadModule(f->module);
     }
+    std::error_code error;
+    std::filesystem::remove_all(RunFolder(), error);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,17 +8,21 @@
 //     selected vertices bucketed into square cells, each other vertex's
 //     nearest within the outer radius found ring by ring around its cell);
 //   - Break at vertex level of every vertex of a grid of 500 x 500 quads
-//     (a million triangles), beside a bare copy of the same mesh.
+//     (a million triangles), beside the plain Break of the same tables (its
+//     result checked against the tool's byte for byte before it is timed),
+//     and beside a bare copy of the same mesh, a floor.
 // After the runs the ratios (tool time / bare loop time) are printed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "dravel/big_block.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
@@ -208,10 +212,71 @@ const tObject& Grid() {
     return grid;
 }
 
+// Break of every marked vertex written the simplest way over the same
+// tables: the corners of each vertex counted, the vertex table rebuilt with
+// each vertex's copies after the old vertices, vertex after vertex, and
+// every corner after a vertex's first sent to the next of its copies.
+void PlainBreak(tObject& o) {
+    const int n = o.vertices.count;
+    // Room for the counts as the tool takes it: big blocks (huge pages).
+    std::vector<int, BigBlockAllocator<int>> corners(size_t(n), 0);
+    for (int f = 0; f < o.faces.count; ++f)
+        for (const int v : o.faces.items[f].vertexIndex) ++corners[size_t(v)];
+    int extra = 0;
+    for (int c : corners) extra += c > 1 ? c - 1 : 0;
+    tVertexTable fresh;
+    fresh.Init(n + extra, 0);
+    std::vector<int, BigBlockAllocator<int>> nextCopy(size_t(n), 0);
+    int next = n;
+    for (int i = 0; i < n; ++i) {
+        tNormalVertex v = o.vertices.items[i];
+        v.UnSelect();
+        v.UnMark();
+        fresh.items[i] = v;
+        nextCopy[size_t(i)] = -next;  // negative until the first corner is met
+        for (int k = 1; k < corners[size_t(i)]; ++k) fresh.items[next++] = v;
+    }
+    for (int f = 0; f < o.faces.count; ++f)
+        for (int& v : o.faces.items[f].vertexIndex) {
+            int& copy = nextCopy[size_t(v)];
+            if (copy < 0)
+                copy = -copy;
+            else
+                v = copy++;
+        }
+    o.vertices = std::move(fresh);
+    o.requireFlags = RQ_REBUILD;
+}
+
+// The plain Break's tables and the tool's, byte for byte.
+bool SameAsTool(const tObject& grid) {
+    tObject tool = grid, plain = grid;
+    reshaper::BreakVertices(tool, {1, 0});
+    PlainBreak(plain);
+    const auto same = [](const auto& a, const auto& b) {
+        return a.count == b.count && std::memcmp(a.items, b.items, sizeof(*a.items) * size_t(a.count)) == 0;
+    };
+    return same(tool.vertices, plain.vertices) && same(tool.faces, plain.faces) &&
+           tool.requireFlags == plain.requireFlags;
+}
+
 void BM_GridCopy(benchmark::State& state) {
     const tObject& grid = Grid();  // built before the timing starts
     for (auto _ : state) {
         tObject o = grid;
+        benchmark::DoNotOptimize(o.vertices.items);
+    }
+}
+
+void BM_PlainBreak(benchmark::State& state) {
+    const tObject& grid = Grid();
+    if (!SameAsTool(grid)) {
+        state.SkipWithError("the plain Break differs from the tool's");
+        return;
+    }
+    for (auto _ : state) {
+        tObject o = grid;
+        PlainBreak(o);
         benchmark::DoNotOptimize(o.vertices.items);
     }
 }
@@ -229,6 +294,7 @@ BENCHMARK(BM_MoveDragEvent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftWeights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBreak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakVertices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -242,8 +308,11 @@ int main(int argc, char** argv) {
                              " vertices (" + std::to_string(kSide * kSide / kSelectEvery) + " selected)");
     reporter.PrintRatios("BM_BareLoop", {"BM_MoveDragEvent"}, 18,
                          "the bare loop over the same " + std::to_string(kSide * kSide) + " vertices");
-    reporter.PrintRatios("BM_GridCopy", {"BM_BreakVertices"}, 18,
-                         "a bare copy of the same " + std::to_string(2 * kGrid * kGrid) + " triangles");
+    reporter.PrintRatios("BM_PlainBreak", {"BM_BreakVertices"}, 18,
+                         "the plain Break of the same " + std::to_string(2 * kGrid * kGrid) +
+                             " triangles (checked against the tool's tables byte for byte)");
+    reporter.PrintRatios("BM_GridCopy", {"BM_BreakVertices", "BM_PlainBreak"}, 18,
+                         "a bare copy of the same mesh (a floor: Break writes more than it copies)");
     benchmark::Shutdown();
     return 0;
 }

@@ -83,10 +83,11 @@ std::string ByteReader::ReadCString(size_t maxBytes) {
     return text;
 }
 
-void ByteWriter::WriteBytes(const void* src, size_t count) {
-    if (count == 0) return;
-    const uint8_t* p = static_cast<const uint8_t*>(src);
-    data_.insert(data_.end(), p, p + count);
+// Room within the vector's capacity first (as Reserve made it, or as it was
+// before Data() cut the vector), else twice as much.
+void ByteWriter::Grow(size_t count) {
+    const size_t wanted = size_ + count;
+    data_.resize(wanted <= data_.capacity() ? data_.capacity() : std::max({data_.size() * 2, wanted, size_t(256)}));
 }
 
 void ByteWriter::WriteFixedString(std::string_view text, size_t count) {
@@ -102,7 +103,7 @@ void ByteWriter::WriteCString(std::string_view text) {
 }
 
 bool ByteWriter::Patch(size_t offset, uint64_t v, size_t count, bool bigEndian) {
-    if (offset > data_.size() || count > data_.size() - offset) return false;
+    if (offset > size_ || count > size_ - offset) return false;
     for (size_t i = 0; i < count; ++i) {
         const size_t shift = bigEndian ? (count - 1 - i) : i;
         data_[offset + i] = static_cast<uint8_t>(v >> (8 * shift));

@@ -264,6 +264,49 @@ TEST_F(SceneCorrupt, CutFilesOpenWithTheElementsBeforeTheCut) {
     for (int i = 0; i < inflated.objects.count; ++i) EXPECT_EQ(inflated.objects.objects[i].faces.count, 3);
 }
 
+// A compressed payload of many inflating steps is read as it inflates:
+// whole, cut inside its tables or claiming more bytes than it holds, it gives
+// the scene and the messages that the plain file of the bytes it inflates to
+// gives (its header keeping the compressed file's length).
+TEST_F(SceneCorrupt, CompressedFilesReadAsTheyInflateGiveThePlainReading) {
+    Scene s;
+    AddMaterial(s.engine, "red");
+    for (const char* name : {"first", "second", "third"}) {
+        tObject o = Strip(name, 60000, 60000);
+        s.objects.AddObject(&o);
+    }
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(OPT_COMPRESS), packed).ok);
+    const uint32_t length = GetU32(packed.data() + 8);
+    ASSERT_GT(length, uint32_t(4) << 20);
+    const auto plainOf = [](const std::vector<uint8_t>& file) {
+        const uint32_t claimed = GetU32(file.data() + 8);
+        qlm::tPayloadBytes payload;
+        qlm::InflatePayload(std::span<const uint8_t>(file).subspan(12), claimed, payload);
+        Bytes f;
+        f.raw("QLMM").u32(0x3700).u32(claimed);
+        f.b.insert(f.b.end(), payload.begin(), payload.end());
+        return f.b;
+    };
+    std::vector<uint8_t> cut(packed.begin(), packed.begin() + long(packed.size() * 3 / 5));
+    std::vector<uint8_t> claimsMore = packed;
+    for (int i = 0; i < 4; ++i) claimsMore[8 + size_t(i)] = uint8_t((length + 1) >> (8 * i));
+    const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
+        {packed, "whole"}, {cut, "cut inside the tables"}, {claimsMore, "header claiming a byte more"}};
+    for (const auto& [file, what] : cases) {
+        Scene fromPacked, fromPlain;
+        const tSceneFileResult a = ReadSceneBytes(file, fromPacked.Targets(), Context());
+        const tSceneFileResult b = ReadSceneBytes(plainOf(file), fromPlain.Targets(), Context());
+        EXPECT_EQ(a.ok, b.ok) << what;
+        EXPECT_EQ(a.refused, b.refused) << what;
+        EXPECT_EQ(a.messages, b.messages) << what;
+        EXPECT_EQ(Snapshot(fromPacked), Snapshot(fromPlain)) << what;
+    }
+    Scene whole;
+    ASSERT_TRUE(ReadSceneBytes(packed, whole.Targets(), Context()).ok);
+    EXPECT_EQ(Snapshot(whole), Snapshot(s));
+}
+
 // A small compressed file whose descriptors promise tens of millions of
 // elements is refused before anything is made for them; one whose header
 // promises more bytes than it inflates to makes only what it holds.

@@ -217,4 +217,33 @@ TEST(IoByteWriter, PatchesSizesAndRefusesOutsideOffsets) {
     EXPECT_EQ(w.Data().size(), 11u);
 }
 
+// The writer makes room ahead of its writes: what is looked at or taken is
+// exactly what was written, however the room was made, and the room beyond
+// the written bytes cannot be patched.
+TEST(IoByteWriter, HoldsExactlyWhatWasWrittenAcrossLooksReservesAndTakes) {
+    ByteWriter w;
+    w.Reserve(64);
+    w.WriteU32LE(0x04030201);
+    EXPECT_EQ(w.Data(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(w.PatchU32LE(4, 7));  // within the room, beyond the bytes
+    std::vector<uint8_t> expect = {1, 2, 3, 4};
+    for (int i = 0; i < 1000; ++i) {  // past the reserved room, growing several times
+        w.WriteU16BE(uint16_t(i));
+        w.WriteZeros(size_t(i % 3));
+        expect.push_back(uint8_t(i >> 8));
+        expect.push_back(uint8_t(i));
+        expect.insert(expect.end(), size_t(i % 3), 0);
+        if (i % 97 == 0) {
+            ASSERT_EQ(w.Data(), expect);
+        }
+        ASSERT_EQ(w.Position(), expect.size());
+    }
+    w.WriteBytes(expect.data(), 5);
+    expect.insert(expect.end(), expect.begin(), expect.begin() + 5);
+    EXPECT_EQ(w.Take(), expect);
+    EXPECT_EQ(w.Position(), 0u);
+    w.WriteF32LE(1.0f);
+    EXPECT_EQ(w.Take(), (std::vector<uint8_t>{0, 0, 0x80, 0x3F}));
+}
+
 }  // namespace

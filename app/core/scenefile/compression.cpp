@@ -113,7 +113,7 @@ bool CompressPayload(std::span<const uint8_t> payload, std::vector<uint8_t>& out
 }
 
 tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, tPayloadBytes& out,
-                              const tInflateProgress& progress) {
+                              const tInflateProgress& progress, size_t step) {
     out.clear();
     if (stored.size() > std::numeric_limits<uInt>::max() || length > std::numeric_limits<size_t>::max() / 2)
         return tInflateResult::unusable;
@@ -128,12 +128,13 @@ tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, 
     z.next_in = const_cast<Bytef*>(stored.data());
     z.avail_in = uInt(stored.size());
 
-    // Each step fills at most kInflateStep more bytes of the reserved room.
+    // Each step fills at most `step` more bytes of the reserved room.
+    step = std::clamp<size_t>(step, 1, std::numeric_limits<uInt>::max());
     int rc = Z_OK;
     bool stopped = false;
     while (true) {
         const size_t have = size_t(z.total_out);
-        const size_t room = std::min(limit, have + kInflateStep);
+        const size_t room = have + std::min(limit - have, step);
         out.resize(room);  // within the reserved capacity: no reallocation, nothing zeroed
         z.next_out = out.data() + have;
         z.avail_out = uInt(room - have);

@@ -68,10 +68,11 @@ constexpr size_t kInflateStep = size_t(8) << 20;
 
 // Inflates a zlib stream into at most `length` bytes.  Room for `length`
 // bytes is reserved once (address space, no copies while growing); the
-// output grows with what inflating really yields, one step at a time, never
-// beyond `length`.  On damage `out` keeps every byte inflated before it.
+// output grows with what inflating really yields, one step of `step` bytes
+// at a time, never beyond `length`.  On damage `out` keeps every byte
+// inflated before it.
 tInflateResult InflatePayload(std::span<const uint8_t> stored, uint64_t length, tPayloadBytes& out,
-                              const tInflateProgress& progress = {});
+                              const tInflateProgress& progress = {}, size_t step = kInflateStep);
 
 // Inflates a zlib stream of at most `length` bytes through one window of
 // kInflateStep bytes, handing each piece to `piece` in order and keeping

@@ -67,8 +67,17 @@ enum class tFlow { next, stop, refuse };
 class tPayloadParser {
 public:
     tPayloadParser(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
-                   const tSceneFileContext& context, tStagedScene& staged, const std::function<void(const char*)>& show)
-        : payload_(payload), cut_(damaged), warned_(damaged), t_(targets), ctx_(context), s_(staged), show_(show) {}
+                   const tSceneFileContext& context, tStagedScene& staged, const std::function<void(const char*)>& show,
+                   const tPayloadWait& wait)
+        : payload_(payload),
+          cut_(damaged),
+          warned_(damaged),
+          t_(targets),
+          ctx_(context),
+          s_(staged),
+          show_(show),
+          wait_(wait),
+          ready_(wait ? payload.data() : payload.data() + payload.size()) {}
 
     tParseOutcome Parse();
 
@@ -92,6 +101,28 @@ private:
     bool CountFits(uint64_t count, size_t recordSize, size_t available) const {
         return cut_ || FitsCount(count, recordSize, available);
     }
+    // True when the payload's bytes before `end` are there (waited for while
+    // it is being inflated); false, the parse cut, when they never will be.
+    bool Ready(const uint8_t* end) {
+        if (end <= ready_) return true;
+        const size_t there = wait_(size_t(end - payload_.data()));
+        ready_ = payload_.data() + std::min(there, payload_.size());
+        if (end <= ready_) return true;
+        outcome_.cut = true;
+        return false;
+    }
+    // The next `count` bytes of `in` (as many as it holds).
+    bool Ready(const ByteReader& in, size_t count) {
+        return Ready(in.Data() + in.Position() + std::min(count, in.Remaining()));
+    }
+    // The bytes from `p` a step ahead (to `end` at most), once fewer than a
+    // record's worth are there.
+    bool ReadyAhead(const uint8_t* p, const uint8_t* end) {
+        if (ready_ - p >= std::ptrdiff_t(kRecordRoom) || ready_ >= end) return true;
+        return Ready(end - p > std::ptrdiff_t(kWaitStep) ? p + kWaitStep : end);
+    }
+    static constexpr size_t kRecordRoom = 4096;     // more than any vertex or face record
+    static constexpr size_t kWaitStep = 256 << 10;  // bytes of records waited for at once
 
     tFlow TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after);
     tFlow MeshesDesc(ByteReader& chunk, size_t after);
@@ -99,8 +130,8 @@ private:
     bool Material(ByteReader& chunk, tStagedMaterial& m);
     tFlow Object(ByteReader& chunk, tObject& o);
     tFlow ObjectSubChunk(const tChunkHead& head, ByteReader& sub, size_t after, tObject& o);
-    void VertsData(ByteReader& sub, tObject& o);
-    void FaceData(ByteReader& sub, tObject& o);
+    bool VertsData(ByteReader& sub, tObject& o);
+    bool FaceData(ByteReader& sub, tObject& o);
     void FinishObject(tObject& o);
     bool Splines(ByteReader& chunk);
     void Unrecognized(ByteReader& chunk);
@@ -113,6 +144,8 @@ private:
     const tSceneFileContext& ctx_;
     tStagedScene& s_;
     const std::function<void(const char*)>& show_;
+    const tPayloadWait& wait_;
+    const uint8_t* ready_;  // the payload's bytes before it are there
     tParseOutcome outcome_;
 
     // Per object: the vertex and face descriptors met so far, and whether
@@ -132,12 +165,15 @@ tParseOutcome tPayloadParser::Parse() {
         const size_t start = in.Position();
         tChunkHead head;
         ByteReader chunk;
+        if (!Ready(in, kChunkHeadSize)) return outcome_;
         if (!ReadChunk(in, head, chunk)) {
             // A chunk cut off by the end: nothing of it is taken, and
             // nothing follows it.
             show_(msg::kCorrupted);
             break;
         }
+        // An object's chunk is read sub-chunk by sub-chunk as it comes.
+        if (head.id != CH_OBJECT && !Ready(chunk, chunk.Size())) return outcome_;
         const tFlow flow = TopChunk(head, chunk, start + kChunkHeadSize, in.Remaining());
         if (flow == tFlow::refuse) return outcome_;
         if (flow == tFlow::stop) break;
@@ -267,10 +303,12 @@ tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
     if (!chunk.AtEnd()) {
         tChunkHead head;
         ByteReader sub;
+        if (!Ready(chunk, kChunkHeadSize)) return tFlow::refuse;
         if (!ReadChunk(chunk, head, sub)) {
             show_(msg::kCorrupted);
             return tFlow::next;
         }
+        if (!Ready(sub, sub.Size())) return tFlow::refuse;
         if (head.id == CH_NAME) o.SetName(ReadText(sub, OBJECT_NAME_SIZE).c_str());
     }
     const DWORD differs = s_.meshes.differs;
@@ -278,15 +316,19 @@ tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
         Damaged();
         return tFlow::next;
     }
+    if (!Ready(chunk, 4 * size_t(StoredElementWords(differs)))) return tFlow::refuse;
     ReadElementWords(chunk, o, differs);
     while (!chunk.AtEnd()) {
         tChunkHead head;
         ByteReader sub;
+        if (!Ready(chunk, kChunkHeadSize)) return tFlow::refuse;
         if (!ReadChunk(chunk, head, sub)) {
             // The rest of the object is skipped; what it holds so far is whole.
             show_(msg::kCorrupted);
             break;
         }
+        // The records of the tables are read as they come.
+        if (head.id != CH_VERTS_DATA && head.id != CH_FACE_DATA && !Ready(sub, sub.Size())) return tFlow::refuse;
         if (ObjectSubChunk(head, sub, chunk.Remaining(), o) == tFlow::refuse) return tFlow::refuse;
     }
     FinishObject(o);
@@ -310,8 +352,8 @@ tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, si
         case CH_VERTS_DATA:
             if (!vertsSeen_)
                 show_(msg::kVertsDataBeforeDesc);
-            else
-                VertsData(sub, o);
+            else if (!VertsData(sub, o))
+                return tFlow::refuse;
             return tFlow::next;
         case CH_FACES_DESC: {
             if (sub.Size() != kFacesDescSize) {
@@ -328,8 +370,8 @@ tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, si
         case CH_FACE_DATA:
             if (!facesSeen_)
                 show_(msg::kFaceDataBeforeDesc);
-            else
-                FaceData(sub, o);
+            else if (!FaceData(sub, o))
+                return tFlow::refuse;
             return tFlow::next;
         case CH_OBJECT_MATRIX:
             if (sub.Size() != kMatrixSize) {
@@ -368,7 +410,7 @@ tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, si
 
 // The vertex records in one array: its size checked once, the table sized
 // once; short data keeps the whole records present.
-void tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
+bool tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
     const DWORD differs = verts_.differs;
     const size_t stride = kVertexBaseSize + 4 * size_t(StoredElementWords(differs));
     const uint64_t count = std::min<uint64_t>(verts_.count, sub.Size() / stride);
@@ -378,7 +420,9 @@ void tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
     tNormalVertex base;
     ApplyElementDesc(base, verts_);
     const uint8_t* p = bytes.data();
+    const uint8_t* const end = p + bytes.size();
     for (int i = 0; i < o.vertices.count; ++i) {
+        if (!ReadyAhead(p, end)) return false;
         tNormalVertex& v = o.vertices.items[i];
         v = base;
         v.position = LoadPoint(p);
@@ -386,12 +430,13 @@ void tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
         p = differs ? DecodeElementWords(p + kVertexBaseSize, v, differs) : p + kVertexBaseSize;
     }
     vertsPending_ = false;
+    return true;
 }
 
 // The face records: each checked once for its fixed part and once for the
 // fields its mask stores.  Reading ends at the first record that does not
 // fit; the faces before it are kept.
-void tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
+bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
     const uint64_t vertexCount = vertsSeen_ ? verts_.count : uint64_t(o.vertices.count);
     const size_t width = FaceIndexWidth(vertexCount);
     const size_t fixed = 3 * width + 4;
@@ -401,7 +446,9 @@ void tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
     size_t left = sub.Size();
     int kept = 0;
     bool whole = true;
+    const uint8_t* const end = p + left;
     for (uint64_t i = 0; i < faces_.count; ++i) {
+        if (!ReadyAhead(p, end)) return false;
         if (left < fixed) {
             whole = false;
             break;
@@ -421,6 +468,7 @@ void tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
     if (!whole || left != 0) Damaged();
     o.faces.count = kept;
     facesPending_ = false;
+    return true;
 }
 
 // Tables whose data chunk never came get their descriptor's defaults; faces
@@ -523,8 +571,8 @@ tFlow tPayloadParser::FaceMaterials() {
 
 tParseOutcome ParsePayload(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
                            const tSceneFileContext& context, tStagedScene& staged,
-                           const std::function<void(const char*)>& show) {
-    tPayloadParser parser(payload, damaged, targets, context, staged, show);
+                           const std::function<void(const char*)>& show, const tPayloadWait& wait) {
+    tPayloadParser parser(payload, damaged, targets, context, staged, show, wait);
     return parser.Parse();
 }
 

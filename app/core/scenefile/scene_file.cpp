@@ -4,6 +4,7 @@
 #include <limits>
 #include "core/scenefile/compression.h"
 #include "core/scenefile/format.h"
+#include "core/scenefile/inflating_parse.h"
 #include "core/scenefile/messages.h"
 #include "core/scenefile/payload_reader.h"
 #include "core/scenefile/payload_writer.h"
@@ -115,6 +116,31 @@ tParsedScene& tParsedScene::operator=(tParsedScene&&) noexcept = default;
 
 namespace {
 
+// The plug-in chunks are all that is kept of the payload.
+void KeepPluginBytes(std::span<const uint8_t> payload, tParsedScene& parsed) {
+    tStagedScene& staged = *parsed.staged;
+    size_t pluginBytes = 0;
+    for (const tPluginChunk& c : staged.pluginChunks) pluginBytes += c.size;
+    parsed.pluginBytes.reserve(pluginBytes);
+    for (tPluginChunk& c : staged.pluginChunks) {
+        const size_t at = parsed.pluginBytes.size();
+        parsed.pluginBytes.insert(parsed.pluginBytes.end(), payload.begin() + std::ptrdiff_t(c.offset),
+                                  payload.begin() + std::ptrdiff_t(c.offset + c.size));
+        c.offset = at;
+    }
+}
+
+// The parse's outcome taken into `parsed`.
+tParsedScene Finish(tParsedScene& parsed, const tParseOutcome& outcome, std::span<const uint8_t> payload) {
+    if (outcome.refusal) {
+        parsed.staged.reset();
+        return Refuse(parsed, outcome.refusal);
+    }
+    parsed.stop = outcome.stop;
+    KeepPluginBytes(payload, parsed);
+    return std::move(parsed);
+}
+
 // `owned`, when given, holds the bytes of `file` and is freed once they have
 // been inflated.
 tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, const tSceneTargets& targets,
@@ -138,10 +164,23 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
         // only a smaller form), nor to more than deflate can pack.
         if (length < stored.size() || length > uint64_t(stored.size()) * kMaxInflateRatio)
             return Refuse(parsed, msg::kSizeMismatch);
-        const tInflateResult inflate = InflateWithinBudget(stored, length, targets, context, inflated);
+        // The tables are built while the payload is inflated; a payload that
+        // does not inflate whole within the budget is read the plain way.
+        tInflateResult inflate = tInflateResult::ok;
+        tInflatingParse early;
+        parsed.staged = std::make_unique<tStagedScene>();
+        const bool whole =
+            ParseWhileInflating(stored, length, targets, context, inflated, inflate, *parsed.staged, early);
+        if (!whole) parsed.staged.reset();
+        if (!whole && inflate == tInflateResult::stopped)
+            inflate = InflateAfterAsking(stored, length, targets, context, inflated);
         if (owned) {
             // The file's bytes are not needed beyond this point.
             std::vector<uint8_t>().swap(*owned);
+        }
+        if (whole) {
+            for (std::string& text : early.messages) parsed.result.messages.push_back(std::move(text));
+            return Finish(parsed, early.outcome, inflated);
         }
         switch (inflate) {
             case tInflateResult::ok: break;
@@ -165,23 +204,7 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
     tSceneFileResult& result = parsed.result;
     const auto note = [&result](const char* text) { Note(result, text); };
     const tParseOutcome outcome = ParsePayload(payload, damaged, targets, context, staged, note);
-    if (outcome.refusal) {
-        parsed.staged.reset();
-        return Refuse(parsed, outcome.refusal);
-    }
-    parsed.stop = outcome.stop;
-
-    // The plug-in chunks are all that is kept of the payload.
-    size_t pluginBytes = 0;
-    for (const tPluginChunk& c : staged.pluginChunks) pluginBytes += c.size;
-    parsed.pluginBytes.reserve(pluginBytes);
-    for (tPluginChunk& c : staged.pluginChunks) {
-        const size_t at = parsed.pluginBytes.size();
-        parsed.pluginBytes.insert(parsed.pluginBytes.end(), payload.begin() + std::ptrdiff_t(c.offset),
-                                  payload.begin() + std::ptrdiff_t(c.offset + c.size));
-        c.offset = at;
-    }
-    return parsed;
+    return Finish(parsed, outcome, payload);
 }
 
 }  // namespace

@@ -51,33 +51,32 @@ bool ConfirmPlainPayload(std::span<const uint8_t> payload, const tSceneTargets& 
     return EstimatedBytes(estimate) <= Budget(context) || Ask(estimate, context);
 }
 
-tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
-                                   const tSceneFileContext& context, tPayloadBytes& out) {
-    const tSceneReads reads = ReadsOf(targets, context);
+tInflateResult InflateKept(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
+                           const tSceneFileContext& context, tPayloadBytes& out,
+                           const std::function<void(size_t inflated)>& watch, size_t step) {
     const uint64_t budget = Budget(context);
-    if (length <= budget) {
-        // The room for the whole payload is reserved at once, so it counts
-        // from the start.
-        tSceneSizeScan scan(reads, length);
-        size_t fed = 0;
-        bool cancelled = false;
-        const auto within = [&](std::span<const uint8_t> so) {
-            scan.Feed(so.subspan(fed));
-            fed = so.size();
-            if (!GoOn(context, fed, length)) {
-                cancelled = true;
-                return false;
-            }
-            tSceneEstimate estimate = Counted(scan, context);
-            estimate.payload = length;
-            return EstimatedBytes(estimate) <= budget;
-        };
-        const tInflateResult kept = InflatePayload(stored, length, out, within);
-        if (kept != tInflateResult::stopped) return kept;
-        tPayloadBytes().swap(out);
-        if (cancelled) return kept;
-    }
-    tSceneSizeScan whole(reads, length);
+    if (length > budget) return tInflateResult::stopped;
+    // The room for the whole payload is reserved at once, so it counts from
+    // the start.  No progress is shown from here: it may run on a worker.
+    tSceneSizeScan scan(ReadsOf(targets, context), length);
+    size_t fed = 0;
+    const auto within = [&](std::span<const uint8_t> so) {
+        scan.Feed(so.subspan(fed));
+        fed = so.size();
+        tSceneEstimate estimate = Counted(scan, context);
+        estimate.payload = length;
+        if (EstimatedBytes(estimate) > budget) return false;
+        if (watch) watch(so.size());
+        return true;
+    };
+    return InflatePayload(stored, length, out, within, step);
+}
+
+tInflateResult InflateAfterAsking(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
+                                  const tSceneFileContext& context, tPayloadBytes& out) {
+    // Nothing of what the first half inflated is kept.
+    tPayloadBytes().swap(out);
+    tSceneSizeScan whole(ReadsOf(targets, context), length);
     uint64_t inflated = 0;
     const auto look = [&](std::span<const uint8_t> piece) {
         whole.Feed(piece);
@@ -86,12 +85,19 @@ tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t len
     const tInflateResult looked = InflateThrough(stored, length, look, inflated);
     if (looked == tInflateResult::unusable || looked == tInflateResult::stopped) return looked;
     const tSceneEstimate estimate = Counted(whole, context);
-    if (EstimatedBytes(estimate) > budget && !Ask(estimate, context)) return tInflateResult::stopped;
+    if (EstimatedBytes(estimate) > Budget(context) && !Ask(estimate, context)) return tInflateResult::stopped;
     // Room for what the stream really gives, not for what the header claims;
     // a stream that ended early or went on stays damaged.
     const auto follow = [&](std::span<const uint8_t> so) { return GoOn(context, so.size(), inflated); };
     const tInflateResult again = InflatePayload(stored, inflated, out, follow);
     return again == tInflateResult::ok ? looked : again;
+}
+
+tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
+                                   const tSceneFileContext& context, tPayloadBytes& out) {
+    const tInflateResult kept = InflateKept(stored, length, targets, context, out);
+    if (kept != tInflateResult::stopped) return kept;
+    return InflateAfterAsking(stored, length, targets, context, out);
 }
 
 }  // namespace qlm

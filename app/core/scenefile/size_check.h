@@ -3,6 +3,7 @@
 // total, when it passes the budget.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 #include "core/scenefile/compression.h"
@@ -22,5 +23,17 @@ bool ConfirmPlainPayload(std::span<const uint8_t> payload, const tSceneTargets& 
 // total, and on Yes it is inflated again into `out`.
 tInflateResult InflateWithinBudget(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
                                    const tSceneFileContext& context, tPayloadBytes& out);
+
+// InflateWithinBudget in two halves.  The first inflates the payload into
+// `out` while it and what it builds stay within the budget (`watch`, when
+// given, is told how many bytes are inflated after every step of `step`
+// bytes); it gives tInflateResult::stopped once they pass it.  It asks
+// nothing, so it may run on any thread.  The second, after a stop, frees
+// what the first inflated, counts, asks and inflates again.
+tInflateResult InflateKept(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
+                           const tSceneFileContext& context, tPayloadBytes& out,
+                           const std::function<void(size_t inflated)>& watch = {}, size_t step = kInflateStep);
+tInflateResult InflateAfterAsking(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
+                                  const tSceneFileContext& context, tPayloadBytes& out);
 
 }  // namespace qlm

@@ -5,6 +5,7 @@
 // then on every read returns 0 / empty and leaves the position where the
 // failure happened: a codec reads a whole record, then checks Ok() once.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -119,15 +120,26 @@ private:
 
 // Appends to an owned byte vector.  Patch* overwrite earlier bytes (chunk
 // sizes known only after the payload is written) and refuse offsets outside
-// what has been written.
+// what has been written.  Room is made ahead of the writes (doubling), so
+// that a field costs one store: the vector holds the room, and is cut to
+// the bytes written when it is looked at or taken.
 class QL_API ByteWriter {
 public:
-    size_t Position() const { return data_.size(); }
-    const std::vector<uint8_t>& Data() const { return data_; }
-    std::vector<uint8_t> Take() { return std::move(data_); }
-    void Reserve(size_t n) { data_.reserve(n); }
+    size_t Position() const { return size_; }
+    const std::vector<uint8_t>& Data() const {
+        data_.resize(size_);
+        return data_;
+    }
+    std::vector<uint8_t> Take() {
+        data_.resize(size_);
+        size_ = 0;
+        return std::move(data_);
+    }
+    void Reserve(size_t n) {
+        if (n > data_.size()) data_.resize(n);
+    }
 
-    void WriteU8(uint8_t v) { data_.push_back(v); }
+    void WriteU8(uint8_t v) { *Room(1) = v; }
     void WriteI8(int8_t v) { WriteU8(static_cast<uint8_t>(v)); }
     void WriteU16LE(uint16_t v) { WriteLE(v, 2); }
     void WriteU16BE(uint16_t v) { WriteBE(v, 2); }
@@ -144,9 +156,13 @@ public:
     void WriteF64LE(double v) { WriteLE(DoubleBits(v), 8); }
     void WriteF64BE(double v) { WriteBE(DoubleBits(v), 8); }
 
-    void WriteBytes(const void* src, size_t count);
+    void WriteBytes(const void* src, size_t count) {
+        if (count != 0) std::memcpy(Room(count), src, count);
+    }
     void WriteBytes(std::span<const uint8_t> bytes) { WriteBytes(bytes.data(), bytes.size()); }
-    void WriteZeros(size_t count) { data_.insert(data_.end(), count, 0); }
+    void WriteZeros(size_t count) {
+        if (count != 0) std::memset(Room(count), 0, count);
+    }
     // A char array of exactly count bytes: the text cut to count - 1 bytes so
     // that at least one NUL follows, then NUL padding.  count 0 writes nothing.
     void WriteFixedString(std::string_view text, size_t count);
@@ -159,11 +175,25 @@ public:
     bool PatchU16BE(size_t offset, uint16_t v) { return Patch(offset, v, 2, true); }
 
 private:
+    // The next `count` bytes, made room for; they count as written.
+    uint8_t* Room(size_t count) {
+        if (data_.size() - size_ < count) Grow(count);
+        uint8_t* p = data_.data() + size_;
+        size_ += count;
+        return p;
+    }
+    void Grow(size_t count);
     void WriteLE(uint64_t v, size_t count) {
-        for (size_t i = 0; i < count; ++i) data_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        uint8_t* p = Room(count);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, count);
+        } else {
+            for (size_t i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+        }
     }
     void WriteBE(uint64_t v, size_t count) {
-        for (size_t i = count; i-- > 0;) data_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        uint8_t* p = Room(count);
+        for (size_t i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(v >> (8 * (count - 1 - i)));
     }
     bool Patch(size_t offset, uint64_t v, size_t count, bool bigEndian);
     static uint32_t FloatBits(float f) {
@@ -177,5 +207,7 @@ private:
         return b;
     }
 
-    std::vector<uint8_t> data_;
+    // The room; its first size_ bytes are the ones written.
+    mutable std::vector<uint8_t> data_;
+    size_t size_ = 0;
 };
