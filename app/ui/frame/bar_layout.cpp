@@ -63,9 +63,25 @@ tBarPlacement PlacementOf(QMainWindow& frame, QToolBar& bar, bool visible) {
     return FromRect(ClientRect(frame, bar), dockType, visible && !bar.isHidden());
 }
 
+namespace {
+
+// The dock of a tab group that is in front (Qt moves the others out of the
+// frame): the group's rectangle, which every bar of the group keeps, so that
+// the next start sees one place and tabs them again.
+QDockWidget& FrontOfGroup(QMainWindow& frame, QDockWidget& dock) {
+    if (dock.isFloating()) return dock;
+    const QRect inside = frame.rect();
+    if (inside.intersects(dock.geometry())) return dock;
+    for (QDockWidget* other : frame.tabifiedDockWidgets(&dock))
+        if (!other->isHidden() && inside.intersects(other->geometry())) return *other;
+    return dock;
+}
+
+}  // namespace
+
 tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible) {
     const int dockType = dock.isFloating() ? 0 : DockTypeOfArea(frame.dockWidgetArea(&dock));
-    return FromRect(ClientRect(frame, dock), dockType, visible && !dock.isHidden());
+    return FromRect(ClientRect(frame, FrontOfGroup(frame, dock)), dockType, visible && !dock.isHidden());
 }
 
 namespace {
@@ -102,9 +118,14 @@ void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& 
     // A bar that was never stored (all four 0) keeps the size it asks for.
     const int width = std::min(p.right - p.left, screen.width());
     const int height = std::min(p.bottom - p.top, screen.height());
+    QSize size = dock.size();
     if (width > 0 && height > 0)
-        dock.resize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
-    dock.move(at);
+        size = QSize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
+    // The stored rectangle is the bar's own, without the window manager's
+    // frame: the bar goes back there, its frame around it (a move would put
+    // the frame's corner there instead, the bar a title bar lower... and
+    // higher at every start).
+    dock.setGeometry(QRect(at, size));
 }
 
 void PlaceToolBarLines(QMainWindow& frame, int dockType, const std::vector<std::vector<QToolBar*>>& lines) {
