@@ -33,10 +33,8 @@ std::unique_ptr<QMainWindow> Frame() {
     return frame;
 }
 
-void Settle(QMainWindow& frame) {
-    frame.layout()->activate();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+// Laid out at once, without the event loop.
+void Settle(QMainWindow& frame) { frame.layout()->activate(); }
 
 TEST(BarLayout, TheBarsOfATabGroupAreStoredWithItsRectangleAndComeBackAsOneGroup) {
     frametest::EnsureApp();

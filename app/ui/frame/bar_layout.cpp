@@ -158,6 +158,7 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
     QList<QDockWidget*> lineFirsts;
     QList<int> lineSizes;
     std::vector<std::pair<QList<QDockWidget*>, QList<int>>> inLines;
+    std::vector<std::pair<QDockWidget*, QDockWidget*>> tabs;
     for (size_t l = 0; l < lines.size(); ++l) {
         QList<QDockWidget*> docks;
         QList<int> sizes;
@@ -172,7 +173,9 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
                 lineFirsts.push_back(dock);
                 lineSizes.push_back(columns ? p.right - p.left : p.bottom - p.top);
             } else if (SameRect(*previous, p)) {
-                frame.tabifyDockWidget(previousDock, dock);
+                // Tabbed once the lines stand: Qt puts a bar split off a
+                // bar in a tab group into that group.
+                tabs.emplace_back(previousDock, dock);
                 continue;  // the tab group keeps the size of its first bar
             } else {
                 frame.splitDockWidget(previousDock, dock, along);
@@ -184,6 +187,7 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
         }
         inLines.emplace_back(docks, sizes);
     }
+    for (const auto& [first, second] : tabs) frame.tabifyDockWidget(first, second);
     frame.resizeDocks(lineFirsts, lineSizes, across);
     for (const auto& [docks, sizes] : inLines) frame.resizeDocks(docks, sizes, along);
     if (!lineFirsts.isEmpty()) lineFirsts.front()->raise();
