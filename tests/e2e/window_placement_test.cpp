@@ -1,9 +1,12 @@
 // The main window's size and place come back at the next start: the user
 // restores the maximized window, sizes and moves it, quits through the menu
 // and starts again on the same profile.  A profile written on a bigger
-// screen puts the window inside the screen it starts on.
+// screen puts the window inside the screen it starts on.  Under a window
+// manager, the window restored from maximized keeps its title bar on the
+// screen, where a double click maximizes it again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -67,6 +70,38 @@ TEST(WindowPlacement, APlaceFromABiggerScreenComesBackInsideThisOne) {
     // Fitted in, not shrunk to nothing: it fills the screen it had outgrown.
     EXPECT_GE(d.window.rect.w, 1200);
     EXPECT_GE(d.window.rect.h, 900);
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+// The title bar of a window the window manager framed: its middle, between
+// the frame's top and the window's own.
+e2e::Point TitleBar(const Rect& frame, const Rect& window) { return {frame.x + frame.w / 2, (frame.y + window.y) / 2}; }
+
+TEST(WindowPlacement, UnderAWindowManagerTheRestoredWindowKeepsItsFrameOnTheScreen) {
+    e2e::Session s({.screen = {1280, 1024}, .windowManager = true});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump first = s.WaitForSettled();
+    ASSERT_TRUE(first.window.maximized) << s.Report();
+    const Rect screen{0, 0, 1280, 1024};
+    const Rect maximized = s.FrameGeometry(s.MainWindow());
+    ASSERT_TRUE(screen.Contains(maximized)) << ToString(maximized);
+    ASSERT_GT(first.window.rect.y, maximized.y) << "no title bar\n" << s.Report();
+    // A double click on the title bar restores it.
+    const e2e::Point title = TitleBar(maximized, first.window.rect);
+    s.DoubleClick(title.x, title.y);
+    const FrameDump restored = s.WaitForDump([](const FrameDump& d) { return !d.window.maximized; });
+    ASSERT_FALSE(restored.window.maximized) << s.Report();
+    const FrameDump settled = s.WaitForSettled(std::chrono::milliseconds(2000));
+    const Rect frame = s.FrameGeometry(s.MainWindow());
+    EXPECT_TRUE(screen.Contains(frame)) << "frame " << ToString(frame);
+    EXPECT_TRUE(screen.Contains(settled.window.rect)) << ToString(settled.window.rect);
+    EXPECT_GT(settled.window.rect.y, frame.y) << "no title bar";
+    // Its title bar takes a double click again: maximized once more.
+    const e2e::Point again = TitleBar(frame, settled.window.rect);
+    ASSERT_TRUE(screen.Contains(again)) << again.x << ", " << again.y;
+    s.DoubleClick(again.x, again.y);
+    const FrameDump remaximized = s.WaitForDump([](const FrameDump& d) { return d.window.maximized; });
+    EXPECT_TRUE(remaximized.window.maximized) << s.Report();
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 

@@ -171,9 +171,24 @@ void FloatBesideDock(QDockWidget& dock) {
 
 namespace {
 
+// The size a bar's dialog area has where it stands whole: its fixed size,
+// or for an area that may be lower (its controls follow its bottom edge)
+// the highest it may be.
+QSize WholeSize(const QWidget& content) {
+    const QSize most = content.maximumSize();
+    return {most.width() < QWIDGETSIZE_MAX ? most.width() : content.width(),
+            most.height() < QWIDGETSIZE_MAX ? most.height() : content.height()};
+}
+
+// A window manager's title bar, at most: the docked bars are fitted before
+// the window has one.
+constexpr int kFrameAllowance = 32;
+
 // A scroll area that asks for its widget's whole size and room for a
 // vertical scroll bar (QScrollArea caps its size hint), and is never
-// narrower than the widget with that bar.
+// narrower than the widget with that bar.  A widget that may be lower than
+// its whole size takes the area's height down to its least one before the
+// area scrolls.
 class CBarScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -185,27 +200,38 @@ public:
         // the whole height, the bar appears beside the content, not over it.
         const int frame = 2 * frameWidth();
         const int bar = verticalScrollBar()->sizeHint().width();
-        return QSize(content->width() + bar + frame, content->height() + frame);
+        // An area that may be lower asks for less than its least height
+        // (by a title bar the window may get after the bars were fitted):
+        // what its side has beyond the other bars' whole heights comes to it.
+        const QSize whole = WholeSize(*content);
+        if (content->minimumHeight() < whole.height())
+            return QSize(whole.width() + bar + frame,
+                         std::max(content->minimumHeight() - kFrameAllowance, 3 * bar) + frame);
+        return QSize(whole.width() + bar + frame, whole.height() + frame);
     }
     QSize minimumSizeHint() const override {
         const QWidget* content = widget();
         const int bar = verticalScrollBar()->sizeHint().width();
         const int frame = 2 * frameWidth();
-        const int width = content ? content->width() + bar + frame : QScrollArea::minimumSizeHint().width();
-        return QSize(width, std::min(content ? content->height() + frame : 0, 3 * bar + frame));
+        const int width = content ? WholeSize(*content).width() + bar + frame : QScrollArea::minimumSizeHint().width();
+        return QSize(width, std::min(content ? content->minimumHeight() + frame : 0, 3 * bar + frame));
     }
 };
 
-// The height a dock asks for to show its bar whole.
+// The least height a dock needs to show every control of its bar.
 int WholeHeight(QDockWidget& dock) {
     QWidget* bar = dock.widget();
-    const int title = bar ? bar->geometry().top() : 0;
+    const int title = std::max(bar ? bar->geometry().top() : 0, dock.fontMetrics().height() + 6);
+    auto* rollUp = qobject_cast<CRollUpBar*>(bar);
+    const QWidget* content = rollUp ? rollUp->Content() : nullptr;
+    const int least = QWidgetItem(&dock).minimumSize().height();
+    // An area that may be lower than its whole size shows every control at
+    // its least height; counted with room for a window manager's title bar.
+    if (content && content->minimumHeight() < WholeSize(*content).height())
+        return std::max(least, content->minimumHeight() + title + kFrameAllowance);
     int height = QWidgetItem(&dock).sizeHint().height();
-    if (auto* rollUp = qobject_cast<CRollUpBar*>(bar)) {
-        const QWidget* content = rollUp->Content();
-        height = std::max(height, (content ? content->height() : 0) + std::max(title, dock.fontMetrics().height() + 6));
-    }
-    return std::max(height, QWidgetItem(&dock).minimumSize().height());
+    if (content) height = std::max(height, content->height() + title);
+    return std::max(height, least);
 }
 
 }  // namespace
@@ -216,10 +242,25 @@ void LetBarScroll(QWidget& bar) {
     if (!content || rollUp->widget() != content) return;  // not a roll-up bar, or done before
     auto* scroll = new CBarScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(false);
+    // Resizable: a fixed-size area keeps its size, one that may be lower
+    // follows the dock's height down to its least one.
+    scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rollUp->setWidget(scroll);
     scroll->setWidget(content);
+    // Docked, a fixed-size area takes no more than its height: what its side
+    // has beyond that goes to the bars that may be lower than their whole
+    // size.  Floating, it keeps any size it is given.
+    if (content->minimumHeight() >= WholeSize(*content).height()) {
+        const int whole = content->height() + 2 * scroll->frameWidth();
+        if (auto* dock = qobject_cast<QDockWidget*>(rollUp->parentWidget())) {
+            const auto cap = [scroll, whole](bool floating) {
+                scroll->setMaximumHeight(floating ? QWIDGETSIZE_MAX : whole);
+            };
+            cap(dock->isFloating());
+            QObject::connect(dock, &QDockWidget::topLevelChanged, scroll, cap);
+        }
+    }
     content->show();
 }
 

@@ -67,7 +67,11 @@ void FloatBesideDock(QDockWidget& dock);
 
 // Puts a roll-up bar's dialog area into a scroll area inside the bar: its
 // dock may then be lower than the area, which scrolls, and asks for the
-// area's whole height where there is room.  Other widgets stay as they are.
+// area's whole height where there is room.  An area that may be lower than
+// its whole size (its least height below its highest) follows the dock's
+// height down to its least one before it scrolls, and counts as whole at
+// that height where the docked bars are fitted.  Other widgets stay as they
+// are.
 void LetBarScroll(QWidget& bar);
 // Makes the shown bars docked in `area` fit the frame's `room` (its height:
 // the side's height; its width: what the side's bars may take of the

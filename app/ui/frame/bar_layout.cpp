@@ -63,9 +63,25 @@ tBarPlacement PlacementOf(QMainWindow& frame, QToolBar& bar, bool visible) {
     return FromRect(ClientRect(frame, bar), dockType, visible && !bar.isHidden());
 }
 
+namespace {
+
+// The dock of a tab group that is in front (Qt moves the others out of the
+// frame): the group's rectangle, which every bar of the group keeps, so that
+// the next start sees one place and tabs them again.
+QDockWidget& FrontOfGroup(QMainWindow& frame, QDockWidget& dock) {
+    if (dock.isFloating()) return dock;
+    const QRect inside = frame.rect();
+    if (inside.intersects(dock.geometry())) return dock;
+    for (QDockWidget* other : frame.tabifiedDockWidgets(&dock))
+        if (!other->isHidden() && inside.intersects(other->geometry())) return *other;
+    return dock;
+}
+
+}  // namespace
+
 tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible) {
     const int dockType = dock.isFloating() ? 0 : DockTypeOfArea(frame.dockWidgetArea(&dock));
-    return FromRect(ClientRect(frame, dock), dockType, visible && !dock.isHidden());
+    return FromRect(ClientRect(frame, FrontOfGroup(frame, dock)), dockType, visible && !dock.isHidden());
 }
 
 namespace {
@@ -102,9 +118,14 @@ void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& 
     // A bar that was never stored (all four 0) keeps the size it asks for.
     const int width = std::min(p.right - p.left, screen.width());
     const int height = std::min(p.bottom - p.top, screen.height());
+    QSize size = dock.size();
     if (width > 0 && height > 0)
-        dock.resize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
-    dock.move(at);
+        size = QSize(std::max(width, dock.minimumWidth()), std::max(height, dock.minimumHeight()));
+    // The stored rectangle is the bar's own, without the window manager's
+    // frame: the bar goes back there, its frame around it (a move would put
+    // the frame's corner there instead, the bar a title bar lower... and
+    // higher at every start).
+    dock.setGeometry(QRect(at, size));
 }
 
 void PlaceToolBarLines(QMainWindow& frame, int dockType, const std::vector<std::vector<QToolBar*>>& lines) {
@@ -137,6 +158,7 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
     QList<QDockWidget*> lineFirsts;
     QList<int> lineSizes;
     std::vector<std::pair<QList<QDockWidget*>, QList<int>>> inLines;
+    std::vector<std::pair<QDockWidget*, QDockWidget*>> tabs;
     for (size_t l = 0; l < lines.size(); ++l) {
         QList<QDockWidget*> docks;
         QList<int> sizes;
@@ -151,7 +173,9 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
                 lineFirsts.push_back(dock);
                 lineSizes.push_back(columns ? p.right - p.left : p.bottom - p.top);
             } else if (SameRect(*previous, p)) {
-                frame.tabifyDockWidget(previousDock, dock);
+                // Tabbed once the lines stand: Qt puts a bar split off a
+                // bar in a tab group into that group.
+                tabs.emplace_back(previousDock, dock);
                 continue;  // the tab group keeps the size of its first bar
             } else {
                 frame.splitDockWidget(previousDock, dock, along);
@@ -163,6 +187,7 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
         }
         inLines.emplace_back(docks, sizes);
     }
+    for (const auto& [first, second] : tabs) frame.tabifyDockWidget(first, second);
     frame.resizeDocks(lineFirsts, lineSizes, across);
     for (const auto& [docks, sizes] : inLines) frame.resizeDocks(docks, sizes, along);
     if (!lineFirsts.isEmpty()) lineFirsts.front()->raise();

@@ -4,9 +4,14 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/loader/frame_services.h"
 #include "core/startup/debug_log.h"
@@ -27,6 +32,42 @@ constexpr int kToolBarGap = 4;
 QDockWidget* DockOf(const DialogBars& record) {
     return record.window ? qobject_cast<QDockWidget*>(record.window->Container()) : nullptr;
 }
+
+// Runs `then` once, after `window` is first exposed on the screen (placed
+// and framed by a window manager where there is one); at the latest after a
+// few seconds.
+class COnScreen : public QObject {
+public:
+    COnScreen(QWidget& window, std::function<void()> then) : QObject(&window), then_(std::move(then)) {
+        if (QWindow* handle = window.windowHandle()) {
+            if (handle->isExposed()) {
+                Run();
+                return;
+            }
+            handle->installEventFilter(this);
+        }
+        QTimer::singleShot(kLatestMs, this, [this] { Run(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) Run();
+        return false;
+    }
+
+private:
+    static constexpr int kLatestMs = 5000;
+
+    // Later in the event loop: the window's place arrives with its exposure.
+    void Run() {
+        if (!then_) return;
+        QTimer::singleShot(0, parent(), std::exchange(then_, nullptr));
+        deleteLater();
+    }
+
+    std::function<void()> then_;
+};
+
+void WhenOnScreen(QWidget& window, std::function<void()> then) { new COnScreen(window, std::move(then)); }
 
 }  // namespace
 
@@ -103,29 +144,46 @@ bool CBarManager::RestoreFloatBars() {
     // bars shown docked go back into their lines once they are shown.
     tDockSpots docked[5];
     tDockSpots floating;
+    std::vector<int> shownFloating;
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
         const std::string section = std::string(kFloatingBarsSection) + record->name;
         const tBarPlacement placement = ReadBarPlacement(profile_, section);
         QDockWidget* dock = DockOf(*record);
-        if (dock && profile_.HasSection(section.c_str())) {
+        const bool stored = dock && profile_.HasSection(section.c_str());
+        if (stored) {
             if (placement.visible == 1 && placement.dockType >= 1 && placement.dockType <= 4)
                 docked[placement.dockType].emplace_back(dock, placement);
             else
                 ApplyPlacement(frame_, *dock, placement);
             if (placement.dockType == 0) floating.emplace_back(dock, placement);
         }
-        if (placement.visible == 1) floatBars_.ShowBar(k, true);
+        if (placement.visible != 1) continue;
+        if (stored && placement.dockType == 0)
+            shownFloating.push_back(k);
+        else
+            floatBars_.ShowBar(k, true);
     }
-    // A floating bar shown for the first time takes the size it asks for:
-    // the stored one again.
-    for (const auto& [dock, placement] : floating) ApplyPlacement(frame_, *dock, placement);
     bool arranged[5] = {};
     for (int side = 1; side <= 4; ++side) {
         ArrangeDockedBars(frame_, side, docked[side]);
         arranged[side] = !docked[side].empty();
     }
+    // The floating bars once the main window is on the screen (this runs as
+    // it is shown): their rectangles are in its client coordinates, which a
+    // window manager fixes only as it frames the window, and a window
+    // manager keeps them above the window only when it knows the window
+    // first.  A floating bar shown for the first time takes the size it asks
+    // for: the stored one again.
+    std::vector<std::pair<QPointer<QDockWidget>, tBarPlacement>> toPlace(floating.begin(), floating.end());
     FitBarsToScreen(arranged[4], arranged[2]);
+    WhenOnScreen(frame_, [this, shownFloating, toPlace] {
+        for (const auto& [dock, placement] : toPlace)
+            if (dock) ApplyPlacement(frame_, *dock, placement);
+        for (int k : shownFloating) floatBars_.ShowBar(k, true);
+        for (const auto& [dock, placement] : toPlace)
+            if (dock) ApplyPlacement(frame_, *dock, placement);
+    });
     floatBarsPending_ = false;
     return true;
 }
@@ -208,6 +266,38 @@ void CBarManager::ShowAtStart() {
 
 void CBarManager::SaveWindowPlacement() {
     WriteWindowPlacement(profile_, {frame_.normalGeometry(), frame_.isMaximized()});
+}
+
+namespace {
+
+// How long a window manager may take to settle a window it restored (on a
+// loaded machine, seconds).
+constexpr qint64 kFrameSettleMs = 10000;
+
+}  // namespace
+
+void CBarManager::WatchFrameOnScreen() {
+    watchingFrame_.start();
+    KeepFrameOnScreen();
+}
+
+void CBarManager::KeepFrameOnScreen() {
+    if (!watchingFrame_.isValid()) return;
+    if (watchingFrame_.elapsed() > kFrameSettleMs) {
+        watchingFrame_.invalidate();
+        return;
+    }
+    if (!frame_.isVisible() ||
+        (frame_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    // Restored to the whole screen's size at (0, 0), the window would have
+    // its title bar above the screen, where it can be neither dragged nor
+    // double-clicked.
+    const QRect now = frame_.geometry();
+    const QRect fitted = FitRectInto(now, ScreenRoom());
+    if (fitted == now) return;
+    watchingFrame_.invalidate();  // once: later moves are the user's
+    frame_.setGeometry(fitted);
 }
 
 void CBarManager::FitBarsToScreen(bool leftArranged, bool rightArranged) {

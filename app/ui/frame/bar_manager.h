@@ -3,6 +3,7 @@
 // closing), the fitting of the docked bars to the screen, and the main
 // window's own placement on the screen.
 #pragma once
+#include <QElapsedTimer>
 #include <QRect>
 #include <vector>
 
@@ -54,6 +55,14 @@ public:
     // when the profile says so or holds no placement.
     void ShowAtStart();
     void SaveWindowPlacement();
+    // The window was just shown or restored from maximized: until a window
+    // manager has settled it (a few seconds at most), its frame is kept on
+    // the screen.
+    void WatchFrameOnScreen();
+    // The window moved or changed its size: while watched and not maximized,
+    // it is moved and shrunk the least that puts its frame (title bar and
+    // borders) on the screen, once.
+    void KeepFrameOnScreen();
 
 private:
     bool IsOwnBar(const QDockWidget& dock) const;
@@ -70,6 +79,7 @@ private:
     CFloatBarSet floatBars_;
     std::vector<const QWidget*> ownBars_;
     bool floatBarsPending_ = true;
+    QElapsedTimer watchingFrame_;  // running while the frame is watched
 };
 
 }  // namespace qlm

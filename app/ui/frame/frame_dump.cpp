@@ -48,9 +48,24 @@ QRect GlobalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w
 // behind another one's tab).
 bool Exposed(const QWidget& w) { return w.isVisible() && !w.visibleRegion().isEmpty(); }
 
-// Wholly visible: no part clipped away by a parent.
+// Wholly visible: no part clipped away by a parent or covered by another
+// widget.  (Qt leaves a widget's own opaque children, such as a list's
+// viewport, out of its visible region: they count as the widget.)
 bool WhollyExposed(const QWidget& w) {
-    return w.isVisible() && w.visibleRegion().boundingRect() == w.rect() && w.visibleRegion().rectCount() == 1;
+    if (!w.isVisible()) return false;
+    // What its parents leave of it, in each parent's coordinates in turn,
+    // then back in its own.
+    QRect clip = w.rect();
+    QPoint origin;
+    for (const QWidget* p = &w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        origin += p->pos();
+        clip = clip.translated(p->pos()) & p->parentWidget()->rect();
+    }
+    clip.translate(-origin);
+    QRegion shown = w.visibleRegion();
+    for (const QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) shown += child->geometry() & clip;
+    return QRegion(w.rect()).subtracted(shown).isEmpty();
 }
 
 bool InsideScrollArea(const QWidget& w, const QWidget& top) {
@@ -188,8 +203,10 @@ void PutMenu(std::ostream& out, const QMenu& menu) {
 // The tabs of the frame's tab groups of docked bars; a tab is exposed when
 // it lies whole in its bar and no scroll button covers it.
 void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
+    int group = 0;
     for (const QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
         if (!Exposed(*bar)) continue;
+        ++group;
         const QRegion shown = bar->visibleRegion();
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
@@ -198,7 +215,7 @@ void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
                 if (button->isVisible() && button->geometry().intersects(tab)) exposed = false;
             out << "tab\t" << Field(bar->tabText(i));
             PutRect(out, QRect(bar->mapToGlobal(tab.topLeft()), tab.size()));
-            out << '\t' << (exposed ? 1 : 0) << '\n';
+            out << '\t' << (exposed ? 1 : 0) << '\t' << group << '\n';
         }
     }
 }

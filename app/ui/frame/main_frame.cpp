@@ -362,6 +362,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
     if (parts_.engine && (parts_.engine->deviceFlags & ENG_SOFTWARE))
         ToggleMenuCheck(parts_.menuHost, MainMenu(), ID_DOC_FORCE_SOFTWARE);
     parts_.shown = true;
+    parts_.bars.WatchFrameOnScreen();
     // The float bars where the profile left them (once), then the periodic tick.
     if (parts_.bars.RestoreFloatBars())
         AddTimer([this](tProcParams* params) { return parts_.callbackList.OnTick(params); }, kTickPeriodMs);
@@ -379,17 +380,24 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     for (CQLMView* view : parts_.viewGrid.AllViews())
         if (view) view->RefreshRect();
     RedrawViews();
+    parts_.bars.KeepFrameOnScreen();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    parts_.bars.KeepFrameOnScreen();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // Full screen ends when the window leaves the maximized state (restored,
-    // not minimized).
-    if (event->type() != QEvent::WindowStateChange || !parts_.shown || !IsFullScreen()) return;
+    if (event->type() != QEvent::WindowStateChange || !parts_.shown) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool wasMaximized = change->oldState() & Qt::WindowMaximized;
-    if (wasMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-        quillon::ui::ToggleFullScreen(*this, parts_);
+    const bool restored = wasMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+    if (restored) parts_.bars.WatchFrameOnScreen();
+    // Full screen ends when the window leaves the maximized state (restored,
+    // not minimized).
+    if (restored && IsFullScreen()) quillon::ui::ToggleFullScreen(*this, parts_);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -74,36 +74,59 @@ QRect StandardRect(int x, int y, int width, int height) {
     return {QPoint(at.width(), at.height()), StandardDialogUnits(width, height)};
 }
 
+const QSize kAreaSize = StandardDialogUnits(100, 590);
+
+// The four buttons under the list, in the template's places.
+struct tBarButton {
+    int id;
+    const char* text;
+    int x;
+    int y;
+};
+constexpr tBarButton kButtons[4] = {{IDC_HIDE_ALL, "Hide All", 3, 560},
+                                    {IDC_SHOW_ALL, "Show All", 50, 560},
+                                    {IDC_SELECT_ALL, "Select All", 3, 574},
+                                    {IDC_DESELECT, "Deselect", 50, 574}};
+
+// Where the area is lower than the template (a dock shorter than the
+// screen needs), the list gives up height down to this, so that the buttons
+// stay in view.
+constexpr int kLeastListHeight = 120;
+
 }  // namespace
 
-CObjectsBar::CObjectsBar(QWidget* frame)
-    : CRollUpBar(frame, IDD_OBJECTS_BAR, kBarTitle, StandardDialogUnits(100, 590)) {
+CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kBarTitle, kAreaSize) {
     QWidget* content = Content();
-    const struct {
-        int id;
-        const char* text;
-        int x;
-        int y;
-    } buttons[4] = {{IDC_HIDE_ALL, "Hide All", 3, 560},
-                    {IDC_SHOW_ALL, "Show All", 50, 560},
-                    {IDC_SELECT_ALL, "Select All", 3, 574},
-                    {IDC_DESELECT, "Deselect", 50, 574}};
-    QPushButton* made[4];
     for (int i = 0; i < 4; ++i) {
-        made[i] = new QPushButton(buttons[i].text, content);
-        SetControlId(made[i], buttons[i].id);
-        made[i]->setGeometry(StandardRect(buttons[i].x, buttons[i].y, 46, 13));
-        const int id = buttons[i].id;
-        connect(made[i], &QPushButton::clicked, this, [id] { SceneButton(&CurrentState.params, id); });
+        buttons_[i] = new QPushButton(kButtons[i].text, content);
+        SetControlId(buttons_[i], kButtons[i].id);
+        const int id = kButtons[i].id;
+        connect(buttons_[i], &QPushButton::clicked, this, [id] { SceneButton(&CurrentState.params, id); });
     }
     list_ = new CMyListBox(this, content);
     SetControlId(list_, IDC_LIST);
-    // From (3, 3) to the right edge of "Show All" + 1, and down to just
-    // above "Hide All": the buttons under it stay whole.
-    const QRect show = made[1]->geometry(), hide = made[0]->geometry();
-    list_->setGeometry(3, 3, show.right() + 1 - 3, hide.top() - kListGap - 3);
     list_->setFont(QApplication::font("QMenu"));
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { HighlightsChanged(); });
+    LayOutArea();
+    // As high as the template at most; lower, the list shrinks.
+    const int belowList = kAreaSize.height() - list_->height();
+    content->setMinimumHeight(std::min(kAreaSize.height(), belowList + kLeastListHeight));
+    content->installEventFilter(this);
+}
+
+void CObjectsBar::LayOutArea() {
+    const int shift = Content()->height() - kAreaSize.height();
+    for (int i = 0; i < 4; ++i)
+        buttons_[i]->setGeometry(StandardRect(kButtons[i].x, kButtons[i].y, 46, 13).translated(0, shift));
+    // From (3, 3) to the right edge of "Show All" + 1, and down to just
+    // above "Hide All": the buttons under it stay whole.
+    const QRect show = buttons_[1]->geometry(), hide = buttons_[0]->geometry();
+    list_->setGeometry(3, 3, show.right() + 1 - 3, std::max(1, hide.top() - kListGap - 3));
+}
+
+bool CObjectsBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Content() && event->type() == QEvent::Resize) LayOutArea();
+    return CRollUpBar::eventFilter(watched, event);
 }
 
 CObjectsBar::~CObjectsBar() = default;

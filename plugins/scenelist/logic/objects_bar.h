@@ -6,6 +6,7 @@
 
 class QListWidget;
 class QMenu;
+class QPushButton;
 
 namespace scenelist {
 
@@ -31,11 +32,18 @@ public:
     // on that entry's object.
     QMenu* MenuFor(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     tProcParams* Params() const;
     int ObjectOf(int row) const;
+    // The buttons at their distance from the area's bottom edge, the list
+    // in the height above them.
+    void LayOutArea();
 
     QListWidget* list_;
+    QPushButton* buttons_[4] = {};
     int menuObject_ = -1;  // the object of the last right-click
     bool busy_ = false;
 };

@@ -73,7 +73,7 @@ FrameDump ParseFrameDump(const std::string& text) {
         } else if (kind == "dock" && n >= 13) {
             dump.docks.push_back({f[1], RectAt(f, 2), f[6] == "1", f[7] == "1", Number(f[8]), RectAt(f, 9), {}});
         } else if (kind == "tab" && n >= 7) {
-            dump.tabs.push_back({f[1], RectAt(f, 2), f[6] == "1"});
+            dump.tabs.push_back({f[1], RectAt(f, 2), f[6] == "1", n >= 8 ? Number(f[7]) : 0});
         } else if (kind == "text" && n >= 12) {
             dump.texts.push_back(
                 {f[1], f[2], f[3], RectAt(f, 4), Number(f[8]), Number(f[9]), Number(f[10]), Number(f[11])});

@@ -55,6 +55,7 @@ struct DumpTab {  // a tab of a group of docked bars
     std::string text;
     Rect rect;
     bool exposed = false;  // whole and not under a scroll arrow
+    int group = 0;         // the same for the tabs of one group
 };
 struct DumpControl {
     std::string owner;

@@ -54,6 +54,82 @@ std::string Trim(std::string s) {
     return s;
 }
 
+// A connection of the test's own to the X server, for what xdotool does not
+// tell: properties, the window tree and the stacking order.
+class XConnection {
+public:
+    explicit XConnection(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
+        if (Ok()) root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~XConnection() { xcb_disconnect(c_); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    bool Ok() const { return !xcb_connection_has_error(c_); }
+    xcb_connection_t* Get() const { return c_; }
+    xcb_window_t Root() const { return root_; }
+
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    }
+    // The 32-bit values of a property (atoms, windows), empty without it.
+    std::vector<uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+        std::vector<uint32_t> values;
+        if (xcb_get_property_reply_t* reply =
+                xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, type, 0, 64), nullptr)) {
+            if (reply->format == 32) {
+                const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+                values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+            }
+            std::free(reply);
+        }
+        return values;
+    }
+    // The root window's children, from the bottom of the stack to its top.
+    std::vector<xcb_window_t> RootChildren() { return Children(root_); }
+    // The child of the root that holds `window`: its frame under a window
+    // manager, the window itself without one; 0 for no such window.
+    xcb_window_t TopOf(xcb_window_t window) {
+        for (int depth = 0; window && depth < 32; ++depth) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+            if (!tree) return 0;
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root_) return window;
+            window = parent;
+        }
+        return 0;
+    }
+    // A round trip: what was sent has reached the server.
+    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+private:
+    std::vector<xcb_window_t> Children(xcb_window_t window) {
+        std::vector<xcb_window_t> children;
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr)) {
+            const xcb_window_t* list = xcb_query_tree_children(tree);
+            children.assign(list, list + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return children;
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+};
+
+bool HasMaximizedState(XConnection& x, xcb_window_t window) {
+    const xcb_atom_t vert = x.Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = x.Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    for (const uint32_t a : x.Values(window, x.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
+        if (a == vert || a == horz) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- Child ----
@@ -153,6 +229,7 @@ Session::Session(SessionOptions options) : options_(options) {
 
 Session::~Session() {
     program_.Kill();
+    windowManager_.Kill();
     server_.Kill();
     if (!folder_.empty() && !std::getenv("QUILLON_E2E_KEEP")) {
         std::error_code ec;
@@ -231,7 +308,24 @@ bool Session::StartServer() {
         return false;
     }
     display_ = ":" + number;
-    return true;
+    return !options_.windowManager || StartWindowManager();
+}
+
+bool Session::StartWindowManager() {
+    if (!windowManager_.Spawn({"/usr/bin/openbox"}, Environment(false), folder_ + "/openbox.log")) {
+        error_ = "the window manager could not be started";
+        return false;
+    }
+    // It is ready once it names its check window on the root window.
+    XConnection x(display_);
+    const xcb_atom_t check = x.Atom("_NET_SUPPORTING_WM_CHECK");
+    const auto deadline = Clock::now() + 30s;
+    while (x.Ok() && Clock::now() < deadline && windowManager_.Running()) {
+        if (!x.Values(x.Root(), check, XCB_ATOM_WINDOW).empty()) return true;
+        Pause(50);
+    }
+    error_ = "the window manager did not start";
+    return false;
 }
 
 bool Session::Start(const std::vector<std::string>& arguments) {
@@ -346,46 +440,74 @@ Rect Session::WindowGeometry(unsigned long window) {
     return r;
 }
 
+Rect Session::FrameGeometry(unsigned long window) {
+    XConnection x(display_);
+    const xcb_window_t top = x.Ok() ? x.TopOf(static_cast<xcb_window_t>(window)) : 0;
+    if (!top) return {};
+    Rect r;
+    if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x.Get(), xcb_get_geometry(x.Get(), top), nullptr)) {
+        r = {g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
+        std::free(g);
+    }
+    return r;
+}
+
+bool Session::StackedAbove(unsigned long upper, unsigned long lower) {
+    XConnection x(display_);
+    if (!x.Ok()) return false;
+    const xcb_window_t a = x.TopOf(static_cast<xcb_window_t>(upper));
+    const xcb_window_t b = x.TopOf(static_cast<xcb_window_t>(lower));
+    const std::vector<xcb_window_t> stack = x.RootChildren();
+    const auto ia = std::find(stack.begin(), stack.end(), a), ib = std::find(stack.begin(), stack.end(), b);
+    return a && b && ia != stack.end() && ib != stack.end() && ia > ib;
+}
+
 bool Session::Unmaximize(unsigned long window) {
     if (!window || display_.empty()) return false;
-    xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return false;
-    }
-    const auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t vert = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t horz = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    XConnection x(display_);
+    if (!x.Ok()) return false;
+    const xcb_atom_t state = x.Atom("_NET_WM_STATE");
+    const xcb_atom_t vert = x.Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = x.Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     const auto id = static_cast<xcb_window_t>(window);
-    std::vector<xcb_atom_t> kept;
-    if (xcb_get_property_reply_t* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr)) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
-        for (int i = 0; i < count; ++i)
-            if (atoms[i] != vert && atoms[i] != horz) kept.push_back(atoms[i]);
-        std::free(reply);
+    if (options_.windowManager) {
+        // The request of the window manager specification: remove both states,
+        // asked by a pager (source 2).
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = id;
+        ask.type = state;
+        ask.data.data32[0] = 0;
+        ask.data.data32[1] = vert;
+        ask.data.data32[2] = horz;
+        ask.data.data32[3] = 2;
+        xcb_send_event(x.Get(), 0, x.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ask));
+        x.Sync();
+        const auto deadline = Clock::now() + 10s;
+        while (HasMaximizedState(x, id) && Clock::now() < deadline) Pause(50);
+        Pause(300);
+        return x.Ok() && !HasMaximizedState(x, id);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(kept.size()),
-                        kept.data());
+    std::vector<xcb_atom_t> kept;
+    for (const uint32_t a : x.Values(id, state, XCB_ATOM_ATOM))
+        if (a != vert && a != horz) kept.push_back(a);
+    xcb_change_property(x.Get(), XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(kept.size()), kept.data());
     // A round trip: the change has reached the server before the test goes on.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    const bool ok = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
+    x.Sync();
+    const bool ok = x.Ok();
     Pause(200);
     return ok;
 }
 
 void Session::Focus(unsigned long window) {
     if (!window) return;
-    RunTool({"xdotool", "windowfocus", std::to_string(window)});
+    if (options_.windowManager)
+        RunTool({"xdotool", "windowactivate", "--sync", std::to_string(window)});
+    else
+        RunTool({"xdotool", "windowfocus", std::to_string(window)});
     Pause(100);
 }
 
@@ -514,6 +636,8 @@ std::string Session::Report() const {
     if (!error_.empty()) out << "\nerror: " << error_;
     out << "\n--- program output ---\n" << Tail(ReadWhole(folder_ + "/quillon.log"), 6000);
     out << "\n--- X server output ---\n" << Tail(ReadWhole(folder_ + "/xvfb.log"), 1500);
+    if (options_.windowManager)
+        out << "\n--- window manager output ---\n" << Tail(ReadWhole(folder_ + "/openbox.log"), 1500);
     out << "\n--- last frame dump ---\n" << Tail(ReadWhole(DumpPath()), 6000);
     return out.str();
 }

@@ -4,6 +4,7 @@
 // How to use it:
 //
 //   e2e::Session s({.screen = {1280, 1024}});         // own Xvfb, empty profile in a temp folder
+//   e2e::Session w({.screen = {1280, 1024}, .windowManager = true});  // the same under openbox
 //   ASSERT_TRUE(s.Start()) << s.Report();              // starts bin/quillon, waits for its main window
 //   e2e::FrameDump d = s.WaitForDump([](const e2e::FrameDump& d) { return d.Dock("Main ToolBox"); });
 //   s.Click(x, y);  s.Drag({x0, y0}, {x1, y1});  s.Key("ctrl+s");  s.Type("/tmp/x/scene.qlm");
@@ -20,6 +21,10 @@
 //   program writes to DumpPath() while QUILLON_FRAME_DUMP is set (see
 //   app/ui/frame/frame_dump.h): docks, controls, panes, dialogs' labels.
 // - What the program saved: read the files back with the project's readers.
+// - With `windowManager` the distribution's openbox, with its own settings,
+//   manages the windows as on a user's desktop: it frames them with a title
+//   bar (FrameGeometry()), stacks them (StackedAbove()) and maximizes and
+//   restores them.  Without it the windows lie where the program puts them.
 // - The destructor ends the program and the X server however the test ended.
 //   Report() gives the program's output and the last dump for failure messages.
 #pragma once
@@ -41,6 +46,8 @@ struct Size {
 
 struct SessionOptions {
     Size screen{1280, 1024};
+    // Runs openbox on the session's X server before the program starts.
+    bool windowManager = false;
 };
 
 // How the program is started beyond the session's own way.
@@ -104,6 +111,7 @@ public:
     std::string DumpPath() const;
     const std::string& DisplayName() const { return display_; }
     Size Screen() const { return options_.screen; }
+    bool HasWindowManager() const { return options_.windowManager; }
 
     // ---- windows ----
     // The first shown window whose title matches `titleRegex` (xdotool's
@@ -115,12 +123,18 @@ public:
     unsigned long MainWindow() const { return mainWindow_; }
     std::string WindowTitle(unsigned long window);
     Rect WindowGeometry(unsigned long window);
-    // Gives `window` the keyboard focus (there is no window manager).
+    // The window with the frame the window manager put around it (title bar
+    // and borders), in screen pixels; the window itself without a manager.
+    Rect FrameGeometry(unsigned long window);
+    // True when `upper` (with its frame) is stacked above `lower`.
+    bool StackedAbove(unsigned long upper, unsigned long lower);
+    // Gives `window` the keyboard focus (through the window manager, which
+    // also raises it, when there is one).
     void Focus(unsigned long window);
-    // What a window manager does when the user restores a maximized window:
-    // takes the maximized states off the window's _NET_WM_STATE (the size
-    // and place are then the test's to set, with xdotool).  False when the
-    // display cannot be reached.
+    // Takes the maximized states off the window: without a window manager
+    // off its _NET_WM_STATE, as a manager would (the size and place are then
+    // the test's to set, with xdotool); with one, the manager is asked to
+    // restore it, as a pager does.  False when the display cannot be reached.
     bool Unmaximize(unsigned long window);
 
     // ---- input ----
@@ -164,6 +178,7 @@ public:
 
 private:
     bool StartServer();
+    bool StartWindowManager();
     std::vector<std::string> Environment(bool forProgram) const;
 
     SessionOptions options_;
@@ -172,6 +187,7 @@ private:
     std::string home_;
     std::string display_;
     Child server_;
+    Child windowManager_;
     Child program_;
     unsigned long mainWindow_ = 0;
     int runs_ = 0;
