@@ -5,6 +5,7 @@
 
 #include "fennick/imagefile.h"
 #include "rawmesh/raw_texture.h"
+#include "rawmesh_fixture.h"
 #include "support/filter_harness.h"
 #include "support/scripted_prompts.h"
 
@@ -33,16 +34,7 @@ uint32_t Le32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-class InFolder {
-public:
-    explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(old_); }
-
-private:
-    std::filesystem::path old_;
-};
+using rawmeshtest::InFolder;
 
 }  // namespace
 
