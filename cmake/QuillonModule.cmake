@@ -96,14 +96,16 @@ endfunction()
 # target builds that library's own sources (the library itself is built
 # without coverage) and links what the library links.  A file reader with no
 # special checks plugs into the one driver, bench/fuzz/reader_fuzz.h.
-# quillon_add_fuzz_seeds(<module> <tests folder> [LIBS ...] [DEPENDS ...]): the
-# seed generator fuzz_seeds_<module> from <tests folder>/seeds/*.cpp and the
+# quillon_add_fuzz_seeds(<name> <tests folder> [LIBS ...] [DEPENDS ...]): the
+# seed generator fuzz_seeds_<name> from <tests folder>/seeds/*.cpp and the
 # tests' fixture code (<tests folder>/*_fixture.cpp), linked and loading what
-# the tests do (a fixture may export through the built filter); the target
-# fuzz_seeds_<module>_corpus runs it, writing bench/seeds/<format>/ of the
-# build folder for each fuzz target of the module.  Answers in <module>_SEEDS
-# (in the caller's scope) the corpus target, or nothing for a module without
-# seed sources or a build without the tests' support.
+# the tests do (LIBS and DEPENDS: a module's logic and the module itself, as
+# a fixture may export through the built filter); the target
+# fuzz_seeds_<name>_corpus runs it, writing bench/seeds/<format>/ of the
+# build folder for each fuzz target whose seeds the folder's tests build.
+# Answers in <name>_SEEDS (in the caller's scope) the corpus target, or
+# nothing for a folder without seed sources or a build without the tests'
+# support.
 function(quillon_add_fuzz_seeds module dir)
   cmake_parse_arguments(S "" "" "LIBS;DEPENDS" ${ARGN})
   set(${module}_SEEDS "" PARENT_SCOPE)
@@ -114,9 +116,11 @@ function(quillon_add_fuzz_seeds module dir)
   file(GLOB fixture_sources CONFIGURE_DEPENDS ${dir}/*_fixture.cpp)
   add_executable(fuzz_seeds_${module} ${seed_sources} ${fixture_sources})
   target_include_directories(fuzz_seeds_${module} PRIVATE ${dir} ${CMAKE_SOURCE_DIR}/bench/fuzz)
-  target_link_libraries(fuzz_seeds_${module} PRIVATE test_support ${module}_logic ${S_LIBS})
+  target_link_libraries(fuzz_seeds_${module} PRIVATE test_support ${S_LIBS})
   set_target_properties(fuzz_seeds_${module} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  add_dependencies(fuzz_seeds_${module} ${module} ${S_DEPENDS})
+  if(S_DEPENDS)
+    add_dependencies(fuzz_seeds_${module} ${S_DEPENDS})
+  endif()
   set(stamp ${CMAKE_BINARY_DIR}/bench/seeds/${module}.written)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
@@ -265,7 +269,7 @@ function(quillon_add_module name)
   endif()
 
   if(M_FUZZ)
-    quillon_add_fuzz_seeds(${name} ${tests} LIBS ${M_TEST_LIBS} DEPENDS ${M_TEST_DEPENDS})
+    quillon_add_fuzz_seeds(${name} ${tests} LIBS ${name}_logic ${M_TEST_LIBS} DEPENDS ${name} ${M_TEST_DEPENDS})
   endif()
   foreach(fuzz ${M_FUZZ})
     quillon_add_fuzz(${fuzz} CODEC ${name}_codec SEEDS "${${name}_SEEDS}")

@@ -19,7 +19,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-// Defined by the targets that read through reader_fuzz.h.
+// Defined by every target (accepted_inputs.h); a seed run without it fails.
 extern "C" unsigned QuillonFuzzAcceptedInputs() __attribute__((weak));
 
 namespace {
@@ -90,6 +90,10 @@ int RunSeedFolder(const char* folder) {
         std::fprintf(stderr, "no seed files in %s\n", folder);
         return 1;
     }
+    if (!QuillonFuzzAcceptedInputs) {
+        std::fputs("the target counts no accepted inputs (bench/fuzz/accepted_inputs.h)\n", stderr);
+        return 1;
+    }
     std::vector<Bytes> seeds(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         if (!ReadFile(paths[i], seeds[i])) {
@@ -97,9 +101,9 @@ int RunSeedFolder(const char* folder) {
             return 1;
         }
     }
-    const unsigned before = QuillonFuzzAcceptedInputs ? QuillonFuzzAcceptedInputs() : 0;
+    const unsigned before = QuillonFuzzAcceptedInputs();
     for (const Bytes& seed : seeds) Run(seed);
-    if (QuillonFuzzAcceptedInputs && QuillonFuzzAcceptedInputs() == before) {
+    if (QuillonFuzzAcceptedInputs() == before) {
         std::fprintf(stderr, "the reader accepted none of the %zu seed files in %s\n", seeds.size(), folder);
         return 1;
     }

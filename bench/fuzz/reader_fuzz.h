@@ -11,21 +11,16 @@
 // The reader runs on every input (the sanitizers watch it).  With a writer,
 // every input read is written; what was written must read again, and
 // writing that again must give the same bytes: reader and writer agree.
-// The inputs the reader accepts are counted, so that the plain driver can
-// tell its seed files reach the reader's accept path.
+// The inputs the reader accepts are counted (accepted_inputs.h), so that the
+// plain driver can tell its seed files reach the reader's accept path.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+#include "accepted_inputs.h"
 
 namespace qlfuzz {
-
-// The inputs read whole so far by this process's reader.
-inline unsigned& AcceptedInputs() {
-    static unsigned count = 0;
-    return count;
-}
 
 template <typename Read>
 int Run(std::span<const uint8_t> bytes, Read read) {
@@ -48,9 +43,6 @@ int Run(std::span<const uint8_t> bytes, Read read, Write write) {
 }
 
 }  // namespace qlfuzz
-
-// The count for the plain driver (plain_driver.cpp), which finds it by name.
-extern "C" __attribute__((used)) inline unsigned QuillonFuzzAcceptedInputs() { return qlfuzz::AcceptedInputs(); }
 
 #define QL_READER_FUZZ(...)                                                    \
     extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {  \

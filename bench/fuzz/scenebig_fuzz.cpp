@@ -4,44 +4,23 @@
 // read from damaged bytes: counts, descriptors, corner numbers, materials.
 // Each patch is a little-endian offset (taken modulo the file's size), a
 // length byte and that many bytes (fewer at the end of the input or the
-// file).  A refused file must leave the scene it was read into unchanged.
+// file).  A refused file must leave the scene it was read into unchanged; a
+// file read to its end with nothing to say counts as accepted.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "accepted_inputs.h"
+#include "big_scene_file.h"
 #include "fuzz_scene.h"
 #include "platform/scripted.h"
 
 namespace {
 
+using fuzzscene::BigFile;
 using fuzzscene::kAll;
 using fuzzscene::Scene;
-
-constexpr int kSide = 300;  // 90,000 vertices, 2 x 299 x 150 = 89,700 faces
-
-const std::vector<uint8_t>& BigFile() {
-    static const std::vector<uint8_t> file = [] {
-        tObjectSet objects;
-        tObject grid("grid");
-        for (int j = 0; j < kSide; ++j)
-            for (int i = 0; i < kSide; ++i)
-                grid.vertices.AddVertex(tPOINT{float(i), float(j), float((i * j) % 7)}, tPOINT{0, 0, 1});
-        for (int j = 0; j + 1 < kSide; j += 2)
-            for (int i = 0; i + 1 < kSide; ++i) {
-                const int a = j * kSide + i;
-                grid.faces.AddFace(a, a + kSide, a + 1);
-                grid.faces.AddFace(a + 1, a + kSide, a + kSide + 1);
-            }
-        objects.AddObjectMove(std::move(grid));
-        tSceneFileContext c;
-        c.options = kAll;
-        std::vector<uint8_t> out;
-        WriteSceneBytes({&objects, nullptr, nullptr, nullptr}, c, out);
-        return out;
-    }();
-    return file;
-}
 
 }  // namespace
 
@@ -64,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context.options = kAll;
     const tSceneFileResult r = ReadSceneBytes(file, scene.Targets(), context);
     if (r.refused && scene.Bytes() != before) std::abort();
+    if (r.ok && r.messages.empty()) ++qlfuzz::AcceptedInputs();
     return 0;
 }

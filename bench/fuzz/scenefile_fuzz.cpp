@@ -8,10 +8,12 @@
 // as many of their bytes as the chunk's first byte says (so that it may read
 // short, read it all, or ask for more than there is), reporting what it
 // read; the second takes every other chunk and reads it whole in small
-// pieces, reporting the chunk's size as it was handed over.
+// pieces, reporting the chunk's size as it was handed over.  A file read to
+// its end with nothing to say counts as accepted.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+#include "accepted_inputs.h"
 #include "core/scenefile/chunk_plugins.h"
 #include "dravel/file.h"
 #include "fuzz_scene.h"
@@ -77,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context.plugins = &plugins;
     const tSceneFileResult r = ReadSceneBytes({data, size}, scene.Targets(), context);
     if (r.refused && (scene.Bytes() != before || plugins.Offered() != 0)) std::abort();
+    if (r.ok && r.messages.empty()) ++qlfuzz::AcceptedInputs();
     return 0;
 }

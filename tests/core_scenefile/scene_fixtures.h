@@ -180,6 +180,57 @@ struct Scene {
     tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
 };
 
+// One texture path, one texture, one material using it, one triangle.
+inline void BuildTextured(Scene& s) {
+    s.engine.materials.textures.AddPath("tex/");
+    AddMaterial(s.engine, "<default>", 1.0f, "wood.png");
+    tObject o("tri");
+    o.vertices.AddVertex(Vertex(1, 2, 3, 0, 0, 1));
+    o.vertices.AddVertex(Vertex(4, 5, 6, 0, 1, 0));
+    o.vertices.AddVertex(Vertex(7, 8, 9, 1, 0, 0));
+    tFace f = Face(0, 1, 2);
+    f.u[1] = 1.0f;
+    f.v[2] = 0.5f;
+    o.faces.AddFace(f);
+    s.objects.AddObject(&o);
+}
+
+// Two objects differing in misc value 2, vertices differing in flags,
+// faces differing in material and in the third extra2 word, an empty
+// object, two materials differing in power, a closed spline and a kept record.
+inline void BuildVaried(Scene& s) {
+    AddMaterial(s.engine, "m0");
+    AddMaterial(s.engine, "m1");
+    s.engine.materials.records[1].material.power = 20.0f;
+
+    tObject a("a");
+    a.miscFlags[2] = 5;
+    a.vertices.AddVertex(Vertex(0, 0, 0));
+    a.vertices.AddVertex(Vertex(1, 0, 0));
+    a.vertices.AddVertex(Vertex(0, 1, 0));
+    a.vertices.items[1].Select();
+    a.faces.AddFace(Face(0, 1, 2, 0));
+    a.faces.AddFace(Face(2, 1, 0, 1));
+    a.faces.AddFace(Face(0, 1, 2, 0));
+    tFace last = Face(1, 2, 0, 0);
+    last.extra2[2] = 9;
+    a.faces.AddFace(last);
+    s.objects.AddObject(&a);
+
+    tObject b("b");
+    b.matrix.m[3][0] = 2.0f;
+    s.objects.AddObject(&b);
+
+    tVertReference* spline = s.splines.CreateNewSpline();
+    spline->SetName("S");
+    spline->closed = 1;
+    spline->AddVertex(tPOINT{1, 2, 3});
+    spline->AddVertex(tPOINT{4, 5, 6});
+
+    const uint8_t kept[3] = {1, 2, 3};
+    s.data.CreateRec("keep", 7, 8, kept, 3);
+}
+
 // A context with the given options and nothing else.
 inline tSceneFileContext Context(DWORD options = 0, DWORD mode = 0) {
     tSceneFileContext c;

@@ -13,21 +13,6 @@ using namespace fx;
 
 namespace {
 
-// One texture path, one texture, one material using it, one triangle.
-void BuildTextured(Scene& s) {
-    s.engine.materials.textures.AddPath("tex/");
-    AddMaterial(s.engine, "<default>", 1.0f, "wood.png");
-    tObject o("tri");
-    o.vertices.AddVertex(Vertex(1, 2, 3, 0, 0, 1));
-    o.vertices.AddVertex(Vertex(4, 5, 6, 0, 1, 0));
-    o.vertices.AddVertex(Vertex(7, 8, 9, 1, 0, 0));
-    tFace f = Face(0, 1, 2);
-    f.u[1] = 1.0f;
-    f.v[2] = 0.5f;
-    o.faces.AddFace(f);
-    s.objects.AddObject(&o);
-}
-
 Bytes TexturedPayload() {
     Bytes colour;  // CreateMaterial(1, 1, 1, 1, 0.5, 50, ...)
     colour.f32(1).f32(1).f32(1).f32(1).f32(1).f32(1).f32(1).f32(1);
@@ -68,42 +53,6 @@ Bytes TexturedPayload() {
     p.chunk(0x160, materialDesc).chunk(0x161, material);
     p.chunk(0x101, meshes).chunk(0x110, object);
     return p;
-}
-
-// Two objects differing in misc value 2, vertices differing in flags,
-// faces differing in material and in the third extra2 word, an empty
-// object, two materials differing in power, a closed spline and a kept record.
-void BuildVaried(Scene& s) {
-    AddMaterial(s.engine, "m0");
-    AddMaterial(s.engine, "m1");
-    s.engine.materials.records[1].material.power = 20.0f;
-
-    tObject a("a");
-    a.miscFlags[2] = 5;
-    a.vertices.AddVertex(Vertex(0, 0, 0));
-    a.vertices.AddVertex(Vertex(1, 0, 0));
-    a.vertices.AddVertex(Vertex(0, 1, 0));
-    a.vertices.items[1].Select();
-    a.faces.AddFace(Face(0, 1, 2, 0));
-    a.faces.AddFace(Face(2, 1, 0, 1));
-    a.faces.AddFace(Face(0, 1, 2, 0));
-    tFace last = Face(1, 2, 0, 0);
-    last.extra2[2] = 9;
-    a.faces.AddFace(last);
-    s.objects.AddObject(&a);
-
-    tObject b("b");
-    b.matrix.m[3][0] = 2.0f;
-    s.objects.AddObject(&b);
-
-    tVertReference* spline = s.splines.CreateNewSpline();
-    spline->SetName("S");
-    spline->closed = 1;
-    spline->AddVertex(tPOINT{1, 2, 3});
-    spline->AddVertex(tPOINT{4, 5, 6});
-
-    const uint8_t kept[3] = {1, 2, 3};
-    s.data.CreateRec("keep", 7, 8, kept, 3);
 }
 
 Bytes VariedPayload() {

@@ -7,19 +7,10 @@
 #include "ambience/logic/effect_chunks.h"
 
 #include "dravel/bytes.h"
+#include "effects_fixture.h"
 
 namespace ambience {
 namespace {
-
-tEffects Fresh() {
-    tEffects e;
-    e.random = [] { return 0; };
-    return e;
-}
-
-std::vector<uint8_t> PayloadOf(const std::vector<uint8_t>& chunk) {
-    return chunk.size() < 8 ? std::vector<uint8_t>{} : std::vector<uint8_t>(chunk.begin() + 8, chunk.end());
-}
 
 TEST(EffectChunks, SmokeBytesAreTheLayout) {
     tEffects e = Fresh();
@@ -153,11 +144,7 @@ TEST(EffectChunks, EveryPrefixEndsCleanly) {
 // again the same way (the list back to front, as the reader puts each
 // record in front).
 TEST(EffectChunks, MutatedPayloadsReadAndWriteAgree) {
-    tEffects source = Fresh();
-    CreateSmoke(source).name = "first";
-    CreateSmoke(source);
-    CreateHighlight(source);
-    CreateHighlight(source).name = "second";
+    const tEffects source = MixedRecords();
     const std::vector<uint8_t> payloads[2] = {PayloadOf(EncodeSmokeChunk(source.smoke)),
                                               PayloadOf(EncodeHighlightChunk(source.highlights))};
     std::mt19937 random(20261215);
