@@ -1,0 +1,152 @@
+// Docked bars the user put into one tab group, by dragging one bar's title
+// onto another bar, come back as that tab group after File > Exit and a new
+// start, with and without a window manager: the same bars share one group,
+// every bar the user saw stands where it stood and the views keep their
+// size (to a few pixels).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/support/clicks.h"
+#include "e2e/support/session.h"
+
+namespace {
+
+using e2e::FrameDump;
+using e2e::ToString;
+
+// The number of the tab group a bar's tab is in, 0 where it has no tab.
+int GroupOf(const FrameDump& d, const std::string& title) {
+    for (const e2e::DumpTab& tab : d.tabs)
+        if (tab.text == title) return tab.group;
+    return 0;
+}
+
+bool Together(const FrameDump& d, const std::string& a, const std::string& b) {
+    return GroupOf(d, a) != 0 && GroupOf(d, a) == GroupOf(d, b);
+}
+
+// The bars of each tab group, one group a line (both in name order: the
+// order of the tabs is Qt's).
+std::string Groups(const FrameDump& d) {
+    std::map<int, std::set<std::string>> groups;
+    for (const e2e::DumpTab& tab : d.tabs) groups[tab.group].insert(tab.text);
+    std::set<std::string> lines;
+    for (const auto& [group, bars] : groups) {
+        std::string line;
+        for (const std::string& bar : bars) line += (line.empty() ? "" : " + ") + bar;
+        lines.insert(line);
+    }
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+// How far a bar or a view may come back from where it stood: a column that
+// holds a tab group comes back up to a few pixels narrower and a bar below
+// the group a few pixels higher.  A bar that comes back in another column or
+// alone is a bar's width off.
+constexpr int kSlack = 8;
+
+bool Near(const e2e::Rect& a, const e2e::Rect& b) {
+    return std::abs(a.x - b.x) <= kSlack && std::abs(a.y - b.y) <= kSlack && std::abs(a.w - b.w) <= kSlack &&
+           std::abs(a.h - b.h) <= kSlack;
+}
+
+// What the user saw and does not see again: the views and the shown docked
+// bars that are not where they stood, one line each.
+std::string Moved(const FrameDump& before, const FrameDump& now) {
+    std::ostringstream out;
+    for (const e2e::DumpView& v : before.views) {
+        const e2e::DumpView* again = nullptr;
+        for (const e2e::DumpView& w : now.views)
+            if (w.pane == v.pane) again = &w;
+        if (!again || again->shown != v.shown || !Near(again->rect, v.rect))
+            out << "view " << v.pane << " " << ToString(v.rect) << " -> " << (again ? ToString(again->rect) : "none")
+                << "\n";
+    }
+    for (const e2e::DumpBar& bar : before.docks) {
+        if (!bar.shown) continue;
+        const e2e::DumpBar* again = now.Dock(bar.title);
+        // Which bar of a tab group is in front is not kept (the profile
+        // holds the group's place only) and the group takes the size of the
+        // bar in front: a group is compared where the same bar is in front.
+        if (GroupOf(before, bar.title) != 0 && GroupOf(now, bar.title) != 0 && again && !again->shown) continue;
+        if (!again || !again->shown || again->floating != bar.floating || !Near(again->rect, bar.rect))
+            out << bar.title << " " << ToString(bar.rect) << " -> "
+                << (again && again->shown ? ToString(again->rect) : "not shown") << "\n";
+    }
+    return out.str();
+}
+
+// Drags the title of bar `moved` onto the middle of bar `onto`, where Qt
+// takes it into a tab group with it; the dump that shows the group.
+FrameDump DropOnto(e2e::Session& s, const std::string& moved, const std::string& onto) {
+    FrameDump d = ShowDock(s, moved);
+    const e2e::DumpBar* from = d.Dock(moved);
+    const e2e::DumpBar* to = d.Dock(onto);
+    if (!from || !to || !from->shown || !to->shown) {
+        ADD_FAILURE() << moved << " or " << onto << " is not shown\n" << s.Report();
+        return d;
+    }
+    const e2e::Point title{from->rect.x + 30, (from->rect.y + from->content.y) / 2};
+    s.Drag(title, to->content.Centre(), 1, 30);
+    return s.WaitForDump([&](const FrameDump& f) { return Together(f, moved, onto); });
+}
+
+struct tGroupsCase {
+    e2e::Size screen;
+    bool windowManager = false;
+    std::vector<std::pair<std::string, std::string>> drops;  // bar dropped, bar it is dropped onto
+};
+
+std::string Name(const tGroupsCase& c) {
+    return std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + (c.windowManager ? "_Openbox" : "");
+}
+void PrintTo(const tGroupsCase& c, std::ostream* out) { *out << Name(c); }
+
+class TabGroups : public ::testing::TestWithParam<tGroupsCase> {};
+
+TEST_P(TabGroups, BarsDroppedOntoOthersComeBackInTheirTabGroups) {
+    const tGroupsCase& c = GetParam();
+    e2e::Session s({.screen = c.screen, .windowManager = c.windowManager});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    s.WaitForSettled();
+    for (const auto& [moved, onto] : c.drops) {
+        const FrameDump d = DropOnto(s, moved, onto);
+        ASSERT_TRUE(Together(d, moved, onto)) << moved << " onto " << onto << "\n" << s.Report();
+    }
+    const FrameDump left = s.WaitForSettled();
+    for (const auto& [moved, onto] : c.drops) ASSERT_TRUE(Together(left, moved, onto)) << s.Report();
+    ASSERT_TRUE(s.PickMenu("File", {"Exit"})) << s.Report();
+    ASSERT_TRUE(s.WaitForExit()) << s.Report();
+
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump again = s.WaitForSettled();
+    for (const auto& [moved, onto] : c.drops)
+        EXPECT_TRUE(Together(again, moved, onto)) << moved << " and " << onto << " are in no group together";
+    EXPECT_EQ(Groups(again), Groups(left));
+    EXPECT_EQ(Moved(left, again), "");
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+const std::pair<std::string, std::string> kZedezuOntoNumeric{"Zedezu VHX Bar", "Numeric Bar #3"};
+// Two groups.
+const std::vector<std::pair<std::string, std::string>> kTwoGroups{{"Zedezu VHX Bar", "Objects"},
+                                                                  {"Views Presets", "Main ToolBox"}};
+
+INSTANTIATE_TEST_SUITE_P(Screens, TabGroups,
+                         ::testing::Values(tGroupsCase{{1280, 1024}, false, {kZedezuOntoNumeric}},
+                                           tGroupsCase{{1280, 1024}, true, {kZedezuOntoNumeric}},
+                                           tGroupsCase{{1600, 1000}, false, kTwoGroups},
+                                           tGroupsCase{{1600, 1000}, true, kTwoGroups}),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
