@@ -1,20 +1,9 @@
 #include "pitwall/gp4_writer.h"
 
-#include <bit>
-#include <cstddef>
-
 #include "dravel/bytes.h"
 
 namespace gp4 {
 namespace {
-
-// Whether memory holds the 56-byte vertices and the triangles as the file
-// lays them out (little-endian, fields in file order, no padding): then the
-// lists are copied whole.
-constexpr bool kListsAsInFile = std::endian::native == std::endian::little && sizeof(Vertex) == 56 &&
-                                offsetof(Vertex, normal) == 12 && offsetof(Vertex, uv) == 24 &&
-                                offsetof(Vertex, extra) == 48 && sizeof(Triangle) == 16 &&
-                                offsetof(Triangle, word) == 12;
 
 bool Quotable(const std::string& text) { return text.size() <= kMaxQuotedText && text.find('"') == std::string::npos; }
 
@@ -97,27 +86,21 @@ public:
              {uint32_t(b.triangles.size()), uint32_t(b.vertices.size()), b.word3, b.vertexFormat, b.word5, b.word6})
             out_.WriteU32LE(w);
         const int sets = b.LongForm() ? 3 : 1;
-        if (kListsAsInFile && b.LongForm())
-            out_.WriteBytes(b.vertices.data(), b.vertices.size() * sizeof(Vertex));
-        else
-            for (const Vertex& v : b.vertices) {
-                Vec(v.position);
-                Vec(v.normal);
-                for (int k = 0; k < sets; ++k) {
-                    out_.WriteF32LE(v.uv[k][0]);
-                    out_.WriteF32LE(v.uv[k][1]);
-                }
-                out_.WriteBytes(v.extra.data(), v.extra.size());
+        for (const Vertex& v : b.vertices) {
+            Vec(v.position);
+            Vec(v.normal);
+            for (int k = 0; k < sets; ++k) {
+                out_.WriteF32LE(v.uv[k][0]);
+                out_.WriteF32LE(v.uv[k][1]);
             }
+            out_.WriteBytes(v.extra.data(), v.extra.size());
+        }
         Tag(kTagListEnd);
         Tag(kTagVertexListEnd);
-        if (kListsAsInFile)
-            out_.WriteBytes(b.triangles.data(), b.triangles.size() * sizeof(Triangle));
-        else
-            for (const Triangle& t : b.triangles) {
-                for (uint32_t v : t.v) out_.WriteU32LE(v);
-                out_.WriteF32LE(t.word);
-            }
+        for (const Triangle& t : b.triangles) {
+            for (uint32_t v : t.v) out_.WriteU32LE(v);
+            out_.WriteF32LE(t.word);
+        }
         Tag(kTagListEnd);
         Tag(kTagIndexRecords);
         OpenList(b.records.size());
