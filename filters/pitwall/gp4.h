@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dravel/big_block.h"
+
 namespace gp4 {
 
 // Version tags; the number is the last two characters.
@@ -122,8 +124,10 @@ struct MeshBlock {
     uint32_t word3 = 71;
     uint32_t vertexFormat = kLongVertexFormat;
     uint32_t word5 = 3, word6 = 3;
-    std::vector<Vertex> vertices;
-    std::vector<Triangle> triangles;
+    // The two big lists sit on huge pages: a million vertices fill in a few
+    // dozen page faults.
+    std::vector<Vertex, BigBlockAllocator<Vertex>> vertices;
+    std::vector<Triangle, BigBlockAllocator<Triangle>> triangles;
     std::vector<IndexRecord> records;
     std::vector<Group> groups;
     bool LongForm() const { return vertexFormat == kLongVertexFormat; }

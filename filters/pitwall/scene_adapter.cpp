@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "dravel/big_block.h"
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
@@ -101,54 +102,75 @@ uint32_t Bits(float f) {
     return b;
 }
 
+using VertexList = decltype(gp4::MeshBlock::vertices);
+
 // The numbers of a vertex list's vertices by their bytes: an open-addressed
-// table of numbers, the keys being the listed vertices themselves.
+// table of numbers, the keys being the listed vertices themselves.  Each
+// slot keeps its vertex's hash beside the number, so that a probe reads a
+// listed vertex only when the hashes agree, and the table grows without
+// reading the list.
 class VertexNumbers {
 public:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 
+    // Room for `count` numbers before the table grows.
+    void Reserve(size_t count) {
+        size_t size = 1024;
+        while (size < 2 * count) size *= 2;
+        if (size > slots_.size()) Rebuild(size);
+    }
     // The number of the vertex of `list` with `key`, or kEmpty when the list
-    // lacks it; `at` is where it goes in then.
-    uint32_t Find(const std::vector<gp4::Vertex>& list, const VertexKey& key, size_t& at) const {
+    // lacks it; `at` is where it goes in then, `hash` the key's.
+    uint32_t Find(const VertexList& list, const VertexKey& key, size_t& at, uint32_t& hash) const {
+        hash = Hash(key);
         if (slots_.empty()) {
             at = 0;
             return kEmpty;
         }
         const size_t mask = slots_.size() - 1;
-        for (at = Hash(key) & mask;; at = (at + 1) & mask) {
-            const uint32_t number = slots_[at];
-            if (number == kEmpty || KeyOf(list[number]) == key) return number;
+        for (at = hash & mask;; at = (at + 1) & mask) {
+            const Slot slot = slots_[at];
+            if (slot.number == kEmpty) return kEmpty;
+            if (slot.hash == hash && KeyOf(list[slot.number]) == key) return slot.number;
         }
     }
-    // Enters vertex `number` of the list at `at` of a Find that missed.
-    void Enter(const std::vector<gp4::Vertex>& list, size_t at, uint32_t number) {
+    // Enters vertex `number` with `hash` at `at` of a Find that missed.
+    void Enter(size_t at, uint32_t hash, uint32_t number) {
         if (slots_.empty() || 2 * (filled_ + 1) > slots_.size()) {
-            Grow(list);
-            Find(list, KeyOf(list[number]), at);
+            Rebuild(slots_.empty() ? 1024 : 2 * slots_.size());
+            at = FreeSlot(hash);
         }
-        slots_[at] = number;
+        slots_[at] = {number, hash};
         ++filled_;
     }
 
 private:
-    static size_t Hash(const VertexKey& key) {
+    struct Slot {
+        uint32_t number = kEmpty;
+        uint32_t hash = 0;
+    };
+
+    static uint32_t Hash(const VertexKey& key) {
         uint64_t h = 0x9E3779B97F4A7C15ull;
         for (float f : key.f) h = (h ^ Bits(f)) * 0xFF51AFD7ED558CCDull;
-        return size_t(h ^ (h >> 29));
+        return uint32_t(h ^ (h >> 29));
     }
-    void Grow(const std::vector<gp4::Vertex>& list) {
-        std::vector<uint32_t> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : 2 * old.size(), kEmpty);
+    size_t FreeSlot(uint32_t hash) const {
         const size_t mask = slots_.size() - 1;
-        for (uint32_t number : old) {
-            if (number == kEmpty) continue;
-            size_t at = Hash(KeyOf(list[number])) & mask;
-            while (slots_[at] != kEmpty) at = (at + 1) & mask;
-            slots_[at] = number;
-        }
+        size_t at = hash & mask;
+        while (slots_[at].number != kEmpty) at = (at + 1) & mask;
+        return at;
+    }
+    // A table of `size` slots (a power of two) holding the numbers entered.
+    void Rebuild(size_t size) {
+        Slots old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        for (const Slot& slot : old)
+            if (slot.number != kEmpty) slots_[FreeSlot(slot.hash)] = slot;
     }
 
-    std::vector<uint32_t> slots_;
+    using Slots = std::vector<Slot, BigBlockAllocator<Slot>>;
+    Slots slots_;
     size_t filled_ = 0;
 };
 
@@ -169,14 +191,21 @@ public:
     bool Build(std::string& error) {
         file_ = gp4::File{};
         file_.blocks.resize(1);
-        size_t vertices = 0, faces = 0;
+        size_t vertices = 0, faces = 0, mostVertices = 0, mostFaces = 0;
         for (int i = 0; i < objects_.count; ++i) {
-            vertices += size_t(std::max(objects_.objects[i].vertices.count, 0));
-            faces += size_t(std::max(objects_.objects[i].faces.count, 0));
+            const size_t v = size_t(std::max(objects_.objects[i].vertices.count, 0));
+            const size_t f = size_t(std::max(objects_.objects[i].faces.count, 0));
+            vertices += v;
+            faces += f;
+            mostVertices = std::max(mostVertices, v);
+            mostFaces = std::max(mostFaces, f);
         }
+        seen_.reserve(mostVertices);
+        order_.reserve(mostFaces);
         // Usually a file vertex per scene vertex; more where texture seams split them.
         file_.blocks[0].vertices.reserve(vertices);
         file_.blocks[0].triangles.reserve(faces);
+        numbers_.Reserve(std::min(vertices, 3 * faces));  // a corner adds at most one
         for (int i = 0; i < objects_.count; ++i)
             if (!AddObject(uint32_t(i), objects_.objects[i], error)) return false;
         Finish();
@@ -218,13 +247,14 @@ private:
             vertex.uv[k][0] = lu;
             vertex.uv[k][1] = lv;
         }
-        std::vector<gp4::Vertex>& list = file_.blocks[0].vertices;
+        VertexList& list = file_.blocks[0].vertices;
         size_t at = 0;
-        const uint32_t found = numbers_.Find(list, KeyOf(vertex), at);
+        uint32_t hash = 0;
+        const uint32_t found = numbers_.Find(list, KeyOf(vertex), at, hash);
         if (found != VertexNumbers::kEmpty) return found;
         const uint32_t number = uint32_t(list.size());
         list.push_back(vertex);
-        numbers_.Enter(list, at, number);
+        numbers_.Enter(at, hash, number);
         return number;
     }
 
@@ -243,17 +273,18 @@ private:
         }
         std::sort(used.begin(), used.end());
         used.erase(std::unique(used.begin(), used.end()), used.end());
-        // The faces material by material, each material's in face order.
-        std::vector<int> start(used.size() + 1, 0), order(size_t(object.faces.count));
-        std::vector<uint32_t> rank(size_t(object.faces.count));
-        for (int f = 0; f < object.faces.count; ++f) {
-            const int material = object.faces.items[f].materialIndex;
-            rank[size_t(f)] = uint32_t(std::lower_bound(used.begin(), used.end(), material) - used.begin());
-            ++start[rank[size_t(f)] + 1];
-        }
+        // The faces material by material, each material's in face order: a
+        // counting sort by the material's place among `used`.
+        auto place = [&](int f) {
+            return size_t(std::lower_bound(used.begin(), used.end(), object.faces.items[f].materialIndex) -
+                          used.begin());
+        };
+        std::vector<int> start(used.size() + 1, 0);
+        for (int f = 0; f < object.faces.count; ++f) ++start[place(f) + 1];
         for (size_t m = 0; m < used.size(); ++m) start[m + 1] += start[m];
         std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int f = 0; f < object.faces.count; ++f) order[size_t(fill[rank[size_t(f)]]++)] = f;
+        order_.resize(size_t(object.faces.count));
+        for (int f = 0; f < object.faces.count; ++f) order_[size_t(fill[place(f)]++)] = f;
         seen_.assign(size_t(object.vertices.count), Seen{});
 
         gp4::Group group;
@@ -265,7 +296,7 @@ private:
             record.object = number;
             record.material = NumberOf(materialNumbers_, materialOrder_, material);
             for (int k = start[m]; k < start[m + 1]; ++k) {
-                const tFace& face = object.faces.items[order[size_t(k)]];
+                const tFace& face = object.faces.items[order_[size_t(k)]];
                 gp4::Triangle tri;
                 for (int c = 0; c < 3; ++c) tri.v[c] = AddVertex(object, face, c);
                 block.triangles.push_back(tri);
@@ -326,13 +357,15 @@ private:
     const CDirect3D& engine_;
     gp4::File& file_;
     tPOINT max_{}, min_{};
-    // The first corner's texture coordinates (as bits) and file vertex, per
-    // vertex of the object being added.
+    // Room reused object after object: per vertex of the object being
+    // added, its first corner's texture coordinates (as bits) and file
+    // vertex; its faces in the order they are written.
     struct Seen {
         uint32_t u = 0, v = 0;
         uint32_t number = VertexNumbers::kEmpty;
     };
-    std::vector<Seen> seen_;
+    std::vector<Seen, BigBlockAllocator<Seen>> seen_;
+    std::vector<int, BigBlockAllocator<int>> order_;
     VertexNumbers numbers_;
     std::map<int, uint32_t> materialNumbers_, textureNumbers_;
     std::vector<int> materialOrder_, textureOrder_;

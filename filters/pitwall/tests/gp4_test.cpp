@@ -439,48 +439,82 @@ gp4::MeshBlock PlainMeshBlock(const tObjectSet& objects) {
     return block;
 }
 
+// Random scenes drawn from few values, so that vertices meet again within
+// and across objects; values of the same number but other bytes (both zeros,
+// NaNs of two payloads) are told apart.
+struct RandomScenes {
+    const char* name;
+    std::vector<float> values;
+    int rounds;
+    unsigned objects, vertices, faces;  // at most (objects, vertices), below (faces)
+    unsigned materials;                 // face materials from -1 to materials - 2
+};
+
+float FloatOfBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 TEST(Gp4Export, RandomScenesNumberVerticesAsByThePlainRule) {
+    const RandomScenes cases[] = {
+        {"small scenes", {0.0f, -0.0f, 0.5f, 1.0f, 2.0f}, 200, 3, 10, 16, 4},
+        // Many texture coordinates per vertex: several times more file
+        // vertices than scene vertices, past the room made for them.
+        {"seams, NaNs and many materials",
+         {0.0f, -0.0f, 0.25f, 1.0f, -3.0f, 1e30f, 1e-40f, INFINITY, FloatOfBits(0x7FC00000u), FloatOfBits(0x7FC00001u),
+          FloatOfBits(0xFFC00000u)},
+         12,
+         4,
+         400,
+         3000,
+         14},
+    };
     std::mt19937 rng(4810);
-    // Few values, so that vertices meet again within and across objects; both zeros, told apart by their bytes.
-    const float values[] = {0.0f, -0.0f, 0.5f, 1.0f, 2.0f};
-    auto pick = [&] { return values[rng() % 5]; };
-    for (int round = 0; round < 200; ++round) {
-        SCOPED_TRACE(round);
-        qltest::FilterScene scene;
-        qltest::AddMaterial(scene.engine, "Zero", 1, 1, 1);
-        qltest::AddMaterial(scene.engine, "One", 1, 1, 1, 1, "one.tga");
-        const int objectCount = 1 + int(rng() % 3);
-        for (int k = 0; k < objectCount; ++k) {
-            tObject o(("Part" + std::to_string(k)).c_str());
-            const int n = 1 + int(rng() % 10);
-            for (int i = 0; i < n; ++i) o.vertices.AddVertex(tPOINT{pick(), pick(), pick()}, tPOINT{0, pick(), 1});
-            const int faces = int(rng() % 16);
-            for (int f = 0; f < faces; ++f) {
-                tFace face;
-                face.MakeFace(int(rng() % unsigned(n)), int(rng() % unsigned(n)), int(rng() % unsigned(n)));
-                for (int c = 0; c < 3; ++c) {
-                    face.u[c] = pick();
-                    face.v[c] = pick();
+    for (const RandomScenes& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pick = [&] { return c.values[rng() % c.values.size()]; };
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(round);
+            qltest::FilterScene scene;
+            qltest::AddMaterial(scene.engine, "Zero", 1, 1, 1);
+            qltest::AddMaterial(scene.engine, "One", 1, 1, 1, 1, "one.tga");
+            for (unsigned m = 2; m + 2 < c.materials; ++m)
+                qltest::AddMaterial(scene.engine, ("M" + std::to_string(m)).c_str(), 1, 1, 1, 1,
+                                    m % 3 ? nullptr : ("t" + std::to_string(m) + ".tga").c_str());
+            const int objectCount = 1 + int(rng() % c.objects);
+            for (int k = 0; k < objectCount; ++k) {
+                tObject o(("Part" + std::to_string(k)).c_str());
+                const int n = 1 + int(rng() % c.vertices);
+                for (int i = 0; i < n; ++i) o.vertices.AddVertex(tPOINT{pick(), pick(), pick()}, tPOINT{0, pick(), 1});
+                const int faces = int(rng() % c.faces);
+                for (int f = 0; f < faces; ++f) {
+                    tFace face;
+                    face.MakeFace(int(rng() % unsigned(n)), int(rng() % unsigned(n)), int(rng() % unsigned(n)));
+                    for (int corner = 0; corner < 3; ++corner) {
+                        face.u[corner] = pick();
+                        face.v[corner] = pick();
+                    }
+                    face.materialIndex = int(rng() % c.materials) - 1;  // -1 and the last name no material
+                    o.faces.AddFace(face);
                 }
-                face.materialIndex = int(rng() % 4) - 1;  // -1 and 2 name no material
-                o.faces.AddFace(face);
+                scene.objects.AddObject(&o);
             }
-            scene.objects.AddObject(&o);
-        }
-        gp4::File file;
-        std::string error;
-        ASSERT_TRUE(pitwall::BuildGp4File(scene.objects, scene.engine, file, error)) << error;
-        const gp4::MeshBlock plain = PlainMeshBlock(scene.objects);
-        const gp4::MeshBlock& block = file.blocks.at(0);
-        ASSERT_EQ(block.vertices.size(), plain.vertices.size());
-        for (size_t i = 0; i < plain.vertices.size(); ++i)
-            EXPECT_EQ(VertexBytes(block.vertices[i]), VertexBytes(plain.vertices[i])) << "vertex " << i;
-        EXPECT_EQ(block.triangles, plain.triangles);
-        ASSERT_EQ(block.records.size(), plain.records.size());
-        for (size_t r = 0; r < plain.records.size(); ++r) {
-            EXPECT_EQ(block.records[r].firstTriangle, plain.records[r].firstTriangle) << "record " << r;
-            EXPECT_EQ(block.records[r].triangleCount, plain.records[r].triangleCount) << "record " << r;
-            EXPECT_EQ(block.records[r].object, plain.records[r].object) << "record " << r;
+            gp4::File file;
+            std::string error;
+            ASSERT_TRUE(pitwall::BuildGp4File(scene.objects, scene.engine, file, error)) << error;
+            const gp4::MeshBlock plain = PlainMeshBlock(scene.objects);
+            const gp4::MeshBlock& block = file.blocks.at(0);
+            ASSERT_EQ(block.vertices.size(), plain.vertices.size());
+            for (size_t i = 0; i < plain.vertices.size(); ++i)
+                EXPECT_EQ(VertexBytes(block.vertices[i]), VertexBytes(plain.vertices[i])) << "vertex " << i;
+            EXPECT_EQ(block.triangles, plain.triangles);
+            ASSERT_EQ(block.records.size(), plain.records.size());
+            for (size_t r = 0; r < plain.records.size(); ++r) {
+                EXPECT_EQ(block.records[r].firstTriangle, plain.records[r].firstTriangle) << "record " << r;
+                EXPECT_EQ(block.records[r].triangleCount, plain.records[r].triangleCount) << "record " << r;
+                EXPECT_EQ(block.records[r].object, plain.records[r].object) << "record " << r;
+            }
         }
     }
 }
