@@ -1,7 +1,9 @@
-// A new user's first start, on an empty profile: no tab of a group of docked
-// bars hides behind the tab bar's scroll arrows, and every control of every
-// docked bar is on the screen without scrolling (a bar behind a tab once its
-// tab is clicked): the Objects bar's list gives up height to its buttons.
+// A new user's first start, on an empty profile, with and without a window
+// manager: no tab of a group of docked bars hides behind the tab bar's
+// scroll arrows, and every control of every docked bar is on the screen
+// without scrolling (a bar behind a tab once its tab is clicked): the
+// Objects bar's list gives up height to its buttons, and the title bar a
+// window manager adds takes no bar's whole height away.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -94,7 +96,9 @@ TEST_P(DockedBars, EveryTabIsInViewAndEveryBarShowsItsControlsWithoutScrolling) 
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DockedBars, ::testing::Values(tScreen{{1280, 1024}}, tScreen{{1600, 1000}}),
+INSTANTIATE_TEST_SUITE_P(Screens, DockedBars,
+                         ::testing::Values(tScreen{{1280, 1024}}, tScreen{{1600, 1000}}, tScreen{{1280, 1024}, true},
+                                           tScreen{{1600, 1000}, true}),
                          [](const auto& info) { return Name(info.param); });
 
 }  // namespace

@@ -181,7 +181,8 @@ QSize WholeSize(const QWidget& content) {
 }
 
 // A window manager's title bar, at most: the docked bars are fitted before
-// the window has one.
+// the window has one, for the frame the manager said it would give it where
+// it said so.
 constexpr int kFrameAllowance = 32;
 
 // A scroll area that asks for its widget's whole size and room for a

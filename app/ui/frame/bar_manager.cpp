@@ -19,6 +19,7 @@
 #include "ui/bars/qt_bar_host.h"
 #include "ui/frame/bar_layout.h"
 #include "ui/frame/bar_lines.h"
+#include "ui/frame/coming_frame.h"
 #include "ui/frame/window_placement.h"
 
 using qlm::CBarManager;
@@ -28,6 +29,9 @@ namespace {
 // Room left after each toolbar of a row (Qt packs them without spacing; the
 // few pixels keep a row from being filled to its last pixel).
 constexpr int kToolBarGap = 4;
+
+// How often the frame of a watched window is looked at.
+constexpr int kFrameCheckMs = 100;
 
 QDockWidget* DockOf(const DialogBars& record) {
     return record.window ? qobject_cast<QDockWidget*>(record.window->Container()) : nullptr;
@@ -74,6 +78,8 @@ void WhenOnScreen(QWidget& window, std::function<void()> then) { new COnScreen(w
 CBarManager::CBarManager(QMainWindow& frame, platform::Profile& profile, tFrameServices& services)
     : frame_(frame), profile_(profile), toolBars_(services), floatBars_(services) {
     KeepDockTabsInView(frame_);
+    frameCheck_.setInterval(kFrameCheckMs);
+    QObject::connect(&frameCheck_, &QTimer::timeout, &frame_, [this] { KeepFrameOnScreen(); });
 }
 
 void CBarManager::RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox,
@@ -93,6 +99,7 @@ void CBarManager::RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox,
 }
 
 void CBarManager::LoadToolBarLayout() {
+    ExpectFrame();
     // The bars stored docked go back into their lines; the others (never
     // stored, or stored floating) stand at the top in rows as wide as the
     // window, so that every button shows.
@@ -178,6 +185,7 @@ bool CBarManager::RestoreFloatBars() {
     std::vector<std::pair<QPointer<QDockWidget>, tBarPlacement>> toPlace(floating.begin(), floating.end());
     FitBarsToScreen(arranged[4], arranged[2]);
     WhenOnScreen(frame_, [this, shownFloating, toPlace] {
+        comingFrame_.reset();  // framed now
         for (const auto& [dock, placement] : toPlace)
             if (dock) ApplyPlacement(frame_, *dock, placement);
         for (int k : shownFloating) floatBars_.ShowBar(k, true);
@@ -234,14 +242,17 @@ bool CBarManager::IsOwnBar(const QDockWidget& dock) const {
     return bar && std::find(ownBars_.begin(), ownBars_.end(), bar) != ownBars_.end();
 }
 
-QRect CBarManager::ScreenRoom() const {
+QRect CBarManager::ScreenRoom() const { return RoomInside(comingFrame_); }
+
+QRect CBarManager::RoomInside(const std::optional<QMargins>& coming) const {
     const QScreen* shown = frame_.screen() ? frame_.screen() : QGuiApplication::primaryScreen();
     if (!shown) return QRect(0, 0, 1024, 768);
-    // The window manager's frame around the window, where it has one.
-    const QRect outer = frame_.frameGeometry();
-    const QRect inner = frame_.geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
+    // The window manager's frame around the window, where it has one (as
+    // it is now: the widget's own frame geometry keeps the first one it met
+    // until the window moves).
+    const QWindow* handle = frame_.windowHandle();
+    QMargins frame = handle && frame_.isVisible() ? handle->frameMargins() : QMargins();
+    if (frame.isNull() && coming) frame = *coming;
     return shown->availableGeometry().marginsRemoved(frame);
 }
 
@@ -251,13 +262,28 @@ QRect CBarManager::StartGeometry() const {
     return saved && !saved->maximized ? FitRectInto(saved->normal, room) : room;
 }
 
-void CBarManager::ShowAtStart() {
-    const QRect room = ScreenRoom();
+void CBarManager::ExpectFrame() {
+    if (frameAsked_ || frame_.isVisible()) return;
+    frameAsked_ = true;
     const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
+    comingFrame_ = ComingWindowFrame(frame_, !saved || saved->maximized);
+}
+
+void CBarManager::ShowAtStart() {
+    // The window and its bars are laid out for the room they will have
+    // inside the frame: a window manager frames the window only as it is
+    // shown, and then takes the title bar's height from every docked bar.
+    ExpectFrame();
+    const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
+    const bool maximized = !saved || saved->maximized;
+    const QRect room = ScreenRoom();
     // Qt keeps the rectangle a window had when it was maximized as its normal
     // geometry: the saved one, so that it survives a session spent maximized.
-    frame_.setGeometry(saved ? FitRectInto(saved->normal, room) : room);
-    if (!saved || saved->maximized) {
+    // The frame expected then is a maximized window's; the normal rectangle
+    // is fitted to the screen, and its frame kept on it once it is restored.
+    const QRect normalRoom = maximized ? RoomInside(std::nullopt) : room;
+    frame_.setGeometry(saved ? FitRectInto(saved->normal, normalRoom) : normalRoom);
+    if (maximized) {
         frame_.setWindowState(frame_.windowState() | Qt::WindowMaximized);
         frame_.setGeometry(room);
     }
@@ -278,6 +304,7 @@ constexpr qint64 kFrameSettleMs = 10000;
 
 void CBarManager::WatchFrameOnScreen() {
     watchingFrame_.start();
+    frameCheck_.start();
     KeepFrameOnScreen();
 }
 
@@ -285,6 +312,7 @@ void CBarManager::KeepFrameOnScreen() {
     if (!watchingFrame_.isValid()) return;
     if (watchingFrame_.elapsed() > kFrameSettleMs) {
         watchingFrame_.invalidate();
+        frameCheck_.stop();
         return;
     }
     if (!frame_.isVisible() ||
@@ -297,6 +325,7 @@ void CBarManager::KeepFrameOnScreen() {
     const QRect fitted = FitRectInto(now, ScreenRoom());
     if (fitted == now) return;
     watchingFrame_.invalidate();  // once: later moves are the user's
+    frameCheck_.stop();
     frame_.setGeometry(fitted);
 }
 

@@ -4,7 +4,10 @@
 // window's own placement on the screen.
 #pragma once
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QRect>
+#include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "core/loader/floatbar_set.h"
@@ -45,7 +48,9 @@ public:
     // Docks the bar's container when it floats, else floats it beside its dock.
     void ToggleDocking(const QWidget* bar);
 
-    // Where the window fits on its screen (without a window manager's frame).
+    // Where the window fits on its screen (without a window manager's frame:
+    // the one around it, or before it is first on the screen the one it
+    // will get).
     QRect ScreenRoom() const;
     // Where ShowAtStart puts the window when it is shown (the screen's room
     // while it is maximized).
@@ -59,12 +64,18 @@ public:
     // manager has settled it (a few seconds at most), its frame is kept on
     // the screen.
     void WatchFrameOnScreen();
-    // The window moved or changed its size: while watched and not maximized,
-    // it is moved and shrunk the least that puts its frame (title bar and
-    // borders) on the screen, once.
+    // The window moved or changed its size, or its frame changed: while
+    // watched and not maximized, it is moved and shrunk the least that puts
+    // its frame (title bar and borders) on the screen, once.
     void KeepFrameOnScreen();
 
 private:
+    // Asks the window manager, once before the first show, for the frame
+    // it will put around the window.
+    void ExpectFrame();
+    // The screen's room inside the window's frame, or inside `coming` while
+    // the window has none yet.
+    QRect RoomInside(const std::optional<QMargins>& coming) const;
     bool IsOwnBar(const QDockWidget& dock) const;
     // The width of the widest bar docked at `area`, 0 without one.
     int SideWidth(Qt::DockWidgetArea area) const;
@@ -79,7 +90,13 @@ private:
     CFloatBarSet floatBars_;
     std::vector<const QWidget*> ownBars_;
     bool floatBarsPending_ = true;
+    bool frameAsked_ = false;
+    // The frame the window will get, until it is first on the screen.
+    std::optional<QMargins> comingFrame_;
     QElapsedTimer watchingFrame_;  // running while the frame is watched
+    // A window manager may frame the window anew without moving it (back to
+    // the rectangle it was first shown at): looked at again while watched.
+    QTimer frameCheck_;
 };
 
 }  // namespace qlm
