@@ -20,7 +20,7 @@ namespace {
 
 // Converts the file's bytes (its title names it in the messages and gives
 // the object's name).
-DWORD ConvertLightWaveObject(const filterkit::Call& call, std::vector<uint8_t>& bytes) {
+DWORD ConvertLightWaveObject(const filterkit::Call& call, filterkit::FileBytes& bytes) {
     const std::string title(GetFileNamePart(call.path));
     uint32_t failId = 0, failPosition = 0;
     // The scene takes positions and corners only: no polygon normals.
@@ -42,7 +42,7 @@ DWORD ConvertLightWaveObject(const filterkit::Call& call, std::vector<uint8_t>& 
 }
 
 // The bytes are converted once the scene is known to be there.
-const filterkit::ImportFormat<std::vector<uint8_t>> kImport{
+const filterkit::ImportFormat<filterkit::FileBytes> kImport{
     .box = ReportFilterError,
     .cannotOpen = {"can not open the specified file.", "invalid file attributes or share violation.", 0x10},
     .extension = ".lwo",
