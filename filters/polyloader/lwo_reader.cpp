@@ -22,7 +22,7 @@ public:
         : bytes_(bytes), lwob_(lwob), normals_(normals == LwoPolygonNormals::Computed) {}
 
     bool Run(uint32_t formEnd, uint32_t& failId, uint32_t& failPosition) {
-        object_.layers.emplace_back(object_.arena.get());
+        object_.layers.emplace_back(arena_);
         ByteReader in(bytes_);
         in.Seek(12);
         while (in.Position() < formEnd) {
@@ -78,7 +78,7 @@ private:
     }
 
     bool LayerChunk(ByteReader& in) {
-        if (seenLayer_) object_.layers.emplace_back(object_.arena.get());
+        if (seenLayer_) object_.layers.emplace_back(arena_);
         seenLayer_ = true;
         LwoLayer& layer = Layer();
         layer.number = in.ReadU16BE();
@@ -357,6 +357,7 @@ private:
     bool normals_;
     bool seenLayer_ = false;
     int64_t highestTag_ = -1;  // the highest surface or part tag index any polygon was given
+    std::shared_ptr<filterkit::ListArena> arena_ = std::make_shared<filterkit::ListArena>();
     LwoObject object_;
 };
 
