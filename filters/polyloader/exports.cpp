@@ -23,8 +23,10 @@ namespace {
 DWORD ConvertLightWaveObject(const filterkit::Call& call, filterkit::FileBytes& bytes) {
     const std::string title(GetFileNamePart(call.path));
     uint32_t failId = 0, failPosition = 0;
-    // The scene takes positions and corners only: no polygon normals.
-    std::unique_ptr<LwoObject> model = ReadLightWaveObject(bytes, &failId, &failPosition, LwoPolygonNormals::Skipped);
+    // The scene takes positions and corners only.
+    std::unique_ptr<LwoObject> model = ReadLightWaveObject(bytes, &failId, &failPosition, LwoPolygons::CornersOnly);
+    // The bytes are read: their room goes back before the scene's tables take theirs.
+    filterkit::FileBytes().swap(bytes);
     char text[512];
     if (!model) {
         std::snprintf(text, sizeof text, "Couldn't load %s\n\nfailID: %d\nfailpos: %d\n", title.c_str(), int(failId),

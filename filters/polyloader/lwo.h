@@ -38,9 +38,12 @@ struct LwoLayer {
     int32_t parent = -1;
     float bbox[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
     filterkit::List<LwoPoint> points;
+    // Every polygon with its tags and normal; empty when only the corners
+    // were read (LwoPolygons::CornersOnly).
     filterkit::List<LwoPolygon> polygons;
-    filterkit::List<uint32_t> corners;  // indices into the layer's points, polygon after polygon
-    long triangles = 0;                  // the polygons' fans: corners - 2 for each of three or more
+    filterkit::List<uint32_t> corners;       // indices into the layer's points, polygon after polygon
+    filterkit::List<uint16_t> cornerCounts;  // each polygon's corners in that array, in order
+    long triangles = 0;                      // the polygons' fans: corners - 2 for each of three or more
     // Where the latest PNTS and POLS chunks began adding.
     uint32_t firstPoint = 0;
     uint32_t firstPolygon = 0;
@@ -50,7 +53,11 @@ struct LwoLayer {
     explicit LwoLayer(const std::shared_ptr<filterkit::ListArena>& arena)
         : points(filterkit::ListAllocator<LwoPoint>(arena)),
           polygons(filterkit::ListAllocator<LwoPolygon>(arena)),
-          corners(filterkit::ListAllocator<uint32_t>(arena)) {}
+          corners(filterkit::ListAllocator<uint32_t>(arena)),
+          cornerCounts(filterkit::ListAllocator<uint16_t>(arena)) {}
+
+    // The polygons read, kept whole or not.
+    size_t PolygonCount() const { return cornerCounts.size(); }
 
     // The point indices of one of the layer's polygons.
     std::span<const uint32_t> Corners(const LwoPolygon& polygon) const {
