@@ -29,12 +29,11 @@ struct Header {
 };
 static_assert(sizeof(Header) <= kHeader);
 
-}  // namespace
-
-void* AllocateBigBlock(size_t bytes) {
+// A block of `bytes`, mapped on huge pages from `threshold` bytes on.
+void* AllocateBlock(size_t bytes, size_t threshold) {
     if (bytes > SIZE_MAX - kHeader - 2 * kHugePage) throw std::bad_alloc();
     const size_t total = bytes + kHeader;
-    if (bytes < kBigBlockThreshold) {
+    if (bytes < threshold) {
         auto* base = static_cast<uint8_t*>(::operator new(total));
         *reinterpret_cast<Header*>(base) = {nullptr, 0};
         if (SanitizerWatches()) __asan_poison_memory_region(base, kHeader);
@@ -60,6 +59,12 @@ void* AllocateBigBlock(size_t bytes) {
     }
     return base + kHeader;
 }
+
+}  // namespace
+
+void* AllocateBigBlock(size_t bytes) { return AllocateBlock(bytes, kBigBlockThreshold); }
+
+void* AllocateFilledBlock(size_t bytes) { return AllocateBlock(bytes, kFilledBlockThreshold); }
 
 void FreeBigBlock(void* block) noexcept {
     if (!block) return;

@@ -4,8 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "filtercommon/list_arena.h"
 
 namespace chunk3ds {
 
@@ -88,22 +91,34 @@ struct Face {
     uint16_t flags = 0;
 };
 
+// The lists of a mesh; a read file's come from one arena.
+template <class T>
+using List = filterkit::List<T>;
+
 struct MaterialGroup {
     std::string name;
-    std::vector<uint16_t> faces;
+    List<uint16_t> faces;
 };
 
 // One named object's triangle mesh.
 struct Mesh {
     std::string name;
-    std::vector<Vec3> vertices;
-    std::vector<Vec2> uvs;  // empty, or one per vertex
-    std::vector<Face> faces;
+    List<Vec3> vertices;
+    List<Vec2> uvs;  // empty, or one per vertex
+    List<Face> faces;
     std::vector<MaterialGroup> groups;
-    std::vector<uint32_t> smoothing;  // empty, or one per face
+    List<uint32_t> smoothing;  // empty, or one per face
     // Reader: the number of materials read before this object; a group names
     // one of those.
     size_t materialsBefore = 0;
+
+    Mesh() = default;
+    // A mesh whose lists come from `arena`.
+    explicit Mesh(const std::shared_ptr<filterkit::ListArena>& arena)
+        : vertices(filterkit::ListAllocator<Vec3>(arena)),
+          uvs(filterkit::ListAllocator<Vec2>(arena)),
+          faces(filterkit::ListAllocator<Face>(arena)),
+          smoothing(filterkit::ListAllocator<uint32_t>(arena)) {}
 };
 
 struct File {

@@ -277,7 +277,7 @@ private:
             Chunk chunk;
             if (!Next(in, chunk)) return false;
             if (chunk.id != ID_TRIMESH) continue;
-            Mesh mesh;
+            Mesh mesh(arena_);
             mesh.name = name;
             mesh.materialsBefore = materialsBefore;
             if (!ReadMesh(chunk.body, mesh)) return false;
@@ -360,7 +360,7 @@ private:
             if (!Next(b, chunk)) return false;
             ByteReader& s = chunk.body;
             if (chunk.id == ID_FACE_MATERIAL) {
-                MaterialGroup group;
+                MaterialGroup group{{}, List<uint16_t>(filterkit::ListAllocator<uint16_t>(arena_))};
                 if (!ReadText(s, chunk.id, group.name)) return false;
                 uint16_t k = s.ReadU16LE();
                 if (!s.CheckCount(k, 2, "face numbers")) return Check(s, chunk.id);
@@ -388,6 +388,8 @@ private:
 
     std::span<const uint8_t> bytes_;
     const VersionQuestion& ask_;
+    // Where the meshes' lists live.
+    std::shared_ptr<filterkit::ListArena> arena_ = std::make_shared<filterkit::ListArena>();
     File file_;
     std::vector<std::string> notes_;
     filterkit::FirstReason reason_;

@@ -66,14 +66,6 @@ std::unique_ptr<tObject> BuildObject(const File& file, const std::vector<int>& e
     }
     SetMatrixPosition(object->matrix, object->GetCenterPoint());
 
-    // The material of each face: of the last group naming it, else 0.
-    std::vector<int> materials;
-    if (!mesh.groups.empty()) materials.assign(size_t(f), 0);
-    for (const MaterialGroup& group : mesh.groups) {
-        const int material = GroupMaterial(file, engineIndex, mesh, group.name);
-        for (uint16_t face : group.faces)
-            if (face < f) materials[face] = material;
-    }
     const bool smoothing = mesh.smoothing.size() == size_t(f), uvs = mesh.uvs.size() == size_t(n);
     InitForOverwrite(object->faces, f);
     for (int i = 0; i < f; ++i) {
@@ -81,7 +73,6 @@ std::unique_ptr<tObject> BuildObject(const File& file, const std::vector<int>& e
         tFace& face = *new (&object->faces.items[i]) tFace;
         face.MakeFace(src.a, src.b, src.c);
         face.Reorient();
-        if (!materials.empty()) face.materialIndex = materials[size_t(i)];
         if (smoothing) face.SetMiscFlag(0, mesh.smoothing[size_t(i)]);
         if (uvs)
             for (int c = 0; c < 3; ++c) {
@@ -89,6 +80,13 @@ std::unique_ptr<tObject> BuildObject(const File& file, const std::vector<int>& e
                 face.u[c] = uv.u;
                 face.v[c] = 1.0f - uv.v;
             }
+    }
+    // The material of each face: of the last group naming it, else 0 (a
+    // new face's own).
+    for (const MaterialGroup& group : mesh.groups) {
+        const int material = GroupMaterial(file, engineIndex, mesh, group.name);
+        for (uint16_t face : group.faces)
+            if (face < f) object->faces.items[face].materialIndex = material;
     }
     CalculateImportedNormals(*object);
     return object;

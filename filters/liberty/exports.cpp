@@ -69,7 +69,7 @@ using filterkit::kGoOn;
 using filterkit::Outcome;
 
 // The file's own suffix, in any case, picks what the bytes hold.
-DWORD ToScene(const Call& call, std::vector<uint8_t>& bytes) {
+DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
     switch (filterkit::ExtensionIndex(call.path, {".dff", ".col", ".dfb"})) {
         case 0: {
             rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
@@ -126,7 +126,7 @@ bool Write(const Call&, const rwstream::Clump& clump, std::vector<uint8_t>& byte
     return rwstream::WriteModelStream(clump, bytes, error);
 }
 
-const filterkit::ImportFormat<std::vector<uint8_t>> kImport{
+const filterkit::ImportFormat<filterkit::FileBytes> kImport{
     .box = ShowFilterError,
     .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONHAND},
     .toScene = ToScene,

@@ -11,7 +11,7 @@ Counts CountLightWaveObject(const LwoObject& object) {
     Counts c;
     for (const LwoLayer& layer : object.layers) {
         c.vertices += long(layer.points.size());
-        c.polygons += long(layer.polygons.size());
+        c.polygons += long(layer.PolygonCount());
         c.triangles += layer.triangles;
     }
     return c;
@@ -30,11 +30,12 @@ std::unique_ptr<tObject> BuildSceneObject(const LwoObject& object, const std::st
     for (const LwoLayer& layer : object.layers) {
         for (const LwoPoint& p : layer.points)
             (new (vertex++) tNormalVertex)->position = tPOINT{p.position[0], p.position[1], -p.position[2]};
-        const uint32_t* corners = layer.corners.data();
-        for (const LwoPolygon& polygon : layer.polygons) {
-            const uint32_t* c = corners + polygon.firstCorner;
-            for (uint32_t i = 1; i + 1 < polygon.cornerCount; ++i)
+        // The polygons' corners lie one after the other in the array.
+        const uint32_t* c = layer.corners.data();
+        for (const uint16_t count : layer.cornerCounts) {
+            for (uint32_t i = 1; i + 1 < count; ++i)
                 (new (face++) tFace)->MakeFace(first + int(c[0]), first + int(c[i]), first + int(c[i + 1]));
+            c += count;
         }
         first += int(layer.points.size());
     }

@@ -20,11 +20,13 @@ namespace {
 
 // Converts the file's bytes (its title names it in the messages and gives
 // the object's name).
-DWORD ConvertLightWaveObject(const filterkit::Call& call, std::vector<uint8_t>& bytes) {
+DWORD ConvertLightWaveObject(const filterkit::Call& call, filterkit::FileBytes& bytes) {
     const std::string title(GetFileNamePart(call.path));
     uint32_t failId = 0, failPosition = 0;
-    // The scene takes positions and corners only: no polygon normals.
-    std::unique_ptr<LwoObject> model = ReadLightWaveObject(bytes, &failId, &failPosition, LwoPolygonNormals::Skipped);
+    // The scene takes positions and corners only.
+    std::unique_ptr<LwoObject> model = ReadLightWaveObject(bytes, &failId, &failPosition, LwoPolygons::CornersOnly);
+    // The bytes are read: their room goes back before the scene's tables take theirs.
+    filterkit::FileBytes().swap(bytes);
     char text[512];
     if (!model) {
         std::snprintf(text, sizeof text, "Couldn't load %s\n\nfailID: %d\nfailpos: %d\n", title.c_str(), int(failId),
@@ -42,7 +44,7 @@ DWORD ConvertLightWaveObject(const filterkit::Call& call, std::vector<uint8_t>& 
 }
 
 // The bytes are converted once the scene is known to be there.
-const filterkit::ImportFormat<std::vector<uint8_t>> kImport{
+const filterkit::ImportFormat<filterkit::FileBytes> kImport{
     .box = ReportFilterError,
     .cannotOpen = {"can not open the specified file.", "invalid file attributes or share violation.", 0x10},
     .extension = ".lwo",

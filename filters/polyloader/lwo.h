@@ -2,7 +2,7 @@
 // layers with their points and polygons, and the tag strings.  Surfaces,
 // clips, envelopes and vertex maps are checked to lie inside their chunks
 // and not kept.  The polygons of a layer share one corner array; the lists
-// of every layer come from the object's arena (lwo_arena.h).
+// of every layer come from one arena (filtercommon/list_arena.h).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "polyloader/lwo_arena.h"
+#include "filtercommon/list_arena.h"
 
 struct LwoPoint {
     float position[3] = {0, 0, 0};
@@ -37,20 +37,27 @@ struct LwoLayer {
     std::string name;
     int32_t parent = -1;
     float bbox[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
-    polyloader::List<LwoPoint> points;
-    polyloader::List<LwoPolygon> polygons;
-    polyloader::List<uint32_t> corners;  // indices into the layer's points, polygon after polygon
-    long triangles = 0;                  // the polygons' fans: corners - 2 for each of three or more
+    filterkit::List<LwoPoint> points;
+    // Every polygon with its tags and normal; empty when only the corners
+    // were read (LwoPolygons::CornersOnly).
+    filterkit::List<LwoPolygon> polygons;
+    filterkit::List<uint32_t> corners;       // indices into the layer's points, polygon after polygon
+    filterkit::List<uint16_t> cornerCounts;  // each polygon's corners in that array, in order
+    long triangles = 0;                      // the polygons' fans: corners - 2 for each of three or more
     // Where the latest PNTS and POLS chunks began adding.
     uint32_t firstPoint = 0;
     uint32_t firstPolygon = 0;
 
     LwoLayer() = default;
     // A layer whose lists come from `arena`.
-    explicit LwoLayer(polyloader::ListArena* arena)
-        : points(polyloader::ListAllocator<LwoPoint>(arena)),
-          polygons(polyloader::ListAllocator<LwoPolygon>(arena)),
-          corners(polyloader::ListAllocator<uint32_t>(arena)) {}
+    explicit LwoLayer(const std::shared_ptr<filterkit::ListArena>& arena)
+        : points(filterkit::ListAllocator<LwoPoint>(arena)),
+          polygons(filterkit::ListAllocator<LwoPolygon>(arena)),
+          corners(filterkit::ListAllocator<uint32_t>(arena)),
+          cornerCounts(filterkit::ListAllocator<uint16_t>(arena)) {}
+
+    // The polygons read, kept whole or not.
+    size_t PolygonCount() const { return cornerCounts.size(); }
 
     // The point indices of one of the layer's polygons.
     std::span<const uint32_t> Corners(const LwoPolygon& polygon) const {
@@ -59,8 +66,6 @@ struct LwoLayer {
 };
 
 struct LwoObject {
-    // Where the layers' lists live; it goes after them.
-    std::unique_ptr<polyloader::ListArena> arena = std::make_unique<polyloader::ListArena>();
     std::vector<LwoLayer> layers;
     std::vector<std::string> tags;
 };

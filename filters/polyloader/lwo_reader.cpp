@@ -18,11 +18,11 @@ constexpr uint32_t kLayr = LwoId("LAYR"), kPnts = LwoId("PNTS"), kBbox = LwoId("
 
 class Reader {
 public:
-    Reader(std::span<const uint8_t> bytes, bool lwob, LwoPolygonNormals normals)
-        : bytes_(bytes), lwob_(lwob), normals_(normals == LwoPolygonNormals::Computed) {}
+    Reader(std::span<const uint8_t> bytes, bool lwob, LwoPolygons polygons)
+        : bytes_(bytes), lwob_(lwob), keep_(polygons == LwoPolygons::Kept) {}
 
     bool Run(uint32_t formEnd, uint32_t& failId, uint32_t& failPosition) {
-        object_.layers.emplace_back(object_.arena.get());
+        object_.layers.emplace_back(arena_);
         ByteReader in(bytes_);
         in.Seek(12);
         while (in.Position() < formEnd) {
@@ -49,6 +49,9 @@ public:
     }
 
     LwoObject& Object() { return object_; }
+    // After a refused read of the corners alone: the tags polygons name must
+    // be looked at polygon by polygon, so only a read that keeps them can tell.
+    bool NeedsPolygons() const { return needsPolygons_; }
 
 private:
     LwoLayer& Layer() { return object_.layers.back(); }
@@ -78,7 +81,7 @@ private:
     }
 
     bool LayerChunk(ByteReader& in) {
-        if (seenLayer_) object_.layers.emplace_back(object_.arena.get());
+        if (seenLayer_) object_.layers.emplace_back(arena_);
         seenLayer_ = true;
         LwoLayer& layer = Layer();
         layer.number = in.ReadU16BE();
@@ -117,13 +120,14 @@ private:
 
     // Appends a read polygon: its corners are already at the array's end and
     // name points the layer holds (which never move), so its normal (when
-    // asked for) is final now.
+    // the polygon is kept) is final now.
     void AddPolygon(LwoLayer& layer, LwoPolygon& polygon) const {
         if (polygon.cornerCount >= 3) {
             layer.triangles += long(polygon.cornerCount) - 2;
-            if (normals_) Normal(layer, polygon);
+            if (keep_) Normal(layer, polygon);
         }
-        layer.polygons.push_back(polygon);
+        layer.cornerCounts.push_back(polygon.cornerCount);
+        if (keep_) layer.polygons.push_back(polygon);
     }
 
     // Drops the corners of a polygon that was cut short.
@@ -132,7 +136,7 @@ private:
     // Sizes the layer's lists once for a chunk: a pass that only counts the
     // polygons and corners the chunk holds (what does not fit is left to
     // the reading pass to refuse); returns the corners counted.
-    static size_t ReserveFor(LwoLayer& layer, ByteReader scan, bool lwob) {
+    size_t ReserveFor(LwoLayer& layer, ByteReader scan, bool lwob) const {
         const uint8_t* data = scan.Data();
         size_t at = scan.Position();
         const size_t end = scan.Size();
@@ -153,7 +157,8 @@ private:
                 if (at > end) break;
             }
         }
-        Grow(layer.polygons, polygons);
+        if (keep_) Grow(layer.polygons, polygons);
+        Grow(layer.cornerCounts, polygons);
         Grow(layer.corners, corners);
         return corners;
     }
@@ -195,7 +200,7 @@ private:
     // own read would have left it.
     bool Polygons(ByteReader& in) {
         LwoLayer& layer = Layer();
-        layer.firstPolygon = uint32_t(layer.polygons.size());
+        layer.firstPolygon = uint32_t(layer.PolygonCount());
         const uint32_t type = in.ReadU32BE();
         if (!in.Ok()) return false;
         // The corners go straight into the room the counting pass made;
@@ -244,7 +249,7 @@ private:
 
     bool PolygonsLwob(ByteReader& in) {
         LwoLayer& layer = Layer();
-        layer.firstPolygon = uint32_t(layer.polygons.size());
+        layer.firstPolygon = uint32_t(layer.PolygonCount());
         ReserveFor(layer, in, true);
         while (in.Ok() && !in.AtEnd()) {
             LwoPolygon polygon;
@@ -277,7 +282,7 @@ private:
         if (type != kSurf && type != kPart && type != kSmgp) return in.Ok();
         const uint8_t* data = in.Data();
         const size_t end = in.Size();
-        const size_t polygons = layer.polygons.size();
+        const size_t polygons = layer.PolygonCount();
         size_t at = in.Position();
         int64_t highest = highestTag_;
         while (at < end) {
@@ -291,15 +296,17 @@ private:
                 in.Seek(at);
                 return false;
             }
-            LwoPolygon& p = layer.polygons[polygon];
             if (type == kSmgp) {
-                p.smoothingGroup = tag;
+                if (keep_) layer.polygons[polygon].smoothingGroup = tag;
                 continue;
             }
-            if (type == kSurf)
-                p.surface = tag;
-            else
-                p.part = tag;
+            if (keep_) {
+                LwoPolygon& p = layer.polygons[polygon];
+                if (type == kSurf)
+                    p.surface = tag;
+                else
+                    p.part = tag;
+            }
             highest = std::max<int64_t>(highest, tag);
         }
         highestTag_ = highest;
@@ -326,6 +333,10 @@ private:
                         layer.bbox[k] = Lower(layer.bbox[k], p.position[k]);
                         layer.bbox[k + 3] = Higher(layer.bbox[k + 3], p.position[k]);
                     }
+            }
+            if (check && !keep_) {
+                needsPolygons_ = true;
+                return false;
             }
             if (check)
                 for (const LwoPolygon& polygon : layer.polygons)
@@ -354,16 +365,18 @@ private:
 
     std::span<const uint8_t> bytes_;
     bool lwob_;
-    bool normals_;
+    bool keep_;
+    bool needsPolygons_ = false;
     bool seenLayer_ = false;
     int64_t highestTag_ = -1;  // the highest surface or part tag index any polygon was given
+    std::shared_ptr<filterkit::ListArena> arena_ = std::make_shared<filterkit::ListArena>();
     LwoObject object_;
 };
 
 }  // namespace
 
 std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, uint32_t* failId, uint32_t* failPosition,
-                                               LwoPolygonNormals normals) {
+                                               LwoPolygons polygons) {
     uint32_t id = 0, position = 0;
     auto fail = [&]() -> std::unique_ptr<LwoObject> {
         if (failId) *failId = id;
@@ -383,8 +396,11 @@ std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, u
         position = uint32_t(bytes.size());
         return fail();
     }
-    Reader reader(bytes, type == kLwob, normals);
-    if (!reader.Run(uint32_t(formEnd), id, position)) return fail();
+    Reader reader(bytes, type == kLwob, polygons);
+    if (!reader.Run(uint32_t(formEnd), id, position)) {
+        if (reader.NeedsPolygons()) return ReadLightWaveObject(bytes, failId, failPosition, LwoPolygons::Kept);
+        return fail();
+    }
     return std::make_unique<LwoObject>(std::move(reader.Object()));
 }
 

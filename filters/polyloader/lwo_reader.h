@@ -10,15 +10,17 @@
 
 #include "polyloader/lwo.h"
 
-// Whether the polygons get their normals (LwoPolygon::normal); an import
-// that reads only positions and corners leaves them (0, 0, 0).
-enum class LwoPolygonNormals { Computed, Skipped };
+// What a layer keeps of its polygons: each whole, with its tags and normal
+// (LwoLayer::polygons), or only the corners and their counts, all an import
+// of positions and corners takes.  Both read, check and refuse the same
+// bytes the same way.
+enum class LwoPolygons { Kept, CornersOnly };
 
 // The object; none when the bytes are refused, with the failing chunk's ID
 // (0 when the form itself failed) and the offset of the failure.
 std::unique_ptr<LwoObject> ReadLightWaveObject(std::span<const uint8_t> bytes, uint32_t* failId = nullptr,
                                                uint32_t* failPosition = nullptr,
-                                               LwoPolygonNormals normals = LwoPolygonNormals::Computed);
+                                               LwoPolygons polygons = LwoPolygons::Kept);
 
 // The same from a file; none also when it does not open.
 std::unique_ptr<LwoObject> LoadLightWaveObject(const std::string& path, uint32_t* failId = nullptr,

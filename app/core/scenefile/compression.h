@@ -12,29 +12,10 @@
 
 namespace qlm {
 
-// The allocator of an inflated payload: big blocks (a large payload is
-// faulted in by huge pages), and bytes the vector grows by are left as they
-// are, not zeroed first: inflating writes every byte that is kept.
-template <class T>
-struct tPayloadAllocator : BigBlockAllocator<T> {
-    template <class U>
-    struct rebind {
-        using other = tPayloadAllocator<U>;
-    };
-    tPayloadAllocator() = default;
-    template <class U>
-    tPayloadAllocator(const tPayloadAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using tPayloadBytes = std::vector<uint8_t, tPayloadAllocator<uint8_t>>;
+// An inflated payload: big blocks (a large payload is faulted in by huge
+// pages), and bytes the vector grows by are not zeroed first: inflating
+// writes every byte that is kept.
+using tPayloadBytes = std::vector<uint8_t, BigBlockRoomAllocator<uint8_t>>;
 
 // One zlib stream at level 9, as compress2 makes it, so that uncompress reads
 // it.  The payload is deflated in blocks of `blockSize` bytes on worker

@@ -3,21 +3,25 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "dravel/big_block.h"
 #include "dravel/elements.h"
 
 // Puts room for n elements in place of the table's own (which go), as a
 // module's own new[] array: the caller then writes each element once,
 // whole (`new (&table.items[i]) T`, then the fields it sets).  Unlike Init,
 // the room is not filled with defaults first, so an element not written
-// holds no value at all.  The table grows, copies and frees it as any
-// array of new T[n].  Returns 0 for a negative n.
+// holds no value at all; it is a filled block (big_block.h), on huge pages
+// from a megabyte on.  The table grows, copies and frees it as any array of
+// new T[n].  Returns 0 for a negative n.
 template <class T>
 int InitForOverwrite(tElementTable<T>& table, int n) {
     static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>,
                   "the room is freed with delete[] as the elements of new T[n] are");
+    static_assert(
+        requires { &T::operator delete[]; }, "the table's own delete[] frees big blocks");
     if (n < 0) return 0;
     table.Free();
-    table.items = n ? static_cast<T*>(T::operator new[](sizeof(T) * size_t(n))) : nullptr;
+    table.items = n ? static_cast<T*>(AllocateFilledBlock(sizeof(T) * size_t(n))) : nullptr;
     table.count = n;
     return 1;
 }

@@ -76,18 +76,18 @@ protected:
 
 // ---- import ----
 
-Outcome ReadStops(const Call&, std::span<const uint8_t> bytes, std::vector<uint8_t>&) {
+Outcome ReadStops(const Call&, std::span<const uint8_t> bytes, filterkit::FileBytes&) {
     SeeStep("read");
     gSeen.bytes.assign(bytes.begin(), bytes.end());
     return bytes.size() == 1 ? Outcome(7) : kGoOn;
 }
-DWORD ToScene(const Call&, std::vector<uint8_t>& file) {
+DWORD ToScene(const Call&, filterkit::FileBytes& file) {
     SeeStep("scene");
-    gSeen.bytes = file;
+    gSeen.bytes.assign(file.begin(), file.end());
     return 0x80000;
 }
 
-filterkit::ImportFormat<std::vector<uint8_t>> ImportOf(bool withRead, Needs needs, bool answers) {
+filterkit::ImportFormat<filterkit::FileBytes> ImportOf(bool withRead, Needs needs, bool answers) {
     return {.box = RecordBox,
             .cannotOpen = {"Can't open file", "interlocked", 0x10},
             .answers = answers,
@@ -150,7 +150,7 @@ TEST_F(RunnerTest, ImportWithoutTheSceneItNeedsReadsButLeavesTheSceneAlone) {
     }
 }
 
-Outcome BeginSeen(Call&, std::vector<uint8_t>&) {
+Outcome BeginSeen(Call&, filterkit::FileBytes&) {
     SeeStep("begin");
     return kGoOn;
 }

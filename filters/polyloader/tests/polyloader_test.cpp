@@ -1,6 +1,7 @@
 // polyloader.qlf: hand-written LWO2 and LWOB objects (a quad, a pentagon,
 // two layers) read by the loader, turned into fan triangles and imported
 // through the filter; damaged files refused.
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 
@@ -55,22 +56,66 @@ void ExpectWholeElements(const tObject& o) {
     EXPECT_EQ(differing, 0) << o.name;
 }
 
+template <class T>
+std::vector<T> Copy(const filterkit::List<T>& list) {
+    return std::vector<T>(list.begin(), list.end());
+}
+
+// The read of the corners alone accepts and refuses what the whole read
+// does, failing at the same chunk and offset, and keeps the same points,
+// corners, counts, box and tags.
+void ExpectReadsAgree(const Bytes& file, const char* what) {
+    uint32_t keptId = 7, keptAt = 7, slimId = 9, slimAt = 9;
+    const std::unique_ptr<LwoObject> kept = ReadLightWaveObject(file, &keptId, &keptAt, LwoPolygons::Kept);
+    const std::unique_ptr<LwoObject> slim = ReadLightWaveObject(file, &slimId, &slimAt, LwoPolygons::CornersOnly);
+    ASSERT_EQ(bool(kept), bool(slim)) << what;
+    if (!kept) {
+        EXPECT_EQ(slimId, keptId) << what;
+        EXPECT_EQ(slimAt, keptAt) << what;
+        return;
+    }
+    EXPECT_EQ(slim->tags, kept->tags) << what;
+    ASSERT_EQ(slim->layers.size(), kept->layers.size()) << what;
+    for (size_t i = 0; i < kept->layers.size(); ++i) {
+        const LwoLayer &a = kept->layers[i], &b = slim->layers[i];
+        EXPECT_EQ(b.name, a.name) << what;
+        EXPECT_EQ(b.points.size(), a.points.size()) << what;
+        EXPECT_EQ(std::memcmp(b.points.data(), a.points.data(), a.points.size() * sizeof(LwoPoint)), 0) << what;
+        EXPECT_EQ(Copy(b.corners), Copy(a.corners)) << what;
+        EXPECT_EQ(Copy(b.cornerCounts), Copy(a.cornerCounts)) << what;
+        EXPECT_EQ(b.triangles, a.triangles) << what;
+        EXPECT_EQ(std::memcmp(b.bbox, a.bbox, sizeof a.bbox), 0) << what;
+        // The whole read's polygons lie one after the other in the corner
+        // array, as the counts give them.
+        ASSERT_EQ(a.cornerCounts.size(), a.polygons.size()) << what;
+        size_t first = 0, misplaced = 0;
+        for (size_t p = 0; p < a.polygons.size(); ++p) {
+            misplaced += a.polygons[p].firstCorner != first || a.polygons[p].cornerCount != a.cornerCounts[p];
+            first += a.cornerCounts[p];
+        }
+        EXPECT_EQ(misplaced, 0u) << what;
+        EXPECT_EQ(first, a.corners.size()) << what;
+    }
+}
+
 }  // namespace
 
 // The import's tables: every vertex and face whole, small ones and ones on
 // big blocks (a sheet of about 51,000 triangles), its corners as the file
-// gives them.  The import reads no polygon normals; the rest of what it
-// reads is the same.
+// gives them.  The import keeps only the polygons' corners; the rest of
+// what it reads is the same.
 TEST(LwoConverter, EveryElementIsWrittenWhole) {
     const std::unique_ptr<LwoObject> two =
-        ReadLightWaveObject(TwoLayerLwo2(), nullptr, nullptr, LwoPolygonNormals::Skipped);
+        ReadLightWaveObject(TwoLayerLwo2(), nullptr, nullptr, LwoPolygons::CornersOnly);
     ASSERT_TRUE(two);
-    EXPECT_EQ(two->layers[0].polygons[0].normal[1], 0.0f);
+    EXPECT_TRUE(two->layers[0].polygons.empty());
     ExpectWholeElements(*polyloader::BuildSceneObject(*two, "car"));
+    ExpectReadsAgree(TwoLayerLwo2(), "two layers");
+    ExpectReadsAgree(QuadPentagonLwob(), "LWOB");
 
     constexpr int kSide = 160;
     const Bytes sheet = Sheet(kSide);
-    const std::unique_ptr<LwoObject> read = ReadLightWaveObject(sheet, nullptr, nullptr, LwoPolygonNormals::Skipped);
+    const std::unique_ptr<LwoObject> read = ReadLightWaveObject(sheet, nullptr, nullptr, LwoPolygons::CornersOnly);
     const std::unique_ptr<LwoObject> full = ReadLightWaveObject(sheet);
     ASSERT_TRUE(read && full);
     EXPECT_EQ(std::vector<uint32_t>(read->layers[0].corners.begin(), read->layers[0].corners.end()),
@@ -125,6 +170,7 @@ TEST(LwoLoader, ChunksOfOneLayerShareItsCornerArray) {
     // The first PTAG's pair names polygon 0 of its chunk, the last two name
     // polygon 0 of the second POLS (layer polygon 2) and leave polygon 0 on tag 7.
     EXPECT_FALSE(ReadLightWaveObject(file));
+    ExpectReadsAgree(file, "a tag beyond the list left in place");
     const Bytes mended =
         Form("LWO2", Cat({Chunk("TAGS", Str("A")), Chunk("PNTS", QuadAndPentagonPoints(0)),
                           Chunk("POLS", Cat({Id("FACE"), Polygon2({0, 1, 2, 3}), Polygon2({4, 5})})),
@@ -143,6 +189,7 @@ TEST(LwoLoader, ChunksOfOneLayerShareItsCornerArray) {
     EXPECT_EQ(layer.triangles, 2 + 1 + 3);
     EXPECT_EQ(layer.polygons[2].normal[1], 1.0f);  // 8, 7, 6 of the second sheet: wound against the quads
     EXPECT_EQ(polyloader::CountLightWaveObject(*o).triangles, 6);
+    ExpectReadsAgree(mended, "a tag beyond the list replaced");
 }
 
 TEST(LwoConverter, FansEveryPolygonAndChainsTheLayers) {
@@ -196,6 +243,7 @@ TEST(LwoLoader, RefusesIndicesAndChunksOutsideTheirLists) {
     for (const Case& c : cases) {
         uint32_t id = 0, at = 0;
         EXPECT_FALSE(ReadLightWaveObject(c.file, &id, &at)) << c.what;
+        ExpectReadsAgree(c.file, c.what);
     }
     uint32_t id = 1, at = 0;
     EXPECT_FALSE(ReadLightWaveObject(Form("ILBM", pnts), &id, &at));
@@ -281,6 +329,7 @@ TEST(LwoLoader, DamagedPolygonAndTagChunksFailWhereTheReadFailed) {
         EXPECT_FALSE(ReadLightWaveObject(c.file, &id, &at)) << c.what;
         EXPECT_EQ(id, c.failId) << c.what;
         EXPECT_EQ(at, c.failPosition) << c.what;
+        ExpectReadsAgree(c.file, c.what);
     }
     // A tag beyond the list fails after the form.
     const Bytes late = Form("LWO2", Cat({tagged, Chunk("PTAG", Cat({Id("SURF"), B16(0), B16(1)}))}));
@@ -288,6 +337,7 @@ TEST(LwoLoader, DamagedPolygonAndTagChunksFailWhereTheReadFailed) {
     EXPECT_FALSE(ReadLightWaveObject(late, &id, &at));
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(at, late.size());
+    ExpectReadsAgree(late, "a tag beyond the list");
 }
 
 // A sheet big enough that the loader's lists and the scene tables lie on
@@ -339,6 +389,7 @@ TEST(LwoConverter, BuildsASheetOfALargeObject) {
     size_t wrongTags = 0;
     for (uint32_t p = 0; p < side * side; ++p) wrongTags += layer.polygons[p].surface != (p % 7 ? -1 : int32_t(p % 2));
     EXPECT_EQ(wrongTags, 0u);
+    ExpectReadsAgree(file, "a large sheet");
 
     const std::unique_ptr<tObject> scene = polyloader::BuildSceneObject(*o, "sheet");
     ASSERT_EQ(scene->vertices.count, int(n * n));

@@ -4,5 +4,18 @@
 #include <string>
 #include <vector>
 
-// The file's bytes; false when it can't be opened or read whole.
+#include "dravel/big_block.h"
+
+namespace filterkit {
+
+// A file's bytes as the import runner reads them: a large file lies on big
+// blocks (faulted in by huge pages), and the room is not zeroed before the
+// read fills it.
+using FileBytes = std::vector<uint8_t, BigBlockRoomAllocator<uint8_t>>;
+
+}  // namespace filterkit
+
+// The file's bytes; false (and no bytes) when it can't be opened or read
+// whole.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+bool ReadWholeFile(const std::string& path, filterkit::FileBytes& bytes);

@@ -133,7 +133,7 @@ struct ImportFormat {
     // (EndsNearWith) returns 0; NULL for no check.
     const char* extension = nullptr;
     // The bytes into `file`; a refusal shows its message and stops.  NULL for
-    // a format whose file is its bytes (File is std::vector<uint8_t>).
+    // a format whose file is its bytes (File is FileBytes).
     Outcome (*read)(const Call& call, std::span<const uint8_t> bytes, File& file) = nullptr;
     // Without `noScene`, a call without this scene returns 0 after the read.
     Needs needs = Needs::objectsAndEngine;
@@ -190,14 +190,14 @@ DWORD RunImport(const ImportFormat<File>& format, Call call) {
         if (!HasScene(call, format.needs)) return 0;
         return format.toScene(call, file);
     } else {
-        std::vector<uint8_t> bytes;
+        FileBytes bytes;
         if (!ReadWholeFile(call.path, bytes)) {
             const int answer = ShowMessage(format.box, call, format.cannotOpen);
             return format.answers ? DWORD(answer) : 0;
         }
         if (format.extension && !EndsNearWith(call.path, format.extension)) return 0;
         const WaitCursor workWait(format.wait == Wait::overWork);
-        if constexpr (std::is_same_v<File, std::vector<uint8_t>>) {
+        if constexpr (std::is_same_v<File, FileBytes>) {
             if (!format.read) file = std::move(bytes);
         }
         if (format.read)
