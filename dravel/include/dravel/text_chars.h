@@ -3,12 +3,12 @@
 //
 // The formats do not agree on their blanks, so each set has a name and the
 // helpers take the one a format uses:
-//   kCSpaceAndNul  the C locale's white space and NUL, the blanks of a text
-//                  read whole and split as the scanning functions' "%s" does
-//                  (TextReader's own, the default here)
 //   kCSpace        the C locale's white space: space, tab, CR, LF, vertical
 //                  tab, form feed
-//   kSpaceOrTab    space and tab: the blanks inside a line of a line format
+//   kCSpaceAndNul  kCSpace and NUL, so a NUL inside a text parts words as
+//                  the end of a C string would (TextReader's own, the
+//                  default here)
+//   kSpaceOrTab    space and tab: the blanks within a line or a name
 //   kSpaceTabOrLineBreak  space, tab, CR and LF: what a line format allows
 //                  after its last line
 //
