@@ -2,23 +2,13 @@
 
 #include <cstring>
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
+#include "dravel/text_chars.h"
 
 std::string GetValidProcName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (char c : name)
-        if (!IsBlank(c) && c != '.') out += c;
+        if (!IsBlank(c, kSpaceOrTab) && c != '.') out += c;
     return out;
 }
 
@@ -26,7 +16,7 @@ std::string GetValidName(std::string_view name) {
     std::string out(name);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return std::string(Trim(out));
+    return std::string(Trim(out, kSpaceOrTab));
 }
 
 std::string GetNameString(std::string_view text) {
@@ -36,7 +26,7 @@ std::string GetNameString(std::string_view text) {
     out.reserve(text.size());
     for (char c : text)
         if (c != '&') out += c == '\\' ? '/' : c;
-    return std::string(Trim(out));
+    return std::string(Trim(out, kSpaceOrTab));
 }
 
 std::string GetValidFolderName(std::string_view folder) {

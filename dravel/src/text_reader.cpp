@@ -10,7 +10,7 @@ void TextReader::Advance(size_t to) {
 
 void TextReader::SkipBlanks() {
     size_t i = at_;
-    while (i < text_.size() && IsBlank(text_[i])) ++i;
+    while (i < text_.size() && IsBlank(text_[i], blanks_)) ++i;
     Advance(i);
 }
 
@@ -30,7 +30,7 @@ bool TextReader::NextWord(std::string_view& word) {
     SkipBlanks();
     if (at_ >= text_.size()) return false;
     size_t end = at_;
-    while (end < text_.size() && !IsBlank(text_[end])) ++end;
+    while (end < text_.size() && !IsBlank(text_[end], blanks_)) ++end;
     word = text_.substr(at_, end - at_);
     line_ = breaks_ + 1;
     at_ = end;  // a word holds no line break
@@ -81,6 +81,6 @@ void TextReader::SkipLine() {
 
 bool TextReader::OnlyBlanksLeft() const {
     for (size_t i = at_; i < text_.size(); ++i)
-        if (!IsBlank(text_[i])) return false;
+        if (!IsBlank(text_[i], blanks_)) return false;
     return true;
 }

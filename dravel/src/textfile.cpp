@@ -5,10 +5,9 @@
 
 #include "dravel/file.h"
 #include "dravel/numbers.h"
+#include "dravel/text_chars.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0'; }
 
 bool GetChar(CFile* file, char& c) { return file->Read(&c, 1) == 1; }
 
@@ -19,10 +18,10 @@ bool ReadToken(CFile* file, std::string& token) {
     char c = 0;
     do {
         if (!GetChar(file, c)) return false;
-    } while (IsBlank(c));
+    } while (IsBlank(c, kCSpaceAndNul));
     token += c;
     while (GetChar(file, c)) {
-        if (IsBlank(c)) {
+        if (IsBlank(c, kCSpaceAndNul)) {
             file->Seek(-1, CFile::current);
             break;
         }
@@ -202,11 +201,7 @@ size_t Int2String(int32_t value, char* buffer, size_t size) {
 int32_t String2Int(const char* text) { return String2Int(std::string_view(text ? text : "")); }
 
 int32_t String2Int(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' ||
-                               text[i] == '\v' || text[i] == '\f'))
-        ++i;
-    text.remove_prefix(i);
+    text = TrimStart(text, kCSpace);
     // Decimal only (as atoi): "0x10" reads as 0.
     size_t digits = 0;
     size_t start = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;

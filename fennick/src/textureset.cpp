@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dravel/text_chars.h"
 #include "fennick/device.h"
 #include "fennick/imagefile.h"
 #include "texturepath.h"
@@ -98,9 +99,7 @@ void tTextureSet::AddLoader(const char* extensions, LoadEntry load) {
     std::string line;
     auto flush = [&] {
         // Trim blanks and a leading "*." or ".".
-        size_t a = line.find_first_not_of(" \t");
-        size_t b = line.find_last_not_of(" \t");
-        std::string ext = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
+        std::string ext(Trim(line, kSpaceOrTab));
         if (ext.rfind("*.", 0) == 0)
             ext.erase(0, 2);
         else if (ext.rfind('.', 0) == 0)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dravel/numbers.h"
+#include "dravel/text_chars.h"
 #include "dravel/text_reader.h"
 
 namespace smf {
@@ -13,14 +14,7 @@ namespace {
 constexpr size_t kShortestVertexLine = 16;
 constexpr size_t kShortestFaceLine = 6;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsTokenChar(char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 bool IsToken(std::string_view s) {
     if (s.empty()) return false;
@@ -29,21 +23,16 @@ bool IsToken(std::string_view s) {
     return true;
 }
 
-bool ParseUnsigned(std::string_view s, uint32_t& value) {
-    s = Trim(s);
-    if (s.empty() || s.size() > 10) return false;
-    uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + uint64_t(c - '0');
-    }
-    if (v > std::numeric_limits<uint32_t>::max()) return false;
-    value = uint32_t(v);
-    return true;
+// A field of a line as a whole number; spaces and tabs may stand around it.
+bool ParseCount(std::string_view s, uint32_t& value) {
+    const std::optional<uint32_t> v = ParseUnsigned(Trim(s, kSpaceOrTab));
+    if (v) value = *v;
+    return v.has_value();
 }
 
+// A field as a finite number, likewise.
 bool ParseNumber(std::string_view s, float& value) {
-    const std::optional<float> v = ParseFloat(Trim(s));
+    const std::optional<float> v = ParseFloat(Trim(s, kSpaceOrTab));
     if (!v || !std::isfinite(*v)) return false;
     value = *v;
     return true;
@@ -66,7 +55,8 @@ std::vector<std::string_view> SplitCommas(std::string_view line, size_t limit) {
 // Lines of the file, each ended by LF; the first fault met is kept.
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> bytes) : lines_(bytes) {}
+    // Only blanks and line breaks may follow the last object.
+    explicit Reader(std::span<const uint8_t> bytes) : lines_(bytes, kSpaceTabOrLineBreak) {}
 
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
@@ -87,7 +77,7 @@ public:
         }
         number_ = lines_.Line();
         if (!ended) return Fail("the line does not end");
-        line = Trim(line);
+        line = Trim(line, kSpaceOrTab);
         return true;
     }
 
@@ -108,15 +98,10 @@ public:
     bool UnsignedLine(uint32_t& value) {
         std::string_view line;
         if (!Next(line)) return false;
-        return ParseUnsigned(line, value) || Fail("a whole number expected");
+        return ParseCount(line, value) || Fail("a whole number expected");
     }
 
-    // Nothing but blanks and line breaks from here to the end.
-    bool OnlyBlanksLeft() const {
-        for (char c : lines_.Rest())
-            if (!IsBlank(c) && c != '\r' && c != '\n') return false;
-        return true;
-    }
+    bool OnlyBlanksLeft() const { return lines_.OnlyBlanksLeft(); }
 
 private:
     TextReader lines_;
@@ -135,9 +120,9 @@ bool ReadMaterial(Reader& in, Material& m) {
     if (!in.Next(line)) return false;
     const std::vector<std::string_view> f = SplitCommas(line, 6);
     if (f.size() != 6 || !ParseNumber(f[0], m.diffuse) || !ParseNumber(f[1], m.specular) ||
-        !ParseNumber(f[2], m.power) || !ParseUnsigned(f[3], m.alphaFlag) || !ParseUnsigned(f[4], m.solidFlag))
+        !ParseNumber(f[2], m.power) || !ParseCount(f[3], m.alphaFlag) || !ParseCount(f[4], m.solidFlag))
         return in.Fail("a material line of three numbers, two flags and a texture expected");
-    const std::string_view texture = Trim(f[5]);
+    const std::string_view texture = Trim(f[5], kSpaceOrTab);
     if (!IsToken(texture)) return in.Fail("the material's texture is not one word");
     m.texture.assign(texture);
     return true;
@@ -157,7 +142,7 @@ bool ReadFace(Reader& in, Face& face, size_t vertices) {
     if (!in.Next(line)) return false;
     const std::vector<std::string_view> f = SplitCommas(line, 4);
     bool ok = f.size() == 3;
-    for (size_t k = 0; ok && k < 3; ++k) ok = ParseUnsigned(f[k], face[k]);
+    for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
     if (!ok) return in.Fail("a face line of three vertex indices expected");
     for (uint32_t i : face)
         if (i >= vertices)
@@ -172,8 +157,8 @@ bool ReadObject(Reader& in, Dialect dialect, Object& o) {
         return false;
     const std::vector<std::string_view> counts = SplitCommas(line, 5);
     uint32_t vertices = 0, faces = 0;
-    if (counts.size() != 4 || !ParseUnsigned(counts[0], vertices) || Trim(counts[1]) != "1" ||
-        !ParseUnsigned(counts[2], faces) || Trim(counts[3]) != "0")
+    if (counts.size() != 4 || !ParseCount(counts[0], vertices) || Trim(counts[1], kSpaceOrTab) != "1" ||
+        !ParseCount(counts[2], faces) || Trim(counts[3], kSpaceOrTab) != "0")
         return in.Fail("\"vertices,1,faces,0\" expected");
     if (dialect == kEvo2 && !in.Literal("v1")) return false;
     if (!ReadMaterial(in, o.material)) return false;

@@ -8,19 +8,13 @@
 namespace hp2 {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The line's first `count` blank-separated fields (fewer when it has fewer).
+// The line's first `count` fields between white space (fewer when it has
+// fewer); a NUL is no blank here, it stays inside its field.
 std::vector<std::string_view> Fields(std::string_view line, size_t count) {
     std::vector<std::string_view> fields;
-    size_t i = 0;
-    while (fields.size() < count) {
-        while (i < line.size() && IsBlank(line[i])) ++i;
-        if (i == line.size()) break;
-        const size_t start = i;
-        while (i < line.size() && !IsBlank(line[i])) ++i;
-        fields.push_back(line.substr(start, i - start));
-    }
+    TextReader in(line, kCSpace);
+    std::string_view field;
+    while (fields.size() < count && in.NextWord(field)) fields.push_back(field);
     return fields;
 }
 

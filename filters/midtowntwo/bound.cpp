@@ -1,25 +1,18 @@
 #include "midtowntwo/bound.h"
 
 #include "dravel/numbers.h"
+#include "dravel/text_reader.h"
 
 namespace pkg {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0; }
-
+// The file's words; a number is read from the start of its word.
 class Tokens {
 public:
-    explicit Tokens(std::string_view text) : text_(text) {}
+    explicit Tokens(std::string_view text) : words_(text) {}
 
     // The next token; false at the end.
-    bool Next(std::string_view& token) {
-        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        if (pos_ == text_.size()) return false;
-        const size_t start = pos_;
-        while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
-        token = text_.substr(start, pos_ - start);
-        return true;
-    }
+    bool Next(std::string_view& token) { return words_.NextWord(token); }
     bool Float(float& value) {
         std::string_view token;
         return Next(token) && ParseFloatPrefix(token, value) > 0;
@@ -30,8 +23,7 @@ public:
     }
 
 private:
-    std::string_view text_;
-    size_t pos_ = 0;
+    TextReader words_;
 };
 
 bool Corners(Tokens& in, size_t n, uint32_t* corner, size_t vertices, BoundResult& r) {

@@ -1,10 +1,10 @@
 #include "rcracer/side_file.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "dravel/paths.h"
+#include "dravel/text_reader.h"
 
 namespace rcracer {
 namespace {
@@ -13,28 +13,22 @@ constexpr const char* kEol = "\r\n";
 
 class Tokens {
 public:
-    explicit Tokens(const std::string& text) : text_(text) {}
+    explicit Tokens(const std::string& text) : words_(text, kCSpace) {}
 
-    // The next token, skipping blanks, line ends and ";" comments; nothing
-    // at the end of the text.
+    // The next token, skipping white space and ";" comments; nothing at the
+    // end of the text.
     std::optional<std::string> Next() {
-        for (;;) {
-            while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-            if (pos_ >= text_.size()) return std::nullopt;
-            if (text_[pos_] != ';') break;
-            SkipLine();
+        std::string_view word;
+        while (words_.NextWord(word)) {
+            if (word.front() != ';') return std::string(word);
+            words_.SkipLine();
         }
-        const size_t start = pos_;
-        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        return text_.substr(start, pos_ - start);
+        return std::nullopt;
     }
-    void SkipLine() {
-        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-    }
+    void SkipLine() { words_.SkipLine(); }
 
 private:
-    const std::string& text_;
-    size_t pos_ = 0;
+    TextReader words_;
 };
 
 std::optional<float> ParseNumber(const std::string& token) {

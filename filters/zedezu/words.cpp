@@ -3,22 +3,12 @@
 #include "dravel/numbers.h"
 
 namespace zedezu {
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0; }
-
-}  // namespace
-
-bool WordReader::AtEnd() {
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-    return pos_ == text_.size();
-}
+bool WordReader::AtEnd() const { return words_.OnlyBlanksLeft(); }
 
 std::optional<std::string_view> WordReader::Next() {
-    if (AtEnd()) return std::nullopt;
-    const size_t start = pos_;
-    while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
-    return text_.substr(start, pos_ - start);
+    std::string_view word;
+    if (!words_.NextWord(word)) return std::nullopt;
+    return word;
 }
 
 std::optional<float> WordReader::NextFloat() {

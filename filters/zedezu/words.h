@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "dravel/text_reader.h"
+
 namespace zedezu {
 
 class WordReader {
 public:
-    explicit WordReader(std::string_view text) : text_(text) {}
+    explicit WordReader(std::string_view text) : words_(text) {}
     // The next word; nothing at the end of the text.
     std::optional<std::string_view> Next();
     // The next word as a number ("%f", "%u" of the scanning functions: a
@@ -17,11 +19,10 @@ public:
     std::optional<float> NextFloat();
     std::optional<uint32_t> NextUInt();
     std::optional<int32_t> NextInt();
-    bool AtEnd();
+    bool AtEnd() const;
 
 private:
-    std::string_view text_;
-    size_t pos_ = 0;
+    TextReader words_;
 };
 
 }  // namespace zedezu

@@ -160,6 +160,26 @@ TEST(TextureSet, ImagesLoadLazilyThroughTheLoaderOfTheExtension) {
     EXPECT_EQ(png.calls.size(), 1u);  // no file, no loader call
 }
 
+// An extension of a loader's list may stand between spaces and tabs, after "*." or ".".
+TEST(TextureSet, LoaderExtensionsLoseTheirBlanksAndLeadingDots) {
+    struct tCase {
+        const char* extensions;
+        bool loads;
+    };
+    const tCase cases[] = {
+        {" \t*.Png\t ", true}, {"tga; .png ", true}, {"\tpng\r\n", true}, {"p ng", false}, {"\fpng", false},
+    };
+    for (const tCase& c : cases) {
+        TempFolder dir;
+        dir.Write("body.png");
+        FakeLoader png;
+        tTextureSet set;
+        set.AddLoader(c.extensions, png.Entry());
+        set.AddPath(dir.Folder().c_str());
+        EXPECT_EQ(set.GetImage(set.AddTexture("body.png")) != nullptr, c.loads) << '"' << c.extensions << '"';
+    }
+}
+
 TEST(TextureSet, BadLoaderRecordsAreRefusedAndFreed) {
     auto make = [](DWORD w, DWORD h, DWORD bits, bool pixels) {
         return new tTextureRecord{w, h, bits, nullptr, pixels ? new DWORD[size_t(w) * h + 1]() : nullptr};

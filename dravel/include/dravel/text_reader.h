@@ -2,9 +2,11 @@
 //
 // TextReader walks a text held in memory: lines ended by LF (a CR just before
 // it is dropped, so CRLF and LF files read alike) and words between blanks
-// (space, tab, CR, LF, vertical tab, form feed, NUL).  It never reads past the
-// end, and it counts lines, so a reader's message can say where it stopped.
-// Numbers are read through numbers.h: the C locale, whatever the process's.
+// (by default kCSpaceAndNul of text_chars.h: space, tab, CR, LF, vertical tab,
+// form feed, NUL; a format with other blanks names its set).  It never reads
+// past the end, and it counts lines, so a reader's message can say where it
+// stopped.  Numbers are read through numbers.h: the C locale, whatever the
+// process's.
 //
 //   TextReader in(bytes);
 //   std::string_view word;
@@ -15,13 +17,14 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include "dravel/text_chars.h"
 #include "sdk/types.h"
 
 class QL_API TextReader {
 public:
-    explicit TextReader(std::string_view text) : text_(text) {}
-    explicit TextReader(std::span<const uint8_t> bytes)
-        : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
+    explicit TextReader(std::string_view text, const CharSet& blanks = kCSpaceAndNul) : text_(text), blanks_(blanks) {}
+    explicit TextReader(std::span<const uint8_t> bytes, const CharSet& blanks = kCSpaceAndNul)
+        : TextReader(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), blanks) {}
 
     // The next line without its line break; false at the end of the text.
     // `ended` (when given) says whether a line break closed the line.
@@ -50,10 +53,6 @@ public:
     // Nothing but blanks from here to the end.
     bool OnlyBlanksLeft() const;
 
-    static bool IsBlank(char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0;
-    }
-
 private:
     void SkipBlanks();
     // Moves to `to`, counting the line breaks passed.
@@ -62,6 +61,7 @@ private:
     bool NextNumber(T& value, Parse parse);
 
     std::string_view text_;
+    CharSet blanks_;
     size_t at_ = 0;
     size_t line_ = 0;    // line of the last thing read
     size_t breaks_ = 0;  // line breaks passed so far

@@ -69,6 +69,37 @@ TEST(SmfCodec, ReadsWhatTheGamesReaderTakes) {
     EXPECT_EQ(r.file.objects[0].vertices[0][2], 7.0f);
 }
 
+// Spaces and tabs may stand around a line and around each field; no other
+// blank does, and only those and line breaks may follow the last object.
+TEST(SmfCodec, SpacesAndTabsAloneAreBlanks) {
+    const std::string header = "C3DModel\n4\n1\n0,50\n";
+    const std::string counts = "x\n0\n1\n1,1,0,0\n", vertex = "0,0,0,0,0,0,0,0\n";
+    const std::string material = "1,0,0,0,1,NULL.RAW\n";
+    struct tCase {
+        const char* name;
+        std::string file;
+        const char* why;  // nullptr: read
+    } cases[] = {
+        {"plain", header + counts + material + vertex, nullptr},
+        {"padded fields", header + "\t x \n 0\t\n1\n 1 ,\t1, 0 ,0\t\n 1 , 0,0 ,\t0,1 , NULL.RAW \n" + vertex, nullptr},
+        {"blanks after the last object", header + counts + material + vertex + " \t\r\n\n", nullptr},
+        {"form feed after the last object", header + counts + material + vertex + "\f", "text after the last object"},
+        {"NUL after the last object", header + counts + material + vertex + std::string(1, '\0'),
+         "text after the last object"},
+        {"vertical tab around a count", header + "x\n\v0\n", "line 6: a whole number expected"},
+        {"form feed around a field", header + counts + "1,0,0,\f0,1,NULL.RAW\n" + vertex, "line 9: a material line"},
+    };
+    for (const tCase& c : cases) {
+        const smf::ReadResult r = smf::ReadModel(Text(c.file), smf::kEvo1);
+        if (!c.why) {
+            EXPECT_TRUE(r.ok) << c.name << ": " << r.error;
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << c.name << ": " << r.error;
+    }
+}
+
 // The writer bounds every name to its field and keeps it one word; it
 // refuses what its reader would not take back.
 TEST(SmfCodec, WriterBoundsNamesAndRefusesWhatCannotBeRead) {

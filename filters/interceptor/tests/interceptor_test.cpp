@@ -27,6 +27,17 @@ TEST(Hp2Index, FieldsAreBoundedAndReadingStopsAtTheFirstShortLine) {
     EXPECT_TRUE(hp2::ReadIndex("").empty());
 }
 
+// The fields stand between white space of any kind; a NUL is part of its field.
+TEST(Hp2Index, FieldsStandBetweenWhiteSpaceAndANulIsNone) {
+    using namespace std::string_view_literals;
+    const auto lines = hp2::ReadIndex("\f a\t1\v2\r3 \t4\r\nb\0c 5 6 7 8\nd 1 2 3 4\0\n"sv);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].name, "a");
+    EXPECT_EQ(lines[0].faces, 4u);
+    EXPECT_EQ(lines[1].name, "b\0c"sv);
+    EXPECT_EQ(lines[1].offset, 5u);
+}
+
 TEST(Hp2Strip, WindowsWithRepeatedIndicesAreSkippedOddOnesReversed) {
     EXPECT_EQ(hp2::DecodeStrip({0, 1, 2, 2, 3}), (std::vector<std::array<int, 3>>{{0, 1, 2}}));
     EXPECT_EQ(hp2::DecodeStrip({0, 1, 2, 3}), (std::vector<std::array<int, 3>>{{0, 1, 2}, {1, 3, 2}}));

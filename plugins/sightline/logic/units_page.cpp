@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dravel/global.h"
+#include "dravel/text_chars.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 
@@ -33,8 +34,7 @@ std::string UnitEntryText(const MeasurementUnit& unit, bool current) {
 
 bool ParseFactor(const std::string& text, double& factor) {
     // The C locale's number form whatever the program's locale.
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t') ++begin;
+    const char* begin = TrimStart(text.c_str(), kSpaceOrTab).data();
     char* end = nullptr;
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     const double value = c ? strtod_l(begin, &end, c) : std::strtod(begin, &end);

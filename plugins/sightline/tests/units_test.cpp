@@ -58,6 +58,24 @@ TEST(UnitTable, RegistrationKeepsPersistentUnitsAndRefusesBadFactors) {
     EXPECT_EQ(t.At(0)->shortName, "m");
 }
 
+// A coefficient as typed: spaces and tabs before it, then a C-locale number above 0.
+TEST(UnitsPage, CoefficientsAsTyped) {
+    struct tCase {
+        const char* text;
+        bool ok;
+        double factor;
+    };
+    const tCase cases[] = {
+        {"2.5", true, 2.5}, {" \t 0.25", true, 0.25}, {"\t1e3", true, 1000.0}, {"3,5", true, 3.0}, {"", false, 0},
+        {" \t ", false, 0}, {"x1", false, 0},         {"0", false, 0},         {"-1", false, 0},   {"inf", false, 0},
+    };
+    for (const tCase& c : cases) {
+        double factor = -7;
+        EXPECT_EQ(ParseFactor(c.text, factor), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(factor, c.ok ? c.factor : -7) << '"' << c.text << '"';
+    }
+}
+
 TEST(UnitProfile, FirstStartHasOnlyTheBuiltInUnitNeitherSavedNorCurrent) {
     GlobalUnitGuard keep;
     qltest::TempProfile home;
