@@ -32,10 +32,18 @@ bool Importable(const Mesh& mesh) { return !mesh.vertices.empty() && !mesh.faces
 int CreateEngineMaterial(CDirect3D& engine, const Material& m) {
     auto channel = [](uint8_t ambient, uint8_t diffuse) { return float(int(ambient) + int(diffuse)) / 512.0f; };
     auto map = [](const std::string& name) { return name.empty() ? nullptr : name.c_str(); };
-    return engine.CreateMaterial(channel(m.ambient.r, m.diffuse.r), channel(m.ambient.g, m.diffuse.g),
-                                 channel(m.ambient.b, m.diffuse.b), 1.0f - m.transparency * 0.01f,
-                                 m.shinStrength * 0.01f, m.shininess, map(m.textureMap), map(m.bumpMap),
-                                 map(m.reflectionMap), "", m.name.c_str(), 0, 4, 1, 7, 1, 5, 6, 1, 128, 8, 0, 0, 1);
+    return engine.CreateMaterial({.r = channel(m.ambient.r, m.diffuse.r),
+                                  .g = channel(m.ambient.g, m.diffuse.g),
+                                  .b = channel(m.ambient.b, m.diffuse.b),
+                                  .alpha = 1.0f - m.transparency * 0.01f,
+                                  .specular = m.shinStrength * 0.01f,
+                                  .power = m.shininess,
+                                  .primary = map(m.textureMap),
+                                  .bump = map(m.bumpMap),
+                                  .reflection = map(m.reflectionMap),
+                                  .name = m.name.c_str(),
+                                  .flags = 0,
+                                  .alphaKind = 1});
 }
 
 // The engine index of the first material of this import read before the

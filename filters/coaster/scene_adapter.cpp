@@ -45,8 +45,17 @@ int FindOrCreateMaterial(const MaterialBlock& m, CDirect3D& engine) {
     const int found = engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, name, 4, 1, 7, 1, 0);
     if (found >= 0) return found;
     // Block layout: diffuse r, g, b, a at 0-3, power at 16.
-    return engine.CreateMaterial(m.block[0], m.block[1], m.block[2], m.block[3], 0.5f, m.block[16], first, nullptr,
-                                 "chrome.bmp", second, name, 3, 4, 1, 7, 1, 5, 6, 0, 0x80, 1, 0, 0, 1);
+    return engine.CreateMaterial({.r = m.block[0],
+                                  .g = m.block[1],
+                                  .b = m.block[2],
+                                  .alpha = m.block[3],
+                                  .power = m.block[16],
+                                  .primary = first,
+                                  .reflection = "chrome.bmp",
+                                  .fourth = second,
+                                  .name = name,
+                                  .flags = 3,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 std::unique_ptr<tObject> MakeGeometryObject(const ModelObject& source, CDirect3D& engine) {

@@ -73,9 +73,17 @@ TextureFields TextureFieldsFor(const char* textureName, smf::Dialect dialect) {
 int CreateObjectMaterial(CDirect3D& engine, const smf::Material& m, const std::string& primary,
                          const std::string& reference) {
     const std::string name = "Textured Material: " + reference;
-    return engine.CreateMaterial(m.diffuse, m.diffuse, m.diffuse, 1.0f, 1.0f, m.power * 100.0f,
-                                 primary.empty() ? nullptr : primary.c_str(), nullptr, kReflection, nullptr,
-                                 name.c_str(), 3, 4, 1, 7, 1, 5, 6, m.alphaFlag ? 1 : 0, 0, 8, 0, 0, 1);
+    return engine.CreateMaterial({.r = m.diffuse,
+                                  .g = m.diffuse,
+                                  .b = m.diffuse,
+                                  .specular = 1.0f,
+                                  .power = m.power * 100.0f,
+                                  .primary = primary.empty() ? nullptr : primary.c_str(),
+                                  .reflection = kReflection,
+                                  .name = name.c_str(),
+                                  .flags = 3,
+                                  .alphaKind = m.alphaFlag ? 1u : 0u,
+                                  .alphaRef = 0});
 }
 
 std::unique_ptr<tObject> BuildSceneObject(const smf::Object& file, int material) {

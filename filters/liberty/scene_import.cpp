@@ -85,9 +85,18 @@ unsigned MaterialEntry(const Material& m, CDirect3D& engine) {
         if (reflection.empty()) reflection = "chrome.bmp";
         const bool masked = m.texture && !m.texture->mask.empty();
         const DWORD alphaKind = masked || c[3] < kOpaqueAlpha ? 1 : 0;
-        index = engine.CreateMaterial(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f, 1.0f, kPower,
-                                      primary.empty() ? nullptr : primary.c_str(), nullptr, reflection.c_str(), nullptr,
-                                      name.c_str(), kMaterialFlags, 4, 1, 7, 1, 5, 6, alphaKind, 0x80, 1, 0, 0, 1);
+        index = engine.CreateMaterial({.r = c[0] / 255.0f,
+                                       .g = c[1] / 255.0f,
+                                       .b = c[2] / 255.0f,
+                                       .alpha = c[3] / 255.0f,
+                                       .specular = 1.0f,
+                                       .power = kPower,
+                                       .primary = primary.empty() ? nullptr : primary.c_str(),
+                                       .reflection = reflection.c_str(),
+                                       .name = name.c_str(),
+                                       .flags = kMaterialFlags,
+                                       .alphaKind = alphaKind,
+                                       .alphaFunc = D3DCMP_NEVER});
     }
     unsigned entry = unsigned(index) & ENTRY_INDEX_MASK;
     if (m.specular == 0.0f) entry |= ENTRY_SPECULAR_ZERO;

@@ -75,9 +75,22 @@ MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::st
     const DWORD alphaKind = (m.flags & MF_COLOUR_KEY) ? 3 : (m.flags & MF_ALPHA_TEXTURE) ? 1 : 0;
     const std::string name = "Textured Material: " + primary;
     MaterialEntry entry;
-    entry.engineIndex = engine.CreateMaterial(r, g, b, 1.0f, m.last, 80, primary.empty() ? nullptr : primary.c_str(),
-                                              nullptr, kReflection, fourth.empty() ? nullptr : fourth.c_str(),
-                                              name.c_str(), 3, op, 1, 7, 1, 5, dest, alphaKind, 128, 7, key, key, 1);
+    entry.engineIndex = engine.CreateMaterial({.r = r,
+                                               .g = g,
+                                               .b = b,
+                                               .specular = m.last,
+                                               .power = 80,
+                                               .primary = primary.empty() ? nullptr : primary.c_str(),
+                                               .reflection = kReflection,
+                                               .fourth = fourth.empty() ? nullptr : fourth.c_str(),
+                                               .name = name.c_str(),
+                                               .flags = 3,
+                                               .ops = {op, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE},
+                                               .destBlend = dest,
+                                               .alphaKind = alphaKind,
+                                               .alphaFunc = D3DCMP_GREATEREQUAL,
+                                               .colorKeyLow = key,
+                                               .colorKeyHigh = key});
     if (!(m.flags & MF_ENVIRONMENT))
         entry.renderFlags = kRenderNoEnvironment;
     else if (m.envRatio >= 0.5f)

@@ -42,8 +42,15 @@ int CreatePairMaterial(CDirect3D& engine, const GeoFile& file, std::pair<int, in
     const GeoTexture* t = pair.second == 0 ? nullptr : &file.textures[size_t(pair.second - 1)];
     const std::string texture = TextureFile(t, dropPaths);
     const std::string name = texture.empty() ? "Color material" : "Textured material: " + texture;
-    return engine.CreateMaterial(m.r, m.g, m.b, 1.0f, 0.5f, 1.0f, texture.empty() ? nullptr : texture.c_str(), nullptr,
-                                 nullptr, nullptr, name.c_str(), 0x40, 4, 1, 7, 1, 5, 6, 1, 0x20, 7, 0, 0, 1);
+    return engine.CreateMaterial({.r = m.r,
+                                  .g = m.g,
+                                  .b = m.b,
+                                  .power = 1.0f,
+                                  .primary = texture.empty() ? nullptr : texture.c_str(),
+                                  .name = name.c_str(),
+                                  .alphaKind = 1,
+                                  .alphaRef = 0x20,
+                                  .alphaFunc = D3DCMP_GREATEREQUAL});
 }
 
 std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group, const std::vector<int>& material) {

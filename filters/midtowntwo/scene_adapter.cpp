@@ -40,9 +40,19 @@ size_t FindMarker(const std::string& name) { return LowerCase(name).find(PIVOT_M
 int CreateShaderMaterial(CDirect3D& engine, const pkg::ShaderColour& c, const std::string& texture, int number) {
     const std::string file = texture + ".tga";
     const std::string name = texture + std::to_string(number);
-    return engine.CreateMaterial(float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, 1.0f, c.shine, 80.0f,
-                                 file.c_str(), nullptr, nullptr, nullptr, name.c_str(), 0, c.a != 0 ? 4 : 7, 1, 7, 1, 5,
-                                 6, 1, 0, 8, 0, 0, 0);
+    return engine.CreateMaterial(
+        {.r = float(c.r) / 255.0f,
+         .g = float(c.g) / 255.0f,
+         .b = float(c.b) / 255.0f,
+         .specular = c.shine,
+         .power = 80.0f,
+         .primary = file.c_str(),
+         .name = name.c_str(),
+         .flags = 0,
+         .ops = {c.a != 0 ? D3DTOP_MODULATE : D3DTOP_ADD, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE},
+         .alphaKind = 1,
+         .alphaRef = 0,
+         .option = 0});
 }
 
 void AddShaderMaterials(const pkg::Shaders& shaders, const std::string& textureFolder, CDirect3D& engine) {

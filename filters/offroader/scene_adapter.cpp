@@ -24,8 +24,15 @@ int CreateMaterials(int count, CDirect3D& engine) {
         const float g = 0.3f + 0.01f * float(std::rand() % 70);
         const float r = 0.3f + 0.01f * float(std::rand() % 70);
         const std::string name = "Screamer:" + std::to_string(n);
-        const int index = engine.CreateMaterial(r, g, b, 1, 1, 80, nullptr, nullptr, nullptr, nullptr, name.c_str(), 3,
-                                                4, 1, 7, 1, 5, 6, 0, 128, 1, 0, 0, 0);
+        const int index = engine.CreateMaterial({.r = r,
+                                                 .g = g,
+                                                 .b = b,
+                                                 .specular = 1,
+                                                 .power = 80,
+                                                 .name = name.c_str(),
+                                                 .flags = 3,
+                                                 .alphaFunc = D3DCMP_NEVER,
+                                                 .option = 0});
         if (n == 0) first = index;
     }
     return first;

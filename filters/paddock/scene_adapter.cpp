@@ -65,9 +65,25 @@ int FindOrCreate(CDirect3D& engine, const std::string& name, const std::array<fl
                  float power, const std::string* slots, const DWORD* ops, const Material& m, DWORD alphaKind) {
     const int found = engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, 0, name.c_str(), 0, 0, 0, 0, 0);
     if (found >= 0) return found;
-    return engine.CreateMaterial(colours[4], colours[5], colours[6], 1.0f, specular, power, OrNull(slots[0]),
-                                 OrNull(slots[1]), OrNull(slots[2]), OrNull(slots[3]), name.c_str(), 0, ops[0], ops[1],
-                                 ops[2], ops[3], m.srcBlend, m.dstBlend, alphaKind, 0, 7, 0xFF00FF, 0xFF00FF, 1);
+    return engine.CreateMaterial({.r = colours[4],
+                                  .g = colours[5],
+                                  .b = colours[6],
+                                  .specular = specular,
+                                  .power = power,
+                                  .primary = OrNull(slots[0]),
+                                  .bump = OrNull(slots[1]),
+                                  .reflection = OrNull(slots[2]),
+                                  .fourth = OrNull(slots[3]),
+                                  .name = name.c_str(),
+                                  .flags = 0,
+                                  .ops = {ops[0], ops[1], ops[2], ops[3]},
+                                  .srcBlend = m.srcBlend,
+                                  .destBlend = m.dstBlend,
+                                  .alphaKind = alphaKind,
+                                  .alphaRef = 0,
+                                  .alphaFunc = D3DCMP_GREATEREQUAL,
+                                  .colorKeyLow = 0xFF00FF,
+                                  .colorKeyHigh = 0xFF00FF});
 }
 
 DWORD TextureOp(uint32_t op) { return op == 4 ? 4 : 7; }

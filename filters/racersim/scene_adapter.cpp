@@ -113,8 +113,18 @@ int ImportMaterial(const dof::Material& m, CDirect3D& engine) {
         if (found >= 0) return found;
         r = g = b = alpha = 1.0f;
     }
-    return engine.CreateMaterial(r, g, b, alpha, m.colours[16], 80, texture, nullptr, kReflection, nullptr,
-                                 name.c_str(), 3, 4, 1, 7, 1, 5, 6, alphaKind, 128, 7, 0, 0, 1);
+    return engine.CreateMaterial({.r = r,
+                                  .g = g,
+                                  .b = b,
+                                  .alpha = alpha,
+                                  .specular = m.colours[16],
+                                  .power = 80,
+                                  .primary = texture,
+                                  .reflection = kReflection,
+                                  .name = name.c_str(),
+                                  .flags = 3,
+                                  .alphaKind = alphaKind,
+                                  .alphaFunc = D3DCMP_GREATEREQUAL});
 }
 
 }  // namespace

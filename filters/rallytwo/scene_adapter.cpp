@@ -106,9 +106,21 @@ std::vector<int> CreateMaterials(const Model& model, const std::string& fileName
         const std::string path = folder + "\\" + name;
         const bool l = lights[t];
         const float colour = l ? 0.0f : 1.0f;
-        material[t] = engine.CreateMaterial(colour, colour, colour, 1.0f, 1.0f, 100.0f, path.c_str(), nullptr,
-                                            l ? nullptr : "chrome.bmp", nullptr, name.c_str(), 3, l ? 7 : 4, 1,
-                                            l ? 1 : 7, 1, l ? 2 : 5, l ? 2 : 6, 1, 0x80, 7, 0, 0, 1);
+        material[t] = engine.CreateMaterial(
+            {.r = colour,
+             .g = colour,
+             .b = colour,
+             .specular = 1.0f,
+             .power = 100.0f,
+             .primary = path.c_str(),
+             .reflection = l ? nullptr : "chrome.bmp",
+             .name = name.c_str(),
+             .flags = 3,
+             .ops = {l ? D3DTOP_ADD : D3DTOP_MODULATE, D3DTOP_DISABLE, l ? D3DTOP_DISABLE : D3DTOP_ADD, D3DTOP_DISABLE},
+             .srcBlend = l ? D3DBLEND_ONE : D3DBLEND_SRCALPHA,
+             .destBlend = l ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA,
+             .alphaKind = 1,
+             .alphaFunc = D3DCMP_GREATEREQUAL});
     }
     return material;
 }

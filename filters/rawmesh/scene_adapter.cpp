@@ -60,14 +60,31 @@ private:
             if (r.textureIndex[TS_PRIMARY] == NO_TEXTURE && d.r == c[0] && d.g == c[1] && d.b == c[2] && d.a == c[3])
                 return i;
         }
-        return engine_.CreateMaterial(c[0], c[1], c[2], c[3], 1, 80, nullptr, nullptr, nullptr, nullptr,
-                                      "Colored material", 0, 1, 1, 1, 1, 2, 1, 0, 0, 8, 0, 0, 1);
+        return engine_.CreateMaterial({.r = c[0],
+                                       .g = c[1],
+                                       .b = c[2],
+                                       .alpha = c[3],
+                                       .specular = 1,
+                                       .power = 80,
+                                       .name = "Colored material",
+                                       .flags = 0,
+                                       .ops = {D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                       .srcBlend = D3DBLEND_ONE,
+                                       .destBlend = D3DBLEND_ZERO,
+                                       .alphaRef = 0});
     }
     int TextureMaterial(const std::string& texture, const char* prefix) {
         const std::string bmp = convert_ ? convert_(texture) : std::string();
         const std::string name = prefix + texture;
-        return engine_.CreateMaterial(1, 1, 1, 1, 1, 80, bmp.c_str(), nullptr, nullptr, nullptr, name.c_str(), 0, 4, 1,
-                                      7, 1, 2, 1, 3, 0, 8, 0, 0, 1);
+        return engine_.CreateMaterial({.specular = 1,
+                                       .power = 80,
+                                       .primary = bmp.c_str(),
+                                       .name = name.c_str(),
+                                       .flags = 0,
+                                       .srcBlend = D3DBLEND_ONE,
+                                       .destBlend = D3DBLEND_ZERO,
+                                       .alphaKind = 3,
+                                       .alphaRef = 0});
     }
     void Polygon(uint32_t tag, const binmesh::Polygon& p) {
         const bool textured = IsTexturedPolygonTag(tag);

@@ -49,8 +49,16 @@ int ColourMaterial(CDirect3D& engine, const FaceColour& colour) {
             a.g == colour.c[1] && a.b == colour.c[2] && a.a == colour.c[3])
             return int(i);
     }
-    return engine.CreateMaterial(colour.c[0], colour.c[1], colour.c[2], colour.c[3], 0.5f, 50, nullptr, nullptr,
-                                 nullptr, nullptr, "RGBA", 0, 1, 1, 1, 1, 5, 6, 1, 0, 0, 0, 0, 1);
+    return engine.CreateMaterial({.r = colour.c[0],
+                                  .g = colour.c[1],
+                                  .b = colour.c[2],
+                                  .alpha = colour.c[3],
+                                  .name = "RGBA",
+                                  .flags = 0,
+                                  .ops = {D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                  .alphaKind = 1,
+                                  .alphaRef = 0,
+                                  .alphaFunc = 0});
 }
 
 int PageMaterial(CDirect3D& engine, int page, bool lightmap, const std::string& base, bool suffixes,
@@ -60,11 +68,24 @@ int PageMaterial(CDirect3D& engine, int page, bool lightmap, const std::string& 
         std::string texture = base;
         if (suffixes) texture += kLetters[page];
         texture += ".BMP";
-        plain = engine.CreateMaterial(1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
-                                      ("Textured: " + texture).c_str(), 0, 4, 1, 7, 1, 5, 6, 3, 0, 0, 0, 0x080808, 1);
-        pages.index[size_t(2 * page + 1)] = engine.CreateMaterial(
-            1, 1, 1, 1, 0.5f, 50, texture.c_str(), nullptr, "chrome.bmp", nullptr,
-            ("Textured lightmap: " + texture).c_str(), 0, 4, 1, 7, 1, 2, 2, 1, 0, 0, 0, 0x080808, 1);
+        plain = engine.CreateMaterial({.primary = texture.c_str(),
+                                       .reflection = "chrome.bmp",
+                                       .name = ("Textured: " + texture).c_str(),
+                                       .flags = 0,
+                                       .alphaKind = 3,
+                                       .alphaRef = 0,
+                                       .alphaFunc = 0,
+                                       .colorKeyHigh = 0x080808});
+        pages.index[size_t(2 * page + 1)] = engine.CreateMaterial({.primary = texture.c_str(),
+                                                                   .reflection = "chrome.bmp",
+                                                                   .name = ("Textured lightmap: " + texture).c_str(),
+                                                                   .flags = 0,
+                                                                   .srcBlend = D3DBLEND_ONE,
+                                                                   .destBlend = D3DBLEND_ONE,
+                                                                   .alphaKind = 1,
+                                                                   .alphaRef = 0,
+                                                                   .alphaFunc = 0,
+                                                                   .colorKeyHigh = 0x080808});
     }
     return lightmap ? pages.index[size_t(2 * page + 1)] : plain;
 }

@@ -32,8 +32,14 @@ int TextureMaterial(const std::string& stored, CDirect3D& engine) {
     for (int m = 0; m < engine.materials.count(); ++m)
         if (std::strstr(engine.materials.Get(m)->name, file.c_str())) return m;
     const std::string name = "Textured Material: " + file;
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, file.c_str(), "", "chrome.bmp", "", name.c_str(), 0, 4, 1, 7, 1, 5,
-                                 6, 0, 0, 1, 0, 0, 1);
+    return engine.CreateMaterial({.specular = 1,
+                                  .power = 80,
+                                  .primary = file.c_str(),
+                                  .reflection = "chrome.bmp",
+                                  .name = name.c_str(),
+                                  .flags = 0,
+                                  .alphaRef = 0,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 int ColourMaterial(uint32_t colour, CDirect3D& engine) {
@@ -44,8 +50,16 @@ int ColourMaterial(uint32_t colour, CDirect3D& engine) {
         const auto& c = record->material.diffuse;
         if (record->textureIndex[TS_PRIMARY] < 0 && c.r == r && c.g == g && c.b == b) return m;
     }
-    return engine.CreateMaterial(r, g, b, 1, 1, 80, nullptr, nullptr, nullptr, nullptr, "Colored Material", 0, 1, 1, 1,
-                                 1, 5, 6, 0, 0, 1, 0, 0, 1);
+    return engine.CreateMaterial({.r = r,
+                                  .g = g,
+                                  .b = b,
+                                  .specular = 1,
+                                  .power = 80,
+                                  .name = "Colored Material",
+                                  .flags = 0,
+                                  .ops = {D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                  .alphaRef = 0,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 void ReadFlags(Game game, uint32_t flags, tFace& face) {

@@ -48,8 +48,14 @@ bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
 }
 
 void AddModel(const td6::Model& model, const std::string& name, tObjectSet& objects, CDirect3D& engine) {
-    const int material = engine.CreateMaterial(1, 1, 1, 1, 1, 80, "carbody.tga", nullptr, "chrome.bmp", nullptr,
-                                               name.c_str(), 3, 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
+    const int material = engine.CreateMaterial({.specular = 1,
+                                                .power = 80,
+                                                .primary = "carbody.tga",
+                                                .reflection = "chrome.bmp",
+                                                .name = name.c_str(),
+                                                .flags = 3,
+                                                .alphaKind = 1,
+                                                .alphaFunc = D3DCMP_NEVER});
     auto object = std::make_unique<tObject>(name.c_str(), int(model.vertices.size()), int(model.triangles.size()));
     for (size_t i = 0; i < model.vertices.size(); ++i) {
         const td6::Vertex& r = model.vertices[i];

@@ -25,8 +25,12 @@ std::vector<int> CreateTextureMaterials(const std::vector<std::string>& textures
     std::vector<int> indices;
     for (const std::string& name : textures) {
         const std::string file = name + ".dds";
-        indices.push_back(engine.CreateMaterial(1, 1, 1, 1, 0.5f, 80, file.c_str(), nullptr, "chrome.bmp", nullptr,
-                                                file.c_str(), 0, 4, 1, 7, 1, 5, 6, 0, 128, 1, 0, 0, 1));
+        indices.push_back(engine.CreateMaterial({.power = 80,
+                                                 .primary = file.c_str(),
+                                                 .reflection = "chrome.bmp",
+                                                 .name = file.c_str(),
+                                                 .flags = 0,
+                                                 .alphaFunc = D3DCMP_NEVER}));
     }
     return indices;
 }

@@ -21,8 +21,14 @@ tPOINT ToScene(const xobj::Point& p) { return {-p[0], p[1], p[2]}; }
 xobj::Point ToFile(const tPOINT& p) { return {-p.x, p.y, p.z}; }
 
 int TextureMaterial(CDirect3D& engine, const std::string& texture) {
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, texture.c_str(), nullptr, kReflection, nullptr, texture.c_str(), 3,
-                                 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
+    return engine.CreateMaterial({.specular = 1,
+                                  .power = 80,
+                                  .primary = texture.c_str(),
+                                  .reflection = kReflection,
+                                  .name = texture.c_str(),
+                                  .flags = 3,
+                                  .alphaKind = 1,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 int ColourMaterial(CDirect3D& engine, uint32_t argb) {
@@ -31,8 +37,17 @@ int ColourMaterial(CDirect3D& engine, uint32_t argb) {
     // Bytes over 255 and rounded back on export, so that a colour survives
     // any number of imports and exports.
     auto part = [argb](int shift) { return float((argb >> shift) & 0xFF) / 255.0f; };
-    return engine.CreateMaterial(part(16), part(8), part(0), part(24), 1, 80, nullptr, nullptr, kReflection, nullptr,
-                                 name, 3, 4, 1, 7, 1, 5, 6, 1, 128, 1, 0, 0, 1);
+    return engine.CreateMaterial({.r = part(16),
+                                  .g = part(8),
+                                  .b = part(0),
+                                  .alpha = part(24),
+                                  .specular = 1,
+                                  .power = 80,
+                                  .reflection = kReflection,
+                                  .name = name,
+                                  .flags = 3,
+                                  .alphaKind = 1,
+                                  .alphaFunc = D3DCMP_NEVER});
 }
 
 uint32_t Byte(float v) {
@@ -78,8 +93,15 @@ void AddObject(const xobj::Object& file, const std::string& name, const xobj::Ov
 
     if (overlay) {
         const int material =
-            engine.CreateMaterial(1, 1, 1, 1, 1, 80, "../common/map_demo.tga", nullptr, nullptr, nullptr,
-                                  "[damages overlay]", 3, 4, 1, 1, 1, 2, 1, 0, 128, 1, 0, 0, 1);
+            engine.CreateMaterial({.specular = 1,
+                                   .power = 80,
+                                   .primary = "../common/map_demo.tga",
+                                   .name = "[damages overlay]",
+                                   .flags = 3,
+                                   .ops = {D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_DISABLE, D3DTOP_DISABLE},
+                                   .srcBlend = D3DBLEND_ONE,
+                                   .destBlend = D3DBLEND_ZERO,
+                                   .alphaFunc = D3DCMP_NEVER});
         auto damaged = std::make_unique<tObject>(*object);
         damaged->SetName((overlayName + "[D]").c_str());
         for (int i = 0; i < damaged->vertices.count; ++i)

@@ -35,8 +35,15 @@ int CreatePartMaterial(const Part& part, CDirect3D& engine) {
     const size_t dot = stored.find(".tex");
     const std::string texture = (dot == std::string::npos ? std::string() : stored.substr(0, dot)) + ".tga";
     const std::string name = "Textured Material: " + texture;
-    return engine.CreateMaterial(1, 1, 1, 1, 1, 80, texture.c_str(), "", "chrome.bmp", "", name.c_str(), 3, 4, 1, 7, 1,
-                                 5, 6, part.alphaBits & 1, 32, 7, 0, 0, 1);
+    return engine.CreateMaterial({.specular = 1,
+                                  .power = 80,
+                                  .primary = texture.c_str(),
+                                  .reflection = "chrome.bmp",
+                                  .name = name.c_str(),
+                                  .flags = 3,
+                                  .alphaKind = part.alphaBits & 1u,
+                                  .alphaRef = 32,
+                                  .alphaFunc = D3DCMP_GREATEREQUAL});
 }
 
 std::unique_ptr<tObject> MakeGroupObject(const Image& image, const std::vector<int>& materials, int group,

@@ -13,8 +13,8 @@ using namespace lhtest;
 namespace {
 
 int PlainMaterial(CDirect3D& engine, const char* texture) {
-    return engine.CreateMaterial(0.8f, 0.4f, 0.2f, 1, 0.5f, 10, texture, nullptr, nullptr, nullptr, "m", 0, 4, 1, 7, 1,
-                                 5, 6, 0, 128, 8, 0, 0, 1);
+    return engine.CreateMaterial(
+        {.r = 0.8f, .g = 0.4f, .b = 0.2f, .power = 10, .primary = texture, .name = "m", .flags = 0});
 }
 
 }  // namespace

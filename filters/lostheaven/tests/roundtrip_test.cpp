@@ -61,10 +61,17 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
     {
         qltest::FilterHost host("lostheaven.qlf");
         CDirect3D& engine = host.scene().engine;
-        engine.CreateMaterial(0.6f, 0.4f, 0.2f, 1, 0.3f, 10, "body.bmp", nullptr, "chrome.bmp", nullptr, "a", 0, 4, 1,
-                              7, 1, 5, 6, 0, 128, 8, 0, 0, 1);
-        engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1, 0.3f, 10, nullptr, nullptr, nullptr, nullptr, "b", 0, 4, 1, 7, 1, 5,
-                              6, 0, 128, 8, 0, 0, 1);
+        engine.CreateMaterial({.r = 0.6f,
+                               .g = 0.4f,
+                               .b = 0.2f,
+                               .specular = 0.3f,
+                               .power = 10,
+                               .primary = "body.bmp",
+                               .reflection = "chrome.bmp",
+                               .name = "a",
+                               .flags = 0});
+        engine.CreateMaterial(
+            {.r = 0.5f, .g = 0.5f, .b = 0.5f, .specular = 0.3f, .power = 10, .name = "b", .flags = 0});
         const tMATRIX bodyAt = Placement({0, 1, 0}, 0.5f, {1, 2, 3});
         tObject body = qltest::MakeGrid("BODY", 3, 0);
         for (int i = body.faces.count / 2; i < body.faces.count; ++i) body.faces.items[i].renderFlags = 0x40;
@@ -158,8 +165,7 @@ TEST(LostHeavenExport, LevelsAndFramesFollowTheirNames) {
     // BODY:2 before BODY:1 is no level; WHEEL is BODY's child; a child of
     // a level object goes to the top level.
     qltest::FilterHost host("lostheaven.qlf");
-    host.scene().engine.CreateMaterial(1, 1, 1, 1, 0, 10, nullptr, nullptr, nullptr, nullptr, "m", 0, 4, 1, 7, 1, 5, 6,
-                                       0, 128, 8, 0, 0, 1);
+    host.scene().engine.CreateMaterial({.specular = 0, .power = 10, .name = "m", .flags = 0});
     for (const char* name : {"BODY:2", "BODY", "BODY:1", "WHEEL", "ORPHAN"}) {
         tObject o = Triangle(name, {0, 0, 0}, 0);
         host.scene().objects.AddObject(&o);

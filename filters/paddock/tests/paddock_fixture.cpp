@@ -91,8 +91,19 @@ void ChooseOnExport(qltest::FilterHost& host, int index, int answer) {
 }
 
 int Material(CDirect3D& engine, const char* name, const char* texture, const char* reflection) {
-    return engine.CreateMaterial(0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 10, texture, nullptr, reflection, nullptr, name, 0, 4, 1,
-                                 7, 1, 2, 1, 1, 0, 7, 0, 0, 1);
+    return engine.CreateMaterial({.r = 0.5f,
+                                  .g = 0.5f,
+                                  .b = 0.5f,
+                                  .power = 10,
+                                  .primary = texture,
+                                  .reflection = reflection,
+                                  .name = name,
+                                  .flags = 0,
+                                  .srcBlend = D3DBLEND_ONE,
+                                  .destBlend = D3DBLEND_ZERO,
+                                  .alphaKind = 1,
+                                  .alphaRef = 0,
+                                  .alphaFunc = D3DCMP_GREATEREQUAL});
 }
 
 // Two objects' worth of parts: two materials, one animated, one with a
