@@ -35,7 +35,7 @@
 
 using qlm::CCommandRegistry;
 
-namespace quillon::ui {
+namespace qlm {
 
 namespace {
 
@@ -309,4 +309,4 @@ void RegisterFrameCommands(CMainFrame& frame, FrameParts& parts) {
     RegisterEditingCommands(frame, parts);
 }
 
-}  // namespace quillon::ui
+}  // namespace qlm

@@ -8,7 +8,7 @@
 
 class CMainFrame;
 
-namespace quillon::ui {
+namespace qlm {
 
 struct FrameParts;
 
@@ -17,4 +17,4 @@ void RegisterFrameCommands(CMainFrame& frame, FrameParts& parts);
 // Full-screen mode on from the active view, or off back into its pane.
 void ToggleFullScreen(CMainFrame& frame, FrameParts& parts);
 
-}  // namespace quillon::ui
+}  // namespace qlm

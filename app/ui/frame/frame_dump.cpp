@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,6 +120,30 @@ void PutTexts(std::ostream& out, const QString& owner, const QWidget& top) {
     }
 }
 
+// A list's count of entries and the entries its room shows, in list order
+// (a tree's top rows).
+void PutListEntries(std::ostream& out, const QString& owner, const QAbstractItemView& list) {
+    const QAbstractItemModel* model = list.model();
+    const QWidget* room = list.viewport();
+    if (!model || !room) return;
+    const QModelIndex root = list.rootIndex();
+    const int rows = model->rowCount(root);
+    out << "list\t" << Field(owner);
+    PutRect(out, GlobalRect(*room));
+    out << '\t' << rows << '\n';
+    const QModelIndex first = list.indexAt(QPoint(0, 0));
+    for (int row = first.isValid() ? first.row() : 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        const QRect r = list.visualRect(index);
+        if (r.top() > room->rect().bottom()) break;
+        if (!r.intersects(room->rect())) continue;
+        const bool highlighted = list.selectionModel() && list.selectionModel()->isSelected(index);
+        out << "entry\t" << Field(owner) << '\t' << Field(index.data(Qt::DisplayRole).toString());
+        PutRect(out, QRect(room->mapToGlobal(r.topLeft()), r.size()));
+        out << '\t' << (highlighted ? 1 : 0) << '\n';
+    }
+}
+
 void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
     PutTexts(out, owner, top);
     for (const QWidget* w : top.findChildren<QWidget*>()) {
@@ -131,6 +156,8 @@ void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
         PutRect(out, GlobalRect(*w));
         out << '\t' << (WhollyExposed(*w) ? 1 : 0) << '\t' << (InsideScrollArea(*w, top) ? 1 : 0) << '\t'
             << (InsideControl(*w, top) ? 1 : 0) << '\t' << (ClippedByParent(*w, top) ? 1 : 0) << '\n';
+        if (auto* list = qobject_cast<const QAbstractItemView*>(w); list && !InsideControl(*w, top))
+            PutListEntries(out, owner, *list);
     }
 }
 

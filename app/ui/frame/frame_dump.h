@@ -42,6 +42,10 @@
 //              (a label's or button's text as shown: the width and height
 //               it needs at the control's font, and the room the control
 //               gives it)
+//   list       owner  x y w h  entries       (a list control: the room it shows its entries
+//              in, and how many entries it holds)
+//   entry      owner  text  x y w h  highlighted (an entry of that list the room shows, in
+//              list order; highlighted: selected in the list)
 //   itemarea   owner  x y w h               (where a bar paints its entries; they are clipped to it)
 //   item       owner  text  x y w h  pressed (a painted entry of a bar, e.g. a toolbox item;
 //              pressed: an open folder or a pressed tool button)

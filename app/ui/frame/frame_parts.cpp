@@ -4,7 +4,7 @@
 
 #include "ui/frame/side_toolbox.h"
 
-namespace quillon::ui {
+namespace qlm {
 
 FrameParts::FrameParts(QMainWindow& window, platform::Profile& appProfile, CDirect3D* renderEngine,
                        const std::function<void(int)>& run)
@@ -31,4 +31,4 @@ void FrameViewLayout::SetLayout(const qlmViewDescriptor (&views)[4]) {
     grid_.ApplySoftwareFlag(softwareForced_);
 }
 
-}  // namespace quillon::ui
+}  // namespace qlm

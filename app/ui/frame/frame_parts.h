@@ -43,7 +43,7 @@ namespace platform {
 class Profile;
 }
 
-namespace quillon::ui {
+namespace qlm {
 
 // The split views' layout the scene file reads and writes.  A scene file
 // carries the device flags of the machine that wrote it: the views take
@@ -97,4 +97,4 @@ struct FrameParts {
     std::array<CNumericBar*, 3> numericBars{};
 };
 
-}  // namespace quillon::ui
+}  // namespace qlm

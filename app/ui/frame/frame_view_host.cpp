@@ -72,9 +72,9 @@ void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
         if (!proc || !action) continue;
         DWORD state = action->isChecked() ? PR_MENU_CHECKED : 0;
         params.keyFlags = reinterpret_cast<int*>(&state);
-        const DWORD r = proc->onLoad ? quillon::ui::CallMenuEntry(parts_.services.plugins, *proc, proc->onLoad,
-                                                                  ql_suffix::OnLoad, params)
-                                     : PR_MENU_ENABLED;
+        const DWORD r =
+            proc->onLoad ? qlm::CallMenuEntry(parts_.services.plugins, *proc, proc->onLoad, ql_suffix::OnLoad, params)
+                         : PR_MENU_ENABLED;
         params.keyFlags = nullptr;
         action->setEnabled((r & PR_MENU_ENABLED) != 0);
         if (action->isCheckable()) action->setChecked((r & PR_MENU_CHECKED) != 0);
@@ -91,7 +91,7 @@ void CFrameViewHost::RunPopupItem(CQLMView&, int command) {
     tProcParams& params = parts_.services.Params();
     DWORD state = action && action->isChecked() ? PR_MENU_CHECKED : 0;
     params.keyFlags = reinterpret_cast<int*>(&state);
-    const DWORD r = quillon::ui::RunMenuProc(parts_.services.plugins, *proc, action, params);
+    const DWORD r = qlm::RunMenuProc(parts_.services.plugins, *proc, action, params);
     params.keyFlags = nullptr;
-    quillon::ui::FinishMenuProc(*scene, r);
+    qlm::FinishMenuProc(*scene, r);
 }

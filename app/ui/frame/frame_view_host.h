@@ -6,15 +6,13 @@
 
 class CMainFrame;
 
-namespace quillon::ui {
-struct FrameParts;
-}
-
 namespace qlm {
+
+struct FrameParts;
 
 class CFrameViewHost : public IViewHost {
 public:
-    CFrameViewHost(CMainFrame& frame, quillon::ui::FrameParts& parts) : frame_(frame), parts_(parts) {}
+    CFrameViewHost(CMainFrame& frame, FrameParts& parts) : frame_(frame), parts_(parts) {}
 
     CScene* Scene() override;
     int EditorWord() override;
@@ -31,7 +29,7 @@ public:
 
 private:
     CMainFrame& frame_;
-    quillon::ui::FrameParts& parts_;
+    FrameParts& parts_;
 };
 
 }  // namespace qlm

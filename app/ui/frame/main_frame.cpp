@@ -76,7 +76,7 @@ CMainFrame::CMainFrame(platform::Profile& profile, CDirect3D* engine)
     parts_.services.menus = &parts_.menuHost;
     parts_.services.bars = &parts_.barHost;
     parts_.importExport.window = this;
-    quillon::ui::RegisterFrameCommands(*this, parts_);
+    qlm::RegisterFrameCommands(*this, parts_);
     unloadPlugins = [] {
         if (CQuillonApp* app = CQuillonApp::Instance())
             if (CPluginManager* plugins = app->PluginManager()) plugins->UnloadAll();
@@ -107,10 +107,10 @@ bool CMainFrame::Create() {
     });
     LocaliseMenu();
     parts_.recent.Load();
-    parts_.mainToolBar = quillon::ui::BuildMainToolBar(*this, [this](int id) { OnCommand(id); });
+    parts_.mainToolBar = qlm::BuildMainToolBar(*this, [this](int id) { OnCommand(id); });
     // The edit-mode buttons start in the view-plane set.
     parts_.localAxes = false;
-    quillon::ui::ShowAxisSet(parts_.mainToolBar, false);
+    qlm::ShowAxisSet(parts_.mainToolBar, false);
     UpdateEditModeButtons();
     OnUpdateLevelButtons();
     BuildStatusBar();
@@ -290,9 +290,9 @@ int CMainFrame::ShowSettingsSheet(int page) {
     return parts_.globalSettingsSheet->DoModal();
 }
 
-void CMainFrame::UpdateEditModeButtons() { quillon::ui::ShowEditMode(parts_.mainToolBar, CurrentState.GetEditMode()); }
+void CMainFrame::UpdateEditModeButtons() { qlm::ShowEditMode(parts_.mainToolBar, CurrentState.GetEditMode()); }
 
-void CMainFrame::OnUpdateLevelButtons() { quillon::ui::ShowToolLevel(parts_.mainToolBar, CurrentState.toolLevel); }
+void CMainFrame::OnUpdateLevelButtons() { qlm::ShowToolLevel(parts_.mainToolBar, CurrentState.toolLevel); }
 
 void CMainFrame::UpdateTitle() {
     const QString title = parts_.document ? QString::fromStdString(parts_.document->Title()) : QString("Untitled");
@@ -397,7 +397,7 @@ void CMainFrame::changeEvent(QEvent* event) {
     if (restored) parts_.bars.WatchFrameOnScreen();
     // Full screen ends when the window leaves the maximized state (restored,
     // not minimized).
-    if (restored && IsFullScreen()) quillon::ui::ToggleFullScreen(*this, parts_);
+    if (restored && IsFullScreen()) qlm::ToggleFullScreen(*this, parts_);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -467,7 +467,7 @@ void CMainFrame::SetModified(bool modified) {
 }
 
 void CMainFrame::ResetViews() {
-    if (IsFullScreen()) quillon::ui::ToggleFullScreen(*this, parts_);
+    if (IsFullScreen()) qlm::ToggleFullScreen(*this, parts_);
     for (CQLMView* view : parts_.viewGrid.SplitViews()) view->ResetView();
     ApplySoftwareFlagToViews();
     ActivateView(View(0), false);
@@ -508,7 +508,7 @@ bool CMainFrame::RunClose() {
     CMenuProcTable& procs = parts_.mainMenuProcs;
     for (int k = 0; k < procs.Count(); ++k)
         if (tMenuProc* proc = procs.At(k))
-            quillon::ui::CallMenuEntry(parts_.services.plugins, *proc, proc->unload, ql_suffix::Unload, params);
+            qlm::CallMenuEntry(parts_.services.plugins, *proc, proc->unload, ql_suffix::Unload, params);
     parts_.bars.SaveBarLayouts();
     parts_.bars.SaveWindowPlacement();
     MainLog("\n Saving Configuration...");

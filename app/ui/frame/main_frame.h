@@ -147,7 +147,7 @@ private:
     void SaveConfiguration();
     void BindToolboxTools();
 
-    quillon::ui::FrameParts parts_;
+    qlm::FrameParts parts_;
     qlm::CFrameViewHost viewHost_{*this, parts_};
     qlm::CReadProgressDialog readProgress_{this};
 };

@@ -9,7 +9,7 @@
 #include "sdk/plugin.h"
 #include "ui/commands/frame_commands.h"
 
-namespace quillon::ui {
+namespace qlm {
 
 namespace {
 
@@ -89,4 +89,4 @@ void ShowToolLevel(QToolBar* bar, int toolLevel) {
     if (buttons.groupButton) SetButtonChecked(bar, buttons.groupButton, true);
 }
 
-}  // namespace quillon::ui
+}  // namespace qlm

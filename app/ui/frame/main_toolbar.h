@@ -7,7 +7,7 @@
 class QMainWindow;
 class QToolBar;
 
-namespace quillon::ui {
+namespace qlm {
 
 // "Main ToolBar" at the top of `window`.
 QToolBar* BuildMainToolBar(QMainWindow& window, const std::function<void(int id)>& run);
@@ -20,4 +20,4 @@ void ShowEditMode(QToolBar* bar, int mode);
 // The level buttons' checks from the tool level.
 void ShowToolLevel(QToolBar* bar, int toolLevel);
 
-}  // namespace quillon::ui
+}  // namespace qlm

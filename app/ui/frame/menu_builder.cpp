@@ -21,7 +21,7 @@
 
 using qlm::CQtMenuHost;
 
-namespace quillon::ui {
+namespace qlm {
 
 namespace {
 
@@ -199,4 +199,4 @@ void MenuBuilder::Localise(CLanguageTable& table, tFrameServices& services) {
     LocaliseItems(table, window_.menuBar(), "");
 }
 
-}  // namespace quillon::ui
+}  // namespace qlm

@@ -16,7 +16,7 @@ class QMainWindow;
 class QMenu;
 struct tFrameServices;
 
-namespace quillon::ui {
+namespace qlm {
 
 class RecentFileList;
 
@@ -54,4 +54,4 @@ private:
     std::string redoText_ = "&Redo";
 };
 
-}  // namespace quillon::ui
+}  // namespace qlm

@@ -12,7 +12,7 @@
 
 using qlm::CPluginUse;
 
-namespace quillon::ui {
+namespace qlm {
 
 DWORD CallMenuEntry(CPluginManager* plugins, const tMenuProc& proc, tProcedure stored, const char* suffix,
                     tProcParams& params) {
@@ -56,4 +56,4 @@ void FinishMenuProc(CScene& scene, DWORD r, const std::function<void()>& repaint
     if (!repaintBars) MainLog("...Passed");
 }
 
-}  // namespace quillon::ui
+}  // namespace qlm

@@ -11,7 +11,7 @@ class CPluginManager;
 class CScene;
 class QAction;
 
-namespace quillon::ui {
+namespace qlm {
 
 // One entry of a menu procedure: its stored entry, or for a dynamic plug-in
 // the entry found by name + suffix while the plug-in is loaded for the call;
@@ -26,4 +26,4 @@ DWORD RunMenuProc(CPluginManager* plugins, const tMenuProc& proc, QAction* actio
 // bars before the result flags are applied.
 void FinishMenuProc(CScene& scene, DWORD r, const std::function<void()>& repaintBars = {});
 
-}  // namespace quillon::ui
+}  // namespace qlm

@@ -8,7 +8,7 @@
 #include "ui/bars/qt_menu_host.h"
 #include "ui/frame/frame_ids.h"
 
-namespace quillon::ui {
+namespace qlm {
 
 namespace {
 
@@ -61,4 +61,4 @@ void RecentFileList::RebuildMenu() {
     menu_->setEnabled(!files_.empty());
 }
 
-}  // namespace quillon::ui
+}  // namespace qlm

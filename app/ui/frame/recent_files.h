@@ -12,7 +12,7 @@ namespace platform {
 class Profile;
 }
 
-namespace quillon::ui {
+namespace qlm {
 
 class RecentFileList {
 public:
@@ -37,4 +37,4 @@ private:
     std::vector<std::string> files_;
 };
 
-}  // namespace quillon::ui
+}  // namespace qlm

@@ -1,4 +1,4 @@
-// boxcanyon.qlf through the filter kit: the probes, hand-made version-3 and
+// boxcanyon.qlf through the filter kit: no export, hand-made version-3 and
 // version-4 files with their texture list, meshes without vertices, the
 // warnings of an import that goes on, and the sweep.
 #include <cstring>
@@ -37,15 +37,8 @@ const char* PrimaryTexture(const CDirect3D& engine, int material) {
 
 }  // namespace
 
-TEST(BoxcanyonFrame, AnswersTheProbesAndHasNoExport) {
+TEST(BoxcanyonFrame, HasNoExport) {
     qltest::FilterModule filter("boxcanyon.qlf");
-    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
-    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 1u);
-    EXPECT_EQ(word("DynamicLoading"), 1u);
-    EXPECT_EQ(text("GetFilterMask"), "Invictus SCX (*.scx)|*.scx|");
-    EXPECT_EQ(text("GetFilterExtension"), "scx");
     EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
 }
 

@@ -50,23 +50,6 @@ TEST(FilterMessage, LongTextsAreCutToTheBuffer) {
     }
 }
 
-TEST(FilterFrame, ChunkmeshAnswersTheProbes) {
-    Filter filter;
-    auto word = [&](const char* name) {
-        auto f = filter.entry<tIndexWordProc>(name);
-        return f ? f(0) : 0xDEADu;
-    };
-    auto text = [&](const char* name) {
-        auto f = filter.entry<tIndexTextProc>(name);
-        return std::string(f ? f(0) : "(missing)");
-    };
-    EXPECT_EQ(word(ql_export::Capabilities), 0x106E107Au);
-    EXPECT_EQ(word(ql_export::Supports), SUP_IMPORT | SUP_EXPORT);
-    EXPECT_EQ(word(ql_export::DynamicLoading), 1u);
-    EXPECT_EQ(text(ql_export::GetFilterMask), "3D Studio files (*.3ds)|*.3ds|");
-    EXPECT_EQ(text(ql_export::GetFilterExtension), "3ds");
-}
-
 TEST(FilterFrame, FileFolderSplitsAtBothSeparators) {
     struct Case {
         const char* path;

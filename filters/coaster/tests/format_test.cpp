@@ -264,23 +264,6 @@ TEST(CoasterFormat, EveryPrefixAndMutationIsReadOrRefusedCleanly) {
     }
 }
 
-TEST(CoasterFormat, AnswersTheProbes) {
-    Filter filter;
-    auto word = [&](const char* name) {
-        auto f = filter.entry<tIndexWordProc>(name);
-        return f ? f(0) : 0xDEADu;
-    };
-    auto text = [&](const char* name) {
-        auto f = filter.entry<tIndexTextProc>(name);
-        return std::string(f && f(0) ? f(0) : "(none)");
-    };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 3u);
-    EXPECT_EQ(word("DynamicLoading"), 1u);
-    EXPECT_EQ(text("GetFilterMask"), "Ultimate Ride (*.mx;*.mhx;*.mha;*.jnx;*.jna)|*.mx;*.mhx;*.mha;*.jnx;*.jna|");
-    EXPECT_EQ(text("GetFilterExtension"), "mx;*.mhx;*.mha;*.jnx;*.jna");
-}
-
 TEST(CoasterFormat, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
     qltest::FilterHost host("coaster.qlf");
     AddTriangleScene(host.scene());

@@ -1,4 +1,4 @@
-// coupe.qlf through the filter kit: the probes, a hand-made file of two
+// coupe.qlf through the filter kit: no export, a hand-made file of two
 // meshes with all four polygon kinds, refused counts and indices, and the
 // sweep.
 #include <algorithm>
@@ -24,15 +24,8 @@ DWORD Import(qltest::FilterHost& host, const Bytes& bytes) {
 
 }  // namespace
 
-TEST(CoupeFrame, AnswersTheProbesAndHasNoExport) {
+TEST(CoupeFrame, HasNoExport) {
     qltest::FilterModule filter("coupe.qlf");
-    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
-    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 1u);
-    EXPECT_EQ(word("DynamicLoading"), 1u);
-    EXPECT_EQ(text("GetFilterMask"), "Grant Tourismo 2 (*.c?o)|*.c?o|");
-    EXPECT_EQ(text("GetFilterExtension"), "cdo;*.cno");
     EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
 }
 

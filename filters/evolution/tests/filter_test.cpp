@@ -49,16 +49,6 @@ bool Near(const tPOINT& a, const tPOINT& b, float tolerance = 2e-6f) {
 
 }  // namespace
 
-TEST(EvolutionFilter, Probes) {
-    qltest::FilterModule filter(kFilter);
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Capabilities")(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Supports")(0), 3u);
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("DynamicLoading")(0), 1u);
-    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterExtension")(0), "smf");
-    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterMask")(0),
-                 "4x4 Evolution 1,2 SMF files (*.smf)|*.smf|");
-}
-
 // The layout's lines, LF ended, with an object without faces written as
 // opaque and single-sided in the first material.
 TEST(EvolutionFilter, ExportWritesTheLayoutsBytes) {

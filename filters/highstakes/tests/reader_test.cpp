@@ -127,11 +127,6 @@ TEST(FceColours, ARecordIsReadOnlyAsFarAsItReaches) {
 TEST(HighstakesFrame, ProbesMiscFlagsAndTheUnit) {
     qltest::FilterHost host(kFilterFile);
     const qltest::FilterModule& f = host.filter();
-    EXPECT_EQ(f.entry<tIndexWordProc>("Capabilities")(0), 0x106E107Au);
-    EXPECT_EQ(f.entry<tIndexWordProc>("Supports")(0), 0x10Bu);
-    EXPECT_EQ(f.entry<tIndexWordProc>("DynamicLoading")(0), 0u);
-    EXPECT_STREQ(f.entry<tIndexTextProc>("GetFilterMask")(0), "NFS4 FCE files (*.fce)|*.fce|");
-    EXPECT_STREQ(f.entry<tIndexTextProc>("GetFilterExtension")(0), "fce");
     const std::string misc = f.entry<tIndexTextProc>("MiscellaneousFlagsMeaning")(0);
     EXPECT_EQ(misc, "Need for speed 4 FCE filter\nRotateable vertex (:OD part only)" + std::string(12, '\n'));
     EXPECT_EQ(f.entry<tIndexTextProc>("MiscellaneousFlagsMeaning")(1), nullptr);

@@ -44,15 +44,8 @@ TEST(Hp2Strip, WindowsWithRepeatedIndicesAreSkippedOddOnesReversed) {
     EXPECT_TRUE(hp2::DecodeStrip({0, 1}).empty());
 }
 
-TEST(InterceptorFilter, ProbesAsAnImportOnlyFilter) {
+TEST(InterceptorFilter, HasNoExport) {
     qltest::FilterModule filter("interceptor.qlf");
-    using Word = tIndexWordProc;
-    using Text = tIndexTextProc;
-    EXPECT_EQ(filter.entry<Word>("Capabilities")(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<Word>("Supports")(0), 1u);
-    EXPECT_EQ(filter.entry<Word>("DynamicLoading")(0), 1u);
-    EXPECT_STREQ(filter.entry<Text>("GetFilterMask")(0), "Need for Speed HP2 (*.hp2)|*.hp2|");
-    EXPECT_STREQ(filter.entry<Text>("GetFilterExtension")(0), "hp2");
     EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
 }
 

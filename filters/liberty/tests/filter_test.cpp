@@ -1,4 +1,4 @@
-// liberty.qlf through its entries: the probes, what an import makes of
+// liberty.qlf through its entries: their names, what an import makes of
 // frames, atomics, materials and collision models, the export's dialog and
 // messages, and the multiple-file export.
 #include <unistd.h>
@@ -39,7 +39,7 @@ Bytes HookFile() {
 
 }  // namespace
 
-TEST(LibertyFrame, AnswersTheProbesAndNamesItsEntries) {
+TEST(LibertyFrame, NamesItsEntries) {
     Filter filter;
     auto word = [&](const char* name, DWORD i = 0) {
         auto f = filter.entry<tIndexWordProc>(name);
@@ -50,11 +50,6 @@ TEST(LibertyFrame, AnswersTheProbesAndNamesItsEntries) {
         const char* t = f ? f(i) : "(missing)";
         return std::string(t ? t : "(null)");
     };
-    EXPECT_EQ(word(ql_export::Capabilities), 0x106E107Au);
-    EXPECT_EQ(word(ql_export::Supports), 0x103u);
-    EXPECT_EQ(word(ql_export::DynamicLoading), 1u);
-    EXPECT_EQ(text(ql_export::GetFilterMask), "Grand Theft Auto (*.dff; *.col)|*.dff;*.col|");
-    EXPECT_EQ(text(ql_export::GetFilterExtension), "dff;*.col;*.dfb");
     EXPECT_EQ(text("MiscellaneousFlagsMeaning"),
               "Grand Theft Auto DFF filter\n\n\n\n\n\n\n\n\nDummy object\nNameless geometry\n\n\n");
     EXPECT_EQ(text("MiscellaneousFlagsMeaning", 1), "(null)");

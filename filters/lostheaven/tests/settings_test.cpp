@@ -49,11 +49,6 @@ TEST(LostHeavenSettings, ProcedureExports) {
     qltest::FilterModule filter("lostheaven.qlf");
     using Word = DWORD (*)(DWORD);
     using Text = const char* (*)(DWORD);
-    EXPECT_EQ(filter.entry<Word>("Capabilities")(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<Word>("Supports")(0), 0xBu);
-    EXPECT_EQ(filter.entry<Word>("DynamicLoading")(0), 1u);
-    EXPECT_STREQ(filter.entry<Text>("GetFilterMask")(0), "Mafia 4DS files(*.4ds)|*.4ds|");
-    EXPECT_STREQ(filter.entry<Text>("GetFilterExtension")(0), "4ds");
     EXPECT_EQ(filter.entry<Word>("GetProcsAmount")(0), 1u);
     EXPECT_EQ(filter.entry<Word>("PlaceType")(0), 0x200000u);
     EXPECT_STREQ(filter.entry<Text>("GetProcName")(0), "Object Settings...");

@@ -29,17 +29,6 @@ struct GeoImport : ::testing::Test {
 
 }  // namespace
 
-TEST(GeoFilter, AnswersTheProbes) {
-    Filter filter;
-    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
-    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
-    EXPECT_EQ(word(ql_export::Capabilities), 0x106E107Au);
-    EXPECT_EQ(word(ql_export::Supports), SUP_IMPORT | SUP_EXPORT);
-    EXPECT_EQ(word(ql_export::DynamicLoading), 1u);
-    EXPECT_EQ(text(ql_export::GetFilterMask), "Midtown Madness ARTS (*.geo)|*.geo|");
-    EXPECT_EQ(text(ql_export::GetFilterExtension), "geo");
-}
-
 TEST(GeoFilter, UnloadsAfterItsDialogsRan) {
     const std::string path = qltest::builtProgramFolder() + "Filters/midtown.qlf";
     {

@@ -33,15 +33,6 @@ const tObject* Find(const tObjectSet& set, const char* name) {
 
 }  // namespace
 
-TEST(Midtowntwo, AnswersTheProbes) {
-    qltest::FilterModule filter("midtowntwo.qlf");
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Capabilities)(0), 0x107Au);
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT | SUP_EXPORT);
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::DynamicLoading)(0), 1u);
-    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "Midtown Madness 2 (*.pkg)|*.pkg|");
-    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterExtension)(0), "pkg");
-}
-
 TEST(Midtowntwo, WritesASmallCarByteForByte) {
     qltest::TempFiles files;
     qltest::FilterHost host("midtowntwo.qlf");

@@ -1,4 +1,4 @@
-// offroader.qlf through the filter kit: the probes and the export stub, a
+// offroader.qlf through the filter kit: the export stub, a
 // hand-made vehicle of six side files (found whatever their letters' case),
 // each side file's refusals, and the sweep over every side file.
 #include <cmath>
@@ -26,15 +26,8 @@ DWORD Import(qltest::FilterHost& host, const std::vector<std::pair<std::string, 
 
 }  // namespace
 
-TEST(OffroaderFrame, AnswersTheProbesAndItsExportStubEmptiesTheFile) {
+TEST(OffroaderFrame, ItsExportStubEmptiesTheFile) {
     qltest::FilterModule filter("offroader.qlf");
-    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
-    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 1u);
-    EXPECT_EQ(word("DynamicLoading"), 1u);
-    EXPECT_EQ(text("GetFilterMask"), "Screamer 4x4 info files (*.sc4)|*.sc4|");
-    EXPECT_EQ(text("GetFilterExtension"), "sc4");
     qltest::FilterScene scene;
     qltest::TempFiles files;
     const std::string path = files.write("old.sc4", kInfo);

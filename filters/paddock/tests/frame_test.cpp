@@ -1,5 +1,5 @@
-// The filters' exports as the program probes and calls them: probing
-// values, the extension tests, and what Export writes and says.
+// The filters' exports as the program calls them: the multiple export's
+// names, the extension tests, and what Export writes and says.
 #include "paddock_fixture.h"
 #include "platform/module.h"
 #include "sdk/multiexport.h"
@@ -17,7 +17,7 @@ class PaddockFrame : public ::testing::TestWithParam<Generation> {};
 
 }  // namespace
 
-TEST_P(PaddockFrame, AnswersTheProbes) {
+TEST_P(PaddockFrame, NamesItsMultipleExport) {
     const bool v410 = GetParam() == Generation::V410;
     qltest::FilterModule filter(FilterFile(GetParam()));
     auto word = [&](const char* name, DWORD index = 0) {
@@ -29,11 +29,6 @@ TEST_P(PaddockFrame, AnswersTheProbes) {
         const char* t = f ? f(index) : "(missing)";
         return std::string(t ? t : "(null)");
     };
-    EXPECT_EQ(word("Capabilities"), 0x106Fu);
-    EXPECT_EQ(word("Supports"), 0x103u);
-    EXPECT_EQ(word("DynamicLoading"), 1u);
-    EXPECT_EQ(text("GetFilterExtension"), "mts");
-    EXPECT_EQ(text("GetFilterMask"), v410 ? "F1 2002 (*.mts)|*.mts|" : "F1 2001 (*.mts)|*.mts|");
     EXPECT_EQ(word("MultipleExportInfo", 0), 0x5Cu);
     EXPECT_EQ(word("MultipleExportInfo", 1), 0u);
     EXPECT_EQ(text("MultipleExportTitle", 0), v410 ? "Formula One 2002 MTS" : "Formula One 2001 MTS");

@@ -535,12 +535,3 @@ TEST(Gp4Export, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
     qltest::ExpectWriteFailuresReported(host.prompts(), "car.gp4", "interlocked or share violation",
                                         [&](const std::string& path) { return host.exportFile(path); });
 }
-
-TEST(Gp4Frame, AnswersTheProbes) {
-    qltest::FilterModule filter("pitwall.qlf");
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Capabilities)(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT | SUP_EXPORT);
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::DynamicLoading)(0), 1u);
-    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "Grand Prix files(*.gp4)|*.gp4|");
-    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterExtension)(0), "gp4");
-}

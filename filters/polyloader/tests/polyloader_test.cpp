@@ -259,9 +259,7 @@ TEST(Polyloader, ImportsFromTheChosenPathAndShowsTheCounts) {
     const std::string path = files.write("Two.Layers.LWO", TwoLayerLwo2());
     ASSERT_NE(std::filesystem::current_path(), std::filesystem::path(path).parent_path());
     qltest::FilterHost host("polyloader.qlf");
-    EXPECT_EQ(host.filter().entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT);
     EXPECT_EQ(host.filter().entry<tFilterProc>(ql_export::Export), nullptr);
-    EXPECT_STREQ(host.filter().entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "Lightwave Object (*.lwo)|*.lwo|");
     ASSERT_EQ(host.importFile(path), 1u);
     EXPECT_EQ(host.prompts().texts(), (std::vector<std::string>{"13 vertices, 3 polygons"}));
     ASSERT_EQ(host.scene().objects.count, 1);

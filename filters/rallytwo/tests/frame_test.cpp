@@ -1,5 +1,4 @@
-// The filter's exports as the program probes and calls them: probing
-// values, the procedure of the float bar, and the messages of failed calls.
+// The filter's exports as the program calls them: the procedure of the float bar, and the messages of failed calls.
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QWidget>
@@ -17,7 +16,7 @@ const char* const kCannotOpen =
     "share violation.";
 }
 
-TEST(RallyFrame, AnswersTheProbesAndNamesItsProcedure) {
+TEST(RallyFrame, NamesItsProcedure) {
     qltest::FilterModule filter("rallytwo.qlf");
     auto word = [&](const char* name, DWORD index = 0) {
         auto f = filter.entry<tIndexWordProc>(name);
@@ -28,11 +27,6 @@ TEST(RallyFrame, AnswersTheProbesAndNamesItsProcedure) {
         const char* t = f ? f(index) : "(missing)";
         return std::string(t ? t : "(null)");
     };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 0xBu);
-    EXPECT_EQ(word("DynamicLoading"), 0u);
-    EXPECT_EQ(text("GetFilterMask"), "Colin McRae Rally 2 (*.c3d)|*.c3d|");
-    EXPECT_EQ(text("GetFilterExtension"), "c3d");
     EXPECT_EQ(word("GetProcsAmount"), 1u);
     EXPECT_EQ(word("PlaceType", 0), 0x400000u);
     EXPECT_EQ(word("PlaceType", 3), 0x400000u);

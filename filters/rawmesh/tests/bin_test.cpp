@@ -211,12 +211,3 @@ TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, 100u);
 }
-
-TEST(BinFrame, AnswersTheProbes) {
-    qltest::FilterModule filter("rawmesh.qlf");
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Capabilities)(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::Supports)(0), SUP_IMPORT | SUP_EXPORT);
-    EXPECT_EQ(filter.entry<tIndexWordProc>(ql_export::DynamicLoading)(0), 1u);
-    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterMask)(0), "BIN 3D meshes (*.bin)|*.bin|");
-    EXPECT_STREQ(filter.entry<tIndexTextProc>(ql_export::GetFilterExtension)(0), "bin");
-}

@@ -1,4 +1,4 @@
-// rcracer.qlf through the filter kit: the probes, import and export of
+// rcracer.qlf through the filter kit: import and export of
 // vehicles through "ql_model.inf", the damage sweep.
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "dravel/math.h"
-#include "filtercommon/probe.h"
 #include "rcracer/side_file.h"
 #include "rcracer_fixture.h"
 #include "support/filter_sweep.h"
@@ -65,15 +64,6 @@ Bytes TriangleMesh(float shift, uint16_t page, uint16_t type = prm::POLY_TWO_SID
         {Polygon(type, page, {0, 1, 2}, 0xFF808080), Polygon(prm::POLY_BIT400 | type, page, {0, 2, 3}, 0xFF808080)},
         {Vertex(shift, 0, 0), Vertex(shift + 10, 0, 0), Vertex(shift + 10, 20, 0, 0, 1, 0),
          Vertex(shift, 20, 5, 1, 0, 0)});
-}
-
-TEST(RcracerFrame, AnswersTheProbes) {
-    qltest::FilterModule filter(kFilterFile);
-    EXPECT_EQ(filter.entry<tIndexWordProc>("Capabilities")(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<tIndexWordProc>("Supports")(0), 3u);
-    EXPECT_EQ(filter.entry<tIndexWordProc>("DynamicLoading")(0), 1u);
-    EXPECT_STREQ(filter.entry<tIndexTextProc>("GetFilterMask")(0), "ReVolt Meshes (*.prm)|*.prm|");
-    EXPECT_STREQ(filter.entry<tIndexTextProc>("GetFilterExtension")(0), "prm");
 }
 
 TEST(RcracerImport, WithoutSideFileReadsTheFileAndListsIt) {

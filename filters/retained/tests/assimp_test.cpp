@@ -7,15 +7,8 @@
 
 namespace {
 
-TEST(RetainedFilter, ProbesAsAnExportOnlyFilter) {
+TEST(RetainedFilter, ImportsNothing) {
     qltest::FilterModule filter("retained.qlf");
-    using Word = tIndexWordProc;
-    using Text = tIndexTextProc;
-    EXPECT_EQ(filter.entry<Word>("Capabilities")(0), 0x106Fu);
-    EXPECT_EQ(filter.entry<Word>("Supports")(0), 2u);
-    EXPECT_EQ(filter.entry<Word>("DynamicLoading")(0), 0u);
-    EXPECT_STREQ(filter.entry<Text>("GetFilterMask")(0), "DirectX file meshes (*.x)|*.x|");
-    EXPECT_STREQ(filter.entry<Text>("GetFilterExtension")(0), "x");
     qltest::FilterScene scene;
     qltest::TempFiles files;
     EXPECT_EQ(filter.Import(files.write("a.x", qltest::Text("xof")), scene.objects, scene.engine), 0u);

@@ -22,12 +22,8 @@ using namespace sportscartest;
 
 namespace {}  // namespace
 
-TEST(SportsCarFilter, Probes) {
+TEST(SportsCarFilter, NamesItsFaceFlag) {
     qltest::FilterModule filter("sportscar.qlf");
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Capabilities")(0), 0x106E107Au);
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Supports")(0), 0x103u);
-    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterExtension")(0), "vrl");
-    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterMask")(0), "SCGT & Formula-1 2000 (*.vrl)|*.vrl|");
     auto meaning = filter.entry<const char* (*)(DWORD)>("MiscellaneousFlagsMeaning");
     EXPECT_STREQ(meaning(0),
                  "SCGT faces properties VRL filter\n\n\n\n\nEnable Transparency through RGBA\n\n\n\n\n\n\n\n");

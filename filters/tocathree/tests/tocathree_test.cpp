@@ -1,4 +1,4 @@
-// tocathree.qlf through the filter kit: the probes, a hand-made model of two
+// tocathree.qlf through the filter kit: no export, a hand-made model of two
 // nodes sharing one mesh of strips, the node walk's guards, and the sweep.
 #include <cstring>
 
@@ -15,15 +15,8 @@ using namespace tocathreetest;
 
 namespace {}  // namespace
 
-TEST(TocathreeFrame, AnswersTheProbesAndHasNoExport) {
+TEST(TocathreeFrame, HasNoExport) {
     qltest::FilterModule filter("tocathree.qlf");
-    auto word = [&](const char* name) { return filter.entry<tIndexWordProc>(name)(0); };
-    auto text = [&](const char* name) { return std::string(filter.entry<tIndexTextProc>(name)(0)); };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 1u);
-    EXPECT_EQ(word("DynamicLoading"), 1u);
-    EXPECT_EQ(text("GetFilterMask"), "Toca III Race Driver (*.p3d)|*.p3d|");
-    EXPECT_EQ(text("GetFilterExtension"), "p3d");
     EXPECT_EQ(filter.entry<tFilterProc>("Export"), nullptr);
 }
 

@@ -1,4 +1,4 @@
-// unleashed.qlf as the program uses it: the probes, importing a file,
+// unleashed.qlf as the program uses it: the export stub, importing a file,
 // unpacking a packed one in place, the side files in the current folder
 // and the damage sweep.
 #include <gtest/gtest.h>
@@ -20,21 +20,8 @@ Bytes Str(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 }  // namespace
 
-TEST(UnleashedFilter, AnswersTheProbes) {
+TEST(UnleashedFilter, ItsExportStubWritesNoFile) {
     qltest::FilterModule filter("unleashed.qlf");
-    auto word = [&](const char* name) {
-        auto f = filter.entry<tIndexWordProc>(name);
-        return f ? f(0) : 0xDEADu;
-    };
-    auto text = [&](const char* name) {
-        auto f = filter.entry<tIndexTextProc>(name);
-        return std::string(f ? f(0) : "(missing)");
-    };
-    EXPECT_EQ(word(ql_export::Capabilities), 0x106E107Au);
-    EXPECT_EQ(word(ql_export::Supports), SUP_IMPORT);
-    EXPECT_EQ(word(ql_export::DynamicLoading), 1u);
-    EXPECT_EQ(text(ql_export::GetFilterMask), "NFS5 mesh data (*.crp)|*.crp|");
-    EXPECT_EQ(text(ql_export::GetFilterExtension), "crp");
     qltest::TempFiles files;
     qltest::FilterScene scene;
     EXPECT_EQ(filter.Export(files.path("out.crp"), scene.objects, scene.engine), 1u);

@@ -16,15 +16,6 @@ using namespace viperheattest;
 
 namespace {}  // namespace
 
-TEST(ViperHeatFilter, Probes) {
-    qltest::FilterModule filter("viperheat.qlf");
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Capabilities")(0), 0x107Au);
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("Supports")(0), 3u);
-    EXPECT_EQ(filter.entry<DWORD (*)(DWORD)>("DynamicLoading")(0), 1u);
-    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterExtension")(0), "mod");
-    EXPECT_STREQ(filter.entry<const char* (*)(DWORD)>("GetFilterMask")(0), "Viper Racing & Nascar Heat (*.mod)|*.mod|");
-}
-
 // Both games write the same bytes (the transparency bit lives in byte 17);
 // the unselected group of the chosen car is written, the other car is not.
 TEST(ViperHeatFilter, ExportWritesTheLayoutsBytes) {

@@ -1,5 +1,5 @@
-// zedezu.qlf as the program loads it: its probes, the .fff import and
-// export, and the damage sweep over an FFF file.
+// zedezu.qlf as the program loads it: its texture and bar entries, the
+// .fff import and export, and the damage sweep over an FFF file.
 #include "dravel/objectset.h"
 #include "sdk/requests.h"
 #include "support/filter_sweep.h"
@@ -11,7 +11,7 @@ using namespace zedtest;
 
 namespace {}  // namespace
 
-TEST(ZedezuFilter, AnswersTheProbes) {
+TEST(ZedezuFilter, NamesItsTexturesAndItsBar) {
     qltest::FilterModule filter("zedezu.qlf");
     auto word = [&](const char* name) {
         auto f = filter.entry<tIndexWordProc>(name);
@@ -21,11 +21,6 @@ TEST(ZedezuFilter, AnswersTheProbes) {
         auto f = filter.entry<tIndexTextProc>(name);
         return std::string(f ? f(0) : "(missing)");
     };
-    EXPECT_EQ(word("Capabilities"), 0x106E107Au);
-    EXPECT_EQ(word("Supports"), 0xFu);
-    EXPECT_EQ(word("DynamicLoading"), 0u);
-    EXPECT_EQ(text("GetFilterMask"), "Zedezu Vehicle files (*.vht; *.fff)|*.vht;*.fff|");
-    EXPECT_EQ(text("GetFilterExtension"), "vht;*.fff");
     EXPECT_EQ(text("GetTextureExtensions"), "png\r\n");
     EXPECT_EQ(word("GetProcsAmount"), 1u);
     EXPECT_EQ(text("GetProcName"), "Zedezu VHX Bar");

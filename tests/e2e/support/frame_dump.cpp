@@ -86,6 +86,10 @@ FrameDump ParseFrameDump(const std::string& text) {
             dump.items.push_back({f[1], f[2], RectAt(f, 3), true, n >= 8 && f[7] == "1"});
         } else if (kind == "toolbutton" && n >= 8) {
             dump.toolButtons.push_back({f[1], f[2], RectAt(f, 3), f[7] == "1"});
+        } else if (kind == "list" && n >= 7) {
+            dump.lists.push_back({f[1], RectAt(f, 2), Number(f[6])});
+        } else if (kind == "entry" && n >= 8) {
+            dump.entries.push_back({f[1], f[2], RectAt(f, 3), f[7] == "1"});
         } else if (kind == "menubar" && n >= 6) {
             dump.menuBar.push_back({"", f[1], RectAt(f, 2), true});
         } else if (kind == "menuitem" && n >= 7) {
@@ -116,6 +120,14 @@ const DumpItem* FrameDump::ToolboxItem(const std::string& t) const { return Find
 const DumpControl* FrameDump::Control(const std::string& owner, const std::string& t) const {
     for (const DumpControl& c : controls)
         if (c.owner == owner && c.text == t) return &c;
+    return nullptr;
+}
+
+const DumpList* FrameDump::List(const std::string& owner) const { return FindBy(lists, &DumpList::owner, owner); }
+
+const DumpEntry* FrameDump::Entry(const std::string& owner, const std::string& t) const {
+    for (const DumpEntry& e : entries)
+        if (e.owner == owner && e.text == t) return &e;
     return nullptr;
 }
 

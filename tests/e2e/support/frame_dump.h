@@ -92,6 +92,17 @@ struct DumpToolButton {  // a button of a toolbar
     Rect rect;
     bool shown = false;  // on the bar, not behind its overflow arrow
 };
+struct DumpList {  // a list control: where it shows its entries and how many it holds
+    std::string owner;
+    Rect rect;
+    int entries = 0;
+};
+struct DumpEntry {  // an entry of a list, shown in the list's room
+    std::string owner;
+    std::string text;
+    Rect rect;
+    bool highlighted = false;
+};
 struct DumpPane {
     int index = 0;
     std::string text;
@@ -119,6 +130,8 @@ struct FrameDump {
     std::vector<DumpItem> itemAreas;  // where a bar paints its rows (owner: the bar, no text)
     std::vector<DumpItem> items;      // toolbox rows (owner: the bar)
     std::vector<DumpToolButton> toolButtons;
+    std::vector<DumpList> lists;
+    std::vector<DumpEntry> entries;   // the shown entries of the lists, in list order
     std::vector<DumpItem> menuBar;    // titles of the main menu bar
     std::vector<DumpItem> menuItems;  // items of the open menus
     std::vector<DumpItem> pageTabs;   // page tabs of the other windows (owner: the window; pressed: current)
@@ -133,6 +146,8 @@ struct FrameDump {
     const DumpItem* MenuItem(const std::string& text) const;
     const DumpItem* ToolboxItem(const std::string& text) const;
     const DumpControl* Control(const std::string& owner, const std::string& text) const;
+    const DumpList* List(const std::string& owner) const;
+    const DumpEntry* Entry(const std::string& owner, const std::string& text) const;
 };
 
 // Reads the records; unknown or short records are skipped.

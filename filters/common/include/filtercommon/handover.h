@@ -28,6 +28,10 @@ void AddFileFolderToTexturePaths(CDirect3D* engine, const std::string& path);
 
 // Vertex normals of an imported object from its faces: every vertex selected,
 // normals calculated (angle weighted) and normalised, the selection cleared.
+// A face's normal is GetNormal of its corners in order (dravel/math.h), so the
+// faces must wind as the program's facing rule says (stated at IsFaceVisible,
+// dravel/view.h): corners clockwise seen from the side the face faces.  A face
+// wound the other way gets vertex normals pointing into the model.
 void CalculateImportedNormals(tObject& object);
 
 // Hands a finished object to the set: require flags RQ_REBUILD, the set
