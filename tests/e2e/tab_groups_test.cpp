@@ -1,8 +1,8 @@
 // Docked bars the user put into one tab group, by dragging one bar's title
 // onto another bar, come back as that tab group after File > Exit and a new
 // start, with and without a window manager: the same bars share one group,
-// every bar the user saw stands where it stood and the views keep their
-// size (to a few pixels).
+// every bar the user saw comes back at its size where it stood, and the
+// views keep their size (both to a separator's width).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,15 +49,18 @@ std::string Groups(const FrameDump& d) {
     return out;
 }
 
-// How far a bar or a view may come back from where it stood: a column that
-// holds a tab group comes back up to a few pixels narrower and a bar below
-// the group a few pixels higher.  A bar that comes back in another column or
-// alone is a bar's width off.
-constexpr int kSlack = 8;
+// Bars come back at their sizes, and at the place where they stood to a
+// separator's width (Qt's, between docked bars): Qt puts the separators
+// around a tab group the user made by dropping a bar differently from those
+// around one it is asked to make, so a bar below or beside a group may move
+// by one.  The views share what that separator takes.  A bar that comes
+// back in another column or alone is a bar's width off.
+constexpr int kSeparator = 6;
 
-bool Near(const e2e::Rect& a, const e2e::Rect& b) {
-    return std::abs(a.x - b.x) <= kSlack && std::abs(a.y - b.y) <= kSlack && std::abs(a.w - b.w) <= kSlack &&
-           std::abs(a.h - b.h) <= kSlack;
+bool Near(const e2e::Rect& a, const e2e::Rect& b, bool sameSize) {
+    const bool size =
+        sameSize ? a.w == b.w && a.h == b.h : std::abs(a.w - b.w) <= kSeparator && std::abs(a.h - b.h) <= kSeparator;
+    return size && std::abs(a.x - b.x) <= kSeparator && std::abs(a.y - b.y) <= kSeparator;
 }
 
 // What the user saw and does not see again: the views and the shown docked
@@ -68,7 +71,7 @@ std::string Moved(const FrameDump& before, const FrameDump& now) {
         const e2e::DumpView* again = nullptr;
         for (const e2e::DumpView& w : now.views)
             if (w.pane == v.pane) again = &w;
-        if (!again || again->shown != v.shown || !Near(again->rect, v.rect))
+        if (!again || again->shown != v.shown || !Near(again->rect, v.rect, false))
             out << "view " << v.pane << " " << ToString(v.rect) << " -> " << (again ? ToString(again->rect) : "none")
                 << "\n";
     }
@@ -79,7 +82,7 @@ std::string Moved(const FrameDump& before, const FrameDump& now) {
         // holds the group's place only) and the group takes the size of the
         // bar in front: a group is compared where the same bar is in front.
         if (GroupOf(before, bar.title) != 0 && GroupOf(now, bar.title) != 0 && again && !again->shown) continue;
-        if (!again || !again->shown || again->floating != bar.floating || !Near(again->rect, bar.rect))
+        if (!again || !again->shown || again->floating != bar.floating || !Near(again->rect, bar.rect, true))
             out << bar.title << " " << ToString(bar.rect) << " -> "
                 << (again && again->shown ? ToString(again->rect) : "not shown") << "\n";
     }

@@ -390,6 +390,12 @@ CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(ba
         dock->setWindowTitle(title);
         FitTitle(*dock);
     });
+    // Floating, Qt raises the dock's least size to its window's (its frame
+    // included); docked again, it is the caption's once more, or the column
+    // it joins would stay as wide as the floating frame made it.
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
+        if (!floating) FitTitle(*dock);
+    });
     frame->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
     dock_ = dock;

@@ -2,10 +2,14 @@
 
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayoutItem>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QToolBar>
 #include <algorithm>
+#include <limits>
 
 #include "platform/profile.h"
 #include "ui/frame/bar_lines.h"
@@ -102,6 +106,39 @@ bool SameRect(const tBarPlacement& a, const tBarPlacement& b) {
     return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
 }
 
+// What the tabs of the dock's tab group take across its line beside the
+// dock: their width where they run down the group's side (in a column),
+// their height where they run along its bottom (in a row); 0 for a dock in
+// no group.  Qt marks each tab with its dock.
+int TabsAcross(QMainWindow& frame, const QDockWidget& dock, bool columns) {
+    const auto id = reinterpret_cast<quintptr>(&dock);
+    for (const QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (qvariant_cast<quintptr>(bar->tabData(i)) != id) continue;
+            const QTabBar::Shape shape = bar->shape();
+            const bool down = shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest ||
+                              shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
+            if (down != columns) return 0;
+            return columns ? bar->sizeHint().width() : bar->sizeHint().height();
+        }
+    }
+    return 0;
+}
+
+// True when Qt can make a line of these bars (no tab group among them)
+// neither wider nor narrower (a row neither higher nor lower): no bar may
+// be wider than the least width one of them needs.
+bool FixedAcross(const std::vector<QDockWidget*>& docks, bool columns) {
+    int least = 0;
+    int most = QWIDGETSIZE_MAX;
+    for (QDockWidget* dock : docks) {
+        const QWidgetItem item(dock);
+        least = std::max(least, columns ? item.minimumSize().width() : item.minimumSize().height());
+        most = std::min(most, columns ? item.maximumSize().width() : item.maximumSize().height());
+    }
+    return most <= least;
+}
+
 }  // namespace
 
 void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& p) {
@@ -142,6 +179,50 @@ void PlaceToolBarLines(QMainWindow& frame, int dockType, const std::vector<std::
     }
 }
 
+namespace {
+
+// The sizes the lines of stored bars ask for across the side (widths of
+// columns, heights of rows), the bars already docked and tabbed in them.
+// A line is as wide (a row as high) as its widest bar with the tabs of its
+// group: a line sized by a narrower bar would be given the least width its
+// bars allow instead.
+QList<int> LineSizes(QMainWindow& frame, const tDockSpots& spots, const std::vector<std::vector<int>>& lines,
+                     bool columns) {
+    QList<int> sizes;
+    std::vector<int> starts;
+    std::vector<bool> fixed;
+    for (const std::vector<int>& line : lines) {
+        int size = 0;
+        int start = std::numeric_limits<int>::max();
+        bool grouped = false;
+        std::vector<QDockWidget*> docks;
+        for (int index : line) {
+            const auto& [dock, p] = spots[static_cast<size_t>(index)];
+            const int tabs = TabsAcross(frame, *dock, columns);
+            size = std::max(size, (columns ? p.right - p.left : p.bottom - p.top) + tabs);
+            start = std::min(start, columns ? p.left : p.top);
+            grouped = grouped || tabs > 0;
+            docks.push_back(dock);
+        }
+        sizes.push_back(size);
+        starts.push_back(start);
+        fixed.push_back(!grouped && FixedAcross(docks, columns));
+    }
+    // Qt sizes the side as its lines with a separator after each but the
+    // last, and lays it out without one after a line it can make neither
+    // wider nor narrower: where the stored lines touch, such a line asks
+    // for a separator less (and keeps its width), so that the side and the
+    // other lines come back at their widths.
+    const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
+    for (size_t l = 0; l + 1 < starts.size(); ++l) {
+        const auto at = static_cast<qsizetype>(l);
+        if (fixed[l] && starts[l + 1] <= starts[l] + sizes[at]) sizes[at] -= separator;
+    }
+    return sizes;
+}
+
+}  // namespace
+
 void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots) {
     if (!IsDocked(dockType) || spots.empty()) return;
     const Qt::DockWidgetArea area = kDockAreas[dockType - 1];
@@ -156,7 +237,6 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
     // it): the lines go in the order of their left or top edges.
     if (dockType == 2 || dockType == 3) std::reverse(lines.begin(), lines.end());
     QList<QDockWidget*> lineFirsts;
-    QList<int> lineSizes;
     std::vector<std::pair<QList<QDockWidget*>, QList<int>>> inLines;
     std::vector<std::pair<QDockWidget*, QDockWidget*>> tabs;
     for (size_t l = 0; l < lines.size(); ++l) {
@@ -171,7 +251,6 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
             if (!previousDock) {
                 frame.addDockWidget(area, dock, l == 0 ? along : across);
                 lineFirsts.push_back(dock);
-                lineSizes.push_back(columns ? p.right - p.left : p.bottom - p.top);
             } else if (SameRect(*previous, p)) {
                 // Tabbed once the lines stand: Qt puts a bar split off a
                 // bar in a tab group into that group.
@@ -188,6 +267,7 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
         inLines.emplace_back(docks, sizes);
     }
     for (const auto& [first, second] : tabs) frame.tabifyDockWidget(first, second);
+    const QList<int> lineSizes = LineSizes(frame, spots, lines, columns);
     frame.resizeDocks(lineFirsts, lineSizes, across);
     for (const auto& [docks, sizes] : inLines) frame.resizeDocks(docks, sizes, along);
     if (!lineFirsts.isEmpty()) lineFirsts.front()->raise();
