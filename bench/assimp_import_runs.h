@@ -35,7 +35,7 @@ inline std::string WriteTempFile(const std::string& stem, const std::string& ext
 // Imports `path` through Filters/<filter> in every iteration.
 inline void RunFilterImport(benchmark::State& state, const std::string& filter, const std::string& path) {
     std::string error;
-    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + filter, &error);
+    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + filter, error);
     auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
     if (!import) {
         state.SkipWithError((filter + ": " + error).c_str());

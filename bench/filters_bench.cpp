@@ -230,7 +230,7 @@ struct LoadedFilter {
     bool exported = false;
 
     bool Load(std::string& error) {
-        module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + filter->module, &error);
+        module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + filter->module, error);
         if (!module) return false;
         importProc = platform::moduleExportAs<tFilterProc>(module, ql_export::Import);
         exportProc = platform::moduleExportAs<tFilterProc>(module, ql_export::Export);

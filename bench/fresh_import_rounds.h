@@ -78,7 +78,7 @@ inline bool RunIfAsked(int argc, char** argv) {
     } else {
         tObjectSet objects;
         CDirect3D engine;
-        QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + who, nullptr);
+        QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + who);
         auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
         const bool ok =
             import && import(path.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) == 1;

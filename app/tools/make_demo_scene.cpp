@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     doc.Scene().Objects()->AddObject(letter.get());
     doc.Scene().Objects()->AddObject(MakeCube(2.0f, 0.0f, 0.0f, 1.0f).get());
     std::string error;
-    if (!doc.SaveCopy(argv[1], &error)) {
+    if (!doc.SaveCopy(argv[1], error)) {
         std::fprintf(stderr, "make_demo_scene: %s: %s\n", argv[1], error.c_str());
         return 1;
     }

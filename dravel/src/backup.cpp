@@ -11,8 +11,8 @@
 
 namespace {
 
-bool Fail(std::string* error, const std::string& what, const std::string& path, int err) {
-    if (error) *error = what + " \"" + path + "\": " + std::strerror(err);
+bool Fail(std::string& error, const std::string& what, const std::string& path, int err) {
+    error = what + " \"" + path + "\": " + std::strerror(err);
     return false;
 }
 
@@ -39,7 +39,7 @@ bool ReadAll(int fd, std::vector<uint8_t>& bytes) {
 
 std::string GetFileBackupName(std::string_view path) { return std::string(path) + ".bak"; }
 
-bool CreateFileBackup(const std::string& linkOrFile, std::string* error) {
+bool CreateFileBackup(const std::string& linkOrFile, std::string& error) {
     // Through a symbolic link the file itself is replaced, so its copy goes
     // beside it, not beside the link.
     const std::string path = AtomicWriteTarget(linkOrFile);
@@ -60,8 +60,13 @@ bool CreateFileBackup(const std::string& linkOrFile, std::string* error) {
     const std::string backup = GetFileBackupName(path);
     std::string why;
     if (!WriteFileAtomically(backup, bytes, unsigned(st.st_mode & 0777), why)) {
-        if (error) *error = "cannot write backup \"" + backup + "\": " + why;
+        error = "cannot write backup \"" + backup + "\": " + why;
         return false;
     }
     return true;
+}
+
+bool CreateFileBackup(const std::string& path) {
+    std::string error;
+    return CreateFileBackup(path, error);
 }

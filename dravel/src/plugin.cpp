@@ -3,21 +3,14 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "platform/module.h"
 
-namespace {
-
-QLModule Refuse(std::string* error, std::string reason) {
-    if (error) *error = std::move(reason);
-    return nullptr;
-}
-
-}  // namespace
-
-QLModule LoadModule(const char* path, std::string* error) {
-    if (!path || !*path) return Refuse(error, "no path");
+QLModule LoadModule(const char* path, std::string& error) {
+    if (!path || !*path) {
+        error = "no path";
+        return nullptr;
+    }
     return platform::loadModule(path, error);
 }
 
@@ -46,9 +39,12 @@ void sPlugin::SetFilterMask(const char* text) { SetText(filterMask, text); }
 void sPlugin::SetFilterExtension(const char* text) { SetText(filterExtension, text); }
 void sPlugin::SetTextureExtensions(const char* text) { SetText(textureExtensions, text); }
 
-int sPlugin::Preload(int probing) { return Preload(probing, nullptr); }
+int sPlugin::Preload(int probing) {
+    std::string error;
+    return Preload(probing, error);
+}
 
-int sPlugin::Preload(int probing, std::string* error) {
+int sPlugin::Preload(int probing, std::string& error) {
     if (!module) module = LoadModule(path, error);
     if (!module) return 0;
     if (dynamic && !probing) ++uses;

@@ -1,5 +1,7 @@
 #include "coaster/ride_model.h"
 
+#include "filtercommon/read_result.h"
+
 namespace ridefile {
 namespace {
 
@@ -53,7 +55,7 @@ public:
                 item.textureWord = s->word;
                 item.textureTriangles = s->triangles;
             } else if (const auto* s = std::get_if<ChildStep>(&step)) {
-                if (s->child >= node.children.size()) return Fail("a child node is missing");
+                if (s->child >= node.children.size()) return filterkit::Fail(error_, "a child node is missing");
                 ModelNode child;
                 Gathering left;
                 if (!BuildNode(node.children[s->child], child, left)) return false;
@@ -85,27 +87,23 @@ public:
         for (const MaterialItem& item : geometry.items) {
             const size_t n = item.vertexTriangles.size();
             if (item.normalTriangles.size() != n || item.textureTriangles.size() != n)
-                return Fail("a material's \"NIND\" or \"TIND\" count differs from its \"GIND\" count of " +
-                            std::to_string(n));
+                return filterkit::Fail(
+                    error_,
+                    "a material's \"NIND\" or \"TIND\" count differs from its \"GIND\" count of " + std::to_string(n));
             if (!InList(item.vertexTriangles, geometry.positions.size()))
-                return Fail("a triangle names a position beyond the " + std::to_string(geometry.positions.size()) +
-                            " of its fragment");
+                return filterkit::Fail(error_, "a triangle names a position beyond the " +
+                                                   std::to_string(geometry.positions.size()) + " of its fragment");
             if (!InList(item.normalTriangles, geometry.normals.size()))
-                return Fail("a triangle names a normal beyond the " + std::to_string(geometry.normals.size()) +
-                            " of its fragment");
+                return filterkit::Fail(error_, "a triangle names a normal beyond the " +
+                                                   std::to_string(geometry.normals.size()) + " of its fragment");
             if (!InList(item.textureTriangles, geometry.texCoords.size()))
-                return Fail("a triangle names a texture coordinate beyond the " +
-                            std::to_string(geometry.texCoords.size()) + " of its fragment");
+                return filterkit::Fail(error_, "a triangle names a texture coordinate beyond the " +
+                                                   std::to_string(geometry.texCoords.size()) + " of its fragment");
         }
         return true;
     }
 
 private:
-    bool Fail(const std::string& why) {
-        if (error_.empty()) error_ = why;
-        return false;
-    }
-
     Model& model_;
     std::string& error_;
 };

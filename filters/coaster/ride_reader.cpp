@@ -90,9 +90,10 @@ public:
 
     // The chunks of one level into `node`; false when the file is refused.
     bool ReadLevel(ByteReader in, Node& node, int depth) {
-        if (depth > MAX_DEPTH) return Fail("the chunks are nested more than " + std::to_string(MAX_DEPTH) + " deep");
+        if (depth > MAX_DEPTH)
+            return reason_.Fail("the chunks are nested more than " + std::to_string(MAX_DEPTH) + " deep");
         while (!in.AtEnd()) {
-            if (in.Remaining() < CHUNK_HEADER_SIZE) return Fail("a chunk header is cut off");
+            if (in.Remaining() < CHUNK_HEADER_SIZE) return reason_.Fail("a chunk header is cut off");
             Id id;
             in.ReadBytes(id.data(), id.size());
             const uint32_t size = in.ReadU32LE();
@@ -101,7 +102,8 @@ public:
                 result_.notes.push_back("a level ends at the chunk " + IdText(id) + " of placeholder size");
                 return true;
             }
-            if (size > in.Remaining()) return Fail("the chunk " + IdText(id) + " runs past the end of its container");
+            if (size > in.Remaining())
+                return reason_.Fail("the chunk " + IdText(id) + " runs past the end of its container");
             ByteReader body = in.ReadSub(size);
             if (size == 0) continue;
             if (!ReadChunk(id, body, node, depth)) return false;
@@ -126,7 +128,7 @@ private:
         if (Is(id, "NNAM")) {
             node.steps.push_back(NameStep{body.ReadFixedString(body.Size())});
         } else if (Is(id, "HTRN")) {
-            if (body.Size() < 64) return Fail("the matrix chunk \"HTRN\" holds fewer than 64 bytes");
+            if (body.Size() < 64) return reason_.Fail("the matrix chunk \"HTRN\" holds fewer than 64 bytes");
             MatrixStep step;
             for (float& f : step.matrix) f = body.ReadF32LE();
             node.steps.push_back(step);
@@ -149,11 +151,9 @@ private:
             node.steps.push_back(std::move(step));
         }
         // Any other id ("GLMP" among them) is skipped.
-        if (!body.Ok()) return Fail("the chunk " + IdText(id) + " does not hold what it says: " + body.Error());
+        if (!body.Ok()) return reason_.Fail("the chunk " + IdText(id) + " does not hold what it says: " + body.Error());
         return true;
     }
-
-    bool Fail(const std::string& why) { return reason_.Fail(why); }
 
     ReadResult& result_;
     filterkit::FirstReason reason_;

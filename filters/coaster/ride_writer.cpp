@@ -1,6 +1,7 @@
 #include "coaster/ride_writer.h"
 
 #include "dravel/bytes.h"
+#include "filtercommon/read_result.h"
 
 namespace ridefile {
 namespace {
@@ -21,7 +22,7 @@ public:
 private:
     // The node's steps, its content `depth` levels down as the reader counts.
     bool WriteNode(const Node& node, int depth) {
-        if (depth > MAX_DEPTH) return Fail("the objects are nested deeper than the format allows");
+        if (depth > MAX_DEPTH) return filterkit::Fail(error_, "the objects are nested deeper than the format allows");
         bool fragmentOpen = false;
         size_t fragment = 0;
         for (const Step& step : node.steps) {
@@ -31,14 +32,15 @@ private:
                 fragmentOpen = false;
             }
             if (std::holds_alternative<FragmentStep>(step)) {
-                if (depth + 1 > MAX_DEPTH) return Fail("the objects are nested deeper than the format allows");
+                if (depth + 1 > MAX_DEPTH)
+                    return filterkit::Fail(error_, "the objects are nested deeper than the format allows");
                 fragment = Open("GFRG");
                 fragmentOpen = true;
                 continue;
             }
             const int inner = fragmentOpen ? depth + 1 : depth;
             if (const auto* child = std::get_if<ChildStep>(&step)) {
-                if (child->child >= node.children.size()) return Fail("a child record is missing");
+                if (child->child >= node.children.size()) return filterkit::Fail(error_, "a child record is missing");
                 const Node& childNode = node.children[child->child];
                 const size_t start = Open("HLEV");
                 if (!WriteNode(childNode, depth + 1)) return false;
@@ -109,11 +111,14 @@ private:
     }
 
     bool WriteMaterial(const MaterialBlock& m, int depth) {
-        if (depth + 1 > MAX_DEPTH) return Fail("the objects are nested deeper than the format allows");
-        if (m.textures.size() > MAX_TEXTURE_NAMES) return Fail("a material has more than four textures");
+        if (depth + 1 > MAX_DEPTH)
+            return filterkit::Fail(error_, "the objects are nested deeper than the format allows");
+        if (m.textures.size() > MAX_TEXTURE_NAMES)
+            return filterkit::Fail(error_, "a material has more than four textures");
         for (const std::string& name : m.textures)
             if (name.size() > MAX_TEXTURE_NAME_CHARS || name.find('\0') != std::string::npos)
-                return Fail("the texture name \"" + name.substr(0, 40) + "\" is longer than 127 characters");
+                return filterkit::Fail(error_,
+                                       "the texture name \"" + name.substr(0, 40) + "\" is longer than 127 characters");
         const size_t container = Open("MATR");
         const size_t start = Open("MBAS");
         for (float f : m.block) out_.WriteF32LE(f);
@@ -138,16 +143,13 @@ private:
     }
     bool Close(size_t start) {
         const size_t size = out_.Position() - start;
-        if (size >= SIZE_PLACEHOLDER) return Fail("a chunk grew beyond 4 GB");
+        if (size >= SIZE_PLACEHOLDER) return filterkit::Fail(error_, "a chunk grew beyond 4 GB");
         return out_.PatchU32LE(start - 6, uint32_t(size));
     }
 
     bool CheckCount(size_t n) {
-        return n <= MAX_COUNT || Fail("a list holds " + std::to_string(n) + " entries, the format takes 65535");
-    }
-    bool Fail(const std::string& why) {
-        if (error_.empty()) error_ = why;
-        return false;
+        return n <= MAX_COUNT ||
+               filterkit::Fail(error_, "a list holds " + std::to_string(n) + " entries, the format takes 65535");
     }
 
     ByteWriter& out_;

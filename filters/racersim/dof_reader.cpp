@@ -37,7 +37,6 @@ public:
     ReadResult Run();
 
 private:
-    void Fail(const char* why) { in_.Fail(why); }
     void Chunk(const uint8_t* tag);
     void StartMaterial();
     void CompleteMaterial();
@@ -53,13 +52,13 @@ private:
 
 void Scan::StartMaterial() {
     if (material_) CompleteMaterial();
-    if (!materialCount_) return Fail("a material comes before the material list");
+    if (!materialCount_) return in_.Fail("a material comes before the material list");
     material_.emplace();
 }
 
 void Scan::CompleteMaterial() {
     if (!material_) return;
-    if (file_.materials.size() >= *materialCount_) return Fail("more materials than the list counts");
+    if (file_.materials.size() >= *materialCount_) return in_.Fail("more materials than the list counts");
     file_.materials.push_back(std::move(*material_));
     material_.reset();
 }
@@ -71,8 +70,8 @@ void Scan::BuildBlock() {
     if (b.positions.empty() || b.triangles.empty()) return;
     for (const auto& t : b.triangles)
         for (uint16_t i : t)
-            if (i >= b.positions.size()) return Fail("a face uses a vertex outside its block");
-    if (b.material >= file_.materials.size()) return Fail("a block uses a material outside the list");
+            if (i >= b.positions.size()) return in_.Fail("a face uses a vertex outside its block");
+    if (b.material >= file_.materials.size()) return in_.Fail("a block uses a material outside the list");
     file_.blocks.push_back(std::move(b));
 }
 
@@ -88,10 +87,10 @@ void Scan::Chunk(const uint8_t* tag) {
         return;
     }
     const uint32_t size = in_.ReadU32LE();
-    if (in_.Ok() && size > in_.Remaining()) return Fail("a chunk runs past the end of the file");
+    if (in_.Ok() && size > in_.Remaining()) return in_.Fail("a chunk runs past the end of the file");
     if (Is(tag, "MAT0")) return;
     if (Is(tag, "MATS")) {
-        if (materialCount_) return Fail("a second material list");
+        if (materialCount_) return in_.Fail("a second material list");
         const uint32_t count = in_.ReadU32LE();
         if (in_.CheckCount(count, 8, "material count")) materialCount_ = count;
         return;
@@ -114,7 +113,7 @@ void Scan::Chunk(const uint8_t* tag) {
         return;
     }
     const bool inMaterial = Is(tag, "MCOL") || Is(tag, "MUVW") || Is(tag, "MTRA") || Is(tag, "MCFL") || Is(tag, "MTEX");
-    if (inMaterial && !material_) return Fail("material data outside a material");
+    if (inMaterial && !material_) return in_.Fail("material data outside a material");
     if (Is(tag, "MCOL")) {
         for (float& c : material_->colours) c = in_.ReadF32LE();
         return;
@@ -140,7 +139,7 @@ void Scan::Chunk(const uint8_t* tag) {
     }
     const bool inBlock =
         Is(tag, "GHDR") || Is(tag, "INDI") || Is(tag, "VERT") || Is(tag, "TVER") || Is(tag, "NORM") || Is(tag, "BRST");
-    if (inBlock && !block_) return Fail("geometry outside a block");
+    if (inBlock && !block_) return in_.Fail("geometry outside a block");
     if (Is(tag, "GHDR")) {
         (void)in_.ReadU32LE();
         (void)in_.ReadU32LE();
@@ -195,13 +194,13 @@ ReadResult Scan::Run() {
     }
     while (in_.Ok() && !ended_) {
         if (in_.AtEnd()) {
-            Fail("the file ends before its last chunk");
+            in_.Fail("the file ends before its last chunk");
             break;
         }
         if (in_.ReadBytes(tag, 4)) Chunk(tag);
     }
-    if (in_.Ok() && !in_.AtEnd()) Fail("bytes after the last chunk");
-    if (in_.Ok() && file_.blocks.empty()) Fail("the file holds no geometry");
+    if (in_.Ok() && !in_.AtEnd()) in_.Fail("bytes after the last chunk");
+    if (in_.Ok() && file_.blocks.empty()) in_.Fail("the file holds no geometry");
     if (!in_.Ok()) {
         r.error = in_.Error();
         return r;

@@ -62,11 +62,6 @@ std::array<float, 4> ReadQuad(ByteReader& in) {
     return q;
 }
 
-bool Fail(ReadResult& r, std::string error) {
-    r.error = std::move(error);
-    return false;
-}
-
 bool ReadNormalLists(std::span<const uint8_t> bytes, size_t vertices, ReadResult& r) {
     File& f = r.file;
     auto word = [](ByteReader& in) { return in.ReadU32LE(); };
@@ -81,9 +76,10 @@ bool ReadNormalLists(std::span<const uint8_t> bytes, size_t vertices, ReadResult
         return false;
     for (size_t i = 0; i < vertices; ++i)
         if (uint64_t(f.normalStarts[i]) + f.normalCounts[i] > total)
-            return Fail(r, "vertex " + std::to_string(i) + " names normals beyond the normal-index list");
+            return filterkit::Fail(r.error,
+                                   "vertex " + std::to_string(i) + " names normals beyond the normal-index list");
     for (uint32_t n : f.normalIndexes)
-        if (n >= f.normals.size()) return Fail(r, "a vertex names a normal the file does not hold");
+        if (n >= f.normals.size()) return filterkit::Fail(r.error, "a vertex names a normal the file does not hold");
     return true;
 }
 
@@ -93,29 +89,31 @@ bool CheckPolygons(ReadResult& r) {
     for (size_t i = 0; i < f.polygons.size(); ++i) {
         const auto& p = f.polygons[i];
         const std::string name = "polygon " + std::to_string(i);
-        if (p[kCornerCount] < 3) return Fail(r, name + " has fewer than three corners");
+        if (p[kCornerCount] < 3) return filterkit::Fail(r.error, name + " has fewer than three corners");
         if (uint64_t(p[kFirstCorner]) + p[kCornerCount] > f.cornerVertex.size())
-            return Fail(r, name + " names corners the file does not hold");
+            return filterkit::Fail(r.error, name + " names corners the file does not hold");
         corners += p[kCornerCount];
         if (f.game == kFormulaOne2000 && p[kNormalIndex] >= f.normals.size())
-            return Fail(r, name + " names a normal the file does not hold");
-        if (p[kTextureNumber] > f.textures.size()) return Fail(r, name + " names a texture the file does not hold");
+            return filterkit::Fail(r.error, name + " names a normal the file does not hold");
+        if (p[kTextureNumber] > f.textures.size())
+            return filterkit::Fail(r.error, name + " names a texture the file does not hold");
     }
-    if (corners > f.cornerVertex.size()) return Fail(r, "the polygons use more corners than the file holds");
+    if (corners > f.cornerVertex.size())
+        return filterkit::Fail(r.error, "the polygons use more corners than the file holds");
     for (uint32_t v : f.cornerVertex)
-        if (v >= f.positions.size()) return Fail(r, "a corner names a vertex the file does not hold");
+        if (v >= f.positions.size()) return filterkit::Fail(r.error, "a corner names a vertex the file does not hold");
     return true;
 }
 
 bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
     File& f = r.file;
     const Layout& L = LayoutOf(f.game);
-    if (bytes.size() < L.header) return Fail(r, "the file is shorter than its header");
+    if (bytes.size() < L.header) return filterkit::Fail(r.error, "the file is shorter than its header");
     std::memcpy(f.lead.data(), bytes.data(), kLeadSize);
     const uint32_t counts[] = {U32At(bytes, L.vertexCount), U32At(bytes, L.cornerCount), U32At(bytes, L.normalCount),
                                U32At(bytes, L.polygonCount), U32At(bytes, L.textureCount)};
     for (uint32_t c : counts)
-        if (c > 0x7FFFFFFF) return Fail(r, "a negative count in the header");
+        if (c > 0x7FFFFFFF) return filterkit::Fail(r.error, "a negative count in the header");
     const uint32_t V = counts[0], C = counts[1], N = counts[2], P = counts[3], T = counts[4];
     auto word = [](ByteReader& in) { return in.ReadU32LE(); };
     auto real = [](ByteReader& in) { return in.ReadF32LE(); };
@@ -131,7 +129,7 @@ bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
                        return name;
                    }))
         return false;
-    if (!FitsCount(P, 4, bytes.size())) return Fail(r, "the polygon arrays lie outside the file");
+    if (!FitsCount(P, 4, bytes.size())) return filterkit::Fail(r.error, "the polygon arrays lie outside the file");
     f.polygons.assign(P, {});
     for (int a = 0; a < L.arrays; ++a) {
         ByteReader in;

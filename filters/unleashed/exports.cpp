@@ -63,7 +63,7 @@ DWORD UnpackInPlace(QWidget* frame, const std::string& path) {
         return 0;
     }
     std::string error;
-    if (!CreateFileBackup(path, &error)) {
+    if (!CreateFileBackup(path, error)) {
         PromptFilterError(frame, "Error keeping a backup of the packed file", error.c_str(), MB_ICONWARNING);
         return 0;
     }

@@ -8,10 +8,6 @@
 namespace platform {
 namespace {
 
-void setError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
-
 std::string dlText(const char* fallback) {
     const char* e = dlerror();
     return e ? std::string(e) : std::string(fallback);
@@ -19,22 +15,27 @@ std::string dlText(const char* fallback) {
 
 }  // namespace
 
-QLModule loadModule(const std::string& absolutePath, std::string* error) {
+QLModule loadModule(const std::string& absolutePath, std::string& error) {
     if (absolutePath.empty() || absolutePath.front() != '/') {
-        setError(error, "not an absolute path: \"" + absolutePath + "\"");
+        error = "not an absolute path: \"" + absolutePath + "\"";
         return nullptr;
     }
     // dlopen maps the file as it is: a library cut short would fault the
     // process, so the file is checked first.
     std::string problem = checkModuleFile(absolutePath);
     if (!problem.empty()) {
-        setError(error, problem);
+        error = problem;
         return nullptr;
     }
     dlerror();
     QLModule handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) setError(error, dlText("cannot load the module"));
+    if (!handle) error = dlText("cannot load the module");
     return handle;
+}
+
+QLModule loadModule(const std::string& absolutePath) {
+    std::string error;
+    return loadModule(absolutePath, error);
 }
 
 void* moduleExport(QLModule module, const char* name) {
@@ -42,17 +43,22 @@ void* moduleExport(QLModule module, const char* name) {
     return dlsym(module, name);
 }
 
-bool unloadModule(QLModule module, std::string* error) {
+bool unloadModule(QLModule module, std::string& error) {
     if (!module) {
-        setError(error, "no module");
+        error = "no module";
         return false;
     }
     dlerror();
     if (dlclose(module) != 0) {
-        setError(error, dlText("cannot unload the module"));
+        error = dlText("cannot unload the module");
         return false;
     }
     return true;
+}
+
+bool unloadModule(QLModule module) {
+    std::string error;
+    return unloadModule(module, error);
 }
 
 QLModule programModule() { return dlopen(nullptr, RTLD_NOW); }

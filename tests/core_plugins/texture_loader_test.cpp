@@ -83,7 +83,7 @@ TEST_F(TextureLoaderTest, ResourcesOfAPluginGiveTexturesThroughTheHostsReader) {
     tRenderEngineOwner engine = CreateRenderEngine();
     ASSERT_TRUE(engine->resourceReader);
     std::string error;
-    QLModule module = platform::loadModule(loaderPath_, &error);
+    QLModule module = platform::loadModule(loaderPath_, error);
     ASSERT_NE(module, nullptr) << error;
     EXPECT_EQ(platform::moduleResourcePath(module, kFixtureBitmapResource), ":/texloader/106");
 

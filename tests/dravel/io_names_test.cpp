@@ -157,7 +157,7 @@ TEST(IoBackup, AFailedBackupLosesNothing) {
     IoTempDir dir;
     std::string error;
     std::filesystem::create_directory(dir.File("folder"));
-    EXPECT_FALSE(CreateFileBackup(dir.File("folder"), &error));
+    EXPECT_FALSE(CreateFileBackup(dir.File("folder"), error));
     EXPECT_FALSE(error.empty());
 
     // The backup name is taken by a folder: the copy cannot replace it.
@@ -165,7 +165,7 @@ TEST(IoBackup, AFailedBackupLosesNothing) {
     IoTempDir::Write(path, "original");
     std::filesystem::create_directory(path + ".bak");
     error.clear();
-    EXPECT_FALSE(CreateFileBackup(path, &error));
+    EXPECT_FALSE(CreateFileBackup(path, error));
     EXPECT_NE(error.find("model.mts.bak"), std::string::npos) << error;
     EXPECT_EQ(IoTempDir::Read(path), "original");
     EXPECT_TRUE(std::filesystem::is_directory(path + ".bak"));

@@ -17,7 +17,7 @@ TEST(Module, LoadsByAbsolutePathAndFindsExports) {
     const std::string path = libcPath();
     ASSERT_EQ(path.front(), '/');
     std::string error;
-    QLModule m = platform::loadModule(path, &error);
+    QLModule m = platform::loadModule(path, error);
     ASSERT_NE(m, nullptr) << error;
     using GetPid = pid_t (*)();
     auto pidOf = platform::moduleExportAs<GetPid>(m, "getpid");
@@ -35,24 +35,24 @@ TEST(Module, RefusesRelativePathsAndReportsMissingFiles) {
     for (const std::string& path : relative) {
         SCOPED_TRACE(path);
         std::string error;
-        EXPECT_EQ(platform::loadModule(path, &error), nullptr);
+        EXPECT_EQ(platform::loadModule(path, error), nullptr);
         EXPECT_NE(error.find("not an absolute path"), std::string::npos);
         EXPECT_FALSE(platform::isModuleLoaded(path));
     }
     qltest::TempProgramFolder folder;
     const std::string missing = folder.file("Plugins/missing.qlp");
     std::string error;
-    EXPECT_EQ(platform::loadModule(missing, &error), nullptr);
+    EXPECT_EQ(platform::loadModule(missing, error), nullptr);
     EXPECT_NE(error.find("missing.qlp"), std::string::npos) << error;
     EXPECT_FALSE(platform::isModuleLoaded(missing));
 
     // A file that is no shared library.
     ASSERT_TRUE(folder.writeFile("Plugins/broken.qlp", "not an ELF file"));
-    EXPECT_EQ(platform::loadModule(folder.file("Plugins/broken.qlp"), &error), nullptr);
+    EXPECT_EQ(platform::loadModule(folder.file("Plugins/broken.qlp"), error), nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(platform::loadModule(folder.file("Plugins/broken.qlp")), nullptr);  // no error wanted
 
-    EXPECT_FALSE(platform::unloadModule(nullptr, &error));
+    EXPECT_FALSE(platform::unloadModule(nullptr, error));
 }
 
 TEST(Module, ProgramModuleFindsWhatTheProcessExports) {
@@ -68,7 +68,7 @@ TEST(Module, UnloadedLibraryIsGone) {
     const std::string path = qltest::builtProgramFolder() + "libplatform_qt.so";
     ASSERT_FALSE(platform::isModuleLoaded(path));
     std::string error;
-    QLModule m = platform::loadModule(path, &error);
+    QLModule m = platform::loadModule(path, error);
     ASSERT_NE(m, nullptr) << error;
     EXPECT_TRUE(platform::isModuleLoaded(path));
     EXPECT_TRUE(platform::unloadModule(m));

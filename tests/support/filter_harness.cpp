@@ -165,7 +165,7 @@ SceneSnapshot SnapshotFilterScene(const FilterScene& scene) {
 FilterModule::FilterModule(const std::string& fileName)
     : path_(!fileName.empty() && fileName[0] == '/' ? fileName : builtProgramFolder() + "Filters/" + fileName) {
     std::string error;
-    module_ = platform::loadModule(path_, &error);
+    module_ = platform::loadModule(path_, error);
     EXPECT_NE(module_, nullptr) << error;
     import_ = entry<tFilterProc>(ql_export::Import);
     export_ = entry<tFilterProc>(ql_export::Export);

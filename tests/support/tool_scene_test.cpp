@@ -11,7 +11,7 @@ namespace qltest {
 QLModule LoadBuiltPlugin(const std::string& file) {
     const std::string path = std::string(QUILLON_BIN_DIR) + "/Plugins/" + file;
     std::string error;
-    QLModule m = platform::loadModule(path, &error);
+    QLModule m = platform::loadModule(path, error);
     if (!m) ADD_FAILURE() << "cannot load " << path << ": " << error;
     return m;
 }

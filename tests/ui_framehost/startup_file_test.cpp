@@ -28,7 +28,7 @@ std::string WriteSelfTestScene(const qltest::TempProgramFolder& folder) {
     doc.Scene().Objects()->AddObject(letter.get());
     const std::string path = folder.file("letter.qlm");
     std::string error;
-    return doc.SaveCopy(path, &error) ? path : std::string();
+    return doc.SaveCopy(path, error) ? path : std::string();
 }
 
 TEST(StartupFileTest, SceneOpenedAtStartUpIsBuiltForTheViews) {

@@ -107,9 +107,9 @@ public:
     bool OpenDocumentFile(const std::string& path);
 
     // Writes the scene into `path` with no backup, no event list and no
-    // change of the modified flag (the Saver export).  False when nothing was
-    // written.
-    bool SaveCopy(const std::string& path, std::string* error = nullptr);
+    // change of the modified flag (the Saver export).  False, with the reason
+    // in `error`, when nothing was written.
+    bool SaveCopy(const std::string& path, std::string& error);
     // The AutoSave export (what the autosave timer runs when it cannot look
     // the export up by name).
     static DWORD RunAutoSave();

@@ -12,7 +12,8 @@ QL_EXPORT DWORD Saver(DWORD /*unused*/) {
     CQlmDoc* doc = CurrentDocument();
     const char* path = CurrentState.GetMessageA();
     if (!doc || !path || !*path) return 0;
-    return doc->SaveCopy(path) ? 1 : 0;
+    std::string error;  // the export answers only whether it saved
+    return doc->SaveCopy(path, error) ? 1 : 0;
 }
 
 QL_EXPORT DWORD AutoSave(DWORD unused) {

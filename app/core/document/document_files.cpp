@@ -137,13 +137,11 @@ bool CQlmDoc::OnSaveDocument(const std::string& path) {
     return saved;
 }
 
-bool CQlmDoc::SaveCopy(const std::string& path, std::string* error) {
+bool CQlmDoc::SaveCopy(const std::string& path, std::string& error) {
     std::vector<uint8_t> bytes;
     const tSceneFileResult built = WriteSceneBytes(Targets(), FileContext(), bytes);
-    std::string text = built.error;
-    const bool ok = built.ok && writer_(path, bytes, text);
-    if (error) *error = text;
-    return ok;
+    error = built.error;
+    return built.ok && writer_(path, bytes, error);
 }
 
 bool CQlmDoc::DoSave(const std::string& path) {

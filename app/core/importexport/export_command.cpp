@@ -49,7 +49,7 @@ tExportResult RunExportCommand(CQlmDoc& doc, CPluginManager& plugins, tImportExp
         // extension fixed.
         const std::string path = FixExportPath(AbsolutePath(chosen.paths.front()), entry.extensions);
         std::string error;
-        if (!CreateFileBackup(path, &error)) {
+        if (!CreateFileBackup(path, error)) {
             ReportBackupFailure(path, error);
         } else {
             result.path = path;

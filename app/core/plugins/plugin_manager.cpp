@@ -129,7 +129,7 @@ int CPluginManager::ProbePlugin(const std::string& folder, const std::string& fi
     // Only absolute paths: a relative one would be looked up from the
     // current folder or the library search path.
     std::string loadError = "not an absolute path";
-    if (path.empty() || path.front() != '/' || !record.Preload(1, &loadError)) {
+    if (path.empty() || path.front() != '/' || !record.Preload(1, loadError)) {
         PluginLog("\n Plug: " + path);
         lastRejection_ = "cannot load: " + loadError;
         return 0;

@@ -17,6 +17,8 @@
 QL_API std::string GetFileBackupName(std::string_view path);
 
 // True when the backup was written or there is no file at path (nothing to
-// keep).  False, with a text in *error when given, when path names something
-// that is not a regular file or the copy could not be made.
-QL_API bool CreateFileBackup(const std::string& path, std::string* error = nullptr);
+// keep).  False, with the reason in `error`, when path names something that
+// is not a regular file or the copy could not be made.
+QL_API bool CreateFileBackup(const std::string& path, std::string& error);
+// The same, for a caller that wants no reason.
+QL_API bool CreateFileBackup(const std::string& path);

@@ -38,9 +38,8 @@ struct QL_API sPlugin {
     // Makes the module available: loads it when it is not loaded (probing,
     // or a dynamic plug-in).  Returns 1 when the module is loaded.
     int Preload(int probing);
-    // The same; when the library cannot be loaded, `error` (when given) gets
-    // the reason.
-    int Preload(int probing, std::string* error);
+    // The same; when the library cannot be loaded, `error` gets the reason.
+    int Preload(int probing, std::string& error);
     // Ends a use: a dynamic plug-in is unloaded when its last use ends
     // (its entry addresses are cleared, to be looked up after the next
     // Preload); force = 1 unloads any plug-in.
@@ -58,7 +57,7 @@ private:
 
 // Module loading by absolute path, through the platform's loader: a file
 // that is not a whole shared object for this machine is refused before
-// dlopen sees it.  NULL on failure, with the reason in `error` when given.
-QL_API QLModule LoadModule(const char* path, std::string* error = nullptr);
+// dlopen sees it.  NULL on failure, with the reason in `error`.
+QL_API QLModule LoadModule(const char* path, std::string& error);
 QL_API void UnloadModule(QLModule module);
 QL_API void* GetModuleProc(QLModule module, const char* exportName);

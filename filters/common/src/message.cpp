@@ -1,7 +1,6 @@
 #include "filtercommon/message.h"
 
 #include <QWidget>
-#include <cstdio>
 
 #include "platform/prompt.h"
 
@@ -10,8 +9,25 @@ namespace {
 constexpr const char* kPrefix = "Error importing/exporting file: ";
 constexpr const char* kReason = "\nPossible caused by: ";
 
-int ShowBox(QWidget* parent, const std::string& text, unsigned style) {
-    return platform::messageBox(parent, text.c_str(), FILTER_MESSAGE_CAPTION, style);
+// What a variant answers for the button pressed.
+enum class Answer {
+    zero,       // always 0
+    pressed,    // the button's id
+    zeroForOk,  // 0 for OK, else the button's id
+};
+
+// The one box behind the four variants.  The wait cursor is an application
+// override cursor here: it stays in force over the box, so there is nothing
+// to restore before showing it.
+int ShowFilterMessage(QWidget* parent, const char* what, const char* why, unsigned style, Answer answer) {
+    const std::string text = ComposeFilterMessage(what, why);
+    const int id = platform::messageBox(parent, text.c_str(), FILTER_MESSAGE_CAPTION, style);
+    switch (answer) {
+        case Answer::zero: return 0;
+        case Answer::pressed: return id;
+        case Answer::zeroForOk: return id == IDOK ? 0 : id;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -26,24 +42,17 @@ std::string ComposeFilterMessage(const char* what, const char* why) {
 }
 
 int ShowFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    ShowBox(parent, ComposeFilterMessage(what, why), style);
-    return 0;
+    return ShowFilterMessage(parent, what, why, style, Answer::zero);
 }
 
 int AskFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    return ShowBox(parent, ComposeFilterMessage(what, why), style);
+    return ShowFilterMessage(parent, what, why, style, Answer::pressed);
 }
 
 int PromptFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    // The wait cursor is an application override cursor here: it stays in
-    // force over the box, so there is nothing to restore before showing it.
-    int id = ShowBox(parent, ComposeFilterMessage(what, why), style);
-    return id == IDOK ? 0 : id;
+    return ShowFilterMessage(parent, what, why, style, Answer::zeroForOk);
 }
 
 int ReportFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    char buffer[FILTER_MESSAGE_SIZE];
-    std::snprintf(buffer, sizeof buffer, "%s%s%s%s", kPrefix, what ? what : "", kReason, why ? why : "");
-    ShowBox(parent, buffer, style);
-    return 0;
+    return ShowFilterMessage(parent, what, why, style, Answer::zero);
 }

@@ -211,7 +211,7 @@ std::string LineageParent(const char* child) {
 
 TEST(LibertyWithLineage, ImportedLinksServeTheExportAndTheMultipleExport) {
     std::string error;
-    QLModule lineage = platform::loadModule(qltest::builtProgramFolder() + "Plugins/lineage.qlp", &error);
+    QLModule lineage = platform::loadModule(qltest::builtProgramFolder() + "Plugins/lineage.qlp", error);
     ASSERT_NE(lineage, nullptr) << error;
     auto map = platform::moduleExportAs<tSystemRequestMapProc>(lineage, "SystemRequestMap");
     ASSERT_NE(map, nullptr);

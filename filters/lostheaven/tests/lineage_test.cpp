@@ -28,7 +28,7 @@ class Lineage {
 public:
     Lineage() {
         std::string error;
-        module_ = platform::loadModule(qltest::builtProgramFolder() + "Plugins/lineage.qlp", &error);
+        module_ = platform::loadModule(qltest::builtProgramFolder() + "Plugins/lineage.qlp", error);
         EXPECT_NE(module_, nullptr) << error;
         auto map = platform::moduleExportAs<tSystemRequest (*)(DWORD*)>(module_, "SystemRequestMap");
         EXPECT_NE(map, nullptr);

@@ -118,7 +118,7 @@ public:
             return;
         }
         std::string error;
-        if (!CreateFileBackup(path, &error)) {
+        if (!CreateFileBackup(path, error)) {
             report_.failed.push_back(path + ": " + error);
             return;
         }

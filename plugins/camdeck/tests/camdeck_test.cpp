@@ -42,7 +42,7 @@ QApplication& App() {
 QLModule Camdeck() {
     static QLModule module = [] {
         std::string error;
-        QLModule m = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/camdeck.qlp", &error);
+        QLModule m = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/camdeck.qlp", error);
         if (!m) ADD_FAILURE() << error;
         return m;
     }();

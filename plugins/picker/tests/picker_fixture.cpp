@@ -11,7 +11,7 @@ std::string PickerFolder() { return std::string(QUILLON_BIN_DIR) + "/Plugins/"; 
 QLModule Picker() {
     static QLModule module = [] {
         std::string error;
-        QLModule m = platform::loadModule(PickerFolder() + "picker.qlp", &error);
+        QLModule m = platform::loadModule(PickerFolder() + "picker.qlp", error);
         if (!m) ADD_FAILURE() << "cannot load picker.qlp: " << error;
         return m;
     }();

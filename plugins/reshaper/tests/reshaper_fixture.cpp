@@ -16,7 +16,7 @@ std::string ReshaperPath() { return std::string(QUILLON_BIN_DIR) + "/Plugins/res
 QLModule Reshaper() {
     static QLModule module = [] {
         std::string error;
-        QLModule m = platform::loadModule(ReshaperPath(), &error);
+        QLModule m = platform::loadModule(ReshaperPath(), error);
         if (!m) ADD_FAILURE() << "cannot load " << ReshaperPath() << ": " << error;
         return m;
     }();

@@ -338,7 +338,7 @@ TEST_F(ScenelistTest, PropertiesOfTheObjectAndItsFaces) {
 // by the rebuild hook.
 TEST_F(ScenelistTest, PluginBarFollowsTheRebuildHook) {
     std::string error;
-    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/scenelist.qlp", &error);
+    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/scenelist.qlp", error);
     ASSERT_NE(module, nullptr) << error;
     auto load = reinterpret_cast<tOnLoadFloatBarProc>(platform::moduleExport(module, ql_export::OnLoadFloatBar));
     auto rebuild = reinterpret_cast<tProcedure>(platform::moduleExport(module, "ObjectsOnSceneRebuild"));

@@ -13,7 +13,7 @@ std::string SightlinePath() { return std::string(QUILLON_BIN_DIR) + "/Plugins/si
 QLModule Sightline() {
     static QLModule module = [] {
         std::string error;
-        QLModule m = platform::loadModule(SightlinePath(), &error);
+        QLModule m = platform::loadModule(SightlinePath(), error);
         if (!m) ADD_FAILURE() << "cannot load " << SightlinePath() << ": " << error;
         return m;
     }();

@@ -49,16 +49,21 @@ inline std::string JoinedNotes(const std::vector<std::string>& notes) {
     return text;
 }
 
-// The first reason a reader's steps gave for refusing the bytes: what goes
-// wrong after a first fault mostly follows from it, so later reasons are
-// dropped.  `Fail` answers false, for `return reason.Fail("...");`.
+// A step's refusal kept in `error` unless it holds a first reason already:
+// what goes wrong after a first fault mostly follows from it, so later
+// reasons are dropped.  Answers false, for `return filterkit::Fail(error,
+// "...");` in the steps of a reader or a writer.
+inline bool Fail(std::string& error, std::string why) {
+    if (error.empty()) error = std::move(why);
+    return false;
+}
+
+// The first reason a reader's steps gave for refusing the bytes (as `Fail`
+// above keeps it), for `return reason.Fail("...");`.
 struct FirstReason {
     std::string text;
 
-    bool Fail(std::string why) {
-        if (text.empty()) text = std::move(why);
-        return false;
-    }
+    bool Fail(std::string why) { return filterkit::Fail(text, std::move(why)); }
 };
 
 }  // namespace filterkit

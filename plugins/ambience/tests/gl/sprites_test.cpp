@@ -55,7 +55,7 @@ protected:
         }
         engine_->resourceReader = platform::readModuleResource;
         std::string error;
-        module_ = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/ambience.qlp", &error);
+        module_ = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/ambience.qlp", error);
         ASSERT_NE(module_, nullptr) << error;
         saved_ = CurrentState.params;
         CurrentState.params.engine = engine_.get();

@@ -30,7 +30,7 @@ namespace {
 QLModule Sightline() {
     static QLModule module = [] {
         std::string error;
-        QLModule m = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/sightline.qlp", &error);
+        QLModule m = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Plugins/sightline.qlp", error);
         if (!m) ADD_FAILURE() << "cannot load sightline.qlp: " << error;
         return m;
     }();
