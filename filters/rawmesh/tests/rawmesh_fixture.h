@@ -31,8 +31,8 @@ inline Bytes Ints(std::initializer_list<int32_t> values) {
     return b;
 }
 inline Bytes Name16(const std::string& name) {
-    Bytes b(name.begin(), name.end());
-    b.resize(16, 0);
+    Bytes b(16, 0);
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), b.size()), b.begin());
     return b;
 }
 // Magic, header with scale 0x10000, the vertices.
