@@ -2,10 +2,10 @@
 //
 // A filter declares its probe answers with QL_FILTER_PROBES (probe.h) and
 // describes each direction once: an ImportFormat (begin, the message of a
-// file that can't be read, then its reader or read step and to-scene) and an ExportFormat
-// (prepare, then from-scene and write, the messages of a refusal and of a
-// file that can't be written).  QL_FILTER_IMPORT and QL_FILTER_EXPORT emit
-// the exports that run them:
+// file that can't be read, then its reader or read step and to-scene) and
+// an ExportFormat (prepare, then from-scene and write, the messages of a
+// refusal and of a file that can't be written).  QL_FILTER_IMPORT and
+// QL_FILTER_EXPORT emit the exports that run them:
 //
 //   QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Game (*.ext)|*.ext|", "ext")
 //   const filterkit::ImportFormat<game::File> kImport{...};
