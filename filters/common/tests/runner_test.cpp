@@ -279,6 +279,28 @@ TEST_F(RunnerTest, AReaderHandsItsFileOnOrItsRefusalIsShownAsTheFormatSays) {
     }
 }
 
+// A file that holds the choice `begin` made beside what the reader read.
+struct Chosen {
+    std::string choice;
+    std::string file;
+};
+Outcome BeginChoosing(Call&, Chosen& chosen) {
+    chosen.choice = "chosen";
+    return kGoOn;
+}
+DWORD ChosenToScene(const Call&, Chosen& chosen) {
+    SeeStep("scene:" + chosen.choice + "," + chosen.file);
+    return 0x80000;
+}
+
+TEST_F(RunnerTest, AFormatWhoseFileHoldsMoreTakesTheReadersFileBesideItsChoices) {
+    ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("ok:abc")));
+    const filterkit::ImportFormat<Chosen, TextRead> format{
+        .box = RecordBox, .begin = BeginChoosing, .reader = ReadText, .toScene = ChosenToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "scene:chosen,abc"}));
+}
+
 TEST_F(RunnerTest, AFormatWhoseFileIsTheReadersWholeAnswerKeepsItsNotes) {
     ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("ok:abc")));
     const filterkit::ImportFormat<TextRead, TextRead> format{

@@ -156,8 +156,9 @@ struct ImportFormat {
     // (EndsNearWith) returns 0; NULL for no check.
     const char* extension = nullptr;
     // The format's reader: the file it reads goes into `file` (the whole
-    // answer, notes and kind with it, when File is Result); a refusal shows
-    // `refused` and stops.
+    // answer, notes and kind with it, when File is Result; into its member
+    // `file` when File holds more, such as the choices of `begin`); a
+    // refusal shows `refused` and stops.
     Result (*reader)(std::span<const uint8_t> bytes) = nullptr;
     Refusal refused{};
     // The read step of a format whose read does more than call its reader (a
@@ -215,8 +216,10 @@ Outcome ReadWithReader(const ImportFormat<File, Result>& format, const Call& cal
     if (!read.ok) return ShowRefusal(format.box, call, format.refused, read.what, read.error);
     if constexpr (std::is_same_v<File, Result>) {
         file = std::move(read);
-    } else {
+    } else if constexpr (std::is_assignable_v<File&, decltype(std::move(read.file))>) {
         file = std::move(read.file);
+    } else {
+        file.file = std::move(read.file);
     }
     return kGoOn;
 }
