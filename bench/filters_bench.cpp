@@ -49,27 +49,22 @@ namespace {
 constexpr long kTriangles = 1000000;
 constexpr long kLargestSideQuads = 500;  // quads per side of the largest sheet
 
+// A filter's row; CONTRIBUTING.md ("Adding a filter", step 7) says what each
+// field is.
 struct FilterCase {
-    const char* module = nullptr;        // in Filters/
-    const char* extension;               // of the file written
-    int maxVertices;                     // per object, as the format counts them
-    int maxFaces;                        // per object
-    long triangles = kTriangles;         // the scene's size (less for a format whose files hold less)
-    DWORD imported = 1;                  // Import's result for a file read
-    DWORD exported = 1;                  // Export's result for a file written
-    bool dialogs = false;                // Import and Export run a settings dialog
-    const char* const* names = nullptr;  // object names, used in turn (the format's standard parts); null: Sheet<n>
+    const char* module = nullptr;
+    const char* extension;
+    int maxVertices;
+    int maxFaces;
+    long triangles = kTriangles;
+    DWORD imported = 1;
+    DWORD exported = 1;
+    bool dialogs = false;
+    const char* const* names = nullptr;
     int nameCount = 0;
-    // The format holds one object: each object is selected alone and
-    // written to a file of its own, and every file is imported.
     bool objectPerFile = false;
-    int dialogButton = 1;  // the button that accepts the settings dialog
-    // The export writes files of its own beside the chosen one (side files,
-    // backups, one file per object group): the filter's files go into a
-    // folder of their own, counted as a whole.
+    int dialogButton = 1;
     bool ownFolder = false;
-    // Each file is one gzip stream of its content at this level (zlib's
-    // largest window and default memory level); 0: plain files.
     int gzipLevel = 0;
 };
 

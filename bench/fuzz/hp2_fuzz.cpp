@@ -2,7 +2,6 @@
 // driver: the input's bytes up to its first NUL are the index text, the
 // rest the geometry file.
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "interceptor/hp2_geometry.h"
@@ -11,15 +10,15 @@
 
 namespace {
 
-std::optional<std::vector<hp2::Mesh>> Read(std::span<const uint8_t> bytes) {
+hp2::ReadResult Read(std::span<const uint8_t> bytes) {
     const auto nul = std::find(bytes.begin(), bytes.end(), uint8_t(0));
     const size_t split = size_t(nul - bytes.begin());
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), split);
     const std::span<const uint8_t> geometry = bytes.subspan(std::min(split + 1, bytes.size()));
     hp2::ReadResult r = hp2::ReadMeshes(geometry, hp2::ReadIndex(text));
-    if (!r.ok) return std::nullopt;
-    for (const hp2::Mesh& mesh : r.file) (void)hp2::DecodeStrip(mesh.strip);
-    return std::move(r.file);
+    if (r.ok)
+        for (const hp2::Mesh& mesh : r.file) (void)hp2::DecodeStrip(mesh.strip);
+    return r;
 }
 
 }  // namespace

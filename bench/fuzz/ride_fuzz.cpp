@@ -1,6 +1,5 @@
 // The Ultimate Ride reader of coaster.qlf under the reader fuzz driver: a
 // file is taken when it reads and its model builds.
-#include <optional>
 #include <string>
 
 #include "coaster/ride_model.h"
@@ -10,19 +9,13 @@
 
 namespace {
 
-std::optional<ridefile::File> Read(std::span<const uint8_t> bytes) {
+ridefile::ReadResult Read(std::span<const uint8_t> bytes) {
     ridefile::ReadResult r = ridefile::ReadRideFile(bytes);
     ridefile::Model model;
-    std::string error;
-    if (!r.ok || !ridefile::BuildRideModel(r.file, model, error)) return std::nullopt;
-    return std::move(r.file);
-}
-
-bool Write(const ridefile::File& file, std::vector<uint8_t>& bytes) {
-    std::string error;
-    return ridefile::WriteRideFile(file, bytes, error);
+    if (r.ok && !ridefile::BuildRideModel(r.file, model, r.error)) r.ok = false;
+    return r;
 }
 
 }  // namespace
 
-QL_READER_FUZZ(Read, Write)
+QL_READER_FUZZ(Read, ridefile::WriteRideFile)

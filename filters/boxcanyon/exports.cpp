@@ -20,8 +20,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Invictus SCX (*.scx)|*.scx|", "scx"
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 // The texture list beside the file: its name with ".tex" for the
 // extension, found whatever the case of its letters.
@@ -31,17 +29,6 @@ std::optional<std::vector<std::string>> ReadTextureList(const std::string& path)
     std::vector<uint8_t> text;
     if (!found || !ReadWholeFile(*found, text)) return std::nullopt;
     return scx::ParseTextureList(text);
-}
-
-// The file is read whole first, so a refused one shows only its refusal.
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, scx::File& file) {
-    scx::ReadResult read = scx::ReadScx(bytes);
-    if (!read.ok) {
-        ShowFilterError(call.frame, read.what.c_str(), read.error.c_str(), MB_ICONERROR);
-        return 0;
-    }
-    file = std::move(read.file);
-    return kGoOn;
 }
 
 // One file per batch: the result 3 ends a multi-file import after it.
@@ -61,7 +48,9 @@ DWORD ToScene(const Call& call, scx::File& file) {
 const filterkit::ImportFormat<scx::File> kImport{
     .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
-    .read = Read,
+    // The file is read whole first, so a refused one shows only its refusal.
+    .reader = scx::ReadScx,
+    .refused = {.readerWhat = true, .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 

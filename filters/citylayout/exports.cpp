@@ -17,8 +17,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Midtown Madness 2 Citi
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kOpenWhy = "invalid file attributes or share violation.";
@@ -27,16 +25,6 @@ constexpr const char* kOpenWhy = "invalid file attributes or share violation.";
 std::string FileName(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, citypsd::CityFile& file) {
-    citypsd::ReadResult read = citypsd::ReadCityFile(bytes);
-    if (!read.ok) {
-        const std::string why = "a damaged file: " + read.error;
-        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    file = std::move(read.file);
-    return kGoOn;
 }
 
 DWORD ToScene(const Call& call, citypsd::CityFile& file) {
@@ -57,7 +45,8 @@ bool Write(const Call&, const Nothing&, std::vector<uint8_t>& bytes, std::string
 const filterkit::ImportFormat<citypsd::CityFile> kImport{
     .box = ShowFilterError,
     .cannotOpen = {kCannotOpen, kOpenWhy, MB_ICONERROR},
-    .read = Read,
+    .reader = citypsd::ReadCityFile,
+    .refused = {.what = "can not read the specified file.", .before = "a damaged file: ", .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 

@@ -16,18 +16,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Grant Tourismo 2 (*.c?o)|*.c?o|", "
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
-
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, gt2car::File& file) {
-    gt2car::ReadResult read = gt2car::ReadCarFile(bytes);
-    if (!read.ok) {
-        ShowFilterError(call.frame, "File corrupted", read.error.c_str(), MB_ICONERROR);
-        return 0;
-    }
-    file = std::move(read.file);
-    return kGoOn;
-}
 
 // One file per batch: the result 3 ends a multi-file import after it.
 DWORD ToScene(const Call& call, gt2car::File& file) {
@@ -38,7 +26,8 @@ DWORD ToScene(const Call& call, gt2car::File& file) {
 const filterkit::ImportFormat<gt2car::File> kImport{
     .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
-    .read = Read,
+    .reader = gt2car::ReadCarFile,
+    .refused = {.what = "File corrupted", .style = MB_ICONERROR},
     .needs = filterkit::Needs::objects,
     .toScene = ToScene,
 };

@@ -60,7 +60,7 @@ using filterkit::Outcome;
 struct Read {
     std::string baseName;
     bool damaged = false;
-    fce::Car car;
+    fce::Car file;
 };
 
 // The damaged parts are asked for before the file is read; the boxes of the
@@ -73,21 +73,16 @@ Outcome Begin(Call& call, Read& in) {
     return kGoOn;
 }
 
-Outcome ReadCar(const Call& call, std::span<const uint8_t> bytes, Read& in) {
+// A file of another game's version is refused in the game's own words.
+fce::ReadResult ReadCar(std::span<const uint8_t> bytes) {
     fce::ReadResult read = fce::ReadCarFile(bytes);
-    if (!read.ok) {
-        AskFilterError(call.frame, "Invalid file format",
-                       read.kind == fce::ReadKind::wrongVersion ? "Not a NFS4 or MCO file format" : read.error.c_str(),
-                       MB_ICONHAND);
-        return 0;
-    }
-    in.car = std::move(read.file);
-    return kGoOn;
+    if (!read.ok && read.kind == fce::ReadKind::wrongVersion) read.error = "Not a NFS4 or MCO file format";
+    return read;
 }
 
 DWORD ToScene(const Call& call, Read& in) {
-    if (call.unrecognized) highstakes::AddColourRecord(*call.unrecognized, call.path, in.car.colours);
-    highstakes::AddCarToScene(in.car, in.damaged, in.baseName, *call.objects, *call.engine);
+    if (call.unrecognized) highstakes::AddColourRecord(*call.unrecognized, call.path, in.file.colours);
+    highstakes::AddCarToScene(in.file, in.damaged, in.baseName, *call.objects, *call.engine);
     return 1;
 }
 
@@ -118,11 +113,12 @@ bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::st
     return fce::WriteCarFile(out.car, bytes, error);
 }
 
-const filterkit::ImportFormat<Read> kImport{
+const filterkit::ImportFormat<Read, fce::ReadResult> kImport{
     .box = AskFilterError,
     .begin = Begin,
     .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONHAND},
-    .read = ReadCar,
+    .reader = ReadCar,
+    .refused = {.what = "Invalid file format", .style = MB_ICONHAND},
     .toScene = ToScene,
 };
 

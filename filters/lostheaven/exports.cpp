@@ -42,24 +42,20 @@ QL_EXPORT DWORD ObjectSettingsActivate(tProcParams* params) {
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 // A file whose frame list ends before its first frame, or that goes on past
 // the end of an empty list, was read out of step (a length field off by a
 // byte makes its count or its first frame look like nothing this filter
 // reads): it is refused like a damaged file, with nothing added.  A file of
 // materials alone still imports them.
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, fourds::File& file) {
+fourds::ReadResult ReadImported(std::span<const uint8_t> bytes) {
     fourds::ReadResult read = fourds::ReadFile(bytes);
     const fourds::File& f = read.file;
     if (read.ok && f.frames.empty() && (f.endedAtForeignFrame || f.bytesAfterEnd > 1)) {
         read.ok = false;
         read.error = "the file is damaged: it holds no frame this filter reads";
     }
-    if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read file", read.error.c_str(), MB_ICONHAND));
-    file = std::move(read.file);
-    return kGoOn;
+    return read;
 }
 
 // Returns 3 after a file read (the host keeps the import's undo block and
@@ -96,7 +92,8 @@ DWORD Finish(const Call&, const Written& out) {
 const filterkit::ImportFormat<fourds::File> kImport{
     .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONHAND},
-    .read = Read,
+    .reader = ReadImported,
+    .refused = {.what = "Can't read file", .style = MB_ICONHAND},
     .toScene = ToScene,
 };
 

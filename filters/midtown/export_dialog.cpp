@@ -42,7 +42,7 @@ struct WaitCursor {
 
 }  // namespace
 
-CGeoExportDlg::CGeoExportDlg(const FilterArgs& args)
+CGeoExportDlg::CGeoExportDlg(const filterkit::Call& args)
     : CPluginDialog(args.frame, IDD_GEO_EXPORT, GEO_EXPORT_DIALOG, GEO_EXPORT_BRANCH), args_(args) {
     setWindowTitle(QStringLiteral("Export GEO settings"));
     auto* layout = new QVBoxLayout(this);

@@ -3,7 +3,7 @@
 // the dialog with IDOK after a written file and with IDCANCEL otherwise.
 #pragma once
 #include "dravel_ui/plugin_dialog.h"
-#include "midtown/filter_args.h"
+#include "filtercommon/runner.h"
 #include "midtown/scene_adapter.h"
 
 class QCheckBox;
@@ -33,7 +33,7 @@ constexpr const char* GEO_DEFAULT_TEXTURE_FOLDER = "C:\\MIDTOWN\\TEXTURES\\";
 
 class CGeoExportDlg : public CPluginDialog {
 public:
-    explicit CGeoExportDlg(const FilterArgs& args);
+    explicit CGeoExportDlg(const filterkit::Call& args);
 
     // The Export button: writes the file.
     void OnExport();
@@ -41,7 +41,7 @@ public:
     ExportOptions Options() const;
 
 private:
-    FilterArgs args_;
+    filterkit::Call args_;
     QCheckBox *dashboard_, *traffic_, *trailer_, *cop_, *track_, *rebuild_;
     QCheckBox *forcePath_, *forceMatte_, *forceExtension_, *comma_;
     QLineEdit *path_, *matte_, *extension_;

@@ -19,20 +19,15 @@ using filterkit::Call;
 // several files stops after the first.
 constexpr DWORD kImported = 0x80000;
 
-midtown::FilterArgs Args(const Call& call) {
-    return midtown::FilterArgs{call.path,   call.frame,   call.objects, call.unrecognized,
-                               call.engine, call.request, call.host,    call.module};
-}
-
 // The dialogs read and write the file themselves, in their buttons'
 // handlers.
 DWORD ImportThroughTheDialog(const Call& call, filterkit::OwnFiles&) {
-    midtown::CGeoImportDlg dialog(Args(call));
+    midtown::CGeoImportDlg dialog(call);
     return dialog.DoModal() == IDOK ? kImported : 0;
 }
 
 bool ExportThroughTheDialog(const Call& call, std::vector<uint8_t>&, std::string&) {
-    midtown::CGeoExportDlg dialog(Args(call));
+    midtown::CGeoExportDlg dialog(call);
     dialog.DoModal();
     return true;
 }

@@ -82,7 +82,7 @@ QCheckBox* AddCheck(QWidget* parent, QLayout* layout, int id, const char* text, 
 
 }  // namespace
 
-CGeoImportDlg::CGeoImportDlg(const FilterArgs& args)
+CGeoImportDlg::CGeoImportDlg(const filterkit::Call& args)
     : CPluginDialog(args.frame, IDD_GEO_IMPORT, GEO_IMPORT_DIALOG, GEO_IMPORT_BRANCH), args_(args) {
     setWindowTitle(QStringLiteral("Import GEO settings"));
     auto* layout = new QVBoxLayout(this);

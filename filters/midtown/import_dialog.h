@@ -4,7 +4,7 @@
 // IDCANCEL after a refused one.
 #pragma once
 #include "dravel_ui/plugin_dialog.h"
-#include "midtown/filter_args.h"
+#include "filtercommon/runner.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,7 +26,7 @@ constexpr int IDC_TOTALS[5] = {1014, 1016, 1018, 1020, 1022};
 
 class CGeoImportDlg : public CPluginDialog {
 public:
-    explicit CGeoImportDlg(const FilterArgs& args);
+    explicit CGeoImportDlg(const filterkit::Call& args);
 
     // The Import button: reads the file and adds its objects.
     void OnImport();
@@ -36,7 +36,7 @@ public:
     void SetTotal(int kind, int total);
 
 private:
-    FilterArgs args_;
+    filterkit::Call args_;
     QCheckBox* ignorePath_;
     QCheckBox* ignoreFlags_;
     QCheckBox* ignoreUserprops_;

@@ -83,17 +83,6 @@ void WriteSideFiles(QWidget* frame, const std::string& path, const ExportPackage
                           "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
 }
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, pkg::ReadResult& file) {
-    QWidget* frame = call.frame;
-    pkg::ReadResult read = pkg::ReadPackage(bytes);
-    if (!read.ok) {
-        PromptFilterError(frame, "Error reading the package", read.error.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    file = std::move(read);
-    return kGoOn;
-}
-
 DWORD ToScene(const Call& call, pkg::ReadResult& package) {
     QWidget* frame = call.frame;
     const std::string& path = call.path;
@@ -147,13 +136,14 @@ DWORD Finish(const Call& call, const Written& written) {
     return 0;
 }
 
-const filterkit::ImportFormat<pkg::ReadResult> kImport{
+const filterkit::ImportFormat<pkg::ReadResult, pkg::ReadResult> kImport{
     .box = PromptFilterError,
     .wait = filterkit::Wait::overWork,
     .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
                    MB_ICONEXCLAMATION},
     .answers = true,
-    .read = Read,
+    .reader = pkg::ReadPackage,
+    .refused = {.what = "Error reading the package", .style = MB_ICONEXCLAMATION},
     .toScene = ToScene,
 };
 

@@ -17,8 +17,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Grand Prix files(*.gp4
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 // Both Import and Export answer 3 when done, which ends the host's batch.
 constexpr DWORD kDone = 3;
@@ -35,18 +33,18 @@ bool MeshesLost(const gp4::ReadResult& read) {
     return false;
 }
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, gp4::File& file) {
+// A file of another version is refused with the game's own words, and one
+// whose meshes were all lost as a damaged one.
+gp4::ReadResult ReadImported(std::span<const uint8_t> bytes) {
     gp4::ReadResult read = gp4::ReadGp4File(bytes);
-    if (read.kind == gp4::ReadKind::badVersion)
-        return DWORD(ShowFilterError(call.frame, "Can't read this file!", "File is locked or has an invalid header.",
-                                     MB_ICONHAND));
-    if (read.ok && MeshesLost(read)) {
+    if (read.kind == gp4::ReadKind::badVersion) {
+        read.ok = false;
+        read.error = "File is locked or has an invalid header.";
+    } else if (read.ok && MeshesLost(read)) {
         read.ok = false;
         read.error = "the file is damaged: none of its meshes could be read";
     }
-    if (!read.ok) return DWORD(ShowFilterError(call.frame, "Can't read this file!", read.error.c_str(), MB_ICONHAND));
-    file = std::move(read.file);
-    return kGoOn;
+    return read;
 }
 
 DWORD ToScene(const Call& call, gp4::File& file) {
@@ -62,10 +60,11 @@ bool Write(const Call&, const gp4::File& file, std::vector<uint8_t>& bytes, std:
     return gp4::WriteGp4File(file, bytes, error);
 }
 
-const filterkit::ImportFormat<gp4::File> kImport{
+const filterkit::ImportFormat<gp4::File, gp4::ReadResult> kImport{
     .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONHAND},
-    .read = Read,
+    .reader = ReadImported,
+    .refused = {.what = "Can't read this file!", .style = MB_ICONHAND},
     .toScene = ToScene,
 };
 

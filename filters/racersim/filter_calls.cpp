@@ -32,16 +32,6 @@ using filterkit::Outcome;
 constexpr filterkit::Message kCannotOpen{"Error opening file", "Invalid attributes, or access violation",
                                          MB_ICONWARNING};
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, dof::File& file) {
-    dof::ReadResult read = dof::ReadFile(bytes);
-    if (!read.ok) {
-        const std::string why = read.error + ".";
-        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    file = std::move(read.file);
-    return kGoOn;
-}
-
 DWORD ToScene(const Call& call, dof::File& file) {
     AddDofObject(file, ImportedObjectName(call.path), *call.objects, *call.engine);
     return 1;
@@ -75,7 +65,8 @@ const filterkit::ImportFormat<dof::File> kImport{
     // Without the scene the file counts as one that cannot be opened.
     .noScene = kCannotOpen,
     .cannotOpen = kCannotOpen,
-    .read = Read,
+    .reader = dof::ReadFile,
+    .refused = {.what = "can not read the specified file.", .after = ".", .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 

@@ -30,16 +30,6 @@ constexpr const char* kInvalid = "Invalid BIN file";
 // Magic and header, all a file of an object without vertices holds.
 constexpr size_t kHeaderBytes = 20;
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, binmesh::File& file) {
-    binmesh::ReadResult read = binmesh::ReadBinFile(bytes);
-    if (!read.ok) {
-        AskFilterError(call.frame, kInvalid, read.error.c_str(), MB_ICONERROR);  // the one message of a refused file
-        return 0;
-    }
-    file = std::move(read.file);
-    return kGoOn;
-}
-
 DWORD ToScene(const Call& call, binmesh::File& file) {
     QWidget* frame = call.frame;
     rawmesh::AddBinMesh(file, std::string(GetFileNamePart(call.path)), *call.objects, *call.engine,
@@ -84,10 +74,11 @@ DWORD Finish(const Call& call, const Written& out) {
     return out.file.vertices.empty() ? 0 : kExported;
 }
 
-const filterkit::ImportFormat<binmesh::File> kImport{
+const filterkit::ImportFormat<binmesh::File, binmesh::ReadResult> kImport{
     .box = AskFilterError,
     .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONERROR},
-    .read = Read,
+    .reader = binmesh::ReadBinFile,
+    .refused = {.what = kInvalid, .style = MB_ICONERROR},  // the one message of a refused file
     .toScene = ToScene,
 };
 

@@ -31,16 +31,6 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, td6::Model& model) {
-    td6::ReadResult read = td6::ReadModel(bytes);
-    if (!read.ok) {
-        const std::string why = read.error + ".";
-        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    model = std::move(read.file);
-    return kGoOn;
-}
-
 DWORD ToScene(const Call& call, td6::Model& model) {
     AddModel(model, ImportedObjectName(call.path), *call.objects, *call.engine);
     return kImportedLast;
@@ -80,7 +70,8 @@ const filterkit::ImportFormat<td6::Model> kImport{
     // Without the scene the file counts as one that cannot be opened.
     .noScene = filterkit::Message{kCannotOpen, kShareViolation, MB_ICONERROR},
     .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONERROR},
-    .read = Read,
+    .reader = td6::ReadModel,
+    .refused = {.what = "can not read the specified file.", .after = ".", .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 

@@ -16,18 +16,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Toca III Race Driver (*.p3d)|*.p3d|
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
-
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, p3d::File& file) {
-    p3d::ReadResult read = p3d::ReadP3d(bytes);
-    if (!read.ok) {
-        ShowFilterError(call.frame, read.what.c_str(), read.error.c_str(), MB_ICONWARNING);
-        return 0;
-    }
-    file = std::move(read.file);
-    return kGoOn;
-}
 
 // One file per batch: the result 3 ends a multi-file import after it.
 DWORD ToScene(const Call& call, p3d::File& file) {
@@ -35,10 +23,11 @@ DWORD ToScene(const Call& call, p3d::File& file) {
     return 3;
 }
 
-const filterkit::ImportFormat<p3d::File> kImport{
+const filterkit::ImportFormat<p3d::File, p3d::ReadResult> kImport{
     .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
-    .read = Read,
+    .reader = p3d::ReadP3d,
+    .refused = {.readerWhat = true, .style = MB_ICONWARNING},
     .toScene = ToScene,
 };
 

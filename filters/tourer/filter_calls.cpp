@@ -47,16 +47,6 @@ using filterkit::Outcome;
 
 constexpr filterkit::Message kCannotOpen{"Can't open file", "interlocked or share violation", MB_ICONERROR};
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, xobj::Object& object) {
-    xobj::ReadResult read = xobj::ReadObject(bytes);
-    if (!read.ok) {
-        const std::string why = read.error + ".";
-        return DWORD(ShowFilterError(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR));
-    }
-    object = std::move(read.file);
-    return kGoOn;
-}
-
 DWORD ToScene(const Call& call, xobj::Object& object) {
     // Missing or short side files leave the overlay out.
     std::vector<uint8_t> vertexFile, uvFile;
@@ -108,7 +98,8 @@ const filterkit::ImportFormat<xobj::Object> kImport{
     // Without the scene the file counts as one that cannot be opened.
     .noScene = kCannotOpen,
     .cannotOpen = kCannotOpen,
-    .read = Read,
+    .reader = xobj::ReadObject,
+    .refused = {.what = "can not read the specified file.", .after = ".", .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 

@@ -40,6 +40,13 @@ int ShowMessage(MessageBox box, const Call& call, const Message& message, const 
     return box(call.frame, what.c_str(), why ? why : message.why, message.style);
 }
 
+DWORD ShowRefusal(MessageBox box, const Call& call, const Refusal& refusal, const std::string& what,
+                  const std::string& error) {
+    const std::string why = refusal.before + error + refusal.after;
+    const int answer = box(call.frame, refusal.readerWhat ? what.c_str() : refusal.what, why.c_str(), refusal.style);
+    return refusal.answers ? DWORD(answer) : 0;
+}
+
 Outcome NeedScene(MessageBox box, const Call& call, Needs needs, const Message& message) {
     if (HasScene(call, needs)) return kGoOn;
     return DWORD(ShowMessage(box, call, message));

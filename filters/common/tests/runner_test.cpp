@@ -38,7 +38,7 @@ struct Seen {
 Seen gSeen;
 const platform::ScriptedBackend* gBackend = nullptr;
 
-void SeeStep(const char* step) {
+void SeeStep(const std::string& step) {
     gSeen.steps.push_back(step);
     gSeen.waitDepths.push_back(gBackend ? gBackend->waitCursorDepth() : -1);
 }
@@ -218,6 +218,95 @@ TEST_F(RunnerTest, ImportOfAPathWithoutTheExtensionStopsSilentlyOnceTheFileIsRea
     format.extension = ".mts";
     EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), 0u);
     EXPECT_EQ(gSeen.boxes.size(), 1u);
+}
+
+// A reader of "ok:<text>" files: the text is the file; any other bytes are
+// refused with "<bytes> is no file" (and a headline of its own).
+using TextRead = filterkit::ReadResult<std::string>;
+TextRead ReadText(std::span<const uint8_t> bytes) {
+    SeeStep("reader");
+    const std::string text(bytes.begin(), bytes.end());
+    TextRead read;
+    read.ok = text.rfind("ok:", 0) == 0;
+    read.what = "the reader's headline";
+    read.error = text + " is no file";
+    read.notes = {"a note"};
+    read.file = text.substr(3);
+    return read;
+}
+DWORD TextToScene(const Call&, std::string& text) {
+    SeeStep("scene:" + text);
+    return 0x80000;
+}
+DWORD WholeReadToScene(const Call&, TextRead& read) {
+    SeeStep("scene:" + read.file + "," + filterkit::JoinedNotes(read.notes));
+    return 0x80000;
+}
+
+TEST_F(RunnerTest, AReaderHandsItsFileOnOrItsRefusalIsShownAsTheFormatSays) {
+    ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("ok:abc")));
+    ASSERT_TRUE(folder_.writeFile("bad.txt", QByteArray("xyz")));
+    filterkit::ImportFormat<std::string> format{.box = RecordBox, .reader = ReadText, .toScene = TextToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "scene:abc"}));
+    EXPECT_TRUE(gSeen.boxes.empty());
+
+    struct Case {
+        filterkit::Refusal refused;
+        DWORD result;
+        std::string what, why;
+    };
+    const Case cases[] = {
+        {{.what = "File corrupted", .style = 0x10}, 0, "File corrupted", "xyz is no file"},
+        {{.what = "can not read", .after = ".", .style = 0x10}, 0, "can not read", "xyz is no file."},
+        {{.what = "can not read", .before = "a damaged file: ", .style = 0x10},
+         0,
+         "can not read",
+         "a damaged file: xyz is no file"},
+        {{.what = "ignored", .readerWhat = true, .style = 0x10}, 0, "the reader's headline", "xyz is no file"},
+        {{.what = "File corrupted", .style = 0x10, .answers = true}, 6, "File corrupted", "xyz is no file"},
+    };
+    for (const Case& c : cases) {
+        gSeen = Seen{};
+        gSeen.answer = 6;
+        format.refused = c.refused;
+        EXPECT_EQ(filterkit::RunImport(format, SceneCall("bad.txt")), c.result) << c.what;
+        EXPECT_EQ(gSeen.steps, std::vector<std::string>{"reader"});
+        ASSERT_EQ(gSeen.boxes.size(), 1u);
+        EXPECT_EQ(gSeen.boxes[0].what, c.what);
+        EXPECT_EQ(gSeen.boxes[0].why, c.why);
+        EXPECT_EQ(gSeen.boxes[0].style, 0x10u);
+    }
+}
+
+// A file that holds the choice `begin` made beside what the reader read.
+struct Chosen {
+    std::string choice;
+    std::string file;
+};
+Outcome BeginChoosing(Call&, Chosen& chosen) {
+    chosen.choice = "chosen";
+    return kGoOn;
+}
+DWORD ChosenToScene(const Call&, Chosen& chosen) {
+    SeeStep("scene:" + chosen.choice + "," + chosen.file);
+    return 0x80000;
+}
+
+TEST_F(RunnerTest, AFormatWhoseFileHoldsMoreTakesTheReadersFileBesideItsChoices) {
+    ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("ok:abc")));
+    const filterkit::ImportFormat<Chosen, TextRead> format{
+        .box = RecordBox, .begin = BeginChoosing, .reader = ReadText, .toScene = ChosenToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "scene:chosen,abc"}));
+}
+
+TEST_F(RunnerTest, AFormatWhoseFileIsTheReadersWholeAnswerKeepsItsNotes) {
+    ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("ok:abc")));
+    const filterkit::ImportFormat<TextRead, TextRead> format{
+        .box = RecordBox, .reader = ReadText, .toScene = WholeReadToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "scene:abc,a note"}));
 }
 
 DWORD OwnFilesToScene(const Call&, filterkit::OwnFiles&) {

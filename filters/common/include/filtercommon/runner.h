@@ -2,10 +2,10 @@
 //
 // A filter declares its probe answers with QL_FILTER_PROBES (probe.h) and
 // describes each direction once: an ImportFormat (begin, the message of a
-// file that can't be read, then read and to-scene) and an ExportFormat
-// (prepare, then from-scene and write, the messages of a refusal and of a
-// file that can't be written).  QL_FILTER_IMPORT and QL_FILTER_EXPORT emit
-// the exports that run them:
+// file that can't be read, then its reader or read step and to-scene) and
+// an ExportFormat (prepare, then from-scene and write, the messages of a
+// refusal and of a file that can't be written).  QL_FILTER_IMPORT and
+// QL_FILTER_EXPORT emit the exports that run them:
 //
 //   QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Game (*.ext)|*.ext|", "ext")
 //   const filterkit::ImportFormat<game::File> kImport{...};
@@ -23,8 +23,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "filtercommon/read_result.h"
 #include "filtercommon/readfile.h"
 #include "filtercommon/write_failure.h"
 #include "sdk/procparams.h"
@@ -98,6 +100,25 @@ private:
 // says; `why` stands in for the message's own reason when given.
 int ShowMessage(MessageBox box, const Call& call, const Message& message, const char* why = nullptr);
 
+// The message of bytes a format's reader refuses.  Its first text is
+// `what`, or with `readerWhat` the reader's own headline; its second is the
+// reader's reason between `before` and `after` ("a damaged file: ", or "."
+// for a format whose reasons end without a stop).  Import then returns 0, or
+// the box's answer with `answers`.
+struct Refusal {
+    const char* what = "";
+    bool readerWhat = false;
+    const char* before = "";
+    const char* after = "";
+    unsigned style = 0;
+    bool answers = false;
+};
+
+// Shows a reader's refusal (its headline and its reason) as `refusal` says;
+// the word Import returns.
+DWORD ShowRefusal(MessageBox box, const Call& call, const Refusal& refusal, const std::string& what,
+                  const std::string& error);
+
 // For a format whose call without its scene is refused with a message: the
 // box's answer when the scene is missing, else go on.
 Outcome NeedScene(MessageBox box, const Call& call, Needs needs, const Message& message);
@@ -115,7 +136,9 @@ int ExtensionIndex(std::string_view path, std::initializer_list<std::string_view
 // runner reads nothing and has no message of a file that can't be read.
 struct OwnFiles {};
 
-template <class File>
+// `Result` is what the format's reader answers: the ReadResult of `File`,
+// or one with a kind of the format's own (ReadResult<File, Kind>).
+template <class File, class Result = ReadResult<File>>
 struct ImportFormat {
     MessageBox box = nullptr;
     Wait wait = Wait::nowhere;
@@ -132,8 +155,16 @@ struct ImportFormat {
     // Once the file is read: a path without this extension near its end
     // (EndsNearWith) returns 0; NULL for no check.
     const char* extension = nullptr;
-    // The bytes into `file`; a refusal shows its message and stops.  NULL for
-    // a format whose file is its bytes (File is FileBytes).
+    // The format's reader: the file it reads goes into `file` (the whole
+    // answer, notes and kind with it, when File is Result; into its member
+    // `file` when File holds more, such as the choices of `begin`); a
+    // refusal shows `refused` and stops.
+    Result (*reader)(std::span<const uint8_t> bytes) = nullptr;
+    Refusal refused{};
+    // The read step of a format whose read does more than call its reader (a
+    // question, a side file): the bytes into `file`; a refusal shows its
+    // message and stops.  Without either, File is FileBytes: the file is its
+    // bytes.
     Outcome (*read)(const Call& call, std::span<const uint8_t> bytes, File& file) = nullptr;
     // Without `noScene`, a call without this scene returns 0 after the read.
     Needs needs = Needs::objectsAndEngine;
@@ -177,8 +208,24 @@ struct ExportFormat {
 // with the writer's error.
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
-template <class File>
-DWORD RunImport(const ImportFormat<File>& format, Call call) {
+// Reads `bytes` with the format's reader into `file`, or shows its refusal.
+template <class File, class Result>
+Outcome ReadWithReader(const ImportFormat<File, Result>& format, const Call& call, std::span<const uint8_t> bytes,
+                       File& file) {
+    Result read = format.reader(bytes);
+    if (!read.ok) return ShowRefusal(format.box, call, format.refused, read.what, read.error);
+    if constexpr (std::is_same_v<File, Result>) {
+        file = std::move(read);
+    } else if constexpr (std::is_assignable_v<File&, decltype(std::move(read.file))>) {
+        file = std::move(read.file);
+    } else {
+        file.file = std::move(read.file);
+    }
+    return kGoOn;
+}
+
+template <class File, class Result>
+DWORD RunImport(const ImportFormat<File, Result>& format, Call call) {
     const WaitCursor callWait(format.wait == Wait::overCall);
     if (format.noScene)
         if (const Outcome stop = NeedScene(format.box, call, format.needs, *format.noScene)) return *stop;
@@ -198,8 +245,10 @@ DWORD RunImport(const ImportFormat<File>& format, Call call) {
         if (format.extension && !EndsNearWith(call.path, format.extension)) return 0;
         const WaitCursor workWait(format.wait == Wait::overWork);
         if constexpr (std::is_same_v<File, FileBytes>) {
-            if (!format.read) file = std::move(bytes);
+            if (!format.reader && !format.read) file = std::move(bytes);
         }
+        if (format.reader)
+            if (const Outcome stop = ReadWithReader(format, call, bytes, file)) return *stop;
         if (format.read)
             if (const Outcome stop = format.read(call, bytes, file)) return *stop;
         if (!HasScene(call, format.needs)) return 0;
