@@ -57,10 +57,7 @@ tGLBackend::tGLBackend(int width, int height)
     : target_(std::make_unique<tGLTarget>()),
       drag_(std::make_unique<Drag>()),
       width_(ClampSide(width)),
-      height_(ClampSide(height)),
-      front_(width_, height_, QImage::Format_RGB32) {
-    front_.fill(Qt::white);
-}
+      height_(ClampSide(height)) {}
 
 tGLBackend::~tGLBackend() {
     device_.reset();
@@ -89,7 +86,7 @@ bool tGLBackend::CreateDevice(CDirect3D& engine) {
 bool tGLBackend::ResizeBackBuffer(int width, int height) {
     width = ClampSide(width);
     height = ClampSide(height);
-    if (width != front_.width() || height != front_.height()) {
+    if (!front_.isNull() && (width != front_.width() || height != front_.height())) {
         QImage front(width, height, QImage::Format_RGB32);
         front.fill(Qt::white);
         QPainter painter(&front);
@@ -119,9 +116,19 @@ QImage tGLBackend::GrabBackBuffer(const RECT* source) {
     return target_->Read(source ? *source : all);
 }
 
+QImage& tGLBackend::Front() const {
+    // White until the first frame is shown; made when first asked for, so
+    // a buffer resized before anything is drawn is filled once.
+    if (front_.isNull()) {
+        front_ = QImage(width_, height_, QImage::Format_RGB32);
+        front_.fill(Qt::white);
+    }
+    return front_;
+}
+
 void tGLBackend::PaintFront(QPainter& painter, const QRect& target, const RECT& source) const {
     QRect from(source.left, source.top, source.right - source.left, source.bottom - source.top);
-    painter.drawImage(target, front_, from);
+    painter.drawImage(target, Front(), from);
 }
 
 // ---- life ----
@@ -275,7 +282,7 @@ void tGLBackend::ShowFrame(CDirect3D&, const RECT* source, const RECT* target) {
     if (pixels.isNull()) return;
     double sx = double(dst.right - dst.left) / double(src.right - src.left);
     double sy = double(dst.bottom - dst.top) / double(src.bottom - src.top);
-    QPainter painter(&front_);
+    QPainter painter(&Front());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (sx == 1.0 && sy == 1.0) {
         painter.drawImage(QPoint(dst.left + clip.left - src.left, dst.top + clip.top - src.top), pixels);

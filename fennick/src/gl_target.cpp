@@ -58,15 +58,15 @@ bool tGLTarget::Create(int width, int height) {
         error_ = "OpenGL 2.0 functions are missing";
         return false;
     }
+    if (!QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
+        context->doneCurrent();
+        error_ = "no framebuffer objects";
+        return false;
+    }
     context_ = std::move(context);
     surface_ = std::move(surface);
     gl_ = gl;
-    if (!Resize(width, height)) {
-        std::string why = error_;
-        Destroy();
-        error_ = why;
-        return false;
-    }
+    SetSize(width, height);
     return true;
 }
 
@@ -93,7 +93,8 @@ void tGLTarget::Destroy() {
 }
 
 bool tGLTarget::MakeCurrent() {
-    if (!fbo_ || !QGuiApplication::instance() || !context_->makeCurrent(surface_.get())) return false;
+    if (!IsReady() || !QGuiApplication::instance() || !context_->makeCurrent(surface_.get())) return false;
+    if (!fbo_) return MakeBuffer();
     return fbo_->bind();
 }
 
@@ -101,25 +102,45 @@ bool tGLTarget::Resize(int width, int height) {
     if (!context_ || !context_->makeCurrent(surface_.get())) return false;
     width = std::clamp(width, 1, 16384);
     height = std::clamp(height, 1, 16384);
-    if (fbo_ && width == width_ && height == height_) return fbo_->bind();
+    if (width == width_ && height == height_) return fbo_ ? fbo_->bind() : true;
+    const bool made = fbo_ != nullptr;
     fbo_.reset();
-    auto fbo =
-        std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
-    if (!fbo->isValid() || !fbo->bind()) {
-        error_ = "no framebuffer of that size";
-        width_ = height_ = 0;
-        return false;
-    }
-    fbo_ = std::move(fbo);
-    width_ = width;
-    height_ = height;
-    gl_->glViewport(0, 0, width, height);
+    SetSize(width, height);
+    // A buffer not made yet is made at the new size when first used.
+    return made ? MakeBuffer() : true;
+}
+
+void tGLTarget::SetSize(int width, int height) {
+    width_ = std::clamp(width, 1, 16384);
+    height_ = std::clamp(height, 1, 16384);
+    gl_->glViewport(0, 0, width_, height_);
     gl_->glDisable(GL_SCISSOR_TEST);
     gl_->glClearColor(0, 0, 0, 1);
     gl_->glClearDepth(1.0);
     gl_->glClearStencil(0);
     gl_->glDepthMask(GL_TRUE);
+}
+
+bool tGLTarget::MakeBuffer() {
+    auto fbo =
+        std::make_unique<QOpenGLFramebufferObject>(width_, height_, QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (!fbo->isValid() || !fbo->bind()) {
+        error_ = "no framebuffer of that size";
+        return false;
+    }
+    fbo_ = std::move(fbo);
+    // The new buffer starts black with its depth at the far end, whatever
+    // the state the device has set since: that state is kept.
+    gl_->glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_SCISSOR_BIT);
+    gl_->glDisable(GL_SCISSOR_TEST);
+    gl_->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_->glDepthMask(GL_TRUE);
+    gl_->glStencilMask(~0u);
+    gl_->glClearColor(0, 0, 0, 1);
+    gl_->glClearDepth(1.0);
+    gl_->glClearStencil(0);
     gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl_->glPopAttrib();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The off-screen back buffer: an OpenGL compatibility context on an
 // off-screen surface and a framebuffer object (colour, depth and stencil) the
-// size of the frame's client area.  Nothing here runs before Create.
+// size of the frame's client area.  Nothing here runs before Create; the
+// framebuffer itself is made when the buffer is first made current, so a
+// program that shows its window before it draws does not wait for it.
 #pragma once
 #include <QImage>
 #include <memory>
@@ -24,13 +26,15 @@ public:
 
     // Makes the context and a back buffer of width x height pixels (at least
     // 1 x 1).  False, with Error() telling why, when no GUI application
-    // exists or no context with the fixed-function pipeline can be made.
+    // exists or no context with the fixed-function pipeline and framebuffer
+    // objects can be made.
     bool Create(int width, int height);
     void Destroy();
-    bool IsReady() const { return fbo_ != nullptr; }
+    bool IsReady() const { return gl_ != nullptr; }
     const std::string& Error() const { return error_; }
 
-    // Makes the context current with the back buffer bound; false when not ready.
+    // Makes the context current with the back buffer bound (made first when
+    // it is not yet); false when not ready or the buffer cannot be made.
     bool MakeCurrent();
     // A new back buffer of that size (its content starts cleared to black).
     bool Resize(int width, int height);
@@ -51,6 +55,11 @@ public:
     void Write(const QImage& image, int left, int top);
 
 private:
+    // The size the buffer is made at, with the viewport over all of it.
+    void SetSize(int width, int height);
+    // The framebuffer at the size, bound and cleared.
+    bool MakeBuffer();
+
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;

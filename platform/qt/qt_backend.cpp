@@ -127,8 +127,13 @@ bool QtBackend::keyDown(int virtualKey) {
 
 QObject* QtBackend::mainWindow() {
     if (mainWindow_) return mainWindow_.data();
+    // Listing the top-level widgets goes over every widget; the window
+    // found is kept (until it goes) for the many asks of the start-up.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w)) return w;
+        if (qobject_cast<QMainWindow*>(w)) {
+            mainWindow_ = w;
+            return w;
+        }
     return nullptr;
 }
 

@@ -65,8 +65,9 @@ public:
     // A copy of the back buffer's rectangle (NULL: all of it) as an opaque
     // RGB32 image; a null image when nothing of it is inside or no context.
     QImage GrabBackBuffer(const RECT* source = nullptr);
-    // What ShowFrame presented so far: back-buffer sized, opaque.
-    const QImage& FrontImage() const { return front_; }
+    // What ShowFrame presented so far: back-buffer sized, opaque (white
+    // before the first frame).
+    const QImage& FrontImage() const { return Front(); }
     // Paints the front image's source rectangle into the painter's target.
     void PaintFront(QPainter& painter, const QRect& target, const RECT& source) const;
     // Called after ShowFrame(source, target) with the target that changed;
@@ -136,6 +137,8 @@ private:
     struct Drag;
     bool CreateDevice(CDirect3D& engine);
     int ViewportHeight() const;
+    // The front image, made at the buffer's size when first needed.
+    QImage& Front() const;
 
     std::unique_ptr<fennick_gl::tGLTarget> target_;
     std::unique_ptr<fennick_gl::tGLDevice> device_;
@@ -143,7 +146,7 @@ private:
     int width_;
     int height_;
     std::string error_;
-    QImage front_;
+    mutable QImage front_;
     QImage locked_;
     RECT lockedRect_{0, 0, 0, 0};
     bool isLocked_ = false;
