@@ -1,8 +1,10 @@
 #include "chunkmesh/chunk3ds_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "dravel/bytes.h"
 #include "filtercommon/byte_offset.h"
@@ -27,6 +29,24 @@ uint8_t ColourByte(float f) {
     if (!(f > 0)) return 0;  // NaN too
     if (f >= 1) return 255;
     return static_cast<uint8_t>(f * 255.0f);
+}
+
+static_assert(sizeof(Vec3) == 12 && sizeof(Vec2) == 8 && sizeof(Face) == 8, "records as the file lays them out");
+
+// The records of a list sized to a count already checked against the
+// bytes: vertices and texture coordinates (floats), faces (four u16) and
+// smoothing groups (u32) lie in memory as the file lays them out, so they are
+// copied whole; each little-endian field of kField bytes is turned round on a
+// big-endian machine.
+template <size_t kField, class T>
+void ReadRecords(ByteReader& in, List<T>& records) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % kField == 0);
+    const size_t size = records.size() * sizeof(T);
+    in.ReadBytes(records.data(), size);
+    if constexpr (std::endian::native != std::endian::little) {
+        auto* bytes = reinterpret_cast<uint8_t*>(records.data());
+        for (size_t at = 0; at < size; at += kField) std::reverse(bytes + at, bytes + at + kField);
+    }
 }
 
 struct Chunk {
@@ -319,11 +339,7 @@ private:
         uint16_t n = b.ReadU16LE();
         if (!b.CheckCount(n, 12, "vertices")) return Check(b, ID_VERTICES);
         mesh.vertices.resize(n);
-        for (Vec3& v : mesh.vertices) {
-            v.x = b.ReadF32LE();
-            v.y = b.ReadF32LE();
-            v.z = b.ReadF32LE();
-        }
+        ReadRecords<4>(b, mesh.vertices);
         return Check(b, ID_VERTICES);
     }
 
@@ -335,10 +351,7 @@ private:
             return true;
         }
         mesh.uvs.resize(n);
-        for (Vec2& uv : mesh.uvs) {
-            uv.u = b.ReadF32LE();
-            uv.v = b.ReadF32LE();
-        }
+        ReadRecords<4>(b, mesh.uvs);
         return Check(b, ID_MAP_COORDS);
     }
 
@@ -346,12 +359,7 @@ private:
         uint16_t f = b.ReadU16LE();
         if (!b.CheckCount(f, 8, "faces")) return Check(b, ID_FACES);
         mesh.faces.resize(f);
-        for (Face& face : mesh.faces) {
-            face.a = b.ReadU16LE();
-            face.b = b.ReadU16LE();
-            face.c = b.ReadU16LE();
-            face.flags = b.ReadU16LE();
-        }
+        ReadRecords<2>(b, mesh.faces);
         if (!Check(b, ID_FACES)) return false;
         mesh.groups.clear();
         mesh.smoothing.clear();
@@ -379,7 +387,7 @@ private:
                 if (s.AtEnd()) continue;  // an empty list: no smoothing groups
                 if (!s.CheckCount(f, 4, "smoothing groups")) return Check(s, chunk.id);
                 mesh.smoothing.resize(f);
-                for (uint32_t& group : mesh.smoothing) group = s.ReadU32LE();
+                ReadRecords<4>(s, mesh.smoothing);
                 if (!Check(s, chunk.id)) return false;
             }
         }

@@ -79,8 +79,8 @@ std::unique_ptr<tObject> BuildObject(const File& file, const std::vector<int>& e
     for (int i = 0; i < f; ++i) {
         const Face& src = mesh.faces[size_t(i)];
         tFace& face = *new (&object->faces.items[i]) tFace;
-        face.MakeFace(src.a, src.b, src.c);
-        face.Reorient();
+        // The corners in the opposite order (what Reorient makes of a, b, c).
+        face.MakeFace(src.a, src.c, src.b);
         if (smoothing) face.SetMiscFlag(0, mesh.smoothing[size_t(i)]);
         if (uvs)
             for (int c = 0; c < 3; ++c) {

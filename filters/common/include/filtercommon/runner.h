@@ -164,7 +164,8 @@ struct ImportFormat {
     // The read step of a format whose read does more than call its reader (a
     // question, a side file): the bytes into `file`; a refusal shows its
     // message and stops.  Without either, File is FileBytes: the file is its
-    // bytes.
+    // bytes.  What either puts into `file` points nowhere into the bytes:
+    // they are freed once the file is read.
     Outcome (*read)(const Call& call, std::span<const uint8_t> bytes, File& file) = nullptr;
     // Without `noScene`, a call without this scene returns 0 after the read.
     Needs needs = Needs::objectsAndEngine;
@@ -251,6 +252,9 @@ DWORD RunImport(const ImportFormat<File, Result>& format, Call call) {
             if (const Outcome stop = ReadWithReader(format, call, bytes, file)) return *stop;
         if (format.read)
             if (const Outcome stop = format.read(call, bytes, file)) return *stop;
+        // What the reader or the read step keeps is in `file`: the bytes' room
+        // goes back before the scene's tables take theirs.
+        FileBytes().swap(bytes);
         if (!HasScene(call, format.needs)) return 0;
         return format.toScene(call, file);
     }
