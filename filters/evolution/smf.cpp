@@ -58,14 +58,12 @@ public:
     // Only blanks and line breaks may follow the last object.
     explicit Reader(std::span<const uint8_t> bytes) : lines_(bytes, kSpaceTabOrLineBreak) {}
 
-    bool Ok() const { return error_.empty(); }
-    const std::string& Error() const { return error_; }
+    bool Ok() const { return reason_.text.empty(); }
+    const std::string& Error() const { return reason_.text; }
     size_t Remaining() const { return lines_.Remaining(); }
 
-    bool Fail(const std::string& what) {
-        if (error_.empty()) error_ = "line " + std::to_string(number_) + ": " + what;
-        return false;
-    }
+    // The first fault met, with its line.
+    bool Fail(const std::string& what) { return reason_.Fail("line " + std::to_string(number_) + ": " + what); }
 
     // The next line without its line break and the blanks around it.
     bool Next(std::string_view& line) {
@@ -106,7 +104,7 @@ public:
 private:
     TextReader lines_;
     size_t number_ = 0;
-    std::string error_;
+    filterkit::FirstReason reason_;
 };
 
 bool ReadHeaderLines(Reader& in, uint32_t& objects) {
