@@ -151,7 +151,9 @@ void ApplyPlacement(QMainWindow& frame, QDockWidget& dock, const tBarPlacement& 
     QPoint at = frame.mapToGlobal(QPoint(p.left, p.top));
     if (at.x() < 0 || at.x() > screen.width() - 10) at.setX(0);
     if (at.y() < 0 || at.y() > screen.height() - 10) at.setY(0);
-    dock.setFloating(true);
+    // Floating again would hide and show a bar already floating: its window
+    // unmapped and mapped again while the window manager frames it.
+    if (!dock.isFloating()) dock.setFloating(true);
     // A bar that was never stored (all four 0) keeps the size it asks for.
     const int width = std::min(p.right - p.left, screen.width());
     const int height = std::min(p.bottom - p.top, screen.height());

@@ -189,8 +189,12 @@ bool CBarManager::RestoreFloatBars() {
         for (const auto& [dock, placement] : toPlace)
             if (dock) ApplyPlacement(frame_, *dock, placement);
         for (int k : shownFloating) floatBars_.ShowBar(k, true);
-        for (const auto& [dock, placement] : toPlace)
-            if (dock) ApplyPlacement(frame_, *dock, placement);
+        // Once the shown bars have laid themselves out (a bar shown for the
+        // first time takes the size it asks for).
+        QTimer::singleShot(0, &frame_, [this, toPlace] {
+            for (const auto& [dock, placement] : toPlace)
+                if (dock) ApplyPlacement(frame_, *dock, placement);
+        });
     });
     floatBarsPending_ = false;
     return true;
