@@ -15,6 +15,7 @@
 #include "ui/pages/misc_flags_page.h"
 #include "ui/pages/rendering_page.h"
 #include "ui/settings/about_page.h"
+#include "ui/settings/button_icons.h"
 
 using qlm::CPropertySheet;
 
@@ -22,10 +23,12 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     : QDialog(parent), name_(name), tabs_(new QTabWidget(this)) {
     setWindowTitle(QString::fromLatin1(caption));
     setObjectName(QString::fromLatin1(name));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
-    help_ = buttons->addButton(QDialogButtonBox::Help);
+    // The sheets are made at start-up; their buttons' icons wait for the
+    // first show.
+    buttons_ = NewButtonBoxWithoutIcons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, [this] { done(IDOK); });
+    connect(buttons_, &QDialogButtonBox::rejected, this, [this] { done(IDCANCEL); });
+    help_ = buttons_->button(QDialogButtonBox::Help);
     help_->setObjectName(QString::number(IDHELP_BUTTON));
     help_->setEnabled(false);
     connect(help_, &QPushButton::clicked, this, &CPropertySheet::OnHelp);
@@ -38,7 +41,7 @@ CPropertySheet::CPropertySheet(const char* caption, const char* name, QWidget* p
     tabs_->setElideMode(Qt::ElideNone);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons_);
 }
 
 CPropertySheet::~CPropertySheet() = default;
@@ -77,8 +80,21 @@ void CPropertySheet::InitPage(int index) {
     if (auto* p = qobject_cast<CPropertyPage*>(page)) p->OnInitDialog();
 }
 
+void CPropertySheet::setVisible(bool visible) {
+    if (visible) DecorateButtons();
+    QDialog::setVisible(visible);
+}
+
+void CPropertySheet::DecorateButtons() {
+    if (decorated_) return;
+    decorated_ = true;
+    SetStandardButtonIcons(buttons_);
+}
+
 int CPropertySheet::DoModal() {
-    // Pages appended since the last run count for the size.
+    // Pages appended since the last run count for the size, and so do the
+    // buttons' icons.
+    DecorateButtons();
     adjustSize();
     shown_.clear();
     running_ = true;

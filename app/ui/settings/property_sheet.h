@@ -11,6 +11,7 @@
 
 #include "ui/pages/page_sources.h"
 
+class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
 
@@ -45,15 +46,20 @@ public:
     // Ends the run with IDOK or IDCANCEL; a page's set-up may call it before
     // the sheet shows, and the run then ends at once.
     void EndSheet(int code);
+    // Showing the sheet gives its buttons their icons first.
+    void setVisible(bool visible) override;
 
 private:
+    void DecorateButtons();
     // OnInitDialog for a page first shown in this run.
     void InitPage(int index);
     void OnHelp();
 
     const char* name_;
     QTabWidget* tabs_;
+    QDialogButtonBox* buttons_ = nullptr;
     QPushButton* help_ = nullptr;
+    bool decorated_ = false;
     bool running_ = false;
     bool executing_ = false;
     int pendingEnd_ = 0;
