@@ -64,9 +64,9 @@ void ExpectSameButtons(QDialogButtonBox* box, bool withIcons) {
 TEST(SheetButtons, IconsComeWithTheFirstShow) {
     qltest::EnsureQtApp();
     WithButtonIcons icons;
-    QDialogButtonBox* box = NewButtonBoxWithoutIcons(kSheetButtons, nullptr);
+    QDialogButtonBox* box = qlm::NewButtonBoxWithoutIcons(kSheetButtons, nullptr);
     ExpectSameButtons(box, false);
-    SetStandardButtonIcons(box);
+    qlm::SetStandardButtonIcons(box);
     ExpectSameButtons(box, true);
     delete box;
 

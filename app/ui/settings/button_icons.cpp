@@ -36,6 +36,8 @@ QStyle::StandardPixmap ButtonPixmap(QDialogButtonBox::StandardButton which) {
 
 }  // namespace
 
+namespace qlm {
+
 QDialogButtonBox* NewButtonBoxWithoutIcons(QDialogButtonBox::StandardButtons which, QWidget* parent) {
     auto* box = new QDialogButtonBox(parent);
     NoButtonIconsStyle style;
@@ -55,3 +57,5 @@ void SetStandardButtonIcons(QDialogButtonBox* box) {
         if (pixmap != QStyle::SP_CustomBase) button->setIcon(style->standardIcon(pixmap, nullptr, box));
     }
 }
+
+}  // namespace qlm

@@ -5,6 +5,8 @@
 #pragma once
 #include <QDialogButtonBox>
 
+namespace qlm {
+
 // A box with the standard buttons `which`, as QDialogButtonBox makes them
 // (same texts, roles and order) but without icons.
 QDialogButtonBox* NewButtonBoxWithoutIcons(QDialogButtonBox::StandardButtons which, QWidget* parent);
@@ -12,3 +14,5 @@ QDialogButtonBox* NewButtonBoxWithoutIcons(QDialogButtonBox::StandardButtons whi
 // Gives the box's standard buttons the icons QDialogButtonBox gives them (none
 // if the style shows no icons on such buttons).
 void SetStandardButtonIcons(QDialogButtonBox* box);
+
+}  // namespace qlm
