@@ -32,6 +32,7 @@ struct tUndoCase {
     const char* tool;
     int level;
     POINT press;
+    const char* undoName = nullptr;  // where the step is not named after the tool's prefix
 };
 
 TEST_F(UndoTest, EveryToolAtEveryLevelUndoesExactly) {
@@ -70,7 +71,7 @@ TEST_F(UndoTest, EveryToolAtEveryLevelUndoesExactly) {
                     view.Drag(Left, c.press.x, c.press.y, c.press.x + 25, c.press.y - 35, 5);
 
                 ASSERT_EQ(scene.UndoStack()->UndoCount(), 1);
-                EXPECT_STREQ(scene.UndoStack()->GetUndoName(), c.tool);
+                EXPECT_STREQ(scene.UndoStack()->GetUndoName(), c.undoName ? c.undoName : c.tool);
                 EXPECT_FALSE(qltest::SameScene(before, qltest::SnapshotScene(scene))) << "nothing changed";
                 scene.UndoStack()->PerformUndo(&scene.Params());
                 EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));

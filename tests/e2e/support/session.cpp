@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "dravel/text_chars.h"
+
 #ifndef QUILLON_BIN_DIR
 #error "QUILLON_BIN_DIR names the build's program folder"
 #endif
@@ -49,10 +51,8 @@ std::optional<int> StatusOf(int raw) {
     return std::nullopt;
 }
 
-std::string Trim(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    return s;
-}
+// A tool's answer without the line break it ends with.
+std::string Trimmed(std::string_view out) { return std::string(Trim(out, kSpaceTabOrLineBreak)); }
 
 // A connection of the test's own to the X server, for what xdotool does not
 // tell: properties, the window tree and the stacking order.
@@ -302,7 +302,7 @@ bool Session::StartServer() {
         }
     }
     ::close(fds[0]);
-    number = Trim(number);
+    number = Trimmed(number);
     if (number.empty()) {
         error_ = "the X server did not start";
         return false;
@@ -408,7 +408,7 @@ bool Session::WaitForNoWindow(const std::string& titleRegex, std::chrono::millis
     const auto deadline = Clock::now() + timeout;
     do {
         std::string out;
-        if (RunTool({"xdotool", "search", "--onlyvisible", "--name", titleRegex}, &out) != 0 || Trim(out).empty())
+        if (RunTool({"xdotool", "search", "--onlyvisible", "--name", titleRegex}, &out) != 0 || Trimmed(out).empty())
             return true;
         Pause(100);
     } while (Clock::now() < deadline);
@@ -418,7 +418,7 @@ bool Session::WaitForNoWindow(const std::string& titleRegex, std::chrono::millis
 std::string Session::WindowTitle(unsigned long window) {
     std::string out;
     RunTool({"xdotool", "getwindowname", std::to_string(window)}, &out);
-    return Trim(out);
+    return Trimmed(out);
 }
 
 Rect Session::WindowGeometry(unsigned long window) {
