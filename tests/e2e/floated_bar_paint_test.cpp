@@ -1,12 +1,6 @@
 // A floated bar is painted under a window manager: after a double click on a
 // docked bar's title, and after a new start that brings it back floating,
 // the screen shows its controls, not a window of one colour.
-//
-// Off for now: under openbox a bar floated over a main window whose frame
-// covers the whole screen (maximized, as at a first start) shows black on
-// the screen, though the bar's own window holds its painted controls; a bare
-// Qt program with such a window and a floated dock does the same, and one
-// pixel less of height is enough for the bar to be shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,7 +48,7 @@ bool Painted(e2e::Session& s, const char* title, std::string& seen) {
     return false;
 }
 
-TEST(FloatedBarPaint, DISABLED_AFloatedBarIsPaintedUnderAWindowManagerAndAfterANewStart) {
+TEST(FloatedBarPaint, AFloatedBarIsPaintedUnderAWindowManagerAndAfterANewStart) {
     e2e::Session s({.screen = {1280, 1024}, .windowManager = true});
     ASSERT_TRUE(s.Start()) << s.Report();
     FrameDump d = ShowDock(s, kFloated);

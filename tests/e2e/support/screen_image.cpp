@@ -7,14 +7,6 @@ namespace e2e {
 
 namespace {
 
-constexpr size_t kHeaderWords = 25;
-constexpr size_t kColourSize = 12;
-
-uint32_t BigEndian32(const std::string& b, size_t at) {
-    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
-           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
-}
-
 uint8_t Channel(uint32_t pixel, uint32_t mask) {
     if (mask == 0) return 0;
     const uint32_t value = (pixel & mask) >> std::countr_zero(mask);
@@ -34,47 +26,51 @@ long ScreenImage::Differences(const ScreenImage& other, int x, int y, int w, int
     return count;
 }
 
-std::optional<ScreenImage> ReadXwd(const std::string& bytes, std::string& error) {
-    if (bytes.size() < kHeaderWords * 4) {
-        error = "shorter than an XWD header";
+std::optional<ScreenImage> ReadZPixmap(std::string_view bytes, const PixelLayout& layout, std::string& error) {
+    if (layout.bitsPerPixel != 24 && layout.bitsPerPixel != 32) {
+        error = "not a true-colour image of 24 or 32 bits a pixel";
         return std::nullopt;
     }
-    uint32_t h[kHeaderWords];
-    for (size_t i = 0; i < kHeaderWords; ++i) h[i] = BigEndian32(bytes, i * 4);
-    const uint32_t headerSize = h[0], version = h[1], format = h[2], width = h[4], height = h[5];
-    const uint32_t byteOrder = h[7], bitsPerPixel = h[11], bytesPerLine = h[12];
-    const uint32_t redMask = h[14], greenMask = h[15], blueMask = h[16], colours = h[19];
-    if (version != 7 || format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
-        error = "not a true-colour ZPixmap XWD image of version 7";
+    const size_t step = static_cast<size_t>(layout.bitsPerPixel / 8);
+    if (layout.width <= 0 || layout.height <= 0 || layout.width > 16384 || layout.height > 16384 ||
+        static_cast<size_t>(layout.bytesPerLine) < static_cast<size_t>(layout.width) * step) {
+        error = "implausible image size";
         return std::nullopt;
     }
-    if (width == 0 || height == 0 || width > 16384 || height > 16384 || bytesPerLine < width * (bitsPerPixel / 8)) {
-        error = "implausible XWD image size";
-        return std::nullopt;
-    }
-    const uint64_t start = uint64_t(headerSize) + uint64_t(colours) * kColourSize;
-    if (headerSize < kHeaderWords * 4 || start + uint64_t(bytesPerLine) * height > bytes.size()) {
-        error = "XWD image truncated";
+    const size_t width = static_cast<size_t>(layout.width), height = static_cast<size_t>(layout.height);
+    const size_t line = static_cast<size_t>(layout.bytesPerLine);
+    if (line * height > bytes.size()) {
+        error = "image truncated";
         return std::nullopt;
     }
     ScreenImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.pixels.resize(size_t(width) * height);
-    const size_t step = bitsPerPixel / 8;
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const size_t at = size_t(start) + size_t(y) * bytesPerLine + x * step;
+    image.width = layout.width;
+    image.height = layout.height;
+    image.pixels.resize(width * height);
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            const size_t at = y * line + x * step;
             uint32_t pixel = 0;
             for (size_t k = 0; k < step; ++k) {
                 const uint32_t byte = uint8_t(bytes[at + k]);
-                pixel |= byteOrder == 0 ? byte << (8 * k) : byte << (8 * (step - 1 - k));
+                pixel |= layout.mostSignificantFirst ? byte << (8 * (step - 1 - k)) : byte << (8 * k);
             }
-            image.pixels[size_t(y) * width + x] = {Channel(pixel, redMask), Channel(pixel, greenMask),
-                                                   Channel(pixel, blueMask)};
+            image.pixels[y * width + x] = {Channel(pixel, layout.redMask), Channel(pixel, layout.greenMask),
+                                           Channel(pixel, layout.blueMask)};
         }
     }
     return image;
+}
+
+std::string ToPpm(const ScreenImage& image) {
+    std::string out = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+    out.reserve(out.size() + image.pixels.size() * 3);
+    for (const Rgb& p : image.pixels) {
+        out.push_back(static_cast<char>(p.r));
+        out.push_back(static_cast<char>(p.g));
+        out.push_back(static_cast<char>(p.b));
+    }
+    return out;
 }
 
 }  // namespace e2e

@@ -1,8 +1,9 @@
-// A screenshot of the X screen as `xwd -root` writes it, read into RGB.
+// A screenshot of the X screen, read into RGB.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2e {
@@ -24,8 +25,21 @@ struct ScreenImage {
     long Differences(const ScreenImage& other, int x, int y, int w, int h) const;
 };
 
-// Reads an XWD image of 24 or 32 bits a pixel (true colour, ZPixmap);
-// nothing with `error` set when the bytes are no such image.
-std::optional<ScreenImage> ReadXwd(const std::string& bytes, std::string& error);
+// How the X server lays out a true-colour image in ZPixmap format.
+struct PixelLayout {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 32;  // 24 or 32
+    int bytesPerLine = 0;
+    bool mostSignificantFirst = false;
+    uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+};
+
+// Reads such an image's pixels; nothing with `error` set when `bytes` do not
+// hold an image of that layout.
+std::optional<ScreenImage> ReadZPixmap(std::string_view bytes, const PixelLayout& layout, std::string& error);
+
+// The image as a binary PPM, for a person to look at.
+std::string ToPpm(const ScreenImage& image);
 
 }  // namespace e2e

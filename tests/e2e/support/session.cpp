@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "dravel/text_chars.h"
@@ -106,8 +107,60 @@ public:
     }
     // A round trip: what was sent has reached the server.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    // The root window's pixels as the screen shows them: one GetImage of the
+    // root, which reads the screen itself whatever windows lie on it.
+    std::optional<ScreenImage> RootImage(std::string& error) {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        std::optional<PixelLayout> layout = RootLayout(setup, screen);
+        if (!layout) {
+            error = "the root window is not true colour";
+            return std::nullopt;
+        }
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(c_,
+                                xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, 0, screen->width_in_pixels,
+                                              screen->height_in_pixels, ~0u),
+                                nullptr);
+        if (!reply) {
+            error = "the X server gave no image of the root window";
+            return std::nullopt;
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(xcb_get_image_data(reply)),
+                                     static_cast<size_t>(xcb_get_image_data_length(reply)));
+        std::optional<ScreenImage> image = ReadZPixmap(bytes, *layout, error);
+        std::free(reply);
+        return image;
+    }
 
 private:
+    // How the server lays out the pixels of the root window's depth and
+    // visual; nothing for a visual that is not true colour.
+    static std::optional<PixelLayout> RootLayout(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+        PixelLayout layout;
+        layout.width = screen->width_in_pixels;
+        layout.height = screen->height_in_pixels;
+        layout.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+        bool formatFound = false;
+        for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+            if (f.data->depth != screen->root_depth || f.data->scanline_pad == 0) continue;
+            layout.bitsPerPixel = f.data->bits_per_pixel;
+            const int pad = f.data->scanline_pad;
+            layout.bytesPerLine = (layout.width * layout.bitsPerPixel + pad - 1) / pad * pad / 8;
+            formatFound = true;
+        }
+        for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+            for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == screen->root_visual && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                    formatFound) {
+                    layout.redMask = v.data->red_mask;
+                    layout.greenMask = v.data->green_mask;
+                    layout.blueMask = v.data->blue_mask;
+                    return layout;
+                }
+        return std::nullopt;
+    }
+
     std::vector<xcb_window_t> Children(xcb_window_t window) {
         std::vector<xcb_window_t> children;
         if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr)) {
@@ -569,10 +622,17 @@ bool Session::PickMenu(const std::string& menu, const std::vector<std::string>& 
 }
 
 std::optional<ScreenImage> Session::Screenshot() {
-    const std::string path = folder_ + "/screen.xwd";
-    if (RunTool({"xwd", "-root", "-silent", "-out", path}) != 0) return std::nullopt;
+    // Not through xwd: with windows of colormaps of their own on the screen
+    // (Qt gives its windows one) xwd reads each colormap's part through the
+    // lowest window that has it.  A floated bar, of the main window's colormap
+    // and inside it, is then read through the main window, which has no
+    // pixels where the bar's frame covers it: the bar comes out black.
+    XConnection x(display_);
+    if (!x.Ok()) return std::nullopt;
     std::string error;
-    return ReadXwd(ReadWhole(path), error);
+    std::optional<ScreenImage> image = x.RootImage(error);
+    if (image) std::ofstream(folder_ + "/screen.ppm", std::ios::binary | std::ios::trunc) << ToPpm(*image);
+    return image;
 }
 
 FrameDump Session::ReadDump() const { return ParseFrameDump(ReadWhole(DumpPath())); }

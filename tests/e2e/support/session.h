@@ -17,9 +17,10 @@
 // - Input goes through xdotool to the X server, so the program sees what a
 //   user's mouse and keyboard would make.  Coordinates are screen pixels.
 // - What the program shows: WindowTitle()/WindowGeometry() of an X window,
-//   Screenshot() (the whole screen through xwd), and the frame dump the
-//   program writes to DumpPath() while QUILLON_FRAME_DUMP is set (see
-//   app/ui/frame/frame_dump.h): docks, controls, panes, dialogs' labels.
+//   Screenshot() (the whole screen as it shows, kept as screen.ppm in the
+//   test's folder), and the frame dump the program writes to DumpPath()
+//   while QUILLON_FRAME_DUMP is set (see app/ui/frame/frame_dump.h): docks,
+//   controls, panes, dialogs' labels.
 // - What the program saved: read the files back with the project's readers.
 // - With `windowManager` the distribution's openbox, with its own settings,
 //   manages the windows as on a user's desktop: it frames them with a title
@@ -171,7 +172,7 @@ public:
     // The program's output, the X server's and the last dump.
     std::string Report() const;
 
-    // Runs a helper (xdotool, xwd) against this display; its exit status,
+    // Runs a helper (xdotool) against this display; its exit status,
     // its output in `out`.
     int RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,
                 std::chrono::milliseconds timeout = std::chrono::seconds(15));
