@@ -2,8 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 // Under AddressSanitizer a mapping of our own is memory it knows nothing
 // about: a read past a table's end would land in the mapping's slack
@@ -29,8 +33,37 @@ struct Header {
 };
 static_assert(sizeof(Header) <= kHeader);
 
-// A block of `bytes`, mapped on huge pages from `threshold` bytes on.
-void* AllocateBlock(size_t bytes, size_t threshold) {
+// Room filled whole is faulted in before it is handed out, a large block on
+// a few threads at once: clearing fresh pages (and, in a virtual machine,
+// the host backing them) is most of what filling a table of a million faces
+// costs, and that work divides.  Each part is whole huge pages.
+constexpr size_t kFaultInPartsFrom = size_t(8) << 20;
+constexpr unsigned kMostParts = 4;
+
+void FaultInPart(uint8_t* from, size_t length) {
+    madvise(from, length, MADV_POPULATE_WRITE);  // a hint too: a kernel without it faults on first write
+}
+
+void FaultIn(uint8_t* base, size_t length) {
+    const unsigned parts =
+        length < kFaultInPartsFrom ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostParts);
+    const size_t part = (length / parts + kHugePage - 1) / kHugePage * kHugePage;
+    std::vector<std::thread> helpers;
+    for (size_t from = part; from < length; from += part) {
+        const size_t n = std::min(part, length - from);
+        try {
+            helpers.emplace_back(FaultInPart, base + from, n);
+        } catch (const std::system_error&) {
+            FaultInPart(base + from, n);
+        }
+    }
+    FaultInPart(base, std::min(part, length));
+    for (std::thread& helper : helpers) helper.join();
+}
+
+// A block of `bytes`, mapped on huge pages from `threshold` bytes on, and
+// faulted in first when `filled`.
+void* AllocateBlock(size_t bytes, size_t threshold, bool filled) {
     if (bytes > SIZE_MAX - kHeader - 2 * kHugePage) throw std::bad_alloc();
     const size_t total = bytes + kHeader;
     if (bytes < threshold) {
@@ -52,6 +85,7 @@ void* AllocateBlock(size_t bytes, size_t threshold) {
     if (tail) munmap(reinterpret_cast<void*>(aligned + length), tail);
     auto* base = reinterpret_cast<uint8_t*>(aligned);
     madvise(base, length, MADV_HUGEPAGE);  // only a hint: without it the block still works
+    if (filled) FaultIn(base, length);
     *reinterpret_cast<Header*>(base) = {base, length};
     if (watched) {
         __asan_poison_memory_region(base, kHeader);
@@ -62,9 +96,9 @@ void* AllocateBlock(size_t bytes, size_t threshold) {
 
 }  // namespace
 
-void* AllocateBigBlock(size_t bytes) { return AllocateBlock(bytes, kBigBlockThreshold); }
+void* AllocateBigBlock(size_t bytes) { return AllocateBlock(bytes, kBigBlockThreshold, false); }
 
-void* AllocateFilledBlock(size_t bytes) { return AllocateBlock(bytes, kFilledBlockThreshold); }
+void* AllocateFilledBlock(size_t bytes) { return AllocateBlock(bytes, kFilledBlockThreshold, true); }
 
 void FreeBigBlock(void* block) noexcept {
     if (!block) return;

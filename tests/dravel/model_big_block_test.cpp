@@ -1,7 +1,10 @@
-// Big blocks: blocks on both sides of the threshold hold every byte, element
-// tables on them keep the defaults and the copies of new T[n], and in the
-// sanitizer build a read past a big table's end is caught.
+// Big blocks: blocks on both sides of the threshold hold every byte, room
+// filled whole is in memory when it is handed out, element tables on them
+// keep the defaults and the copies of new T[n], and in the sanitizer build a
+// read past a big table's end is caught.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +38,32 @@ TEST(BigBlock, BlocksOnEitherSideOfTheThresholdHoldTheirBytes) {
     }
     FreeBigBlock(nullptr);
     EXPECT_THROW(AllocateBigBlock(SIZE_MAX - 8), std::bad_alloc);
+}
+
+// The pages of [block, block + size) not in memory.
+size_t PagesNotResident(const uint8_t* block, size_t size) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = uintptr_t(block) / page * page, to = (uintptr_t(block) + size + page - 1) / page * page;
+    std::vector<unsigned char> resident((to - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), to - from, resident.data()) != 0) return resident.size();
+    size_t missing = 0;
+    for (unsigned char r : resident) missing += (r & 1) == 0;
+    return missing;
+}
+
+TEST(BigBlock, RoomFilledWholeIsInMemoryWhenHandedOut) {
+    // One huge page's worth, and blocks faulted in by parts (a part each
+    // side of a huge page's edge).
+    const size_t sizes[] = {kFilledBlockThreshold, (size_t(8) << 20) + 5, (size_t(41) << 20) + 3};
+    for (size_t size : sizes) {
+        auto* block = static_cast<uint8_t*>(AllocateFilledBlock(size));
+        EXPECT_EQ(PagesNotResident(block, size), 0u) << size;
+        for (size_t i = 0; i < size; ++i) block[i] = uint8_t(i * 13 + 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; ++i) wrong += block[i] != uint8_t(i * 13 + 1);
+        EXPECT_EQ(wrong, 0u) << size;
+        FreeBigBlock(block);
+    }
 }
 
 TEST(BigBlock, TablesOnBigBlocksKeepDefaultsAndCopies) {

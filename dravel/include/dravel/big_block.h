@@ -61,3 +61,24 @@ struct BigBlockRoomAllocator : BigBlockAllocator<T> {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
+
+// The same for a list sized once and filled whole at once (a file's bytes
+// read in one call): its block is room filled whole (AllocateFilledBlock).
+template <class T>
+struct FilledBlockRoomAllocator : BigBlockRoomAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = FilledBlockRoomAllocator<U>;
+    };
+    FilledBlockRoomAllocator() = default;
+    template <class U>
+    FilledBlockRoomAllocator(const FilledBlockRoomAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n > size_t(-1) / 2 / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateFilledBlock(n * sizeof(T)));
+    }
+    template <class U>
+    bool operator==(const FilledBlockRoomAllocator<U>&) const noexcept {
+        return true;
+    }
+};
