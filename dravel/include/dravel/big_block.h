@@ -23,35 +23,46 @@ QL_API void* AllocateFilledBlock(size_t bytes);
 // Frees a block of AllocateBigBlock or AllocateFilledBlock; null is ignored.
 QL_API void FreeBigBlock(void* block) noexcept;
 
+// What a list's blocks are taken as: room that grows as the list grows
+// (AllocateBigBlock), or room filled whole at once (AllocateFilledBlock: a
+// list sized once and filled in one go, such as a file's bytes read in one
+// call).
+enum class BlockRoom { grown, filled };
+
 // A standard allocator on those blocks, for a filter's own big lists.
-template <class T>
+template <class T, BlockRoom kRoom = BlockRoom::grown>
 struct BigBlockAllocator {
     using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = BigBlockAllocator<U, kRoom>;
+    };
     BigBlockAllocator() = default;
     template <class U>
-    BigBlockAllocator(const BigBlockAllocator<U>&) noexcept {}
+    BigBlockAllocator(const BigBlockAllocator<U, kRoom>&) noexcept {}
     T* allocate(size_t n) {
         if (n > size_t(-1) / 2 / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(AllocateBigBlock(n * sizeof(T)));
+        const size_t bytes = n * sizeof(T);
+        return static_cast<T*>(kRoom == BlockRoom::filled ? AllocateFilledBlock(bytes) : AllocateBigBlock(bytes));
     }
     void deallocate(T* p, size_t) noexcept { FreeBigBlock(p); }
     template <class U>
-    bool operator==(const BigBlockAllocator<U>&) const noexcept {
+    bool operator==(const BigBlockAllocator<U, kRoom>&) const noexcept {
         return true;
     }
 };
 
 // The same blocks for a list that a reader fills whole: the elements a
 // resize adds are left as they are, not zeroed first.
-template <class T>
-struct BigBlockRoomAllocator : BigBlockAllocator<T> {
+template <class T, BlockRoom kRoom = BlockRoom::grown>
+struct BigBlockRoomAllocator : BigBlockAllocator<T, kRoom> {
     template <class U>
     struct rebind {
-        using other = BigBlockRoomAllocator<U>;
+        using other = BigBlockRoomAllocator<U, kRoom>;
     };
     BigBlockRoomAllocator() = default;
     template <class U>
-    BigBlockRoomAllocator(const BigBlockRoomAllocator<U>&) noexcept {}
+    BigBlockRoomAllocator(const BigBlockRoomAllocator<U, kRoom>&) noexcept {}
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
@@ -59,26 +70,5 @@ struct BigBlockRoomAllocator : BigBlockAllocator<T> {
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-// The same for a list sized once and filled whole at once (a file's bytes
-// read in one call): its block is room filled whole (AllocateFilledBlock).
-template <class T>
-struct FilledBlockRoomAllocator : BigBlockRoomAllocator<T> {
-    template <class U>
-    struct rebind {
-        using other = FilledBlockRoomAllocator<U>;
-    };
-    FilledBlockRoomAllocator() = default;
-    template <class U>
-    FilledBlockRoomAllocator(const FilledBlockRoomAllocator<U>&) noexcept {}
-    T* allocate(size_t n) {
-        if (n > size_t(-1) / 2 / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(AllocateFilledBlock(n * sizeof(T)));
-    }
-    template <class U>
-    bool operator==(const FilledBlockRoomAllocator<U>&) const noexcept {
-        return true;
     }
 };

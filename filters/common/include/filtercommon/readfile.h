@@ -11,7 +11,7 @@ namespace filterkit {
 // A file's bytes as the import runner reads them: a large file lies on big
 // blocks (faulted in by huge pages before the read), and the room is not
 // zeroed before the read fills it.
-using FileBytes = std::vector<uint8_t, FilledBlockRoomAllocator<uint8_t>>;
+using FileBytes = std::vector<uint8_t, BigBlockRoomAllocator<uint8_t, BlockRoom::filled>>;
 
 }  // namespace filterkit
 
