@@ -35,10 +35,10 @@ public:
     int index = 0;
 
     void ShowName(const tObjectSet* objects) {
-        if (objects && index >= 0 && index < objects->count) name_->setText(objects->objects[index].name);
+        if (objects && index >= 0 && index < objects->count) SetName(objects->objects[index].name);
     }
     // No object to name (an emptied or new scene).
-    void ClearName() { name_->clear(); }
+    void ClearName() { SetName(QString()); }
 
 private:
     template <class F>
@@ -47,6 +47,12 @@ private:
         button->setObjectName(QString::number(id));
         button->setGeometry(DialogRect(4, y, 82, 14));
         connect(button, &QPushButton::clicked, this, action);
+    }
+
+    // The scene-changed hook runs on every tick of the frame's timer: the
+    // label is set only when its text changes, as setting it repaints it.
+    void SetName(const QString& text) {
+        if (name_->text() != text) name_->setText(text);
     }
 
     static tProcParams& Params() { return CurrentState.params; }

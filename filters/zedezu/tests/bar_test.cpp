@@ -1,8 +1,13 @@
 // The "Zedezu VHX Bar" float bar and the PNG loader as the texture set uses
 // them, through the built filter.
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <functional>
 
 #include "dravel/objectset.h"
 #include "dravel/state.h"
@@ -16,6 +21,35 @@ namespace {
 
 QString BarName(QWidget* bar) { return bar->findChild<QLabel*>("1017")->text(); }
 void Click(QWidget* bar, int id) { bar->findChild<QPushButton*>(QString::number(id))->click(); }
+
+// The paint events a widget and the children it has now receive.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop for `ms` milliseconds and calls `tick` every 30 ms
+// between, as the frame's timer runs the scene update.
+void RunTicks(int ms, const std::function<void()>& tick) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        tick();
+        QElapsedTimer step;
+        step.start();
+        while (step.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
 
 }  // namespace
 
@@ -84,6 +118,68 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         EXPECT_EQ(BarName(bar), "");
         CurrentState.params.objectSet = nullptr;
     }
+}
+
+// The frame's timer runs the scene-changed hook every 30 ms whether or not
+// anything changed: the shown bar repaints its name only when the name changes.
+TEST(VhxBar, TheSceneUpdateOfEveryTickRepaintsTheNameOnlyWhenItChanges) {
+    qltest::FilterHost host("zedezu.qlf");
+    QMainWindow frame;
+    auto load = platform::moduleExportAs<tOnLoadFloatBarProc>(host.filter().module(), "OnLoadFloatBar");
+    auto sceneChanged =
+        platform::moduleExportAs<DWORD (*)(tProcParams*)>(host.filter().module(), "ZedezuVHXBarOnSceneChanged");
+    QWidget* bar = nullptr;
+    ASSERT_EQ(load(0, &bar, &frame, nullptr, host.filter().module()), 1u);
+    auto* dock = qobject_cast<QDockWidget*>(bar);
+    ASSERT_NE(dock, nullptr);
+    frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+    frame.resize(480, 360);
+    frame.show();
+    dock->show();
+
+    tObjectSet& objects = host.scene().objects;
+    CurrentState.params.objectSet = &objects;
+    const auto tick = [&] { sceneChanged(&CurrentState.params); };
+    PaintCount count(bar);
+    RunTicks(300, tick);
+    ASSERT_GT(count.paints, 0) << "the shown bar was never painted";
+
+    // Each step changes the scene (or not) and ticks on: the change is
+    // painted, then a second of ticks paints nothing.
+    struct Step {
+        const char* scene;
+        std::function<void()> change;
+        const char* name;
+        bool nameChanges;
+    };
+    const Step steps[] = {
+        {"an empty scene", [] {}, "", false},
+        {"an object added",
+         [&] {
+             tObject o = qltest::MakeQuad("wing");
+             objects.AddObject(&o);
+         },
+         "wing", true},
+        {"the objects deleted",
+         [&] {
+             objects.objects[0].Mark();
+             objects.DeleteObjects(1, 0, 0, 0);
+         },
+         "", true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        count.paints = 0;
+        RunTicks(300, tick);
+        EXPECT_EQ(BarName(bar), step.name) << step.scene;
+        if (step.nameChanges) {
+            EXPECT_GT(count.paints, 0) << step.scene << ": the new name is not painted";
+        }
+        count.paints = 0;
+        RunTicks(1000, tick);
+        EXPECT_EQ(count.paints, 0) << step.scene << ": painted again while nothing changed";
+    }
+    CurrentState.params.objectSet = nullptr;
 }
 
 TEST(PngLoader, TheTextureSetLoadsThroughTheFilter) {
