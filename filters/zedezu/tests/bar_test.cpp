@@ -51,6 +51,17 @@ void RunTicks(int ms, const std::function<void()>& tick) {
     }
 }
 
+// The bar's exports the frame calls: its loader and its scene-changed hook.
+struct tBarExports {
+    tOnLoadFloatBarProc load;
+    DWORD (*sceneChanged)(tProcParams*);
+};
+
+tBarExports BarExports(qltest::FilterHost& host) {
+    return {platform::moduleExportAs<tOnLoadFloatBarProc>(host.filter().module(), "OnLoadFloatBar"),
+            platform::moduleExportAs<DWORD (*)(tProcParams*)>(host.filter().module(), "ZedezuVHXBarOnSceneChanged")};
+}
+
 }  // namespace
 
 TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
@@ -58,9 +69,7 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
     qltest::TempFiles files;
     {
         QMainWindow frame;
-        auto load = platform::moduleExportAs<tOnLoadFloatBarProc>(host.filter().module(), "OnLoadFloatBar");
-        auto sceneChanged =
-            platform::moduleExportAs<DWORD (*)(tProcParams*)>(host.filter().module(), "ZedezuVHXBarOnSceneChanged");
+        const auto [load, sceneChanged] = BarExports(host);
         QWidget* bar = nullptr;
         ASSERT_EQ(load(0, &bar, &frame, nullptr, host.filter().module()), 1u);
         ASSERT_NE(bar, nullptr);
@@ -125,9 +134,7 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
 TEST(VhxBar, TheSceneUpdateOfEveryTickRepaintsTheNameOnlyWhenItChanges) {
     qltest::FilterHost host("zedezu.qlf");
     QMainWindow frame;
-    auto load = platform::moduleExportAs<tOnLoadFloatBarProc>(host.filter().module(), "OnLoadFloatBar");
-    auto sceneChanged =
-        platform::moduleExportAs<DWORD (*)(tProcParams*)>(host.filter().module(), "ZedezuVHXBarOnSceneChanged");
+    const auto [load, sceneChanged] = BarExports(host);
     QWidget* bar = nullptr;
     ASSERT_EQ(load(0, &bar, &frame, nullptr, host.filter().module()), 1u);
     auto* dock = qobject_cast<QDockWidget*>(bar);
