@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/importexport/current_folder.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
 #include "support/filter_harness.h"
@@ -129,8 +130,14 @@ TEST(FilterOutputs, Export) {
         qltest::FilterHost host(f.file);
         BuildScene(host.scene());
         AnswerAsDefaults(host);
-        const DWORD result =
-            host.exportFile((folder + "/scene." + QString::fromStdString(f.extensions[0])).toStdString());
+        const std::string target =
+            QDir(folder).absoluteFilePath("scene." + QString::fromStdString(f.extensions[0])).toStdString();
+        DWORD result = 0;
+        {
+            // As the program does around Export: the file's folder is current.
+            const qlm::CCurrentFolderScope current(target);
+            result = host.exportFile(target);
+        }
         WriteText(folder + ".log", Log(result, host.prompts()));
     }
 }
@@ -156,7 +163,14 @@ TEST(FilterOutputs, Import) {
             const QString base = out + "/import/" + QString::fromStdString(f.file) + "/" + name;
             qltest::FilterHost host(f.file);
             AnswerAsDefaults(host);
-            const DWORD result = host.importFile(path.toStdString());
+            const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+            DWORD result = 0;
+            {
+                // As the program does around Import: side files it writes go
+                // beside the file, not into the folder the tool runs in.
+                const qlm::CCurrentFolderScope current(file);
+                result = host.importFile(file);
+            }
             WriteBytes(base + ".scene", qltest::SnapshotFilterScene(host.scene()).bytes);
             WriteText(base + ".log", Log(result, host.prompts()));
         }
