@@ -13,9 +13,9 @@
 
 namespace {
 
+using e2e::FloatDock;
 using e2e::FrameDump;
 using e2e::Rect;
-using e2e::ShowDock;
 using e2e::ToString;
 
 constexpr const char* kFloated = "C3D Faces Settings";
@@ -33,13 +33,9 @@ class BarRestore : public ::testing::TestWithParam<bool> {};
 TEST_P(BarRestore, AFloatedAndTheDockedBarsComeBackAsTheUserLeftThem) {
     e2e::Session s({.screen = {1280, 1024}, .windowManager = GetParam()});
     ASSERT_TRUE(s.Start()) << s.Report();
-    FrameDump d = ShowDock(s, kFloated);
-    const e2e::DumpBar* bar = d.Dock(kFloated);
-    ASSERT_TRUE(bar && bar->shown && !bar->floating) << s.Report();
     // A double click on its title floats it beside its dock.
-    s.DoubleClick(bar->rect.x + 20, bar->content.y - 6);
-    d = s.WaitForDump([](const FrameDump& f) { return f.Dock(kFloated) && f.Dock(kFloated)->floating; });
-    ASSERT_TRUE(d.Dock(kFloated)->floating) << s.Report();
+    FrameDump d = FloatDock(s, kFloated);
+    ASSERT_TRUE(d.Dock(kFloated) && d.Dock(kFloated)->floating) << s.Report();
     // Moved and sized where the user wants it.
     const unsigned long window = FloatedWindow(s);
     ASSERT_NE(window, 0u) << s.Report();

@@ -13,8 +13,8 @@
 
 namespace {
 
+using e2e::FloatDock;
 using e2e::FrameDump;
-using e2e::ShowDock;
 using e2e::ToString;
 
 constexpr const char* kFloated = "C3D Faces Settings";
@@ -51,12 +51,8 @@ bool Painted(e2e::Session& s, const char* title, std::string& seen) {
 TEST(FloatedBarPaint, AFloatedBarIsPaintedUnderAWindowManagerAndAfterANewStart) {
     e2e::Session s({.screen = {1280, 1024}, .windowManager = true});
     ASSERT_TRUE(s.Start()) << s.Report();
-    FrameDump d = ShowDock(s, kFloated);
-    const e2e::DumpBar* bar = d.Dock(kFloated);
-    ASSERT_TRUE(bar && bar->shown && !bar->floating) << s.Report();
-    s.DoubleClick(bar->rect.x + 20, bar->content.y - 6);
-    d = s.WaitForDump([](const FrameDump& f) { return f.Dock(kFloated) && f.Dock(kFloated)->floating; });
-    ASSERT_TRUE(d.Dock(kFloated)->floating) << s.Report();
+    FrameDump d = FloatDock(s, kFloated);
+    ASSERT_TRUE(d.Dock(kFloated) && d.Dock(kFloated)->floating) << s.Report();
     ASSERT_NE(s.WaitForWindow("^" + std::string(kFloated) + "$"), 0u) << s.Report();
     std::string seen;
     EXPECT_TRUE(Painted(s, kFloated, seen)) << "floated: " << seen;

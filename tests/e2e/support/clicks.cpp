@@ -42,4 +42,15 @@ FrameDump ShowDock(Session& session, const std::string& title) {
     return session.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->shown; });
 }
 
+FrameDump FloatDock(Session& session, const std::string& title) {
+    const FrameDump d = ShowDock(session, title);
+    const DumpBar* bar = d.Dock(title);
+    if (!bar || !bar->shown || bar->floating) {
+        ADD_FAILURE() << "\"" << title << "\" is not a shown docked bar";
+        return d;
+    }
+    session.DoubleClick(bar->rect.x + 20, bar->content.y - 6);
+    return session.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->floating; });
+}
+
 }  // namespace e2e

@@ -20,5 +20,9 @@ bool ClickToolbox(Session& session, const std::vector<std::string>& rows);
 // tab; the dump that shows it (the settled one when the dock was shown
 // already or is not there).
 FrameDump ShowDock(Session& session, const std::string& title);
+// Floats a docked bar as a user does, with a double click on its title (the
+// bar brought to the front first); the dump that shows it floating, or the
+// last one seen when it does not float (the caller checks).
+FrameDump FloatDock(Session& session, const std::string& title);
 
 }  // namespace e2e
