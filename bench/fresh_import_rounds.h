@@ -8,6 +8,14 @@
 // assimp: the importer and its ReadFile), with the CPU time and page faults
 // of that stretch, and prints one line the parent reads back.  Without a
 // display the application runs on Qt's offscreen platform.
+//
+// On a virtual machine whose kernel reports free pages to its host, memory
+// freed a few seconds before (by the rounds before) comes back to a process
+// unbacked, and the host backs it again as it is first written: a round
+// that meets such memory spends several times the usual system time
+// ("filter sys") clearing the pages of its tables, and its wall time shows
+// it.  A bare program writing 120 MB of such memory on four threads takes
+// about 41 ms, against 12 ms for memory freed just before.
 #pragma once
 
 #include <spawn.h>
