@@ -34,7 +34,7 @@
 # module from unloading).
 function(quillon_plugin_code target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  target_compile_options(${target} PRIVATE ${QUILLON_NO_UNIQUE_SYMBOLS})
 endfunction()
 
 # quillon_add_filter_codec(<name> <sources>...): a filter's codec on its own,

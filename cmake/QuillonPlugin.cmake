@@ -13,7 +13,7 @@ function(quillon_add_plugin name folder extension)
     PREFIX ""
     SUFFIX ".${extension}"
     LIBRARY_OUTPUT_DIRECTORY ${QUILLON_BIN_DIR}/${folder})
-  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  target_compile_options(${name} PRIVATE ${QUILLON_NO_UNIQUE_SYMBOLS})
   target_link_libraries(${name} PRIVATE quillon_sdk dravel fennick platform ${P_LIBS})
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${name}>
