@@ -22,7 +22,6 @@ using namespace fourds;
 
 constexpr int kMaxLevels = 9;
 constexpr float kLevelRange = 4000.0f;
-constexpr DWORD kVariantFlags[3] = {0, 0x20, 0x40};
 
 struct ExportFrame {
     int object = 0;
