@@ -30,13 +30,6 @@
 # run without leak checks (the OpenGL driver keeps allocations past its
 # unload).
 
-# Plug-in code: position independent, no unique symbols (they would keep the
-# module from unloading).
-function(quillon_plugin_code target)
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(${target} PRIVATE ${QUILLON_NO_UNIQUE_SYMBOLS})
-endfunction()
-
 # quillon_add_filter_codec(<name> <sources>...): a filter's codec on its own,
 # the format's bytes read and written without the scene, Qt or the engine.
 # The filter's logic library links it, and the format's fuzz target builds

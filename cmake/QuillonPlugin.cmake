@@ -1,3 +1,11 @@
+# quillon_plugin_code(<target>): plug-in code, a module or a library linked
+# into one: position independent, no unique symbols (they would keep the
+# module from unloading; only GCC makes them, and only GCC knows the switch).
+function(quillon_plugin_code target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+endfunction()
+
 # quillon_add_plugin(<name> <folder> <extension> SOURCES ... [LIBS ...])
 #
 # Builds a plug-in module named <name>.<extension> (no "lib" prefix) into
@@ -13,7 +21,7 @@ function(quillon_add_plugin name folder extension)
     PREFIX ""
     SUFFIX ".${extension}"
     LIBRARY_OUTPUT_DIRECTORY ${QUILLON_BIN_DIR}/${folder})
-  target_compile_options(${name} PRIVATE ${QUILLON_NO_UNIQUE_SYMBOLS})
+  quillon_plugin_code(${name})
   target_link_libraries(${name} PRIVATE quillon_sdk dravel fennick platform ${P_LIBS})
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${name}>
