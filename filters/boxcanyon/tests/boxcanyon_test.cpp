@@ -150,6 +150,10 @@ TEST(BoxcanyonImport, RefusedFilesAddNothing) {
         {FileV4({FaceChunk()}), "A face refers to a vertex"},
         {FileV4({Chunk(4, Cat({U32(2), U32(0x1), Zeros(12)}))}), "Cannot read chunk data"},
         {FileV4({VertexChunk(false), Cat({U32(5), U32(400), U32(3)})}), "Cannot read chunk data"},
+        // An empty mesh list, an empty chunk directory, a material alone.
+        {Cat({Bytes{'I', 'N', 'V', 'O'}, U32(3), U32(0)}), "car.scx holds no mesh"},
+        {FileV4({}), "car.scx holds no mesh"},
+        {FileV4({MaterialChunk(1, "shiny")}), "car.scx holds no mesh"},
     };
     for (const Case& c : cases) {
         qltest::FilterHost host("boxcanyon.qlf");
