@@ -371,7 +371,8 @@ TEST(RcracerVehicle, EightMeshesExportAndReadBackWhole) {
 TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
     const Bytes file = SmallMesh(0, 3);
-    const qltest::SweepResult prefixes = qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0});
+    const qltest::SweepResult prefixes =
+        qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0, .countChanges = 0, .doubledRuns = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     EXPECT_EQ(prefixes.refused, prefixes.runs);
     const qltest::SweepResult changed =
