@@ -60,8 +60,6 @@ std::optional<SideEntry> ParseEntry(Tokens& tokens) {
     return entry;
 }
 
-}  // namespace
-
 // The entries after "FILES": their count, then each; false with why the
 // list is not whole.
 bool ParseFileList(Tokens& tokens, SideFile& side) {
@@ -81,6 +79,8 @@ bool ParseFileList(Tokens& tokens, SideFile& side) {
     }
     return true;
 }
+
+}  // namespace
 
 SideFile ParseSideFile(const std::string& text) {
     SideFile side;
