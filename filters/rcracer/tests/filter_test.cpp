@@ -438,4 +438,29 @@ TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     EXPECT_TRUE(changed.Clean()) << changed.Report();
 }
 
+// The side file and the other file it lists cut short or with a bit
+// flipped, the chosen file whole: each import says what was wrong or
+// refuses cleanly.
+TEST(RcracerSweep, DamagedSideFilesAreReportedOrRefusedCleanly) {
+    qltest::FilterModule filter(kFilterFile);
+    rcracer::SideFile vehicle;
+    for (const char* name : {"a.prm", "car.prm"}) {
+        rcracer::SideEntry entry;
+        entry.file = name;
+        vehicle.entries.push_back(entry);
+    }
+    const std::string side = rcracer::FormatSideFile(vehicle);
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, SmallMesh(0, 3),
+                            {.fileName = "car.prm",
+                             .besides = {{"ql_model.inf", Bytes(side.begin(), side.end())}, {"a.prm", SmallMesh()}},
+                             .prefixes = false,
+                             .mutations = 0,
+                             .countChanges = 0,
+                             .doubledRuns = 0,
+                             .sideChanges = 32});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_EQ(r.runs, 64u);
+}
+
 }  // namespace
