@@ -82,7 +82,8 @@ TEST(CoupeImport, NoMeshOrAMeshWithoutPolygonsIsRefused) {
     ASSERT_EQ(noMesh[2152], 1);
     noMesh[2152] = 0;
     Bytes duplicated = CarFile({kFirst});
-    duplicated.insert(duplicated.begin() + 2152, duplicated.begin() + 2136, duplicated.begin() + 2152);
+    const Bytes block(duplicated.begin() + 2136, duplicated.begin() + 2152);
+    duplicated.insert(duplicated.begin() + 2152, block.begin(), block.end());
     Bytes noPolygon = CarFile({kFirst, kSecond});
     const size_t second = 2180 + Mesh(kFirst).size();
     ASSERT_EQ(noPolygon[second + 14], 1);  // its one textured quad

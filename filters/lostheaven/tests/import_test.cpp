@@ -276,9 +276,9 @@ TEST(LostHeavenImport, AMeshLevelWithoutFacesEndsTheListWithAMessage) {
     const Bytes first = Cat({MeshHead(0, {}, "A", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
     const Bytes second = Cat({MeshHead(1, {}, "B", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
     auto lastVertexDuplicated = [](Bytes mesh) {
-        const size_t groups = mesh.size() - 11;  // group count, face count, one face, material
-        mesh.insert(mesh.begin() + std::ptrdiff_t(groups), mesh.begin() + std::ptrdiff_t(groups - 32),
-                    mesh.begin() + std::ptrdiff_t(groups));
+        const auto groups = mesh.end() - 11;  // group count, face count, one face, material
+        const Bytes vertex(groups - 32, groups);
+        mesh.insert(groups, vertex.begin(), vertex.end());
         return mesh;
     };
     {
