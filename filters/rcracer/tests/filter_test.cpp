@@ -443,13 +443,8 @@ TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
 // refuses cleanly.
 TEST(RcracerSweep, DamagedSideFilesAreReportedOrRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
-    rcracer::SideFile vehicle;
-    for (const char* name : {"a.prm", "car.prm"}) {
-        rcracer::SideEntry entry;
-        entry.file = name;
-        vehicle.entries.push_back(entry);
-    }
-    const std::string side = rcracer::FormatSideFile(vehicle);
+    const std::string side =
+        "USE_THIS_FILE YES\nFILES 2\na.prm { TPage: NONE Offset: 0 0 0 }\ncar.prm { TPage: NONE Offset: 0 0 0 }\n";
     const qltest::SweepResult r =
         qltest::SweepImport(filter, SmallMesh(0, 3),
                             {.fileName = "car.prm",
