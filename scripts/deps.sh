@@ -7,7 +7,8 @@ pkgs=(cmake g++ make pkg-config
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libassimp-dev assimp-utils
       libxcb1-dev xvfb xauth
-      xdotool openbox clang-format jq)
+      xdotool openbox clang-format jq
+      clang libclang-rt-dev)  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
