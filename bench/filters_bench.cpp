@@ -592,12 +592,15 @@ int main(int argc, char** argv) {
             f->filter->gzipLevel > 0 ? ", gzip level " + std::to_string(f->filter->gzipLevel) + " of the same content"
                                      : std::string();
         const std::string unpacking = f->filter->gzipLevel > 0 ? ", inflating" : "";
+        const std::string exportVerdict = reporter.Verdict(f->name + "/export", f->name + "/bare_write");
+        const std::string importVerdict = reporter.Verdict(f->name + "/import", f->name + "/bare_read");
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
             std::printf(
-                "%-12s export %7.2f x the plain encoding%s and atomic write, import %7.2f x the whole read%s, "
-                "decoding into plain arrays and build of the same %ld triangles (%d objects, %ju bytes)\n",
-                f->name.c_str(), exported / write, packing.c_str(), imported / read, unpacking.c_str(),
-                f->shape.Triangles(), f->shape.objects, f->Bytes());
+                "%-12s export %7.2f x the plain encoding%s and atomic write%s, import %7.2f x the whole read%s, "
+                "decoding into plain arrays and build of the same %ld triangles%s (%d objects, %ju bytes)%s\n",
+                f->name.c_str(), exported / write, packing.c_str(), exportVerdict.c_str(), imported / read,
+                unpacking.c_str(), f->shape.Triangles(), importVerdict.c_str(), f->shape.objects, f->Bytes(),
+                RatioReporter::LoadNote().c_str());
         platform::unloadModule(f->module);
     }
     std::error_code error;
