@@ -5,9 +5,14 @@
 // fresh process after the Qt GUI application is constructed (the benchmark
 // runs itself as the runner), with the median and worst ratio chunkmesh /
 // assimp; then both warm, many imports in this process, and their ratio.
+// Beside the imports, the export of the same scene: chunkmesh.qlf writing
+// the objects it imported from the file, beside libassimp's 3D Studio
+// exporter writing the scene it imported from the file, each scene in
+// memory before the timing.  assimp's rows are peer comparisons, not limits.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 
 #include <cstdio>
@@ -93,6 +98,62 @@ void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(sta
 BENCHMARK(BM_ChunkmeshImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 
+// Where an export writes its file, beside the generated one.
+std::string ExportPath(const char* who) { return FilePath() + "." + who + ".3ds"; }
+
+// Exports the objects chunkmesh.qlf imported from the file (read before the
+// timing) through its Export in every iteration.
+void BM_ChunkmeshExport(benchmark::State& state) {
+    std::string error;
+    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/chunkmesh.qlf", error);
+    auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
+    auto exporter = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Export) : nullptr;
+    if (!import || !exporter) {
+        state.SkipWithError(("chunkmesh.qlf: " + error).c_str());
+        return;
+    }
+    {
+        tObjectSet objects;
+        CDirect3D engine;
+        const std::string out = ExportPath("chunkmesh");
+        if (import(FilePath().c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
+            state.SkipWithError("import failed");
+        } else {
+            for (auto _ : state) {
+                if (exporter(out.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
+                    state.SkipWithError("export failed");
+                    break;
+                }
+            }
+            state.counters["bytes"] = double(std::filesystem::file_size(out));
+        }
+    }
+    platform::unloadModule(module);
+}
+
+// Exports the scene assimp imported from the file (read before the timing)
+// with its 3D Studio exporter in every iteration.
+void BM_AssimpExport(benchmark::State& state) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(FilePath(), 0);
+    if (!scene) {
+        state.SkipWithError(importer.GetErrorString());
+        return;
+    }
+    const std::string out = ExportPath("assimp");
+    for (auto _ : state) {
+        Assimp::Exporter exporter;
+        if (exporter.Export(scene, "3ds", out) != aiReturn_SUCCESS) {
+            state.SkipWithError(exporter.GetErrorString());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(out));
+}
+
+BENCHMARK(BM_ChunkmeshExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpExport)->Unit(benchmark::kMillisecond);
+
 constexpr int kFreshRounds = 9;
 
 }  // namespace
@@ -103,11 +164,13 @@ int main(int argc, char** argv) {
     benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds["BM_ChunkmeshImport"], theirs = reporter.seconds["BM_AssimpImport"];
-    if (ours > 0 && theirs > 0)
-        std::printf("chunkmesh import %8.2f x the assimp import of the same %d triangles\n", ours / theirs,
-                    kObjects * kSide * kSide * 2);
-    std::filesystem::remove(FilePath());
+    const int triangles = kObjects * kSide * kSide * 2;
+    const std::string imports = "the assimp import of the same " + std::to_string(triangles) + " triangles";
+    reporter.PrintRatios("BM_AssimpImport", {"BM_ChunkmeshImport"}, 18, imports, true);
+    const std::string exports = "the assimp export of the same " + std::to_string(triangles) + " triangles";
+    reporter.PrintRatios("BM_AssimpExport", {"BM_ChunkmeshExport"}, 18, exports, true);
+    for (const std::string& path : {FilePath(), ExportPath("chunkmesh"), ExportPath("assimp")})
+        std::filesystem::remove(path);
     benchmark::Shutdown();
     return 0;
 }
