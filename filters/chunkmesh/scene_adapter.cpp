@@ -150,7 +150,17 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
     // exactly (as floats: 0 and -0 are the same value, NaN matches nothing);
     // the list keeps them in the order of their first corner.
     CVertexWeldList weld;
-    mesh.faces.resize(size_t(f));
+    weld.Reserve(object.vertices.count);  // as many as the object has, unless its UVs part them
+    // Per scene vertex the file vertex its last corner looked up went to,
+    // with that corner's texture coordinate: a later corner of the vertex
+    // with an equal one has an equal key, so it goes there too, as the weld
+    // list would find (a key with a NaN, which matches nothing, is not kept).
+    struct Seen {
+        int index = -1;
+        Vec2 uv;
+    };
+    std::vector<Seen> seen(size_t(object.vertices.count));
+    mesh.faces.reserve(size_t(f));
     std::vector<int> materialOf(static_cast<size_t>(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
@@ -161,28 +171,38 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
                 error = "face " + std::to_string(i) + " of object " + full + " uses a vertex it does not have";
                 return false;
             }
+            const Vec2 uv{face.u[c], 1.0f - face.v[c]};
+            Seen& last = seen[size_t(vi)];
+            if (last.index >= 0 && last.uv.u == uv.u && last.uv.v == uv.v) {
+                corner[c] = uint32_t(last.index);
+                continue;
+            }
             const tPOINT& p = object.vertices.items[vi].position;
             const Vec3 at{p.x, -p.z, p.y};
-            const Vec2 uv{face.u[c], 1.0f - face.v[c]};
             int index = weld.Find(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
             if (index < 0) {
                 index = weld.Add(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
                 mesh.vertices.push_back(at);
                 mesh.uvs.push_back(uv);
             }
+            if (!std::isnan(at.x) && !std::isnan(at.y) && !std::isnan(at.z)) last = {index, uv};
             corner[c] = uint32_t(index);
         }
         if (mesh.vertices.size() > MAX_COUNT) break;  // refused below
-        mesh.faces[size_t(i)] = Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15};
+        mesh.faces.push_back(Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15});
         materialOf[size_t(i)] = std::max(face.materialIndex, 0);
     }
     if (mesh.vertices.size() > MAX_COUNT || size_t(f) > MAX_COUNT) {
         error = "object " + full + " has more than " + std::to_string(MAX_COUNT) + " vertices or faces";
         return false;
     }
-    std::vector<int> used(materialOf);
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::vector<int> used;  // the materials of the faces, in increasing order
+    for (size_t i = 0; i < materialOf.size(); ++i) {
+        const int material = materialOf[i];
+        if (i > 0 && material == materialOf[i - 1]) continue;
+        const auto at = std::lower_bound(used.begin(), used.end(), material);
+        if (at == used.end() || *at != material) used.insert(at, material);
+    }
     for (int material : used) {
         MaterialGroup group;
         group.name = MaterialName(material);

@@ -62,12 +62,18 @@ TEST(ChunkExportWeld, FileVerticesFollowTheFirstCornerOfEachPositionAndUv) {
                             {4, 0, 0},  // another u; a NaN
                             {4, 0, 0},
                             {1, 0, 0},
-                            {2, 0, 0.25f}});  // the NaN again; another v
+                            {2, 0, 0.25f},  // the NaN again; another v
+                            {0, 0, 0},
+                            {0, 0.5f, 0},
+                            {2, 0, 0.25f},  // a vertex's UVs in turn: all known
+                            {1, nan, 0},
+                            {1, nan, 0},
+                            {2, 0, 0}});  // a NaN u, twice
     const chunk3ds::Mesh mesh = ExportedMesh(o);
     // Scene (x, y, z) is file (x, -z, y); file v is 1 - v.
-    const std::vector<std::vector<float>> expected = {{0, 0, 0, 0, 1},     {1, 0, 0, 0, 1},   {0, -1, 0, 0, 1},
-                                                      {0, 0, 0, 0.5f, 1},  {nan, 0, 0, 0, 1}, {nan, 0, 0, 0, 1},
-                                                      {0, -1, 0, 0, 0.75f}};
+    const std::vector<std::vector<float>> expected = {{0, 0, 0, 0, 1},      {1, 0, 0, 0, 1},   {0, -1, 0, 0, 1},
+                                                      {0, 0, 0, 0.5f, 1},   {nan, 0, 0, 0, 1}, {nan, 0, 0, 0, 1},
+                                                      {0, -1, 0, 0, 0.75f}, {1, 0, 0, nan, 1}, {1, 0, 0, nan, 1}};
     ASSERT_EQ(mesh.vertices.size(), expected.size());
     ASSERT_EQ(mesh.uvs.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -83,7 +89,7 @@ TEST(ChunkExportWeld, FileVerticesFollowTheFirstCornerOfEachPositionAndUv) {
     EXPECT_FALSE(std::signbit(mesh.vertices[0].x));
     EXPECT_TRUE(std::signbit(mesh.vertices[0].y));
 
-    const std::vector<std::vector<uint16_t>> faces = {{0, 2, 1}, {0, 1, 2}, {3, 4, 1}, {5, 6, 1}};
+    const std::vector<std::vector<uint16_t>> faces = {{0, 2, 1}, {0, 1, 2}, {3, 4, 1}, {5, 6, 1}, {0, 6, 3}, {7, 2, 8}};
     ASSERT_EQ(mesh.faces.size(), faces.size());
     for (size_t i = 0; i < faces.size(); ++i) {
         EXPECT_EQ(mesh.faces[i].a, faces[i][0]) << "face " << i;
