@@ -39,6 +39,7 @@
 #include "platform/module.h"
 #include "platform/vector_state.h"
 #include "sdk/plugin.h"
+#include "steady_runs.h"
 
 extern char** environ;
 
@@ -180,9 +181,9 @@ inline void PrintRounds(const std::string& filter, const std::string& path, int 
     }
     std::printf(
         "fresh-process import: median %.2f x, worst %.2f x the assimp import (%d rounds); CPU time: median "
-        "%.2f x, worst %.2f x\n",
+        "%.2f x, worst %.2f x  (peer comparison, not a limit)  [load %s]\n",
         Median(ratios), *std::max_element(ratios.begin(), ratios.end()), rounds, Median(cpuRatios),
-        *std::max_element(cpuRatios.begin(), cpuRatios.end()));
+        *std::max_element(cpuRatios.begin(), cpuRatios.end()), benchsteady::LoadAverage().c_str());
 }
 
 }  // namespace freshimport

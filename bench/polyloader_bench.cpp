@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
                          "the assimp import (warm, in one process) of the same " +
-                             std::to_string(kLayers * kSide * kSide * 2) + " triangles");
+                             std::to_string(kLayers * kSide * kSide * 2) + " triangles",
+                         true);
     std::filesystem::remove(FilePath());
     benchmark::Shutdown();
     return 0;

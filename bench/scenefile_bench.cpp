@@ -275,7 +275,7 @@ void PrintRatio(const RatioReporter& reporter, const char* what, const char* our
     const auto ca = reporter.cpuSeconds.find(ours), cb = reporter.cpuSeconds.find(base);
     if (cpu && ca != reporter.cpuSeconds.end() && cb != reporter.cpuSeconds.end() && cb->second > 0)
         std::printf(" wall, %.2f CPU", ca->second / cb->second);
-    std::printf("  (%s / %s)\n", ours, base);
+    std::printf("  (%s / %s)%s\n", ours, base, reporter.Note(ours, base).c_str());
 }
 
 }  // namespace
