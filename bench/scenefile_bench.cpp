@@ -41,13 +41,7 @@ namespace {
 constexpr int kObjects = 16;
 constexpr int kGrid = 180;  // 180 x 180 vertices, 2 x 179 x 179 faces per object
 
-struct Scene {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
+using Scene = WavyScene;
 
 std::unique_ptr<Scene> MakeScene() { return MakeWavyGrids<Scene>(kObjects, kGrid); }
 

@@ -270,13 +270,7 @@ bool RunPair(const char* title, const std::string& file, PairFigures& p) {
     return true;
 }
 
-struct Scene {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
+using Scene = WavyScene;
 
 // The big scene as a compressed scene file in a folder of its own.
 std::string WriteBigScene(const std::string& folder) {
