@@ -10,13 +10,15 @@
 //
 // Each round starts each program once, the two taking turns at going first.
 // The clock stops at the first complete frame: the last change of the screen
-// (read through the X server's damage reports on the root window) before
-// the screen stays unchanged and the program idle (no damage, and under a
-// fifth of a processor used, for kQuietSeconds).  The program's peak
-// resident memory is read there, before it is ended.  The main window's map
-// is printed beside it.  Every round prints the machine's load average
-// beside its figures; the medians and worst ratios close each pair.  Needs a
-// display (run under xvfb-run).
+// after the main window's map (read through the X server's damage reports on
+// the root window) before the screen stays unchanged and the program idle
+// (no damage, and every thread asleep at each look, for kQuietSeconds).  The
+// program's peak resident memory and its processor time (user and system,
+// its threads counted) are read there, before it is ended; the program's
+// open inflates on a worker thread, so the CPU-time ratio is printed beside
+// the wall-time one.  The main window's map is printed beside them.  Every
+// round prints the machine's load average beside its figures; the medians
+// and worst ratios close each pair.  Needs a display (run under xvfb-run).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/select.h>
@@ -54,8 +56,7 @@ namespace {
 
 constexpr double kTimeoutSeconds = 90;
 constexpr double kQuietSeconds = 1.5;
-constexpr double kCpuSampleSeconds = 0.1;
-constexpr double kIdleShare = 0.2;  // of one processor
+constexpr double kStateSampleSeconds = 0.1;
 constexpr int kRounds = 7;
 // The big scene: 16 wavy grids of 180 x 180 vertices, 1,025,312 triangles.
 constexpr int kObjects = 16;
@@ -114,6 +115,25 @@ double CpuSeconds(pid_t pid) {
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
+// True when a thread of the process runs or waits to run (or waits on the
+// disk): on a busy machine a working program may get little processor time
+// in a stretch, but its thread is then runnable, not asleep.
+bool AnyThreadAwake(pid_t pid) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(folder, error)) {
+        FILE* f = std::fopen((task.path() / "stat").c_str(), "r");
+        if (!f) continue;
+        char text[512] = {};
+        const size_t n = std::fread(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+        text[n] = 0;
+        const char* p = std::strrchr(text, ')');
+        if (p && (p[2] == 'R' || p[2] == 'D')) return true;
+    }
+    return false;
+}
+
 long PeakKb(pid_t pid) {
     const std::string path = "/proc/" + std::to_string(pid) + "/status";
     FILE* f = std::fopen(path.c_str(), "r");
@@ -129,7 +149,7 @@ long PeakKb(pid_t pid) {
 struct Started {
     double map = -1;    // to the main window's map
     double frame = -1;  // to the first complete frame; < 0: it never came
-    double cpu = 0;     // the program's processor seconds to the end of the quiet stretch
+    double cpu = 0;     // the program's processor seconds, at the end of the quiet stretch
     long peakKb = 0;    // its peak resident memory there
     std::string why;    // what went wrong
 };
@@ -168,25 +188,24 @@ Started StartOnce(const std::string& program, const std::string& file) {
         return result;
     }
     const int fd = ConnectionNumber(gDisplay);
-    double lastDamage = 0, lastBusy = 0, lastSample = 0, lastCpu = 0;
+    double lastDamage = -1, lastBusy = 0, lastSample = 0;
     for (;;) {
         while (XPending(gDisplay)) {
             XEvent e;
             XNextEvent(gDisplay, &e);
             if (e.type == MapNotify && result.map < 0 && IsMainWindow(e.xmap.window)) result.map = Since(start);
             if (e.type == gDamageEvent + XDamageNotify) {
-                lastDamage = Since(start);
+                // What other windows drew before the main one showed is not its frame.
+                if (result.map >= 0) lastDamage = Since(start);
                 XDamageSubtract(gDisplay, damage, None, None);
             }
         }
         const double now = Since(start);
-        if (now - lastSample >= kCpuSampleSeconds) {
-            const double cpu = CpuSeconds(pid);
-            if (cpu - lastCpu > kIdleShare * (now - lastSample)) lastBusy = now;
-            lastCpu = cpu;
+        if (now - lastSample >= kStateSampleSeconds) {
+            if (AnyThreadAwake(pid)) lastBusy = now;
             lastSample = now;
         }
-        if (result.map >= 0 && now - std::max(lastDamage, lastBusy) >= kQuietSeconds) {
+        if (lastDamage >= 0 && now - std::max(lastDamage, lastBusy) >= kQuietSeconds) {
             result.frame = lastDamage;
             result.cpu = CpuSeconds(pid);
             result.peakKb = PeakKb(pid);
@@ -225,7 +244,7 @@ double Median(std::vector<double> values) {
 }
 
 struct PairFigures {
-    std::vector<double> ours, base, time, memory;
+    std::vector<double> ours, base, time, cpu, memory;
     std::vector<long> ourPeak, basePeak;
 };
 
@@ -235,8 +254,9 @@ bool RunPair(const char* title, const std::string& file, PairFigures& p) {
     const std::string program = std::string(QUILLON_BIN_DIR) + "/quillon";
     const std::string bare = std::string(QUILLON_BENCH_DIR) + "/startup_bare";
     std::printf("\n%s\n", title);
-    std::printf("%5s %9s %10s %9s %10s %7s %9s %9s %7s %8s  %s\n", "round", "ours map", "ours frame", "ours cpu",
-                "bare frame", "ratio", "ours MiB", "bare MiB", "memory", "bare map", "load (1/5/15 min)");
+    std::printf("%5s %9s %10s %10s %7s %9s %9s %9s %9s %9s %7s %8s  %s\n", "round", "ours map", "ours frame",
+                "bare frame", "ratio", "ours cpu", "bare cpu", "cpu ratio", "ours MiB", "bare MiB", "memory",
+                "bare map", "load (1/5/15 min)");
     for (int r = 0; r < kRounds; ++r) {
         Started ours, base;
         if (r % 2) {
@@ -254,19 +274,21 @@ bool RunPair(const char* title, const std::string& file, PairFigures& p) {
         p.ours.push_back(ours.frame);
         p.base.push_back(base.frame);
         p.time.push_back(ours.frame / base.frame);
+        p.cpu.push_back(base.cpu > 0 ? ours.cpu / base.cpu : 0);
         p.memory.push_back(double(ours.peakKb) / double(std::max(1L, base.peakKb)));
         p.ourPeak.push_back(ours.peakKb);
         p.basePeak.push_back(base.peakKb);
-        std::printf("%5d %9.3f %10.3f %9.2f %10.3f %7.2f %9.1f %9.1f %7.2f %8.3f  %s\n", r + 1, ours.map, ours.frame,
-                    ours.cpu, base.frame, p.time.back(), double(ours.peakKb) / 1024, double(base.peakKb) / 1024,
-                    p.memory.back(), base.map, LoadAverage().c_str());
+        std::printf("%5d %9.3f %10.3f %10.3f %7.2f %9.2f %9.2f %9.2f %9.1f %9.1f %7.2f %8.3f  %s\n", r + 1, ours.map,
+                    ours.frame, base.frame, p.time.back(), ours.cpu, base.cpu, p.cpu.back(), double(ours.peakKb) / 1024,
+                    double(base.peakKb) / 1024, p.memory.back(), base.map, LoadAverage().c_str());
         std::fflush(stdout);
     }
     std::printf(
-        "to the first complete frame: median %.3f s against %.3f s, ratio median %.2f x (worst %.2f x); peak "
-        "memory median %.2f x (worst %.2f x), load %s\n",
-        Median(p.ours), Median(p.base), Median(p.time), *std::max_element(p.time.begin(), p.time.end()),
-        Median(p.memory), *std::max_element(p.memory.begin(), p.memory.end()), LoadAverage().c_str());
+        "to the first complete frame: median %.3f s against %.3f s, ratio median %.2f x (worst %.2f x); CPU time "
+        "median %.2f x (worst %.2f x); peak memory median %.2f x (worst %.2f x), load %s\n",
+        Median(p.ours), Median(p.base), Median(p.time), *std::max_element(p.time.begin(), p.time.end()), Median(p.cpu),
+        *std::max_element(p.cpu.begin(), p.cpu.end()), Median(p.memory),
+        *std::max_element(p.memory.begin(), p.memory.end()), LoadAverage().c_str());
     return true;
 }
 
