@@ -24,13 +24,7 @@
 
 namespace {
 
-struct Scene {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
+using Scene = WavyScene;
 
 std::unique_ptr<Scene> MakeScene(int objects, int grid) { return MakeWavyGrids<Scene>(objects, grid); }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "load_average.h"
+
 namespace benchsteady {
 
 constexpr int kRepetitions = 5;
@@ -42,20 +44,6 @@ inline void AddDefaults(int& argc, char**& argv) {
     argc = int(list.size());
     list.push_back(nullptr);
     argv = list.data();
-}
-
-// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg
-// gives them ("?" where it cannot be read): every figure is printed beside
-// the load it was measured under.
-inline std::string LoadAverage() {
-    char text[64] = {};
-    float one = 0, five = 0, fifteen = 0;
-    FILE* file = std::fopen("/proc/loadavg", "r");
-    const bool read = file && std::fscanf(file, "%f %f %f", &one, &five, &fifteen) == 3;
-    if (file) std::fclose(file);
-    if (!read) return "?";
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", double(one), double(five), double(fifteen));
-    return text;
 }
 
 // benchmark::Initialize with the steady settings.

@@ -6,7 +6,7 @@ pkgs=(cmake g++ make pkg-config
       libgl-dev libegl-dev zlib1g-dev libpng-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libassimp-dev assimp-utils
-      libxcb1-dev xvfb xauth
+      libxcb1-dev libxdamage-dev xvfb xauth
       xdotool openbox clang-format jq
       clang libclang-rt-dev)  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
 missing=()
