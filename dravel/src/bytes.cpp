@@ -88,6 +88,22 @@ void ByteWriter::Flush() const {
     staged_ = 0;
 }
 
+void ByteWriter::WriteBytes(const void* src, size_t count) {
+    if (count == 0) return;
+    if (count <= kStage - staged_)
+        std::memcpy(Stage(count), src, count);
+    else
+        AppendLong(src, count);
+}
+
+void ByteWriter::WriteZeros(size_t count) {
+    if (count == 0) return;
+    if (count <= kStage - staged_)
+        std::memset(Stage(count), 0, count);
+    else
+        AppendLong(nullptr, count);
+}
+
 void ByteWriter::AppendLong(const void* src, size_t count) {
     Flush();
     if (count <= kStage) {

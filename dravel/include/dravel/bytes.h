@@ -160,21 +160,11 @@ public:
     void WriteF64LE(double v) { WriteLE(DoubleBits(v), 8); }
     void WriteF64BE(double v) { WriteBE(DoubleBits(v), 8); }
 
-    void WriteBytes(const void* src, size_t count) {
-        if (count == 0) return;
-        if (count <= kStage - staged_)
-            std::memcpy(Stage(count), src, count);
-        else
-            AppendLong(src, count);
-    }
+    // Out of line: inlined into a caller that knows nothing of `count`, the
+    // optimiser takes the staging room for too small a place to copy to.
+    void WriteBytes(const void* src, size_t count);
     void WriteBytes(std::span<const uint8_t> bytes) { WriteBytes(bytes.data(), bytes.size()); }
-    void WriteZeros(size_t count) {
-        if (count == 0) return;
-        if (count <= kStage - staged_)
-            std::memset(Stage(count), 0, count);
-        else
-            AppendLong(nullptr, count);
-    }
+    void WriteZeros(size_t count);
     // A char array of exactly count bytes: the text cut to count - 1 bytes so
     // that at least one NUL follows, then NUL padding.  count 0 writes nothing.
     void WriteFixedString(std::string_view text, size_t count);
