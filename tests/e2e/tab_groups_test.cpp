@@ -71,9 +71,8 @@ std::string Moved(const FrameDump& before, const FrameDump& now) {
     for (const e2e::DumpBar& bar : before.docks) {
         if (!bar.shown) continue;
         const e2e::DumpBar* again = now.Dock(bar.title);
-        // Which bar of a tab group is in front is not kept (the profile
-        // holds the group's place only) and the group takes the size of the
-        // bar in front: a group is compared where the same bar is in front.
+        // A bar behind its group's tab is not shown: the group is compared
+        // through the bar in front (which tab that is, TabsInOrder checks).
         if (before.Tab(bar.title) && now.Tab(bar.title) && again && !again->shown) continue;
         if (!again || !again->shown || again->floating != bar.floating || !Near(again->rect, bar.rect, true))
             out << bar.title << " " << ToString(bar.rect) << " -> "
