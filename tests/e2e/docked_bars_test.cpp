@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "e2e/support/clicks.h"
 #include "e2e/support/session.h"
+#include "e2e/support/text_checks.h"
 
 namespace {
 
@@ -26,20 +26,6 @@ const e2e::DumpControl* Button(const FrameDump& d, const std::string& text) {
     for (const e2e::DumpControl& c : d.controls)
         if (c.owner == kObjects && c.className == "QPushButton" && c.text == text) return &c;
     return nullptr;
-}
-
-// The controls of the shown docked bars that cannot be used as they stand:
-// cut off, reached only by scrolling, or off the screen.  One line each.
-std::string Unreachable(const FrameDump& d, const e2e::Rect& screen) {
-    std::ostringstream out;
-    for (const e2e::DumpControl& c : d.controls) {
-        const e2e::DumpBar* bar = d.Dock(c.owner);
-        if (!bar || !bar->shown || bar->floating) continue;
-        if (!c.exposed || !screen.Contains(c.rect))
-            out << "\"" << c.text << "\" (" << c.className << ") of " << c.owner << " " << ToString(c.rect)
-                << (c.scrolled ? " scrolled" : "") << (c.exposed ? "" : " not exposed") << "\n";
-    }
-    return out.str();
 }
 
 // A screen, and whether a window manager frames the window.
@@ -64,7 +50,7 @@ TEST_P(DockedBars, EveryTabIsInViewAndEveryBarShowsItsControlsWithoutScrolling) 
     for (const e2e::DumpTab& tab : d.tabs)
         EXPECT_TRUE(tab.exposed && screen.Contains(tab.rect)) << "tab \"" << tab.text << "\" " << ToString(tab.rect);
     ASSERT_TRUE(d.Dock(kObjects)) << s.Report();
-    EXPECT_EQ(Unreachable(d, screen), "");
+    EXPECT_EQ(e2e::UnreachableControls(d, screen), "");
     // Each bar behind a tab, brought to the front.
     const std::vector<e2e::DumpTab> tabs = d.tabs;
     for (const e2e::DumpTab& tab : tabs) {
@@ -74,7 +60,7 @@ TEST_P(DockedBars, EveryTabIsInViewAndEveryBarShowsItsControlsWithoutScrolling) 
         d = s.WaitForDump([&](const FrameDump& f) { return f.Dock(tab.text) && f.Dock(tab.text)->shown; });
         ASSERT_TRUE(d.Dock(tab.text)->shown) << tab.text << "\n" << s.Report();
         d = s.WaitForSettled();
-        EXPECT_EQ(Unreachable(d, screen), "") << "with \"" << tab.text << "\" in front";
+        EXPECT_EQ(e2e::UnreachableControls(d, screen), "") << "with \"" << tab.text << "\" in front";
     }
     d = ShowDock(s, kObjects);
     ASSERT_TRUE(d.Dock(kObjects)->shown) << s.Report();

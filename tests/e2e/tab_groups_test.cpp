@@ -2,7 +2,9 @@
 // onto another bar, come back as that tab group after File > Exit and a new
 // start, with and without a window manager: the same bars share one group,
 // every bar the user saw comes back at its size where it stood, and the
-// views keep their size (both to a separator's width).
+// views keep their size (both to a separator's width).  Two groups with the
+// tabs the user chose in front come back the same over three starts: their
+// tabs in the same order, the same tabs in front.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,19 +21,10 @@
 
 namespace {
 
+using e2e::DropDockOnto;
 using e2e::FrameDump;
+using e2e::Together;
 using e2e::ToString;
-
-// The number of the tab group a bar's tab is in, 0 where it has no tab.
-int GroupOf(const FrameDump& d, const std::string& title) {
-    for (const e2e::DumpTab& tab : d.tabs)
-        if (tab.text == title) return tab.group;
-    return 0;
-}
-
-bool Together(const FrameDump& d, const std::string& a, const std::string& b) {
-    return GroupOf(d, a) != 0 && GroupOf(d, a) == GroupOf(d, b);
-}
 
 // The bars of each tab group, one group a line (both in name order: the
 // order of the tabs is Qt's).
@@ -78,30 +71,14 @@ std::string Moved(const FrameDump& before, const FrameDump& now) {
     for (const e2e::DumpBar& bar : before.docks) {
         if (!bar.shown) continue;
         const e2e::DumpBar* again = now.Dock(bar.title);
-        // Which bar of a tab group is in front is not kept (the profile
-        // holds the group's place only) and the group takes the size of the
-        // bar in front: a group is compared where the same bar is in front.
-        if (GroupOf(before, bar.title) != 0 && GroupOf(now, bar.title) != 0 && again && !again->shown) continue;
+        // A bar behind its group's tab is not shown: the group is compared
+        // through the bar in front (which tab that is, TabsInOrder checks).
+        if (before.Tab(bar.title) && now.Tab(bar.title) && again && !again->shown) continue;
         if (!again || !again->shown || again->floating != bar.floating || !Near(again->rect, bar.rect, true))
             out << bar.title << " " << ToString(bar.rect) << " -> "
                 << (again && again->shown ? ToString(again->rect) : "not shown") << "\n";
     }
     return out.str();
-}
-
-// Drags the title of bar `moved` onto the middle of bar `onto`, where Qt
-// takes it into a tab group with it; the dump that shows the group.
-FrameDump DropOnto(e2e::Session& s, const std::string& moved, const std::string& onto) {
-    FrameDump d = ShowDock(s, moved);
-    const e2e::DumpBar* from = d.Dock(moved);
-    const e2e::DumpBar* to = d.Dock(onto);
-    if (!from || !to || !from->shown || !to->shown) {
-        ADD_FAILURE() << moved << " or " << onto << " is not shown\n" << s.Report();
-        return d;
-    }
-    const e2e::Point title{from->rect.x + 30, (from->rect.y + from->content.y) / 2};
-    s.Drag(title, to->content.Centre(), 1, 30);
-    return s.WaitForDump([&](const FrameDump& f) { return Together(f, moved, onto); });
 }
 
 struct tGroupsCase {
@@ -123,7 +100,7 @@ TEST_P(TabGroups, BarsDroppedOntoOthersComeBackInTheirTabGroups) {
     ASSERT_TRUE(s.Start()) << s.Report();
     s.WaitForSettled();
     for (const auto& [moved, onto] : c.drops) {
-        const FrameDump d = DropOnto(s, moved, onto);
+        const FrameDump d = DropDockOnto(s, moved, onto);
         ASSERT_TRUE(Together(d, moved, onto)) << moved << " onto " << onto << "\n" << s.Report();
     }
     const FrameDump left = s.WaitForSettled();
@@ -151,5 +128,54 @@ INSTANTIATE_TEST_SUITE_P(Screens, TabGroups,
                                            tGroupsCase{{1600, 1000}, false, kTwoGroups},
                                            tGroupsCase{{1600, 1000}, true, kTwoGroups}),
                          [](const auto& info) { return Name(info.param); });
+
+// Each tab group, one a line: its tabs in their order, the bar in front in
+// brackets.
+std::string TabsInOrder(const FrameDump& d) {
+    std::map<int, std::string> groups;
+    for (const e2e::DumpTab& tab : d.tabs) {
+        const e2e::DumpBar* bar = d.Dock(tab.text);
+        const std::string text = bar && bar->shown ? "[" + tab.text + "]" : tab.text;
+        groups[tab.group] += (groups[tab.group].empty() ? "" : " ") + text;
+    }
+    std::set<std::string> lines;
+    for (const auto& [group, tabs] : groups) lines.insert(tabs);
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+class TabGroupFronts : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TabGroupFronts, TabGroupsComeBackWithTheirTabsInOrderAndTheSameTabInFrontOverThreeStarts) {
+    e2e::Session s({.screen = {1600, 1000}, .windowManager = GetParam()});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    s.WaitForSettled();
+    for (const auto& [moved, onto] : kTwoGroups)
+        ASSERT_TRUE(Together(DropDockOnto(s, moved, onto), moved, onto)) << s.Report();
+    // One group with the bar dropped in front, one with the bar it was dropped onto.
+    for (const char* front : {"Zedezu VHX Bar", "Main ToolBox"}) {
+        const FrameDump d = ShowDock(s, front);
+        ASSERT_TRUE(d.Dock(front) && d.Dock(front)->shown) << front << "\n" << s.Report();
+    }
+    const FrameDump left = s.WaitForSettled();
+    const std::string tabs = TabsInOrder(left);
+    ASSERT_NE(tabs.find("[Zedezu VHX Bar]"), std::string::npos) << tabs;
+    ASSERT_NE(tabs.find("[Main ToolBox]"), std::string::npos) << tabs;
+    ASSERT_TRUE(s.PickMenu("File", {"Exit"})) << s.Report();
+    ASSERT_TRUE(s.WaitForExit()) << s.Report();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_TRUE(s.Start()) << s.Report();
+        const FrameDump again = s.WaitForSettled();
+        EXPECT_EQ(TabsInOrder(again), tabs);
+        EXPECT_EQ(Moved(left, again), "");
+        ASSERT_TRUE(s.PickMenu("File", {"Exit"})) << s.Report();
+        ASSERT_TRUE(s.WaitForExit()) << s.Report();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, TabGroupFronts, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
 
 }  // namespace

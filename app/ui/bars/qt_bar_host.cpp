@@ -368,6 +368,22 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
     return width;
 }
 
+std::pair<const QTabBar*, int> TabOfDock(const QMainWindow& frame, const QDockWidget& dock) {
+    if (dock.isFloating() || frame.tabifiedDockWidgets(const_cast<QDockWidget*>(&dock)).isEmpty()) return {nullptr, -1};
+    // Qt marks each tab with its dock.
+    const auto id = reinterpret_cast<quintptr>(&dock);
+    for (const QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        for (int i = 0; i < bar->count(); ++i)
+            if (qvariant_cast<quintptr>(bar->tabData(i)) == id) return {bar, i};
+    return {nullptr, -1};
+}
+
+bool TabsRunDown(const QTabBar& bar) {
+    const QTabBar::Shape shape = bar.shape();
+    return shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest || shape == QTabBar::TriangularEast ||
+           shape == QTabBar::TriangularWest;
+}
+
 void KeepDockTabsInView(QMainWindow& frame) {
     // The groups at the sides stand in narrow columns: their tabs run down
     // the group's side, where a bar's whole title has room, not across it.

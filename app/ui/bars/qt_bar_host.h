@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSize>
 #include <functional>
+#include <utility>
 
 #include "core/loader/bar_host.h"
 
@@ -13,6 +14,7 @@ class QAction;
 class QDockWidget;
 class QObject;
 class QString;
+class QTabBar;
 class QMainWindow;
 class QToolBar;
 
@@ -85,6 +87,11 @@ void LetBarScroll(QWidget& bar);
 // or floating are left alone.  The width the side's bars take then.
 int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
                   const std::function<bool(const QDockWidget&)>& keepWhole);
+// The tab bar that holds the tab of a dock in a tab group of the frame, and
+// the tab's index; none for a dock in no group.
+std::pair<const QTabBar*, int> TabOfDock(const QMainWindow& frame, const QDockWidget& dock);
+// True for a tab bar whose tabs run down its side (a group in a column).
+bool TabsRunDown(const QTabBar& bar);
 // The tab groups of the frame's docked bars, now and later, show every tab
 // (shortened where they must) instead of scroll arrows with tabs behind them;
 // the groups at the frame's sides have their tabs down their side.

@@ -12,11 +12,13 @@
 #include <limits>
 
 #include "platform/profile.h"
+#include "ui/bars/qt_bar_host.h"
 #include "ui/frame/bar_lines.h"
 
 namespace {
 
 constexpr const char* kValueNames[] = {"Dock Type", "Left", "Right", "Bottom", "Top", "Visible"};
+constexpr const char* kTabNames[] = {"Tab", "Tab In Front"};
 
 int DockTypeOfArea(Qt::ToolBarArea area) {
     switch (area) {
@@ -43,7 +45,7 @@ tBarPlacement FromRect(const QRect& r, int dockType, bool visible) {
 }
 
 // The widget's rectangle in the frame's client coordinates.
-QRect ClientRect(QMainWindow& frame, QWidget& widget) {
+QRect ClientRect(const QMainWindow& frame, const QWidget& widget) {
     const QRect global(widget.mapToGlobal(QPoint(0, 0)), widget.size());
     return QRect(frame.mapFromGlobal(global.topLeft()), global.size());
 }
@@ -54,12 +56,17 @@ tBarPlacement ReadBarPlacement(const platform::Profile& profile, const std::stri
     tBarPlacement p;  // its fields hold the defaults
     int* fields[] = {&p.dockType, &p.left, &p.right, &p.bottom, &p.top, &p.visible};
     for (int i = 0; i < 6; ++i) *fields[i] = profile.GetProfileInt(section.c_str(), kValueNames[i], *fields[i]);
+    p.tab = profile.GetProfileInt(section.c_str(), kTabNames[0], 0);
+    p.front = profile.GetProfileInt(section.c_str(), kTabNames[1], 0);
     return p;
 }
 
-void WriteBarPlacement(platform::Profile& profile, const std::string& section, const tBarPlacement& p) {
+void WriteBarPlacement(platform::Profile& profile, const std::string& section, const tBarPlacement& p, bool withTab) {
     const int values[] = {p.dockType, p.left, p.right, p.bottom, p.top, p.visible};
     for (int i = 0; i < 6; ++i) profile.WriteProfileInt(section.c_str(), kValueNames[i], values[i]);
+    if (!withTab) return;
+    profile.WriteProfileInt(section.c_str(), kTabNames[0], p.tab);
+    profile.WriteProfileInt(section.c_str(), kTabNames[1], p.front);
 }
 
 tBarPlacement PlacementOf(QMainWindow& frame, QToolBar& bar, bool visible) {
@@ -81,11 +88,31 @@ QDockWidget& FrontOfGroup(QMainWindow& frame, QDockWidget& dock) {
     return dock;
 }
 
+// The room of a tab group's bars: the front dock's rectangle, reaching
+// across to the group's tabs where they run down its side (a dock that
+// cannot be as wide as its group stands at the group's start).
+QRect GroupRect(QMainWindow& frame, QDockWidget& front) {
+    QRect r = ClientRect(frame, front);
+    const QTabBar* tabs = TabOfDock(frame, front).first;
+    if (!tabs || !TabsRunDown(*tabs)) return r;
+    const QRect bar = ClientRect(frame, *tabs);
+    if (bar.left() > r.right())
+        r.setRight(bar.left() - 1);
+    else if (bar.right() < r.left())
+        r.setLeft(bar.right() + 1);
+    return r;
+}
+
 }  // namespace
 
 tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible) {
     const int dockType = dock.isFloating() ? 0 : DockTypeOfArea(frame.dockWidgetArea(&dock));
-    return FromRect(ClientRect(frame, FrontOfGroup(frame, dock)), dockType, visible && !dock.isHidden());
+    tBarPlacement p = FromRect(GroupRect(frame, FrontOfGroup(frame, dock)), dockType, visible && !dock.isHidden());
+    if (const auto [bar, index] = TabOfDock(frame, dock); bar) {
+        p.tab = index + 1;
+        p.front = bar->currentIndex() == index ? 1 : 0;
+    }
+    return p;
 }
 
 namespace {
@@ -109,20 +136,11 @@ bool SameRect(const tBarPlacement& a, const tBarPlacement& b) {
 // What the tabs of the dock's tab group take across its line beside the
 // dock: their width where they run down the group's side (in a column),
 // their height where they run along its bottom (in a row); 0 for a dock in
-// no group.  Qt marks each tab with its dock.
-int TabsAcross(QMainWindow& frame, const QDockWidget& dock, bool columns) {
-    const auto id = reinterpret_cast<quintptr>(&dock);
-    for (const QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
-        for (int i = 0; i < bar->count(); ++i) {
-            if (qvariant_cast<quintptr>(bar->tabData(i)) != id) continue;
-            const QTabBar::Shape shape = bar->shape();
-            const bool down = shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest ||
-                              shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
-            if (down != columns) return 0;
-            return columns ? bar->sizeHint().width() : bar->sizeHint().height();
-        }
-    }
-    return 0;
+// no group.
+int TabsAcross(QMainWindow& frame, QDockWidget& dock, bool columns) {
+    const QTabBar* bar = TabOfDock(frame, dock).first;
+    if (!bar || TabsRunDown(*bar) != columns) return 0;
+    return columns ? bar->sizeHint().width() : bar->sizeHint().height();
 }
 
 // True when Qt can make a line of these bars (no tab group among them)
@@ -234,6 +252,10 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
     const Qt::Orientation across = columns ? Qt::Horizontal : Qt::Vertical;
     std::vector<tBarSpot> bars;
     for (size_t i = 0; i < spots.size(); ++i) bars.push_back({static_cast<int>(i), spots[i].second});
+    // The bars of a tab group (stored with one rectangle) keep this order in
+    // their line: their tabs' order.
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const tBarSpot& a, const tBarSpot& b) { return a.placement.tab < b.placement.tab; });
     std::vector<std::vector<int>> lines = StoredBarLines(bars, dockType);
     // Qt adds a new line of docks after the last one (to its right, or below
     // it): the lines go in the order of their left or top edges.
@@ -273,4 +295,7 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
     frame.resizeDocks(lineFirsts, lineSizes, across);
     for (const auto& [docks, sizes] : inLines) frame.resizeDocks(docks, sizes, along);
     if (!lineFirsts.isEmpty()) lineFirsts.front()->raise();
+    // Raising a bar of a tab group brings its tab to the front.
+    for (const auto& [dock, p] : spots)
+        if (p.front == 1 && !frame.tabifiedDockWidgets(dock).isEmpty()) dock->raise();
 }

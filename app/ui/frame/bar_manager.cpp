@@ -215,7 +215,7 @@ void CBarManager::SaveBarLayouts() {
         QDockWidget* dock = DockOf(*record);
         if (!dock) continue;
         WriteBarPlacement(profile_, std::string(kFloatingBarsSection) + record->name,
-                          PlacementOf(frame_, *dock, record->visible != 0));
+                          PlacementOf(frame_, *dock, record->visible != 0), true);
     }
     MainLog("DONE");
 }

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +26,7 @@
 #include <sstream>
 
 #include "dravel/atomic_file.h"
+#include "ui/bars/qt_bar_host.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/text_fit.h"
 #include "ui/toolbox/button_tree.h"
@@ -227,8 +230,28 @@ void PutMenu(std::ostream& out, const QMenu& menu) {
     }
 }
 
+// How a tab's title fits its tab, as QTabBar sizes a tab for its whole
+// title: the title and the style's room beside it along the tab (down a
+// tab that runs down the bar's side), the font's height across it.  A tab
+// given less is shown with its title shortened.
+tTextFit TabTitleFit(const QTabBar& bar, int index) {
+    QStyleOptionTab option;
+    option.initFrom(&bar);
+    option.shape = bar.shape();
+    option.text = bar.tabText(index);
+    const int space = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, &bar);
+    const QFontMetrics metrics = bar.fontMetrics();
+    const QRect tab = bar.tabRect(index);
+    const bool down = TabsRunDown(bar);
+    const int iconWidth = bar.tabIcon(index).isNull() ? 0 : bar.iconSize().width() + 4;
+    return {bar.tabText(index), metrics.size(Qt::TextShowMnemonic, bar.tabText(index)).width() + space + iconWidth,
+            down ? tab.height() : tab.width(), metrics.height(), down ? tab.width() : tab.height()};
+}
+
 // The tabs of the frame's tab groups of docked bars; a tab is exposed when
-// it lies whole in its bar and no scroll button covers it.
+// it lies whole in its bar, no scroll button covers it and its title is
+// not shortened.  Each title is a text of the bar the tab brings to the
+// front, in the tab's rectangle.
 void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
     int group = 0;
     for (const QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
@@ -237,12 +260,23 @@ void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
         const QRegion shown = bar->visibleRegion();
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
-            bool exposed = bar->isTabVisible(i) && bar->rect().contains(tab) && shown.boundingRect().contains(tab);
+            const QRect onScreen(bar->mapToGlobal(tab.topLeft()), tab.size());
+            const tTextFit title = TabTitleFit(*bar, i);
+            bool exposed =
+                bar->isTabVisible(i) && bar->rect().contains(tab) && shown.boundingRect().contains(tab) && title.Fits();
             for (const QWidget* button : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (button->isVisible() && button->geometry().intersects(tab)) exposed = false;
             out << "tab\t" << Field(bar->tabText(i));
-            PutRect(out, QRect(bar->mapToGlobal(tab.topLeft()), tab.size()));
+            PutRect(out, onScreen);
             out << '\t' << (exposed ? 1 : 0) << '\t' << group << '\n';
+            const auto* dock = reinterpret_cast<const QDockWidget*>(qvariant_cast<quintptr>(bar->tabData(i)));
+            const QString owner = frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly).contains(dock)
+                                      ? dock->windowTitle()
+                                      : bar->tabText(i);
+            out << "text\t" << Field(owner) << "\tQTabBar\t" << Field(title.text);
+            PutRect(out, onScreen);
+            out << '\t' << title.needWidth << '\t' << title.roomWidth << '\t' << title.needHeight << '\t'
+                << title.roomHeight << '\n';
         }
     }
 }

@@ -29,8 +29,11 @@
 //   toolbutton owner  text  x y w h  shown   (a button of a toolbar; shown: on the bar,
 //              not behind its overflow arrow)
 //   tab        text  x y w h  exposed  group (a tab of a group of docked bars; exposed:
-//              whole in its tab bar, not under a scroll arrow; group: the
-//              group's number, the same for the tabs of one group)
+//              whole in its tab bar, not under a scroll arrow, its title not
+//              shortened; group: the group's number, the same for the tabs
+//              of one group; its title follows as a text record of the bar
+//              it brings to the front, class QTabBar, needw and roomw along
+//              the tab)
 //   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)  inside(0/1)  clipped(0/1)
 //              (exposed: wholly visible, not clipped by its parents;
 //               scrolled: inside a scroll area, reachable by scrolling;

@@ -53,4 +53,23 @@ FrameDump FloatDock(Session& session, const std::string& title) {
     return session.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->floating; });
 }
 
+bool Together(const FrameDump& d, const std::string& a, const std::string& b) {
+    const DumpTab* first = d.Tab(a);
+    const DumpTab* second = d.Tab(b);
+    return first && second && first->group != 0 && first->group == second->group;
+}
+
+FrameDump DropDockOnto(Session& session, const std::string& moved, const std::string& onto) {
+    FrameDump d = ShowDock(session, moved);
+    const DumpBar* from = d.Dock(moved);
+    const DumpBar* to = d.Dock(onto);
+    if (!from || !to || !from->shown || !to->shown) {
+        ADD_FAILURE() << moved << " or " << onto << " is not shown\n" << session.Report();
+        return d;
+    }
+    const Point title{from->rect.x + 30, (from->rect.y + from->content.y) / 2};
+    session.Drag(title, to->content.Centre(), 1, 30);
+    return session.WaitForDump([&](const FrameDump& f) { return Together(f, moved, onto); });
+}
+
 }  // namespace e2e

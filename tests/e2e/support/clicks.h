@@ -25,4 +25,12 @@ FrameDump ShowDock(Session& session, const std::string& title);
 // last one seen when it does not float (the caller checks).
 FrameDump FloatDock(Session& session, const std::string& title);
 
+// True when the docked bars `a` and `b` share a tab group.
+bool Together(const FrameDump& dump, const std::string& a, const std::string& b);
+// Drags the title of the docked bar `moved` onto the middle of the docked
+// bar `onto`, where they go into one tab group (`moved` brought to the
+// front first); the dump that shows the group, or the last one seen (the
+// caller checks).
+FrameDump DropDockOnto(Session& session, const std::string& moved, const std::string& onto);
+
 }  // namespace e2e

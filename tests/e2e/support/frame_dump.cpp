@@ -116,6 +116,7 @@ const DumpTop* FrameDump::Top(const std::string& title) const { return FindBy(to
 const DumpItem* FrameDump::MenuTitle(const std::string& t) const { return FindBy(menuBar, &DumpItem::text, t); }
 const DumpItem* FrameDump::MenuItem(const std::string& t) const { return FindBy(menuItems, &DumpItem::text, t); }
 const DumpItem* FrameDump::ToolboxItem(const std::string& t) const { return FindBy(items, &DumpItem::text, t); }
+const DumpTab* FrameDump::Tab(const std::string& t) const { return FindBy(tabs, &DumpTab::text, t); }
 
 const DumpControl* FrameDump::Control(const std::string& owner, const std::string& t) const {
     for (const DumpControl& c : controls)

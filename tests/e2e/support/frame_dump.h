@@ -145,6 +145,7 @@ struct FrameDump {
     const DumpItem* MenuTitle(const std::string& text) const;
     const DumpItem* MenuItem(const std::string& text) const;
     const DumpItem* ToolboxItem(const std::string& text) const;
+    const DumpTab* Tab(const std::string& text) const;  // a docked bar's tab, by the bar's title
     const DumpControl* Control(const std::string& owner, const std::string& text) const;
     const DumpList* List(const std::string& owner) const;
     const DumpEntry* Entry(const std::string& owner, const std::string& text) const;

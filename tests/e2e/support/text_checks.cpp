@@ -66,4 +66,16 @@ std::string MisplacedControls(const FrameDump& d, const std::string& owner, cons
     return out.str();
 }
 
+std::string UnreachableControls(const FrameDump& d, const Rect& screen) {
+    std::ostringstream out;
+    for (const DumpControl& c : d.controls) {
+        const DumpBar* bar = d.Dock(c.owner);
+        if (!bar || !bar->shown || bar->floating) continue;
+        if (!c.exposed || !screen.Contains(c.rect))
+            out << "\"" << c.text << "\" (" << c.className << ") of " << c.owner << " " << ToString(c.rect)
+                << (c.scrolled ? " scrolled" : "") << (c.exposed ? "" : " not exposed") << "\n";
+    }
+    return out.str();
+}
+
 }  // namespace e2e

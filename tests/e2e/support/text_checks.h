@@ -1,5 +1,6 @@
 // Checks on what a window shows, read from the frame dump: every text whole
-// in the room its control gives it and no control over another.
+// in the room its control gives it, no control over another, and every
+// control of a docked bar usable as it stands.
 #pragma once
 #include <string>
 
@@ -17,5 +18,9 @@ std::string CutTexts(const FrameDump& dump);
 // past `window` (the window's inside on the screen), one line each; so do
 // its texts outside `window`.
 std::string MisplacedControls(const FrameDump& dump, const std::string& owner, const Rect& window);
+
+// The controls of the shown docked bars that cannot be used as they stand:
+// cut off, reached only by scrolling, or off `screen`.  One line each.
+std::string UnreachableControls(const FrameDump& dump, const Rect& screen);
 
 }  // namespace e2e
