@@ -106,7 +106,11 @@ TEST(FourDsReader, SweepRefusesDamageWithOneMessageAndAddsNothing) {
     qltest::TempFiles logFolder;
     SetLogPath(logFolder.path("Quillon.log"));  // changed parent numbers are logged
     const Bytes model = RichModel();
-    const qltest::SweepResult r = qltest::SweepImport(filter, model, {.fileName = "car.4ds", .accepted = 3});
+    // A level of no vertices and no faces is a level the format holds (the
+    // export writes one for an object without faces): a count set to 0 can
+    // make one.
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, model, {.fileName = "car.4ds", .accepted = 3, .facelessMeshes = true});
     SetLogPath("");
     EXPECT_TRUE(r.Clean()) << r.Report();
     // Every prefix is refused but the one that lacks only the second end
