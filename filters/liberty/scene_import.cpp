@@ -3,12 +3,14 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "liberty/frames.h"
@@ -205,17 +207,21 @@ void AssignSplit(const Geometry& g, const std::vector<unsigned>& entries, tObjec
 // The geometry in the file's axes, named "noname".
 std::unique_ptr<tObject> BuildGeometryObject(const Geometry& g, const std::vector<unsigned>& entries) {
     const int n = int(g.positions.size()), f = int(g.triangles.size());
-    auto object = std::make_unique<tObject>(NONAME, n, f);
+    // Each element is written once, whole: a default one with what the file gives.
+    auto object = std::make_unique<tObject>(NONAME);
+    InitForOverwrite(object->vertices, n);
+    InitForOverwrite(object->faces, f);
     const bool normals = g.normals.size() == g.positions.size();
     for (int i = 0; i < n; ++i) {
         const Vec3& p = g.positions[size_t(i)];
         const Vec3 nrm = normals ? g.normals[size_t(i)] : Vec3{};
-        object->vertices.items[i].MakeVertex(tPOINT{p.x, p.y, p.z}, tPOINT{nrm.x, nrm.y, nrm.z});
+        (new (&object->vertices.items[i]) tNormalVertex)
+            ->MakeVertex(tPOINT{p.x, p.y, p.z}, tPOINT{nrm.x, nrm.y, nrm.z});
     }
     const bool uvs = g.uvs.size() == 2 * g.positions.size();
     for (int i = 0; i < f; ++i) {
         const Triangle& t = g.triangles[size_t(i)];
-        tFace& face = object->faces.items[i];
+        tFace& face = *new (&object->faces.items[i]) tFace;
         face.MakeFace(t.a, t.b, t.c);
         if (uvs)
             for (int c = 0; c < 3; ++c) {
