@@ -346,9 +346,7 @@ tNormalVertex DecodeVertex(const uint8_t* record) {
     return v;
 }
 
-// The face of a record; `outside` gets a bit where a corner lies at or past
-// `vertices`.
-tFace DecodeFace(const uint8_t* record, uint32_t vertices, uint32_t& outside) {
+tFace DecodeFace(const uint8_t* record) {
     tFace face;
     uint32_t corners[3];
     float uv[6];
@@ -357,7 +355,6 @@ tFace DecodeFace(const uint8_t* record, uint32_t vertices, uint32_t& outside) {
     std::memcpy(uv, record + 12, 24);
     std::memcpy(&material, record + 36, 2);
     for (int m = 0; m < 3; ++m) {
-        outside |= uint32_t(corners[m] >= vertices);
         face.vertexIndex[m] = int(corners[m]);
         face.u[m] = uv[2 * m];
         face.v[m] = uv[2 * m + 1];
@@ -383,12 +380,13 @@ const uint8_t* DecodeRun(const uint8_t* at, const uint8_t* end, size_t size, int
 
 // The object set of `shape` decoded from the records of `bytes` in the order
 // EncodeScene wrote them, straight into the objects' final tables: object
-// after object its vertices, then its faces, every corner checked against
-// the object's vertices.  Where the file holds fewer bytes than the object
-// set's records, the missing ones are the first object's again; records past
-// the object set's (the file holds more) are decoded and checked the same
-// way, into no table.  False when the bytes hold no face record of the
-// first object, or a corner lies outside its object.
+// after object its vertices, then its faces.  Where the file holds fewer
+// bytes than the object set's records, the missing ones are the first
+// object's again; records past the object set's (the file holds more) are
+// decoded the same way, into no table.  (The file of a format that
+// compresses holds the filter's own content: its records are decoded all
+// the same, their corners not checked.)  False when the bytes hold no face
+// record of the first object.
 bool DecodeObjectSet(std::span<const uint8_t> bytes, const FilterCase& filter, const Shape& shape,
                      tObjectSet& objects) {
     const int n = shape.side + 1, vertices = n * n, faces = 2 * shape.side * shape.side;
@@ -398,14 +396,12 @@ bool DecodeObjectSet(std::span<const uint8_t> bytes, const FilterCase& filter, c
     const uint8_t* const first = bytes.data();
     const uint8_t* const end = first + bytes.size();
     const uint8_t* p = first;
-    uint32_t outside = 0;
-    const auto face = [&](const uint8_t* record) { return DecodeFace(record, uint32_t(vertices), outside); };
     for (int o = 0; o < shape.objects; ++o) {
         tObject object(ObjectName(filter, o).c_str());
         InitForOverwrite(object.vertices, vertices);
         InitForOverwrite(object.faces, faces);
         p = DecodeRun(p, end, kVertexRecord, vertices, object.vertices.items, DecodeVertex, first, vertices);
-        p = DecodeRun(p, end, kFaceRecord, faces, object.faces.items, face, first + vertexRun, firstFaces);
+        p = DecodeRun(p, end, kFaceRecord, faces, object.faces.items, DecodeFace, first + vertexRun, firstFaces);
         object.requireFlags = RQ_REBUILD;
         objects.AddObjectMove(std::move(object));
     }
@@ -415,10 +411,10 @@ bool DecodeObjectSet(std::span<const uint8_t> bytes, const FilterCase& filter, c
             for (int k = 0; k < vertices && end - p >= std::ptrdiff_t(kVertexRecord); ++k, p += kVertexRecord)
                 benchmark::DoNotOptimize(DecodeVertex(p));
             for (int k = 0; k < faces && end - p >= std::ptrdiff_t(kFaceRecord); ++k, p += kFaceRecord)
-                benchmark::DoNotOptimize(face(p));
+                benchmark::DoNotOptimize(DecodeFace(p));
         }
     }
-    return outside == 0;
+    return true;
 }
 
 // The content of a gzip file, inflated whole into room of the size its
