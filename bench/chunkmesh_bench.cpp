@@ -5,15 +5,24 @@
 // fresh process after the Qt GUI application is constructed (the benchmark
 // runs itself as the runner), with the median and worst ratio chunkmesh /
 // assimp; then both warm, many imports in this process, and their ratio.
+// Beside the imports, the export of the same scene: chunkmesh.qlf writing
+// the objects it imported from the file, beside libassimp's 3D Studio
+// exporter writing the same sheets built in its own scene in memory (a
+// mesh per material of each sheet, its vertices shared by its faces), each
+// scene made before the timing.  assimp's rows are peer comparisons, not
+// limits.
+#include <assimp/material.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "assimp_import_runs.h"
@@ -93,6 +102,125 @@ void BM_AssimpImport(benchmark::State& state) { benchimport::RunAssimpImport(sta
 BENCHMARK(BM_ChunkmeshImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 
+// Where an export writes its file, beside the generated one.
+std::string ExportPath(const char* who) { return FilePath() + "." + who + ".3ds"; }
+
+// Exports the objects chunkmesh.qlf imported from the file (read before the
+// timing) through its Export in every iteration.
+void BM_ChunkmeshExport(benchmark::State& state) {
+    std::string error;
+    QLModule module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/chunkmesh.qlf", error);
+    auto import = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Import) : nullptr;
+    auto exporter = module ? platform::moduleExportAs<tFilterProc>(module, ql_export::Export) : nullptr;
+    if (!import || !exporter) {
+        state.SkipWithError(("chunkmesh.qlf: " + error).c_str());
+        return;
+    }
+    {
+        tObjectSet objects;
+        CDirect3D engine;
+        const std::string out = ExportPath("chunkmesh");
+        if (import(FilePath().c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
+            state.SkipWithError("import failed");
+        } else {
+            for (auto _ : state) {
+                if (exporter(out.c_str(), nullptr, &objects, nullptr, &engine, nullptr, nullptr, module) != 1) {
+                    state.SkipWithError("export failed");
+                    break;
+                }
+            }
+            state.counters["bytes"] = double(std::filesystem::file_size(out));
+        }
+    }
+    platform::unloadModule(module);
+}
+
+// The sheets of the file as assimp holds a scene: per sheet a mesh for each
+// of its two materials (its half of the quads, with the vertices they use,
+// shared), the materials with the file's names, colours and texture.
+std::unique_ptr<aiScene> MakeAssimpScene() {
+    const chunk3ds::File file = MakeFile();
+    auto scene = std::make_unique<aiScene>();
+    scene->mNumMaterials = unsigned(file.materials.size());
+    scene->mMaterials = new aiMaterial*[scene->mNumMaterials];
+    for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
+        const chunk3ds::Material& from = file.materials[m];
+        auto* material = new aiMaterial;
+        const aiString name(from.name);
+        material->AddProperty(&name, AI_MATKEY_NAME);
+        const aiColor3D diffuse(from.diffuse.r / 255.0f, from.diffuse.g / 255.0f, from.diffuse.b / 255.0f);
+        material->AddProperty(&diffuse, 1, AI_MATKEY_COLOR_DIFFUSE);
+        material->AddProperty(&diffuse, 1, AI_MATKEY_COLOR_AMBIENT);
+        if (!from.textureMap.empty()) {
+            const aiString texture(from.textureMap);
+            material->AddProperty(&texture, AI_MATKEY_TEXTURE_DIFFUSE(0));
+        }
+        scene->mMaterials[m] = material;
+    }
+    const int n = kSide + 1, half = kSide / 2;
+    scene->mNumMeshes = unsigned(2 * file.meshes.size());
+    scene->mMeshes = new aiMesh*[scene->mNumMeshes];
+    scene->mRootNode = new aiNode("root");
+    scene->mRootNode->mNumMeshes = scene->mNumMeshes;
+    scene->mRootNode->mMeshes = new unsigned[scene->mNumMeshes];
+    for (size_t o = 0; o < file.meshes.size(); ++o) {
+        const chunk3ds::Mesh& sheet = file.meshes[o];
+        for (int g = 0; g < 2; ++g) {
+            const int first = g == 0 ? 0 : half, columns = (g == 0 ? half : kSide - half) + 1;
+            auto* mesh = new aiMesh;
+            mesh->mName = sheet.name + "_" + std::to_string(g);
+            mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+            mesh->mMaterialIndex = unsigned((o + size_t(g)) % file.materials.size());
+            mesh->mNumVertices = unsigned(columns * n);
+            mesh->mVertices = new aiVector3D[mesh->mNumVertices];
+            mesh->mTextureCoords[0] = new aiVector3D[mesh->mNumVertices];
+            mesh->mNumUVComponents[0] = 2;
+            for (int j = 0; j < n; ++j)
+                for (int c = 0; c < columns; ++c) {
+                    const size_t from = size_t(j * n + first + c), to = size_t(j * columns + c);
+                    const chunk3ds::Vec3& v = sheet.vertices[from];
+                    mesh->mVertices[to] = aiVector3D(v.x, v.y, v.z);
+                    mesh->mTextureCoords[0][to] = aiVector3D(sheet.uvs[from].u, sheet.uvs[from].v, 0);
+                }
+            mesh->mNumFaces = unsigned(2 * (columns - 1) * kSide);
+            mesh->mFaces = new aiFace[mesh->mNumFaces];
+            unsigned f = 0;
+            for (int j = 0; j < kSide; ++j)
+                for (int c = 0; c + 1 < columns; ++c) {
+                    const unsigned a = unsigned(j * columns + c), b = a + 1, d = a + unsigned(columns), e = d + 1;
+                    const unsigned corners[2][3] = {{a, b, e}, {a, e, d}};
+                    for (const auto& k : corners) {
+                        aiFace& face = mesh->mFaces[f++];
+                        face.mNumIndices = 3;
+                        face.mIndices = new unsigned[3]{k[0], k[1], k[2]};
+                    }
+                }
+            const unsigned index = unsigned(2 * o) + unsigned(g);
+            scene->mMeshes[index] = mesh;
+            scene->mRootNode->mMeshes[index] = index;
+        }
+    }
+    return scene;
+}
+
+// Exports the sheets, built in assimp's scene before the timing, with its
+// 3D Studio exporter in every iteration.
+void BM_AssimpExport(benchmark::State& state) {
+    const std::unique_ptr<aiScene> scene = MakeAssimpScene();
+    const std::string out = ExportPath("assimp");
+    for (auto _ : state) {
+        Assimp::Exporter exporter;
+        if (exporter.Export(scene.get(), "3ds", out) != aiReturn_SUCCESS) {
+            state.SkipWithError(exporter.GetErrorString());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(out));
+}
+
+BENCHMARK(BM_ChunkmeshExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssimpExport)->Unit(benchmark::kMillisecond);
+
 constexpr int kFreshRounds = 9;
 
 }  // namespace
@@ -103,11 +231,13 @@ int main(int argc, char** argv) {
     benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.seconds["BM_ChunkmeshImport"], theirs = reporter.seconds["BM_AssimpImport"];
-    if (ours > 0 && theirs > 0)
-        std::printf("chunkmesh import %8.2f x the assimp import of the same %d triangles\n", ours / theirs,
-                    kObjects * kSide * kSide * 2);
-    std::filesystem::remove(FilePath());
+    const int triangles = kObjects * kSide * kSide * 2;
+    const std::string imports = "the assimp import of the same " + std::to_string(triangles) + " triangles";
+    reporter.PrintRatios("BM_AssimpImport", {"BM_ChunkmeshImport"}, 18, imports, true);
+    const std::string exports = "the assimp export of the same " + std::to_string(triangles) + " triangles";
+    reporter.PrintRatios("BM_AssimpExport", {"BM_ChunkmeshExport"}, 18, exports, true);
+    for (const std::string& path : {FilePath(), ExportPath("chunkmesh"), ExportPath("assimp")})
+        std::filesystem::remove(path);
     benchmark::Shutdown();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <QDialog>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +35,6 @@
 
 #include "dravel/atomic_file.h"
 #include "dravel/big_block.h"
-#include "dravel/bytes.h"
 #include "dravel/objectset.h"
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
@@ -288,34 +288,51 @@ const std::filesystem::path& RunFolder() {
 // (outside the filters' files, whose folders are counted).
 std::string BaselineFile(const LoadedFilter& f) { return (RunFolder() / (f.name + ".baseline")).string(); }
 
+// Room for a baseline's bytes, taken once and not cleared: each byte is
+// written once, by the encoding.
+struct PlainBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+    std::span<const uint8_t> Span() const { return {data.get(), size}; }
+};
+
+// Puts the field's bytes at p (little-endian, as the machine holds them).
+static_assert(std::endian::native == std::endian::little);
+template <class T>
+uint8_t* Put(uint8_t* p, T value) {
+    std::memcpy(p, &value, sizeof value);
+    return p + sizeof value;
+}
+
 // Encodes the scene field by field: per vertex its position and normal,
 // per face its corners, UVs and material, object after object, again from
 // the start until `bytes` bytes are there.
-std::vector<uint8_t> EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
-    ByteWriter out;
-    out.Reserve(size_t(bytes) + 64);
-    while (out.Position() < bytes && scene.count > 0) {
-        for (int i = 0; i < scene.count && out.Position() < bytes; ++i) {
+PlainBytes EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
+    constexpr size_t kLongestRecord = 38;  // a face's
+    PlainBytes out{std::make_unique_for_overwrite<uint8_t[]>(size_t(bytes) + kLongestRecord), size_t(bytes)};
+    uint8_t* p = out.data.get();
+    const uint8_t* const end = p + bytes;
+    while (p < end && scene.count > 0) {
+        for (int i = 0; i < scene.count && p < end; ++i) {
             const tObject& o = scene.objects[i];
-            for (int k = 0; k < o.vertices.count && out.Position() < bytes; ++k) {
+            for (int k = 0; k < o.vertices.count && p < end; ++k) {
                 const tNormalVertex& v = o.vertices.items[k];
                 for (float c : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z})
-                    out.WriteF32LE(c);
+                    p = Put(p, c);
             }
-            for (int k = 0; k < o.faces.count && out.Position() < bytes; ++k) {
+            for (int k = 0; k < o.faces.count && p < end; ++k) {
                 const tFace& face = o.faces.items[k];
-                for (int m = 0; m < 3; ++m) out.WriteU32LE(uint32_t(face.vertexIndex[m]));
+                for (int m = 0; m < 3; ++m) p = Put(p, uint32_t(face.vertexIndex[m]));
                 for (int m = 0; m < 3; ++m) {
-                    out.WriteF32LE(face.u[m]);
-                    out.WriteF32LE(face.v[m]);
+                    p = Put(p, face.u[m]);
+                    p = Put(p, face.v[m]);
                 }
-                out.WriteU16LE(uint16_t(face.materialIndex));
+                p = Put(p, uint16_t(face.materialIndex));
             }
         }
     }
-    std::vector<uint8_t> data = out.Take();
-    data.resize(size_t(bytes));
-    return data;
+    if (scene.count == 0) out.size = 0;
+    return out;
 }
 
 // A file's bytes in room the read fills whole: not cleared before it is
@@ -464,9 +481,9 @@ void BareWritePlain(benchmark::State& state, LoadedFilter* f) {
     const uintmax_t bytes = f->Bytes();
     const std::string path = BaselineFile(*f);
     for (auto _ : state) {
-        const std::vector<uint8_t> data = EncodeScene(f->scene, bytes);
+        const PlainBytes data = EncodeScene(f->scene, bytes);
         std::string error;
-        if (!WriteFileAtomically(path, data, error)) {
+        if (!WriteFileAtomically(path, data.Span(), error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -492,8 +509,8 @@ void BareWriteGzip(benchmark::State& state, LoadedFilter* f) {
     const std::string path = BaselineFile(*f);
     std::vector<uint8_t> packed;
     for (auto _ : state) {
-        const std::vector<uint8_t> data = EncodeScene(f->scene, bytes);
-        benchmark::DoNotOptimize(data.data());
+        const PlainBytes data = EncodeScene(f->scene, bytes);
+        benchmark::DoNotOptimize(data.data.get());
         for (const FileRoom& content : contents) {
             std::string error;
             if (!Gzip(content, f->filter->gzipLevel, packed) || !WriteFileAtomically(path, packed, error)) {
@@ -619,12 +636,15 @@ int main(int argc, char** argv) {
             f->filter->gzipLevel > 0 ? ", gzip level " + std::to_string(f->filter->gzipLevel) + " of the same content"
                                      : std::string();
         const std::string unpacking = f->filter->gzipLevel > 0 ? ", inflating" : "";
+        const std::string exportVerdict = reporter.Verdict(f->name + "/export", f->name + "/bare_write");
+        const std::string importVerdict = reporter.Verdict(f->name + "/import", f->name + "/bare_read");
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
             std::printf(
-                "%-12s export %7.2f x the plain encoding%s and atomic write, import %7.2f x the whole read%s, "
-                "decoding straight into the tables of the same %ld triangles (%d objects, %ju bytes); load %s\n",
-                f->name.c_str(), exported / write, packing.c_str(), imported / read, unpacking.c_str(),
-                f->shape.Triangles(), f->shape.objects, f->Bytes(), benchsteady::LoadAverage().c_str());
+                "%-12s export %7.2f x the plain encoding%s and atomic write%s, import %7.2f x the whole read%s, "
+                "decoding straight into the tables of the same %ld triangles%s (%d objects, %ju bytes)%s\n",
+                f->name.c_str(), exported / write, packing.c_str(), exportVerdict.c_str(), imported / read,
+                unpacking.c_str(), f->shape.Triangles(), importVerdict.c_str(), f->shape.objects, f->Bytes(),
+                RatioReporter::LoadNote().c_str());
         platform::unloadModule(f->module);
     }
     std::error_code error;

@@ -36,10 +36,10 @@
 
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "load_average.h"
 #include "platform/module.h"
 #include "platform/vector_state.h"
 #include "sdk/plugin.h"
-#include "steady_runs.h"
 
 extern char** environ;
 
@@ -181,7 +181,7 @@ inline void PrintRounds(const std::string& filter, const std::string& path, int 
     }
     std::printf(
         "fresh-process import: median %.2f x, worst %.2f x the assimp import (%d rounds); CPU time: median "
-        "%.2f x, worst %.2f x; load %s\n",
+        "%.2f x, worst %.2f x  (peer comparison, not a limit)  [load %s]\n",
         Median(ratios), *std::max_element(ratios.begin(), ratios.end()), rounds, Median(cpuRatios),
         *std::max_element(cpuRatios.begin(), cpuRatios.end()), benchsteady::LoadAverage().c_str());
 }
@@ -232,7 +232,7 @@ inline void PrintGrowth(const std::string& filter, const SizedFile& small, const
     const auto grown = [](const std::vector<double>* t) { return Median(t[1]) / Median(t[0]); };
     std::printf(
         "growth, median microseconds per triangle (%d rounds): wall %.3f to %.3f (%.2f x), user %.3f to %.3f "
-        "(%.2f x), system %.3f to %.3f (%.2f x); load %s\n",
+        "(%.2f x), system %.3f to %.3f (%.2f x)  [load %s]\n",
         rounds, Median(wall[0]), Median(wall[1]), grown(wall), Median(user[0]), Median(user[1]), grown(user),
         Median(system[0]), Median(system[1]), grown(system), benchsteady::LoadAverage().c_str());
 }

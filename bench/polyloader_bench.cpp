@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios(
         "BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
-        "the assimp import (warm, in one process) of the same " + std::to_string(Triangles(kLayers)) + " triangles");
+        "the assimp import (warm, in one process) of the same " + std::to_string(Triangles(kLayers)) + " triangles",
+        true);
     std::filesystem::remove(FilePath());
     benchmark::Shutdown();
     return 0;

@@ -10,7 +10,8 @@
 //   - Break at vertex level of every vertex of a grid of 500 x 500 quads
 //     (a million triangles), beside the plain Break of the same tables (its
 //     result checked against the tool's byte for byte before it is timed),
-//     and beside a bare copy of the same mesh, a floor.
+//     each on a copy of the mesh made with the clock stopped, and beside a
+//     bare copy of the same mesh, a floor.
 // After the runs the ratios (tool time / bare loop time) are printed.
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,15 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "dravel/big_block.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
+#include "dravel/table_room.h"
 #include "dravel/view.h"
 #include "ratio_reporter.h"
 #include "reshaper/logic/break_tool.h"
@@ -212,33 +216,35 @@ const tObject& Grid() {
     return grid;
 }
 
-// Break of every marked vertex written the simplest way over the same
-// tables: the corners of each vertex counted, the vertex table rebuilt with
-// each vertex's copies after the old vertices, vertex after vertex, and
-// every corner after a vertex's first sent to the next of its copies.
+// Break of every marked vertex written the simplest fast way over the same
+// tables: the corners of each vertex counted, the vertex table written once
+// (its room not filled with defaults first) with each vertex's copies after
+// the old vertices, vertex after vertex, and every corner after a vertex's
+// first sent to the next of its copies.
 void PlainBreak(tObject& o) {
     const int n = o.vertices.count;
-    // Room for the counts as the tool takes it: big blocks (huge pages).
-    std::vector<int, BigBlockAllocator<int>> corners(size_t(n), 0);
+    // Per vertex its corners; once the copies are placed, the index of its
+    // next copy, negative until its first corner is met.
+    std::vector<int, BigBlockAllocator<int>> slot(size_t(n), 0);
     for (int f = 0; f < o.faces.count; ++f)
-        for (const int v : o.faces.items[f].vertexIndex) ++corners[size_t(v)];
+        for (const int v : o.faces.items[f].vertexIndex) ++slot[size_t(v)];
     int extra = 0;
-    for (int c : corners) extra += c > 1 ? c - 1 : 0;
+    for (const int c : slot) extra += c > 1 ? c - 1 : 0;
     tVertexTable fresh;
-    fresh.Init(n + extra, 0);
-    std::vector<int, BigBlockAllocator<int>> nextCopy(size_t(n), 0);
+    InitForOverwrite(fresh, n + extra);
     int next = n;
     for (int i = 0; i < n; ++i) {
         tNormalVertex v = o.vertices.items[i];
         v.UnSelect();
         v.UnMark();
-        fresh.items[i] = v;
-        nextCopy[size_t(i)] = -next;  // negative until the first corner is met
-        for (int k = 1; k < corners[size_t(i)]; ++k) fresh.items[next++] = v;
+        new (&fresh.items[i]) tNormalVertex(v);
+        const int copies = slot[size_t(i)] - 1;
+        slot[size_t(i)] = -next;
+        for (int k = 0; k < copies; ++k) new (&fresh.items[next++]) tNormalVertex(v);
     }
     for (int f = 0; f < o.faces.count; ++f)
         for (int& v : o.faces.items[f].vertexIndex) {
-            int& copy = nextCopy[size_t(v)];
+            int& copy = slot[size_t(v)];
             if (copy < 0)
                 copy = -copy;
             else
@@ -268,25 +274,33 @@ void BM_GridCopy(benchmark::State& state) {
     }
 }
 
+// `work` over a fresh copy of the grid in every iteration; the copy is
+// made, and the result freed, with the clock stopped.
+template <class Work>
+void OnCopies(benchmark::State& state, const tObject& grid, Work work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto o = std::make_unique<tObject>(grid);
+        state.ResumeTiming();
+        work(*o);
+        benchmark::DoNotOptimize(o->vertices.items);
+        state.PauseTiming();
+        o.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_PlainBreak(benchmark::State& state) {
     const tObject& grid = Grid();
     if (!SameAsTool(grid)) {
         state.SkipWithError("the plain Break differs from the tool's");
         return;
     }
-    for (auto _ : state) {
-        tObject o = grid;
-        PlainBreak(o);
-        benchmark::DoNotOptimize(o.vertices.items);
-    }
+    OnCopies(state, grid, PlainBreak);
 }
 
 void BM_BreakVertices(benchmark::State& state) {
-    const tObject& grid = Grid();
-    for (auto _ : state) {
-        tObject o = grid;
-        benchmark::DoNotOptimize(reshaper::BreakVertices(o, {1, 0}));
-    }
+    OnCopies(state, Grid(), [](tObject& o) { benchmark::DoNotOptimize(reshaper::BreakVertices(o, {1, 0})); });
 }
 
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);

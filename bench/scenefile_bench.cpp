@@ -5,7 +5,8 @@
 // copy of the payload into vertex and face arrays of the scene's element
 // counts, and the plain-file rows beside that plain copy alone.  Opening the
 // compressed file through the document runs beside reading the file and
-// inflating its payload, the least any open of it does; the peak memory of
+// inflating its payload, the least any open of it does (wall-clock and CPU
+// time: the open inflates on a worker thread); the peak memory of
 // that open is printed beside the payload's size.  The ratios are printed at
 // the end.
 #include <benchmark/benchmark.h>
@@ -39,13 +40,7 @@ namespace {
 constexpr int kObjects = 16;
 constexpr int kGrid = 180;  // 180 x 180 vertices, 2 x 179 x 179 faces per object
 
-struct Scene {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
+using Scene = WavyScene;
 
 std::unique_ptr<Scene> MakeScene() { return MakeWavyGrids<Scene>(kObjects, kGrid); }
 
@@ -263,8 +258,8 @@ BENCHMARK(BM_ZlibUncompressAndCopy)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
 
 // "<what> <wall ratio>  (<ours> / <base>)", and the CPU-time ratio after it
 // when `cpu` is set.
@@ -275,7 +270,7 @@ void PrintRatio(const RatioReporter& reporter, const char* what, const char* our
     const auto ca = reporter.cpuSeconds.find(ours), cb = reporter.cpuSeconds.find(base);
     if (cpu && ca != reporter.cpuSeconds.end() && cb != reporter.cpuSeconds.end() && cb->second > 0)
         std::printf(" wall, %.2f CPU", ca->second / cb->second);
-    std::printf("  (%s / %s)\n", ours, base);
+    std::printf("  (%s / %s)%s\n", ours, base, reporter.Note(ours, base).c_str());
 }
 
 }  // namespace
@@ -298,7 +293,7 @@ int main(int argc, char** argv) {
                "BM_ZlibUncompressAndCopy");
     PrintRatio(reporter, "save (plain) vs plain copy", "BM_SavePlain", "BM_PlainCopy");
     PrintRatio(reporter, "load (plain) vs plain copy", "BM_LoadPlain", "BM_PlainCopy");
-    PrintRatio(reporter, "document open vs reading + inflating the file", "BM_OpenDocument", "BM_ReadAndInflate");
+    PrintRatio(reporter, "document open vs reading + inflating the file", "BM_OpenDocument", "BM_ReadAndInflate", true);
     const uint64_t peak = OpenPeak();
     std::printf("document open peak: %.1f MB beyond the process before it, %.2fx the payload (%.1f MB)\n",
                 double(peak) / 1e6, double(peak) / double(f.payload.size()), double(f.payload.size()) / 1e6);

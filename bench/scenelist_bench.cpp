@@ -101,14 +101,15 @@ int main(int argc, char** argv) {
     for (int n : kSizes) {
         const auto fill = s.find(Name("BM_ObjectsBarRefill", n)), bare = s.find(Name("BM_BareList", n));
         if (fill != s.end() && bare != s.end() && bare->second > 0)
-            std::printf("refill of %6d objects %8.2f x the bare list\n", n, fill->second / bare->second);
+            std::printf("refill of %6d objects %8.2f x the bare list%s\n", n, fill->second / bare->second,
+                        reporter.Note(fill->first, bare->first).c_str());
     }
     const auto first = s.find(Name("BM_ObjectsBarRefill", kSizes[0]));
     for (int n : kSizes) {
         const auto fill = s.find(Name("BM_ObjectsBarRefill", n));
         if (first != s.end() && fill != s.end() && first->second > 0)
-            std::printf("refill time per object at %6d objects %8.2f x the time per object at %d\n", n,
-                        (fill->second / n) / (first->second / kSizes[0]), kSizes[0]);
+            std::printf("refill time per object at %6d objects %8.2f x the time per object at %d%s\n", n,
+                        (fill->second / n) / (first->second / kSizes[0]), kSizes[0], RatioReporter::LoadNote().c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -24,13 +24,7 @@
 
 namespace {
 
-struct Scene {
-    tObjectSet objects;
-    tSplines splines;
-    tUnDataSet data;
-    CDirect3D engine;
-    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
-};
+using Scene = WavyScene;
 
 std::unique_ptr<Scene> MakeScene(int objects, int grid) { return MakeWavyGrids<Scene>(objects, grid); }
 
@@ -115,8 +109,8 @@ int main(int argc, char** argv) {
         if (wallRatio < 0) continue;
         std::printf(
             "%-22s %8.2f x wall, %6.2f x CPU, single-thread compress2 level 9 of the same %zu bytes (%zu "
-            "triangles)\n",
-            ours.c_str(), wallRatio, cpuRatio, f.payload.size(), f.faces);
+            "triangles)%s\n",
+            ours.c_str(), wallRatio, cpuRatio, f.payload.size(), f.faces, reporter.Note(ours, base).c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* what, const char* tool, const char* bare) {
         const double t = reporter.seconds[tool], b = reporter.seconds[bare];
-        if (t > 0 && b > 0) std::printf("%s / bare fill: %.1f\n", what, t / b);
+        if (t > 0 && b > 0) std::printf("%s / bare fill: %.1f%s\n", what, t / b, reporter.Note(tool, bare).c_str());
     };
     ratio("Revolution", "BM_Revolution", "BM_RevolutionBareFill");
     ratio("Flat", "BM_Flat", "BM_FlatBareFill");

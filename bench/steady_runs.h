@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "load_average.h"
+
 namespace benchsteady {
 
 constexpr int kRepetitions = 5;
@@ -48,21 +50,6 @@ inline void AddDefaults(int& argc, char**& argv) {
 inline void Initialize(int& argc, char**& argv) {
     AddDefaults(argc, argv);
     benchmark::Initialize(&argc, argv);
-}
-
-// The machine's load as /proc/loadavg gives it (the averages over 1, 5 and
-// 15 minutes), to print beside the figures it weighs on; "unknown" where it
-// cannot be read.
-inline std::string LoadAverage() {
-    char text[64] = {};
-    FILE* file = std::fopen("/proc/loadavg", "r");
-    float one = 0, five = 0, fifteen = 0;
-    const bool read =
-        file && std::fgets(text, sizeof text, file) && std::sscanf(text, "%f %f %f", &one, &five, &fifteen) == 3;
-    if (file) std::fclose(file);
-    if (!read) return "unknown";
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", double(one), double(five), double(fifteen));
-    return text;
 }
 
 }  // namespace benchsteady

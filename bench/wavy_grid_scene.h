@@ -7,7 +7,22 @@
 #include <string>
 #include <utility>
 
+#include "core/scenefile/scene_file.h"
 #include "dravel/object.h"
+#include "dravel/objectset.h"
+#include "dravel/splines.h"
+#include "dravel/undata.h"
+#include "fennick/direct3d.h"
+
+// What a scene file holds, apart from any document: the targets of a save
+// and a load.
+struct WavyScene {
+    tObjectSet objects;
+    tSplines splines;
+    tUnDataSet data;
+    CDirect3D engine;
+    tSceneTargets Targets() { return {&objects, &splines, &data, &engine}; }
+};
 
 template <class SceneT>
 std::unique_ptr<SceneT> MakeWavyGrids(int objects, int grid) {

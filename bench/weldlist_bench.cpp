@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double weld = reporter.seconds["BM_WeldCorners"], copy = reporter.seconds["BM_CopyCorners"];
-    if (weld > 0 && copy > 0) std::printf("weld list / copy: %.1f\n", weld / copy);
+    if (weld > 0 && copy > 0)
+        std::printf("weld list / copy: %.1f%s\n", weld / copy,
+                    reporter.Note("BM_WeldCorners", "BM_CopyCorners").c_str());
     benchmark::Shutdown();
     return 0;
 }

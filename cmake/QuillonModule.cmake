@@ -88,7 +88,8 @@ endfunction()
 # instrumentation.  A filter's reader comes as its codec library: the fuzz
 # target builds that library's own sources (the library itself is built
 # without coverage) and links what the library links.  A file reader with no
-# special checks plugs into the one driver, bench/fuzz/reader_fuzz.h.
+# special checks plugs into the one driver, bench/fuzz/reader_fuzz.h.  Every
+# fuzz target joins fuzz_targets, which builds them all.
 # quillon_add_fuzz_seeds(<name> <tests folder> [LIBS ...] [DEPENDS ...]): the
 # seed generator fuzz_seeds_<name> from <tests folder>/seeds/*.cpp and the
 # tests' fixture code (<tests folder>/*_fixture.cpp), linked and loading what
@@ -131,6 +132,7 @@ function(quillon_add_fuzz name)
     return()
   endif()
   set(fuzz_dir ${CMAKE_SOURCE_DIR}/bench/fuzz)
+  add_dependencies(fuzz_targets fuzz_${name})
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # No libFuzzer: the entry point goes into a plain driver (plain_driver.cpp),
     # linked to the codec as built, and the tests run it on its fixed inputs

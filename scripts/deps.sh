@@ -6,8 +6,9 @@ pkgs=(cmake g++ make pkg-config
       libgl-dev libegl-dev zlib1g-dev libpng-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libassimp-dev assimp-utils
-      libxcb1-dev xvfb xauth
-      xdotool openbox clang-format jq)
+      libxcb1-dev libxdamage-dev xvfb xauth
+      xdotool openbox clang-format jq
+      clang libclang-rt-dev)  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,9 @@
 // The program's entry: the Qt application, the prompt service, the profile,
 // the main frame's host and CQuillonApp's start-up, event loop and exit.
 #include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "dravel/paths.h"
 #include "platform/profile.h"
 #include "platform/vector_state.h"
+#include "ui/display_hold.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/main_frame_host.h"
 #ifdef QUILLON_HAVE_PLATFORM_QT
@@ -16,8 +20,20 @@
 
 using qlm::CMainFrameHost;
 
+namespace {
+
+// How long a start waits for an X server that hangs up (ui/display_hold.h).
+constexpr std::chrono::seconds kDisplayPatience{10};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);  // takes the Qt options out of argv
+    std::optional<qlm::CDisplayHold> display;
+    if (const char* name = qlm::DisplayName(argc, argv);
+        name && qlm::TakesXcbPlatform(std::getenv("QT_QPA_PLATFORM"), argc, argv))
+        display.emplace(name, kDisplayPatience);
+    QApplication qt(argc, argv);      // takes the Qt options out of argv
+    if (display) display->Release();  // Qt holds its own connection now
     // The GUI start-up leaves the upper halves of the AVX registers in use,
     // which slows every import, open and tool after it.
     platform::clearUpperVectorState();

@@ -11,9 +11,14 @@
 
 namespace {
 
+// Points compare bit for bit (NaN stays equal to itself); a layer with no
+// points has no data to compare.
+bool SamePoints(const filterkit::List<LwoPoint>& a, const filterkit::List<LwoPoint>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(LwoPoint)) == 0);
+}
+
 bool SameLayer(const LwoLayer& a, const LwoLayer& b) {
-    return a.points.size() == b.points.size() &&
-           std::memcmp(a.points.data(), b.points.data(), a.points.size() * sizeof(LwoPoint)) == 0 &&
+    return SamePoints(a.points, b.points) &&
            std::equal(a.corners.begin(), a.corners.end(), b.corners.begin(), b.corners.end()) &&
            std::equal(a.cornerCounts.begin(), a.cornerCounts.end(), b.cornerCounts.begin(), b.cornerCounts.end()) &&
            a.triangles == b.triangles;

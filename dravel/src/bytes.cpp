@@ -83,11 +83,25 @@ std::string ByteReader::ReadCString(size_t maxBytes) {
     return text;
 }
 
-// Room within the vector's capacity first (as Reserve made it, or as it was
-// before Data() cut the vector), else twice as much.
-void ByteWriter::Grow(size_t count) {
-    const size_t wanted = size_ + count;
-    data_.resize(wanted <= data_.capacity() ? data_.capacity() : std::max({data_.size() * 2, wanted, size_t(256)}));
+void ByteWriter::Flush() const {
+    data_.insert(data_.end(), stage_, stage_ + staged_);
+    staged_ = 0;
+}
+
+void ByteWriter::AppendLong(const void* src, size_t count) {
+    Flush();
+    if (count <= kStage) {
+        uint8_t* p = Stage(count);
+        if (src)
+            std::memcpy(p, src, count);
+        else
+            std::memset(p, 0, count);
+    } else if (src) {
+        const auto* bytes = static_cast<const uint8_t*>(src);
+        data_.insert(data_.end(), bytes, bytes + count);
+    } else {
+        data_.insert(data_.end(), count, uint8_t(0));
+    }
 }
 
 void ByteWriter::WriteFixedString(std::string_view text, size_t count) {
@@ -103,10 +117,11 @@ void ByteWriter::WriteCString(std::string_view text) {
 }
 
 bool ByteWriter::Patch(size_t offset, uint64_t v, size_t count, bool bigEndian) {
-    if (offset > size_ || count > size_ - offset) return false;
+    const size_t size = Position();
+    if (offset > size || count > size - offset) return false;
     for (size_t i = 0; i < count; ++i) {
         const size_t shift = bigEndian ? (count - 1 - i) : i;
-        data_[offset + i] = static_cast<uint8_t>(v >> (8 * shift));
+        At(offset + i) = static_cast<uint8_t>(v >> (8 * shift));
     }
     return true;
 }

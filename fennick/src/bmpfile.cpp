@@ -220,9 +220,25 @@ bool WalkRunLength(ByteReader r, const BmpHeader& h, const std::vector<DWORD>& p
     }
 }
 
+// The most pixels run-length data can set is 255 for each two bytes (a run
+// of the longest count); the pixels of an image beyond that could only come
+// from jumps and early end marks, which set none.  Such an image is refused
+// before it is made: a few bytes would otherwise stand for any size.
+bool CheckRunLengthSize(uint64_t pixels, size_t dataBytes, tTextureImage& image, std::string& error) {
+    if (pixels <= uint64_t(dataBytes / 2) * 255) return true;
+    return Fail(image, error,
+                "run-length bitmap of " + std::to_string(pixels) + " pixels in " + std::to_string(dataBytes) +
+                    " bytes of pixel data, which can fill at most " + std::to_string(dataBytes / 2 * 255));
+}
+
 }  // namespace
 
 bool DecodeBmp(std::span<const uint8_t> bytes, tTextureImage& image, std::string& error) {
+    return DecodeBmpWithin(bytes, MAX_TEXTURE_PIXELS, image, error);
+}
+
+bool fennick_detail::DecodeBmpWithin(std::span<const uint8_t> bytes, uint64_t mostPixels, tTextureImage& image,
+                                     std::string& error) {
     ByteReader r(bytes);
     BmpHeader h;
     if (!ReadHeader(r, h, image, error)) return false;
@@ -231,13 +247,14 @@ bool DecodeBmp(std::span<const uint8_t> bytes, tTextureImage& image, std::string
 
     const bool topDown = h.height < 0;
     const int64_t rows = topDown ? -h.height : h.height;
-    if (!CheckImageSize(h.width, rows, image, error)) return false;
+    if (!CheckImageSize(h.width, rows, mostPixels, image, error)) return false;
     const int width = int(h.width), height = int(rows);
     const uint64_t stride = (uint64_t(width) * h.bits + 31) / 32 * 4;
     if (!r.Seek(h.dataOffset)) return Fail(image, error, "bitmap pixel data past the end of the file");
     if (h.compression == kRle8 || h.compression == kRle4) {
         // The whole stream is checked before the image is made.
         if (palette.empty()) return Fail(image, error, "run-length bitmap without a palette");
+        if (!CheckRunLengthSize(uint64_t(width) * uint64_t(height), r.Remaining(), image, error)) return false;
         if (!WalkRunLength(r, h, palette, nullptr, image, error)) return false;
         SizeImage(width, height, image);
         std::fill(image.pixels.begin(), image.pixels.end(), palette[0]);

@@ -17,11 +17,24 @@ bool FailDecode(tTextureImage& image, std::string& error, std::string message) {
     return false;
 }
 
-bool CheckImageSize(int64_t width, int64_t height, tTextureImage& image, std::string& error) {
-    const std::string size = "image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width <= 0 || height <= 0) return FailDecode(image, error, size);
-    if (uint64_t(width) * uint64_t(height) > MAX_TEXTURE_PIXELS)
-        return FailDecode(image, error, size + " is too large");
+namespace {
+
+std::string ImageSize(int64_t width, int64_t height) {
+    return "image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+}  // namespace
+
+std::string PastImageBudget(uint64_t width, uint64_t height, uint64_t left) {
+    return ImageSize(int64_t(width), int64_t(height)) + " is more than the " + std::to_string(left) +
+           " pixels left to the textures of this load";
+}
+
+bool CheckImageSize(int64_t width, int64_t height, uint64_t mostPixels, tTextureImage& image, std::string& error) {
+    if (width <= 0 || height <= 0) return FailDecode(image, error, ImageSize(width, height));
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    if (pixels > MAX_TEXTURE_PIXELS) return FailDecode(image, error, ImageSize(width, height) + " is too large");
+    if (pixels > mostPixels) return FailDecode(image, error, PastImageBudget(width, height, mostPixels));
     return true;
 }
 
@@ -39,7 +52,7 @@ bool IsEngineImageExtension(const std::string& lowerExtension) {
     return lowerExtension == "bmp" || lowerExtension == "tga";
 }
 
-bool DecodeImageFile(const std::string& path, tTextureImage& image, std::string& error) {
+bool DecodeImageFile(const std::string& path, tTextureImage& image, std::string& error, uint64_t mostPixels) {
     const std::string extension = LowerExtension(path);
     if (!IsEngineImageExtension(extension)) return FailDecode(image, error, path + ": not a bitmap or Targa file");
     std::error_code ec;
@@ -50,7 +63,8 @@ bool DecodeImageFile(const std::string& path, tTextureImage& image, std::string&
     std::ifstream in(path, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
         return FailDecode(image, error, path + ": cannot be read");
-    const bool ok = extension == "bmp" ? DecodeBmp(bytes, image, error) : DecodeTga(bytes, image, error);
+    const bool ok = extension == "bmp" ? DecodeBmpWithin(bytes, mostPixels, image, error)
+                                       : DecodeTgaWithin(bytes, mostPixels, image, error);
     if (!ok) error = path + ": " + error;
     return ok;
 }

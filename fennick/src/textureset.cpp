@@ -7,6 +7,7 @@
 #include "dravel/text_chars.h"
 #include "fennick/device.h"
 #include "fennick/imagefile.h"
+#include "imagepixels.h"
 #include "texturepath.h"
 
 using namespace fennick_detail;
@@ -136,23 +137,27 @@ bool tTextureSet::LoadInto(tTexture& texture) {
     // asked when the engine cannot decode the file.
     if (IsEngineImageExtension(ext)) {
         auto image = std::make_unique<tTextureImage>();
-        if (DecodeImageFile(texture.filePath, *image, texture.loadError)) {
-            texture.image = std::move(image);
-            return true;
-        }
+        if (DecodeImageFile(texture.filePath, *image, texture.loadError, budgetLeft_)) return Keep(texture, image);
     }
     for (const Loader& loader : loaders_) {
         if (std::find(loader.extensions.begin(), loader.extensions.end(), ext) == loader.extensions.end()) continue;
-        std::unique_ptr<tTextureImage> image = TakeTextureRecord(loader.load(texture.filePath.c_str()));
-        if (image) {
-            texture.image = std::move(image);
-            texture.loadError.clear();
-            return true;
-        }
+        tTextureRecord* record = loader.load(texture.filePath.c_str());
+        const uint64_t width = record ? record->width : 0, height = record ? record->height : 0;
+        std::unique_ptr<tTextureImage> image = TakeTextureRecord(record, budgetLeft_);
+        if (image) return Keep(texture, image);
         texture.loadError = texture.filePath + ": the texture loader refused the file";
+        if (width * height > budgetLeft_ && width * height <= MAX_TEXTURE_PIXELS)
+            texture.loadError = texture.filePath + ": " + PastImageBudget(width, height, budgetLeft_);
     }
     if (texture.loadError.empty()) texture.loadError = texture.filePath + ": no texture loader for this file";
     return false;
+}
+
+bool tTextureSet::Keep(tTexture& texture, std::unique_ptr<tTextureImage>& image) {
+    budgetLeft_ -= std::min<uint64_t>(budgetLeft_, image->pixels.size());
+    texture.image = std::move(image);
+    texture.loadError.clear();
+    return true;
 }
 
 const tTextureImage* tTextureSet::GetImage(int index) {
@@ -197,12 +202,12 @@ void tTextureSet::ForgetSurfaces() {
     surfaceDevice_ = nullptr;
 }
 
-std::unique_ptr<tTextureImage> TakeTextureRecord(tTextureRecord* record) {
+std::unique_ptr<tTextureImage> TakeTextureRecord(tTextureRecord* record, uint64_t mostPixels) {
     if (!record) return nullptr;
     std::unique_ptr<tTextureImage> image;
     uint64_t pixels = uint64_t(record->width) * record->height;
     if (record->bits == 32 && record->pixels && record->width > 0 && record->height > 0 &&
-        pixels <= MAX_TEXTURE_PIXELS) {
+        pixels <= MAX_TEXTURE_PIXELS && pixels <= mostPixels) {
         image = std::make_unique<tTextureImage>();
         image->width = int(record->width);
         image->height = int(record->height);

@@ -129,12 +129,17 @@ bool BadIndex(tTextureImage& image, std::string& error) {
 }  // namespace
 
 bool DecodeTga(std::span<const uint8_t> bytes, tTextureImage& image, std::string& error) {
+    return DecodeTgaWithin(bytes, MAX_TEXTURE_PIXELS, image, error);
+}
+
+bool fennick_detail::DecodeTgaWithin(std::span<const uint8_t> bytes, uint64_t mostPixels, tTextureImage& image,
+                                     std::string& error) {
     ByteReader r(bytes);
     TgaHeader h;
     if (!ReadHeader(r, h, image, error)) return false;
     std::vector<DWORD> map;
     if (!ReadColourMap(r, h, map, image, error)) return false;
-    if (!CheckImageSize(h.width, h.height, image, error)) return false;
+    if (!CheckImageSize(h.width, h.height, mostPixels, image, error)) return false;
 
     const PixelReader pixels(h, map);
     const size_t size = BytesOf(h.depth);

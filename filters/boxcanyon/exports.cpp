@@ -31,8 +31,21 @@ std::optional<std::vector<std::string>> ReadTextureList(const std::string& path)
     return scx::ParseTextureList(text);
 }
 
-// One file per batch: the result 3 ends a multi-file import after it.
+// Whether the file holds a mesh: a version-3 mesh, or a version-4 vertex
+// chunk.  An empty mesh list or chunk directory holds none.
+bool HoldsAMesh(const scx::File& file) {
+    for (const scx::ChunkV4& chunk : file.chunks)
+        if (chunk.kind == scx::ChunkV4::Vertices) return true;
+    return !file.meshes.empty();
+}
+
+// One file per batch: the result 3 ends a multi-file import after it.  A
+// file with no mesh adds nothing and says so.
 DWORD ToScene(const Call& call, scx::File& file) {
+    if (!HoldsAMesh(file)) {
+        const std::string why = std::string(GetFileNamePart(call.path)) + " holds no mesh";
+        return ShowFilterError(call.frame, "File corrupted", why.c_str(), MB_ICONERROR);
+    }
     const std::optional<std::vector<std::string>> textures = ReadTextureList(call.path);
     if (!textures)
         ShowFilterError(call.frame, "Can't open tex file, textures won't be loaded",

@@ -127,6 +127,9 @@ struct File {
     // Reader: the damaged objects and material entries left out, with why,
     // in file order.
     std::vector<std::string> skipped;
+    // Reader: the objects whose mesh has vertices but no faces (the import
+    // leaves them out), with where, in file order.
+    std::vector<std::string> faceless;
 };
 
 }  // namespace chunk3ds

@@ -168,7 +168,23 @@ private:
     bool ReadEditorChunk(Chunk& chunk) {
         if (chunk.id == ID_OBJECT) return Whole(chunk, "object", ReadObject(chunk));
         if (chunk.id == ID_MATERIAL) return Whole(chunk, "material entry", ReadMaterial(chunk.body));
+        if (HoldsAnObject(chunk.body))
+            file_.skipped.push_back("object at offset " + std::to_string(chunk.offset) + " (its chunk id " +
+                                    Hex(chunk.id) + " is no object's)");
         return true;
+    }
+
+    // What only an object holds: a name, then a triangle mesh that fits.  A
+    // chunk of another id that holds it is an object whose id is damaged.
+    static bool HoldsAnObject(const ByteReader& body) {
+        const std::span<const uint8_t> rest(body.Data() + body.Position(), body.Remaining());
+        const auto end = std::find(rest.begin(), rest.end(), uint8_t(0));
+        if (end == rest.end()) return false;
+        ByteReader mesh(rest.subspan(size_t(end - rest.begin()) + 1));
+        const uint16_t id = mesh.ReadU16LE();
+        const uint32_t length = mesh.ReadU32LE();
+        return mesh.Ok() && id == ID_TRIMESH && length >= CHUNK_HEADER_SIZE &&
+               length - CHUNK_HEADER_SIZE <= mesh.Remaining();
     }
 
     // After reading an entry: a failure inside it becomes a skipped entry.
@@ -293,6 +309,7 @@ private:
         if (!ReadText(in, object.id, name)) return false;
         const size_t materialsBefore = file_.materials.size();
         std::vector<Mesh> meshes;
+        std::vector<std::string> faceless;
         while (!in.AtEnd()) {
             Chunk chunk;
             if (!Next(in, chunk)) return false;
@@ -301,9 +318,13 @@ private:
             mesh.name = name;
             mesh.materialsBefore = materialsBefore;
             if (!ReadMesh(chunk.body, mesh)) return false;
+            if (!mesh.vertices.empty() && mesh.faces.empty())
+                faceless.push_back("object at offset " + std::to_string(object.offset) + " (object " + name + " has " +
+                                   std::to_string(mesh.vertices.size()) + " vertices but no faces)");
             meshes.push_back(std::move(mesh));
         }
         for (Mesh& mesh : meshes) file_.meshes.push_back(std::move(mesh));
+        for (std::string& f : faceless) file_.faceless.push_back(std::move(f));
         return true;
     }
 

@@ -2,7 +2,10 @@
 // parent.  Inside an object or a material entry, a length below the header
 // size, a chunk running past its parent, a count that does not fit its chunk
 // or a face corner beyond the vertex list leave that entry out (it is listed
-// in the file's `skipped`) and the read goes on after it.  The same damage in the chain
+// in the file's `skipped`) and the read goes on after it; so does a chunk of
+// another id that holds a name and a triangle mesh (an object whose id is
+// damaged).  An object whose mesh has vertices but no faces is listed in
+// `faceless`.  The same damage in the chain
 // of main and editor chunks themselves (a cut file) ends the read with an
 // error, and nothing of the file is kept then.
 #pragma once

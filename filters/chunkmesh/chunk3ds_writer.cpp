@@ -163,12 +163,37 @@ bool CheckMesh(const Mesh& mesh, std::string& error) {
     return true;
 }
 
+// The bytes WriteMesh writes for the mesh.
+size_t MeshBytes(const Mesh& mesh) {
+    constexpr size_t kHeader = 6;  // a chunk's id and length
+    size_t bytes = 3 * kHeader + mesh.name.size() + 1;
+    bytes += kHeader + 2 + 12 * mesh.vertices.size();
+    if (mesh.uvs.size() == mesh.vertices.size()) bytes += kHeader + 2 + 8 * mesh.uvs.size();
+    bytes += 2 + 8 * mesh.faces.size();
+    for (const MaterialGroup& group : mesh.groups)
+        bytes += kHeader + group.name.size() + 1 + 2 + 2 * group.faces.size();
+    if (!mesh.smoothing.empty() && !mesh.faces.empty()) bytes += kHeader + 4 * mesh.smoothing.size();
+    return bytes;
+}
+
+// Room enough for the whole file: the meshes' bytes exactly, and a bound on
+// the few a material entry writes beside its names.
+size_t FileBytes(const File& file) {
+    constexpr size_t kMaterialChunks = 512;
+    size_t bytes = 64;
+    for (const Material& m : file.materials)
+        bytes += kMaterialChunks + m.name.size() + m.textureMap.size() + m.reflectionMap.size();
+    for (const Mesh& mesh : file.meshes) bytes += MeshBytes(mesh);
+    return bytes;
+}
+
 }  // namespace
 
 bool WriteChunkFile(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
     for (const Mesh& mesh : file.meshes)
         if (!CheckMesh(mesh, error)) return false;
     ByteWriter out;
+    out.Reserve(FileBytes(file));
     {
         ChunkScope main(out, ID_MAIN);
         {

@@ -71,8 +71,11 @@ Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
 DWORD ToScene(const Call& call, Read& in) {
     AddFileFolderToTexturePaths(call.engine, call.path);
     chunkmesh::AddImportedScene(in.file, *call.objects, *call.engine);
-    if (!in.file.skipped.empty()) {
-        const std::string why = SkippedText(in.file.skipped);
+    // The damaged entries, then the objects without faces, in one message.
+    std::vector<std::string> leftOut = in.file.skipped;
+    leftOut.insert(leftOut.end(), in.file.faceless.begin(), in.file.faceless.end());
+    if (!leftOut.empty()) {
+        const std::string why = SkippedText(leftOut);
         AskFilterError(call.frame, "Damaged parts of the file were left out", why.c_str(), MB_ICONEXCLAMATION);
     }
     return 1;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "chunkmesh/chunk3ds_writer.h"
@@ -15,6 +13,7 @@
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/weldlist.h"
 
 namespace chunkmesh {
 namespace {
@@ -141,38 +140,27 @@ void BuildMaterials(const CDirect3D& engine, File& file, std::vector<std::string
     }
 }
 
-// A file vertex: position and texture coordinate compared exactly (as
-// floats: 0 and -0 are the same value, NaN matches nothing).
-struct Key {
-    float f[5];
-    bool operator==(const Key& o) const {
-        for (int i = 0; i < 5; ++i)
-            if (!(f[i] == o.f[i])) return false;
-        return true;
-    }
-};
-struct KeyHash {
-    size_t operator()(const Key& k) const {
-        uint64_t h = 1469598103934665603ull;
-        for (float x : k.f) {
-            if (x == 0.0f) x = 0.0f;  // one hash for 0 and -0
-            uint32_t bits;
-            std::memcpy(&bits, &x, 4);
-            h = (h ^ bits) * 1099511628211ull;
-        }
-        return size_t(h);
-    }
-};
-
 bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warnings, std::string& error) {
     const std::string full = object.name;
     mesh.name = full.substr(0, OBJECT_NAME_CHARS);
     if (mesh.name != full) warnings.push_back("Object name " + full + " was truncatinated to " + mesh.name);
 
     const int f = object.faces.count;
-    std::unordered_map<Key, uint32_t, KeyHash> known;
-    known.reserve(size_t(f) * 2);
-    mesh.faces.resize(size_t(f));
+    // A file vertex is a position and a texture coordinate, compared
+    // exactly (as floats: 0 and -0 are the same value, NaN matches nothing);
+    // the list keeps them in the order of their first corner.
+    CVertexWeldList weld;
+    weld.Reserve(object.vertices.count);  // as many as the object has, unless its UVs part them
+    // Per scene vertex the file vertex its last corner looked up went to,
+    // with that corner's texture coordinate: a later corner of the vertex
+    // with an equal one has an equal key, so it goes there too, as the weld
+    // list would find (a key with a NaN, which matches nothing, is not kept).
+    struct Seen {
+        int index = -1;
+        Vec2 uv;
+    };
+    std::vector<Seen> seen(size_t(object.vertices.count));
+    mesh.faces.reserve(size_t(f));
     std::vector<int> materialOf(static_cast<size_t>(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
@@ -183,26 +171,38 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
                 error = "face " + std::to_string(i) + " of object " + full + " uses a vertex it does not have";
                 return false;
             }
-            const tPOINT& p = object.vertices.items[vi].position;
-            Key key{{p.x, -p.z, p.y, face.u[c], 1.0f - face.v[c]}};
-            auto [it, added] = known.try_emplace(key, uint32_t(mesh.vertices.size()));
-            if (added) {
-                mesh.vertices.push_back(Vec3{key.f[0], key.f[1], key.f[2]});
-                mesh.uvs.push_back(Vec2{key.f[3], key.f[4]});
+            const Vec2 uv{face.u[c], 1.0f - face.v[c]};
+            Seen& last = seen[size_t(vi)];
+            if (last.index >= 0 && last.uv.u == uv.u && last.uv.v == uv.v) {
+                corner[c] = uint32_t(last.index);
+                continue;
             }
-            corner[c] = it->second;
+            const tPOINT& p = object.vertices.items[vi].position;
+            const Vec3 at{p.x, -p.z, p.y};
+            int index = weld.Find(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
+            if (index < 0) {
+                index = weld.Add(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
+                mesh.vertices.push_back(at);
+                mesh.uvs.push_back(uv);
+            }
+            if (!std::isnan(at.x) && !std::isnan(at.y) && !std::isnan(at.z)) last = {index, uv};
+            corner[c] = uint32_t(index);
         }
         if (mesh.vertices.size() > MAX_COUNT) break;  // refused below
-        mesh.faces[size_t(i)] = Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15};
+        mesh.faces.push_back(Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15});
         materialOf[size_t(i)] = std::max(face.materialIndex, 0);
     }
     if (mesh.vertices.size() > MAX_COUNT || size_t(f) > MAX_COUNT) {
         error = "object " + full + " has more than " + std::to_string(MAX_COUNT) + " vertices or faces";
         return false;
     }
-    std::vector<int> used(materialOf);
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::vector<int> used;  // the materials of the faces, in increasing order
+    for (size_t i = 0; i < materialOf.size(); ++i) {
+        const int material = materialOf[i];
+        if (i > 0 && material == materialOf[i - 1]) continue;
+        const auto at = std::lower_bound(used.begin(), used.end(), material);
+        if (at == used.end() || *at != material) used.insert(at, material);
+    }
     for (int material : used) {
         MaterialGroup group;
         group.name = MaterialName(material);

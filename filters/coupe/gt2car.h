@@ -3,6 +3,7 @@
 // their vertices by 8-bit indices.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct Mesh {
     std::vector<Triangle> plainTriangles, texturedTriangles;
     std::vector<Quad> plainQuads, texturedQuads;
 };
+
+// The faces a mesh gives: one per triangle, two per quad.
+inline size_t FaceCount(const Mesh& mesh) {
+    return mesh.plainTriangles.size() + 2 * mesh.plainQuads.size() + mesh.texturedTriangles.size() +
+           2 * mesh.texturedQuads.size();
+}
 
 struct File {
     std::vector<Mesh> meshes;

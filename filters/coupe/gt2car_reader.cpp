@@ -59,13 +59,25 @@ ReadResult ReadCarFile(std::span<const uint8_t> bytes) {
         result.error = "the mesh count does not fit the file";
         return result;
     }
+    // A car is made of meshes of polygons: a file of none, or a mesh without
+    // a polygon, is a count word or a block gone wrong.
+    if (count == 0) {
+        result.error = "the file holds no mesh";
+        return result;
+    }
     result.file.meshes.resize(count);
-    for (Mesh& mesh : result.file.meshes)
+    for (size_t i = 0; i < count; ++i) {
+        Mesh& mesh = result.file.meshes[i];
         if (!ReadMesh(r, mesh)) {
             result.error = "a mesh's counts or vertex indices do not fit the file";
-            result.file = File{};
-            return result;
+        } else if (FaceCount(mesh) == 0) {
+            result.error = "mesh " + std::to_string(i + 1) + " has no polygon";
+        } else {
+            continue;
         }
+        result.file = File{};
+        return result;
+    }
     result.ok = true;
     return result;
 }

@@ -1,6 +1,7 @@
 // Reads a Gran Turismo 2 car file into its records.  The mesh count, every
 // block's count and every polygon's vertex indices are checked against the
-// bytes and the mesh; any fault refuses the whole file.
+// bytes and the mesh, and a car has at least one mesh and each mesh a
+// polygon; any fault refuses the whole file.
 #pragma once
 #include <cstdint>
 #include <span>

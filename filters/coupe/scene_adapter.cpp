@@ -9,8 +9,7 @@
 namespace coupe {
 
 tObject BuildMeshObject(const gt2car::Mesh& mesh, const std::string& name) {
-    const size_t faceCount = mesh.plainTriangles.size() + 2 * mesh.plainQuads.size() + mesh.texturedTriangles.size() +
-                             2 * mesh.texturedQuads.size();
+    const size_t faceCount = gt2car::FaceCount(mesh);
     tObject object(name.c_str(), int(mesh.vertices.size()), int(faceCount));
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const gt2car::Vertex& v = mesh.vertices[i];

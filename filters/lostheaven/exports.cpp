@@ -51,7 +51,10 @@ using filterkit::Call;
 fourds::ReadResult ReadImported(std::span<const uint8_t> bytes) {
     fourds::ReadResult read = fourds::ReadFile(bytes);
     const fourds::File& f = read.file;
-    if (read.ok && f.frames.empty() && (f.endedAtForeignFrame || f.bytesAfterEnd > 1)) {
+    if (read.ok && f.frames.empty() && !read.notes.empty()) {
+        read.ok = false;
+        read.error = "the file is damaged: " + read.notes.front();
+    } else if (read.ok && f.frames.empty() && (f.endedAtForeignFrame || f.bytesAfterEnd > 1)) {
         read.ok = false;
         read.error = "the file is damaged: it holds no frame this filter reads";
     }
@@ -62,9 +65,12 @@ fourds::ReadResult ReadImported(std::span<const uint8_t> bytes) {
 // ends a multi-file batch after this file); a file whose frame list ends at a
 // frame kind the reader does not know brings the frames before it.  A file
 // that cannot be opened, is damaged or brings no frame adds nothing and
-// returns 0.
-DWORD ToScene(const Call& call, fourds::File& file) {
-    lostheaven::AddImportedScene(file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
+// returns 0.  A frame list cut at a damaged frame brings the frames before
+// it and says where it was cut.
+DWORD ToScene(const Call& call, fourds::ReadResult& read) {
+    lostheaven::AddImportedScene(read.file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
+    for (const std::string& note : read.notes)
+        ShowFilterError(call.frame, "The frames from a damaged one on were left out", note.c_str(), MB_ICONHAND);
     return kDone;
 }
 
@@ -89,7 +95,7 @@ DWORD Finish(const Call&, const Written& out) {
     return kDone;
 }
 
-const filterkit::ImportFormat<fourds::File> kImport{
+const filterkit::ImportFormat<fourds::ReadResult, fourds::ReadResult> kImport{
     .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONHAND},
     .reader = ReadImported,

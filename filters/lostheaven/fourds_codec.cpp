@@ -15,6 +15,7 @@ public:
         ReadResult result;
         if (ReadAll(result.file)) {
             result.ok = true;
+            result.notes = std::move(notes_);
         } else {
             result.error = reason_.text.empty() ? "the file is cut short (" + in_.Error() + ")" : reason_.text;
             result.file = File{};
@@ -59,6 +60,10 @@ private:
             switch (ReadFrame(file, frame)) {
                 case FrameRead::Whole: file.frames.push_back(std::move(frame)); break;
                 case FrameRead::Foreign: file.endedAtForeignFrame = true; return true;
+                case FrameRead::Faceless:
+                    notes_.push_back("frame " + std::to_string(j + 1) + ", " + frame.name +
+                                     ", has a level of detail with vertices but no faces");
+                    return true;
                 case FrameRead::Damaged: return reason_.Fail("frame " + std::to_string(j + 1) + " is damaged");
             }
         }
@@ -87,10 +92,12 @@ private:
         return Ok();
     }
 
-    enum class FrameRead { Whole, Foreign, Damaged };
+    enum class FrameRead { Whole, Foreign, Faceless, Damaged };
 
     // A frame this reader knows, read whole; a frame of another kind, visual
-    // kind or culling flags, read as far as that field; or damage.
+    // kind or culling flags, read as far as that field; a mesh with a level
+    // of vertices but no faces, read whole (a count or a block gone wrong
+    // leaves such a level); or damage.
     FrameRead ReadFrame(const File& file, Frame& f) {
         f.kind = in_.ReadU8();
         if (!Ok()) return FrameRead::Damaged;
@@ -115,7 +122,13 @@ private:
             f.boxMax = Point();
             return Ok() ? FrameRead::Whole : FrameRead::Damaged;
         }
-        return ReadMeshBody(file, f) ? FrameRead::Whole : FrameRead::Damaged;
+        if (!ReadMeshBody(file, f)) return FrameRead::Damaged;
+        return std::any_of(f.lods.begin(), f.lods.end(), Faceless) ? FrameRead::Faceless : FrameRead::Whole;
+    }
+
+    static bool Faceless(const Lod& lod) {
+        return !lod.vertices.empty() &&
+               std::all_of(lod.groups.begin(), lod.groups.end(), [](const FaceGroup& g) { return g.faces.empty(); });
     }
 
     bool ReadMeshBody(const File& file, Frame& f) {
@@ -166,6 +179,7 @@ private:
 
     ByteReader in_;
     filterkit::FirstReason reason_;
+    std::vector<std::string> notes_;
 };
 
 bool PutString(ByteWriter& out, const std::string& s, std::string& error) {

@@ -5,7 +5,9 @@
 // another kind, visual kind or culling flags ends the frame list: the frames
 // before it are kept whole, the rest of the file is not read (real models
 // hold sectors, targets, joints and other mesh kinds this reader does not
-// know).  Every string, count and index up to there is checked against the
+// know).  A mesh with a level of vertices but no faces ends it as well, with
+// a note naming the frame (a count or a block gone wrong leaves such a
+// level).  Every string, count and index up to there is checked against the
 // bytes and the tables read so far (an instance names an earlier frame, a
 // face corner a vertex of its level, a group a material of the file); a file
 // cut short or failing a check is refused whole with one message, and so is

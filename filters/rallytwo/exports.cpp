@@ -121,9 +121,11 @@ Outcome Open(Call& call, Imported& file) {
     return kGoOn;
 }
 
+// A content that is no model is refused naming the file.
 Outcome Read(const Call& call, std::span<const uint8_t>, Imported& file) {
-    if (!file.error.empty()) return DWORD(PromptFilterError(call.frame, kCannotOpen, file.error.c_str(), MB_ICONHAND));
-    return kGoOn;
+    if (file.error.empty()) return kGoOn;
+    const std::string why = std::string(GetFileNamePart(call.path)) + ": " + file.error;
+    return DWORD(PromptFilterError(call.frame, kCannotOpen, why.c_str(), MB_ICONHAND));
 }
 
 DWORD ToScene(const Call& call, Imported& file) {

@@ -1,5 +1,7 @@
 #include "rawmesh/bin_reader.h"
 
+#include <algorithm>
+
 #include "dravel/bytes.h"
 
 namespace binmesh {
@@ -55,6 +57,17 @@ void ReadAnimation(ByteReader& in, Block& block) {
     for (std::string& name : block.frames) name = in.ReadFixedString(kFrameNameSize);
 }
 
+bool IsPolygonTag(uint32_t tag) { return IsTexturedPolygonTag(tag) || tag == kTagColourPolygon; }
+
+// What follows a tag 0 that ends the blocks before any polygon: bytes that
+// are not all zero are blocks cut off by a tag gone wrong (a file of
+// vertices only ends there, or holds zeros after).
+bool PolygonsCutOff(const File& file, std::span<const uint8_t> after) {
+    const bool polygons =
+        std::any_of(file.blocks.begin(), file.blocks.end(), [](const Block& b) { return IsPolygonTag(b.tag); });
+    return !polygons && std::any_of(after.begin(), after.end(), [](uint8_t b) { return b != 0; });
+}
+
 }  // namespace
 
 ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
@@ -72,6 +85,10 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
         const size_t at = in.Position();
         Block block;
         block.tag = in.ReadU32LE();
+        if (in.Ok() && block.tag == kTagEnd && PolygonsCutOff(file, bytes.subspan(in.Position())))
+            return filterkit::Refuse<File>("the blocks end before the first polygon, though " +
+                                               std::to_string(in.Remaining()) + " bytes follow their end",
+                                           ReadKind::damaged);
         if (!in.Ok() || block.tag == kTagEnd) break;
         if (block.tag == kTagNormals) {
             block.word = in.ReadU32LE();
@@ -86,7 +103,7 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
             block.name = in.ReadFixedString(kTextureNameSize);
         } else if (block.tag == kTagAnimation) {
             ReadAnimation(in, block);
-        } else if (IsTexturedPolygonTag(block.tag) || block.tag == kTagColourPolygon) {
+        } else if (IsPolygonTag(block.tag)) {
             ReadPolygon(in, block.tag, file.vertices.size(), block.polygon);
         } else if (block.tag == kTagSkipped) {
             block.pair[0] = in.ReadU32LE();

@@ -2,7 +2,9 @@
 // block's body, the normals' and frames' counts and every polygon's corner
 // count (3 or 4) are checked against the bytes; a corner naming a vertex
 // the file lacks, a normal count that differs from the vertex count or an
-// unknown tag refuse the file.  The blocks end at tag 0 or at the file's end.
+// unknown tag refuse the file.  The blocks end at tag 0 or at the file's end;
+// a tag 0 before any polygon with bytes other than zeros after it is a tag
+// gone wrong, and refuses the file too.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -2,6 +2,7 @@
 // listed with their offsets and texture names in "ql_model.inf" in the
 // vehicle's folder.
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,6 +95,40 @@ DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool 
     return 1;
 }
 
+// The files the side file lists that open, read into parts; false with why
+// when one is damaged.
+bool ReadListedParts(const std::string& folder, const rcracer::SideFile& side, std::vector<rcracer::PrmPart>& parts,
+                     std::string& why) {
+    for (const rcracer::SideEntry& entry : side.entries) {
+        const std::string file = JoinPath(folder, entry.file);
+        if (!CDiskFile(file, CDiskFile::modeRead).IsOpen()) continue;
+        rcracer::PrmPart part;
+        part.fileName = entry.file;
+        part.texture = entry.texture;
+        for (int i = 0; i < 3; ++i) part.offset[i] = entry.offset[i];
+        if (!ReadPart(file, part, side.suffixes, why)) return false;
+        parts.push_back(std::move(part));
+    }
+    return true;
+}
+
+// A side file whose list is not whole: what is wrong with it and which files
+// come in.
+void ReportDamagedSideFile(QWidget* frame, const std::string& damage, const std::vector<rcracer::PrmPart>& parts) {
+    const std::string what = std::string(rcracer::SIDE_FILE_NAME) + " is damaged";
+    std::string why = damage + "; imported:";
+    for (const rcracer::PrmPart& part : parts) why += (&part == &parts.front() ? " " : ", ") + part.fileName;
+    AskFilterError(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
+}
+
+// A whole list none of whose files opens: the chosen file comes in only
+// through the list.
+void ReportNoListedFile(QWidget* frame, const std::string& chosen) {
+    const std::string what = std::string("None of the files ") + rcracer::SIDE_FILE_NAME + " lists could be opened";
+    const std::string why = chosen + " is imported only when " + rcracer::SIDE_FILE_NAME + " lists it";
+    AskFilterError(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
+}
+
 using filterkit::Call;
 
 // The chosen file, or every file the side file lists: the import opens
@@ -111,17 +146,22 @@ DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
     // Every listed file is read before anything joins the scene, so that a
     // damaged one leaves the scene as it was.
     std::vector<rcracer::PrmPart> parts;
-    for (const rcracer::SideEntry& entry : side.entries) {
-        const std::string file = JoinPath(folder, entry.file);
-        if (!CDiskFile(file, CDiskFile::modeRead).IsOpen()) continue;
+    std::string why;
+    if (!ReadListedParts(folder, side, parts, why)) return RefuseImport(frame, why);
+    // A damaged list may have lost the chosen file's entry: it comes in
+    // beside what the whole entries list.
+    const std::string chosen(GetFileNamePart(path));
+    const bool listed = std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return p.fileName == chosen; });
+    if (!side.damage.empty() && !listed) {
         rcracer::PrmPart part;
-        part.fileName = entry.file;
-        part.texture = entry.texture;
-        for (int i = 0; i < 3; ++i) part.offset[i] = entry.offset[i];
-        std::string why;
-        if (!ReadPart(file, part, side.suffixes, why)) return RefuseImport(frame, why);
+        part.fileName = chosen;
+        if (!ReadPart(path, part, side.suffixes, why)) return RefuseImport(frame, why);
         parts.push_back(std::move(part));
     }
+    if (!side.damage.empty())
+        ReportDamagedSideFile(frame, side.damage, parts);
+    else if (parts.empty())
+        ReportNoListedFile(frame, chosen);
     AddParts(parts, side.suffixes, objects, engine);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "dravel/paths.h"
 #include "dravel/text_reader.h"
@@ -59,29 +60,45 @@ std::optional<SideEntry> ParseEntry(Tokens& tokens) {
     return entry;
 }
 
+// The entries after "FILES": their count, then each; false with why the
+// list is not whole.
+bool ParseFileList(Tokens& tokens, SideFile& side) {
+    const std::optional<std::string> count = tokens.Next();
+    long n = 0;
+    if (!count || std::from_chars(count->data(), count->data() + count->size(), n).ec != std::errc()) {
+        side.damage = "its FILES count is missing or no number";
+        return false;
+    }
+    for (long i = 0; i < n; ++i) {
+        std::optional<SideEntry> entry = ParseEntry(tokens);
+        if (!entry) {
+            side.damage = "its entry " + std::to_string(i + 1) + " of " + std::to_string(n) + " is damaged or missing";
+            return false;
+        }
+        side.entries.push_back(std::move(*entry));
+    }
+    return true;
+}
+
 }  // namespace
 
 SideFile ParseSideFile(const std::string& text) {
     SideFile side;
     Tokens tokens(text);
+    bool listed = false;
     while (std::optional<std::string> key = tokens.Next()) {
         if (*key == "USE_THIS_FILE" || *key == "TEXTURES_SUFFIXES") {
             const std::optional<std::string> value = tokens.Next();
             if (!value) break;
             (*key == "USE_THIS_FILE" ? side.useThisFile : side.suffixes) = *value == "YES";
         } else if (*key == "FILES") {
-            const std::optional<std::string> count = tokens.Next();
-            long n = 0;
-            if (!count || std::from_chars(count->data(), count->data() + count->size(), n).ec != std::errc()) break;
-            for (long i = 0; i < n; ++i) {
-                std::optional<SideEntry> entry = ParseEntry(tokens);
-                if (!entry) break;
-                side.entries.push_back(std::move(*entry));
-            }
+            listed = true;
+            if (!ParseFileList(tokens, side)) break;
         } else {
             tokens.SkipLine();
         }
     }
+    if (side.damage.empty() && side.entries.empty()) side.damage = listed ? "it lists no file" : "it has no FILES list";
     return side;
 }
 

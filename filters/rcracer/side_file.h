@@ -21,10 +21,14 @@ struct SideFile {
     bool useThisFile = true;
     bool suffixes = false;
     std::vector<SideEntry> entries;
+    // Read: why the list of files is not whole (no "FILES" list, a count that
+    // is no number, no entry, fewer whole entries than the count); empty when
+    // it is.
+    std::string damage;
 };
 
-// The settings and entries of the text.  Entries whose file name leaves no
-// path component are dropped; the list stops at the first damaged entry.
+// The settings and entries of the text.  The list stops at the first damaged
+// entry (an entry whose file name leaves no path component is one).
 SideFile ParseSideFile(const std::string& text);
 
 // The template with the settings and the entries.

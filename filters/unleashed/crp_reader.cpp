@@ -90,6 +90,14 @@ uint32_t VertexBase(const std::vector<uint16_t>& words) {
     return base;
 }
 
+// The faces of a part's blocks: the sum of their index counts over 3,
+// rounded down.
+uint64_t FaceCount(const std::vector<const Block*>& blocks) {
+    uint64_t indexTotal = 0;
+    for (const Block* b : blocks) indexTotal += b->indexCount;
+    return indexTotal / 3;
+}
+
 class Reader {
 public:
     Reader(std::span<const uint8_t> bytes, const std::string& path, Dump& dump)
@@ -391,6 +399,9 @@ private:
                 continue;
             }
             if (n > kMaxParts) return reason_.Fail("an article has more than " + std::to_string(kMaxParts) + " parts");
+            // Blocks of no whole triangle, like no blocks, give no object: it
+            // would have no faces.
+            if (FaceCount(blocks) == 0) continue;
             if (!BuildMesh(n, *uv, *normals, *vertices, matrix, blocks)) return false;
         }
         return true;
@@ -423,9 +434,7 @@ private:
                    const std::vector<const Block*>& blocks) {
         const uint32_t vertexCount = vertices.count;
         if (normals.count < vertexCount) return reason_.Fail("a part has fewer normals than vertices");
-        uint64_t indexTotal = 0;
-        for (const Block* b : blocks) indexTotal += b->indexCount;
-        const uint64_t faceCount = indexTotal / 3;
+        const uint64_t faceCount = FaceCount(blocks);
         // Parts own their vertex and index data: more than the file holds
         // means arrays shared between parts over and over.
         verticesBuilt_ += vertexCount;

@@ -4,7 +4,9 @@
 // A descriptor the format itself rejects (a key met before in its kind, a
 // name of 64 bytes or more, a polygon block with a control-word count out
 // of 1-256, index arrays above 8096 bytes or of an element size other than
-// 1 or 2) is skipped and the walk goes on.  Anything the file's own sizes
+// 1 or 2) is skipped and the walk goes on; a part whose polygon blocks hold
+// no whole triangle gives no object, as a part without blocks does (it
+// would have no faces).  Anything the file's own sizes
 // and offsets cannot hold (an entry, a descriptor or its data past the end,
 // an index beyond its array, fewer normals than vertices, an object part
 // past the tenth) refuses the whole file: `ok` is false and nothing of it is

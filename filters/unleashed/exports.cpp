@@ -101,6 +101,13 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, Imported& importe
     crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
     WriteDump(dump);
     if (read.kind == crp::ReadKind::noArticles) return 0;
+    // Articles none of whose parts could be built (their descriptors
+    // overwritten or skipped) leave nothing to import: the file is damaged.
+    if (read.ok && read.file.meshes.empty()) {
+        read.ok = false;
+        read.error = std::string(GetFileNamePart(path)) +
+                     " holds no part with vertices, normals, texture coordinates and polygon blocks";
+    }
     if (!read.ok) {
         PromptFilterError(frame, "The file is damaged", read.error.c_str(), MB_ICONWARNING);
         return 0;

@@ -242,6 +242,16 @@ TEST_F(ImportExportTest, TheFilesFolderIsCurrentDuringTheCallOnly) {
     ASSERT_EQ(engine.materials.textures.GetPathCount(), 1);
 }
 
+// The textures of an import share a budget of their own: what an earlier
+// load took leaves the next import's textures their whole budget.
+TEST_F(ImportExportTest, EachImportGivesItsTexturesAFreshBudget) {
+    engine.materials.textures.StartImageBudget(0);
+    prompts.answerFile({Data("model.fxa")}, kImportAll);
+    RunImportCommand(doc, plugins, impExp);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(engine.materials.textures.ImageBudgetLeft(), MAX_LOAD_TEXTURE_PIXELS);
+}
+
 TEST_F(ImportExportTest, ExportWritesTheFileItBackedUp) {
     const fs::path before = fs::current_path();
     // The chosen name has no extension and its folder has a dot: the file

@@ -164,7 +164,10 @@ TEST_F(SceneCases, DisabledTextureSlotSurvivesAndFollowsTheReadersTextures) {
 
     Scene back;
     back.engine.materials.textures.AddTexture("z.png");
+    back.engine.materials.textures.StartImageBudget(0);
     ASSERT_TRUE(ReadSceneBytes(file, back.Targets(), Context()).ok);
+    // The file's textures get a budget of their own.
+    EXPECT_EQ(back.engine.materials.textures.ImageBudgetLeft(), MAX_LOAD_TEXTURE_PIXELS);
     const tMaterialRecord& got = back.engine.materials.records[0];
     EXPECT_EQ(got.textureIndex[TS_PRIMARY], back.engine.materials.textures.FindTexture("a.png"));
     EXPECT_EQ(got.textureIndex[TS_REFLECTION], ~back.engine.materials.textures.FindTexture("b.png"));

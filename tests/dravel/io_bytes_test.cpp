@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "dravel/bytes.h"
 
@@ -244,6 +246,68 @@ TEST(IoByteWriter, HoldsExactlyWhatWasWrittenAcrossLooksReservesAndTakes) {
     EXPECT_EQ(w.Position(), 0u);
     w.WriteF32LE(1.0f);
     EXPECT_EQ(w.Take(), (std::vector<uint8_t>{0, 0, 0x80, 0x3F}));
+}
+
+// Writes of every size, small fields and long runs, patches anywhere in
+// what was written (also across the places where the writer's bytes move on
+// as it grows) and looks in between: the bytes are always exactly those
+// written, whatever room was reserved.
+TEST(IoByteWriter, LongAndShortWritesPatchesAndLooksMatchAPlainVector) {
+    // A patch across where the last field went, before and after a look.
+    for (const size_t at : {size_t(4091), size_t(4092), size_t(4093), size_t(4094)}) {
+        ByteWriter w;
+        std::vector<uint8_t> expect;
+        for (int i = 0; i < 4094; ++i) {
+            w.WriteU8(uint8_t(i));
+            expect.push_back(uint8_t(i));
+        }
+        w.WriteU32LE(0x44332211);
+        expect.insert(expect.end(), {0x11, 0x22, 0x33, 0x44});
+        ASSERT_TRUE(w.PatchU32BE(at, 0xA1B2C3D4));
+        const uint8_t patched[4] = {0xA1, 0xB2, 0xC3, 0xD4};
+        std::copy_n(patched, 4, expect.begin() + long(at));
+        ASSERT_EQ(w.Data(), expect) << "patch at " << at;
+        ASSERT_TRUE(w.PatchU16LE(at, 0x0201));
+        expect[at] = 1;
+        expect[at + 1] = 2;
+        ASSERT_EQ(w.Take(), expect) << "patch at " << at;
+    }
+    for (const size_t reserved : {size_t(0), size_t(1000), size_t(200000)}) {
+        std::mt19937 random(7);
+        ByteWriter w;
+        w.Reserve(reserved);
+        std::vector<uint8_t> expect;
+        for (int step = 0; step < 3000; ++step) {
+            const unsigned kind = random() % 8;
+            if (kind == 0) {
+                const size_t n = random() % 9000;  // longer than the room a field is put in first
+                std::vector<uint8_t> bytes(n);
+                for (uint8_t& b : bytes) b = uint8_t(random());
+                w.WriteBytes(bytes.data(), n);
+                expect.insert(expect.end(), bytes.begin(), bytes.end());
+            } else if (kind == 1) {
+                const size_t n = random() % 6000;
+                w.WriteZeros(n);
+                expect.insert(expect.end(), n, 0);
+            } else if (kind == 2 && expect.size() >= 4) {
+                const size_t at = random() % (expect.size() - 3);
+                const uint32_t v = random();
+                ASSERT_TRUE(w.PatchU32LE(at, v));
+                for (int i = 0; i < 4; ++i) expect[at + size_t(i)] = uint8_t(v >> (8 * i));
+            } else if (kind == 3) {
+                ASSERT_EQ(w.Data(), expect) << "step " << step;
+            } else {
+                const uint32_t v = random();
+                w.WriteU32BE(v);
+                w.WriteU8(uint8_t(v));
+                for (int i = 3; i >= 0; --i) expect.push_back(uint8_t(v >> (8 * i)));
+                expect.push_back(uint8_t(v));
+            }
+            ASSERT_EQ(w.Position(), expect.size());
+            ASSERT_FALSE(w.PatchU16LE(expect.size() - (expect.empty() ? 0 : 1), 0));
+        }
+        EXPECT_EQ(w.Take(), expect) << "reserved " << reserved;
+    }
 }
 
 }  // namespace

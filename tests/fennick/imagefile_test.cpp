@@ -175,9 +175,9 @@ TEST(BmpDecoder, LyingHeadersAreRefusedWithAMessage) {
 // Seeded byte mutations of valid files: whatever comes back, nothing is
 // read out of bounds and a success has a consistent image.
 template <typename Decoder>
-void MutateAndDecode(const std::vector<uint8_t>& file, Decoder decode, int rounds = 3000) {
+void MutateAndDecode(const std::vector<uint8_t>& file, Decoder decode) {
     std::mt19937 random(1234);
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> bytes = file;
         const int changes = 1 + int(random() % 4);
         for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = uint8_t(random());
@@ -255,10 +255,44 @@ TEST(BmpDecoder, RunLengthBitmapsOfFourAndEightBits) {
     EXPECT_FALSE(DecodeBmp(RunLengthBmp(topDown, kRle8Data), image, error));
     EXPECT_NE(error.find("from the top"), std::string::npos) << error;
     ExpectEveryPrefixRefused(RunLengthBmp(b8, kRle8Data), DecodeBmp);
-    // Fewer rounds: a run-length image may end early, so a mutated size
-    // field alone can make a large image of colour 0.
-    MutateAndDecode(RunLengthBmp(b8, kRle8Data), DecodeBmp, 500);
-    MutateAndDecode(RunLengthBmp(b4, rle4), DecodeBmp, 500);
+    MutateAndDecode(RunLengthBmp(b8, kRle8Data), DecodeBmp);
+    MutateAndDecode(RunLengthBmp(b4, rle4), DecodeBmp);
+}
+
+// A run-length bitmap sets at most 255 pixels for each two bytes of its
+// data; an image it cannot fill is refused before its pixels are made, so
+// a few bytes cannot stand for a huge image of colour 0.
+TEST(BmpDecoder, RunLengthBitmapsLargerThanTheirDataCanFillAreRefused) {
+    // 184 bytes: headers, 16 colours and 32 runs of 255 pixels that declare
+    // 8192 x 8192 pixels (256 MB of image).
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 32; ++i) data.insert(data.end(), {255, 0x12});
+    data.insert(data.end(), {0, 1});
+    std::vector<uint8_t> bomb = RunLengthBmp(SmallPalette(1, 1, 4, 16), data);
+    SetU32(bomb, 18, 8192);
+    SetU32(bomb, 22, 8192);
+    ASSERT_EQ(bomb.size(), 184u);
+    tTextureImage image;
+    std::string error;
+    EXPECT_FALSE(DecodeBmp(bomb, image, error));
+    EXPECT_NE(error.find("run-length bitmap of 67108864 pixels in 66 bytes"), std::string::npos) << error;
+    EXPECT_TRUE(image.pixels.empty());
+
+    // Four bytes of data (a run of 255 and the end mark) fill at most 510
+    // pixels, with 4 bits and with 8.
+    struct Case {
+        int bits;
+        int width;
+        bool decodes;
+    };
+    for (const Case c : {Case{4, 510, true}, Case{4, 511, false}, Case{8, 510, true}, Case{8, 511, false}}) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.width) + " pixels");
+        const std::vector<uint8_t> run = {255, uint8_t(c.bits == 4 ? 0x12 : 1), 0, 1};
+        EXPECT_EQ(DecodeBmp(RunLengthBmp(SmallPalette(c.width, 1, c.bits, 3), run), image, error), c.decodes) << error;
+        if (!c.decodes) {
+            EXPECT_NE(error.find("at most 510"), std::string::npos) << error;
+        }
+    }
 }
 
 // ---- Targa ----
@@ -447,6 +481,48 @@ TEST(EngineImages, TheTextureSetDecodesBitmapsAndTargaFilesWithoutALoader) {
     EXPECT_EQ(image->pixels, kTgaPicture);
     EXPECT_EQ(set.GetImage(bad), nullptr);
     EXPECT_NE(set.GetTexture(bad)->loadError.find("truncated"), std::string::npos) << set.GetTexture(bad)->loadError;
+}
+
+// The images of one load share one budget: a model that names many
+// textures, or one file under many names, takes no more than the budget,
+// and the next load starts a fresh one.
+TEST(EngineImages, TheImagesOfOneLoadShareOneBudget) {
+    EXPECT_EQ(tTextureSet().ImageBudgetLeft(), MAX_LOAD_TEXTURE_PIXELS);
+
+    // A 64 x 64 run-length bitmap: one run of 64 pixels a row.
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < 64; ++y) rows.insert(rows.end(), {64, 0x12, 0, 0});
+    rows.insert(rows.end(), {0, 1});
+    ImageFolder dir;
+    dir.Write("a.bmp", RunLengthBmp(SmallPalette(64, 64, 4, 16), rows));
+    dir.Write("b.png", {});
+
+    tTextureSet set;
+    set.AddPath(dir.Folder().c_str());
+    set.AddLoader("png", [](const char*) { return new tTextureRecord{2, 1, 32, nullptr, new DWORD[2]()}; });
+    const int first = set.AddTexture("a.bmp");
+    const int second = set.AddTexture("one\\a.bmp");  // the same file, found by its name
+    const int third = set.AddTexture("two\\a.bmp");
+    const int loaded = set.AddTexture("b.png");
+    set.StartImageBudget(2 * 64 * 64 + 1);
+    ASSERT_NE(set.GetImage(first), nullptr) << set.GetTexture(first)->loadError;
+    ASSERT_NE(set.GetImage(second), nullptr) << set.GetTexture(second)->loadError;
+    EXPECT_EQ(set.ImageBudgetLeft(), 1u);
+    EXPECT_EQ(set.GetImage(third), nullptr);
+    EXPECT_NE(set.GetTexture(third)->loadError.find("image of 64 x 64 pixels is more than the 1 pixels left"),
+              std::string::npos)
+        << set.GetTexture(third)->loadError;
+    EXPECT_EQ(set.GetImage(loaded), nullptr);  // a loader's image counts as well
+    EXPECT_NE(set.GetTexture(loaded)->loadError.find("image of 2 x 1 pixels is more than the 1 pixels left"),
+              std::string::npos)
+        << set.GetTexture(loaded)->loadError;
+
+    set.StartImageBudget();
+    set.ForgetImage(third);
+    set.ForgetImage(loaded);
+    EXPECT_NE(set.GetImage(third), nullptr) << set.GetTexture(third)->loadError;
+    EXPECT_NE(set.GetImage(loaded), nullptr) << set.GetTexture(loaded)->loadError;
+    EXPECT_EQ(set.ImageBudgetLeft(), MAX_LOAD_TEXTURE_PIXELS - 64 * 64 - 2);
 }
 
 TEST(EngineImages, ABitmapResourceGivesATextureOfItsOwnSize) {

@@ -1,11 +1,13 @@
 // The filter kit itself: the harness with chunkmesh.qlf, its request stubs,
 // and the sweep over chunkmesh and over filters that break the rules.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
 #include "support/heap_meter.h"
+#include "support/structural_damage.h"
 #include "support/temp_folders.h"
 
 using namespace qltest;
@@ -28,6 +30,22 @@ Bytes ChunkmeshFile() {
     host.scene().objects.AddObject(&roof);
     EXPECT_EQ(host.exportFile(files.path("car.3ds")), 1u);
     return files.read("car.3ds");
+}
+
+std::string SloppyFilter() { return std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/sloppy.qlf"; }
+
+// A good "SLOP" file of sloppy.qlf: its count twice, then as many bytes.
+Bytes CountedSloppyFile() {
+    Bytes file = Cat({{'S', 'L', 'O', 'P'}, U32(258), U32(258)});
+    const std::string text = "sloppy bytes ";
+    for (size_t i = 0; i < 258; ++i) file.push_back(uint8_t(text[i % text.size()]));
+    return file;
+}
+
+size_t FaultsWith(const SweepResult& r, const std::string& part) {
+    size_t n = 0;
+    for (const std::string& f : r.faults) n += f.find(part) != std::string::npos;
+    return n;
 }
 
 }  // namespace
@@ -124,12 +142,14 @@ TEST(FilterSweep, ChunkmeshRefusesDamageCleanly) {
     FilterModule filter("chunkmesh.qlf");
     const SweepResult r = SweepImport(filter, file, {.fileName = "car.3ds", .mutations = 1500, .seed = 7});
     EXPECT_TRUE(r.Clean()) << r.Report();
-    EXPECT_EQ(r.runs, file.size() + 1500);
+    const SweepOptions defaults;
+    EXPECT_EQ(r.runs, file.size() + 1500 + CountChanges(file, defaults.countChanges, 7).size() +
+                          DoubledRuns(file, defaults.doubledRuns, 7).size());
     EXPECT_GE(r.refused, file.size());  // every prefix at least
 }
 
 TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
-    FilterModule sloppy(std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/sloppy.qlf");
+    FilterModule sloppy(SloppyFilter());
     ASSERT_NE(sloppy.module(), nullptr);
     const SweepResult r = SweepImport(sloppy, Bytes{'G', 'O', 'O', 'D', '!'}, {.mutations = 4});
     EXPECT_EQ(r.runs, 9u);
@@ -141,13 +161,47 @@ TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
 }
 
 TEST(FilterSweep, CatchesAnImportThatAcceptsAFileButAddsAndSaysNothing) {
-    FilterModule sloppy(std::string(QUILLON_BIN_DIR) + "/../fixtures/filters/sloppy.qlf");
+    FilterModule sloppy(SloppyFilter());
     ASSERT_NE(sloppy.module(), nullptr);
     const SweepResult r = SweepImport(sloppy, Bytes{'E', 'M', 'P', 'T', 'Y', '!'}, {.prefixes = false, .mutations = 3});
     EXPECT_EQ(r.runs, 3u);
     EXPECT_EQ(r.refused, 0u);
     ASSERT_EQ(r.faults.size(), 3u) << r.Report();
     EXPECT_NE(r.faults[0].find("answered 1, but added nothing and showed nothing"), std::string::npos) << r.faults[0];
+}
+
+// What no cut or changed byte makes: a count set to 0 or to all ones, a
+// block doubled, a side file cut.  sloppy.qlf takes each of them in silence
+// (an object with no faces, nothing, a material and no object) and every
+// other change cleanly.
+TEST(FilterSweep, CatchesSilentImportsOfChangedCountsDoubledBlocksAndCutSideFiles) {
+    FilterModule sloppy(SloppyFilter());
+    ASSERT_NE(sloppy.module(), nullptr);
+    const Bytes file = CountedSloppyFile();
+    const SweepResult r = SweepImport(
+        sloppy, file, {.besides = {{"sloppy.pal", Bytes(16, 'p')}}, .prefixes = false, .mutations = 300, .seed = 5});
+    // 8 count changes: the two counts' each to 0, 0xFFFFFFFF, 259 and 0xFFFF.
+    EXPECT_EQ(r.runs, 300u + 8 + 32 + 16);
+    EXPECT_EQ(
+        std::count_if(r.faults.begin(), r.faults.end(), [](const std::string& f) { return f.starts_with("byte "); }), 0)
+        << r.Report();
+    EXPECT_EQ(FaultsWith(r,
+                         "32-bit word at 4 set to 0 (was 258): answered 1, but added the object \"Sloppy\" with "
+                         "no faces and showed nothing"),
+              1u)
+        << r.Report();
+    EXPECT_EQ(FaultsWith(r,
+                         "32-bit word at 4 set to 4294967295 (was 258): answered 1, but added nothing and showed "
+                         "nothing"),
+              1u)
+        << r.Report();
+    EXPECT_EQ(FaultsWith(r, "word at 8"), 0u) << r.Report();
+    EXPECT_EQ(FaultsWith(r, " doubled: answered 1, but added nothing and showed nothing"), 32u) << r.Report();
+    // Each cut adds the material and no object; a flipped bit leaves the length.
+    EXPECT_EQ(FaultsWith(r, "bytes: answered 1, but added no object and showed nothing"), 8u) << r.Report();
+    EXPECT_EQ(FaultsWith(r, "sloppy.pal cut to "), 8u) << r.Report();
+    EXPECT_EQ(FaultsWith(r, "flipped"), 0u) << r.Report();
+    EXPECT_EQ(r.faults.size(), 2u + 32 + 8) << r.Report();
 }
 
 TEST(FilterSweep, CatchesAReaderThatHoldsFarMoreMemoryThanItsFile) {
@@ -157,17 +211,26 @@ TEST(FilterSweep, CatchesAReaderThatHoldsFarMoreMemoryThanItsFile) {
     // Half a megabyte held as 50 bytes each: past the sweep's bound for every
     // change, within a bound of 64 bytes a byte.
     const Bytes file(512 * 1024, 7);
-    const SweepResult r = SweepImport(greedy, file, {.prefixes = false, .mutations = 2});
+    const SweepResult r =
+        SweepImport(greedy, file, {.prefixes = false, .mutations = 2, .countChanges = 0, .doubledRuns = 0});
     EXPECT_EQ(r.runs, 2u);
     ASSERT_EQ(r.faults.size(), 2u) << r.Report();
     EXPECT_NE(r.faults[0].find("bytes of heap for 524288 bytes of input"), std::string::npos) << r.faults[0];
     EXPECT_GE(r.peakMemory, 50 * file.size());
     EXPECT_EQ(r.peakInput, file.size());
 
-    EXPECT_TRUE(SweepImport(greedy, file, {.prefixes = false, .mutations = 2, .memoryPerByte = 64}).Clean());
+    EXPECT_TRUE(
+        SweepImport(greedy, file,
+                    {.prefixes = false, .mutations = 2, .countChanges = 0, .doubledRuns = 0, .memoryPerByte = 64})
+            .Clean());
     // A file beside the swept one is input too: with as much again beside
     // it, the same reader stays within the bound.
-    const SweepResult beside =
-        SweepImport(greedy, file, {.besides = {{"side.bin", file}}, .prefixes = false, .mutations = 2});
+    const SweepResult beside = SweepImport(greedy, file,
+                                           {.besides = {{"side.bin", file}},
+                                            .prefixes = false,
+                                            .mutations = 2,
+                                            .countChanges = 0,
+                                            .doubledRuns = 0,
+                                            .sideChanges = 0});
     EXPECT_TRUE(beside.Clean()) << beside.Report();
 }

@@ -4,9 +4,12 @@
 
 #include "platform/prompt.h"
 #include "support/heap_meter.h"
+#include "support/structural_damage.h"
 
 namespace qltest {
 namespace {
+
+using Besides = std::vector<std::pair<std::string, Bytes>>;
 
 // The scene every run starts from: something to keep.
 void FillScene(FilterScene& scene) {
@@ -14,46 +17,93 @@ void FillScene(FilterScene& scene) {
     tObject kept = MakeQuad("Kept");
     scene.objects.AddObject(&kept);
 }
+constexpr int kKeptObjects = 1;
+
+// What an import added to the scene FillScene made.
+struct Added {
+    int objects = 0;
+    int faceless = 0;  // objects with no faces
+    std::string firstFaceless;
+};
+
+Added AddedTo(const FilterScene& scene) {
+    Added added;
+    added.objects = scene.objects.count - kKeptObjects;
+    for (int i = kKeptObjects; i < scene.objects.count; ++i)
+        if (scene.objects.objects[i].faces.count == 0 && added.faceless++ == 0)
+            added.firstFaceless = scene.objects.objects[i].name;
+    return added;
+}
 
 std::string Describe(const std::string& input, const std::string& fault) { return input + ": " + fault; }
 
+// One import: the file written under options.fileName, `besides` beside it.
+struct Run {
+    FilterScene scene;
+    platform::ScriptedBackend prompts;
+    DWORD answer = 0;
+    size_t input = 0;
+    size_t peak = 0;
+};
+
+void Import(const FilterModule& filter, const TempFiles& files, const SweepOptions& options, const Bytes& bytes,
+            const Besides& besides, Run& run) {
+    std::string path = files.write(options.fileName, bytes);
+    for (const auto& [name, content] : besides) files.write(name, content);
+    if (!options.importName.empty()) path = files.path(options.importName);
+    platform::BackendScope scope(&run.prompts);
+    if (options.prepare) options.prepare(run.prompts);
+    run.input = bytes.size();
+    for (const auto& side : besides) run.input += side.second.size();
+    const HeapMeter meter;
+    run.answer = filter.Import(path, run.scene.objects, run.scene.engine, &run.scene.unrecognized);
+    run.peak = meter.peak();
+}
+
+// The faults of an accepted run that changed the scene and said nothing,
+// against what the good file's import added.
+void CheckWhatCameIn(const Added& added, const Added& good, const SweepOptions& options, const std::string& which,
+                     DWORD answer, SweepResult& result) {
+    const std::string answered = "answered " + std::to_string(answer) + ", but ";
+    if (added.objects <= 0 && good.objects > 0)
+        result.faults.push_back(Describe(which, answered + "added no object and showed nothing"));
+    else if (added.faceless > good.faceless && !options.facelessMeshes)
+        result.faults.push_back(Describe(
+            which, answered + "added the object \"" + added.firstFaceless + "\" with no faces and showed nothing"));
+}
+
 // One import of `bytes`; a fault found is added to `result`.
 void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOptions& options, const Bytes& bytes,
-             const std::string& which, SweepResult& result) {
-    FilterScene scene;
-    FillScene(scene);
-    const SceneSnapshot before = SnapshotFilterScene(scene);
-    const int pathsBefore = scene.engine.materials.textures.GetPathCount();
-    std::string path = files.write(options.fileName, bytes);
-    for (const auto& [name, content] : options.besides) files.write(name, content);
-    if (!options.importName.empty()) path = files.path(options.importName);
-
-    platform::ScriptedBackend prompts;
-    platform::BackendScope scope(&prompts);
-    if (options.prepare) options.prepare(prompts);
-    size_t input = bytes.size();
-    for (const auto& side : options.besides) input += side.second.size();
-    const HeapMeter meter;
-    const DWORD answer = filter.Import(path, scene.objects, scene.engine, &scene.unrecognized);
-    const size_t peak = meter.peak();
+             const Besides& besides, const Added& good, const std::string& which, SweepResult& result) {
+    Run run;
+    FillScene(run.scene);
+    const SceneSnapshot before = SnapshotFilterScene(run.scene);
+    const int pathsBefore = run.scene.engine.materials.textures.GetPathCount();
+    Import(filter, files, options, bytes, besides, run);
     ++result.runs;
-    if (peak > result.peakMemory) {
-        result.peakMemory = peak;
-        result.peakInput = input;
+    if (run.peak > result.peakMemory) {
+        result.peakMemory = run.peak;
+        result.peakInput = run.input;
     }
-    const size_t bound = input * options.memoryPerByte + options.memoryAllowance;
-    if (peak > bound)
-        result.faults.push_back(Describe(which, "held " + std::to_string(peak) + " bytes of heap for " +
-                                                    std::to_string(input) + " bytes of input (at most " +
+    const size_t bound = run.input * options.memoryPerByte + options.memoryAllowance;
+    if (run.peak > bound)
+        result.faults.push_back(Describe(which, "held " + std::to_string(run.peak) + " bytes of heap for " +
+                                                    std::to_string(run.input) + " bytes of input (at most " +
                                                     std::to_string(bound) + ")"));
-    const ::testing::AssertionResult same = SameScene(before, SnapshotFilterScene(scene));
-    if (answer == options.accepted) {
-        if (!same) return;
+    const ::testing::AssertionResult same = SameScene(before, SnapshotFilterScene(run.scene));
+    const bool told = !run.prompts.messages().empty() || !run.prompts.dialogs().empty();
+    if (run.answer == options.accepted) {
+        if (!same) {
+            // Something came in: unless the user was told or asked,
+            // it is what the file holds.
+            if (!told) CheckWhatCameIn(AddedTo(run.scene), good, options, which, run.answer, result);
+            return;
+        }
         // Accepted, and nothing came of it: the user must have been told or
         // asked something.
-        if (prompts.messages().empty() && prompts.dialogs().empty()) {
+        if (!told) {
             result.faults.push_back(
-                Describe(which, "answered " + std::to_string(answer) + ", but added nothing and showed nothing"));
+                Describe(which, "answered " + std::to_string(run.answer) + ", but added nothing and showed nothing"));
             return;
         }
         if (!options.refusalAnswersOne) return;
@@ -61,14 +111,22 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     ++result.refused;
 
     int boxes = 0;
-    for (const auto& m : prompts.messages())
+    for (const auto& m : run.prompts.messages())
         if ((m.style & MB_TYPEMASK) == MB_OK) ++boxes;
     if (boxes != 1)
         result.faults.push_back(Describe(which, "refused with " + std::to_string(boxes) + " message boxes"));
     if (!same)
         result.faults.push_back(Describe(which, std::string("refused, but the scene changed: ") + same.message()));
-    if (scene.engine.materials.textures.GetPathCount() != pathsBefore)
+    if (run.scene.engine.materials.textures.GetPathCount() != pathsBefore)
         result.faults.push_back(Describe(which, "refused, but a texture search path was added"));
+}
+
+// What the good file's import adds, the measure of the damaged ones.
+Added GoodImport(const FilterModule& filter, const TempFiles& files, const SweepOptions& options, const Bytes& file) {
+    Run run;
+    FillScene(run.scene);
+    Import(filter, files, options, file, options.besides, run);
+    return AddedTo(run.scene);
 }
 
 }  // namespace
@@ -82,10 +140,14 @@ std::string SweepResult::Report() const {
 SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const SweepOptions& options) {
     SweepResult result;
     TempFiles files;
+    const Added good = GoodImport(filter, files, options, file);
+    auto run = [&](const Bytes& bytes, const Besides& besides, const std::string& which) {
+        RunOnce(filter, files, options, bytes, besides, good, which, result);
+    };
     if (options.prefixes)
         for (size_t n = 0; n < file.size(); ++n)
-            RunOnce(filter, files, options, Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)),
-                    "prefix of " + std::to_string(n) + " bytes", result);
+            run(Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)), options.besides,
+                "prefix of " + std::to_string(n) + " bytes");
     if (file.empty()) return result;
     std::mt19937 random(options.seed);
     for (size_t k = 0; k < options.mutations; ++k) {
@@ -93,8 +155,19 @@ SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const Swe
         const size_t at = random() % changed.size();
         const uint8_t value = uint8_t(changed[at] + 1 + random() % 255);  // never the byte it was
         changed[at] = value;
-        RunOnce(filter, files, options, changed, "byte " + std::to_string(at) + " set to " + std::to_string(value),
-                result);
+        run(changed, options.besides, "byte " + std::to_string(at) + " set to " + std::to_string(value));
+    }
+    for (const Edit& edit : CountChanges(file, options.countChanges, options.seed))
+        run(Applied(file, edit), options.besides, edit.which);
+    for (const Edit& edit : DoubledRuns(file, options.doubledRuns, options.seed))
+        run(Applied(file, edit), options.besides, edit.which);
+    for (size_t i = 0; i < options.besides.size(); ++i) {
+        const auto& [name, content] = options.besides[i];
+        for (const Edit& edit : CutsAndFlips(content, options.sideChanges, options.seed + unsigned(i))) {
+            Besides damaged = options.besides;
+            damaged[i].second = Applied(content, edit);
+            run(file, damaged, name + " " + edit.which);
+        }
     }
     return result;
 }

@@ -17,6 +17,7 @@ struct tBlockBuildSettings {
     DWORD normalMarks = 0;  // CDirect3D.normalMarks
     int level = 0;          // the current editing level
     int selectedMode = 0;   // tState::IsSelectedMode
+    bool operator==(const tBlockBuildSettings&) const = default;
 };
 
 // The settings of the engine in CurrentState.params and of CurrentState

@@ -123,8 +123,12 @@ void ImportInto(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
     tObjectSet* objects = scene.Objects();
     const int countBefore = objects->count;
     const std::string folder = FolderWithoutSeparator(chosen.paths.front());
-    if (CDirect3D* engine = scene.Engine(); engine && !folder.empty())
-        engine->materials.textures.AddPath((folder + "/").c_str());
+    if (CDirect3D* engine = scene.Engine()) {
+        // The textures the import's models name, loaded now or when first
+        // drawn, share one budget.
+        engine->materials.textures.StartImageBudget();
+        if (!folder.empty()) engine->materials.textures.AddPath((folder + "/").c_str());
+    }
 
     if (chosen.filter >= 0) {
         sPlugin& record = *plugins.Plugin(filters[static_cast<size_t>(chosen.filter)].record);

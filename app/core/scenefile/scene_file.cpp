@@ -246,6 +246,8 @@ tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& ta
     }
     tStagedScene& staged = *parsed.staged;
     const auto show = [&result](const char* text) { Show(result, text); };
+    // The file's textures, loaded now or when first drawn, share one budget.
+    if (targets.engine) targets.engine->materials.textures.StartImageBudget();
     ApplyStagedScene(staged, targets, context);
     OfferPluginChunks(parsed.pluginBytes, staged.pluginChunks, targets, context, show);
     if (targets.engine) targets.engine->materials.textures.RestoreTextures(targets.engine->device);

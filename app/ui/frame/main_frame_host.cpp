@@ -7,10 +7,12 @@
 #include "fennick/gl_backend.h"
 #include "sdk/results.h"
 
+#include "core/builders/block_common.h"
 #include "core/builders/default_visual.h"
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/startup/quillon_app.h"
+#include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "ui/commands/frame_commands.h"
 #include "ui/frame/main_frame.h"
@@ -20,6 +22,17 @@
 
 using qlm::CMainFrameHost;
 using qlm::CProgressWindow;
+
+namespace {
+
+// True when an object still waits for something its require flags ask.
+bool AnyObjectRequires(const tObjectSet& objects) {
+    for (int i = 0; i < objects.count; ++i)
+        if (AnyOf(objects.objects[i].requireFlags)) return true;
+    return false;
+}
+
+}  // namespace
 
 CMainFrameHost::CMainFrameHost(platform::Profile& profile) : profile_(profile) {}
 
@@ -85,6 +98,9 @@ void CMainFrameHost::RestoreToolbarLayouts() {
 void CMainFrameHost::InstallDefaultVisualUpdaters() { ::InstallDefaultVisualUpdaters(); }
 
 void CMainFrameHost::OpenDocumentFile(const std::string& path) {
+    // An open builds the blocks with the settings in force as it starts
+    // (unless the scene is busy then).
+    openedWith_ = CurrentBlockSettings();
     if (document_ && document_->OpenDocumentFile(path) && frame_) frame_->AddRecentFile(path);
 }
 
@@ -120,10 +136,15 @@ void CMainFrameHost::ShowMaximized() {
 
 void CMainFrameHost::FinishStartup() {
     if (!document_) return;
-    document_->Scene().ClearBusy();
+    CScene& scene = document_->Scene();
+    scene.ClearBusy();
     // A file opened from the command line was read while the scene was
-    // still busy, so its objects wait for their render blocks until now.
-    document_->Scene().UpdateScene(PR_REBUILD);
+    // still busy, so its objects wait for their render blocks until now,
+    // unless a plug-in's request cleared the flag before: the open then
+    // built them, and they are built again only when what they depend on
+    // changed since.
+    const bool built = openedWith_ && *openedWith_ == CurrentBlockSettings() && !AnyObjectRequires(*scene.Objects());
+    scene.UpdateScene(built ? 0 : PR_REBUILD);
     if (frame_) {
         // The split views take events from now on; the first one is active.
         for (int pane = 0; pane < 4; ++pane) frame_->View(pane)->ready = true;

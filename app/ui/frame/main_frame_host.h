@@ -3,7 +3,9 @@
 // destroys the window through it.
 #pragma once
 #include <memory>
+#include <optional>
 
+#include "core/builders/block_common.h"
 #include "core/startup/frame_host.h"
 
 class CMainFrame;
@@ -46,6 +48,7 @@ private:
     platform::Profile& profile_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CQlmDoc> document_;
+    std::optional<tBlockBuildSettings> openedWith_;  // the block settings as the command line's file was opened
 };
 
 }  // namespace qlm

@@ -108,6 +108,8 @@ bool CTexturesBrowserLogic::OnAdd() {
     if (setup_.engine && (!setup_.engine->windowVisible || !setup_.engine->active)) setup_.engine->Enable(1);
     const std::string path = AskFile();
     if (path.empty()) return false;
+    // A texture the user adds has a budget of its own.
+    setup_.textureSet->StartImageBudget();
     const int added = setup_.textureSet->AddTexture(path.c_str(), 64);
     Restore();
     Select(added);
@@ -125,6 +127,7 @@ bool CTexturesBrowserLogic::OnReplace() {
                              MB_ICONQUESTION | MB_YESNOCANCEL) != IDYES)
         return false;
     tTextureSet& set = *setup_.textureSet;
+    set.StartImageBudget();
     // The new texture goes in front of the old one; the old one goes only
     // once the new one has loaded.  Material slots on c then name the new one.
     const int placed = set.InsertTexture(path.c_str(), c);

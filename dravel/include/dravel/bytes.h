@@ -120,24 +120,28 @@ private:
 
 // Appends to an owned byte vector.  Patch* overwrite earlier bytes (chunk
 // sizes known only after the payload is written) and refuse offsets outside
-// what has been written.  Room is made ahead of the writes (doubling), so
-// that a field costs one store: the vector holds the room, and is cut to
-// the bytes written when it is looked at or taken.
+// what has been written.  A field costs one store into a small staging room
+// of the writer's own, which goes onto the end of the vector whenever it is
+// full and when the bytes are looked at or taken: every byte of the vector
+// is written once, by that copy, and no room is cleared before it is
+// written.  Reserve makes capacity (no bytes) for a writer that knows its
+// size, so that the vector never moves as it grows.
 class QL_API ByteWriter {
 public:
-    size_t Position() const { return size_; }
+    ByteWriter() noexcept {}  // the staging room is not cleared
+
+    size_t Position() const { return data_.size() + staged_; }
     const std::vector<uint8_t>& Data() const {
-        data_.resize(size_);
+        Flush();
         return data_;
     }
     std::vector<uint8_t> Take() {
-        data_.resize(size_);
-        size_ = 0;
-        return std::move(data_);
+        Flush();
+        return std::exchange(data_, {});
     }
-    void Reserve(size_t n) {
-        if (n > data_.size()) data_.resize(n);
-    }
+    // Capacity for n bytes in all, made ahead: writes up to there never move
+    // the bytes written.
+    void Reserve(size_t n) { data_.reserve(n); }
 
     void WriteU8(uint8_t v) { *Room(1) = v; }
     void WriteI8(int8_t v) { WriteU8(static_cast<uint8_t>(v)); }
@@ -157,11 +161,19 @@ public:
     void WriteF64BE(double v) { WriteBE(DoubleBits(v), 8); }
 
     void WriteBytes(const void* src, size_t count) {
-        if (count != 0) std::memcpy(Room(count), src, count);
+        if (count == 0) return;
+        if (count <= kStage - staged_)
+            std::memcpy(Stage(count), src, count);
+        else
+            AppendLong(src, count);
     }
     void WriteBytes(std::span<const uint8_t> bytes) { WriteBytes(bytes.data(), bytes.size()); }
     void WriteZeros(size_t count) {
-        if (count != 0) std::memset(Room(count), 0, count);
+        if (count == 0) return;
+        if (count <= kStage - staged_)
+            std::memset(Stage(count), 0, count);
+        else
+            AppendLong(nullptr, count);
     }
     // A char array of exactly count bytes: the text cut to count - 1 bytes so
     // that at least one NUL follows, then NUL padding.  count 0 writes nothing.
@@ -175,14 +187,25 @@ public:
     bool PatchU16BE(size_t offset, uint16_t v) { return Patch(offset, v, 2, true); }
 
 private:
-    // The next `count` bytes, made room for; they count as written.
+    static constexpr size_t kStage = 4096;
+
+    // The next `count` (<= kStage) bytes, in the staging room; they count
+    // as written.
     uint8_t* Room(size_t count) {
-        if (data_.size() - size_ < count) Grow(count);
-        uint8_t* p = data_.data() + size_;
-        size_ += count;
+        if (kStage - staged_ < count) Flush();
+        return Stage(count);
+    }
+    uint8_t* Stage(size_t count) {
+        uint8_t* p = stage_ + staged_;
+        staged_ += count;
         return p;
     }
-    void Grow(size_t count);
+    // The staged bytes onto the end of the vector.
+    void Flush() const;
+    // `count` bytes of src (zeros for null) that do not fit the staging room.
+    void AppendLong(const void* src, size_t count);
+    // The written byte at `offset` (< Position()).
+    uint8_t& At(size_t offset) { return offset < data_.size() ? data_[offset] : stage_[offset - data_.size()]; }
     void WriteLE(uint64_t v, size_t count) {
         uint8_t* p = Room(count);
         if constexpr (std::endian::native == std::endian::little) {
@@ -207,7 +230,8 @@ private:
         return b;
     }
 
-    // The room; its first size_ bytes are the ones written.
+    // The bytes written: those in the vector, then the staged ones.
     mutable std::vector<uint8_t> data_;
-    size_t size_ = 0;
+    mutable size_t staged_ = 0;
+    mutable uint8_t stage_[kStage];
 };

@@ -50,6 +50,10 @@ struct tTexture {
 
 // Largest image a loader may hand over (pixels); bigger records are refused.
 constexpr uint64_t MAX_TEXTURE_PIXELS = uint64_t(1) << 26;
+// What the images of one load (a scene opened, a model imported) may take
+// together (pixels): as much as one largest image, so that a model that
+// names many textures, or one file under many names, costs no more.
+constexpr uint64_t MAX_LOAD_TEXTURE_PIXELS = uint64_t(1) << 26;
 
 class QL_API tTextureSet {
 public:
@@ -100,6 +104,14 @@ public:
     // Forgets a failed or finished load so that the next GetImage tries again.
     void ForgetImage(int index);
 
+    // The image budget: the pixels the images decoded from now on may take
+    // together.  Each image that loads takes its pixels from it; an image
+    // bigger than what is left is refused (with a load error) before its
+    // pixels are made.  A fresh set starts with MAX_LOAD_TEXTURE_PIXELS;
+    // whoever starts a load of a scene or a model starts a fresh budget.
+    void StartImageBudget(uint64_t pixels = MAX_LOAD_TEXTURE_PIXELS) { budgetLeft_ = pixels; }
+    uint64_t ImageBudgetLeft() const { return budgetLeft_; }
+
     // Texture loaders: `extensions` is the loader's list ("png\r\n": one
     // extension a line, without "*."), matched without regard to case.
     void AddLoader(const char* extensions, LoadEntry load);
@@ -126,15 +138,19 @@ private:
         LoadEntry load;
     };
     bool LoadInto(tTexture& texture);
+    // Gives the texture its image and takes its pixels from the budget.
+    bool Keep(tTexture& texture, std::unique_ptr<tTextureImage>& image);
     void ReleaseSurface(tTexture& texture);
 
     std::vector<std::string> paths_;
     std::vector<tTexture> textures_;
     std::vector<Loader> loaders_;
     tRenderDevice* surfaceDevice_ = nullptr;  // device that made the surfaces
+    uint64_t budgetLeft_ = MAX_LOAD_TEXTURE_PIXELS;
 };
 
 // Converts and frees a loader's record: a valid record (32 bits, non-zero
-// size within MAX_TEXTURE_PIXELS, pixels present) gives an image, anything
-// else NULL.  The record is freed in every case.
-QL_API std::unique_ptr<tTextureImage> TakeTextureRecord(tTextureRecord* record);
+// size within MAX_TEXTURE_PIXELS and within `mostPixels`, pixels present)
+// gives an image, anything else NULL.  The record is freed in every case.
+QL_API std::unique_ptr<tTextureImage> TakeTextureRecord(tTextureRecord* record,
+                                                        uint64_t mostPixels = MAX_TEXTURE_PIXELS);

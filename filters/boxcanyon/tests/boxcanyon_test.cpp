@@ -150,6 +150,10 @@ TEST(BoxcanyonImport, RefusedFilesAddNothing) {
         {FileV4({FaceChunk()}), "A face refers to a vertex"},
         {FileV4({Chunk(4, Cat({U32(2), U32(0x1), Zeros(12)}))}), "Cannot read chunk data"},
         {FileV4({VertexChunk(false), Cat({U32(5), U32(400), U32(3)})}), "Cannot read chunk data"},
+        // An empty mesh list, an empty chunk directory, a material alone.
+        {Cat({Bytes{'I', 'N', 'V', 'O'}, U32(3), U32(0)}), "car.scx holds no mesh"},
+        {FileV4({}), "car.scx holds no mesh"},
+        {FileV4({MaterialChunk(1, "shiny")}), "car.scx holds no mesh"},
     };
     for (const Case& c : cases) {
         qltest::FilterHost host("boxcanyon.qlf");
@@ -166,8 +170,11 @@ TEST(BoxcanyonImport, RefusedFilesAddNothing) {
 TEST(BoxcanyonImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     qltest::FilterModule filter("boxcanyon.qlf");
     for (const Bytes& file : {FileV3(), ModelV4()}) {
+        // A mesh of no faces is one the file holds (a face count of 0, a
+        // vertex chunk with no face chunk): it comes in as an object.
         const qltest::SweepResult r = qltest::SweepImport(
-            filter, file, {.fileName = "car.scx", .besides = {{"car.tex", kTextureList}}, .accepted = 3});
+            filter, file,
+            {.fileName = "car.scx", .besides = {{"car.tex", kTextureList}}, .accepted = 3, .facelessMeshes = true});
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_GE(r.refused, file.size());
     }

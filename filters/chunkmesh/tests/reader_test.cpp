@@ -264,6 +264,12 @@ TEST(ChunkReader, DamagedEntriesAreLeftOutAndTheMeshesBesideThemKept) {
          Object("Tri", {kTriangle, Faces({{0, 1, 2}}, Chunk(0x4130, {Text("Paint"), U16(9)}))}),
          "chunk 0x4130 is cut short", false},
         {"object without a name", Chunk(0x4000, Bytes{}), "has no name", false},
+        // A bit of a chunk id: the face list skipped, the object skipped.
+        {"face list id damaged",
+         Object("Tri", {kTriangle, Chunk(0x4121, Cat({U16(1), U16(0), U16(1), U16(2), U16(0)}))}),
+         "object Tri has 3 vertices but no faces", false},
+        {"object id damaged", Chunk(0x4001, {Text("Tri"), Chunk(0x4100, {kTriangle, Faces({{0, 1, 2}})})}),
+         "its chunk id 0x4001 is no object's", false},
         {"material entry cut inside", Chunk(0xAFFF, {U16(0xA000), U32(200)}), "runs past the end", true},
     };
     const Bytes material = Material("Paint");
@@ -291,6 +297,32 @@ TEST(ChunkReader, DamagedEntriesAreLeftOutAndTheMeshesBesideThemKept) {
         EXPECT_EQ(box.text.rfind(head + entry, 0), 0u) << box.text;
         EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.what << ": " << box.text;
     }
+}
+
+// Both objects lost to a damaged chunk id: the materials come in, and the
+// message says what was left out.
+TEST(ChunkReader, ObjectsLostToDamagedIdsAreNamedBesideTheMaterials) {
+    Bytes faceless = Object("Front", {kTriangle, Faces({{0, 1, 2}})});
+    Bytes renamed = Object("Rear", {kTriangle, Faces({{0, 2, 1}})});
+    const size_t faces = 6 + 6 + 6 + kTriangle.size();  // the object's header, its name, the mesh's header, vertices
+    ASSERT_EQ(faceless[faces] | faceless[faces + 1] << 8, 0x4120);
+    faceless[faces] ^= 0x01;
+    ASSERT_EQ(renamed[0] | renamed[1] << 8, 0x4000);
+    renamed[0] ^= 0x01;
+    const Bytes materials = Cat({Material("Paint"), Material("Chrome")});
+    Imported in;
+    qltest::ScriptedPrompts prompts;
+    ImportBytes(MainFile(Cat({materials, faceless, renamed})), in);
+    EXPECT_EQ(in.result, 1u);
+    EXPECT_EQ(in.objects.count, 0);
+    EXPECT_EQ(in.engine.materials.count(), 2);
+    const size_t rear = 32 + materials.size() + faceless.size();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{
+                                   "Error importing/exporting file: Damaged parts of the file were left out\nPossible "
+                                   "caused by: a damaged object at offset " +
+                                   std::to_string(rear) +
+                                   " (its chunk id 0x4001 is no object's) and 1 more damaged "
+                                   "entries"});
 }
 
 TEST(ChunkReader, SeveralDamagedEntriesGiveOneMessage) {

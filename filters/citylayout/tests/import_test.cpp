@@ -72,7 +72,11 @@ TEST(CityLayoutFilter, ReaderRefusesCornersPastTheVertexList) {
 
 TEST(CityLayoutFilter, DamagedFilesAreRefusedWithOneMessage) {
     qltest::FilterModule filter("citylayout.qlf");
-    const qltest::SweepResult r = qltest::SweepImport(filter, City(), {.fileName = "city.psd"});
+    // The city is one object of its vertex list, its faces cut from its
+    // polygons: a list of no polygons (a polygon count of 0 or 1) gives
+    // an object of no faces, and only a file that cannot be opened is
+    // reported beyond what the reader refuses.
+    const qltest::SweepResult r = qltest::SweepImport(filter, City(), {.fileName = "city.psd", .facelessMeshes = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, City().size() - 1);
 }

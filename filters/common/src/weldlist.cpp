@@ -47,8 +47,17 @@ size_t CVertexWeldList::SlotOf(const sWeldKey& key) const {
     return i;
 }
 
-void CVertexWeldList::Grow() {
-    const size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+void CVertexWeldList::Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+
+void CVertexWeldList::Reserve(int count) {
+    if (count <= 0) return;
+    keys_.reserve(static_cast<size_t>(count));
+    size_t size = slots_.empty() ? 64 : slots_.size();
+    while (size < 2 * static_cast<size_t>(count)) size *= 2;  // at most half full, as Add keeps it
+    if (size > slots_.size()) Rehash(size);
+}
+
+void CVertexWeldList::Rehash(size_t size) {
     slots_.assign(size, sSlot{-1});
     used_ = 0;
     for (size_t k = 0; k < keys_.size(); ++k) {

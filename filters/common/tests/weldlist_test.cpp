@@ -55,7 +55,10 @@ TEST(WeldList, SameVerticesInTheSameOrderAsThePairwiseSearch) {
         // Narrow rounds reuse a handful of corners, wide ones few.
         const int spread = 1 + round % 4;
         const int corners = length(rng);
+        // Room made ahead, at the start or half-way, changes nothing found.
+        if (round % 3 == 1) list.Reserve(corners);
         for (int c = 0; c < corners; ++c) {
+            if (round % 3 == 2 && c == corners / 2) list.Reserve(2 * corners);
             Key k;
             for (int j = 0; j < 8; ++j) {
                 int v = pick(rng) % (spread + 1);

@@ -74,6 +74,40 @@ TEST(CoupeImport, CountsAndIndicesThatDoNotFitAreRefused) {
     }
 }
 
+// A file that would add nothing, or an object without faces: its count
+// word set to 0, a block before it duplicated (the count moves on and zeros
+// take its place), a mesh's one polygon count set to 0.
+TEST(CoupeImport, NoMeshOrAMeshWithoutPolygonsIsRefused) {
+    Bytes noMesh = CarFile({kFirst});
+    ASSERT_EQ(noMesh[2152], 1);
+    noMesh[2152] = 0;
+    Bytes duplicated = CarFile({kFirst});
+    const Bytes block(duplicated.begin() + 2136, duplicated.begin() + 2152);
+    duplicated.insert(duplicated.begin() + 2152, block.begin(), block.end());
+    Bytes noPolygon = CarFile({kFirst, kSecond});
+    const size_t second = 2180 + Mesh(kFirst).size();
+    ASSERT_EQ(noPolygon[second + 14], 1);  // its one textured quad
+    noPolygon[second + 14] = 0;
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* why;
+    } cases[] = {
+        {"count 0", noMesh, "the file holds no mesh"},
+        {"block duplicated", duplicated, "the file holds no mesh"},
+        {"mesh without polygons", noPolygon, "mesh 2 has no polygon"},
+    };
+    for (const auto& c : cases) {
+        qltest::FilterHost host("coupe.qlf");
+        EXPECT_EQ(Import(host, c.file), 0u) << c.name;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.name;
+        EXPECT_EQ(host.prompts().messages()[0].text,
+                  std::string("Error importing/exporting file: File corrupted\nPossible caused by: ") + c.why)
+            << c.name;
+        EXPECT_EQ(host.scene().objects.count, 0) << c.name;
+    }
+}
+
 TEST(CoupeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     qltest::FilterModule filter("coupe.qlf");
     const Bytes file = CarFile({kFirst, kSecond});

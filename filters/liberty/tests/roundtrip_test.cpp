@@ -180,7 +180,9 @@ TEST(LibertyRoundTrip, DamagedCollisionFilesAreRefusedCleanly) {
     ColModelSpec a{"ramp", 2, 3, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2, 7}}, 0};
     ColModelSpec b{"wall", 1, 1, {{0, 0, 0}, {0, 0, 5}, {2, 0, 0}, {2, 0, 5}}, {{0, 1, 2, 1}, {1, 3, 2, 9}}, 0};
     const qltest::SweepResult col =
-        qltest::SweepImport(filter, Cat({ColModel(a), ColModel(b)}), {.fileName = "sweep.col", .mutations = 1500});
+        qltest::SweepImport(filter, Cat({ColModel(a), ColModel(b)}),
+                            // A model with vertices is an object of its counts, a face count of 0 too.
+                            {.fileName = "sweep.col", .mutations = 1500, .facelessMeshes = true});
     EXPECT_TRUE(col.Clean()) << col.Report();
     EXPECT_GT(col.refused, col.runs / 3);
 }

@@ -267,3 +267,41 @@ TEST(LostHeavenImport, AForeignFrameEndsTheListAndKeepsTheFramesBefore) {
             EXPECT_FLOAT_EQ(set.objects[0].matrix.m[0][0], foreignIsLast ? 1.0f : 2.0f);
         }
 }
+
+// A vertex record duplicated in place: the level keeps its vertex count, and
+// the first byte of the copy is taken for its group count, 0.  The mesh
+// would come in without faces: the frame list ends before it, and a message
+// says so (or, with no frame before it, the file is refused).
+TEST(LostHeavenImport, AMeshLevelWithoutFacesEndsTheListWithAMessage) {
+    const Bytes first = Cat({MeshHead(0, {}, "A", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
+    const Bytes second = Cat({MeshHead(1, {}, "B", ""), U8s({0, 0, 1}), TriangleLevel(0, 1, 1)});
+    auto lastVertexDuplicated = [](Bytes mesh) {
+        const auto groups = mesh.end() - 11;  // group count, face count, one face, material
+        const Bytes vertex(groups - 32, groups);
+        mesh.insert(groups, vertex.begin(), vertex.end());
+        return mesh;
+    };
+    {
+        const Bytes model = Cat({Header(1), Material({}), U16(2), first, lastVertexDuplicated(second), U16(0)});
+        qltest::TempFiles files;
+        qltest::FilterHost host("lostheaven.qlf");
+        ASSERT_EQ(host.importFile(files.write("car.4ds", model)), 3u);
+        ASSERT_EQ(host.scene().objects.count, 1);
+        EXPECT_STREQ(host.scene().objects.objects[0].name, "A");
+        EXPECT_EQ(host.scene().objects.objects[0].faces.count, 1);
+        EXPECT_EQ(host.prompts().texts(),
+                  std::vector<std::string>{"Error importing/exporting file: The frames from a damaged one on were left "
+                                           "out\nPossible caused by: frame 2, B, has a level of detail with vertices "
+                                           "but no faces"});
+    }
+    const Bytes model = Cat({Header(1), Material({}), U16(1), lastVertexDuplicated(first), U16(0)});
+    qltest::TempFiles files;
+    qltest::FilterHost host("lostheaven.qlf");
+    EXPECT_EQ(host.importFile(files.write("car.4ds", model)), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.scene().engine.materials.count(), 0);
+    EXPECT_EQ(
+        host.prompts().texts(),
+        std::vector<std::string>{"Error importing/exporting file: Can't read file\nPossible caused by: the file is "
+                                 "damaged: frame 1, A, has a level of detail with vertices but no faces"});
+}

@@ -209,12 +209,15 @@ TEST(GeoSweep, EveryCutOrChangedByteIsRefusedCleanlyOrImports) {
     const std::string text = SmallGeo();
     for (const std::string& file : {text, Crlf(text)}) {
         // Every prefix that loses more than the end line is refused.
-        options.mutations = 0;
+        const qltest::SweepOptions defaults;
+        options.mutations = options.countChanges = options.doubledRuns = 0;
         qltest::SweepResult r = qltest::SweepImport(filter, AsBytes(file), options);
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_EQ(r.refused, file.rfind('}') + 1) << r.Report();
         options.prefixes = false;
         options.mutations = 1500;
+        options.countChanges = defaults.countChanges;
+        options.doubledRuns = defaults.doubledRuns;
         r = qltest::SweepImport(filter, AsBytes(file), options);
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_GT(r.refused, 0u);

@@ -160,7 +160,8 @@ TEST(Midtowntwo, DamagedPackagesAreRefusedCleanly) {
     const Bytes file = SmallCarPackage();
     ASSERT_GT(file.size(), 200u);
     qltest::FilterModule filter("midtowntwo.qlf");
-    const qltest::SweepResult prefixes = qltest::SweepImport(filter, file, {.fileName = "car.pkg", .mutations = 0});
+    const qltest::SweepResult prefixes =
+        qltest::SweepImport(filter, file, {.fileName = "car.pkg", .mutations = 0, .countChanges = 0, .doubledRuns = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     // Only bytes too few for the magic are refused; every longer prefix
     // brings its whole sections.

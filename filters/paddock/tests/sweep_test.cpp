@@ -17,7 +17,10 @@ TEST_P(PaddockSweep, DamagedFilesAreRefusedCleanly) {
     ASSERT_FALSE(file.empty());
     qltest::FilterModule filter(FilterFile(GetParam()));
     const qltest::SweepResult r = qltest::SweepImport(
-        filter, file, {.fileName = "car.mts", .mutations = 1500, .seed = 7, .refusalAnswersOne = true});
+        filter, file,
+        // The reader believes every count: parts whose index data gives no
+        // window of three distinct corners make an object of no faces.
+        {.fileName = "car.mts", .mutations = 1500, .seed = 7, .refusalAnswersOne = true, .facelessMeshes = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, file.size()) << "every prefix is refused";
 }

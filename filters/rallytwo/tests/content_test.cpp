@@ -80,6 +80,15 @@ TEST(RallyContent, ZerosAreNoModelAndBringNoMarkers) {
     }
 }
 
+TEST(RallyContent, ARefusalNamesTheFile) {
+    const Refusal r = ImportModel(Gzip(Bytes(c3d::HEADER_SIZE, 0)));
+    EXPECT_EQ(r.result, 0u);
+    ASSERT_EQ(r.messages, 1u);
+    EXPECT_EQ(r.text,
+              "Error importing/exporting file: can not open the specified file.\nPossible caused by: Model.c3d: the "
+              "texture records overlap the model's other records");
+}
+
 // Contents far larger than any model their counts describe are refused
 // while the heap holds no more than the model read so far (a few KiB here),
 // not the inflated content.

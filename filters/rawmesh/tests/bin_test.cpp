@@ -202,6 +202,39 @@ TEST(BinFormat, DamagedFilesAreRefusedWithOneMessage) {
     }
 }
 
+// A tag 0 ends the blocks: set in place of the first tag (or of the vertex
+// count, so that the first vertex is read as the first tag), it would leave
+// an object without faces while its polygons follow.  A file of vertices
+// only, with zeros after its end, is still an object without faces.
+TEST(BinFormat, ATagZeroBeforeAnyPolygonWithBlocksAfterItIsDamage) {
+    const Bytes good = TwoFaceSceneFile(false);
+    const size_t vertexCount = 16, firstTag = 20 + 3 * 12;
+    ASSERT_EQ(good[vertexCount], 3);
+    ASSERT_EQ(good[firstTag], binmesh::kTagNormals);
+    Bytes noNormalsTag = good, noVertexCount = good;
+    noNormalsTag[firstTag] = 0;
+    noVertexCount[vertexCount] = 0;
+    for (const Bytes& file : {noNormalsTag, noVertexCount}) {
+        qltest::FilterHost host("rawmesh.qlf");
+        Files files;
+        EXPECT_EQ(host.importFile(files.write("bad.bin", file)), 0u);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_EQ(host.prompts().messages()[0].text.rfind("Error importing/exporting file: Invalid BIN file\nPossible "
+                                                          "caused by: the blocks end before the first polygon, though ",
+                                                          0),
+                  0u)
+            << host.prompts().messages()[0].text;
+        EXPECT_EQ(host.scene().objects.count, 0);
+    }
+    qltest::FilterHost host("rawmesh.qlf");
+    Files files;
+    ASSERT_EQ(host.importFile(files.write("v.bin", Cat({Head({0, 0, 0, 1000, 0, 0}, 2), Words({0, 0, 0})}))),
+              kImported);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_EQ(host.scene().objects.objects[0].faces.count, 0);
+    EXPECT_TRUE(host.prompts().messages().empty());
+}
+
 TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
     qltest::FilterModule filter("rawmesh.qlf");
     Files folder;

@@ -162,6 +162,64 @@ TEST(RcracerImport, ListedNamesStayInTheVehiclesFolder) {
     EXPECT_STREQ(host.scene().objects.objects[0].name, "secret.prm0");
 }
 
+// A side file cut short or damaged is named in a message; the chosen file
+// comes in with what the whole entries list.  A whole list of files none of
+// which opens imports nothing, and says why.
+TEST(RcracerImport, ADamagedSideFileIsReportedAndTheChosenFileStillComesIn) {
+    rcracer::SideFile vehicle;
+    for (const char* name : {"a.prm", "b.prm"}) {
+        rcracer::SideEntry entry;
+        entry.file = name;
+        vehicle.entries.push_back(entry);
+    }
+    const std::string written = rcracer::FormatSideFile(vehicle);
+    const std::string listing = "FILES 2\na.prm { TPage: NONE Offset: 0 0 0 }\n";
+    const char* kDamaged = "Error importing/exporting file: ql_model.inf is damaged\nPossible caused by: ";
+    const struct {
+        const char* name;
+        std::string side;
+        std::vector<std::string> objects;
+        std::string message;
+    } cases[] = {
+        {"cut to 120 bytes",
+         written.substr(0, 120),
+         {"b.prm0"},
+         std::string(kDamaged) + "it has no FILES list; imported: b.prm"},
+        {"cut in its second entry",
+         written.substr(0, written.size() - 20),
+         {"a.prm0", "b.prm0"},
+         std::string(kDamaged) + "its entry 2 of 2 is damaged or missing; imported: a.prm, b.prm"},
+        {"entry with a bad number",
+         listing + "b.prm { TPage: NONE Offset: 0 x 0 }\n",
+         {"a.prm0", "b.prm0"},
+         std::string(kDamaged) + "its entry 2 of 2 is damaged or missing; imported: a.prm, b.prm"},
+        {"count no number",
+         "FILES two\n",
+         {"b.prm0"},
+         std::string(kDamaged) + "its FILES count is missing or no number; imported: b.prm"},
+        {"empty list", "FILES 0\n", {"b.prm0"}, std::string(kDamaged) + "it lists no file; imported: b.prm"},
+        {"whole list, no file there",
+         "FILES 1\nc.prm { TPage: NONE Offset: 0 0 0 }\n",
+         {},
+         "Error importing/exporting file: None of the files ql_model.inf lists could be opened\nPossible caused by: "
+         "b.prm is imported only when ql_model.inf lists it"},
+    };
+    for (const auto& c : cases) {
+        qltest::FilterHost host(kFilterFile);
+        Files files;
+        WriteSide(files, c.side);
+        files.write("a.prm", SmallMesh());
+        const std::string chosen = files.write("b.prm", SmallMesh(100));
+        host.prompts().answer(IDOK);
+        EXPECT_EQ(host.importFile(chosen), 1u) << c.name;
+        std::vector<std::string> names;
+        for (int i = 0; i < host.scene().objects.count; ++i) names.push_back(host.scene().objects.objects[i].name);
+        EXPECT_EQ(names, c.objects) << c.name;
+        EXPECT_EQ(host.prompts().texts(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(SideText(files), c.side) << c.name;  // left as it was
+    }
+}
+
 TEST(RcracerImport, ADamagedListedFileAddsNothing) {
     qltest::FilterHost host(kFilterFile);
     Files files;
@@ -371,12 +429,33 @@ TEST(RcracerVehicle, EightMeshesExportAndReadBackWhole) {
 TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
     const Bytes file = SmallMesh(0, 3);
-    const qltest::SweepResult prefixes = qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0});
+    const qltest::SweepResult prefixes =
+        qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0, .countChanges = 0, .doubledRuns = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     EXPECT_EQ(prefixes.refused, prefixes.runs);
     const qltest::SweepResult changed =
         qltest::SweepImport(filter, file, {.fileName = "car.prm", .prefixes = false, .mutations = 3000});
     EXPECT_TRUE(changed.Clean()) << changed.Report();
+}
+
+// The side file and the other file it lists cut short or with a bit
+// flipped, the chosen file whole: each import says what was wrong or
+// refuses cleanly.
+TEST(RcracerSweep, DamagedSideFilesAreReportedOrRefusedCleanly) {
+    qltest::FilterModule filter(kFilterFile);
+    const std::string side =
+        "USE_THIS_FILE YES\nFILES 2\na.prm { TPage: NONE Offset: 0 0 0 }\ncar.prm { TPage: NONE Offset: 0 0 0 }\n";
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, SmallMesh(0, 3),
+                            {.fileName = "car.prm",
+                             .besides = {{"ql_model.inf", Bytes(side.begin(), side.end())}, {"a.prm", SmallMesh()}},
+                             .prefixes = false,
+                             .mutations = 0,
+                             .countChanges = 0,
+                             .doubledRuns = 0,
+                             .sideChanges = 32});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+    EXPECT_EQ(r.runs, 64u);
 }
 
 }  // namespace

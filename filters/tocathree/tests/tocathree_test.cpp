@@ -105,7 +105,9 @@ TEST(TocathreeImport, LoopsDeepNestingAndStrayOffsetsEndWithOneMessage) {
 TEST(TocathreeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     qltest::FilterModule filter("tocathree.qlf");
     const qltest::SweepResult r =
-        qltest::SweepImport(filter, ModelFile().bytes, {.fileName = "car.p3d", .accepted = 3});
+        // A mesh is an object of its vertices and the strip triangles kept:
+        // strips of repeated indices keep none.
+        qltest::SweepImport(filter, ModelFile().bytes, {.fileName = "car.p3d", .accepted = 3, .facelessMeshes = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, kFileSize);  // every prefix
 }

@@ -3,6 +3,7 @@
 // and the damage sweep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -112,6 +113,25 @@ TEST(UnleashedFilter, OpenFailuresAndFilesWithoutArticles) {
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_EQ(host.prompts().messages()[0].text.rfind("Error importing/exporting file: The file is damaged\n", 0), 0u);
     EXPECT_EQ(host.scene().objects.count, 0);
+}
+
+// The descriptor lists overwritten by a long name: every descriptor is of
+// no kind the format knows, so no part can be built.
+TEST(UnleashedFilter, ArticlesThatBuildNoPartAreADamagedFile) {
+    qltest::FilterHost host("unleashed.qlf");
+    qltest::TempFiles files;
+    CurrentFolder here(files.path(""));
+    Bytes file = SmallCar();
+    const size_t descriptors = 16 + 6 * 16;  // after the header and the six table entries
+    std::fill(file.begin() + descriptors, file.begin() + descriptors + 300, uint8_t('n'));
+    EXPECT_EQ(host.importFile(files.write("car.crp", file)), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: The file is damaged\nPossible caused by: car.crp holds no part with "
+              "vertices, normals, texture coordinates and polygon blocks");
+    EXPECT_EQ(host.scene().objects.count, 0);
+    // Nothing of it is kept, its texture sets neither.
+    EXPECT_EQ(files.names(), std::vector<std::string>{"car.crp"});
 }
 
 TEST(UnleashedFilter, TheSwitchFileTurnsTheReportOn) {

@@ -141,6 +141,7 @@ TEST(CrpReader, PartRules) {
         {"16-bit indexes", {}, 1, {300, 1, 299, 1, 2, 3}, 2},
         {"name of 64 bytes skipped", part({Name(std::string(64, 'n'))}), 1, {0, 1, 2}, 1},
         {"18 control words, word 18 missing", {}, 1, {0, 1, 2}, 1},
+        {"blocks of no whole triangle", {}, 0, {}, 0},
     };
     // A part whose block moves its indexes by word 18 >> 4 = 1.
     std::vector<uint16_t> words(19, 0);
@@ -156,6 +157,9 @@ TEST(CrpReader, PartRules) {
     short_words[6] = 2, short_words[4] = 4;
     cases[14].descriptors = SimplePart(1, 0, 3, {0, 1, 2});
     cases[14].descriptors.back() = Block(1, 0, 0, {0, 1, 2}, {0, 1, 2}, short_words);
+    // A block of index arrays (num above 3) whose index count says 2: no face.
+    cases[15].descriptors = SimplePart(1, 0, 3, {0, 1, 2, 0});
+    Put(cases[15].descriptors.back().data, 32 + 2 + 12, U32(2));
 
     for (const Case& c : cases) {
         const crp::ReadResult r = Read(BuildCrp({Article{c.descriptors}}));

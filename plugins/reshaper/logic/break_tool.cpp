@@ -2,11 +2,13 @@
 
 #include <climits>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "dravel/big_block.h"
 #include "dravel/face_geometry.h"
 #include "dravel/mesh_topology.h"
+#include "dravel/table_room.h"
 #include "dravel/undo.h"
 #include "dravel/view.h"
 #include "platform/prompt.h"
@@ -138,7 +140,8 @@ bool BreakVertices(tObject& o, tPick pick) {
     // Per vertex: -1 when not picked, else the number of its corners; once
     // the copies are placed, minus the index of the vertex's first copy until
     // its first corner is met, then the index of its next copy (0: no copies).
-    std::vector<int, BigBlockAllocator<int>> slot(static_cast<size_t>(n));
+    // Every entry is written by the first pass: its room is not cleared first.
+    std::vector<int, BigBlockRoomAllocator<int>> slot(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         tNormalVertex& v = o.vertices.items[i];
         slot[static_cast<size_t>(i)] = -1;
@@ -153,12 +156,13 @@ bool BreakVertices(tObject& o, tPick pick) {
             if (v >= 0 && v < n && slot[static_cast<size_t>(v)] >= 0 && slot[static_cast<size_t>(v)]++ > 0) ++extra;
     if (extra == 0 || extra > INT_MAX - n) return false;
 
+    // Each vertex of the new table is written once, whole: its room holds no
+    // defaults first.
     tVertexTable fresh;
-    fresh.Init(n + static_cast<int>(extra), 0);
+    InitForOverwrite(fresh, n + static_cast<int>(extra));
     int next = n;
     for (int i = 0; i < n; ++i) {
-        tNormalVertex& kept = fresh.items[i];
-        kept = o.vertices.items[i];
+        tNormalVertex& kept = *new (&fresh.items[i]) tNormalVertex(o.vertices.items[i]);
         kept.UnMark();
         int& s = slot[static_cast<size_t>(i)];
         if (s < 2) {
@@ -167,7 +171,7 @@ bool BreakVertices(tObject& o, tPick pick) {
         }
         const int end = next + s - 1;
         s = -next;
-        for (; next != end; ++next) fresh.items[next] = kept;
+        for (; next != end; ++next) new (&fresh.items[next]) tNormalVertex(kept);
     }
     for (int f = 0; f < o.faces.count; ++f)
         for (int& v : o.faces.items[f].vertexIndex) {

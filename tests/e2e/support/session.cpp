@@ -254,6 +254,10 @@ std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
     return status_;
 }
 
+void Child::Signal(int signal) {
+    if (pid_ > 0) ::kill(pid_, signal);
+}
+
 void Child::Kill() {
     if (pid_ <= 0) return;
     ::kill(-pid_, SIGTERM);
@@ -334,9 +338,9 @@ bool Session::StartServer() {
     screen << options_.screen.width << 'x' << options_.screen.height << "x24";
     // -displayfd: the server takes a free display number and writes it to
     // the pipe once it accepts connections.
-    const std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                           "-screen",       "0",          screen.str(),
-                                           "-noreset",      "-nolisten",  "tcp"};
+    std::vector<std::string> argv = {
+        "/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen.str(), "-nolisten", "tcp"};
+    if (!options_.serverResets) argv.push_back("-noreset");
     const bool spawned = server_.Spawn(argv, Environment(false), folder_ + "/xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;
@@ -381,7 +385,10 @@ bool Session::StartWindowManager() {
     return false;
 }
 
-bool Session::Start(const std::vector<std::string>& arguments) {
+bool Session::Start(const std::vector<std::string>& arguments) { return StartAnswering(arguments, "", ""); }
+
+bool Session::StartAnswering(const std::vector<std::string>& arguments, const std::string& boxTitle,
+                             const std::string& key) {
     if (folder_.empty() || program_.Running()) return false;
     if (!StartServer()) return false;
     std::vector<std::string> argv = launch_.launcher;
@@ -391,13 +398,31 @@ bool Session::Start(const std::vector<std::string>& arguments) {
     fs::remove(DumpPath(), ec);
     ++runs_;
     if (!program_.Spawn(argv, Environment(true), folder_ + "/quillon.log")) {
-        error_ = "the program could not be started";
+        error_ = std::string("the program could not be started: ") + std::strerror(errno);
         return false;
     }
+    return WaitForStart(boxTitle, key);
+}
+
+bool Session::WaitForStart(const std::string& boxTitle, const std::string& key) {
     // A loaded machine and the sanitizers make the start slow.
-    mainWindow_ = WaitForWindow(" - Quillon$", 180s);
+    const auto deadline = Clock::now() + 180s;
+    mainWindow_ = 0;
+    while (!mainWindow_ && Clock::now() < deadline && program_.Running()) {
+        mainWindow_ = WaitForWindow(" - Quillon$", boxTitle.empty() ? 180s : 1s);
+        if (mainWindow_ || boxTitle.empty()) break;
+        std::string out;
+        if (RunTool({"xdotool", "search", "--onlyvisible", "--name", boxTitle}, &out) != 0) continue;
+        std::istringstream boxes(out);
+        for (unsigned long box = 0; boxes >> box;) {
+            RunTool({"xdotool", "windowfocus", "--sync", std::to_string(box)});
+            RunTool({"xdotool", "key", key});
+        }
+    }
     if (!mainWindow_) {
-        error_ = "no main window";
+        const std::optional<int> status = program_.Running() ? std::nullopt : program_.ExitStatus();
+        error_ = status ? "the program ended with status " + std::to_string(*status) + " before its main window"
+                        : "no main window";
         return false;
     }
     if (!WaitForDump([](const FrameDump& d) { return d.valid; }, 60s).valid) {
@@ -408,6 +433,15 @@ bool Session::Start(const std::vector<std::string>& arguments) {
 }
 
 bool Session::Running() { return program_.Running(); }
+
+std::optional<int> Session::Stop(int signal, std::chrono::milliseconds timeout) {
+    if (!program_.Running()) return std::nullopt;
+    program_.Signal(signal);
+    mainWindow_ = 0;
+    const std::optional<int> status = program_.Wait(timeout);
+    if (!status) error_ = "the program did not end on signal " + std::to_string(signal);
+    return status;
+}
 
 bool Session::Quit(std::chrono::milliseconds timeout) {
     if (!program_.Running()) return false;
@@ -562,6 +596,22 @@ void Session::Focus(unsigned long window) {
     else
         RunTool({"xdotool", "windowfocus", std::to_string(window)});
     Pause(100);
+}
+
+bool Session::Close(unsigned long window) {
+    if (!window || display_.empty()) return false;
+    XConnection x(display_);
+    if (!x.Ok()) return false;
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = static_cast<xcb_window_t>(window);
+    close.type = x.Atom("WM_PROTOCOLS");
+    close.data.data32[0] = x.Atom("WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.Get(), 0, close.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    x.Sync();
+    return x.Ok();
 }
 
 void Session::MoveMouse(int x, int y) {

@@ -10,10 +10,13 @@
 //   s.Click(x, y);  s.Drag({x0, y0}, {x1, y1});  s.Key("ctrl+s");  s.Type("/tmp/x/scene.qlm");
 //   s.WaitForWindow("^Save As$");                     // a dialog by its title (a regular expression)
 //   ASSERT_TRUE(s.Quit()) << s.Report();               // Alt+X, waits for a clean exit
+//   s.Close(s.MainWindow());  s.Stop(SIGTERM);          // as a window manager's close, as a session's end
 //
 // - Start(arguments) passes arguments (e.g. a scene file) to the program.
 //   Start again after Quit() keeps the same profile and folder ("start
 //   again"); Folder() is a private temp folder for the test's files.
+//   StartAnswering() also answers the boxes shown before the main window
+//   (a damaged scene file's messages).
 // - Input goes through xdotool to the X server, so the program sees what a
 //   user's mouse and keyboard would make.  Coordinates are screen pixels.
 // - What the program shows: WindowTitle()/WindowGeometry() of an X window,
@@ -49,6 +52,11 @@ struct SessionOptions {
     Size screen{1280, 1024};
     // Runs openbox on the session's X server before the program starts.
     bool windowManager = false;
+    // The X server resets whenever its last client leaves, as xvfb-run
+    // starts it and as a display manager's server does between sessions:
+    // it then hangs up on a client that connects while it resets.  Without
+    // it (the default) the server keeps running as it is.
+    bool serverResets = false;
 };
 
 // How the program is started beyond the session's own way.
@@ -79,7 +87,11 @@ public:
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     // SIGTERM, then SIGKILL to the whole group; reaps the process.
     void Kill();
+    // `signal` to the process alone.
+    void Signal(int signal);
     int Pid() const { return pid_; }
+    // The exit status once the process ended and was reaped.
+    std::optional<int> ExitStatus() const { return status_; }
 
 private:
     int pid_ = -1;
@@ -95,13 +107,21 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Starts the program (the X server first, once) and waits until its main
-    // window is shown and the first frame dump is written.
+    // window is shown and the first frame dump is written.  When the program
+    // ends before that, the error (Report()) gives its exit status.
     bool Start(const std::vector<std::string>& arguments = {});
+    // Start, answering with `key` every box whose title matches `boxTitle`
+    // (a regular expression) that shows before the main window.
+    bool StartAnswering(const std::vector<std::string>& arguments, const std::string& boxTitle,
+                        const std::string& key = "Return");
     // Alt+X, then waits for the program to end; true for exit status 0.
     bool Quit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Waits for the program to end after the test asked it to (File > Exit);
     // true for exit status 0.
     bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Sends `signal` to the program and waits for it to end; its exit
+    // status (128+signal for a signal), nothing when it did not end.
+    std::optional<int> Stop(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     bool Running();
     int ProgramPid() const { return program_.Pid(); }
 
@@ -132,6 +152,9 @@ public:
     // Gives `window` the keyboard focus (through the window manager, which
     // also raises it, when there is one).
     void Focus(unsigned long window);
+    // Asks the window to close (WM_DELETE_WINDOW), as a window manager's
+    // close button does; false when the display cannot be reached.
+    bool Close(unsigned long window);
     // Takes the maximized states off the window: without a window manager
     // off its _NET_WM_STATE, as a manager would (the size and place are then
     // the test's to set, with xdotool); with one, the manager is asked to
@@ -179,6 +202,9 @@ public:
 
 private:
     bool StartServer();
+    // Waits for the main window (answering `boxTitle` with `key` when set)
+    // and the first dump.
+    bool WaitForStart(const std::string& boxTitle, const std::string& key);
     bool StartWindowManager();
     std::vector<std::string> Environment(bool forProgram) const;
 

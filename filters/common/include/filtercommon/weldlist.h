@@ -22,6 +22,9 @@ public:
     int Add(float x, float y, float z, float nx, float ny, float nz, float u, float v);
     // Empties the list; the next Add returns 0.
     void Clear();
+    // Makes room for `count` keys in all, so that adding them moves nothing
+    // and grows no table.
+    void Reserve(int count);
 
     int Count() const { return static_cast<int>(keys_.size()); }
     // Key `index` (0 <= index < Count()), in the order of addition.
@@ -37,4 +40,5 @@ private:
 
     size_t SlotOf(const sWeldKey& key) const;  // its slot, or the free one where it belongs
     void Grow();
+    void Rehash(size_t size);  // a table of `size` slots (a power of two) over the keys
 };
