@@ -7,14 +7,12 @@
 // many bytes as the filter's files hold and written through the same atomic
 // writer (where the format compresses its files, as many bytes as their
 // content, and that content compressed the same way before it is written);
-// for the import, that file read whole in one call (and inflated, where the
-// format compresses), its vertex and face records decoded into plain arrays
-// and the same object set built from memory (objects made, filled and added
-// to a set).  Everything the run writes is removed at its end.  After the
-// runs each filter's export and import are printed as multiples of their
-// baselines.
-// A filter with Import and Export joins with its row of kFilters, a file of
-// its own beside its CMakeLists.txt (<module>_bench_row.h, listed by
+// for the import, that file read whole in one call into room not cleared
+// first (and inflated, where the format compresses), and its vertex and face
+// records decoded straight into the tables of the same object set, each
+// element written once (objects made, filled and added to a set).  Everything the run writes is removed at its end.
+// After the runs each filter's export and import are printed as multiples of their baselines. A filter with Import and
+// Export joins with its row of kFilters, a file of its own beside its CMakeLists.txt (<module>_bench_row.h, listed by
 // quillon_add_module; the list is generated).  Filters whose Import and Export
 // run a settings dialog get it answered by its button 1, as a user accepting
 // the defaults (an offscreen application and the scripted prompts).
@@ -36,7 +34,9 @@
 #include <vector>
 
 #include "dravel/atomic_file.h"
+#include "dravel/big_block.h"
 #include "dravel/objectset.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "platform/module.h"
 #include "platform/scripted.h"
@@ -335,9 +335,13 @@ PlainBytes EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
     return out;
 }
 
+// A file's bytes in room the read fills whole: not cleared before it is
+// filled (on huge pages from a megabyte on).
+using FileRoom = std::vector<uint8_t, BigBlockRoomAllocator<uint8_t, BlockRoom::filled>>;
+
 // The file read whole: its size asked once, its bytes read in one call.
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
+FileRoom ReadBytes(const std::string& path) {
+    FileRoom bytes;
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
     FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
@@ -348,53 +352,93 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-// The records EncodeScene writes, decoded into plain arrays.
-struct PlainVertex {
-    float position[3], normal[3];
-};
-struct PlainFace {
-    uint32_t corners[3];
-    float uv[6];
-    uint16_t material;
-};
+// The records EncodeScene writes, each decoded field by field from its
+// place into a whole element.
 constexpr size_t kVertexRecord = 24, kFaceRecord = 38;
 
-// Decodes the records of `bytes` in the order EncodeScene wrote them (the
-// objects' tables of `scene`, again from the start while bytes remain), each
-// record whole, each field copied from its place.
-void DecodeScene(std::span<const uint8_t> bytes, const tObjectSet& scene, std::vector<PlainVertex>& vertices,
-                 std::vector<PlainFace>& faces) {
-    const uint8_t* p = bytes.data();
-    const uint8_t* const end = p + bytes.size();
-    vertices.clear();
-    faces.clear();
-    vertices.reserve(bytes.size() / kVertexRecord);
-    faces.reserve(bytes.size() / kFaceRecord);
-    while (scene.count > 0 && p < end) {
-        const uint8_t* const pass = p;
-        for (int i = 0; i < scene.count; ++i) {
-            const tObject& o = scene.objects[i];
-            for (int k = 0; k < o.vertices.count && end - p >= std::ptrdiff_t(kVertexRecord); ++k, p += kVertexRecord) {
-                PlainVertex& v = vertices.emplace_back();
-                std::memcpy(v.position, p, 12);
-                std::memcpy(v.normal, p + 12, 12);
-            }
-            for (int k = 0; k < o.faces.count && end - p >= std::ptrdiff_t(kFaceRecord); ++k, p += kFaceRecord) {
-                PlainFace& f = faces.emplace_back();
-                std::memcpy(f.corners, p, 12);
-                std::memcpy(f.uv, p + 12, 24);
-                std::memcpy(&f.material, p + 36, 2);
-            }
-        }
-        if (p == pass) break;  // less than one record left
+tNormalVertex DecodeVertex(const uint8_t* record) {
+    tNormalVertex v;
+    std::memcpy(&v.position, record, 12);
+    std::memcpy(&v.normal, record + 12, 12);
+    return v;
+}
+
+tFace DecodeFace(const uint8_t* record) {
+    tFace face;
+    uint32_t corners[3];
+    float uv[6];
+    uint16_t material = 0;
+    std::memcpy(corners, record, 12);
+    std::memcpy(uv, record + 12, 24);
+    std::memcpy(&material, record + 36, 2);
+    for (int m = 0; m < 3; ++m) {
+        face.vertexIndex[m] = int(corners[m]);
+        face.u[m] = uv[2 * m];
+        face.v[m] = uv[2 * m + 1];
     }
+    face.materialIndex = material;
+    return face;
+}
+
+// Decodes `count` records of `size` bytes from `at` on, each into element k
+// of `table` (written once, whole); where the file ends first, the rest come
+// from the `repeated` records from `again` on (the first object's), again
+// and again.  Returns where the records the file held end.
+template <class T, class Decode>
+const uint8_t* DecodeRun(const uint8_t* at, const uint8_t* end, size_t size, int count, T* table, Decode decode,
+                         const uint8_t* again, int repeated) {
+    const int held = int(std::min<std::ptrdiff_t>(count, (end - at) / std::ptrdiff_t(size)));
+    int k = 0;
+    for (; k < held; ++k) new (&table[k]) T(decode(at + size_t(k) * size));
+    for (int j = 0; k < count; ++k, j = j + 1 == repeated ? 0 : j + 1)
+        new (&table[k]) T(decode(again + size_t(j) * size));
+    return at + size_t(held) * size;
+}
+
+// The object set of `shape` decoded from the records of `bytes` in the order
+// EncodeScene wrote them, straight into the objects' final tables: object
+// after object its vertices, then its faces.  Where the file holds fewer
+// bytes than the object set's records, the missing ones are the first
+// object's again; records past the object set's (the file holds more) are
+// decoded the same way, into no table.  (The file of a format that
+// compresses holds the filter's own content: its records are decoded all
+// the same, their corners not checked.)  False when the bytes hold no face
+// record of the first object.
+bool DecodeObjectSet(std::span<const uint8_t> bytes, const FilterCase& filter, const Shape& shape,
+                     tObjectSet& objects) {
+    const int n = shape.side + 1, vertices = n * n, faces = 2 * shape.side * shape.side;
+    const size_t vertexRun = size_t(vertices) * kVertexRecord;
+    if (bytes.size() < vertexRun + kFaceRecord) return false;
+    const int firstFaces = int(std::min<size_t>(size_t(faces), (bytes.size() - vertexRun) / kFaceRecord));
+    const uint8_t* const first = bytes.data();
+    const uint8_t* const end = first + bytes.size();
+    const uint8_t* p = first;
+    for (int o = 0; o < shape.objects; ++o) {
+        tObject object(ObjectName(filter, o).c_str());
+        InitForOverwrite(object.vertices, vertices);
+        InitForOverwrite(object.faces, faces);
+        p = DecodeRun(p, end, kVertexRecord, vertices, object.vertices.items, DecodeVertex, first, vertices);
+        p = DecodeRun(p, end, kFaceRecord, faces, object.faces.items, DecodeFace, first + vertexRun, firstFaces);
+        object.requireFlags = RQ_REBUILD;
+        objects.AddObjectMove(std::move(object));
+    }
+    for (const uint8_t* pass = nullptr; pass != p && end - p >= std::ptrdiff_t(kVertexRecord);) {
+        pass = p;
+        for (int o = 0; o < shape.objects; ++o) {
+            for (int k = 0; k < vertices && end - p >= std::ptrdiff_t(kVertexRecord); ++k, p += kVertexRecord)
+                benchmark::DoNotOptimize(DecodeVertex(p));
+            for (int k = 0; k < faces && end - p >= std::ptrdiff_t(kFaceRecord); ++k, p += kFaceRecord)
+                benchmark::DoNotOptimize(DecodeFace(p));
+        }
+    }
+    return true;
 }
 
 // The content of a gzip file, inflated whole into room of the size its
 // trailer names; empty when it is not one.
-std::vector<uint8_t> GzipContent(const std::string& path) {
-    const std::vector<uint8_t> packed = ReadBytes(path);
-    std::vector<uint8_t> content;
+FileRoom GzipContent(const std::string& path) {
+    const FileRoom packed = ReadBytes(path);
+    FileRoom content;
     z_stream z{};
     if (packed.size() < 18 || inflateInit2(&z, 15 + 16) != Z_OK) return content;
     const uint8_t* trailer = packed.data() + packed.size() - 4;
@@ -417,7 +461,7 @@ std::vector<uint8_t> GzipContent(const std::string& path) {
 }
 
 // One gzip stream of `content` at `level`, made as the format makes it.
-bool Gzip(const std::vector<uint8_t>& content, int level, std::vector<uint8_t>& out) {
+bool Gzip(std::span<const uint8_t> content, int level, std::vector<uint8_t>& out) {
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     out.resize(deflateBound(&z, uLong(content.size())));
@@ -452,7 +496,7 @@ void BareWritePlain(benchmark::State& state, LoadedFilter* f) {
 // same bytes the filter compressed) compressed the same way and written,
 // file by file.
 void BareWriteGzip(benchmark::State& state, LoadedFilter* f) {
-    std::vector<std::vector<uint8_t>> contents;
+    std::vector<FileRoom> contents;
     uintmax_t bytes = 0;
     for (const std::string& file : f->files) {
         contents.push_back(GzipContent(file));
@@ -467,7 +511,7 @@ void BareWriteGzip(benchmark::State& state, LoadedFilter* f) {
     for (auto _ : state) {
         const PlainBytes data = EncodeScene(f->scene, bytes);
         benchmark::DoNotOptimize(data.data.get());
-        for (const std::vector<uint8_t>& content : contents) {
+        for (const FileRoom& content : contents) {
             std::string error;
             if (!Gzip(content, f->filter->gzipLevel, packed) || !WriteFileAtomically(path, packed, error)) {
                 state.SkipWithError(error.empty() ? "not compressed" : error.c_str());
@@ -498,17 +542,17 @@ void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
     }
     long faces = 0;
     const bool packed = f->filter->gzipLevel > 0;
-    std::vector<PlainVertex> vertices;
-    std::vector<PlainFace> records;
     for (auto _ : state) {
-        const std::vector<uint8_t> data = packed ? GzipContent(path) : ReadBytes(path);
-        DecodeScene(data, f->scene, vertices, records);
-        benchmark::DoNotOptimize(vertices.data());
-        benchmark::DoNotOptimize(records.data());
         tObjectSet objects;
         CDirect3D engine;
-        AddMaterials(engine);
-        BuildObjectSet(*f->filter, f->shape, objects);
+        {
+            const FileRoom data = packed ? GzipContent(path) : ReadBytes(path);
+            AddMaterials(engine);
+            if (!DecodeObjectSet(data, *f->filter, f->shape, objects)) {
+                state.SkipWithError("the baseline file holds no object set");
+                break;
+            }
+        }
         faces = CountFaces(objects);
         benchmark::DoNotOptimize(objects.count);
     }
@@ -597,7 +641,7 @@ int main(int argc, char** argv) {
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
             std::printf(
                 "%-12s export %7.2f x the plain encoding%s and atomic write%s, import %7.2f x the whole read%s, "
-                "decoding into plain arrays and build of the same %ld triangles%s (%d objects, %ju bytes)%s\n",
+                "decoding straight into the tables of the same %ld triangles%s (%d objects, %ju bytes)%s\n",
                 f->name.c_str(), exported / write, packing.c_str(), exportVerdict.c_str(), imported / read,
                 unpacking.c_str(), f->shape.Triangles(), importVerdict.c_str(), f->shape.objects, f->Bytes(),
                 RatioReporter::LoadNote().c_str());

@@ -36,10 +36,10 @@
 
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "load_average.h"
 #include "platform/module.h"
 #include "platform/vector_state.h"
 #include "sdk/plugin.h"
-#include "steady_runs.h"
 
 extern char** environ;
 
@@ -184,6 +184,57 @@ inline void PrintRounds(const std::string& filter, const std::string& path, int 
         "%.2f x, worst %.2f x  (peer comparison, not a limit)  [load %s]\n",
         Median(ratios), *std::max_element(ratios.begin(), ratios.end()), rounds, Median(cpuRatios),
         *std::max_element(cpuRatios.begin(), cpuRatios.end()), benchsteady::LoadAverage().c_str());
+}
+
+// A file of the growth rounds and its triangles.
+struct SizedFile {
+    std::string path;
+    long triangles = 0;
+};
+
+// How an import's time per triangle grows with the file: `rounds` rounds of
+// one import by `filter` of `small`, then one of `big`, each in a fresh
+// process; prints every round and the medians of the time per triangle
+// (wall, user and system time: the import's own work, and the kernel's,
+// mostly clearing the pages its tables first touch) of the two sizes and
+// their ratio.  With
+// `pause` seconds before each import (longer than the kernel waits before it
+// reports free memory to the host), every import meets memory the host took
+// back, as after an idle spell; without, memory the import before freed.
+// The rounds before the filter's other imports depend on how long those
+// take, so only rounds in the same state are compared.
+inline void PrintGrowth(const std::string& filter, const SizedFile& small, const SizedFile& big, int rounds,
+                        unsigned pause) {
+    std::printf("\ngrowth of the %s import from %ld to %ld triangles, %s:\n", filter.c_str(), small.triangles,
+                big.triangles,
+                pause ? "each import after a pause (memory the host took back)"
+                      : "the imports back to back (memory the import before freed)");
+    std::printf("%5s %10s %10s %10s %10s %10s %10s\n", "round", "small ms", "big ms", "small user", "big user",
+                "small sys", "big sys");
+    std::vector<double> wall[2], user[2], system[2];
+    for (int r = 0; r < rounds; ++r) {
+        Sample samples[2];
+        for (int k = 0; k < 2; ++k) {
+            if (pause) sleep(pause);
+            samples[k] = ImportInFreshProcess(filter, k ? big.path : small.path);
+            if (samples[k].wallMs < 0) {
+                std::printf("%5d a fresh-process import failed\n", r + 1);
+                return;
+            }
+            const double triangles = double(k ? big.triangles : small.triangles) / 1e3;
+            wall[k].push_back(samples[k].wallMs / triangles);
+            user[k].push_back(samples[k].userMs / triangles);
+            system[k].push_back(samples[k].systemMs / triangles);
+        }
+        std::printf("%5d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", r + 1, samples[0].wallMs, samples[1].wallMs,
+                    samples[0].userMs, samples[1].userMs, samples[0].systemMs, samples[1].systemMs);
+    }
+    const auto grown = [](const std::vector<double>* t) { return Median(t[1]) / Median(t[0]); };
+    std::printf(
+        "growth, median microseconds per triangle (%d rounds): wall %.3f to %.3f (%.2f x), user %.3f to %.3f "
+        "(%.2f x), system %.3f to %.3f (%.2f x)  [load %s]\n",
+        rounds, Median(wall[0]), Median(wall[1]), grown(wall), Median(user[0]), Median(user[1]), grown(user),
+        Median(system[0]), Median(system[1]), grown(system), benchsteady::LoadAverage().c_str());
 }
 
 }  // namespace freshimport

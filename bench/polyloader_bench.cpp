@@ -4,8 +4,10 @@
 // libassimp's import of the same file (no post-processing).  First as a user
 // meets it: rounds of one import each in a fresh process after the Qt GUI
 // application is constructed (the benchmark runs itself as the runner), with
-// the median and worst ratio polyloader / assimp; then both warm, many
-// imports in this process, and their ratio.
+// the median and worst ratio polyloader / assimp; then how polyloader's time
+// per triangle grows from that object to one three times as big (48
+// layers), in fresh-process rounds of both; then both warm, many imports of
+// the first in this process, and their ratio.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -29,7 +31,10 @@
 namespace {
 
 constexpr int kLayers = 16;
-constexpr int kSide = 180;  // quads per side of each layer's sheet
+constexpr int kGrownLayers = 3 * kLayers;  // the object of the growth rounds
+constexpr int kSide = 180;                 // quads per side of each layer's sheet
+
+constexpr long Triangles(int layers) { return long(layers) * kSide * kSide * 2; }
 
 // Big-endian IFF writing.
 struct Out {
@@ -66,7 +71,7 @@ struct Out {
     }
 };
 
-std::vector<uint8_t> MakeFile() {
+std::vector<uint8_t> MakeFile(int layers) {
     Out o;
     const size_t form = o.Begin("FORM");
     o.Id("LWO2");
@@ -74,7 +79,7 @@ std::vector<uint8_t> MakeFile() {
     for (int m = 0; m < 4; ++m) o.Str("Surface" + std::to_string(m));
     o.End(c);
     const int n = kSide + 1;
-    for (int l = 0; l < kLayers; ++l) {
+    for (int l = 0; l < layers; ++l) {
         c = o.Begin("LAYR");
         o.U16(uint32_t(l));
         o.U16(0);
@@ -119,12 +124,12 @@ std::vector<uint8_t> MakeFile() {
     return std::move(o.bytes);
 }
 
-// The generated file, written once for both readers.
+// The generated file of `layers` layers, written once for both readers.
+std::string WriteFile(int layers) {
+    return benchimport::WriteTempFile("bench_polyloader_" + std::to_string(layers), ".lwo", MakeFile(layers));
+}
 const std::string& FilePath() {
-    static const std::string path = [] {
-        const std::vector<uint8_t> bytes = MakeFile();
-        return benchimport::WriteTempFile("bench_polyloader", ".lwo", bytes);
-    }();
+    static const std::string path = WriteFile(kLayers);
     return path;
 }
 
@@ -136,19 +141,26 @@ BENCHMARK(BM_PolyloaderImport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 constexpr int kFreshRounds = 9;
+constexpr int kGrowthRounds = 5;
+constexpr unsigned kReportingPause = 3;  // seconds; the kernel reports memory free for 2 s
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (freshimport::RunIfAsked(argc, argv)) return 0;
     freshimport::PrintRounds("polyloader.qlf", FilePath(), kFreshRounds);
+    const freshimport::SizedFile one{FilePath(), Triangles(kLayers)},
+        three{WriteFile(kGrownLayers), Triangles(kGrownLayers)};
+    for (const unsigned pause : {0u, kReportingPause})
+        freshimport::PrintGrowth("polyloader.qlf", one, three, kGrowthRounds, pause);
+    std::filesystem::remove(three.path);
     benchsteady::Initialize(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
-                         "the assimp import (warm, in one process) of the same " +
-                             std::to_string(kLayers * kSide * kSide * 2) + " triangles",
-                         true);
+    reporter.PrintRatios(
+        "BM_AssimpImport", {"BM_PolyloaderImport"}, 20,
+        "the assimp import (warm, in one process) of the same " + std::to_string(Triangles(kLayers)) + " triangles",
+        true);
     std::filesystem::remove(FilePath());
     benchmark::Shutdown();
     return 0;

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "dravel/math.h"
 #include "dravel/object.h"
 #include "dravel/objectset.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/hierarchy.h"
@@ -63,16 +65,19 @@ std::unique_ptr<tObject> MakeGeometryObject(const ModelObject& source, CDirect3D
     int faces = 0;
     for (const MaterialItem& item : g.items) faces += int(item.vertexTriangles.size());
     const std::string name = source.name ? *source.name : "Untitled";
-    auto object = std::make_unique<tObject>(name.c_str(), int(g.positions.size()), faces);
+    // Each element is written once, whole: a default one with what the file gives.
+    auto object = std::make_unique<tObject>(name.c_str());
+    InitForOverwrite(object->vertices, int(g.positions.size()));
+    InitForOverwrite(object->faces, faces);
     for (size_t i = 0; i < g.positions.size(); ++i) {
         const Vec3& p = g.positions[i];
-        object->vertices.items[i].MakeVertex({p.x, p.y, p.z}, {0, 0, 0});
+        (new (&object->vertices.items[i]) tNormalVertex)->MakeVertex({p.x, p.y, p.z}, {0, 0, 0});
     }
     int f = 0;
     for (const MaterialItem& item : g.items) {
         const int material = FindOrCreateMaterial(item.material, engine);
         for (size_t t = 0; t < item.vertexTriangles.size(); ++t) {
-            tFace& face = object->faces.items[f++];
+            tFace& face = *new (&object->faces.items[f++]) tFace;
             for (int c = 0; c < 3; ++c) {
                 const uint16_t vertex = item.vertexTriangles[t].index[size_t(c)];
                 const Vec2& uv = g.texCoords[item.textureTriangles[t].index[size_t(c)]];

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
@@ -45,20 +47,23 @@ int PageMaterial(CDirect3D& engine, const std::string& baseName, uint32_t page, 
 std::unique_ptr<tObject> PartObject(const fce::Part& part, bool damaged, const std::vector<int>& materials) {
     const std::string name = damaged ? part.name + kDamagedMark : part.name;
     const int n = int(part.vertices.size()), f = int(part.triangles.size());
-    auto object = std::make_unique<tObject>(name.c_str(), n, f);
+    // Each element is written once, whole: a default one with what the file gives.
+    auto object = std::make_unique<tObject>(name.c_str());
+    InitForOverwrite(object->vertices, n);
+    InitForOverwrite(object->faces, f);
     const Vec3& p = part.position;
     const std::vector<Vec3>& positions = damaged ? part.damagedVertices : part.vertices;
     const std::vector<Vec3>& normals = damaged ? part.damagedNormals : part.normals;
     for (int i = 0; i < n; ++i) {
         const Vec3& v = positions[size_t(i)];
         const Vec3& m = normals[size_t(i)];
-        tNormalVertex& vertex = object->vertices.items[i];
+        tNormalVertex& vertex = *new (&object->vertices.items[i]) tNormalVertex;
         vertex.MakeVertex(tPOINT{-(v.x + p.x), v.y + p.y, v.z + p.z}, tPOINT{-m.x, m.y, m.z});
         if (!damaged && part.vertexFlags[size_t(i)] == fce::VERTEX_ROTATABLE) vertex.SetFlag(AF_MISC1);
     }
     for (int i = 0; i < f; ++i) {
         const fce::FceTriangle& t = part.triangles[size_t(i)];
-        tFace& face = object->faces.items[i];
+        tFace& face = *new (&object->faces.items[i]) tFace;
         static constexpr int kFileCorner[3] = {0, 2, 1};
         face.MakeFace(int(t.corner[0]), int(t.corner[2]), int(t.corner[1]));
         for (int c = 0; c < 3; ++c) {

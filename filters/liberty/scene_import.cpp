@@ -1,14 +1,16 @@
 #include "liberty/scene_import.h"
 
+#include <bit>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "liberty/frames.h"
@@ -110,44 +112,68 @@ void GiveEntry(tFace& face, unsigned entry) {
     if (entry & ENTRY_SPECULAR_ONE) face.renderFlags |= FACE_KIND_2;
 }
 
-struct CornerKey {
-    uint32_t a, b, c;
-    bool operator==(const CornerKey& o) const { return a == o.a && b == o.b && c == o.c; }
-};
-struct CornerHash {
-    size_t operator()(const CornerKey& k) const {
-        return (size_t(k.a) * 73856093u) ^ (size_t(k.b) * 19349663u) ^ (size_t(k.c) * 83492791u);
-    }
-};
-
 // Faces of the material split: the first face with those corners that the
-// split has not reached yet, else the first with them.
+// split has not reached yet, else the first with them.  The corners (sorted
+// for strips) make one key; an open-addressed table holds the first face of
+// each key, and the later faces with the same corners follow it in face
+// order through `next_`.
 class FaceFinder {
 public:
-    FaceFinder(const Geometry& g, bool sorted) : sorted_(sorted) {
-        for (size_t i = 0; i < g.triangles.size(); ++i) {
+    FaceFinder(const Geometry& g, bool sorted) : sorted_(sorted), next_(g.triangles.size(), kNone) {
+        size_t size = 16;
+        while (size < 2 * g.triangles.size()) size *= 2;
+        keys_.assign(size, kEmpty);
+        first_.resize(size);
+        shift_ = 64 - std::countr_zero(size);
+        // From the last face on, each in front of its key's faces, so that
+        // they run in face order.
+        for (size_t i = g.triangles.size(); i-- > 0;) {
             const Triangle& t = g.triangles[i];
-            faces_[Key(t.a, t.b, t.c)].push_back(i);
+            const uint64_t key = Key(t.a, t.b, t.c);
+            size_t slot = Slot(key);
+            if (keys_[slot] == key) {
+                next_[i] = first_[slot];
+            } else {
+                keys_[slot] = key;
+            }
+            first_[slot] = uint32_t(i);
         }
     }
     long Find(uint32_t a, uint32_t b, uint32_t c, std::vector<bool>& reached) const {
-        auto it = faces_.find(Key(a, b, c));
-        if (it == faces_.end()) return -1;
-        for (size_t f : it->second)
+        if ((a | b | c) > 0xFFFF) return -1;  // no face has such a corner
+        const uint64_t key = Key(a, b, c);
+        const size_t slot = Slot(key);
+        if (keys_[slot] != key) return -1;
+        for (uint32_t f = first_[slot]; f != kNone; f = next_[f])
             if (!reached[f]) return long(f);
-        return long(it->second.front());
+        return long(first_[slot]);
     }
 
 private:
-    CornerKey Key(uint32_t a, uint32_t b, uint32_t c) const {
-        if (!sorted_) return CornerKey{a, b, c};
-        if (a > b) std::swap(a, b);
-        if (b > c) std::swap(b, c);
-        if (a > b) std::swap(a, b);
-        return CornerKey{a, b, c};
+    static constexpr uint64_t kEmpty = ~uint64_t(0);  // no key: three corners take 48 bits
+    static constexpr uint32_t kNone = ~uint32_t(0);
+
+    uint64_t Key(uint32_t a, uint32_t b, uint32_t c) const {
+        if (sorted_) {
+            if (a > b) std::swap(a, b);
+            if (b > c) std::swap(b, c);
+            if (a > b) std::swap(a, b);
+        }
+        return uint64_t(a) | uint64_t(b) << 16 | uint64_t(c) << 32;
     }
+    // The slot holding `key`, or the empty one where it would go.
+    size_t Slot(uint64_t key) const {
+        const size_t mask = keys_.size() - 1;
+        size_t slot = size_t((key * 0x9E3779B97F4A7C15u) >> shift_);
+        while (keys_[slot] != key && keys_[slot] != kEmpty) slot = (slot + 1) & mask;
+        return slot;
+    }
+
     bool sorted_;
-    std::unordered_map<CornerKey, std::vector<size_t>, CornerHash> faces_;
+    int shift_ = 0;
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> first_;
+    std::vector<uint32_t> next_;  // the next face with the same corners, kNone after the last
 };
 
 void AssignSplit(const Geometry& g, const std::vector<unsigned>& entries, tObject& object) {
@@ -181,17 +207,21 @@ void AssignSplit(const Geometry& g, const std::vector<unsigned>& entries, tObjec
 // The geometry in the file's axes, named "noname".
 std::unique_ptr<tObject> BuildGeometryObject(const Geometry& g, const std::vector<unsigned>& entries) {
     const int n = int(g.positions.size()), f = int(g.triangles.size());
-    auto object = std::make_unique<tObject>(NONAME, n, f);
+    // Each element is written once, whole: a default one with what the file gives.
+    auto object = std::make_unique<tObject>(NONAME);
+    InitForOverwrite(object->vertices, n);
+    InitForOverwrite(object->faces, f);
     const bool normals = g.normals.size() == g.positions.size();
     for (int i = 0; i < n; ++i) {
         const Vec3& p = g.positions[size_t(i)];
         const Vec3 nrm = normals ? g.normals[size_t(i)] : Vec3{};
-        object->vertices.items[i].MakeVertex(tPOINT{p.x, p.y, p.z}, tPOINT{nrm.x, nrm.y, nrm.z});
+        (new (&object->vertices.items[i]) tNormalVertex)
+            ->MakeVertex(tPOINT{p.x, p.y, p.z}, tPOINT{nrm.x, nrm.y, nrm.z});
     }
     const bool uvs = g.uvs.size() == 2 * g.positions.size();
     for (int i = 0; i < f; ++i) {
         const Triangle& t = g.triangles[size_t(i)];
-        tFace& face = object->faces.items[i];
+        tFace& face = *new (&object->faces.items[i]) tFace;
         face.MakeFace(t.a, t.b, t.c);
         if (uvs)
             for (int c = 0; c < 3; ++c) {

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <unordered_map>
 
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
@@ -496,17 +498,30 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
     const tPOINT pivot{model.pivot[0], model.pivot[1], Mirror(model.pivot[2])};
     auto object = std::make_unique<tObject>(ObjectName(fileTitle).c_str());
     SetMatrixPosition(object->matrix, pivot);
+    // The tables are sized once and each element written once, whole.
+    std::vector<std::vector<Triangle>> triangles;
+    size_t vertexCount = 0, faceCount = 0;
+    for (const Part& part : model.parts) {
+        triangles.push_back(PartTriangles(part.indices, IsTriangleList(model, part, g)));
+        vertexCount += part.vertices.size();
+        faceCount += triangles.back().size();
+    }
+    InitForOverwrite(object->vertices, int(vertexCount));
+    InitForOverwrite(object->faces, int(faceCount));
+    tNormalVertex* vertex = object->vertices.items;
+    tFace* out = object->faces.items;
+    int first = 0;
     for (size_t k = 0; k < model.parts.size(); ++k) {
         const Part& part = model.parts[k];
-        const int first = object->vertices.count;
         for (const Vertex& v : part.vertices)
-            object->vertices.AddVertex(
-                tPOINT{pivot.x + v.position[0], pivot.y + v.position[1], Mirror(model.pivot[2] + v.position[2])},
-                tPOINT{v.normal[0], v.normal[1], Mirror(v.normal[2])});
+            (new (vertex++) tNormalVertex)
+                ->MakeVertex(
+                    tPOINT{pivot.x + v.position[0], pivot.y + v.position[1], Mirror(model.pivot[2] + v.position[2])},
+                    tPOINT{v.normal[0], v.normal[1], Mirror(v.normal[2])});
         const Material& material = model.materials[k];
         const bool sideFlag = g == Generation::V401 && material.hasReflection && !(material.materialFlags & 0x30);
-        for (const Triangle& t : PartTriangles(part.indices, IsTriangleList(model, part, g))) {
-            tFace face;
+        for (const Triangle& t : triangles[k]) {
+            tFace& face = *new (out++) tFace;
             face.MakeFace(first + t.corners[0], first + t.corners[1], first + t.corners[2]);
             for (int c = 0; c < 3; ++c) {
                 const Vertex& v = part.vertices[t.corners[size_t(c)]];
@@ -516,8 +531,8 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
             face.materialIndex = materials[k];
             if (sideFlag) face.renderFlags = FACE_SIDE_FLAG;
             if (t.reversed) face.Reorient();
-            object->faces.AddFace(face);
         }
+        first += int(part.vertices.size());
     }
     const bool pivotAway = VectLen(pivot) >= MINFLOAT;
     if (g == Generation::V410) {

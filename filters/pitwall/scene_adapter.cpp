@@ -5,12 +5,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "dravel/big_block.h"
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 
@@ -42,12 +44,17 @@ std::unique_ptr<tObject> BuildGroupObject(const gp4::File& file, const gp4::Mesh
                                           const std::vector<int>& materials, std::vector<int>& local) {
     const gp4::Group& group = block.groups[index];
     std::vector<uint32_t> used;
+    // The faces' table is sized once and each face written once, whole.
+    size_t triangles = 0;
+    for (uint32_t r : group.records) triangles += block.records[r].triangleCount;
     tFaceTable faces;
+    InitForOverwrite(faces, int(triangles));
+    tFace* out = faces.items;
     for (uint32_t r : group.records) {
         const gp4::IndexRecord& record = block.records[r];
         for (uint32_t t = record.firstTriangle; t < record.firstTriangle + record.triangleCount; ++t) {
             const gp4::Triangle& tri = block.triangles[t];
-            tFace face;
+            tFace& face = *new (out++) tFace;
             for (int c = 0; c < 3; ++c) {
                 int& number = local[tri.v[c]];
                 if (number < 0) {
@@ -60,7 +67,6 @@ std::unique_ptr<tObject> BuildGroupObject(const gp4::File& file, const gp4::Mesh
                 face.v[c] = 1.0f - v.uv[0][1];
             }
             face.materialIndex = materials[record.texture];
-            faces.AddFace(face);
         }
     }
     for (uint32_t v : used) local[v] = -1;  // ready for the next group
@@ -68,10 +74,10 @@ std::unique_ptr<tObject> BuildGroupObject(const gp4::File& file, const gp4::Mesh
 
     const gp4::ObjectRecord& record = file.objects[group.object];
     auto object = std::make_unique<tObject>(record.name.c_str());
-    object->vertices.Init(int(used.size()), 0);
+    InitForOverwrite(object->vertices, int(used.size()));
     for (size_t i = 0; i < used.size(); ++i) {
         const gp4::Vertex& v = block.vertices[used[i]];
-        object->vertices.items[i].MakeVertex(Mirrored(v.position), Mirrored(v.normal));
+        (new (&object->vertices.items[i]) tNormalVertex)->MakeVertex(Mirrored(v.position), Mirrored(v.normal));
     }
     object->faces = std::move(faces);
     SetMatrixPosition(object->matrix, Mirrored(record.position));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <new>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/weldlist.h"
@@ -67,20 +69,22 @@ void ApplyRunFlags(tFace& face, const fff::Run& run) {
 
 void FillObject(tObject& object, const fff::Mesh& mesh, const std::vector<int>& textureMaterial, int stock,
                 const tPOINT& origin) {
+    // Each element is written once, whole: a default one with what the file gives.
     const int n = int(mesh.positions.size());
-    object.vertices.Init(n, 0);
+    InitForOverwrite(object.vertices, n);
     const bool normals = mesh.normals.size() == mesh.positions.size();
     for (int i = 0; i < n; ++i)
-        object.vertices.items[i].MakeVertex(ToScene(mesh.positions[size_t(i)], origin),
-                                            normals ? NormalToScene(mesh.normals[size_t(i)]) : tPOINT{0, 0, 0});
+        (new (&object.vertices.items[i]) tNormalVertex)
+            ->MakeVertex(ToScene(mesh.positions[size_t(i)], origin),
+                         normals ? NormalToScene(mesh.normals[size_t(i)]) : tPOINT{0, 0, 0});
     size_t faces = 0;
     for (const fff::Run& run : mesh.runs) faces += run.triangles.size();
-    object.faces.Init(int(faces), 0);
+    InitForOverwrite(object.faces, int(faces));
     int f = 0;
     for (const fff::Run& run : mesh.runs) {
         const int material = run.texture >= 0 ? textureMaterial[size_t(run.texture)] : stock;
         for (const fff::Triangle& t : run.triangles) {
-            tFace& face = object.faces.items[f++];
+            tFace& face = *new (&object.faces.items[f++]) tFace;
             face.MakeFace(int(t.position[0]), int(t.position[1]), int(t.position[2]));
             for (int c = 0; c < 3; ++c) {
                 face.u[c] = mesh.uvs[t.uv[c]].u;

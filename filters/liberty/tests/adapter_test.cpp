@@ -1,7 +1,9 @@
 // The scene adapter on sets built in code: face kinds, mask names, the frame
-// order and a root's geometry in the file's axes.
+// order, a root's geometry in the file's axes and the faces a material split
+// names.
 #include "fennick/direct3d.h"
 #include "liberty/scene_export.h"
+#include "liberty/scene_import.h"
 #include "liberty_fixture.h"
 #include "sdk/requests.h"
 
@@ -81,4 +83,42 @@ TEST(LibertyAdapter, ARootIsAnIdentityFrameWithItsGeometryInFileAxes) {
     EXPECT_EQ(p[2].y, 4.0f);
     EXPECT_EQ(p[2].z, 0.0f);
     EXPECT_EQ(p[3].z, 1.5f);
+}
+
+// A split names faces by their corners (lists as corners 1, 0, 2; strips in
+// any order): each goes to the first face with them the split has not
+// reached yet, else the first; a face no split names keeps its own
+// material, a split face naming no face is passed over.
+TEST(LibertyAdapter, SplitMeshesFindTheirFacesByTheirCorners) {
+    struct Case {
+        const char* name;
+        uint32_t splitType;
+        std::vector<std::vector<uint32_t>> meshes;  // indices of the split meshes of materials 1, 2, ...
+        std::vector<int> materials;                 // of faces 0, 1, 2
+    };
+    const Case cases[] = {
+        {"lists", 0, {{1, 0, 2}, {1, 0, 2, 1, 0, 2, 9, 8, 7}}, {2, 2, 0}},
+        {"lists of reversed corners", 0, {{0, 1, 2}}, {0, 0, 0}},
+        {"strips", 1, {{2, 0, 1}, {3, 1, 2, 2}}, {1, 0, 2}},
+        {"strip of a corner past the file's", 1, {{70000, 1, 2}}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        rwstream::Clump clump;
+        clump.frames.emplace_back();
+        rwstream::Geometry& g = clump.geometries.emplace_back();
+        g.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        g.triangles = {{0, 1, 0, 2}, {0, 1, 0, 2}, {2, 1, 0, 3}};  // faces 0 and 1 share their corners
+        for (int m = 0; m < 3; ++m) g.materials.emplace_back().colour[0] = uint8_t(40 * m);
+        g.splitType = c.splitType;
+        for (size_t m = 0; m < c.meshes.size(); ++m) g.split.push_back({uint32_t(m + 1), c.meshes[m]});
+        clump.atomics.push_back({0, 0});
+        tObjectSet objects;
+        CDirect3D engine;
+        liberty::AddImportedClump(clump, objects, engine, nullptr);
+        ASSERT_EQ(objects.count, 1) << c.name;
+        const tObject& o = objects.objects[0];
+        ASSERT_EQ(o.faces.count, 3) << c.name;
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(o.faces.items[f].materialIndex, c.materials[size_t(f)]) << c.name << ", face " << f;
+    }
 }
