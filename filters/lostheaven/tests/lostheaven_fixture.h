@@ -18,8 +18,10 @@ using qltest::U8s;
 
 // A string: u8 length, the bytes, no terminating zero.
 inline Bytes Str(const std::string& s) {
-    Bytes b(s.size() + 1, uint8_t(s.size()));
-    std::copy(s.begin(), s.end(), b.begin() + 1);
+    Bytes b;
+    b.reserve(s.size() + 1);
+    b.push_back(uint8_t(s.size()));
+    for (const char c : s) b.push_back(uint8_t(c));
     return b;
 }
 inline Bytes F3(float x, float y, float z) { return Cat({F32(x), F32(y), F32(z)}); }
