@@ -158,3 +158,31 @@ TEST_F(DockFit, ATabGroupInANarrowColumnShowsEveryTitleWhole) {
 }
 
 }  // namespace
+
+TEST_F(DockFit, ATabGroupMovedToAnotherColumnTakesTheClicksOnItsTabs) {
+    // The group of two bars leaves its place for the foot of another
+    // column, as a group with no room where it was does.
+    QDockWidget* left = Add({"Objects", 300, false});
+    QDockWidget* numeric = Add({"Numeric Bar #3", 100, false});
+    frame_->splitDockWidget(left, numeric, Qt::Horizontal);
+    QDockWidget* zedezu = Add({"Zedezu VHX Bar", 200, false});
+    frame_->tabifyDockWidget(numeric, zedezu);
+    // Shown, as the program's frame is, but not on the screen.
+    frame_->setAttribute(Qt::WA_DontShowOnScreen);
+    frame_->show();
+    QApplication::processEvents();
+    frame_->splitDockWidget(left, numeric, Qt::Vertical);
+    frame_->tabifyDockWidget(numeric, zedezu);
+    zedezu->raise();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    int shown = 0;
+    for (QTabBar* bar : frame_->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible()) continue;
+        EXPECT_GT(bar->count(), 0) << "a tab bar without tabs at " << bar->x() << "," << bar->y();
+        ++shown;
+        // The bar on top at each tab's place is the group's own.
+        for (int i = 0; i < bar->count(); ++i)
+            EXPECT_EQ(frame_->childAt(bar->mapTo(frame_.get(), bar->tabRect(i).center())), bar) << i;
+    }
+    EXPECT_EQ(shown, 1);
+}

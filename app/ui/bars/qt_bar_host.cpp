@@ -1,6 +1,7 @@
 #include "ui/bars/qt_bar_host.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
@@ -9,10 +10,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetItem>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "dravel_ui/rollup_bar.h"
@@ -219,17 +222,19 @@ public:
     }
 };
 
-// The least height a dock needs to show every control of its bar.
-int WholeHeight(QDockWidget& dock) {
+// The least height a dock needs to show every control of its bar (with
+// `allowance` more where its bar may be lower than its whole size).
+int WholeHeight(QDockWidget& dock, int allowance = kFrameAllowance) {
     QWidget* bar = dock.widget();
     const int title = std::max(bar ? bar->geometry().top() : 0, dock.fontMetrics().height() + 6);
     auto* rollUp = qobject_cast<CRollUpBar*>(bar);
     const QWidget* content = rollUp ? rollUp->Content() : nullptr;
     const int least = QWidgetItem(&dock).minimumSize().height();
     // An area that may be lower than its whole size shows every control at
-    // its least height; counted with room for a window manager's title bar.
+    // its least height; counted with room for a window manager's title bar
+    // where the bars are fitted before the window has one.
     if (content && content->minimumHeight() < WholeSize(*content).height())
-        return std::max(least, content->minimumHeight() + title + kFrameAllowance);
+        return std::max(least, content->minimumHeight() + title + allowance);
     int height = QWidgetItem(&dock).sizeHint().height();
     if (content) height = std::max(height, content->height() + title);
     return std::max(height, least);
@@ -287,14 +292,29 @@ void ShowAllTabs(QTabBar& bar) {
     bar.setElideMode(Qt::ElideRight);
 }
 
-// Gives every tab bar the frame makes for its docks all its tabs in view.
+// Gives every tab bar the frame makes for its docks all its tabs in view,
+// and keeps a tab bar without tabs hidden: when a tab group is made while
+// the frame lays its docks out, Qt may show a tab bar it has just emptied
+// over the new group's own, where it takes the clicks meant for their tabs.
 class CDockTabsInView : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ChildPolished)
-            if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child())) ShowAllTabs(*bar);
+            if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child())) {
+                ShowAllTabs(*bar);
+                bar->installEventFilter(this);
+            }
+        if (event->type() == QEvent::Show)
+            if (auto* bar = qobject_cast<QTabBar*>(watched); bar && bar->count() == 0)
+                // Hidden once Qt is done showing it.
+                QMetaObject::invokeMethod(
+                    bar,
+                    [bar] {
+                        if (bar->count() == 0) bar->hide();
+                    },
+                    Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 };
@@ -384,12 +404,152 @@ bool TabsRunDown(const QTabBar& bar) {
            shape == QTabBar::TriangularWest;
 }
 
+namespace {
+
+// Qt moves the bars of a tab group behind the front one out of the frame.
+bool InFront(const QMainWindow& frame, const QDockWidget& dock) {
+    return !dock.isHidden() && !dock.isFloating() && frame.rect().intersects(dock.geometry());
+}
+
+// The shown docked bars in front that stand in one column with `dock`, from the top.
+QList<QDockWidget*> ColumnOf(QMainWindow& frame, const QDockWidget& dock) {
+    const Qt::DockWidgetArea area = frame.dockWidgetArea(const_cast<QDockWidget*>(&dock));
+    const QRect at = dock.geometry();
+    QList<QDockWidget*> column;
+    for (QDockWidget* other : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = other->geometry();
+        if (InFront(frame, *other) && frame.dockWidgetArea(other) == area && g.left() <= at.right() &&
+            at.left() <= g.right())
+            column.push_back(other);
+    }
+    std::sort(column.begin(), column.end(), [](const QDockWidget* a, const QDockWidget* b) { return a->y() < b->y(); });
+    return column;
+}
+
+// The heights of a column's bars once `lack` more pixels go to the bar at
+// `to` (the end of the column for a bar that joins it): from the room left
+// below its last bar, then from the bars higher than their whole height,
+// from the top.  Nothing when the column has less to give.
+std::optional<QList<int>> GiveRoom(QMainWindow& frame, const QList<QDockWidget*>& column, qsizetype to, int lack) {
+    QList<int> heights;
+    QList<int> whole;
+    for (QDockWidget* bar : column) {
+        heights.push_back(bar->height());
+        whole.push_back(WholeHeight(*bar, 0));
+    }
+    if (to == column.size()) {
+        heights.push_back(0);
+        whole.push_back(0);
+    }
+    // The bars the frame made lower than their whole height (to make room
+    // for a bar it split off) get it back too.
+    int wanted = lack;
+    for (qsizetype i = 0; i < column.size(); ++i)
+        if (i != to && heights[i] < whole[i]) {
+            wanted += whole[i] - heights[i];
+            heights[i] = whole[i];
+        }
+    const QWidget* views = frame.centralWidget();
+    const int below = views && !column.isEmpty() ? views->geometry().bottom() - column.back()->geometry().bottom() : 0;
+    int given = std::clamp(below, 0, wanted);
+    for (qsizetype i = 0; i < column.size() && given < wanted; ++i)
+        if (i != to) {
+            const int spare = std::min(wanted - given, std::max(0, heights[i] - whole[i]));
+            heights[i] -= spare;
+            given += spare;
+        }
+    if (given < wanted) return std::nullopt;
+    heights[to] += lack;
+    return heights;
+}
+
+// The bars of a tab group in their tabs' order.
+QList<QDockWidget*> InTabOrder(const QMainWindow& frame, QList<QDockWidget*> group) {
+    std::stable_sort(group.begin(), group.end(), [&frame](const QDockWidget* a, const QDockWidget* b) {
+        return TabOfDock(frame, *a).second < TabOfDock(frame, *b).second;
+    });
+    return group;
+}
+
+}  // namespace
+
+void LetGroupedBarGrow(QDockWidget& dock) {
+    // A bar that stands in no scroll area yet is given one: its own size is fixed.
+    if (QWidget* bar = dock.widget()) LetBarScroll(*bar);
+    auto* rollUp = qobject_cast<CRollUpBar*>(dock.widget());
+    if (auto* scroll = rollUp ? qobject_cast<QScrollArea*>(rollUp->widget()) : nullptr)
+        scroll->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
+    if (!dock.isVisible() || dock.isFloating()) return;
+    QList<QDockWidget*> group = frame.tabifiedDockWidgets(&dock);
+    if (group.isEmpty()) return;
+    group.push_back(&dock);
+    for (QDockWidget* member : group) LetGroupedBarGrow(*member);
+    // The frame lays the group out anew with the bars' new limits first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QDockWidget* front = nullptr;
+    int need = 0;
+    for (QDockWidget* member : group) {
+        if (InFront(frame, *member)) front = member;
+        need = std::max(need, WholeHeight(*member));
+    }
+    if (!front) return;
+    if (const QTabBar* tabs = TabOfDock(frame, dock).first; tabs && TabsRunDown(*tabs))
+        need = std::max(need, tabs->sizeHint().height());
+    if (need <= front->height()) return;
+    const QList<QDockWidget*> column = ColumnOf(frame, *front);
+    if (const auto heights = GiveRoom(frame, column, column.indexOf(front), need - front->height())) {
+        frame.resizeDocks(column, *heights, Qt::Vertical);
+        return;
+    }
+    if (!mayMove) return;
+    // No room for it here: the group goes to the foot of another column of
+    // its side that has the room.
+    const Qt::DockWidgetArea area = frame.dockWidgetArea(front);
+    const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
+    for (QDockWidget* other : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (group.contains(other) || !InFront(frame, *other) || frame.dockWidgetArea(other) != area) continue;
+        QList<QDockWidget*> there = ColumnOf(frame, *other);
+        if (there.contains(front)) continue;
+        const auto heights = GiveRoom(frame, there, there.size(), need + separator);
+        if (!heights) continue;
+        const QList<QDockWidget*> tabs = InTabOrder(frame, group);
+        frame.splitDockWidget(there.back(), tabs.front(), Qt::Vertical);
+        for (qsizetype i = 1; i < tabs.size(); ++i) frame.tabifyDockWidget(tabs.front(), tabs[i]);
+        front->raise();
+        // Given its height there once the frame has laid it out.
+        QTimer::singleShot(0, front, [&frame, front] { FitTabGroup(frame, *front, false); });
+        return;
+    }
+}
+
+namespace {
+
+// The frame animates a dropped bar into its place: its tab group is fitted
+// once the bar stands still (the same place two looks running).
+void FitWhenPlaced(QMainWindow& frame, QDockWidget& dock, QRect seen, int looks = 50) {
+    QTimer::singleShot(40, &dock, [&frame, &dock, seen, looks] {
+        if (dock.geometry() != seen && looks > 0)
+            FitWhenPlaced(frame, dock, dock.geometry(), looks - 1);
+        else
+            FitTabGroup(frame, dock);
+    });
+}
+
+}  // namespace
+
 void KeepDockTabsInView(QMainWindow& frame) {
     // The groups at the sides stand in narrow columns: their tabs run down
     // the group's side, where a bar's whole title has room, not across it.
     frame.setDockOptions(frame.dockOptions() | QMainWindow::VerticalTabs);
-    frame.installEventFilter(new CDockTabsInView(&frame));
-    for (QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) ShowAllTabs(*bar);
+    auto* keeper = new CDockTabsInView(&frame);
+    frame.installEventFilter(keeper);
+    for (QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        ShowAllTabs(*bar);
+        bar->installEventFilter(keeper);
+    }
 }
 
 CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(bar) {
@@ -409,8 +569,11 @@ CQtFloatBarWindow::CQtFloatBarWindow(QMainWindow* frame, QWidget* bar) : bar_(ba
     // Floating, Qt raises the dock's least size to its window's (its frame
     // included); docked again, it is the caption's once more, or the column
     // it joins would stay as wide as the floating frame made it.
-    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
-        if (!floating) FitTitle(*dock);
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [frame, dock](bool floating) {
+        if (floating) return;
+        FitTitle(*dock);
+        // Dropped into a tab group: once the frame has put it in place.
+        FitWhenPlaced(*frame, *dock, dock->geometry());
     });
     frame->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();

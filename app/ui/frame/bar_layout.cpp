@@ -1,5 +1,6 @@
 #include "ui/frame/bar_layout.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLayoutItem>
@@ -290,7 +291,13 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
         }
         inLines.emplace_back(docks, sizes);
     }
-    for (const auto& [first, second] : tabs) frame.tabifyDockWidget(first, second);
+    for (const auto& [first, second] : tabs) {
+        frame.tabifyDockWidget(first, second);
+        LetGroupedBarGrow(*first);
+        LetGroupedBarGrow(*second);
+    }
+    // Laid out with the grouped bars' new limits before they get their sizes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QList<int> lineSizes = LineSizes(frame, spots, lines, columns);
     frame.resizeDocks(lineFirsts, lineSizes, across);
     for (const auto& [docks, sizes] : inLines) frame.resizeDocks(docks, sizes, along);
