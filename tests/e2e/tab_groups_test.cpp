@@ -2,12 +2,11 @@
 // onto another bar, come back as that tab group after File > Exit and a new
 // start, with and without a window manager: the same bars share one group,
 // every bar the user saw comes back at its size where it stood, and the
-// views keep their size (both to a separator's width).  Two groups with the
+// views keep their size and place, all to the pixel.  Two groups with the
 // tabs the user chose in front come back the same over three starts: their
 // tabs in the same order, the same tabs in front.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -42,19 +41,9 @@ std::string Groups(const FrameDump& d) {
     return out;
 }
 
-// Bars come back at their sizes, and at the place where they stood to a
-// separator's width (Qt's, between docked bars): Qt puts the separators
-// around a tab group the user made by dropping a bar differently from those
-// around one it is asked to make, so a bar below or beside a group may move
-// by one.  The views share what that separator takes.  A bar that comes
-// back in another column or alone is a bar's width off.
-constexpr int kSeparator = 6;
-
-bool Near(const e2e::Rect& a, const e2e::Rect& b, bool sameSize) {
-    const bool size =
-        sameSize ? a.w == b.w && a.h == b.h : std::abs(a.w - b.w) <= kSeparator && std::abs(a.h - b.h) <= kSeparator;
-    return size && std::abs(a.x - b.x) <= kSeparator && std::abs(a.y - b.y) <= kSeparator;
-}
+// Bars come back at their sizes, at the place where they stood, to the
+// pixel; so do the views.
+bool Same(const e2e::Rect& a, const e2e::Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // What the user saw and does not see again: the views and the shown docked
 // bars that are not where they stood, one line each.
@@ -64,7 +53,7 @@ std::string Moved(const FrameDump& before, const FrameDump& now) {
         const e2e::DumpView* again = nullptr;
         for (const e2e::DumpView& w : now.views)
             if (w.pane == v.pane) again = &w;
-        if (!again || again->shown != v.shown || !Near(again->rect, v.rect, false))
+        if (!again || again->shown != v.shown || !Same(again->rect, v.rect))
             out << "view " << v.pane << " " << ToString(v.rect) << " -> " << (again ? ToString(again->rect) : "none")
                 << "\n";
     }
@@ -74,7 +63,7 @@ std::string Moved(const FrameDump& before, const FrameDump& now) {
         // A bar behind its group's tab is not shown: the group is compared
         // through the bar in front (which tab that is, TabsInOrder checks).
         if (before.Tab(bar.title) && now.Tab(bar.title) && again && !again->shown) continue;
-        if (!again || !again->shown || again->floating != bar.floating || !Near(again->rect, bar.rect, true))
+        if (!again || !again->shown || again->floating != bar.floating || !Same(again->rect, bar.rect))
             out << bar.title << " " << ToString(bar.rect) << " -> "
                 << (again && again->shown ? ToString(again->rect) : "not shown") << "\n";
     }
