@@ -134,23 +134,30 @@ std::string TabsInOrder(const FrameDump& d) {
     return out;
 }
 
-class TabGroupFronts : public ::testing::TestWithParam<bool> {};
+// Which bar of the second group the user leaves in front: the bar it was
+// dropped onto, or the one dropped (a bar lower than its group).
+struct tFrontsCase {
+    bool windowManager = false;
+    const char* front = "";
+};
+
+class TabGroupFronts : public ::testing::TestWithParam<tFrontsCase> {};
 
 TEST_P(TabGroupFronts, TabGroupsComeBackWithTheirTabsInOrderAndTheSameTabInFrontOverThreeStarts) {
-    e2e::Session s({.screen = {1600, 1000}, .windowManager = GetParam()});
+    e2e::Session s({.screen = {1600, 1000}, .windowManager = GetParam().windowManager});
     ASSERT_TRUE(s.Start()) << s.Report();
     s.WaitForSettled();
     for (const auto& [moved, onto] : kTwoGroups)
         ASSERT_TRUE(Together(DropDockOnto(s, moved, onto), moved, onto)) << s.Report();
-    // One group with the bar dropped in front, one with the bar it was dropped onto.
-    for (const char* front : {"Zedezu VHX Bar", "Main ToolBox"}) {
+    // The first group with the bar dropped in front.
+    for (const char* front : {"Zedezu VHX Bar", GetParam().front}) {
         const FrameDump d = ShowDock(s, front);
         ASSERT_TRUE(d.Dock(front) && d.Dock(front)->shown) << front << "\n" << s.Report();
     }
     const FrameDump left = s.WaitForSettled();
     const std::string tabs = TabsInOrder(left);
     ASSERT_NE(tabs.find("[Zedezu VHX Bar]"), std::string::npos) << tabs;
-    ASSERT_NE(tabs.find("[Main ToolBox]"), std::string::npos) << tabs;
+    ASSERT_NE(tabs.find(std::string("[") + GetParam().front + "]"), std::string::npos) << tabs;
     ASSERT_TRUE(s.PickMenu("File", {"Exit"})) << s.Report();
     ASSERT_TRUE(s.WaitForExit()) << s.Report();
     for (int start = 1; start <= 3; ++start) {
@@ -164,7 +171,16 @@ TEST_P(TabGroupFronts, TabGroupsComeBackWithTheirTabsInOrderAndTheSameTabInFront
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManager, TabGroupFronts, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+std::string FrontsName(const tFrontsCase& c) {
+    std::string name = std::string(c.front) + (c.windowManager ? "_Openbox" : "_None");
+    std::erase(name, ' ');
+    return name;
+}
+void PrintTo(const tFrontsCase& c, std::ostream* out) { *out << FrontsName(c); }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, TabGroupFronts,
+                         ::testing::Values(tFrontsCase{false, "Main ToolBox"}, tFrontsCase{true, "Main ToolBox"},
+                                           tFrontsCase{false, "Views Presets"}, tFrontsCase{true, "Views Presets"}),
+                         [](const auto& info) { return FrontsName(info.param); });
 
 }  // namespace
