@@ -1,8 +1,11 @@
 #include "zedezu/text.h"
 
 #include <cctype>
+#include <cstdint>
+#include <vector>
 
 #include "dravel/paths.h"
+#include "filtercommon/readfile.h"
 
 namespace zedezu {
 
@@ -16,30 +19,10 @@ bool ReplaceAndCut(std::string& text, std::string_view find, std::string_view re
 
 std::string FileTitle(std::string_view path) { return std::string(GetFileNamePart(path)); }
 
-}  // namespace zedezu
-
-#include <fstream>
-#include <iterator>
-
-namespace zedezu {
-
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    // The size asked once and the bytes read in one call; a file whose size
-    // cannot be told is read as a stream.
-    const std::streamoff size = in.tellg();
-    if (size >= 0 && in.seekg(0)) {
-        std::string bytes(size_t(size), '\0');
-        in.read(bytes.data(), std::streamsize(size));
-        if (in.bad()) return std::nullopt;
-        bytes.resize(size_t(in.gcount()));
-        return bytes;
-    }
-    in.clear();
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    std::vector<uint8_t> bytes;
+    if (!::ReadWholeFile(path, bytes)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::optional<std::string> FindSideFile(const std::string& folder, std::string_view name) {

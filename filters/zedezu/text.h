@@ -19,7 +19,8 @@ std::string FileTitle(std::string_view path);
 
 namespace zedezu {
 
-// The whole file; nothing when it does not open or read.
+// The whole file; nothing when it does not open, is a folder or does not
+// read whole.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // The file named `name` (one file name; folders in it are dropped) in
 // `folder`, found ignoring case; nothing when there is none.

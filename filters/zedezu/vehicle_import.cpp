@@ -1,6 +1,8 @@
 #include "zedezu/vehicle_import.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "dravel/log.h"
 #include "dravel/objectset.h"
@@ -8,6 +10,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
+#include "filtercommon/readfile.h"
 #include "filtercommon/scene_mark.h"
 #include "zedezu/fff_reader.h"
 #include "zedezu/physics_scene.h"
@@ -71,13 +74,12 @@ void LoadShadow(const VehicleContext& v, const GemLine& line, const tPOINT& offs
 
 int ReadFffFile(const std::string& path, tObjectSet& objects, CDirect3D& engine, const PartMaterials& materials,
                 const PlaceOptions& place, std::string& error) {
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) {
+    std::vector<uint8_t> bytes;
+    if (!::ReadWholeFile(path, bytes)) {
         error = kDoesNotOpen;
         return -1;
     }
-    const fff::ReadResult read =
-        fff::ReadMesh(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    const fff::ReadResult read = fff::ReadMesh(bytes);
     if (!read.ok) {
         error = read.error;
         return -1;

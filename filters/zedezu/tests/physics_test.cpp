@@ -1,6 +1,7 @@
 // The physics pair: reading into the hidden "VHD" object, writing with
 // springs from the triangle edges.
 #include <cstring>
+#include <filesystem>
 
 #include "dravel/objectset.h"
 #include "support/scripted_prompts.h"
@@ -52,6 +53,23 @@ TEST(PhysicsPair, MissingOrDamagedPairsAddNothing) {
     files.write("car.vhd", ToBytes("0\n0\n"));
     EXPECT_EQ(zedezu::ReadVhdFile(vhd, objects, nullptr), -1);  // no points
     EXPECT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(objects.count, 0);
+}
+
+// A folder bearing the name of either file of a pair is no file of it.
+TEST(PhysicsPair, AFolderIsNoFileOfThePair) {
+    qltest::TempFiles files;
+    const std::string vhd = files.write("car.vhd", ToBytes("1\n0 0 0 0 0\n0\n"));
+    ASSERT_TRUE(std::filesystem::create_directory(files.path("car.atf")));
+    files.write("box.atf", ToBytes("0\n"));
+    ASSERT_TRUE(std::filesystem::create_directory(files.path("box.vhd")));
+    qltest::ScriptedPrompts prompts;
+    tObjectSet objects;
+    EXPECT_EQ(zedezu::ReadVhdFile(vhd, objects, nullptr), -1);
+    EXPECT_EQ(zedezu::ReadVhdFile(files.path("box.vhd"), objects, nullptr), -1);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    for (const auto& message : prompts.messages())
+        EXPECT_NE(message.text.find("ATF and/or VHD file missing or already opened."), std::string::npos);
     EXPECT_EQ(objects.count, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "dravel/log.h"
 #include "dravel/objectset.h"
@@ -152,6 +153,18 @@ TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     EXPECT_NE(host.prompts().messages()[0].text.find("Specified file is not decoded."), std::string::npos);
     EXPECT_NE(host.prompts().messages()[1].text.find("Can not open specified file."), std::string::npos);
     EXPECT_EQ(host.scene().objects.count, before);
+}
+
+// A folder with a vehicle's name is no vehicle: it is refused as a file
+// that does not open.
+TEST(VehicleImport, AFolderNamedAsAVehicleIsRefused) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    ASSERT_TRUE(std::filesystem::create_directory(files.path("folder.vht")));
+    EXPECT_EQ(host.importFile(files.path("folder.vht")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("Can not open specified file."), std::string::npos);
+    EXPECT_EQ(host.scene().objects.count, 0);
 }
 
 TEST(VehicleImport, AVehicleOfWhichNothingLoadsAddsNothingAndSaysSo) {
