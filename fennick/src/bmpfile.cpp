@@ -224,8 +224,9 @@ bool WalkRunLength(ByteReader r, const BmpHeader& h, const std::vector<DWORD>& p
 // of the longest count); the pixels of an image beyond that could only come
 // from jumps and early end marks, which set none.  Such an image is refused
 // before it is made: a few bytes would otherwise stand for any size.
-bool CheckRunLengthSize(uint64_t pixels, size_t dataBytes, tTextureImage& image, std::string& error) {
-    if (pixels <= uint64_t(dataBytes / 2) * 255) return true;
+bool CheckRunLengthSize(ByteReader& r, uint64_t pixels, tTextureImage& image, std::string& error) {
+    const size_t dataBytes = r.Remaining();
+    if (r.CheckCount((pixels + 254) / 255, 2, "runs")) return true;
     return Fail(image, error,
                 "run-length bitmap of " + std::to_string(pixels) + " pixels in " + std::to_string(dataBytes) +
                     " bytes of pixel data, which can fill at most " + std::to_string(dataBytes / 2 * 255));
@@ -254,7 +255,7 @@ bool fennick_detail::DecodeBmpWithin(std::span<const uint8_t> bytes, uint64_t mo
     if (h.compression == kRle8 || h.compression == kRle4) {
         // The whole stream is checked before the image is made.
         if (palette.empty()) return Fail(image, error, "run-length bitmap without a palette");
-        if (!CheckRunLengthSize(uint64_t(width) * uint64_t(height), r.Remaining(), image, error)) return false;
+        if (!CheckRunLengthSize(r, uint64_t(width) * uint64_t(height), image, error)) return false;
         if (!WalkRunLength(r, h, palette, nullptr, image, error)) return false;
         SizeImage(width, height, image);
         std::fill(image.pixels.begin(), image.pixels.end(), palette[0]);
