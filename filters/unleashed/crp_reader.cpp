@@ -401,8 +401,9 @@ private:
             if (n > kMaxParts) return reason_.Fail("an article has more than " + std::to_string(kMaxParts) + " parts");
             // Blocks of no whole triangle, like no blocks, give no object: it
             // would have no faces.
-            if (FaceCount(blocks) == 0) continue;
-            if (!BuildMesh(n, *uv, *normals, *vertices, matrix, blocks)) return false;
+            const uint64_t faceCount = FaceCount(blocks);
+            if (faceCount == 0) continue;
+            if (!BuildMesh(n, *uv, *normals, *vertices, matrix, blocks, faceCount)) return false;
         }
         return true;
     }
@@ -430,11 +431,12 @@ private:
         return size == 2 ? r_.ReadU16LE() : r_.ReadU8();
     }
 
+    // One part's mesh from its arrays and blocks; `faceCount` is
+    // FaceCount(blocks).
     bool BuildMesh(int part, const Array& uv, const Array& normals, const Array& vertices, const size_t* matrix,
-                   const std::vector<const Block*>& blocks) {
+                   const std::vector<const Block*>& blocks, uint64_t faceCount) {
         const uint32_t vertexCount = vertices.count;
         if (normals.count < vertexCount) return reason_.Fail("a part has fewer normals than vertices");
-        const uint64_t faceCount = FaceCount(blocks);
         // Parts own their vertex and index data: more than the file holds
         // means arrays shared between parts over and over.
         verticesBuilt_ += vertexCount;
