@@ -24,6 +24,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/vector_state.h"
+
 namespace {
 
 // The scene file's layout: a 12-byte header ("QLMM", format word, payload
@@ -232,6 +234,10 @@ private:
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The program's state after its own QApplication: the GUI start-up
+    // leaves the upper halves of the AVX registers in use, and the program
+    // clears them before any work.
+    platform::clearUpperVectorState();
     Mesh mesh;
     if (argc > 1) {
         if (!ReadScene(argv[1], mesh)) {
