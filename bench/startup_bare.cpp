@@ -117,7 +117,10 @@ bool DecodeObject(const uint8_t* p, const uint8_t* end, Mesh& mesh, size_t& vert
                     if (index >= vertexCount) return false;
                     *out++ = base + index;
                 }
-                f += 4 + FaceFieldBytes(U32(f));
+                // The fields the face's mask stores must be there too.
+                const size_t fields = FaceFieldBytes(U32(f));
+                if (size_t(data + size - f) - 4 < fields) return false;
+                f += 4 + fields;
             }
             corners += 3 * size_t(faceCount);
         }
