@@ -39,11 +39,14 @@
 #include "load_average.h"
 #include "platform/module.h"
 #include "platform/vector_state.h"
+#include "run_figures.h"
 #include "sdk/plugin.h"
 
 extern char** environ;
 
 namespace freshimport {
+
+using benchsteady::Median;
 
 constexpr const char* kOption = "--fresh-import=";
 constexpr const char* kAssimp = "assimp";
@@ -138,13 +141,6 @@ inline Sample ImportInFreshProcess(const std::string& who, const std::string& pa
         read.faces > 0)
         sample = read;
     return sample;
-}
-
-inline double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // `rounds` rounds of one import by `filter` and one by assimp, each in a
