@@ -36,10 +36,6 @@
 
 #include "core/scenefile/scene_file.h"
 #include "dravel/atomic_file.h"
-#include "dravel/objectset.h"
-#include "dravel/splines.h"
-#include "dravel/undata.h"
-#include "fennick/direct3d.h"
 #include "load_average.h"
 #include "run_figures.h"
 #include "sdk/levels.h"
