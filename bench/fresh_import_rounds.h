@@ -39,11 +39,14 @@
 #include "load_average.h"
 #include "platform/module.h"
 #include "platform/vector_state.h"
+#include "run_figures.h"
 #include "sdk/plugin.h"
 
 extern char** environ;
 
 namespace freshimport {
+
+using benchsteady::Median;
 
 constexpr const char* kOption = "--fresh-import=";
 constexpr const char* kAssimp = "assimp";
@@ -140,13 +143,6 @@ inline Sample ImportInFreshProcess(const std::string& who, const std::string& pa
     return sample;
 }
 
-inline double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // `rounds` rounds of one import by `filter` and one by assimp, each in a
 // fresh process, the two taking turns at going first; prints every round and
 // the median and worst ratio of the filter's time to assimp's, of wall time
@@ -193,16 +189,17 @@ struct SizedFile {
 };
 
 // How an import's time per triangle grows with the file: `rounds` rounds of
-// one import by `filter` of `small`, then one of `big`, each in a fresh
-// process; prints every round and the medians of the time per triangle
-// (wall, user and system time: the import's own work, and the kernel's,
-// mostly clearing the pages its tables first touch) of the two sizes and
-// their ratio.  With
-// `pause` seconds before each import (longer than the kernel waits before it
-// reports free memory to the host), every import meets memory the host took
-// back, as after an idle spell; without, memory the import before freed.
-// The rounds before the filter's other imports depend on how long those
-// take, so only rounds in the same state are compared.
+// one import by `filter` of `small` and one of `big`, each in a fresh
+// process, the two taking turns at going first; prints every round and the
+// medians of the time per triangle (wall, user and system time: the import's
+// own work, and the kernel's, mostly clearing the pages its tables first
+// touch) of the two sizes and their ratio.  With `pause` seconds before each
+// import (longer than the kernel waits before it reports free memory to the
+// host), every import meets memory the host took back, as after an idle
+// spell; without, memory the import before freed (each size's import comes
+// after the other's as often as after its own).  The rounds before the
+// filter's other imports depend on how long those take, so only rounds in
+// the same state are compared.
 inline void PrintGrowth(const std::string& filter, const SizedFile& small, const SizedFile& big, int rounds,
                         unsigned pause) {
     std::printf("\ngrowth of the %s import from %ld to %ld triangles, %s:\n", filter.c_str(), small.triangles,
@@ -214,7 +211,8 @@ inline void PrintGrowth(const std::string& filter, const SizedFile& small, const
     std::vector<double> wall[2], user[2], system[2];
     for (int r = 0; r < rounds; ++r) {
         Sample samples[2];
-        for (int k = 0; k < 2; ++k) {
+        for (int step = 0; step < 2; ++step) {
+            const int k = r % 2 ? 1 - step : step;  // 0: small, 1: big
             if (pause) sleep(pause);
             samples[k] = ImportInFreshProcess(filter, k ? big.path : small.path);
             if (samples[k].wallMs < 0) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "load_average.h"
 #include "steady_runs.h"
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -13,8 +13,6 @@
 #include <unistd.h>
 #include <zlib.h>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,6 +29,7 @@
 #include "fennick/direct3d.h"
 #include "platform/scripted.h"
 #include "ratio_reporter.h"
+#include "run_figures.h"
 #include "sdk/levels.h"
 #include "sdk/results.h"
 #include "wavy_grid_scene.h"
@@ -219,18 +218,6 @@ void BM_ReadAndInflate(benchmark::State& state) {
     }
 }
 
-uint64_t StatusBytes(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    uint64_t kb = 0;
-    while (std::fgets(line, sizeof(line), f))
-        if (std::strncmp(line, field, std::strlen(field)) == 0)
-            kb = std::strtoull(line + std::strlen(field), nullptr, 10);
-    std::fclose(f);
-    return kb * 1024;
-}
-
 // The peak resident size one open of the file adds, beyond what the process
 // held before (0 when the peak cannot be reset).
 uint64_t OpenPeak() {
@@ -240,13 +227,13 @@ uint64_t OpenPeak() {
     CQlmDoc doc;
     doc.SetEngine(&engine);
     doc.OnNewDocument();
-    const uint64_t before = StatusBytes("VmRSS:");
+    const uint64_t before = 1024 * benchsteady::StatusKb("VmRSS:");
     FILE* reset = std::fopen("/proc/self/clear_refs", "w");
     if (!reset) return 0;
     const bool ok = std::fputs("5", reset) >= 0;
     if (std::fclose(reset) != 0 || !ok) return 0;
     doc.OnOpenDocument(PackedPath());
-    const uint64_t peak = StatusBytes("VmHWM:");
+    const uint64_t peak = 1024 * benchsteady::StatusKb("VmHWM:");
     return peak > before ? peak - before : 0;
 }
 

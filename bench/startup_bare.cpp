@@ -18,21 +18,17 @@
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "core/scenefile/format.h"
+#include "platform/vector_state.h"
+
 namespace {
 
-// The scene file's layout: a 12-byte header ("QLMM", format word, payload
-// length) and a stream of chunks (u32 id, u32 size, payload).
-constexpr uint32_t kCompressed = 0x1;
-constexpr uint32_t kObjectChunk = 0x110, kVertsDesc = 0x121, kVertsData = 0x122, kFacesDesc = 0x131, kFaceData = 0x132;
-constexpr size_t kVertexBase = 24;  // position and normal
-constexpr uint32_t kFaceMaterial = 0x800, kFaceUv = 0x1000, kFaceExtra = 0x2000, kFaceRender = 0x4000,
-                   kFaceExtra2 = 0x8000;
+using namespace qlm;  // the scene file's layout (core/scenefile/format.h)
 
 // The triangles to draw: every object's positions in one array, the faces'
 // corners as indices into it, and the box around them.
@@ -49,23 +45,15 @@ uint32_t U32(const uint8_t* p) {
     return v;
 }
 
-// The bytes of the words an element's differs bits add (flags, four misc).
-size_t WordBytes(uint32_t differs) { return 4 * size_t(std::popcount(differs & 0x1Fu)); }
-
-size_t FaceFieldBytes(uint32_t mask) {
-    return WordBytes(mask) + (mask & kFaceMaterial ? 4 : 0) + (mask & kFaceRender ? 12 : 0) +
-           (mask & kFaceExtra ? 4 : 0) + (mask & kFaceExtra2 ? 12 : 0) + (mask & kFaceUv ? 24 : 0);
-}
-
 // Calls `visit(id, data, size)` for each chunk of [p, end); false when one
 // runs past the end.
 template <class Visit>
 bool EachChunk(const uint8_t* p, const uint8_t* end, Visit visit) {
-    while (end - p >= 8) {
+    while (size_t(end - p) >= kChunkHeadSize) {
         const uint32_t id = U32(p), size = U32(p + 4);
-        if (size_t(end - p - 8) < size) return false;
-        if (!visit(id, p + 8, size)) return false;
-        p += 8 + size;
+        if (size_t(end - p) - kChunkHeadSize < size) return false;
+        if (!visit(id, p + kChunkHeadSize, size)) return false;
+        p += kChunkHeadSize + size;
     }
     return true;
 }
@@ -73,8 +61,8 @@ bool EachChunk(const uint8_t* p, const uint8_t* end, Visit visit) {
 // The vertex and face counts of an object chunk, added to the mesh's.
 bool CountObject(const uint8_t* p, const uint8_t* end, Mesh& mesh) {
     return EachChunk(p, end, [&](uint32_t id, const uint8_t* data, uint32_t size) {
-        if (id == kVertsDesc && size >= 4) mesh.vertices += U32(data);
-        if (id == kFacesDesc && size >= 4) mesh.corners += 3 * size_t(U32(data));
+        if (id == CH_VERTS_DESC && size >= 4) mesh.vertices += U32(data);
+        if (id == CH_FACES_DESC && size >= 4) mesh.corners += 3 * size_t(U32(data));
         return true;
     });
 }
@@ -85,13 +73,13 @@ bool DecodeObject(const uint8_t* p, const uint8_t* end, Mesh& mesh, size_t& vert
     uint32_t vertexCount = 0, vertexDiffers = 0, faceCount = 0;
     const uint32_t base = uint32_t(vertices);
     return EachChunk(p, end, [&](uint32_t id, const uint8_t* data, uint32_t size) {
-        if (id == kVertsDesc && size >= 8) {
+        if (id == CH_VERTS_DESC && size >= 8) {
             vertexCount = U32(data);
             vertexDiffers = U32(data + 4);
-        } else if (id == kFacesDesc && size >= 4) {
+        } else if (id == CH_FACES_DESC && size >= 4) {
             faceCount = U32(data);
-        } else if (id == kVertsData) {
-            const size_t stride = kVertexBase + WordBytes(vertexDiffers);
+        } else if (id == CH_VERTS_DATA) {
+            const size_t stride = kVertexBaseSize + 4 * size_t(StoredElementWords(vertexDiffers));
             if (size_t(size) < stride * vertexCount || vertices + vertexCount > mesh.vertices) return false;
             float* out = mesh.positions.get() + 3 * vertices;
             for (uint32_t i = 0; i < vertexCount; ++i, out += 3) {
@@ -102,8 +90,8 @@ bool DecodeObject(const uint8_t* p, const uint8_t* end, Mesh& mesh, size_t& vert
                 }
             }
             vertices += vertexCount;
-        } else if (id == kFaceData) {
-            const size_t width = vertexCount <= 256 ? 1 : vertexCount <= 65536 ? 2 : 4;
+        } else if (id == CH_FACE_DATA) {
+            const size_t width = FaceIndexWidth(vertexCount);
             if (corners + 3 * size_t(faceCount) > mesh.corners) return false;
             uint32_t* out = mesh.indices.get() + corners;
             const uint8_t* f = data;
@@ -115,7 +103,10 @@ bool DecodeObject(const uint8_t* p, const uint8_t* end, Mesh& mesh, size_t& vert
                     if (index >= vertexCount) return false;
                     *out++ = base + index;
                 }
-                f += 4 + FaceFieldBytes(U32(f));
+                // The fields the face's mask stores must be there too.
+                const size_t fields = 4 * size_t(StoredFaceWords(U32(f)));
+                if (size_t(data + size - f) - 4 < fields) return false;
+                f += 4 + fields;
             }
             corners += 3 * size_t(faceCount);
         }
@@ -138,11 +129,11 @@ bool ReadScene(const char* path, Mesh& mesh) {
     const std::unique_ptr<uint8_t[]> bytes = Room<uint8_t>(length);
     const bool read = std::fread(bytes.get(), 1, length, file) == length;
     std::fclose(file);
-    if (!read || length < 12 || std::memcmp(bytes.get(), "QLMM", 4) != 0) return false;
+    if (!read || length < kHeaderSize || std::memcmp(bytes.get(), kMagic, sizeof kMagic) != 0) return false;
     std::unique_ptr<uint8_t[]> inflated;
-    const uint8_t* payload = bytes.get() + 12;
-    length -= 12;
-    if (U32(bytes.get() + 4) & kCompressed) {
+    const uint8_t* payload = bytes.get() + kHeaderSize;
+    length -= kHeaderSize;
+    if (U32(bytes.get() + 4) & QLMF_COMPRESSED) {
         uLongf size = U32(bytes.get() + 8);
         inflated = Room<uint8_t>(size);
         if (uncompress(inflated.get(), &size, payload, uLong(length)) != Z_OK) return false;
@@ -151,14 +142,14 @@ bool ReadScene(const char* path, Mesh& mesh) {
     }
     const uint8_t* end = payload + length;
     const bool counted = EachChunk(payload, end, [&](uint32_t id, const uint8_t* data, uint32_t size) {
-        return id != kObjectChunk || CountObject(data, data + size, mesh);
+        return id != CH_OBJECT || CountObject(data, data + size, mesh);
     });
     if (!counted) return false;
     mesh.positions = Room<float>(3 * mesh.vertices);
     mesh.indices = Room<uint32_t>(mesh.corners);
     size_t vertices = 0, corners = 0;
     const bool decoded = EachChunk(payload, end, [&](uint32_t id, const uint8_t* data, uint32_t size) {
-        return id != kObjectChunk || DecodeObject(data, data + size, mesh, vertices, corners);
+        return id != CH_OBJECT || DecodeObject(data, data + size, mesh, vertices, corners);
     });
     mesh.vertices = vertices;
     mesh.corners = corners;
@@ -232,6 +223,10 @@ private:
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The program's state after its own QApplication: the GUI start-up
+    // leaves the upper halves of the AVX registers in use, and the program
+    // clears them before any work.
+    platform::clearUpperVectorState();
     Mesh mesh;
     if (argc > 1) {
         if (!ReadScene(argv[1], mesh)) {

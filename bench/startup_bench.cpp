@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -37,11 +36,8 @@
 
 #include "core/scenefile/scene_file.h"
 #include "dravel/atomic_file.h"
-#include "dravel/objectset.h"
-#include "dravel/splines.h"
-#include "dravel/undata.h"
-#include "fennick/direct3d.h"
 #include "load_average.h"
+#include "run_figures.h"
 #include "sdk/levels.h"
 #include "wavy_grid_scene.h"
 
@@ -53,6 +49,8 @@
 extern char** environ;
 
 namespace {
+
+using benchsteady::Median;
 
 constexpr double kTimeoutSeconds = 90;
 constexpr double kQuietSeconds = 1.5;
@@ -134,18 +132,6 @@ bool AnyThreadAwake(pid_t pid) {
     return false;
 }
 
-long PeakKb(pid_t pid) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/status";
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kb;
-}
-
 struct Started {
     double map = -1;    // to the main window's map
     double frame = -1;  // to the first complete frame; < 0: it never came
@@ -208,7 +194,7 @@ Started StartOnce(const std::string& program, const std::string& file) {
         if (lastDamage >= 0 && now - std::max(lastDamage, lastBusy) >= kQuietSeconds) {
             result.frame = lastDamage;
             result.cpu = CpuSeconds(pid);
-            result.peakKb = PeakKb(pid);
+            result.peakKb = long(benchsteady::StatusKb("VmHWM:", pid));
             break;
         }
         if (now > kTimeoutSeconds) {
@@ -235,12 +221,6 @@ Started StartOnce(const std::string& program, const std::string& file) {
     }
     std::filesystem::remove_all(home);
     return result;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct PairFigures {

@@ -8,12 +8,9 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "load_average.h"
 
 namespace benchsteady {
 

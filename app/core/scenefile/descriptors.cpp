@@ -1,7 +1,5 @@
 #include "core/scenefile/descriptors.h"
 
-#include <bit>
-
 namespace qlm {
 
 namespace {
@@ -52,16 +50,6 @@ tMaterialDesc DescribeMaterials(const tMaterialRecord* records, int count) {
         if (!SameTextureBlendBlock(records[i], d.record)) d.differs |= MD_TEXTURE_BLEND;
     }
     return d;
-}
-
-int StoredElementWords(DWORD differs) { return std::popcount(differs & 0x1F); }
-
-int StoredFaceWords(DWORD mask) {
-    int n = std::popcount(mask & (FD_FLAGS | 0x1E | FD_MATERIAL | FD_EXTRA));
-    if (mask & FD_RENDER) n += 3;
-    if (mask & FD_EXTRA2) n += 3;
-    if (mask & FD_UV) n += 6;
-    return n;
 }
 
 void WriteElementDesc(ByteWriter& out, const tElementDesc& d) {

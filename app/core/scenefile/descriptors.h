@@ -55,11 +55,6 @@ DWORD FaceDifferences(const tFace& a, const tFace& b);
 tFaceDesc DescribeFaces(const tFaceTable& faces);
 tMaterialDesc DescribeMaterials(const tMaterialRecord* records, int count);
 
-// Number of 4-byte values an element stores for that differs mask.
-int StoredElementWords(DWORD differs);
-// Number of 4-byte values a face stores for that face mask.
-int StoredFaceWords(DWORD mask);
-
 void WriteElementDesc(ByteWriter& out, const tElementDesc& d);
 void WriteFaceDesc(ByteWriter& out, const tFaceDesc& d);
 void WriteMaterialDesc(ByteWriter& out, const tMaterialDesc& d);

@@ -5,6 +5,7 @@
 // payload size, payload), stored as is or as one zlib stream.  Everything is
 // little-endian.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include "sdk/types.h"
@@ -102,6 +103,17 @@ constexpr DWORD FD_EXTRA = 0x2000;
 constexpr DWORD FD_RENDER = 0x4000;
 constexpr DWORD FD_EXTRA2 = 0x8000;
 constexpr DWORD FD_KNOWN = FD_FLAGS | 0x1E | FD_MATERIAL | FD_UV | FD_EXTRA | FD_RENDER | FD_EXTRA2;
+
+// Number of 4-byte values an element stores for that differs mask.
+constexpr int StoredElementWords(DWORD differs) { return std::popcount(differs & 0x1F); }
+// Number of 4-byte values a face stores for that face mask.
+constexpr int StoredFaceWords(DWORD mask) {
+    int n = std::popcount(mask & (FD_FLAGS | 0x1E | FD_MATERIAL | FD_EXTRA));
+    if (mask & FD_RENDER) n += 3;
+    if (mask & FD_EXTRA2) n += 3;
+    if (mask & FD_UV) n += 6;
+    return n;
+}
 
 // Differs bits of CH_MATERIAL_DESC.
 constexpr DWORD MD_COLOUR = 0x1;
