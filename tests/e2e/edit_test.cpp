@@ -14,6 +14,7 @@
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "dravel/undata.h"
+#include "e2e/support/clicks.h"
 #include "e2e/support/scene_files.h"
 #include "e2e/support/session.h"
 #include "fennick/d3d.h"
@@ -106,32 +107,9 @@ protected:
         EXPECT_TRUE(session.Start({scenePath})) << session.Report();
         return session.WaitForSettled();
     }
-    // Clicks a control (a toolbar button) by its text.
-    bool ClickControl(const std::string& text) {
-        const FrameDump d = session.FreshDump();
-        for (const e2e::DumpControl& c : d.controls)
-            if (c.text == text && c.exposed) {
-                session.Click(c.rect.Centre().x, c.rect.Centre().y);
-                return true;
-            }
-        ADD_FAILURE() << "no control \"" << text << "\" to click\n" << session.Report();
-        return false;
-    }
-    // Clicks the toolbox rows in turn (folders open as they are clicked).
+    bool ClickControl(const std::string& text) { return e2e::ClickControl(session, text); }
     bool ClickToolbox(const std::vector<std::string>& rows, int button = 1) {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const FrameDump d =
-                session.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(rows[i]) != nullptr; });
-            const e2e::DumpItem* row = d.ToolboxItem(rows[i]);
-            if (!row) {
-                ADD_FAILURE() << "no toolbox row \"" << rows[i] << "\"\n" << session.Report();
-                return false;
-            }
-            // The pointer moves onto the row first: the toolbox acts on the row it hovers.
-            session.MoveMouse(row->rect.Centre().x - 2, row->rect.Centre().y);
-            session.Click(row->rect.Centre().x, row->rect.Centre().y, i + 1 == rows.size() ? button : 1);
-        }
-        return true;
+        return e2e::ClickToolbox(session, rows, button);
     }
     // A click in an editing view, the pointer brought there first.
     void ClickAt(Point p, int button = 1) {

@@ -15,21 +15,22 @@ bool ClickControl(Session& session, const std::string& text) {
     return false;
 }
 
-bool ClickToolboxRow(Session& session, const std::string& text) {
-    const FrameDump d = session.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(text) != nullptr; });
+bool ClickToolboxRow(Session& session, const std::string& text, int button) {
+    session.WaitForDump([&](const FrameDump& f) { return f.ToolboxItem(text) != nullptr; });
+    const FrameDump d = session.WaitForSettled();
     const DumpItem* row = d.ToolboxItem(text);
     if (!row) {
         ADD_FAILURE() << "no toolbox row \"" << text << "\"\n" << session.Report();
         return false;
     }
     session.MoveMouse(row->rect.Centre().x - 2, row->rect.Centre().y);
-    session.Click(row->rect.Centre().x, row->rect.Centre().y);
+    session.Click(row->rect.Centre().x, row->rect.Centre().y, button);
     return true;
 }
 
-bool ClickToolbox(Session& session, const std::vector<std::string>& rows) {
-    for (const std::string& text : rows)
-        if (!ClickToolboxRow(session, text)) return false;
+bool ClickToolbox(Session& session, const std::vector<std::string>& rows, int button) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!ClickToolboxRow(session, rows[i], i + 1 == rows.size() ? button : 1)) return false;
     return true;
 }
 

@@ -11,11 +11,14 @@ namespace e2e {
 
 // A control (a toolbar button, a bar's button) by its text.
 bool ClickControl(Session& session, const std::string& text);
-// A toolbox row by its text: the pointer moves onto the row first, since the
-// toolbox acts on the row it hovers.
-bool ClickToolboxRow(Session& session, const std::string& text);
-// The toolbox rows in turn (folders open as they are clicked).
-bool ClickToolbox(Session& session, const std::vector<std::string>& rows);
+// A toolbox row by its text, with `button` (1 left, 3 right): the pointer
+// moves onto the row first, since the toolbox acts on the row it hovers.
+// The row is taken from a settled dump: a folder opened by the last click,
+// or the pointer resting near the tree's foot, scrolls the rows.
+bool ClickToolboxRow(Session& session, const std::string& text, int button = 1);
+// The toolbox rows in turn (folders open as they are clicked); the last
+// one with `button`.
+bool ClickToolbox(Session& session, const std::vector<std::string>& rows, int button = 1);
 // Brings a dock that shares a tab group to the front with a click on its
 // tab; the dump that shows it (the settled one when the dock was shown
 // already or is not there).
