@@ -78,27 +78,42 @@ size_t ParseReal(std::string_view text, T& value, bool& outOfRange) {
     return static_cast<size_t>(r.ptr - text.data());
 }
 
+// The sign and digits at the start of text as the rule allows them: the
+// characters they take (0: no number there), their magnitude and sign;
+// `overflow` when the digits go beyond 64 bits.
+size_t ReadWholeNumber(std::string_view text, const WholeRule& rule, uint64_t& magnitude, bool& negative,
+                       bool& overflow) {
+    std::string_view rest = text;
+    negative = false;
+    if (!rest.empty() && ((rest.front() == '+' && rule.plusSign) || (rest.front() == '-' && rule.minusSign))) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    int base = rule.radix == Radix::hexadecimal ? 16 : 10;
+    if (rule.radix != Radix::decimal && rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
+        IsHexDigit(rest[2])) {
+        base = 16;
+        rest.remove_prefix(2);
+    }
+    const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude, base);
+    if (r.ptr == rest.data()) return 0;
+    overflow = r.ec == std::errc::result_out_of_range;
+    return static_cast<size_t>(r.ptr - text.data());
+}
+
 // Sign and digits of an integer, clamped to int64 (outOfRange then set).
 size_t ParseInteger(std::string_view text, int64_t& value, bool& outOfRange) {
-    std::string_view rest = text;
-    const bool negative = TakeSign(rest);
-    int base = 10;
-    size_t skip = 0;
-    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') && IsHexDigit(rest[2])) {
-        base = 16;
-        skip = 2;
-    }
-    const char* first = rest.data() + skip;
     uint64_t magnitude = 0;
-    const auto r = std::from_chars(first, rest.data() + rest.size(), magnitude, base);
-    if (r.ptr == first) return 0;
+    bool negative = false;
+    const size_t used = ReadWholeNumber(text, kSignedWhole, magnitude, negative, outOfRange);
+    if (used == 0) return 0;
     constexpr uint64_t maxPos = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    outOfRange = r.ec == std::errc::result_out_of_range || magnitude > maxPos + (negative ? 1 : 0);
+    outOfRange = outOfRange || magnitude > maxPos + (negative ? 1 : 0);
     if (outOfRange)
         value = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     else
         value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    return static_cast<size_t>(r.ptr - text.data());
+    return used;
 }
 
 template <typename T, typename Parse>
@@ -168,4 +183,28 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
     const auto v = ParseInt64(text);
     if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return static_cast<int32_t>(*v);
+}
+
+std::optional<float> ParseFloat(std::string_view text, const RealRule& rule) {
+    if (!rule.plusSign && !text.empty() && text.front() == '+') return std::nullopt;
+    const std::optional<float> v = ParseFloat(text);
+    if (!v || (rule.finiteOnly && !std::isfinite(*v))) return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> ParseWhole(std::string_view text, const WholeRule& rule) {
+    if (text.size() > rule.longest) return std::nullopt;
+    uint64_t magnitude = 0;
+    bool negative = false, overflow = false;
+    const size_t used = ReadWholeNumber(text, rule, magnitude, negative, overflow);
+    if (used == 0 || overflow || (used != text.size() && !rule.restLetBe)) return std::nullopt;
+    constexpr uint64_t maxPos = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (magnitude > maxPos + (negative ? 1 : 0)) return std::nullopt;
+    return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
+std::optional<uint32_t> ParseUnsigned(std::string_view text, const WholeRule& rule) {
+    const std::optional<int64_t> v = ParseWhole(text, rule);
+    if (!v || *v < 0 || *v > int64_t(std::numeric_limits<uint32_t>::max())) return std::nullopt;
+    return static_cast<uint32_t>(*v);
 }

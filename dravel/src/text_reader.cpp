@@ -1,7 +1,5 @@
 #include "dravel/text_reader.h"
 
-#include "dravel/numbers.h"
-
 void TextReader::Advance(size_t to) {
     for (size_t i = at_; i < to; ++i)
         if (text_[i] == '\n') ++breaks_;
@@ -71,7 +69,14 @@ bool TextReader::NextNumber(T& value, Parse parse) {
     return false;
 }
 
-bool TextReader::NextFloat(float& value) { return NextNumber(value, ParseFloat); }
+bool TextReader::NextFloat(float& value, const RealRule& rule) {
+    return NextNumber(value, [&rule](std::string_view word) { return ParseFloat(word, rule); });
+}
+
+bool TextReader::NextUnsigned(uint32_t& value, const WholeRule& rule) {
+    return NextNumber(value, [&rule](std::string_view word) { return ParseUnsigned(word, rule); });
+}
+
 bool TextReader::NextInt(int32_t& value) { return NextNumber(value, ParseInt32); }
 
 void TextReader::SkipLine() {

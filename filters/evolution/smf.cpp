@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "dravel/line_reader.h"
 #include "dravel/numbers.h"
 #include "dravel/text_chars.h"
-#include "dravel/text_reader.h"
 
 namespace smf {
 namespace {
@@ -25,57 +25,36 @@ bool IsToken(std::string_view s) {
 
 // A field of a line as a whole number; spaces and tabs may stand around it.
 bool ParseCount(std::string_view s, uint32_t& value) {
-    const std::optional<uint32_t> v = ParseUnsigned(Trim(s, kSpaceOrTab));
+    const std::optional<uint32_t> v = ParseUnsigned(Trim(s, kSpaceOrTab), kPlainDigits);
     if (v) value = *v;
     return v.has_value();
 }
 
 // A field as a finite number, likewise.
 bool ParseNumber(std::string_view s, float& value) {
-    const std::optional<float> v = ParseFloat(Trim(s, kSpaceOrTab));
-    if (!v || !std::isfinite(*v)) return false;
-    value = *v;
-    return true;
-}
-
-// The parts of a line between commas; with `limit` parts the last one keeps
-// the rest of the line, commas included.
-std::vector<std::string_view> SplitCommas(std::string_view line, size_t limit) {
-    std::vector<std::string_view> parts;
-    while (parts.size() + 1 < limit) {
-        const size_t comma = line.find(',');
-        if (comma == std::string_view::npos) break;
-        parts.push_back(line.substr(0, comma));
-        line.remove_prefix(comma + 1);
-    }
-    parts.push_back(line);
-    return parts;
+    const std::optional<float> v = ParseFloat(Trim(s, kSpaceOrTab), kFiniteReal);
+    if (v) value = *v;
+    return v.has_value();
 }
 
 // Lines of the file, each ended by LF; the first fault met is kept.
 class Reader {
 public:
-    // Only blanks and line breaks may follow the last object.
-    explicit Reader(std::span<const uint8_t> bytes) : lines_(bytes, kSpaceTabOrLineBreak) {}
+    // Spaces and tabs stand around a line's text; only they and line breaks
+    // may follow the last object.
+    explicit Reader(std::span<const uint8_t> bytes) : lines_(bytes, kSpaceOrTab) {}
 
-    bool Ok() const { return reason_.text.empty(); }
-    const std::string& Error() const { return reason_.text; }
+    bool Ok() const { return lines_.Ok(); }
+    const std::string& Error() const { return lines_.Reason(); }
     size_t Remaining() const { return lines_.Remaining(); }
-
-    // The first fault met, with its line.
-    bool Fail(const std::string& what) { return reason_.Fail("line " + std::to_string(number_) + ": " + what); }
+    bool Fail(std::string_view what) { return lines_.Fail(what); }
 
     // The next line without its line break and the blanks around it.
     bool Next(std::string_view& line) {
-        if (!Ok()) return false;
         bool ended = false;
-        if (!lines_.NextLine(line, &ended)) {
-            ++number_;
-            return Fail("the file ends before this line");
-        }
-        number_ = lines_.Line();
+        if (!lines_.NextLine(&ended)) return lines_.Ok() && lines_.FailPastEnd("the file ends before this line");
         if (!ended) return Fail("the line does not end");
-        line = Trim(line, kSpaceOrTab);
+        line = Trim(lines_.Text(), kSpaceOrTab);
         return true;
     }
 
@@ -99,12 +78,10 @@ public:
         return ParseCount(line, value) || Fail("a whole number expected");
     }
 
-    bool OnlyBlanksLeft() const { return lines_.OnlyBlanksLeft(); }
+    bool OnlyBlanksLeft() const { return lines_.OnlyBlankLinesLeft(); }
 
 private:
-    TextReader lines_;
-    size_t number_ = 0;
-    filterkit::FirstReason reason_;
+    LineReader lines_;
 };
 
 bool ReadHeaderLines(Reader& in, uint32_t& objects) {
@@ -116,7 +93,7 @@ bool ReadHeaderLines(Reader& in, uint32_t& objects) {
 bool ReadMaterial(Reader& in, Material& m) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    const std::vector<std::string_view> f = SplitCommas(line, 6);
+    const std::vector<std::string_view> f = SplitFields(line, ',', 6);
     if (f.size() != 6 || !ParseNumber(f[0], m.diffuse) || !ParseNumber(f[1], m.specular) ||
         !ParseNumber(f[2], m.power) || !ParseCount(f[3], m.alphaFlag) || !ParseCount(f[4], m.solidFlag))
         return in.Fail("a material line of three numbers, two flags and a texture expected");
@@ -129,7 +106,7 @@ bool ReadMaterial(Reader& in, Material& m) {
 bool ReadVertex(Reader& in, Vertex& v) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    const std::vector<std::string_view> f = SplitCommas(line, 9);
+    const std::vector<std::string_view> f = SplitFields(line, ',', 9);
     bool ok = f.size() == 8;
     for (size_t k = 0; ok && k < 8; ++k) ok = ParseNumber(f[k], v[k]);
     return ok || in.Fail("a vertex line of eight numbers expected");
@@ -138,7 +115,7 @@ bool ReadVertex(Reader& in, Vertex& v) {
 bool ReadFace(Reader& in, Face& face, size_t vertices) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    const std::vector<std::string_view> f = SplitCommas(line, 4);
+    const std::vector<std::string_view> f = SplitFields(line, ',', 4);
     bool ok = f.size() == 3;
     for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
     if (!ok) return in.Fail("a face line of three vertex indices expected");
@@ -153,7 +130,7 @@ bool ReadObject(Reader& in, Dialect dialect, Object& o) {
     std::string_view line;
     if (!in.TokenLine(o.name, "the object name") || !in.UnsignedLine(ignored) || !in.Literal("1") || !in.Next(line))
         return false;
-    const std::vector<std::string_view> counts = SplitCommas(line, 5);
+    const std::vector<std::string_view> counts = SplitFields(line, ',', 5);
     uint32_t vertices = 0, faces = 0;
     if (counts.size() != 4 || !ParseCount(counts[0], vertices) || Trim(counts[1], kSpaceOrTab) != "1" ||
         !ParseCount(counts[2], faces) || Trim(counts[3], kSpaceOrTab) != "0")

@@ -6,6 +6,7 @@
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/text_chars.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
@@ -127,7 +128,7 @@ TextureChoice ChooseTexture(const CDirect3D& engine, const tMaterialRecord* reco
     // The name is one token of the file: upper case, blanks as '_'.
     for (char c : stem) {
         const auto u = static_cast<unsigned char>(c);
-        t.name += std::isspace(u) ? '_' : char(std::toupper(u));
+        t.name += IsBlank(c, kCSpace) ? '_' : char(std::toupper(u));
     }
     return t;
 }

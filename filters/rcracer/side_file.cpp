@@ -1,16 +1,21 @@
 #include "rcracer/side_file.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 
+#include "dravel/line_reader.h"
+#include "dravel/numbers.h"
 #include "dravel/paths.h"
-#include "dravel/text_reader.h"
 
 namespace rcracer {
 namespace {
 
 constexpr const char* kEol = "\r\n";
+
+// The side file's numbers: no '+' before them, nothing that is not finite.
+constexpr RealRule kOffsetRule{.plusSign = false, .finiteOnly = true};
+// Its count: a '-' may lead, what follows the digits is let be.
+constexpr WholeRule kCountRule{.minusSign = true, .restLetBe = true};
 
 class Tokens {
 public:
@@ -20,25 +25,17 @@ public:
     // end of the text.
     std::optional<std::string> Next() {
         std::string_view word;
-        while (words_.NextWord(word)) {
+        while (words_.NextWordOnward(word)) {
             if (word.front() != ';') return std::string(word);
-            words_.SkipLine();
+            words_.SkipRestOfLine();
         }
         return std::nullopt;
     }
-    void SkipLine() { words_.SkipLine(); }
+    void SkipLine() { words_.SkipRestOfLine(); }
 
 private:
-    TextReader words_;
+    LineReader words_;
 };
-
-std::optional<float> ParseNumber(const std::string& token) {
-    float value = 0;
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 std::optional<SideEntry> ParseEntry(Tokens& tokens) {
     std::optional<std::string> t[9];
@@ -53,7 +50,7 @@ std::optional<SideEntry> ParseEntry(Tokens& tokens) {
     entry.file = *file;
     if (*t[3] != "NONE") entry.texture = *t[3];
     for (int i = 0; i < 3; ++i) {
-        const std::optional<float> v = ParseNumber(*t[5 + i]);
+        const std::optional<float> v = ParseFloat(*t[5 + i], kOffsetRule);
         if (!v) return std::nullopt;
         entry.offset[i] = *v;
     }
@@ -64,15 +61,15 @@ std::optional<SideEntry> ParseEntry(Tokens& tokens) {
 // list is not whole.
 bool ParseFileList(Tokens& tokens, SideFile& side) {
     const std::optional<std::string> count = tokens.Next();
-    long n = 0;
-    if (!count || std::from_chars(count->data(), count->data() + count->size(), n).ec != std::errc()) {
+    const std::optional<int64_t> n = count ? ParseWhole(*count, kCountRule) : std::nullopt;
+    if (!n) {
         side.damage = "its FILES count is missing or no number";
         return false;
     }
-    for (long i = 0; i < n; ++i) {
+    for (int64_t i = 0; i < *n; ++i) {
         std::optional<SideEntry> entry = ParseEntry(tokens);
         if (!entry) {
-            side.damage = "its entry " + std::to_string(i + 1) + " of " + std::to_string(n) + " is damaged or missing";
+            side.damage = "its entry " + std::to_string(i + 1) + " of " + std::to_string(*n) + " is damaged or missing";
             return false;
         }
         side.entries.push_back(std::move(*entry));

@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "dravel/numbers.h"
+#include "dravel/text_reader.h"
 #include "dravel/textfile.h"
 
 namespace crp {
@@ -31,9 +33,6 @@ constexpr SwitchName kSwitches[] = {
     {"MiscData_RMth", kMiscRMth},
 };
 
-// Switch names and the word after them are read into buffers of this size.
-constexpr size_t kWordSize = 256;
-
 }  // namespace
 
 uint32_t SwitchBit(std::string_view name) {
@@ -43,17 +42,17 @@ uint32_t SwitchBit(std::string_view name) {
 }
 
 uint32_t ReadSwitches(std::span<const uint8_t> text) {
-    CMemFile file(text.data(), text.size());
+    TextReader in(text);
     uint32_t word = 0;
-    ReadLine(&file);
-    while (!EndOfFile(&file)) {
-        char name[kWordSize];
-        if (!ReadName(&file, name, sizeof name)) break;
-        ReadName(&file);
-        int32_t value = 0;
-        ReadLong(&file, value);
-        ReadLine(&file);
-        if (value == 1) word |= SwitchBit(name);
+    in.SkipLine();
+    while (!in.AtEnd()) {
+        std::string_view name, unused, number;
+        if (!in.NextWord(name)) break;
+        in.NextWord(unused);
+        int64_t value = 0;
+        const bool numbered = in.NextWord(number) && ParseInt64Prefix(number, value) > 0;
+        in.SkipLine();
+        if (numbered && value == 1) word |= SwitchBit(name);
     }
     return word;
 }

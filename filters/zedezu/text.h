@@ -4,11 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "dravel/numbers.h"
 #include "filtercommon/text.h"
 
 namespace zedezu {
 
 using filterkit::LowerCase;
+// The counts and indices of the text files (.vhd, .atf, .gem): a sign and
+// decimal or "0x" digits, read whole within 32 bits ("-0" is 0).
+inline constexpr WholeRule kCountRule = kSignedWhole;
 // When `find` occurs in `text`: writes `replacement` at its first occurrence,
 // ends the text there and returns true; else false and the text stays.
 bool ReplaceAndCut(std::string& text, std::string_view find, std::string_view replacement);

@@ -7,6 +7,7 @@
 #include "dravel/numbers.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/text_chars.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/choice.h"
 #include "filtercommon/message.h"
@@ -33,7 +34,7 @@ std::string PartWordOf(const char* name) {
     if (name[0] == '(') {
         for (const char* p = name + 1; *p && std::isalnum(static_cast<unsigned char>(*p)); ++p) word += *p;
     } else {
-        for (const char* p = name; *p && !std::isspace(static_cast<unsigned char>(*p)); ++p) word += *p;
+        for (const char* p = name; *p && !IsBlank(*p, kCSpace); ++p) word += *p;
     }
     return LowerCase(word);
 }

@@ -5,7 +5,8 @@
 #include <unordered_set>
 
 #include "dravel/numbers.h"
-#include "zedezu/words.h"
+#include "dravel/text_reader.h"
+#include "zedezu/text.h"
 
 namespace zedezu {
 namespace {
@@ -14,27 +15,26 @@ constexpr uint32_t kSpringConstant = 2062592;
 constexpr uint32_t kLargestPoint = 32767;
 
 bool ReadTriangles(std::string_view text, std::vector<uint32_t>& out) {
-    WordReader words(text);
-    const std::optional<uint32_t> n = words.NextUInt();
-    if (!n) return false;
-    for (uint64_t i = 0; i < uint64_t(*n) * 3; ++i) {
-        const std::optional<uint32_t> index = words.NextUInt();
-        if (!index) return false;
-        out.push_back(*index);
+    TextReader words(text);
+    uint32_t n = 0;
+    if (!words.NextUnsigned(n, kCountRule)) return false;
+    for (uint64_t i = 0; i < uint64_t(n) * 3; ++i) {
+        uint32_t index = 0;
+        if (!words.NextUnsigned(index, kCountRule)) return false;
+        out.push_back(index);
     }
     return true;
 }
 
 bool ReadPoints(std::string_view text, std::vector<PhysicsPoint>& out) {
-    WordReader words(text);
-    const std::optional<uint32_t> n = words.NextUInt();
-    if (!n) return false;
-    for (uint32_t i = 0; i < *n; ++i) {
+    TextReader words(text);
+    uint32_t n = 0;
+    if (!words.NextUnsigned(n, kCountRule)) return false;
+    for (uint32_t i = 0; i < n; ++i) {
         PhysicsPoint p;
-        std::optional<float> x = words.NextFloat(), y = words.NextFloat(), z = words.NextFloat(), w = words.NextFloat();
-        std::optional<uint32_t> k = words.NextUInt();
-        if (!x || !y || !z || !w || !k) return false;
-        p = PhysicsPoint{*x, *y, *z, *w, *k};
+        if (!words.NextFloat(p.x) || !words.NextFloat(p.y) || !words.NextFloat(p.z) || !words.NextFloat(p.w) ||
+            !words.NextUnsigned(p.k, kCountRule))
+            return false;
         out.push_back(p);
     }
     return true;

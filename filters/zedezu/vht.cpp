@@ -1,8 +1,8 @@
 #include "zedezu/vht.h"
 
 #include "dravel/numbers.h"
+#include "dravel/text_reader.h"
 #include "zedezu/text.h"
-#include "zedezu/words.h"
 
 namespace zedezu {
 namespace {
@@ -10,10 +10,11 @@ namespace {
 std::string Cut(std::string_view text, size_t length) { return std::string(text.substr(0, length)); }
 
 // The key section, up to "[menu]" or the end of the text.
-void ReadKeys(WordReader& words, VehicleText& v) {
+void ReadKeys(TextReader& words, VehicleText& v) {
     bool textureSeen = false;
-    while (std::optional<std::string_view> word = words.Next()) {
-        const std::string key = LowerCase(*word);
+    std::string_view word;
+    while (words.NextWord(word)) {
+        const std::string key = LowerCase(word);
         if (key == "[menu]") return;
         std::string* value = nullptr;
         if (key == "object")
@@ -27,44 +28,39 @@ void ReadKeys(WordReader& words, VehicleText& v) {
         else if (key == "ctexture")
             value = &v.ctexture;
         else if (key == "texture") {
-            std::optional<std::string_view> text = words.Next();
-            if (text && !textureSeen) v.texture = Cut(*text, kValueLength);
+            std::string_view text;
+            if (words.NextWord(text) && !textureSeen) v.texture = Cut(text, kValueLength);
             textureSeen = true;
             continue;
         }
         if (!value) continue;  // "textures", "crack" and unknown words
-        if (std::optional<std::string_view> text = words.Next()) *value = Cut(*text, kValueLength);
+        std::string_view text;
+        if (words.NextWord(text)) *value = Cut(text, kValueLength);
     }
 }
 
-bool ReadName(WordReader& words, std::string& out) {
-    std::optional<std::string_view> w = words.Next();
-    if (w) out = Cut(*w, kValueLength);
-    return w.has_value();
+bool ReadName(TextReader& words, std::string& out) {
+    std::string_view w;
+    if (!words.NextWord(w)) return false;
+    out = Cut(w, kValueLength);
+    return true;
 }
 
-template <typename T>
-bool Take(std::optional<T> value, T& out) {
-    if (value) out = *value;
-    return value.has_value();
-}
-
-bool ReadLightLine(WordReader& w, VehiclePart& p, bool steer) {
+bool ReadLightLine(TextReader& w, VehiclePart& p, bool steer) {
     float a1 = 0, a2 = 0, a3 = 0;
-    if (!ReadName(w, p.name) || !ReadName(w, p.second) || !Take(w.NextFloat(), p.x) || !Take(w.NextFloat(), p.y) ||
-        !Take(w.NextFloat(), p.z) || !Take(w.NextFloat(), a1) || !Take(w.NextFloat(), a2))
+    if (!ReadName(w, p.name) || !ReadName(w, p.second) || !w.NextFloat(p.x) || !w.NextFloat(p.y) || !w.NextFloat(p.z) ||
+        !w.NextFloat(a1) || !w.NextFloat(a2))
         return false;
-    if (!steer && !Take(w.NextFloat(), a3)) return false;
+    if (!steer && !w.NextFloat(a3)) return false;
     p.angles[0] = a2;
     p.angles[1] = a1;
     p.angles[2] = a3;
-    return Take(w.NextFloat(), p.f7) && Take(w.NextInt(), p.i1) && Take(w.NextInt(), p.i2) && Take(w.NextInt(), p.i3);
+    return w.NextFloat(p.f7) && w.NextInt(p.i1) && w.NextInt(p.i2) && w.NextInt(p.i3);
 }
 
-bool ReadWheelLine(WordReader& w, VehiclePart& p) {
-    return Take(w.NextFloat(), p.f7) && Take(w.NextFloat(), p.x) && Take(w.NextFloat(), p.y) &&
-           Take(w.NextFloat(), p.z) && Take(w.NextInt(), p.i1) && Take(w.NextInt(), p.i2) && Take(w.NextInt(), p.i3) &&
-           Take(w.NextFloat(), p.f8) && ReadName(w, p.name);
+bool ReadWheelLine(TextReader& w, VehiclePart& p) {
+    return w.NextFloat(p.f7) && w.NextFloat(p.x) && w.NextFloat(p.y) && w.NextFloat(p.z) && w.NextInt(p.i1) &&
+           w.NextInt(p.i2) && w.NextInt(p.i3) && w.NextFloat(p.f8) && ReadName(w, p.name);
 }
 
 // Appends the part; its kind gets the count of earlier kinds containing it.
@@ -76,13 +72,14 @@ void AppendPart(std::vector<VehiclePart>& parts, VehiclePart part) {
 }
 
 // The part lines; a line whose values do not read ends them.
-void ReadParts(WordReader& words, std::vector<VehiclePart>& parts) {
-    while (std::optional<std::string_view> word = words.Next()) {
-        if (*word == "[lights]" || *word == "[misc]") break;
+void ReadParts(TextReader& words, std::vector<VehiclePart>& parts) {
+    std::string_view word;
+    while (words.NextWord(word)) {
+        if (word == "[lights]" || word == "[misc]") break;
     }
     bool keepWheels = true;
-    while (std::optional<std::string_view> word = words.Next()) {
-        const std::string kind = LowerCase(*word);
+    while (words.NextWord(word)) {
+        const std::string kind = LowerCase(word);
         VehiclePart part;
         part.kind = Cut(kind, kKindLength);
         if (kind == ";one_wheel_is_enough") {
@@ -104,7 +101,7 @@ VehicleRead ReadVehicleText(std::string_view text) {
     VehicleRead read;
     if (text.substr(0, 4) != "name") return read;
     read.ok = true;
-    WordReader words(text);
+    TextReader words(text);
     ReadKeys(words, read.file);
     ReadParts(words, read.file.parts);
     return read;
@@ -112,15 +109,13 @@ VehicleRead ReadVehicleText(std::string_view text) {
 
 std::vector<GemLine> ReadGemText(std::string_view text) {
     std::vector<GemLine> lines;
-    WordReader words(text);
+    TextReader words(text);
     for (;;) {
         GemLine line;
-        std::optional<uint32_t> lod = words.NextUInt();
-        std::optional<std::string_view> mesh = words.Next(), shadow = words.Next();
-        if (!lod || !mesh || !shadow) break;
-        line.lod = *lod;
-        line.mesh = *mesh;
-        line.shadow = *shadow;
+        std::string_view mesh, shadow;
+        if (!words.NextUnsigned(line.lod, kCountRule) || !words.NextWord(mesh) || !words.NextWord(shadow)) break;
+        line.mesh = mesh;
+        line.shadow = shadow;
         lines.push_back(std::move(line));
     }
     return lines;

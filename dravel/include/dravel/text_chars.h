@@ -13,24 +13,31 @@
 //                  after its last line
 //
 //   std::string_view field = Trim(part, kSpaceOrTab);
-//   if (const auto n = ParseUnsigned(field)) ...;
+//   if (IsBlank(c, kCSpace)) ...;
+//
+// The numbers between the blanks are read by the rules of numbers.h.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <limits>
-#include <optional>
 #include <string_view>
 
 // A set of characters, looked up by byte value.
 class CharSet {
 public:
-    constexpr explicit CharSet(std::string_view chars) {
-        for (char c : chars) bits_[Byte(c) / 64] |= uint64_t(1) << (Byte(c) % 64);
-    }
+    constexpr explicit CharSet(std::string_view chars) { Add(chars); }
     constexpr bool Has(char c) const { return (bits_[Byte(c) / 64] >> (Byte(c) % 64)) & 1; }
+    // This set and `chars`.
+    constexpr CharSet With(std::string_view chars) const {
+        CharSet both = *this;
+        both.Add(chars);
+        return both;
+    }
 
 private:
     static constexpr unsigned Byte(char c) { return static_cast<unsigned char>(c); }
+    constexpr void Add(std::string_view chars) {
+        for (char c : chars) bits_[Byte(c) / 64] |= uint64_t(1) << (Byte(c) % 64);
+    }
 
     std::array<uint64_t, 4> bits_{};
 };
@@ -53,17 +60,4 @@ constexpr std::string_view Trim(std::string_view text, const CharSet& blanks = k
     text = TrimStart(text, blanks);
     while (!text.empty() && IsBlank(text.back(), blanks)) text.remove_suffix(1);
     return text;
-}
-
-// A whole number written as plain decimal digits, nothing else (no sign, no
-// blanks, no "0x"), of at most ten digits and within 32 bits.
-constexpr std::optional<uint32_t> ParseUnsigned(std::string_view text) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + uint64_t(c - '0');
-    }
-    if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    return uint32_t(v);
 }

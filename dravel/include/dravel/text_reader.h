@@ -6,7 +6,9 @@
 // form feed, NUL; a format with other blanks names its set).  It never reads
 // past the end, and it counts lines, so a reader's message can say where it
 // stopped.  Numbers are read through numbers.h: the C locale, whatever the
-// process's.
+// process's, by the rule of the format.  A format of lines reads them through
+// LineReader (line_reader.h), which numbers them and keeps the reason a text
+// is refused.
 //
 //   TextReader in(bytes);
 //   std::string_view word;
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include "dravel/numbers.h"
 #include "dravel/text_chars.h"
 #include "sdk/types.h"
 
@@ -37,8 +40,9 @@ public:
     // character.  False when only blanks remain.
     bool NextQuoted(std::string_view& text);
     // The next word as a number; false (nothing consumed but blanks) when no
-    // word is left or it is not exactly one number.
-    bool NextFloat(float& value);
+    // word is left or it is not exactly one number by the rule.
+    bool NextFloat(float& value, const RealRule& rule = kAnyReal);
+    bool NextUnsigned(uint32_t& value, const WholeRule& rule);
     bool NextInt(int32_t& value);
     // Skips the rest of the current line, its line break included.
     void SkipLine();
