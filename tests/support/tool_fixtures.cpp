@@ -1,5 +1,6 @@
 #include "support/tool_fixtures.h"
 
+#include "dravel/state.h"
 #include "platform/module.h"
 #include "sdk/plugin.h"
 
@@ -50,6 +51,11 @@ tObject MakeMeshObject(const char* name, std::initializer_list<tPOINT> points) {
     tObject o = MakePointsObject(name, points);
     for (int i = 0; i + 2 < o.vertices.count; i += 3) o.faces.AddFace(i, i + 1, i + 2);
     return o;
+}
+
+void SetSelectedMode(bool on) {
+    const DWORD mode = CurrentState.GetMode() & ~MODE_SELECTED;
+    CurrentState.SetMode(on ? mode | MODE_SELECTED : mode);
 }
 
 }  // namespace qltest

@@ -1,6 +1,6 @@
 // What the tests of tool plug-ins share: a procedure's handler set bound
-// from a loaded module's exports the way the procedure loader binds it, and
-// small objects built in code.
+// from a loaded module's exports the way the procedure loader binds it,
+// small objects built in code and the editor modes a tool reads.
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -21,5 +21,9 @@ int BoundHandlerCount(const qlmProcsSet& set);
 tObject MakePointsObject(const char* name, std::initializer_list<tPOINT> points);
 // The same with a triangle per three points.
 tObject MakeMeshObject(const char* name, std::initializer_list<tPOINT> points);
+
+// Switches the selected mode (MODE_SELECTED of CurrentState) on or off,
+// the other mode bits as they are.
+void SetSelectedMode(bool on);
 
 }  // namespace qltest

@@ -20,6 +20,7 @@
 #include "sdk/results.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompts.h"
+#include "support/tool_fixtures.h"
 #include "support/view_driver.h"
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(CamdeckTest, UserViewPanMovesTheCamera) {
 // Fit leaves a 10 % margin around the taken objects' box (here the
 // selected one, in selection mode: hovering changes what is marked).
 TEST_F(CamdeckTest, FitFramesTheTakenObjects) {
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     AddBox("chosen", {0, 0, 0}, {1, 2, 0}, EF_SELECTED);
     AddBox("far", {10, 10, 0}, {11, 11, 0}, 0);
     Use(Fit);

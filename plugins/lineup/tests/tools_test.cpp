@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "sdk/levels.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ToolsTest, ViewFlattensTheSelectionOntoThePlaneOfViewInEveryViewType) {
         scene.Reset();
         const int o = AddMarked({kA, kB, kC, kV});
         for (int k = 0; k < 4; ++k) Obj(o).vertices.items[k].Select();
-        CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+        qltest::SetSelectedMode(true);
         SetLevel(LV_VERTICES);
         Activate("View");
         qlmViewDescriptor desc = qltest::MakeView(mode);
@@ -104,14 +105,14 @@ TEST_F(ToolsTest, ViewFlattensTheSelectionOntoThePlaneOfViewInEveryViewType) {
             EXPECT_LT(lutest::Across(Pos(o, k) - before[k], depth), 1e-5f) << k;
         }
         EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "View align");
-        CurrentState.SetMode(CurrentState.GetMode() & ~MODE_SELECTED);
+        qltest::SetSelectedMode(false);
     }
 }
 
 TEST_F(ToolsTest, AxisSetsTheViewsCoordinatesToTheSelectionsCentre) {
     const int o = AddMarked({{0, 0, 0}, {2, 4, 1}, {1, -2, 3}});
     for (int k = 0; k < 3; ++k) Obj(o).vertices.items[k].Select();
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     SetLevel(LV_VERTICES);
     Activate("Axis");
     qltest::ViewDriver front(scene, qltest::FrontView());
@@ -143,7 +144,7 @@ TEST_F(ToolsTest, EveryAlignmentIsOneUndoStepBackToTheSameBytes) {
             ClickOn(view, kB);
             if (name == "Plane") ClickOn(view, kC);
         }
-        CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+        qltest::SetSelectedMode(true);
         view.Hover(30, 30);
         const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
         view.Click(Left, 30, 30, {.ctrl = true});
@@ -151,7 +152,7 @@ TEST_F(ToolsTest, EveryAlignmentIsOneUndoStepBackToTheSameBytes) {
         EXPECT_FALSE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
         scene.UndoStack()->PerformUndo(&scene.Params());
         EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
-        CurrentState.SetMode(CurrentState.GetMode() & ~MODE_SELECTED);
+        qltest::SetSelectedMode(false);
     }
 }
 
@@ -209,7 +210,7 @@ TEST_F(ToolsTest, PicksStayInOneObjectAndAreCheckedBeforeUse) {
 TEST_F(ToolsTest, RefusedAtObjectAndSplineLevelsAndLineAndPlaneInTheMapper) {
     const int o = AddMarked({kA, kB, kV});
     for (int k = 0; k < 3; ++k) Obj(o).vertices.items[k].Select();
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     qlmViewDescriptor front = qltest::FrontView(), uv = qltest::UVView();
     for (const char* tool : {"Axis", "View"}) {
         Activate(tool);
@@ -225,7 +226,7 @@ TEST_F(ToolsTest, RefusedAtObjectAndSplineLevelsAndLineAndPlaneInTheMapper) {
     }
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
-    CurrentState.SetMode(CurrentState.GetMode() & ~MODE_SELECTED);
+    qltest::SetSelectedMode(false);
 }
 
 TEST_F(ToolsTest, LineAndPlaneAlignInThe3DViewToo) {

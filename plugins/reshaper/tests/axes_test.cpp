@@ -8,6 +8,7 @@
 #include "reshaper/logic/axes.h"
 #include "reshaper/logic/context.h"
 #include "reshaper_fixture.h"
+#include "support/tool_fixtures.h"
 #include "support/view_driver.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(MarkUp, ChosenObjectsOfTheViewGetTheModesVertexState) {
     EXPECT_EQ(state(0), 0u);
     EXPECT_EQ(state(2), EF_MARKED);
 
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     set.objects[0].Select();
     reshaper::MarkUpTransformObjects(&set, nullptr);
     EXPECT_EQ(state(0), EF_SELECTED);

@@ -14,6 +14,7 @@
 #include "reshaper_fixture.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -369,10 +370,6 @@ TEST(BreakVertices, RandomMeshesBreakAsByThePlainRule) {
 class BreakToolTest : public rstest::ReshaperTest {
 protected:
     void SetUp() override { Activate("Break"); }
-    void Selected(bool on) {
-        const DWORD mode = CurrentState.GetMode() & ~MODE_SELECTED;
-        CurrentState.SetMode(on ? mode | MODE_SELECTED : mode);
-    }
     void Bar(int value) {
         host.Respond(SR_GET_BAR_VALUE, [value](const qltest::RequestCall&) -> uintptr_t {
             return static_cast<uintptr_t>(static_cast<DWORD>(value));
@@ -422,7 +419,7 @@ TEST_F(BreakToolTest, VertexLevelSplitsTheVertexUnderTheCursor) {
 
 TEST_F(BreakToolTest, VertexLevelWithNothingToSplitSaysSoPerObject) {
     SetLevel(LV_VERTICES);
-    Selected(true);
+    qltest::SetSelectedMode(true);
     const int a = Add(MakeSquare("a"));
     const int b = Add(MakeSquare("b"));
     for (int i : {a, b}) {
@@ -453,7 +450,7 @@ TEST_F(BreakToolTest, FaceLevelPutsTheVertexWhereTheFaceWasClicked) {
 
     // In selected mode every selected face gets its vertex at the centre.
     scene.UndoStack()->PerformUndo(&scene.Params());
-    Selected(true);
+    qltest::SetSelectedMode(true);
     Obj(i).faces.items[0].Select();
     Obj(i).faces.items[1].Select();
     view.Click(Left, 240, 140);
@@ -499,7 +496,7 @@ TEST_F(BreakToolTest, EdgeLevelTakesThePointCountFromTheBar) {
 
 TEST_F(BreakToolTest, EdgeLevelInSelectedModeRefusesPerMarkedObject) {
     SetLevel(LV_EDGES);
-    Selected(true);
+    qltest::SetSelectedMode(true);
     Bar(1);
     for (const char* name : {"a", "b"}) {
         const int i = Add(MakeSquare(name));

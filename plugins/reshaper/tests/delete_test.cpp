@@ -8,6 +8,7 @@
 #include "reshaper/logic/delete_tool.h"
 #include "reshaper_fixture.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ protected:
     void SetUp() override {
         Activate("Delete");
         view = qltest::FrontView();
-    }
-    void Selected(bool on) {
-        const DWORD mode = CurrentState.GetMode() & ~MODE_SELECTED;
-        CurrentState.SetMode(on ? mode | MODE_SELECTED : mode);
     }
     DWORD Click(bool ctrl = false, bool shift = false) {
         keys = (ctrl ? MK_CONTROL : 0) | (shift ? MK_SHIFT : 0);
@@ -83,7 +80,7 @@ TEST_F(DeleteTest, FaceLevelDeletesTheChosenFaceAndTidiesUnlessCtrl) {
 
 TEST_F(DeleteTest, FaceLevelSparesTheMarkedObjectsLastFaces) {
     SetLevel(LV_FACES);
-    Selected(true);
+    qltest::SetSelectedMode(true);
     const int i = Add(MakeSquare("marked"));
     const int other = Add(MakeSquare("other", 3));
     const int hidden = Add(MakeSquare("hidden", 6));
@@ -176,7 +173,7 @@ TEST_F(DeleteTest, ObjectLevel) {
     ExpectUndoRedoExact(before);
 
     // Selected mode: a hidden selected object survives.
-    Selected(true);
+    qltest::SetSelectedMode(true);
     Obj(0).Select();
     Obj(1).Select();
     Obj(1).Hide();
@@ -197,7 +194,7 @@ TEST_F(DeleteTest, ObjectLevel) {
 
 TEST_F(DeleteTest, SplineVerticesGoOnlyWhenMarked) {
     SetLevel(LV_SPLINE_VERTICES);
-    Selected(true);
+    qltest::SetSelectedMode(true);
     qltest::ViewDriver driver(scene, view);
     tVertReference* s = AddSpline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
     s->GetFirst()->Select();

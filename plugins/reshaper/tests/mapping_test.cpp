@@ -11,6 +11,7 @@
 #include "reshaper/logic/mapping_tools.h"
 #include "reshaper_fixture.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -68,10 +69,6 @@ protected:
         SetLevel(LV_FACES);
     }
     void TearDown() override { scene.SetEngine(nullptr); }
-    void Selected(bool on) {
-        const DWORD mode = CurrentState.GetMode() & ~MODE_SELECTED;
-        CurrentState.SetMode(on ? mode | MODE_SELECTED : mode);
-    }
     // A triangle as its own object, its face marked, the object marked.
     int AddTriangle(const char* name, std::initializer_list<tPOINT> corners, int material) {
         const int i = Add(rstest::MakeMesh(name, corners));
@@ -152,7 +149,7 @@ TEST_F(MappingTest, UserViewMapperLaysTheFacesOutInTheUnitSquare) {
 }
 
 TEST_F(MappingTest, UserViewMaterialOfThreeFacesAndSelectedMode) {
-    Selected(true);
+    qltest::SetSelectedMode(true);
     const int a = AddTriangle("a", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 2);
     const int b = AddTriangle("b", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 3);
     const int c = AddTriangle("c", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 3);
@@ -345,7 +342,7 @@ TEST_F(MappingTest, FlipAndRotateUVAtFacesAndObjects) {
         Activate(t.proc);
         // Faces: only the chosen faces of the marked object.
         SetLevel(LV_FACES);
-        Selected(false);
+        qltest::SetSelectedMode(false);
         auto before = qltest::SnapshotScene(scene);
         EXPECT_EQ(procs.onLButtonDown(Params(&front)), PR_REDRAW);
         EXPECT_FLOAT_EQ(Obj(a).faces.items[0].u[0], t.u0);
@@ -358,7 +355,7 @@ TEST_F(MappingTest, FlipAndRotateUVAtFacesAndObjects) {
 
         // Objects in selected mode: every face of every selected object.
         SetLevel(LV_OBJECTS);
-        Selected(true);
+        qltest::SetSelectedMode(true);
         Obj(b).Select();
         before = qltest::SnapshotScene(scene);
         EXPECT_EQ(procs.onLButtonDown(Params(&uv)), PR_REDRAW);  // in any view

@@ -11,6 +11,7 @@
 #include "reshaper_fixture.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -119,10 +120,6 @@ protected:
         }
         return a;
     }
-    void SetSelectedMode(bool on) {
-        const DWORD mode = CurrentState.GetMode() & ~MODE_SELECTED;
-        CurrentState.SetMode(on ? mode | MODE_SELECTED : mode);
-    }
 };
 
 TEST_F(NormalsTest, NormalizeAtVertexLevelReachesTheVertexUnderTheCursor) {
@@ -141,7 +138,7 @@ TEST_F(NormalsTest, NormalizeAtVertexLevelReachesTheVertexUnderTheCursor) {
 TEST_F(NormalsTest, NormalizeObjectsInSelectedModeReachesEveryVertexAndClearsTheMarks) {
     Activate("Normalize");
     SetLevel(LV_OBJECTS);
-    SetSelectedMode(true);
+    qltest::SetSelectedMode(true);
     qltest::ViewDriver view(scene, qltest::FrontView());
     const int a = BuildPair(view);
     Obj(a + 1).Select();
@@ -152,7 +149,7 @@ TEST_F(NormalsTest, NormalizeObjectsInSelectedModeReachesEveryVertexAndClearsThe
         EXPECT_TRUE(Near({0, 3, 4}, Obj(a).vertices.items[k].normal));
     }
     EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Normalize Objects");
-    SetSelectedMode(false);
+    qltest::SetSelectedMode(false);
 }
 
 TEST_F(NormalsTest, RefusedLevelsAndTheMapperViewRecordNothing) {

@@ -5,6 +5,7 @@
 #include "reshaper/logic/reorient_tool.h"
 #include "reshaper_fixture.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(ReorientTest, EdgeTurnChecksEveryObjectBeforeChangingAny) {
 
 TEST_F(ReorientTest, EdgeLevelClickTurnsAndUndoesExactly) {
     SetLevel(LV_EDGES);
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     const int i = Add(MakeQuad());
     Obj(i).Mark();
     Choose(Obj(i), {0, 2}, true);
@@ -133,7 +134,7 @@ TEST_F(ReorientTest, EdgeLevelClickTurnsAndUndoesExactly) {
 
 TEST_F(ReorientTest, RefusedEdgeClickDropsItsUndoEntry) {
     SetLevel(LV_EDGES);
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     const int i = Add(MakeQuad());
     Obj(i).Mark();
     Choose(Obj(i), {0}, true);
@@ -148,7 +149,7 @@ TEST_F(ReorientTest, RefusedEdgeClickDropsItsUndoEntry) {
 
 TEST_F(ReorientTest, FaceLevelReversesOnlyTheMarkedObjectsChosenFaces) {
     SetLevel(LV_FACES);
-    CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
+    qltest::SetSelectedMode(true);
     const int i = Add(MakeQuad());
     const int other = Add(MakeQuad());
     Obj(i).Mark();

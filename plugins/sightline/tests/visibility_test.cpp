@@ -12,6 +12,7 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "sightline_fixture.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ protected:
         a.vertices.items[1].Select();
         a.vertices.items[2].Hide();
         Obj(1).vertices.items[0].Mark();
-    }
-    void SelectedMode(bool on) {
-        const DWORD m = CurrentState.GetMode() & ~MODE_SELECTED;
-        CurrentState.SetMode(on ? m | MODE_SELECTED : m);
     }
     // The host's objects dialogs: OK applies the action to every object listed.
     void AnswerDialogs(uintptr_t answer) {
@@ -77,7 +74,7 @@ TEST_F(VisibilityTest, EveryToolAtEveryLevelChangesTheSceneAndUndoesExactly) {
             scene.Tools().ActivateProc(nullptr);
             scene.Reset();
             SetLevel(c.level);
-            SelectedMode(selected);
+            qltest::SetSelectedMode(selected);
             qltest::ViewDriver view(scene, qltest::FrontView());
             BuildScene(view);
             view.Hover(200, 145);  // the program marks what lies under the pointer
@@ -111,7 +108,7 @@ TEST_F(VisibilityTest, SelectorsActOnTheRightElements) {
     // Disable in selected mode at the face level: selected, not hidden faces,
     // marks and selection cleared.
     SetLevel(LV_FACES);
-    SelectedMode(true);
+    qltest::SetSelectedMode(true);
     Obj(1).faces.items[0].Select();  // hidden as well: stays as it is
     Activate("Disable");
     view.Click(Left, 200, 145);
@@ -121,7 +118,7 @@ TEST_F(VisibilityTest, SelectorsActOnTheRightElements) {
 
     // Hide at the vertex level leaves the vertices of unmarked objects alone.
     SetLevel(LV_VERTICES);
-    SelectedMode(false);
+    qltest::SetSelectedMode(false);
     Activate("Hide");
     view.Click(Left, 200, 145);
     EXPECT_EQ(Obj(0).vertices.items[0].flags & EF_STATES, EF_HIDDEN);
@@ -131,7 +128,7 @@ TEST_F(VisibilityTest, SelectorsActOnTheRightElements) {
     scene.Reset();
     BuildScene(view);
     SetLevel(LV_FACES);
-    SelectedMode(true);
+    qltest::SetSelectedMode(true);
     Obj(0).faces.items[1].Disable();
     Activate("Enable");
     view.Click(Left, 200, 145, {.ctrl = true});
