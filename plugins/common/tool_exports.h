@@ -6,6 +6,11 @@
 //       ROW(NS, Move, "Move", "Modify...", "Click and drag to Move", kMoveHelp,
 //           toolcommon::LeftCursors(109), OnLButtonDown(MoveButtonDown),
 //           OnLButtonUp(MoveButtonUp), Cursors, Help)
+//       ROW(NS, Mirror, "Mirror", "Modify...", "Click to Mirror", kMirrorHelp,
+//           toolcommon::LeftCursors(108),
+//           Edit(OnLButtonDown, MirrorClick, toolcommon::AllLevelsBut(LV_FACES),
+//                kMirrorUndo),
+//           Cursors, Help)
 //
 // (each line of the macro ending in a backslash).
 // A row: the export prefix (the validated name, a bare word), the name the
@@ -15,6 +20,13 @@
 //   <Suffix>(fn)       a handler of the common shape, calling NS::fn(params);
 //                      Suffix is one of the handler, menu and resident suffixes
 //                      and the toolbar buttons' OnPreMode and OnPostMode
+//   Edit(Suffix, fn, levels, undo)
+//                      an editing handler (common/tool_edit.h): refuses the
+//                      levels and views outside `levels` (a tEditLevels)
+//                      before any snapshot, records the `undo` step (a
+//                      tEditUndo), runs NS::fn(event) and drops the step when
+//                      fn reports no change; `levels`, `undo` and fn are
+//                      looked up in NS
 //   Cursors            CustomCursors from the row's cursors
 //   CustomCursors(fn)  CustomCursors calling NS::fn(set)
 //   Help               OnHelp showing the row's help box
@@ -25,6 +37,7 @@
 // `const toolcommon::tToolTable NS::kProcTable`.  The plug-in's exports.cpp
 // writes PLUGIN_PROCS(QL_TOOL_EXPORTS, NS) and QL_TOOL_TABLE_EXPORTS(NS).
 #pragma once
+#include "common/tool_edit.h"
 #include "common/tool_table.h"
 #include "sdk/plugin.h"
 
@@ -71,7 +84,7 @@
 // unknown suffix does not compile.
 #define QLT_ENTRY(ns, p, e) QLT_ENTRY_(ns, p, QLT_KIND_##e)
 #define QLT_ENTRY_(ns, p, kind) QLT_ENTRY__(ns, p, kind)
-#define QLT_ENTRY__(ns, p, emit, suffix, fn) emit(ns, p, suffix, fn)
+#define QLT_ENTRY__(ns, p, emit, suffix, ...) emit(ns, p, suffix, __VA_ARGS__)
 
 #define QLT_KIND_PreMode(fn) QLT_HANDLER, PreMode, fn
 #define QLT_KIND_PostMode(fn) QLT_HANDLER, PostMode, fn
@@ -92,6 +105,7 @@
 #define QLT_KIND_Post(fn) QLT_HANDLER, Post, fn
 #define QLT_KIND_OnPreMode(fn) QLT_HANDLER, OnPreMode, fn    // toolbar buttons' own names
 #define QLT_KIND_OnPostMode(fn) QLT_HANDLER, OnPostMode, fn  // toolbar buttons' own names
+#define QLT_KIND_Edit(suffix, fn, levels, undo) QLT_EDIT, suffix, fn, levels, undo
 #define QLT_KIND_Cursors QLT_ROW_CURSORS, CustomCursors, ~
 #define QLT_KIND_CustomCursors(fn) QLT_CUSTOM_CURSORS, CustomCursors, fn
 #define QLT_KIND_Help QLT_ROW_HELP, OnHelp, ~
@@ -101,6 +115,11 @@
 
 #define QLT_HANDLER(ns, p, suffix, fn) \
     QL_EXPORT DWORD p##suffix(tProcParams* params) { return ns::fn(params); }
+#define QLT_EDIT(ns, p, suffix, fn, levels, undo)             \
+    QL_EXPORT DWORD p##suffix(tProcParams* params) {          \
+        using namespace ns;                                   \
+        return toolcommon::RunEdit(params, levels, undo, fn); \
+    }
 #define QLT_ROW_CURSORS(ns, p, suffix, fn)                                    \
     QL_EXPORT DWORD p##suffix(qlmProcsSet* set) {                             \
         return toolcommon::FillProcCursors(ns::kProcTable, ns::proc::p, set); \

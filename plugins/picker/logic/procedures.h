@@ -15,7 +15,7 @@
 #define PICKER_PROCS(ROW, NS)                                                                                          \
     ROW(NS, Single, "Single", PICKER_FOLDER, "Right-Click to select or deselect single object, vertex or face",        \
         kSingleHelp, toolcommon::RightCursors(106, 105, 104),                                                          \
-        OnRButtonDown(SingleOnRButtonDown), Cursors, Help)                                                             \
+        Edit(OnRButtonDown, SingleClick, toolcommon::kAllLevels, kSingleUndo), Cursors, Help)                          \
     ROW(NS, Quadr, "Quadr", PICKER_FOLDER, PICKER_REGION_HINT, kQuadrHelp, toolcommon::RightCursors(101, 102, 103),    \
         OnMouseMoveRBD(QuadrOnMouseMoveRBD), OnRButtonUp(QuadrOnRButtonUp), Cursors, Help)                             \
     ROW(NS, Circle, "Circle", PICKER_FOLDER, PICKER_REGION_HINT, kCircleHelp,                                          \
@@ -24,22 +24,22 @@
     ROW(NS, Separated, "Separated", PICKER_FOLDER,                                                                     \
         "Right-Click on vertex or face to select all nearest vertices or faces. Hold CTRL to deselect",                \
         kSeparatedHelp, toolcommon::RightCursors(106, 105, 104),                                                       \
-        OnRButtonDown(SeparatedOnRButtonDown), Cursors, Help)                                                          \
+        Edit(OnRButtonDown, SeparatedClick, toolcommon::kAllLevels, kSeparatedUndo), Cursors, Help)                    \
     ROW(NS, All, "All", PICKER_FOLDER, "Right-Click to select all objects, faces or vertices", kAllHelp,               \
         toolcommon::RightCursors(106, 105, 104),                                                                       \
-        OnRButtonDown(AllOnRButtonDown), Cursors, Help)                                                                \
+        Edit(OnRButtonDown, AllClick, toolcommon::kAllLevels, kAllUndo), Cursors, Help)                                \
     ROW(NS, None, "None", PICKER_FOLDER, "Right-Click to deselect all objects, faces or vertices", kNoneHelp,          \
         toolcommon::RightCursors(106, 105, 104),                                                                       \
-        OnRButtonDown(NoneOnRButtonDown), Cursors, Help)                                                               \
+        Edit(OnRButtonDown, NoneClick, toolcommon::kAllLevels, kNoneUndo), Cursors, Help)                              \
     ROW(NS, Invert, "Invert", PICKER_FOLDER, "Right-Click to invert selection", kInvertHelp,                           \
         toolcommon::RightCursors(106, 105, 104),                                                                       \
-        OnRButtonDown(InvertOnRButtonDown), Cursors, Help)                                                             \
+        Edit(OnRButtonDown, InvertClick, toolcommon::kAllLevels, kInvertUndo), Cursors, Help)                          \
     ROW(NS, ByMaterial, "By Material", PICKER_FOLDER, "Click the button to select faces by material",                  \
         kByMaterialHelp, {},                                                                                           \
         PreMode(ByMaterialPreMode), Help)                                                                              \
     ROW(NS, UVMapped, "UV Mapped", PICKER_FOLDER, "Right-Click to select UV-mapped faces. Hold CTRL to deselect",      \
         kUVMappedHelp, toolcommon::RightCursors(106, 105, 104),                                                        \
-        OnRButtonDown(UVMappedOnRButtonDown), Cursors, Help)
+        Edit(OnRButtonDown, UVMappedClick, toolcommon::AtLevels(LV_FACES), kUVMappedUndo), Cursors, Help)
 // clang-format on
 
 namespace picker {

@@ -1,7 +1,9 @@
 // The selection tools: plain functions over an object set at a level, and
 // the handlers the plug-in exports (they read the event, record the undo
-// snapshot and return the result word).
+// snapshot and return the result word), and the clicks the rows run
+// (common/tool_edit.h).
 #pragma once
+#include "common/tool_edit.h"
 #include "dravel/objectset.h"
 #include "sdk/procparams.h"
 
@@ -20,14 +22,25 @@ DWORD SelectMapped(tObjectSet& set, bool deselect);
 // `material`.
 DWORD SelectMaterial(tObjectSet& set, int material);
 
+// ---- the clicks of the rows ----
+// Single, All, None, Invert and Separated take every level (at a level where
+// they do nothing the step is still recorded); UV Mapped takes faces alone.
+// Each records its step while undo is on.
+constexpr toolcommon::tEditUndo kSingleUndo = {.name = "Single selection", .type = BT_FLAGS, .withDepth = true};
+constexpr toolcommon::tEditUndo kAllUndo = {.name = "Select All", .type = BT_FLAGS, .withDepth = true};
+constexpr toolcommon::tEditUndo kNoneUndo = {.name = "Deselect All", .type = BT_FLAGS, .withDepth = true};
+constexpr toolcommon::tEditUndo kInvertUndo = {.name = "Invert selection", .type = BT_FLAGS, .withDepth = true};
+constexpr toolcommon::tEditUndo kUVMappedUndo = {.name = "Select UV-mapped", .type = BT_FLAGS, .withDepth = true};
+constexpr toolcommon::tEditUndo kSeparatedUndo = {.name = "Separated selection", .type = BT_FLAGS, .withDepth = true};
+toolcommon::tEditResult SingleClick(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult AllClick(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult NoneClick(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult InvertClick(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult UVMappedClick(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult SeparatedClick(const toolcommon::tToolEvent& ev);
+
 // ---- handlers ----
-DWORD SingleOnRButtonDown(tProcParams* p);
-DWORD AllOnRButtonDown(tProcParams* p);
-DWORD NoneOnRButtonDown(tProcParams* p);
-DWORD InvertOnRButtonDown(tProcParams* p);
-DWORD UVMappedOnRButtonDown(tProcParams* p);
 DWORD ByMaterialPreMode(tProcParams* p);
-DWORD SeparatedOnRButtonDown(tProcParams* p);
 DWORD QuadrOnMouseMoveRBD(tProcParams* p);
 DWORD CircleOnMouseMoveRBD(tProcParams* p);
 DWORD QuadrOnRButtonUp(tProcParams* p);

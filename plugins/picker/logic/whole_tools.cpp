@@ -119,40 +119,21 @@ DWORD SelectMaterial(tObjectSet& set, int material) {
 
 // ---- handlers ----
 
-DWORD SingleOnRButtonDown(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev)) return 0;
-    Snapshot(p, "Single selection");
-    return ToggleMarked(*ev.set, ev.level);
+toolcommon::tEditResult SingleClick(const toolcommon::tToolEvent& ev) { return {ToggleMarked(*ev.set, ev.level)}; }
+
+toolcommon::tEditResult AllClick(const toolcommon::tToolEvent& ev) {
+    return {SelectAllAt(*ev.set, ev.level, ev.selectedMode)};
 }
 
-DWORD AllOnRButtonDown(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev)) return 0;
-    Snapshot(p, "Select All");
-    return SelectAllAt(*ev.set, ev.level, ev.selectedMode);
+toolcommon::tEditResult NoneClick(const toolcommon::tToolEvent& ev) {
+    return {DeselectAllAt(*ev.set, ev.level, ev.selectedMode)};
 }
 
-DWORD NoneOnRButtonDown(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev)) return 0;
-    Snapshot(p, "Deselect All");
-    return DeselectAllAt(*ev.set, ev.level, ev.selectedMode);
+toolcommon::tEditResult InvertClick(const toolcommon::tToolEvent& ev) {
+    return {InvertAt(*ev.set, ev.level, ev.selectedMode)};
 }
 
-DWORD InvertOnRButtonDown(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev)) return 0;
-    Snapshot(p, "Invert selection");
-    return InvertAt(*ev.set, ev.level, ev.selectedMode);
-}
-
-DWORD UVMappedOnRButtonDown(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev) || ev.level != LV_FACES) return 0;
-    Snapshot(p, "Select UV-mapped");
-    return SelectMapped(*ev.set, ev.Ctrl());
-}
+toolcommon::tEditResult UVMappedClick(const toolcommon::tToolEvent& ev) { return {SelectMapped(*ev.set, ev.Ctrl())}; }
 
 DWORD ByMaterialPreMode(tProcParams* p) {
     tEvent ev;
@@ -173,11 +154,8 @@ DWORD ByMaterialPreMode(tProcParams* p) {
     return SelectMaterial(*ev.set, material);
 }
 
-DWORD SeparatedOnRButtonDown(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev)) return 0;
-    Snapshot(p, "Separated selection");
-    if (ev.level != LV_FACES && ev.level != LV_VERTICES) return 0;
+toolcommon::tEditResult SeparatedClick(const toolcommon::tToolEvent& ev) {
+    if (ev.level != LV_FACES && ev.level != LV_VERTICES) return {0};
     for (int i = 0; i < ev.set->count; ++i) {
         tObject& o = ev.set->objects[i];
         if (ev.level == LV_FACES) {
@@ -186,7 +164,7 @@ DWORD SeparatedOnRButtonDown(tProcParams* p) {
             FloodVertices(o, ev.Ctrl(), ev.selectedMode);
         }
     }
-    return kSelectionRebuilt;
+    return {kSelectionRebuilt};
 }
 
 }  // namespace picker

@@ -9,7 +9,6 @@
 #include "dravel/face_geometry.h"
 #include "dravel/mesh_topology.h"
 #include "dravel/table_room.h"
-#include "dravel/undo.h"
 #include "dravel/view.h"
 #include "platform/prompt.h"
 #include "reshaper/logic/host_requests.h"
@@ -19,7 +18,6 @@ namespace reshaper {
 
 namespace {
 
-constexpr const char* kBreakName = "Break";
 constexpr const char* kPointsLabel = " Points";
 constexpr const char* kNothingText = "Nothing to break";
 constexpr const char* kMultipleText = "Can not apply this method on multiple edges, sorry. Try one by one.";
@@ -303,11 +301,9 @@ DWORD BreakStart(tProcParams* params) {
     return 0;
 }
 
-DWORD BreakClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok || ev.level == LV_OBJECTS || IsSplineLevel(ev.level) || ev.viewMode == VM_UVMAPPER) return 0;
-    Backup(BT_MESH, kBreakName, 1, params);
-    if (ev.level != LV_VERTICES && ev.level != LV_FACES && ev.level != LV_EDGES) return 0;
+toolcommon::tEditResult BreakClick(const tToolEvent& ev) {
+    if (ev.level != LV_VERTICES && ev.level != LV_FACES && ev.level != LV_EDGES) return {0};
+    tProcParams* params = ev.params;
     if (ev.level == LV_EDGES) params->chunkSize = FirstBarValue(params);
     const tPick pick = ModePick(ev.selectedMode);
     const tRay ray = CursorRay(params->cursorPoint ? *params->cursorPoint : tPOINT{0, 0, 0}, ev.viewMode);
@@ -327,7 +323,7 @@ DWORD BreakClick(tProcParams* params) {
             BreakEdge(o, params->chunkSize, underCursor ? params->cursorPoint : nullptr, ev.view);
         }
     }
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 }  // namespace reshaper

@@ -9,12 +9,16 @@
 // rebuild.  Degenerate faces (two corners on one vertex, a corner outside the
 // vertex table, no area) and zero-length edges are left as they are.
 #pragma once
+#include "common/tool_edit.h"
 #include "reshaper/logic/context.h"
 
 namespace reshaper {
 
 DWORD BreakStart(tProcParams* params);
-DWORD BreakClick(tProcParams* params);
+// Break's row: refused at object and spline levels and in the UV Mapper
+// view; every other click records the step.
+constexpr toolcommon::tEditUndo kBreakUndo = {.name = "Break", .type = BT_MESH, .flag = 1};
+toolcommon::tEditResult BreakClick(const tToolEvent& ev);
 
 // Vertex level.  Returns false, with the tables unchanged, when no picked
 // vertex is used by two corners or more (the picked vertices are still

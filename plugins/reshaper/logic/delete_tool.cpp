@@ -1,14 +1,11 @@
 #include "reshaper/logic/delete_tool.h"
 
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "sdk/results.h"
 
 namespace reshaper {
 
 namespace {
-
-constexpr const char* kDeleteName = "Delete";
 
 bool Chosen(const tAbstract& e, tPick pick) { return (e.Marked() && pick.marked) || (e.Selected() && pick.selected); }
 
@@ -18,15 +15,6 @@ void ClearChoice(Table& table, bool selectedMode) {
         table.UnSelectAll();
     else
         table.UnMarkAll();
-}
-
-sBackupType UndoKind(int level) {
-    if (IsSplineLevel(level)) return BT_SPLINES;
-    return level == LV_OBJECTS ? BT_OBJECTS : BT_MESH;
-}
-
-void DropUndo(tProcParams* params) {
-    if (params->undoStack) params->undoStack->ReleaseTopBlock();
 }
 
 // Edge level: the faces with two chosen corners become chosen faces.
@@ -93,7 +81,7 @@ void CleanUp(tProcParams* params, tObjectSet& set) {
         const bool selected = CurrentState.IsSelectedMode() != 0;
         CurrentState.SetLevel(LV_OBJECTS);
         CurrentState.SetMode(CurrentState.GetMode() & ~MODE_SELECTED);
-        DeleteClick(params);
+        toolcommon::RunEdit(params, toolcommon::kAllLevels, kDeleteUndo, DeleteClick);
         CurrentState.SetLevel(level);
         if (selected) CurrentState.SetMode(CurrentState.GetMode() | MODE_SELECTED);
     }
@@ -127,38 +115,32 @@ bool DeleteChosenObjects(tObjectSet& set, bool selectedMode) {
     return true;
 }
 
-DWORD DeleteClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok) return 0;
-    Backup(UndoKind(ev.level), kDeleteName, 1, params);
+toolcommon::tEditResult DeleteClick(const tToolEvent& ev) {
     tObjectSet& set = *ev.set;
     switch (ev.level) {
         case LV_SPLINE_VERTICES:
             if (ev.splines) ev.splines->DeleteVertexFromSplines(1, 0);
-            return PR_REDRAW;
+            return {PR_REDRAW};
         case LV_SPLINES:
             SplineHitTest(ev);
-            if (!ev.splines) return PR_REDRAW;
+            if (!ev.splines) return {PR_REDRAW};
             // The spline under the cursor is the marked one (the hover does not mark splines).
             if (ev.splines->clickedSpline) ev.splines->clickedSpline->Mark();
             ev.splines->DeleteSplines(1, ev.selectedMode ? 1 : 0);
-            return PR_REDRAW;
+            return {PR_REDRAW};
         case LV_OBJECTS:
-            if (!DeleteChosenObjects(set, ev.selectedMode)) {
-                DropUndo(params);
-                return 0;
-            }
-            return PR_REDRAW;
+            if (!DeleteChosenObjects(set, ev.selectedMode)) return toolcommon::Unchanged();
+            return {PR_REDRAW};
         case LV_EDGES:
             EdgesToFaces(set, ev);
             DeleteFaces(set, ev);
             break;
         case LV_FACES: DeleteFaces(set, ev); break;
         case LV_VERTICES: DeleteVertices(set, ev); break;
-        default: return PR_REDRAW;
+        default: return {PR_REDRAW};
     }
-    if (!ev.Ctrl()) CleanUp(params, set);
-    return PR_REDRAW;
+    if (!ev.Ctrl()) CleanUp(ev.params, set);
+    return {PR_REDRAW};
 }
 
 }  // namespace reshaper

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "dravel/view.h"
 #include "fennick/direct3d.h"
 #include "platform/prompt.h"
@@ -14,17 +13,9 @@ namespace reshaper {
 
 namespace {
 
-constexpr const char* kAssignName = "Assigning UV";
-constexpr const char* kResetName = "Resetting UV";
-constexpr const char* kFlipName = "Flip UV";
-constexpr const char* kRotateName = "Rotate UV";
 constexpr const char* kBrokenMapperText =
     "The mapping object refers to objects or faces that do not exist. Nothing is mapped.";
 constexpr tRequire kUVRequire = RQ_UPDATE | RQ_REFRESH;
-
-void RecordUndo(tProcParams* params, const char* name) {
-    if (CurrentState.undoDepth > 0) Backup(BT_UV, name, 1, params);
-}
 
 bool FaceChosen(const tFace& f, bool selectedMode) { return selectedMode ? f.Selected() != 0 : f.Marked() != 0; }
 
@@ -49,10 +40,7 @@ std::pair<long, long> SourceOf(const tObject& mapper, int k) {
     return {static_cast<long>(v.GetMiscFlag(0)), static_cast<long>(v.GetMiscFlag(1))};
 }
 
-DWORD PermuteUV(tProcParams* params, const char* name, void (*permute)(tFace&)) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok || (ev.level != LV_FACES && ev.level != LV_OBJECTS)) return 0;
-    RecordUndo(params, name);
+DWORD PermuteUV(const tToolEvent& ev, void (*permute)(tFace&)) {
     tObjectSet& set = *ev.set;
     for (int i = 0; i < set.count; ++i) {
         tObject& o = set.objects[i];
@@ -201,28 +189,22 @@ DWORD MappingStart(tProcParams*) {
     return PR_LEVEL_CHANGED;
 }
 
-DWORD AssignUVClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok || ev.level != LV_FACES || ev.viewMode == VM_UVMAPPER) return 0;
-    RecordUndo(params, kAssignName);
+toolcommon::tEditResult AssignUVClick(const tToolEvent& ev) {
     if (ev.viewMode == VM_USER)
-        BuildUserViewMapper(params);
+        BuildUserViewMapper(ev.params);
     else
         ev.set->UVMapping(1, ev.viewMode, ev.Shift() ? 1 : 0);
-    if (params->engine) params->engine->uvMaterialIndex = ev.set->GetMapperObjectMaterialIndex();
-    return PR_REDRAW;
+    if (ev.params->engine) ev.params->engine->uvMaterialIndex = ev.set->GetMapperObjectMaterialIndex();
+    return {PR_REDRAW};
 }
 
-DWORD ResetUVClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok || ev.level != LV_FACES || ev.viewMode == VM_UVMAPPER) return 0;
-    RecordUndo(params, kResetName);
+toolcommon::tEditResult ResetUVClick(const tToolEvent& ev) {
     ev.set->UVMapping(0, ev.viewMode, 0);
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
-DWORD FlipUVClick(tProcParams* params) { return PermuteUV(params, kFlipName, FlipFaceUV); }
+toolcommon::tEditResult FlipUVClick(const tToolEvent& ev) { return {PermuteUV(ev, FlipFaceUV)}; }
 
-DWORD RotateUVClick(tProcParams* params) { return PermuteUV(params, kRotateName, RotateFaceUV); }
+toolcommon::tEditResult RotateUVClick(const tToolEvent& ev) { return {PermuteUV(ev, RotateFaceUV)}; }
 
 }  // namespace reshaper

@@ -3,16 +3,24 @@
 // removes the mapper object, Flip UV and Rotate UV permute the texture
 // coordinates of the corners of each chosen face.
 #pragma once
+#include "common/tool_edit.h"
 #include "reshaper/logic/context.h"
 
 namespace reshaper {
 
 // Assign UV and Reset UV share it: the tool works on faces.
 DWORD MappingStart(tProcParams* params);
-DWORD AssignUVClick(tProcParams* params);
-DWORD ResetUVClick(tProcParams* params);
-DWORD FlipUVClick(tProcParams* params);
-DWORD RotateUVClick(tProcParams* params);
+// The clicks' rows: Assign UV and Reset UV at face level outside the UV
+// Mapper view, Flip UV and Rotate UV at face and object level; each records
+// its step (while undo is on) for every click it accepts.
+constexpr toolcommon::tEditUndo kAssignUVUndo = {.name = "Assigning UV", .type = BT_UV, .flag = 1, .withDepth = true};
+constexpr toolcommon::tEditUndo kResetUVUndo = {.name = "Resetting UV", .type = BT_UV, .flag = 1, .withDepth = true};
+constexpr toolcommon::tEditUndo kFlipUVUndo = {.name = "Flip UV", .type = BT_UV, .flag = 1, .withDepth = true};
+constexpr toolcommon::tEditUndo kRotateUVUndo = {.name = "Rotate UV", .type = BT_UV, .flag = 1, .withDepth = true};
+toolcommon::tEditResult AssignUVClick(const tToolEvent& ev);
+toolcommon::tEditResult ResetUVClick(const tToolEvent& ev);
+toolcommon::tEditResult FlipUVClick(const tToolEvent& ev);
+toolcommon::tEditResult RotateUVClick(const tToolEvent& ev);
 
 // Corner permutations of the (u, v) pairs; the corners themselves stay.
 // Flip swaps corners 0 and 1; Rotate moves each pair down one corner (new 0

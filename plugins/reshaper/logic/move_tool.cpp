@@ -3,7 +3,6 @@
 #include "dravel/global.h"
 #include "dravel/math.h"
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "dravel/view.h"
 #include "reshaper/logic/axes.h"
 #include "reshaper/logic/drag_state.h"
@@ -17,7 +16,6 @@ namespace reshaper {
 namespace {
 
 constexpr const char* kMoveName = "Move";
-constexpr const char* kMirrorName = "Mirror";
 
 // d along the object's own axes in a local mode, else d.
 tPOINT ObjectOffset(const tObject& o, const tPOINT& d, bool local) {
@@ -142,10 +140,7 @@ DWORD MoveLeave(tProcParams* params) {
     return 0;
 }
 
-DWORD MirrorClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok || ev.level == LV_FACES) return 0;
-    Backup(IsSplineLevel(ev.level) ? BT_SPLINES : BT_MESH, kMirrorName, 0, params);
+toolcommon::tEditResult MirrorClick(const tToolEvent& ev) {
     if (ev.level == LV_OBJECTS) MarkUpTransformObjects(ev.set, ev.view ? &ev.view->viewMode : nullptr);
     tObjectSet& set = *ev.set;
     const tAxes axes = MirrorAxes(ev.editMode, ev.viewMode);
@@ -173,7 +168,7 @@ DWORD MirrorClick(tProcParams* params) {
         const tObject& o = set.objects[i];
         if ((o.Marked() || ev.level == LV_OBJECTS) && o.IsMapperObject()) set.UpdateMapping(i);
     }
-    return r;
+    return {r};
 }
 
 }  // namespace reshaper

@@ -2,6 +2,7 @@
 // spline vertices, along the axes the edit mode and the view select; Move also
 // softly with the soft-selection weights in extended mode.
 #pragma once
+#include "common/tool_edit.h"
 #include "reshaper/logic/context.h"
 #include "reshaper/logic/soft_weights.h"
 
@@ -12,7 +13,9 @@ DWORD MoveDrag(tProcParams* params);
 DWORD MoveButtonUp(tProcParams* params);
 // When another tool takes over.
 DWORD MoveLeave(tProcParams* params);
-DWORD MirrorClick(tProcParams* params);
+// Mirror's row: every level but faces; the step is recorded for every click.
+constexpr toolcommon::tEditUndo kMirrorUndo = {.name = "Mirror", .type = BT_MESH, .atSplines = BT_SPLINES};
+toolcommon::tEditResult MirrorClick(const tToolEvent& ev);
 
 // The offset of a drag event in scene units: the cursor's travel since the
 // previous event, the upward mouse travel filling the components it lacks in

@@ -7,7 +7,6 @@
 #include "dravel/math.h"
 #include "dravel/nearest_points.h"
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "platform/prompt.h"
 #include "reshaper/logic/axes.h"
 #include "reshaper/logic/context.h"
@@ -23,14 +22,6 @@ constexpr tRequire kNormalsRequire = RQ_UPDATE | RQ_REFRESH;
 
 bool Chosen(const tNormalVertex& v, int marked, int selected) {
     return (v.Marked() && marked == 1) || (v.Selected() && selected == 1);
-}
-
-// The common start of the five clicks: refused levels and the UV Mapper view,
-// then the undo entry.
-bool StartClick(const tToolEvent& ev, tProcParams* params, const char* name) {
-    if (!ev.ok || ev.level == LV_FACES || IsSplineLevel(ev.level) || ev.viewMode == VM_UVMAPPER) return false;
-    if (CurrentState.undoDepth > 0) Backup(BT_NORMALS, name, 0, params);
-    return true;
 }
 
 tAxes SwitchAxes(const tToolEvent& ev) { return MirrorAxes(ev.editMode, ev.viewMode); }
@@ -192,12 +183,11 @@ long GismoIndex(const tObjectSet& set) {
 
 void SetGismoIndex(tObjectSet& set, long g) { set.scratch[0] = static_cast<uintptr_t>(g); }
 
-DWORD NormalizeClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    const char* name = ev.level == LV_OBJECTS ? "Normalize Objects"
-                       : ev.level == LV_EDGES ? "Normalize Edges"
-                                              : "Normalize Vertices";
-    if (!StartClick(ev, params, name)) return 0;
+const char* NormalizeUndoName(int level) {
+    return level == LV_OBJECTS ? "Normalize Objects" : level == LV_EDGES ? "Normalize Edges" : "Normalize Vertices";
+}
+
+toolcommon::tEditResult NormalizeClick(const tToolEvent& ev) {
     const tPick pick = ModePick(ev.selectedMode);
     for (int i = 0; i < ev.set->count; ++i) {
         tObject& o = ev.set->objects[i];
@@ -212,13 +202,11 @@ DWORD NormalizeClick(tProcParams* params) {
         }
         o.requireFlags = kNormalsRequire;
     }
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
-DWORD FlipClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!StartClick(ev, params, "Flipping normals")) return 0;
-    if (ev.viewMode == VM_3D) return 0;
+toolcommon::tEditResult FlipClick(const tToolEvent& ev) {
+    if (ev.viewMode == VM_3D) return {0};
     tAxes a{true, true, true};
     if (ev.Ctrl()) a = SwitchAxes(ev);
     const tPick pick = ModePick(ev.selectedMode);
@@ -238,18 +226,16 @@ DWORD FlipClick(tProcParams* params) {
         o.requireFlags = kNormalsRequire;
         if (objects) o.UnMarkUpAllVertices(1, 0);
     }
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
-DWORD CalculateClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!StartClick(ev, params, "Normals Calculation")) return 0;
+toolcommon::tEditResult CalculateClick(const tToolEvent& ev) {
     const int extended = ev.Ctrl() ? 1 : 0;
     auto calculate = [extended](tObject& o, int marked, int selected) {
         o.CalculateNormals(marked, selected, extended);
         o.requireFlags = kNormalsRequire;
     };
-    return ChangeNormals(params, ev, tNormalsFrame::kScene, calculate);
+    return {ChangeNormals(ev.params, ev, tNormalsFrame::kScene, calculate)};
 }
 
 DWORD ProjectionStart(tProcParams* params) {
@@ -257,15 +243,13 @@ DWORD ProjectionStart(tProcParams* params) {
     return 0;
 }
 
-DWORD ProjectionClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!StartClick(ev, params, "Normals Projection")) return 0;
+toolcommon::tEditResult ProjectionClick(const tToolEvent& ev) {
     const tAxes a = SwitchAxes(ev);
     const int parallel = ev.Ctrl() ? 1 : 0;
     auto project = [&](tObject& o, int marked, int selected) {
-        ProjectNormalsFromAxis(&o, a.x, a.y, a.z, marked, selected, parallel, FirstBarValue(params));
+        ProjectNormalsFromAxis(&o, a.x, a.y, a.z, marked, selected, parallel, FirstBarValue(ev.params));
     };
-    return ChangeNormals(params, ev, tNormalsFrame::kObjectInLocalModes, project);
+    return {ChangeNormals(ev.params, ev, tNormalsFrame::kObjectInLocalModes, project)};
 }
 
 DWORD ByGismoStart(tProcParams* params) {
@@ -287,9 +271,7 @@ DWORD ByGismoLeave(tProcParams* params) {
     return PR_REDRAW;
 }
 
-DWORD ByGismoClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!StartClick(ev, params, "Normals By-Gismo")) return 0;
+toolcommon::tEditResult ByGismoClick(const tToolEvent& ev) {
     tObjectSet& set = *ev.set;
     if (ev.Ctrl()) {
         long g = -1;
@@ -304,12 +286,12 @@ DWORD ByGismoClick(tProcParams* params) {
                 set.objects[i].Disable();
             else
                 set.objects[i].Enable();
-        return PR_REDRAW;
+        return {PR_REDRAW};
     }
     const long g = GismoIndex(set);
     if (g < 0) {
         platform::appMessageBox("Invalid GismoObject selected. Hold CTRL to select a GismoObject", MB_OK);
-        return 0;
+        return {0};
     }
     const tAxes a = SwitchAxes(ev);
     const tPick pick = ModePick(ev.selectedMode);
@@ -325,7 +307,7 @@ DWORD ByGismoClick(tProcParams* params) {
             ProjectNormalsByGismo(&o, gismo, a.x, a.y, a.z, pick.marked, pick.selected);
         }
     }
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 }  // namespace reshaper

@@ -1,8 +1,10 @@
 // The one-click normals tools: Normalize, Flip, Calculate, Projection and By
 // Gismo.  They set vertex normals and move nothing.
 #pragma once
+#include "common/tool_edit.h"
 #include "dravel/object.h"
 #include "dravel/objectset.h"
+#include "reshaper/logic/context.h"
 #include "sdk/procparams.h"
 
 namespace reshaper {
@@ -25,13 +27,25 @@ int NearestGismoVertex(const tObject& gismo, const tPOINT& p);
 long GismoIndex(const tObjectSet& set);
 void SetGismoIndex(tObjectSet& set, long g);
 
-DWORD NormalizeClick(tProcParams* params);
-DWORD FlipClick(tProcParams* params);
-DWORD CalculateClick(tProcParams* params);
+// The five clicks' rows: refused at face and spline levels and in the UV
+// Mapper view; each records its step (while undo is on) for every click.
+// Normalize names its step by level.
+constexpr toolcommon::tEditLevels kNormalsLevels =
+    toolcommon::AllLevelsBut(LV_FACES, LV_SPLINES, LV_SPLINE_VERTICES).OutsideUvMapper();
+const char* NormalizeUndoName(int level);
+constexpr toolcommon::tEditUndo kNormalizeUndo = {.type = BT_NORMALS, .withDepth = true, .nameAt = NormalizeUndoName};
+constexpr toolcommon::tEditUndo kFlipUndo = {.name = "Flipping normals", .type = BT_NORMALS, .withDepth = true};
+constexpr toolcommon::tEditUndo kCalculateUndo = {.name = "Normals Calculation", .type = BT_NORMALS, .withDepth = true};
+constexpr toolcommon::tEditUndo kProjectionUndo = {.name = "Normals Projection", .type = BT_NORMALS, .withDepth = true};
+constexpr toolcommon::tEditUndo kByGismoUndo = {.name = "Normals By-Gismo", .type = BT_NORMALS, .withDepth = true};
+
+toolcommon::tEditResult NormalizeClick(const tToolEvent& ev);
+toolcommon::tEditResult FlipClick(const tToolEvent& ev);
+toolcommon::tEditResult CalculateClick(const tToolEvent& ev);
 DWORD ProjectionStart(tProcParams* params);
-DWORD ProjectionClick(tProcParams* params);
+toolcommon::tEditResult ProjectionClick(const tToolEvent& ev);
 DWORD ByGismoStart(tProcParams* params);
 DWORD ByGismoLeave(tProcParams* params);
-DWORD ByGismoClick(tProcParams* params);
+toolcommon::tEditResult ByGismoClick(const tToolEvent& ev);
 
 }  // namespace reshaper

@@ -28,21 +28,25 @@
         OnLButtonUp(ScaleButtonUp), Cursors, Help)                                                                     \
     ROW(NS, Mirror, "Mirror", RESHAPER_MODIFY, "Click to Mirror", kMirrorHelp,                                         \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(MirrorClick), Cursors, Help)                                                                     \
+        Edit(OnLButtonDown, MirrorClick, toolcommon::AllLevelsBut(LV_FACES), kMirrorUndo), Cursors, Help)              \
     ROW(NS, Break, "Break", RESHAPER_MODIFY,                                                                           \
         "Click to Break Vertices, Faces or Edges. Hold SHIFT key down to break Edges or Faces exactly in the middle.", \
         kBreakHelp, toolcommon::LeftCursors(108),                                                                      \
-        PreMode(BreakStart), OnLButtonDown(BreakClick), Cursors, Help)                                                 \
+        PreMode(BreakStart),                                                                                           \
+        Edit(OnLButtonDown, BreakClick,                                                                                \
+             toolcommon::AllLevelsBut(LV_OBJECTS, LV_SPLINES, LV_SPLINE_VERTICES).OutsideUvMapper(), kBreakUndo),      \
+        Cursors, Help)                                                                                                 \
     ROW(NS, Reorient, "Reorient", RESHAPER_MODIFY,                                                                     \
         "Click to Reorient. Hold CTRL to flip normals. Can reorient edges as well.", kReorientHelp,                    \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(ReorientClick), Cursors, Help)                                                                   \
+        Edit(OnLButtonDown, ReorientClick, toolcommon::AllLevelsBut(LV_VERTICES).OutsideUvMapper(), kReorientUndo),    \
+        Cursors, Help)                                                                                                 \
     ROW(NS, Delete, "Delete", RESHAPER_MODIFY, "Click to Delete.", kDeleteHelp,                                        \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(DeleteClick), Cursors, Help)                                                                     \
+        Edit(OnLButtonDown, DeleteClick, toolcommon::kAllLevels, kDeleteUndo), Cursors, Help)                          \
     ROW(NS, Normalize, "Normalize", RESHAPER_NORMALS, "Click on vertex to normalize its normal", kNormalizeHelp,       \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(NormalizeClick), Cursors, Help)                                                                  \
+        Edit(OnLButtonDown, NormalizeClick, kNormalsLevels, kNormalizeUndo), Cursors, Help)                            \
     ROW(NS, Rotation, "Rotation", RESHAPER_NORMALS, "Click and drag mouse up or down to rotate normal",                \
         kRotationHelp, toolcommon::LeftCursors(110, 0, 107),                                                           \
         PreMode(RotateStart), OnLButtonDown(RotationButtonDown), OnMouseMoveLBD(RotationDrag),                         \
@@ -53,31 +57,39 @@
         Cursors, Help)                                                                                                 \
     ROW(NS, Flip, "Flip", RESHAPER_NORMALS, "Click on vertex to flip its normal. Hold CTRL for non-3D flipping",       \
         kFlipHelp, toolcommon::LeftCursors(108),                                                                       \
-        OnLButtonDown(FlipClick), Cursors, Help)                                                                       \
+        Edit(OnLButtonDown, FlipClick, kNormalsLevels, kFlipUndo), Cursors, Help)                                      \
     ROW(NS, Calculate, "Calculate", RESHAPER_NORMALS,                                                                  \
         "Click on vertex to calculate its normal. Hold CTRL for extended calculation", kCalculateHelp,                 \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(CalculateClick), Cursors, Help)                                                                  \
+        Edit(OnLButtonDown, CalculateClick, kNormalsLevels, kCalculateUndo), Cursors, Help)                            \
     ROW(NS, Projection, "Projection", RESHAPER_NORMALS,                                                                \
         "Projects normal outfrom the axis center. Hold CTRL for parallel and SHIFT for 3D projection",                 \
         kProjectionHelp, toolcommon::LeftCursors(108, 102),                                                            \
-        PreMode(ProjectionStart), OnLButtonDown(ProjectionClick), Cursors, Help)                                       \
+        PreMode(ProjectionStart),                                                                                      \
+        Edit(OnLButtonDown, ProjectionClick, kNormalsLevels, kProjectionUndo),                                         \
+        Cursors, Help)                                                                                                 \
     ROW(NS, ByGismo, "By Gismo", RESHAPER_NORMALS, "Projects normal using normals of specifyed Gismo object.",         \
         kByGismoHelp, toolcommon::LeftCursors(108, 102, 101),                                                          \
-        PreMode(ByGismoStart), PostMode(ByGismoLeave), OnLButtonDown(ByGismoClick), Cursors, Help)                     \
+        PreMode(ByGismoStart), PostMode(ByGismoLeave),                                                                 \
+        Edit(OnLButtonDown, ByGismoClick, kNormalsLevels, kByGismoUndo),                                               \
+        Cursors, Help)                                                                                                 \
     ROW(NS, AssignUV, "Assign UV", RESHAPER_MAPPING,                                                                   \
         "Click on face in the view to locate the face on the map, like it is in the view %). Hold SHIFT for FACE-MAP mode", \
         kAssignUVHelp, toolcommon::LeftCursors(108),                                                                   \
-        PreMode(MappingStart), OnLButtonDown(AssignUVClick), Cursors, Help)                                            \
+        PreMode(MappingStart),                                                                                         \
+        Edit(OnLButtonDown, AssignUVClick, toolcommon::AtLevels(LV_FACES).OutsideUvMapper(), kAssignUVUndo),           \
+        Cursors, Help)                                                                                                 \
     ROW(NS, ResetUV, "Reset UV", RESHAPER_MAPPING, "Click on face to reset mapping", kResetUVHelp,                     \
         toolcommon::LeftCursors(108),                                                                                  \
-        PreMode(MappingStart), OnLButtonDown(ResetUVClick), Cursors, Help)                                             \
+        PreMode(MappingStart),                                                                                         \
+        Edit(OnLButtonDown, ResetUVClick, toolcommon::AtLevels(LV_FACES).OutsideUvMapper(), kResetUVUndo),             \
+        Cursors, Help)                                                                                                 \
     ROW(NS, FlipUV, "Flip UV", RESHAPER_MAPPING, "Click on face to flip mapping", kFlipUVHelp,                         \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(FlipUVClick), Cursors, Help)                                                                     \
+        Edit(OnLButtonDown, FlipUVClick, toolcommon::AtLevels(LV_FACES, LV_OBJECTS), kFlipUVUndo), Cursors, Help)      \
     ROW(NS, RotateUV, "Rotate UV", RESHAPER_MAPPING, "Click on face to rotate mapping", kRotateUVHelp,                 \
         toolcommon::LeftCursors(108),                                                                                  \
-        OnLButtonDown(RotateUVClick), Cursors, Help)
+        Edit(OnLButtonDown, RotateUVClick, toolcommon::AtLevels(LV_FACES, LV_OBJECTS), kRotateUVUndo), Cursors, Help)
 // clang-format on
 
 namespace reshaper {

@@ -1,6 +1,5 @@
 #include "reshaper/logic/reorient_tool.h"
 
-#include "dravel/undo.h"
 #include "platform/prompt.h"
 #include "sdk/results.h"
 
@@ -8,7 +7,6 @@ namespace reshaper {
 
 namespace {
 
-constexpr const char* kReorientName = "Reorient";
 constexpr const char* kMultipleText =
     "Multiple edjes are marked (selected): Can not perform operation on multiple selection!";
 constexpr const char* kTwoFacesText = "Can not perform operation: The edge must be used by TWO and only TWO faces!";
@@ -101,18 +99,12 @@ int TurnQuadEdge(tObjectSet& set, tPick pick) {
     return 1;
 }
 
-DWORD ReorientClick(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok || ev.level == LV_VERTICES || ev.viewMode == VM_UVMAPPER) return 0;
-    Backup(IsSplineLevel(ev.level) ? BT_SPLINES : BT_MESH, kReorientName, 1, params);
+toolcommon::tEditResult ReorientClick(const tToolEvent& ev) {
     const tPick pick = ModePick(ev.selectedMode);
     tObjectSet& set = *ev.set;
     DWORD r = 0;
     if (ev.level == LV_EDGES) {
-        if (!TurnQuadEdge(set, pick)) {
-            if (params->undoStack) params->undoStack->ReleaseTopBlock();
-            return 0;
-        }
+        if (!TurnQuadEdge(set, pick)) return toolcommon::Unchanged();
         r = PR_REDRAW;
     } else if (ev.level == LV_OBJECTS) {
         for (int i = 0; i < set.count; ++i) {
@@ -134,7 +126,7 @@ DWORD ReorientClick(tProcParams* params) {
         if (ev.splines && ev.splines->clickedSpline) ev.splines->clickedSpline->Reorient();
         r = PR_REDRAW;
     }
-    return r;
+    return {r};
 }
 
 }  // namespace reshaper

@@ -2,11 +2,16 @@
 // reverses a spline, and at edge level turns the inner edge of a quad made of
 // two triangles into the quad's other diagonal.
 #pragma once
+#include "common/tool_edit.h"
 #include "reshaper/logic/context.h"
 
 namespace reshaper {
 
-DWORD ReorientClick(tProcParams* params);
+// Reorient's row: refused at vertex level and in the UV Mapper view.  The
+// step stays for every click but a refused edge turn.
+constexpr toolcommon::tEditUndo kReorientUndo = {
+    .name = "Reorient", .type = BT_MESH, .atSplines = BT_SPLINES, .flag = 1};
+toolcommon::tEditResult ReorientClick(const tToolEvent& ev);
 
 // The edge turn over the objects that are marked and allow low-level
 // editing, with the vertices chosen by `pick`.  Every object is checked

@@ -532,7 +532,7 @@ TEST_F(BreakToolTest, ObjectAndSplineLevelsAndTheUVMapperViewAreRefused) {
         SCOPED_TRACE(c.level);
         SetLevel(c.level);
         const auto before = qltest::SnapshotScene(scene);
-        EXPECT_EQ(reshaper::BreakClick(Direct(&c.view, &mouse, &keys)), 0u);
+        EXPECT_EQ(rstest::Export<DWORD (*)(tProcParams*)>("BreakOnLButtonDown")(Direct(&c.view, &mouse, &keys)), 0u);
         EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
         EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
     }

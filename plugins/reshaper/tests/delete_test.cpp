@@ -31,7 +31,7 @@ protected:
     }
     DWORD Click(bool ctrl = false, bool shift = false) {
         keys = (ctrl ? MK_CONTROL : 0) | (shift ? MK_SHIFT : 0);
-        return reshaper::DeleteClick(Direct(&view, &mouse, &keys));
+        return rstest::Export<DWORD (*)(tProcParams*)>("DeleteOnLButtonDown")(Direct(&view, &mouse, &keys));
     }
     // The corner positions of face f of object i.
     std::vector<tPOINT> FaceCorners(int i, int f) {

@@ -159,7 +159,8 @@ TEST_F(ReorientTest, FaceLevelReversesOnlyTheMarkedObjectsChosenFaces) {
     POINT mouse = {200, 100};
     int keys = 0;
     const auto before = qltest::SnapshotScene(scene);
-    EXPECT_EQ(reshaper::ReorientClick(Direct(&view, &mouse, &keys)), PR_REDRAW);
+    EXPECT_EQ(rstest::Export<DWORD (*)(tProcParams*)>("ReorientOnLButtonDown")(Direct(&view, &mouse, &keys)),
+              PR_REDRAW);
     EXPECT_EQ(Corners(Obj(i).faces.items[0]), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(Corners(Obj(i).faces.items[1]), (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(Corners(Obj(other).faces.items[0]), (std::vector<int>{0, 2, 3}));

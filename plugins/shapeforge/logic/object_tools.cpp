@@ -95,14 +95,12 @@ DWORD StartFromObjects(int toolLevel) {
 // object forgotten, the undo snapshot, the pick of the selection mode and the
 // object count before.
 struct tMaking {
-    bool taken;
     tPick pick;
     int before;
 };
-tMaking BeginMaking(tProcParams* p, const tEvent& ev, sBackupType type, const char* name) {
+tMaking BeginMaking(const toolcommon::tToolEvent& ev) {
     RememberMade(*ev.set, false);
-    const bool taken = TakeSnapshot(type, name, p);
-    return {taken, ModePick(ev.selectedMode), ev.set->count};
+    return {ModePick(ev.selectedMode), ev.set->count};
 }
 
 // The release after such a press: the name dialog for the object it made, the
@@ -121,16 +119,11 @@ bool FinishMaking(tProcParams* p, tObjectSet& set) {
 
 DWORD CopyStart(tProcParams*) { return StartFromObjects(LV_OBJECTS); }
 
-DWORD CopyButtonDown(tProcParams* p) {
-    const tEvent ev = ReadEvent(p);
-    if (!ev.set || !CurrentState.IsLevel(LV_OBJECTS)) return 0;
+toolcommon::tEditResult CopyButtonDown(const toolcommon::tToolEvent& ev) {
     tObjectSet& set = *ev.set;
-    const tMaking m = BeginMaking(p, ev, BT_CREATE, "Copy objects");
+    const tMaking m = BeginMaking(ev);
     const int copies = set.CopyObjects(m.pick.marked, m.pick.selected, 0, 0, 0);
-    if (copies <= 0) {
-        if (m.taken) ReleaseSnapshot(p);
-        return 0;
-    }
+    if (copies <= 0) return toolcommon::Unchanged();
     LeaveOnlyFrom(set, m.before, ev.selectedMode);
     for (int i = m.before; i < set.count; ++i) {
         tObject& copy = set.objects[i];
@@ -138,7 +131,7 @@ DWORD CopyButtonDown(tProcParams* p) {
         copy.requireFlags = RQ_REBUILD;
     }
     RememberMade(set, true);
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 DWORD CopyButtonUp(tProcParams* p) {
@@ -149,15 +142,11 @@ DWORD CopyButtonUp(tProcParams* p) {
 
 DWORD DetachStart(tProcParams*) { return StartFromObjects(LV_FACES); }
 
-DWORD DetachButtonDown(tProcParams* p) {
-    const tEvent ev = ReadEvent(p);
-    if (!ev.set || !CurrentState.IsLevel(LV_FACES)) return 0;
+toolcommon::tEditResult DetachButtonDown(const toolcommon::tToolEvent& ev) {
     tObjectSet& set = *ev.set;
-    const tMaking m = BeginMaking(p, ev, BT_OBJECTS, "Detach faces");
-    if (!set.Detach(m.pick.marked, m.pick.selected, 0, 0, ev.Shift() ? 0 : 1)) {
-        if (m.taken) ReleaseSnapshot(p);
-        return PR_REDRAW | PR_LEVEL_CHANGED;
-    }
+    const tMaking m = BeginMaking(ev);
+    if (!set.Detach(m.pick.marked, m.pick.selected, 0, 0, ev.Shift() ? 0 : 1))
+        return toolcommon::Unchanged(PR_REDRAW | PR_LEVEL_CHANGED);
     LeaveOnlyFrom(set, m.before, ev.selectedMode);
     tObject& detached = set.objects[set.count - 1];
     if (ev.selectedMode) {
@@ -170,7 +159,7 @@ DWORD DetachButtonDown(tProcParams* p) {
     CurrentState.SetLevel(LV_OBJECTS);
     CurrentState.toolLevel = LV_OBJECTS;
     RememberMade(set, true);
-    return PR_REDRAW | PR_LEVEL_CHANGED;
+    return {PR_REDRAW | PR_LEVEL_CHANGED};
 }
 
 DWORD DetachButtonUp(tProcParams* p) {
@@ -251,15 +240,12 @@ int UniteSelectedVertices(tObjectSet& set, long& target, const tPOINT* point, bo
 
 namespace {
 
-DWORD UniteVerticesClick(tProcParams* p, const tEvent& ev, bool taken) {
+toolcommon::tEditResult UniteVerticesClick(const toolcommon::tToolEvent& ev) {
     tObjectSet& set = *ev.set;
     long target = -1;
     for (int i = 0; i < set.count && target < 0; ++i)
         if (set.objects[i].Marked() && set.objects[i].AllowLowLevelEdit()) target = i;
-    if (target < 0) {
-        if (taken) ReleaseSnapshot(p);
-        return 0;
-    }
+    if (target < 0) return toolcommon::Unchanged();
     tObject& o = set.objects[target];
     tPOINT point = {0, 0, 0};
     bool formed = false;
@@ -286,17 +272,14 @@ DWORD UniteVerticesClick(tProcParams* p, const tEvent& ev, bool taken) {
         }
     }
     const int changed = UniteSelectedVertices(set, target, formed ? &point : nullptr, !ev.Ctrl());
-    if (!changed && taken) ReleaseSnapshot(p);
     set.Mark(target);
-    return PR_REDRAW | PR_SELECTION_CHANGED;
+    return {PR_REDRAW | PR_SELECTION_CHANGED, changed != 0};
 }
 
-DWORD UniteObjectsClick(tProcParams* p, const tEvent& ev, bool taken) {
+toolcommon::tEditResult UniteObjectsClick(const toolcommon::tToolEvent& ev) {
     tObjectSet& set = *ev.set;
-    auto refuse = [&](DWORD result) {
-        if (taken) ReleaseSnapshot(p);
-        return result;
-    };
+    tProcParams* p = ev.params;
+    auto refuse = [](DWORD result) { return toolcommon::Unchanged(result); };
     // The dialog writes up to 64 bytes: the suggested name goes into a
     // buffer of that size.
     char name[64] = {};
@@ -318,24 +301,15 @@ DWORD UniteObjectsClick(tProcParams* p, const tEvent& ev, bool taken) {
     if (set.CopyObjects(0, 1, 0, 0, 1) == 0) return refuse(0);
     set.UnSelectAll();
     set.objects[set.count - 1].SetName(name);
-    return PR_REDRAW | PR_SELECTION_CHANGED;
+    return {PR_REDRAW | PR_SELECTION_CHANGED};
 }
 
 }  // namespace
 
-DWORD UniteSelectClick(tProcParams* p) {
-    const tEvent ev = ReadEvent(p);
-    const int level = CurrentState.GetLevel();
-    if (!ev.set || level == LV_FACES || level == LV_EDGES || level == LV_SPLINES || level == LV_SPLINE_VERTICES ||
-        ev.viewMode == VM_UVMAPPER)
-        return 0;
-    const bool taken = TakeSnapshot(BT_OBJECTS, "Unite Selection", p);
-    if (level == LV_VERTICES) return UniteVerticesClick(p, ev, taken);
-    if (level != LV_OBJECTS) {
-        if (taken) ReleaseSnapshot(p);
-        return PR_REDRAW | PR_SELECTION_CHANGED;
-    }
-    return UniteObjectsClick(p, ev, taken);
+toolcommon::tEditResult UniteSelectClick(const toolcommon::tToolEvent& ev) {
+    if (ev.level == LV_VERTICES) return UniteVerticesClick(ev);
+    if (ev.level != LV_OBJECTS) return toolcommon::Unchanged(PR_REDRAW | PR_SELECTION_CHANGED);
+    return UniteObjectsClick(ev);
 }
 
 }  // namespace shapeforge

@@ -36,17 +36,20 @@
         PreMode(ObjectsPreMode), Cursors, Help)                                                                        \
     ROW(NS, Copy, "Copy", SHAPEFORGE_OBJECTS, "Click and drag to make an object duplicate",                            \
         kCopyHelp, toolcommon::LeftCursors(kCursorPick),                                                               \
-        PreMode(CopyStart), OnLButtonDown(CopyButtonDown), OnMouseMoveLBD(ObjectDrag), OnLButtonUp(CopyButtonUp),      \
-        Cursors, Help)                                                                                                 \
+        PreMode(CopyStart), Edit(OnLButtonDown, CopyButtonDown, toolcommon::AtLevels(LV_OBJECTS), kCopyUndo),          \
+        OnMouseMoveLBD(ObjectDrag), OnLButtonUp(CopyButtonUp), Cursors, Help)                                          \
     ROW(NS, Detach, "Detach", SHAPEFORGE_OBJECTS,                                                                      \
         "Click and Detach to detach faces or selected group of faces. Hold SHIFT to left detachements in the object also", \
         kDetachHelp, toolcommon::LeftCursors(kCursorPick),                                                             \
-        PreMode(DetachStart), OnLButtonDown(DetachButtonDown), OnMouseMoveLBD(ObjectDrag),                             \
-        OnLButtonUp(DetachButtonUp), Cursors, Help)                                                                    \
+        PreMode(DetachStart), Edit(OnLButtonDown, DetachButtonDown, toolcommon::AtLevels(LV_FACES), kDetachUndo),      \
+        OnMouseMoveLBD(ObjectDrag), OnLButtonUp(DetachButtonUp), Cursors, Help)                                        \
     ROW(NS, UniteSelect, "UniteSelect", SHAPEFORGE_OBJECTS,                                                            \
         "Click to unite selected objects or vertices. Hold CTRL for moving vertices into single point without uniting", \
         kUniteSelectHelp, toolcommon::LeftCursors(kCursorPick),                                                        \
-        OnLButtonDown(UniteSelectClick), Cursors, Help)                                                                \
+        Edit(OnLButtonDown, UniteSelectClick,                                                                          \
+             toolcommon::AllLevelsBut(LV_FACES, LV_EDGES, LV_SPLINES, LV_SPLINE_VERTICES).OutsideUvMapper(),           \
+             kUniteSelectUndo),                                                                                        \
+        Cursors, Help)                                                                                                 \
     ROW(NS, Split, "Split", SHAPEFORGE_BY_MATERIAL,                                                                    \
         "Apply this tool to (selected) object(s) to split it (them) by material to multiple sub-objects",              \
         toolcommon::tProcHelp{}, toolcommon::LeftCursors(kCursorPick),                                                 \
