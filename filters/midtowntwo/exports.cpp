@@ -54,7 +54,7 @@ void ImportBound(QWidget* frame, const std::string& path, tObjectSet& objects) {
         PromptFilterError(frame, "Invalid _BOUND.bnd file.", read.error.c_str(), MB_ICONEXCLAMATION);
         return;
     }
-    tObject bound = BuildBoundObject(read.bound);
+    tObject bound = BuildBoundObject(read.file);
     objects.AddObjectMove(std::move(bound));
 }
 
