@@ -57,23 +57,19 @@ struct BmpHeader {
     bool masksGiven = false;
 };
 
-bool Fail(tTextureImage& image, std::string& error, const std::string& message) {
-    return FailDecode(image, error, message);
-}
-
 bool BadIndex(uint32_t index, size_t colours, tTextureImage& image, std::string& error) {
-    return Fail(
+    return FailDecode(
         image, error,
         "bitmap colour " + std::to_string(index) + " past a palette of " + std::to_string(colours) + " colours");
 }
 
 // Reads both headers and the bit fields; leaves the reader at the palette.
 bool ReadHeader(ByteReader& r, BmpHeader& h, tTextureImage& image, std::string& error) {
-    if (r.ReadU8() != 'B' || r.ReadU8() != 'M') return Fail(image, error, "not a Windows bitmap");
+    if (r.ReadU8() != 'B' || r.ReadU8() != 'M') return FailDecode(image, error, "not a Windows bitmap");
     r.Skip(8);  // file size and reserved words: not relied on
     h.dataOffset = r.ReadU32LE();
     h.headerSize = r.ReadU32LE();
-    if (!r.Ok()) return Fail(image, error, "bitmap header truncated");
+    if (!r.Ok()) return FailDecode(image, error, "bitmap header truncated");
     if (h.headerSize == kCoreHeaderSize) {
         h.width = r.ReadU16LE();
         h.height = r.ReadU16LE();
@@ -93,34 +89,34 @@ bool ReadHeader(ByteReader& r, BmpHeader& h, tTextureImage& image, std::string& 
         h.masksGiven = fieldsInHeader >= 3;
         r.Seek(kFileHeaderSize + h.headerSize);
     } else {
-        return Fail(image, error, "unsupported bitmap header of " + std::to_string(h.headerSize) + " bytes");
+        return FailDecode(image, error, "unsupported bitmap header of " + std::to_string(h.headerSize) + " bytes");
     }
-    if (!r.Ok()) return Fail(image, error, "bitmap header truncated");
+    if (!r.Ok()) return FailDecode(image, error, "bitmap header truncated");
 
     if (h.compression == kJpeg || h.compression == kPng)
-        return Fail(image, error,
-                    "compressed bitmaps (compression " + std::to_string(h.compression) + ") are not supported");
+        return FailDecode(image, error,
+                          "compressed bitmaps (compression " + std::to_string(h.compression) + ") are not supported");
     if (h.compression > kAlphaBitFields)
-        return Fail(image, error, "unknown bitmap compression " + std::to_string(h.compression));
+        return FailDecode(image, error, "unknown bitmap compression " + std::to_string(h.compression));
     if ((h.compression == kRle8 && h.bits != 8) || (h.compression == kRle4 && h.bits != 4))
-        return Fail(image, error,
-                    "run-length compression " + std::to_string(h.compression) + " in a bitmap of " +
-                        std::to_string(h.bits) + " bits");
+        return FailDecode(image, error,
+                          "run-length compression " + std::to_string(h.compression) + " in a bitmap of " +
+                              std::to_string(h.bits) + " bits");
     if (h.compression == kRle8 || h.compression == kRle4) {
-        if (h.height < 0) return Fail(image, error, "run-length bitmap stored from the top");
+        if (h.height < 0) return FailDecode(image, error, "run-length bitmap stored from the top");
         return true;
     }
     if (h.compression != kRgb && h.bits != 16 && h.bits != 32)
-        return Fail(image, error, "bit fields in a bitmap of " + std::to_string(h.bits) + " bits");
+        return FailDecode(image, error, "bit fields in a bitmap of " + std::to_string(h.bits) + " bits");
     if (h.compression != kRgb && !h.masksGiven) {
         // The masks follow a 40-byte header.
         const int count = h.compression == kAlphaBitFields ? 4 : 3;
         for (int i = 0; i < count; ++i) h.masks[i] = r.ReadU32LE();
-        if (!r.Ok()) return Fail(image, error, "bitmap bit fields truncated");
+        if (!r.Ok()) return FailDecode(image, error, "bitmap bit fields truncated");
     }
     const uint32_t b = h.bits;
     if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32)
-        return Fail(image, error, "bitmaps of " + std::to_string(b) + " bits are not supported");
+        return FailDecode(image, error, "bitmaps of " + std::to_string(b) + " bits are not supported");
     return true;
 }
 
@@ -130,14 +126,15 @@ bool ReadPalette(ByteReader& r, const BmpHeader& h, std::vector<DWORD>& palette,
     const uint32_t most = 1u << h.bits;
     const uint32_t count = (h.coloursUsed == 0 || h.coloursUsed > most) ? most : h.coloursUsed;
     const size_t entry = h.headerSize == kCoreHeaderSize ? 3 : 4;
-    if (!r.CheckCount(count, entry, "palette")) return Fail(image, error, "bitmap palette past the end of the file");
+    if (!r.CheckCount(count, entry, "palette"))
+        return FailDecode(image, error, "bitmap palette past the end of the file");
     palette.resize(count);
     for (DWORD& c : palette) {
         const uint32_t blue = r.ReadU8(), green = r.ReadU8(), red = r.ReadU8();
         if (entry == 4) r.Skip(1);
         c = PackRGBA(red, green, blue, 0xFF);
     }
-    return r.Ok() || Fail(image, error, "bitmap palette truncated");
+    return r.Ok() || FailDecode(image, error, "bitmap palette truncated");
 }
 
 bool DecodeIndexedRow(std::span<const uint8_t> row, uint32_t bits, const std::vector<DWORD>& palette, DWORD* out,
@@ -194,7 +191,7 @@ bool WalkRunLength(ByteReader r, const BmpHeader& h, const std::vector<DWORD>& p
     };
     for (;;) {
         const uint32_t count = r.ReadU8(), value = r.ReadU8();
-        if (!r.Ok()) return Fail(image, error, "run-length bitmap data truncated");
+        if (!r.Ok()) return FailDecode(image, error, "run-length bitmap data truncated");
         if (count > 0) {
             for (uint32_t i = 0; i < count; ++i) {
                 const uint32_t index = four ? ((i % 2) ? value & 0xF : value >> 4) : value;
@@ -211,7 +208,7 @@ bool WalkRunLength(ByteReader r, const BmpHeader& h, const std::vector<DWORD>& p
         } else {
             const size_t stored = four ? (value + 1) / 2 : value;
             std::span<const uint8_t> run = r.ReadSpan(stored + stored % 2);
-            if (!r.Ok()) return Fail(image, error, "run-length bitmap data truncated");
+            if (!r.Ok()) return FailDecode(image, error, "run-length bitmap data truncated");
             for (uint32_t i = 0; i < value; ++i) {
                 const uint32_t index = four ? ((i % 2) ? run[i / 2] & 0xF : run[i / 2] >> 4) : run[i];
                 if (!put(index)) return BadIndex(index, palette.size(), image, error);
@@ -227,9 +224,9 @@ bool WalkRunLength(ByteReader r, const BmpHeader& h, const std::vector<DWORD>& p
 bool CheckRunLengthSize(ByteReader& r, uint64_t pixels, tTextureImage& image, std::string& error) {
     const size_t dataBytes = r.Remaining();
     if (r.CheckCount((pixels + 254) / 255, 2, "runs")) return true;
-    return Fail(image, error,
-                "run-length bitmap of " + std::to_string(pixels) + " pixels in " + std::to_string(dataBytes) +
-                    " bytes of pixel data, which can fill at most " + std::to_string(dataBytes / 2 * 255));
+    return FailDecode(image, error,
+                      "run-length bitmap of " + std::to_string(pixels) + " pixels in " + std::to_string(dataBytes) +
+                          " bytes of pixel data, which can fill at most " + std::to_string(dataBytes / 2 * 255));
 }
 
 }  // namespace
@@ -251,17 +248,17 @@ bool fennick_detail::DecodeBmpWithin(std::span<const uint8_t> bytes, uint64_t mo
     if (!CheckImageSize(h.width, rows, mostPixels, image, error)) return false;
     const int width = int(h.width), height = int(rows);
     const uint64_t stride = (uint64_t(width) * h.bits + 31) / 32 * 4;
-    if (!r.Seek(h.dataOffset)) return Fail(image, error, "bitmap pixel data past the end of the file");
+    if (!r.Seek(h.dataOffset)) return FailDecode(image, error, "bitmap pixel data past the end of the file");
     if (h.compression == kRle8 || h.compression == kRle4) {
         // The whole stream is checked before the image is made.
-        if (palette.empty()) return Fail(image, error, "run-length bitmap without a palette");
+        if (palette.empty()) return FailDecode(image, error, "run-length bitmap without a palette");
         if (!CheckRunLengthSize(r, uint64_t(width) * uint64_t(height), image, error)) return false;
         if (!WalkRunLength(r, h, palette, nullptr, image, error)) return false;
         SizeImage(width, height, image);
         std::fill(image.pixels.begin(), image.pixels.end(), palette[0]);
         return WalkRunLength(r, h, palette, image.pixels.data(), image, error);
     }
-    if (!r.CheckCount(uint64_t(height), stride, "rows")) return Fail(image, error, "bitmap pixel data truncated");
+    if (!r.CheckCount(uint64_t(height), stride, "rows")) return FailDecode(image, error, "bitmap pixel data truncated");
     SizeImage(width, height, image);
 
     Channel ch[4];

@@ -29,10 +29,6 @@ struct TgaHeader {
     uint8_t descriptor = 0;
 };
 
-bool Fail(tTextureImage& image, std::string& error, const std::string& message) {
-    return FailDecode(image, error, message);
-}
-
 size_t BytesOf(uint8_t depth) { return (size_t(depth) + 7) / 8; }
 
 // A stored colour of 15/16, 24 or 32 bits (blue first) as an RGBA word.
@@ -86,20 +82,20 @@ bool ReadHeader(ByteReader& r, TgaHeader& h, tTextureImage& image, std::string& 
     h.depth = r.ReadU8();
     h.descriptor = r.ReadU8();
     r.Skip(h.idLength);
-    if (!r.Ok()) return Fail(image, error, "Targa header truncated");
+    if (!r.Ok()) return FailDecode(image, error, "Targa header truncated");
     const uint8_t kind = h.imageType & 0x7;
     if ((h.imageType & ~0x8) > kGrey || kind == 0)
-        return Fail(image, error, "Targa image type " + std::to_string(h.imageType) + " is not supported");
+        return FailDecode(image, error, "Targa image type " + std::to_string(h.imageType) + " is not supported");
     const bool depthOk = kind == kTrueColour ? IsColourDepth(h.depth) : h.depth == 8;
     if (!depthOk)
-        return Fail(image, error,
-                    "Targa images of type " + std::to_string(h.imageType) + " with " + std::to_string(h.depth) +
-                        " bits are not supported");
-    if (h.mapType > 1) return Fail(image, error, "Targa colour map type " + std::to_string(h.mapType));
+        return FailDecode(image, error,
+                          "Targa images of type " + std::to_string(h.imageType) + " with " + std::to_string(h.depth) +
+                              " bits are not supported");
+    if (h.mapType > 1) return FailDecode(image, error, "Targa colour map type " + std::to_string(h.mapType));
     if (kind == kColourMapped && (h.mapType != 1 || h.mapLength == 0))
-        return Fail(image, error, "colour-mapped Targa image without a colour map");
+        return FailDecode(image, error, "colour-mapped Targa image without a colour map");
     if (h.mapType == 1 && !IsColourDepth(h.mapDepth))
-        return Fail(image, error, "Targa colour map of " + std::to_string(h.mapDepth) + " bits");
+        return FailDecode(image, error, "Targa colour map of " + std::to_string(h.mapDepth) + " bits");
     return true;
 }
 
@@ -108,7 +104,7 @@ bool ReadColourMap(ByteReader& r, const TgaHeader& h, std::vector<DWORD>& map, t
     if (h.mapType != 1) return true;
     const size_t entry = BytesOf(h.mapDepth);
     if (!r.CheckCount(h.mapLength, entry, "colour map"))
-        return Fail(image, error, "Targa colour map past the end of the file");
+        return FailDecode(image, error, "Targa colour map past the end of the file");
     map.resize(h.mapLength);
     for (DWORD& c : map) c = ColourWord(r.ReadSpan(entry).data(), h.mapDepth, h.mapDepth == 16);
     return true;
@@ -123,7 +119,7 @@ void Put(tTextureImage& image, const TgaHeader& h, size_t n, DWORD word) {
 }
 
 bool BadIndex(tTextureImage& image, std::string& error) {
-    return Fail(image, error, "Targa colour index past the colour map");
+    return FailDecode(image, error, "Targa colour index past the colour map");
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ bool fennick_detail::DecodeTgaWithin(std::span<const uint8_t> bytes, uint64_t mo
     // and one pixel.
     const bool fits =
         runLength ? r.CheckCount((total + 127) / 128, 1 + size, "packets") : r.CheckCount(total, size, "pixels");
-    if (!fits) return Fail(image, error, "Targa pixel data truncated");
+    if (!fits) return FailDecode(image, error, "Targa pixel data truncated");
     SizeImage(h.width, h.height, image);
     DWORD word = 0;
     if (!runLength) {
@@ -167,7 +163,8 @@ bool fennick_detail::DecodeTgaWithin(std::span<const uint8_t> bytes, uint64_t mo
         const uint8_t head = r.ReadU8();
         const size_t count = std::min(size_t(head & 0x7F) + 1, total - n);
         const bool repeat = (head & 0x80) != 0;
-        if (!r.CheckCount(repeat ? 1 : count, size, "packet")) return Fail(image, error, "Targa pixel data truncated");
+        if (!r.CheckCount(repeat ? 1 : count, size, "packet"))
+            return FailDecode(image, error, "Targa pixel data truncated");
         if (repeat && !pixels.Word(r.ReadSpan(size).data(), word)) return BadIndex(image, error);
         for (size_t i = 0; i < count; ++i, ++n) {
             if (!repeat && !pixels.Word(r.ReadSpan(size).data(), word)) return BadIndex(image, error);

@@ -44,22 +44,21 @@ bool HoldsAMesh(const scx::File& file) {
 DWORD ToScene(const Call& call, scx::File& file) {
     if (!HoldsAMesh(file)) {
         const std::string why = std::string(GetFileNamePart(call.path)) + " holds no mesh";
-        return ShowFilterError(call.frame, "File corrupted", why.c_str(), MB_ICONERROR);
+        return filterkit::ShowFilterMessage(call.frame, "File corrupted", why.c_str(), MB_ICONERROR);
     }
     const std::optional<std::vector<std::string>> textures = ReadTextureList(call.path);
     if (!textures)
-        ShowFilterError(call.frame, "Can't open tex file, textures won't be loaded",
-                        "file missing, interlocked or share violation", MB_ICONERROR);
+        filterkit::ShowFilterMessage(call.frame, "Can't open tex file, textures won't be loaded",
+                                     "file missing, interlocked or share violation", MB_ICONERROR);
     const auto warnings =
         boxcanyon::AddImportedFile(file, textures.value_or(std::vector<std::string>{}),
                                    std::string(GetFileNamePart(call.path)), *call.objects, *call.engine);
     for (const boxcanyon::Warning& w : warnings)
-        ShowFilterError(call.frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
+        filterkit::ShowFilterMessage(call.frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
     return 3;
 }
 
 const filterkit::ImportFormat<scx::File> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
     // The file is read whole first, so a refused one shows only its refusal.
     .reader = scx::ReadScx,

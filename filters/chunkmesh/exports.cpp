@@ -20,8 +20,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "3D Studio files (*.3ds
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 constexpr const char* kCannotRead = "Can not read the specified file";
 
@@ -33,11 +31,6 @@ std::string SkippedText(const std::vector<std::string>& skipped) {
     return text;
 }
 
-// A file read, with the entries left out of it.
-struct Read {
-    chunk3ds::File file;
-};
-
 // Why a file read whole yields nothing: its damaged entries, or that it
 // holds no mesh with vertices and faces (and no material).
 std::string NothingToImport(const Call& call, const chunk3ds::File& file) {
@@ -45,38 +38,39 @@ std::string NothingToImport(const Call& call, const chunk3ds::File& file) {
     return std::string(GetFileNamePart(call.path)) + " holds no triangle mesh with vertices and faces";
 }
 
-Outcome ReadFile(const Call& call, std::span<const uint8_t> bytes, Read& out) {
+// The version question is asked as the file is read.  A refused file gets
+// its one message; notes on its parts would only add to it.  A file that
+// yields nothing (unless the user stopped the read) is refused too, and
+// leaves its folder out of the texture paths.
+chunk3ds::ReadResult ReadFile(const Call& call, chunk3ds::File&, std::span<const uint8_t> bytes) {
     QWidget* frame = call.frame;
     auto askVersion = [frame](int) {
         const char* why = "wrong version number.\nThe filter might try to import the meshes anyway.\nWant to continue?";
-        return AskFilterError(frame, kCannotRead, why, MB_ICONQUESTION | MB_YESNO) == IDYES;
+        return filterkit::ShowFilterMessage(frame, kCannotRead, why, MB_ICONQUESTION | MB_YESNO,
+                                            filterkit::BoxAnswer::pressed) == IDYES;
     };
     chunk3ds::ReadResult read = chunk3ds::ReadChunkFile(bytes, askVersion);
-    // A refused file gets its one message; notes on its parts would only add
-    // to it.  A file that yields nothing (unless the user stopped the read)
-    // is refused too, and leaves its folder out of the texture paths.
     if (read.ok && read.kind != chunk3ds::ReadKind::stoppedAtVersion && chunkmesh::AddsNothing(read.file)) {
         read.ok = false;
         read.error = NothingToImport(call, read.file);
     }
-    if (!read.ok) {
-        AskFilterError(frame, kCannotRead, read.error.c_str(), MB_ICONEXCLAMATION);
-        return 0;
-    }
-    for (const std::string& note : read.notes) platform::appMessageBox(note.c_str());
-    out.file = std::move(read.file);
-    return kGoOn;
+    return read;
 }
 
-DWORD ToScene(const Call& call, Read& in) {
+void ShowNotes(const Call&, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) platform::appMessageBox(note.c_str());
+}
+
+DWORD ToScene(const Call& call, chunk3ds::File& file) {
     AddFileFolderToTexturePaths(call.engine, call.path);
-    chunkmesh::AddImportedScene(in.file, *call.objects, *call.engine);
+    chunkmesh::AddImportedScene(file, *call.objects, *call.engine);
     // The damaged entries, then the objects without faces, in one message.
-    std::vector<std::string> leftOut = in.file.skipped;
-    leftOut.insert(leftOut.end(), in.file.faceless.begin(), in.file.faceless.end());
+    std::vector<std::string> leftOut = file.skipped;
+    leftOut.insert(leftOut.end(), file.faceless.begin(), file.faceless.end());
     if (!leftOut.empty()) {
         const std::string why = SkippedText(leftOut);
-        AskFilterError(call.frame, "Damaged parts of the file were left out", why.c_str(), MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(call.frame, "Damaged parts of the file were left out", why.c_str(),
+                                     MB_ICONEXCLAMATION);
     }
     return 1;
 }
@@ -100,15 +94,15 @@ DWORD Finish(const Call& call, const Written& out) {
     return 1;
 }
 
-const filterkit::ImportFormat<Read> kImport{
-    .box = AskFilterError,
+const filterkit::ImportFormat<chunk3ds::File, chunk3ds::ReadResult> kImport{
     .cannotOpen = {"Can not open the specified file", "invalid file attributes", MB_ICONEXCLAMATION},
-    .read = ReadFile,
+    .callReader = ReadFile,
+    .refused = {.what = kCannotRead, .style = MB_ICONEXCLAMATION},
+    .notes = ShowNotes,
     .toScene = ToScene,
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = AskFilterError,
     .fromScene = FromScene,
     .write = Write,
     .cannotWrite = {"Can not write the specified file", "", MB_ICONEXCLAMATION},

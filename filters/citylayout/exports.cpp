@@ -43,7 +43,6 @@ bool Write(const Call&, const Nothing&, std::vector<uint8_t>& bytes, std::string
 }
 
 const filterkit::ImportFormat<citypsd::CityFile> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {kCannotOpen, kOpenWhy, MB_ICONERROR},
     .reader = citypsd::ReadCityFile,
     .refused = {.what = "can not read the specified file.", .before = "a damaged file: ", .style = MB_ICONERROR},
@@ -51,7 +50,6 @@ const filterkit::ImportFormat<citypsd::CityFile> kImport{
 };
 
 const filterkit::ExportFormat<Nothing> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .fromScene = FromScene,
     .write = Write,

@@ -84,17 +84,25 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, ridefile::Model& model) {
+// The file's records become the model's nodes; a refusal has a headline of
+// its own.
+filterkit::ReadResult<ridefile::Model> Read(std::span<const uint8_t> bytes) {
     ridefile::ReadResult read = ridefile::ReadRideFile(bytes);
     if (read.kind == ridefile::ReadKind::notRideFile)
-        return DWORD(ShowFilterError(call.frame, "Invalid file signature", "Wrong file", MB_ICONHAND));
+        return filterkit::RefuseWithHeadline<ridefile::Model>("Invalid file signature", "Wrong file");
+    filterkit::ReadResult<ridefile::Model> built;
     std::string error = read.error;
-    if (!read.ok || !ridefile::BuildRideModel(read.file, model, error))
-        return DWORD(ShowFilterError(call.frame, "The file is damaged", error.c_str(), MB_ICONHAND));
-    // Levels that ended at a placeholder size: the rest of the file was still read.
-    for (size_t i = 0; i < read.notes.size(); ++i)
-        ShowFilterError(nullptr, "coasterData.Chunk.m_nSize == -1", "Invalid file", 0);
-    return kGoOn;
+    if (!read.ok || !ridefile::BuildRideModel(read.file, built.file, error))
+        return filterkit::RefuseWithHeadline<ridefile::Model>("The file is damaged", error);
+    built.ok = true;
+    built.notes = std::move(read.notes);
+    return built;
+}
+
+// Levels that ended at a placeholder size: the rest of the file was still read.
+void ShowNotes(const Call&, const std::vector<std::string>& notes) {
+    for (size_t i = 0; i < notes.size(); ++i)
+        filterkit::ShowFilterMessage(nullptr, "coasterData.Chunk.m_nSize == -1", "Invalid file", 0);
 }
 
 DWORD ToScene(const Call& call, ridefile::Model& model) {
@@ -116,9 +124,9 @@ struct Written {
 Outcome Prepare(Call& call, Written&) {
     const bool meshOnly = filterkit::EndsWithNoCase(call.path, ".mx");
     if (!meshOnly && !filterkit::EndsWithNoCase(call.path, "mhx"))
-        return DWORD(ShowFilterError(call.frame,
-                                     "Unsupported export format. \".mx\" and \".mhx\" are the only supported.",
-                                     "Wrong file extenstion", MB_ICONHAND));
+        return DWORD(filterkit::ShowFilterMessage(
+            call.frame, "Unsupported export format. \".mx\" and \".mhx\" are the only supported.",
+            "Wrong file extenstion", MB_ICONHAND));
     if (!call.objects || !call.engine) return 0;
     gState.meshOnly = meshOnly;
     gState.exportRequest = call.request;
@@ -144,14 +152,14 @@ bool Write(const Call& call, const Written& out, std::vector<uint8_t>& bytes, st
 }
 
 const filterkit::ImportFormat<ridefile::Model> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "Sharing violation", MB_ICONHAND},
-    .read = Read,
+    .reader = Read,
+    .refused = {.readerWhat = true, .style = MB_ICONHAND},
+    .notes = ShowNotes,
     .toScene = ToScene,
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,
@@ -185,10 +193,10 @@ QL_EXPORT DWORD MultipleExportUltimateRide(CFile* file, tObject* object, CDirect
     std::vector<uint8_t> bytes;
     std::string error;
     if (!WriteRoots({object}, *engine, settings, bytes, error)) {
-        ShowFilterError(nullptr, "Can't write file", error.c_str(), MB_ICONHAND);
+        filterkit::ShowFilterMessage(nullptr, "Can't write file", error.c_str(), MB_ICONHAND);
         return 0;
     }
     if (!file->Write(bytes.data(), bytes.size()))
-        ShowFilterError(nullptr, "Can't write file", file->GetError().c_str(), MB_ICONHAND);
+        filterkit::ShowFilterMessage(nullptr, "Can't write file", file->GetError().c_str(), MB_ICONHAND);
     return 0;
 }

@@ -24,7 +24,6 @@ DWORD ToScene(const Call& call, gt2car::File& file) {
 }
 
 const filterkit::ImportFormat<gt2car::File> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
     .reader = gt2car::ReadCarFile,
     .refused = {.what = "File corrupted", .style = MB_ICONERROR},

@@ -41,16 +41,17 @@ using filterkit::kGoOn;
 using filterkit::Outcome;
 
 // The dialect is asked once the header has been found sound.
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, SmfModel& in) {
+filterkit::ReadResult<SmfModel> Read(const Call& call, SmfModel&, std::span<const uint8_t> bytes) {
     uint32_t count = 0;
     std::string error;
-    if (!smf::ReadHeader(bytes, count, error))
-        return DWORD(PromptFilterError(call.frame, kUnreadable, error.c_str(), MB_ICONERROR));
-    in.dialect = AskSmfVersion(call.frame, call.request);
-    smf::ReadResult read = smf::ReadModel(bytes, in.dialect);
-    if (!read.ok) return DWORD(PromptFilterError(call.frame, kUnreadable, read.error.c_str(), MB_ICONERROR));
-    in.model = std::move(read.file);
-    return kGoOn;
+    if (!smf::ReadHeader(bytes, count, error)) return filterkit::Refuse<SmfModel>(error);
+    const smf::Dialect dialect = AskSmfVersion(call.frame, call.request);
+    smf::ReadResult read = smf::ReadModel(bytes, dialect);
+    if (!read.ok) return filterkit::Refuse<SmfModel>(read.error);
+    filterkit::ReadResult<SmfModel> in;
+    in.ok = true;
+    in.file = {dialect, std::move(read.file)};
+    return in;
 }
 
 DWORD ToScene(const Call& call, SmfModel& in) {
@@ -80,15 +81,14 @@ bool Write(const Call&, const SmfModel& out, std::vector<uint8_t>& bytes, std::s
 }  // namespace
 
 const filterkit::ImportFormat<SmfModel> kImport{
-    .box = PromptFilterError,
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONERROR},
-    .answers = true,
-    .read = Read,
+    .callReader = Read,
+    .refused = {.what = kUnreadable, .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 
 const filterkit::ExportFormat<SmfModel> kExport{
-    .box = PromptFilterError,
     .prepare = Prepare,
     .fromScene = FromScene,
     .write = Write,

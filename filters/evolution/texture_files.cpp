@@ -82,7 +82,7 @@ ArtTexture ArtTextureFor(const std::string& modelFolder, const std::string& toke
 std::string ConvertRawToTga(QWidget* parent, const std::string& rawPath, const std::string& shownPath,
                             const std::string& targaFolder, bool quiet) {
     auto fail = [&](const char* why) {
-        if (!quiet) PromptFilterError(parent, shownPath.c_str(), why, MB_ICONWARNING);
+        if (!quiet) filterkit::ShowFilterMessage(parent, shownPath.c_str(), why, MB_ICONWARNING);
         return std::string();
     };
     const std::string rawName(GetFileNamePart(rawPath));

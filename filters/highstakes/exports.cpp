@@ -48,8 +48,8 @@ fce::FceColourRecord ChooseColours(QWidget* frame, tObjectSet* objects, tUnDataS
 void ShowExportNotes(QWidget* frame, const highstakes::ExportNotes& notes) {
     for (int i = 0; i < notes.facelessParts; ++i) platform::appMessageBox("Kidding??? Strange object found=)");
     if (notes.tooManyDummies)
-        AskFilterError(frame, "not all Dummy: objects were saved", "too much of them: 16 is maximum.",
-                       MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(frame, "not all Dummy: objects were saved", "too much of them: 16 is maximum.",
+                                     MB_ICONEXCLAMATION);
 }
 
 using filterkit::Call;
@@ -114,7 +114,6 @@ bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::st
 }
 
 const filterkit::ImportFormat<Read, fce::ReadResult> kImport{
-    .box = AskFilterError,
     .begin = Begin,
     .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONHAND},
     .reader = ReadCar,
@@ -123,7 +122,6 @@ const filterkit::ImportFormat<Read, fce::ReadResult> kImport{
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = AskFilterError,
     .prepare = Prepare,
     .fromScene = FromScene,
     .write = Write,

@@ -21,8 +21,6 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Need for Speed HP2 (*.hp2)|*.hp2|",
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 // The geometry file: the index's path up to its last dot, then ".o", found
 // beside it whatever the case of its name.
@@ -33,23 +31,21 @@ std::optional<std::string> GeometryPath(const std::string& indexPath) {
 
 constexpr filterkit::Message kCannotOpen{"Can't open file", "interlocked or share violation", MB_ICONERROR};
 
-int ReadFailure(QWidget* frame, const std::string& why) {
-    return ShowFilterError(frame, "Can't read file", why.c_str(), MB_ICONERROR);
+hp2::ReadResult Refused(const char* what, std::string why) {
+    return filterkit::RefuseWithHeadline<std::vector<hp2::Mesh>>(what, std::move(why));
 }
 
 // The bytes are the index; the geometry is read beside it.
-Outcome Read(const Call& call, std::span<const uint8_t> indexBytes, std::vector<hp2::Mesh>& meshes) {
+hp2::ReadResult Read(const Call& call, std::vector<hp2::Mesh>&, std::span<const uint8_t> indexBytes) {
     std::vector<uint8_t> geometry;
     const std::optional<std::string> geometryPath = GeometryPath(call.path);
-    if (!geometryPath || !ReadWholeFile(*geometryPath, geometry))
-        return DWORD(ShowFilterError(call.frame, kCannotOpen.what, kCannotOpen.why, kCannotOpen.style));
+    if (!geometryPath || !ReadWholeFile(*geometryPath, geometry)) return Refused(kCannotOpen.what, kCannotOpen.why);
     const std::vector<hp2::IndexLine> index =
         hp2::ReadIndex(std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()));
-    if (index.empty()) return DWORD(ReadFailure(call.frame, "the index file lists no mesh"));
+    if (index.empty()) return Refused("Can't read file", "the index file lists no mesh");
     hp2::ReadResult read = hp2::ReadMeshes(geometry, index);
-    if (!read.ok) return DWORD(ReadFailure(call.frame, "a damaged geometry file: " + read.error));
-    meshes = std::move(read.file);
-    return kGoOn;
+    if (!read.ok) return Refused("Can't read file", "a damaged geometry file: " + read.error);
+    return read;
 }
 
 // Returns 3 after a file is read: a batch of several files ends with it.
@@ -59,9 +55,9 @@ DWORD ToScene(const Call& call, std::vector<hp2::Mesh>& meshes) {
 }
 
 const filterkit::ImportFormat<std::vector<hp2::Mesh>> kImport{
-    .box = ShowFilterError,
     .cannotOpen = kCannotOpen,
-    .read = Read,
+    .callReader = Read,
+    .refused = {.readerWhat = true, .style = MB_ICONERROR},
     .needs = filterkit::Needs::objects,
     .toScene = ToScene,
 };

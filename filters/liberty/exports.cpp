@@ -78,7 +78,8 @@ DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
                 read.ok = false;
                 read.error = std::string(GetFileNamePart(call.path)) + " holds no frame and no geometry.";
             }
-            if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
+            if (!read.ok)
+                return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
             gExportMode = read.file.mode;
             AddModelTexturePath(*call.engine, call.path);
             liberty::AddImportedClump(read.file, *call.objects, *call.engine, call.request);
@@ -86,7 +87,8 @@ DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
         }
         case 1: {
             colfile::ReadResult read = colfile::ReadCollisionFile(bytes);
-            if (!read.ok) return DWORD(ShowFilterError(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
+            if (!read.ok)
+                return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
             AddModelTexturePath(*call.engine, call.path);
             liberty::AddCollisionModels(read.file, *call.objects);
             if (read.kind == colfile::ReadKind::unknownFloodIn)
@@ -95,8 +97,8 @@ DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
         }
         case 2: return 1;  // holds nothing this filter reads
         default:
-            return DWORD(ShowFilterError(call.frame, kCannotRead, "the file's extension is none of this filter's.",
-                                         MB_ICONHAND));
+            return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotRead,
+                                                      "the file's extension is none of this filter's.", MB_ICONHAND));
     }
 }
 
@@ -106,14 +108,15 @@ DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
 Outcome Prepare(Call& call, rwstream::Clump&) {
     const int kind = filterkit::ExtensionIndex(call.path, {".dff", ".col"});
     if (kind < 0)
-        return DWORD(ShowFilterError(call.frame, "Can not write the specified file.",
-                                     "models are written only to names that end in \".dff\".", MB_ICONHAND));
+        return DWORD(filterkit::ShowFilterMessage(call.frame, "Can not write the specified file.",
+                                                  "models are written only to names that end in \".dff\".",
+                                                  MB_ICONHAND));
     rwstream::Mode mode = gExportMode;
     if (!liberty::AskExportMode(call.frame, call.request, mode)) return kExportDone;
     gExportMode = mode;
     if (kind == 1)
-        return DWORD(ShowFilterError(call.frame, "Can't export COL file.",
-                                     "Export is unavailable or not supported yet.", MB_ICONASTERISK));
+        return DWORD(filterkit::ShowFilterMessage(call.frame, "Can't export COL file.",
+                                                  "Export is unavailable or not supported yet.", MB_ICONASTERISK));
     if (!call.objects || !call.engine) return kExportDone;
     return kGoOn;
 }
@@ -127,13 +130,11 @@ bool Write(const Call&, const rwstream::Clump& clump, std::vector<uint8_t>& byte
 }
 
 const filterkit::ImportFormat<filterkit::FileBytes> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONHAND},
     .toScene = ToScene,
 };
 
 const filterkit::ExportFormat<rwstream::Clump> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,

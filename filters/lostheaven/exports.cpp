@@ -70,7 +70,8 @@ fourds::ReadResult ReadImported(std::span<const uint8_t> bytes) {
 DWORD ToScene(const Call& call, fourds::ReadResult& read) {
     lostheaven::AddImportedScene(read.file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
     for (const std::string& note : read.notes)
-        ShowFilterError(call.frame, "The frames from a damaged one on were left out", note.c_str(), MB_ICONHAND);
+        filterkit::ShowFilterMessage(call.frame, "The frames from a damaged one on were left out", note.c_str(),
+                                     MB_ICONHAND);
     return kDone;
 }
 
@@ -96,7 +97,6 @@ DWORD Finish(const Call&, const Written& out) {
 }
 
 const filterkit::ImportFormat<fourds::ReadResult, fourds::ReadResult> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONHAND},
     .reader = ReadImported,
     .refused = {.what = "Can't read file", .style = MB_ICONHAND},
@@ -104,7 +104,6 @@ const filterkit::ImportFormat<fourds::ReadResult, fourds::ReadResult> kImport{
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = ShowFilterError,
     .fromScene = FromScene,
     .write = Write,
     .cannotWrite = {"Can not write the specified file.", "", MB_ICONHAND},

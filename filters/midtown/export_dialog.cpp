@@ -123,13 +123,13 @@ bool CGeoExportDlg::Export() {
     geo::GeoFile file;
     std::string error;
     if (!BuildGeoFile(*args_.objects, *args_.engine, selection, options, file, error)) {
-        ShowFilterError(args_.frame, "Can not write the file", error.c_str(), MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(args_.frame, "Can not write the file", error.c_str(), MB_ICONEXCLAMATION);
         return false;
     }
     // The old file stays whole until the new one is completely on disk.
     if (!WriteFileAtomically(args_.path, geo::WriteGeoText(file, args_.path), error)) {
-        ShowFilterError(args_.frame, "Error rewriting file", "Invalid Attributes or file already open",
-                        MB_ICONQUESTION);
+        filterkit::ShowFilterMessage(args_.frame, "Error rewriting file", "Invalid Attributes or file already open",
+                                     MB_ICONQUESTION);
         return false;
     }
     return true;

@@ -35,13 +35,11 @@ bool ExportThroughTheDialog(const Call& call, std::vector<uint8_t>&, std::string
 bool NoBytes(const Call&, const std::vector<uint8_t>&, std::vector<uint8_t>&, std::string&) { return true; }
 
 const filterkit::ImportFormat<filterkit::OwnFiles> kImport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .toScene = ImportThroughTheDialog,
 };
 
 const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .fromScene = ExportThroughTheDialog,
     .write = NoBytes,

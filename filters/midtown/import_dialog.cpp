@@ -151,20 +151,21 @@ bool CGeoImportDlg::Import() {
     }
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(args_.path, bytes)) {
-        ShowFilterError(owner, "Can not open the file", "Invalid file attributes", MB_ICONHAND);
+        filterkit::ShowFilterMessage(owner, "Can not open the file", "Invalid file attributes", MB_ICONHAND);
         return false;
     }
     Counters counters(*this);
     geo::ReadResult read = geo::ReadGeoFile(bytes, &counters);
     if (!read.ok) {
-        ShowFilterError(owner, read.what.c_str(), read.error.c_str(), MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(owner, read.what.c_str(), read.error.c_str(), MB_ICONEXCLAMATION);
         return false;
     }
     Correlation correlation;
     size_t badFacet = 0;
     if (!Correlate(read.file, correlation, badFacet)) {
         const std::string why = "Invalid material or texture name found in face #" + std::to_string(badFacet);
-        ShowFilterError(owner, "Can not build textures/materials correlation table.", why.c_str(), MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(owner, "Can not build textures/materials correlation table.", why.c_str(),
+                                     MB_ICONEXCLAMATION);
         return false;
     }
     if (!args_.objects || !args_.engine) return false;

@@ -60,7 +60,7 @@ BoundResult ReadBound(std::string_view text) {
         }
     }
     if (verts < 1 || polys < 1) {
-        r.countMissing = true;
+        r.kind = BoundKind::countMissing;
         r.error = "\"verts:\" or \"polys:\" keyword missing";
         return r;
     }
@@ -69,15 +69,15 @@ BoundResult ReadBound(std::string_view text) {
         r.error = "the collision file holds fewer vertices than it says";
         return r;
     }
-    r.bound.vertices.resize(size_t(verts));
-    for (auto& v : r.bound.vertices) {
+    r.file.vertices.resize(size_t(verts));
+    for (auto& v : r.file.vertices) {
         if (!in.Float(v[0]) || !in.Float(v[1]) || !in.Float(v[2])) {
             r.error = "the vertices of the collision file are cut short";
             return r;
         }
         in.Next(token);
     }
-    const size_t n = r.bound.vertices.size();
+    const size_t n = r.file.vertices.size();
     for (int64_t entry = 0; entry < polys; ++entry) {
         bool found = false;
         while (in.Next(token))
@@ -88,8 +88,8 @@ BoundResult ReadBound(std::string_view text) {
         if (!found) break;
         uint32_t c[4];
         if (!Corners(in, token == "tri" ? 3 : 4, c, n, r)) return r;
-        r.bound.triangles.push_back({c[0], c[1], c[2]});
-        if (token == "quad") r.bound.triangles.push_back({c[0], c[2], c[3]});
+        r.file.triangles.push_back({c[0], c[1], c[2]});
+        if (token == "quad") r.file.triangles.push_back({c[0], c[2], c[3]});
     }
     r.ok = true;
     return r;

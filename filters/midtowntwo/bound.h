@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace pkg {
 
 struct Bound {
@@ -15,13 +17,11 @@ struct Bound {
     std::vector<std::array<uint32_t, 3>> triangles;  // a quad (a, b, c, d) is (a, b, c) and (a, c, d)
 };
 
-struct BoundResult {
-    bool ok = false;
-    // Set when the "verts:" or "polys:" count is missing or below 1.
-    bool countMissing = false;
-    std::string error;
-    Bound bound;
-};
+// The kinds of answer: a refusal because the "verts:" or "polys:" count is
+// missing or below 1 is told apart from the other refusals.
+enum class BoundKind { plain, countMissing };
+
+using BoundResult = filterkit::ReadResult<Bound, BoundKind>;
 
 // Reads the counts up to the first "v", the vertices, then up to the
 // polygon count of entries until the end of the text.  Coordinates cut

@@ -46,15 +46,15 @@ void ImportBound(QWidget* frame, const std::string& path, tObjectSet& objects) {
     const std::optional<std::string> text = ReadSideFile(SiblingFolder(path, "Bound"), name);
     if (!text) {
         const std::string what = "Error opening ..\\Bound\\" + name + " file";
-        PromptFilterError(frame, what.c_str(), "file missing", MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(frame, what.c_str(), "file missing", MB_ICONEXCLAMATION);
         return;
     }
     const pkg::BoundResult read = pkg::ReadBound(*text);
     if (!read.ok) {
-        PromptFilterError(frame, "Invalid _BOUND.bnd file.", read.error.c_str(), MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(frame, "Invalid _BOUND.bnd file.", read.error.c_str(), MB_ICONEXCLAMATION);
         return;
     }
-    tObject bound = BuildBoundObject(read.bound);
+    tObject bound = BuildBoundObject(read.file);
     objects.AddObjectMove(std::move(bound));
 }
 
@@ -79,8 +79,8 @@ void WriteSideFiles(QWidget* frame, const std::string& path, const ExportPackage
         ok = WriteSide(boundFolder, base + "_BOUND.bnd", Bytes(pkg::WriteBound(*out.bound))) && ok;
     }
     if (!ok)
-        PromptFilterError(frame, "Error writing the pivot, text or collision files",
-                          "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(frame, "Error writing the pivot, text or collision files",
+                                     "already opened, or has invalid attributes", MB_ICONEXCLAMATION);
 }
 
 DWORD ToScene(const Call& call, pkg::ReadResult& package) {
@@ -91,7 +91,7 @@ DWORD ToScene(const Call& call, pkg::ReadResult& package) {
     // and the collision file; the user is told what was left out.
     if (!read.notes.empty()) {
         const std::string damage = filterkit::JoinedNotes(read.notes);
-        PromptFilterError(frame, "Error reading the package", damage.c_str(), MB_ICONEXCLAMATION);
+        filterkit::ShowFilterMessage(frame, "Error reading the package", damage.c_str(), MB_ICONEXCLAMATION);
     }
     const std::string folder = PackageFolder(path);
     const std::string stem(RemoveExtension(GetFileNamePart(path)));
@@ -137,11 +137,10 @@ DWORD Finish(const Call& call, const Written& written) {
 }
 
 const filterkit::ImportFormat<pkg::ReadResult, pkg::ReadResult> kImport{
-    .box = PromptFilterError,
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .wait = filterkit::Wait::overWork,
     .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
                    MB_ICONEXCLAMATION},
-    .answers = true,
     .reader = pkg::ReadPackage,
     .refused = {.what = "Error reading the package", .style = MB_ICONEXCLAMATION},
     .toScene = ToScene,
@@ -149,7 +148,6 @@ const filterkit::ImportFormat<pkg::ReadResult, pkg::ReadResult> kImport{
 
 // The old file stays whole until the new one is completely on disk.
 const filterkit::ExportFormat<Written> kExport{
-    .box = PromptFilterError,
     .wait = filterkit::Wait::overWork,
     .prepare = Prepare,
     .fromScene = FromScene,

@@ -20,39 +20,33 @@ QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT, 1, "Screamer 4x4 info files (*.sc4)|*.s
 namespace {
 
 using filterkit::Call;
-using filterkit::kGoOn;
-using filterkit::Outcome;
 
 constexpr const char* kCanNotOpen = "Can not open the file: ";
 constexpr const char* kMissing = "File missing or already opened";
 
-// Reads and checks the six side files in order; false after the message of
-// the first one refused.
-bool ReadModel(QWidget* frame, const std::string& folder, sc4::Model& model) {
+using ModelRead = filterkit::ReadResult<sc4::Model>;
+
+ModelRead Refused(const sc4::Refusal& refusal) {
+    return filterkit::RefuseWithHeadline<sc4::Model>(refusal.what, refusal.why);
+}
+
+// The chosen file's bytes are not looked at: the six side files beside it
+// are read and checked in order, and the first one refused refuses the model.
+ModelRead Read(const Call& call, sc4::Model&, std::span<const uint8_t>) {
+    const std::string folder(GetFolderPart(call.path));
+    ModelRead read;
     for (int i = 0; i < sc4::kSideFileCount; ++i) {
         const auto which = sc4::SideFile(i);
         const std::string name = sc4::kSideFileNames[size_t(i)];
         const std::optional<std::string> path = FindFileNoCase(folder, name);
         std::vector<uint8_t> bytes;
-        if (!path || !ReadWholeFile(*path, bytes)) {
-            AskFilterError(frame, (kCanNotOpen + name).c_str(), kMissing, MB_ICONERROR);
-            return false;
-        }
-        if (auto refusal = sc4::ReadSideFile(which, bytes, model)) {
-            AskFilterError(frame, refusal->what.c_str(), refusal->why.c_str(), MB_ICONERROR);
-            return false;
-        }
+        if (!path || !ReadWholeFile(*path, bytes))
+            return filterkit::RefuseWithHeadline<sc4::Model>(kCanNotOpen + name, kMissing);
+        if (auto refusal = sc4::ReadSideFile(which, bytes, read.file)) return Refused(*refusal);
     }
-    if (auto refusal = sc4::CheckModel(model)) {
-        AskFilterError(frame, refusal->what.c_str(), refusal->why.c_str(), MB_ICONERROR);
-        return false;
-    }
-    return true;
-}
-
-Outcome Read(const Call& call, std::span<const uint8_t>, sc4::Model& model) {
-    if (!ReadModel(call.frame, std::string(GetFolderPart(call.path)), model)) return 0;
-    return kGoOn;
+    if (auto refusal = sc4::CheckModel(read.file)) return Refused(*refusal);
+    read.ok = true;
+    return read;
 }
 
 DWORD ToScene(const Call& call, sc4::Model& model) {
@@ -61,9 +55,9 @@ DWORD ToScene(const Call& call, sc4::Model& model) {
 }
 
 const filterkit::ImportFormat<sc4::Model> kImport{
-    .box = AskFilterError,
     .cannotOpen = {kCanNotOpen, kMissing, MB_ICONERROR, filterkit::Names::fileName},
-    .read = Read,
+    .callReader = Read,
+    .refused = {.readerWhat = true, .style = MB_ICONERROR},
     .toScene = ToScene,
 };
 
@@ -76,7 +70,6 @@ bool NoBytes(const Call&, const std::vector<uint8_t>&, std::vector<uint8_t>& byt
 }
 
 const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
-    .box = AskFilterError,
     .needs = filterkit::Needs::nothing,
     .fromScene = NoScene,
     .write = NoBytes,

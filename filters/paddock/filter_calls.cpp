@@ -31,22 +31,12 @@ bool ModelBytes(mts::Generation g, const tObject& object, const CDirect3D& engin
     return BuildExportModel(object, engine, g, model, error) && mts::WriteModel(model, g, bytes, error);
 }
 
-Outcome ReadModelFile(const FilterValues& v, const filterkit::Call& call, std::span<const uint8_t> bytes,
-                      mts::Model& model) {
-    QWidget* frame = call.frame;
-    const std::string title(GetFileNamePart(call.path));
+mts::ReadResult ReadModelFile(const FilterValues& v, const filterkit::Call& call, std::span<const uint8_t> bytes) {
     mts::ReadResult read = mts::ReadModel(bytes, v.generation);
-    if (read.kind == mts::ReadKind::wrongGeneration) {
-        platform::messageBox(frame, v.wrongFileText, ("Wrong file - " + title).c_str(), MB_ICONINFORMATION | MB_OK);
-        return 1;
-    }
-    if (!read.ok) {
-        const std::string why = read.error + ".";
-        ReportFilterError(frame, "can not read the specified file.", why.c_str(), MB_ICONHAND);
-        return 1;
-    }
-    model = std::move(read.file);
-    return filterkit::kGoOn;
+    if (read.kind != mts::ReadKind::wrongGeneration) return read;
+    const std::string title(GetFileNamePart(call.path));
+    platform::messageBox(call.frame, v.wrongFileText, ("Wrong file - " + title).c_str(), MB_ICONINFORMATION | MB_OK);
+    return {};
 }
 
 DWORD ModelToScene(const FilterValues& v, const filterkit::Call& call, mts::Model& model) {

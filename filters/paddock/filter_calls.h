@@ -8,6 +8,7 @@
 #include "filtercommon/message.h"
 #include "filtercommon/runner.h"
 #include "paddock/mts.h"
+#include "paddock/mts_reader.h"
 #include "sdk/procparams.h"
 
 class CDirect3D;
@@ -38,8 +39,9 @@ struct ExportedModel {
 };
 
 // The steps of one filter's import and export, given its values.
-Outcome ReadModelFile(const FilterValues& v, const filterkit::Call& call, std::span<const uint8_t> bytes,
-                      mts::Model& model);
+// A file of the other generation is said so in the game's own box, and
+// ends the import without the refusal's message.
+mts::ReadResult ReadModelFile(const FilterValues& v, const filterkit::Call& call, std::span<const uint8_t> bytes);
 DWORD ModelToScene(const FilterValues& v, const filterkit::Call& call, mts::Model& model);
 Outcome ChooseObject(const filterkit::Call& call, ExportedModel& out);
 bool ModelFromScene(const FilterValues& v, const filterkit::Call& call, ExportedModel& out, std::string& error);
@@ -55,8 +57,8 @@ DWORD FinishExport(const FilterValues& v, const filterkit::Call& call);
 // cannot be written.
 template <const FilterValues& V>
 struct Formats {
-    static Outcome Read(const filterkit::Call& call, std::span<const uint8_t> bytes, mts::Model& model) {
-        return ReadModelFile(V, call, bytes, model);
+    static mts::ReadResult Read(const filterkit::Call& call, mts::Model&, std::span<const uint8_t> bytes) {
+        return ReadModelFile(V, call, bytes);
     }
     static DWORD ToScene(const filterkit::Call& call, mts::Model& model) { return ModelToScene(V, call, model); }
     static Outcome Prepare(filterkit::Call& call, ExportedModel& out) { return ChooseObject(call, out); }
@@ -69,16 +71,19 @@ struct Formats {
     }
     static DWORD Finish(const filterkit::Call& call, const ExportedModel&) { return FinishExport(V, call); }
 
-    static constexpr filterkit::ImportFormat<mts::Model> kImport{
-        .box = ReportFilterError,
+    static constexpr filterkit::ImportFormat<mts::Model, mts::ReadResult> kImport{
         .noScene = kCannotOpenMessage,
         .cannotOpen = kCannotOpenMessage,
         .extension = ".mts",
-        .read = Read,
+        .callReader = Read,
+        .refused = {.what = "can not read the specified file.",
+                    .after = ".",
+                    .style = MB_ICONHAND,
+                    .silentWithoutReason = true,
+                    .word = 1},
         .toScene = ToScene,
     };
     static constexpr filterkit::ExportFormat<ExportedModel> kExport{
-        .box = ReportFilterError,
         .needs = filterkit::Needs::nothing,
         .prepare = Prepare,
         .fromScene = FromScene,

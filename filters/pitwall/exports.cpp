@@ -61,7 +61,6 @@ bool Write(const Call&, const gp4::File& file, std::vector<uint8_t>& bytes, std:
 }
 
 const filterkit::ImportFormat<gp4::File, gp4::ReadResult> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONHAND},
     .reader = ReadImported,
     .refused = {.what = "Can't read this file!", .style = MB_ICONHAND},
@@ -69,7 +68,6 @@ const filterkit::ImportFormat<gp4::File, gp4::ReadResult> kImport{
 };
 
 const filterkit::ExportFormat<gp4::File> kExport{
-    .box = ShowFilterError,
     .fromScene = FromScene,
     .write = Write,
     .cannotWrite = {"Can't write file", "", MB_ICONHAND},

@@ -45,7 +45,6 @@ DWORD ConvertLightWaveObject(const filterkit::Call& call, filterkit::FileBytes& 
 
 // The bytes are converted once the scene is known to be there.
 const filterkit::ImportFormat<filterkit::FileBytes> kImport{
-    .box = ReportFilterError,
     .cannotOpen = {"can not open the specified file.", "invalid file attributes or share violation.", 0x10},
     .extension = ".lwo",
     .needs = filterkit::Needs::objects,

@@ -39,8 +39,8 @@ DWORD ToScene(const Call& call, dof::File& file) {
 
 Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.request || !call.objects || !call.engine)
-        return DWORD(
-            ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
+        return DWORD(filterkit::ShowFilterMessage(call.frame, "Invalid parameters passed to plugin.",
+                                                  "Versions mismatch.", MB_ICONERROR));
     if (!filterkit::ChooseObjects(call.request, *call.objects, "Select objects for exporting.")) return 0;
     out.object = filterkit::FirstChosen(*call.objects, filterkit::Chosen::shown);
     return out.object ? kGoOn : Outcome(0);
@@ -61,7 +61,6 @@ bool Write(const Call&, const ExportedObject& out, std::vector<uint8_t>& bytes, 
 }  // namespace
 
 const filterkit::ImportFormat<dof::File> kImport{
-    .box = ShowFilterError,
     // Without the scene the file counts as one that cannot be opened.
     .noScene = kCannotOpen,
     .cannotOpen = kCannotOpen,
@@ -71,7 +70,6 @@ const filterkit::ImportFormat<dof::File> kImport{
 };
 
 const filterkit::ExportFormat<ExportedObject> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,

@@ -62,14 +62,15 @@ void ReadCompanion(QWidget* frame, const std::string& path, tObjectSet& objects,
     std::string error;
     const std::optional<std::string> companion = FindCompanion(path);
     if (!companion || rallytwo::ReadGzipFile(*companion, image, error) == rallytwo::GzipRead::CannotOpen) {
-        PromptFilterError(frame, "can not open an according CIN file.", "file is missing.", MB_ICONINFORMATION);
+        filterkit::ShowFilterMessage(frame, "can not open an according CIN file.", "file is missing.",
+                                     MB_ICONINFORMATION);
         return;
     }
     cin::ReadResult read;
     if (error.empty()) read = cin::ReadImage(image);
     if (!error.empty() || !read.ok) {
         const std::string why = error.empty() ? read.error : error;
-        PromptFilterError(frame, "can not read the according CIN file.", why.c_str(), MB_ICONINFORMATION);
+        filterkit::ShowFilterMessage(frame, "can not read the according CIN file.", why.c_str(), MB_ICONINFORMATION);
         return;
     }
     rallytwo::AddCinMarkers(read.file, objects, engine, parent, request);
@@ -105,7 +106,7 @@ using filterkit::Outcome;
 // What Import reads: the model, or why the file is no model.
 struct Imported {
     std::string error;
-    c3d::Model model;
+    c3d::Model file;
 };
 
 // The file goes through zlib's own reading, before the wait cursor, and its
@@ -114,24 +115,30 @@ struct Imported {
 // there.
 Outcome Open(Call& call, Imported& file) {
     rallytwo::GzipFileReader source;
-    if (!source.Open(call.path)) return DWORD(PromptFilterError(call.frame, kCannotOpen, kShareViolation, MB_ICONHAND));
+    if (!source.Open(call.path))
+        return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotOpen, kShareViolation, MB_ICONHAND,
+                                                  filterkit::BoxAnswer::zeroForOk));
     c3d::ReadResult read = c3d::ReadImage([&](std::span<uint8_t> into) { return source.Read(into); });
     if (!source.Failed(file.error) && !read.ok) file.error = read.error;
-    if (file.error.empty()) file.model = std::move(read.file);
+    if (file.error.empty()) file.file = std::move(read.file);
     return kGoOn;
 }
 
-// A content that is no model is refused naming the file.
-Outcome Read(const Call& call, std::span<const uint8_t>, Imported& file) {
-    if (file.error.empty()) return kGoOn;
-    const std::string why = std::string(GetFileNamePart(call.path)) + ": " + file.error;
-    return DWORD(PromptFilterError(call.frame, kCannotOpen, why.c_str(), MB_ICONHAND));
+// The model `Open` read is handed on; a content that is no model is refused
+// naming the file.
+c3d::ReadResult Read(const Call& call, Imported& opened, std::span<const uint8_t>) {
+    if (!opened.error.empty())
+        return filterkit::Refuse<c3d::Model>(std::string(GetFileNamePart(call.path)) + ": " + opened.error);
+    c3d::ReadResult read;
+    read.ok = true;
+    read.file = std::move(opened.file);
+    return read;
 }
 
 DWORD ToScene(const Call& call, Imported& file) {
     const std::string fileName(GetFileNamePart(call.path));
     const std::string parent =
-        rallytwo::AddImportedModel(file.model, fileName, *call.objects, *call.engine, call.request);
+        rallytwo::AddImportedModel(file.file, fileName, *call.objects, *call.engine, call.request);
     ReadCompanion(call.frame, call.path, *call.objects, *call.engine, parent, call.request);
     return 1;
 }
@@ -162,20 +169,20 @@ DWORD Finish(const Call& call, const Written&) {
 
 constexpr filterkit::Message kCannotOpenMessage{kCannotOpen, kShareViolation, MB_ICONHAND};
 
-const filterkit::ImportFormat<Imported> kImport{
-    .box = PromptFilterError,
+const filterkit::ImportFormat<Imported, c3d::ReadResult> kImport{
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .wait = filterkit::Wait::overWork,
     .noScene = kCannotOpenMessage,
     .begin = Open,
     .cannotOpen = kCannotOpenMessage,
-    .answers = true,
-    .read = Read,
+    .callReader = Read,
+    .refused = {.what = kCannotOpen, .style = MB_ICONHAND},
     .toScene = ToScene,
 };
 
 // The old file stays whole until the new one is completely on disk.
 const filterkit::ExportFormat<Written> kExport{
-    .box = PromptFilterError,
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .wait = filterkit::Wait::overWork,
     .noScene = kCannotOpenMessage,
     .fromScene = FromScene,
@@ -183,7 +190,6 @@ const filterkit::ExportFormat<Written> kExport{
     .cannotWrite = {"can not write the specified file.", "", MB_ICONHAND},
     .cannotSave = kCannotOpenMessage,
     .systemReason = true,
-    .answers = true,
     .finish = Finish,
 };
 

@@ -75,7 +75,6 @@ DWORD Finish(const Call& call, const Written& out) {
 }
 
 const filterkit::ImportFormat<binmesh::File, binmesh::ReadResult> kImport{
-    .box = AskFilterError,
     .cannotOpen = {"Can not open the file", "Invalid file attributes", MB_ICONERROR},
     .reader = binmesh::ReadBinFile,
     .refused = {.what = kInvalid, .style = MB_ICONERROR},  // the one message of a refused file
@@ -83,7 +82,6 @@ const filterkit::ImportFormat<binmesh::File, binmesh::ReadResult> kImport{
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = AskFilterError,
     .prepare = Prepare,
     .fromScene = FromScene,
     .write = Write,

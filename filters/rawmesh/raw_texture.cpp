@@ -77,7 +77,7 @@ bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, st
 
 std::string ConvertRawTexture(QWidget* frame, const std::string& textureName) {
     auto fail = [&](const char* why) {
-        AskFilterError(frame, textureName.c_str(), why, MB_ICONWARNING);
+        filterkit::ShowFilterMessage(frame, textureName.c_str(), why, MB_ICONWARNING);
         return std::string();
     };
     const std::optional<Names> names = NamesFor(textureName);

@@ -69,7 +69,7 @@ void AddParts(const std::vector<rcracer::PrmPart>& parts, bool suffixes, tObject
 }
 
 DWORD RefuseImport(QWidget* frame, const std::string& why) {
-    AskFilterError(frame, "Can not open the file", why.c_str(), MB_ICONERROR);
+    filterkit::ShowFilterMessage(frame, "Can not open the file", why.c_str(), MB_ICONERROR);
     return 0;
 }
 
@@ -118,7 +118,7 @@ void ReportDamagedSideFile(QWidget* frame, const std::string& damage, const std:
     const std::string what = std::string(rcracer::SIDE_FILE_NAME) + " is damaged";
     std::string why = damage + "; imported:";
     for (const rcracer::PrmPart& part : parts) why += (&part == &parts.front() ? " " : ", ") + part.fileName;
-    AskFilterError(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
+    filterkit::ShowFilterMessage(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
 }
 
 // A whole list none of whose files opens: the chosen file comes in only
@@ -126,7 +126,7 @@ void ReportDamagedSideFile(QWidget* frame, const std::string& damage, const std:
 void ReportNoListedFile(QWidget* frame, const std::string& chosen) {
     const std::string what = std::string("None of the files ") + rcracer::SIDE_FILE_NAME + " lists could be opened";
     const std::string why = chosen + " is imported only when " + rcracer::SIDE_FILE_NAME + " lists it";
-    AskFilterError(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
+    filterkit::ShowFilterMessage(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
 }
 
 using filterkit::Call;
@@ -167,7 +167,6 @@ DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
 }
 
 const filterkit::ImportFormat<filterkit::OwnFiles> kImport{
-    .box = AskFilterError,
     .toScene = ToScene,
 };
 
@@ -210,7 +209,7 @@ DWORD WriteFiles(const Call& call, const Written& out) {
         std::vector<uint8_t> old;
         if (ReadWholeFile(target, old)) WriteFileAtomically(JoinPath(folder, file.backup), old, error);
         if (!WriteFileAtomically(target, file.bytes, error)) {
-            AskFilterError(frame, "Error rewriting file", error.c_str(), MB_ICONEXCLAMATION);
+            filterkit::ShowFilterMessage(frame, "Error rewriting file", error.c_str(), MB_ICONEXCLAMATION);
             return 0;
         }
     }
@@ -218,7 +217,6 @@ DWORD WriteFiles(const Call& call, const Written& out) {
 }
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = AskFilterError,
     .fromScene = FromScene,
     .write = NoBytes,
     .cannotWrite = {"Can not write the file", "", MB_ICONEXCLAMATION},

@@ -47,11 +47,11 @@ DWORD ExportInto(CFile* file, tObject* object, CDirect3D* engine, vrlfile::Game 
     std::vector<uint8_t> bytes;
     std::string error;
     if (!BuildBytes(*object, *engine, game, bytes, error)) {
-        ShowFilterError(nullptr, "Can't write the mesh", error.c_str(), MB_ICONHAND);
+        filterkit::ShowFilterMessage(nullptr, "Can't write the mesh", error.c_str(), MB_ICONHAND);
         return 0;
     }
     if (!file->Write(bytes.data(), bytes.size()))
-        ShowFilterError(nullptr, kOpenFailed, file->GetError().c_str(), MB_ICONHAND);
+        filterkit::ShowFilterMessage(nullptr, kOpenFailed, file->GetError().c_str(), MB_ICONHAND);
     return kWritten;
 }
 
@@ -68,14 +68,12 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
-// Both games' files are read alike once the user has named the game.
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, vrlfile::File& file) {
+// Both games' files are read alike once the user has named the game; no
+// game named ends the import without a message.
+vrlfile::ReadResult Read(const Call& call, vrlfile::File&, std::span<const uint8_t> bytes) {
     const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(call.frame, call.request);
-    if (!game) return 0;
-    vrlfile::ReadResult read = vrlfile::ReadVrlFile(bytes, *game);
-    if (!read.ok) return DWORD(ShowFilterError(call.frame, "The file is damaged.", read.error.c_str(), MB_ICONHAND));
-    file = std::move(read.file);
-    return kGoOn;
+    if (!game) return {};
+    return vrlfile::ReadVrlFile(bytes, *game);
 }
 
 DWORD ToScene(const Call& call, vrlfile::File& file) {
@@ -94,7 +92,8 @@ struct Written {
 // replaced whole: a cancelled export leaves it as it was.
 Outcome Prepare(Call& call, Written& out) {
     if (!call.request) {
-        ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONHAND);
+        filterkit::ShowFilterMessage(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.",
+                                     MB_ICONHAND);
         return 0;
     }
     if (!call.objects || !call.engine) return 0;
@@ -117,14 +116,13 @@ bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::st
 }
 
 const filterkit::ImportFormat<vrlfile::File> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {kOpenFailed, kOpenFailedWhy, MB_ICONHAND},
-    .read = Read,
+    .callReader = Read,
+    .refused = {.what = "The file is damaged.", .style = MB_ICONHAND, .silentWithoutReason = true},
     .toScene = ToScene,
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,

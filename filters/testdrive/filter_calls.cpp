@@ -39,8 +39,8 @@ DWORD ToScene(const Call& call, td6::Model& model) {
 // The target is touched only after the choice is confirmed.
 Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.request || !call.objects || !call.engine)
-        return DWORD(
-            ShowFilterError(call.frame, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR));
+        return DWORD(filterkit::ShowFilterMessage(call.frame, "Invalid parameters passed to plugin.",
+                                                  "Versions mismatch.", MB_ICONERROR));
     if (!filterkit::ChooseObjects(call.request, *call.objects, "Select ONE object for exporting.")) return 0;
     out.object = filterkit::FirstChosen(*call.objects, filterkit::Chosen::shown);
     return out.object ? kGoOn : Outcome(kWritten);
@@ -66,7 +66,6 @@ DWORD Finish(const Call&, const ExportedObject& out) {
 }  // namespace
 
 const filterkit::ImportFormat<td6::Model> kImport{
-    .box = ShowFilterError,
     // Without the scene the file counts as one that cannot be opened.
     .noScene = filterkit::Message{kCannotOpen, kShareViolation, MB_ICONERROR},
     .cannotOpen = {kCannotOpen, kShareViolation, MB_ICONERROR},
@@ -76,7 +75,6 @@ const filterkit::ImportFormat<td6::Model> kImport{
 };
 
 const filterkit::ExportFormat<ExportedObject> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,

@@ -24,7 +24,6 @@ DWORD ToScene(const Call& call, p3d::File& file) {
 }
 
 const filterkit::ImportFormat<p3d::File, p3d::ReadResult> kImport{
-    .box = ShowFilterError,
     .cannotOpen = {"Can't open file", "interlocked or share violation", MB_ICONERROR},
     .reader = p3d::ReadP3d,
     .refused = {.readerWhat = true, .style = MB_ICONWARNING},

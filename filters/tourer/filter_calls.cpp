@@ -94,7 +94,6 @@ DWORD Finish(const Call& call, const ExportedObject& out) {
 }  // namespace
 
 const filterkit::ImportFormat<xobj::Object> kImport{
-    .box = ShowFilterError,
     // Without the scene the file counts as one that cannot be opened.
     .noScene = kCannotOpen,
     .cannotOpen = kCannotOpen,
@@ -104,7 +103,6 @@ const filterkit::ImportFormat<xobj::Object> kImport{
 };
 
 const filterkit::ExportFormat<ExportedObject> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,

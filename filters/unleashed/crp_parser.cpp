@@ -29,7 +29,7 @@ bool CRPParser::Unpack() {
             error_ = result.error;
             return false;
         }
-        unpacked_ = std::move(result.bytes);
+        unpacked_ = std::move(result.file);
     } catch (const std::bad_alloc&) {
         error_ = "Memory couldn't be allocated";
         return false;

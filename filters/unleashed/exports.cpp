@@ -55,23 +55,20 @@ void WriteDump(const crp::Dump& dump) {
 
 // The packed file becomes its unpacked image; the packed original is kept
 // as "<name>.bak" beside it.  Nothing is imported.
-DWORD UnpackInPlace(QWidget* frame, const std::string& path) {
+void UnpackInPlace(QWidget* frame, const std::string& path) {
     CRPParser parser(path);
     std::vector<uint8_t> image;
     if (!parser.Unpack() || !parser.CopyImage(image)) {
-        PromptFilterError(frame, "Error unpacking input file", parser.Error().c_str(), MB_ICONWARNING);
-        return 0;
+        filterkit::ShowFilterMessage(frame, "Error unpacking input file", parser.Error().c_str(), MB_ICONWARNING);
+        return;
     }
     std::string error;
     if (!CreateFileBackup(path, error)) {
-        PromptFilterError(frame, "Error keeping a backup of the packed file", error.c_str(), MB_ICONWARNING);
-        return 0;
+        filterkit::ShowFilterMessage(frame, "Error keeping a backup of the packed file", error.c_str(), MB_ICONWARNING);
+        return;
     }
-    if (!WriteFileAtomically(path, image, error)) {
-        PromptFilterError(frame, "Error writing the unpacked file", error.c_str(), MB_ICONWARNING);
-        return 0;
-    }
-    return 0;
+    if (!WriteFileAtomically(path, image, error))
+        filterkit::ShowFilterMessage(frame, "Error writing the unpacked file", error.c_str(), MB_ICONWARNING);
 }
 
 // Texture sets go to the current folder as "<n>.fsh"; the first that cannot
@@ -81,7 +78,7 @@ void WriteTextureSets(QWidget* frame, const std::vector<crp::TextureSet>& sets) 
         std::string error;
         if (!WriteFileAtomically(set.FileName(), set.bytes, error)) {
             const std::string what = "Error writing texture file " + set.FileName();
-            PromptFilterError(frame, what.c_str(), error.c_str(), MB_ICONWARNING);
+            filterkit::ShowFilterMessage(frame, what.c_str(), error.c_str(), MB_ICONWARNING);
             return;
         }
     }
@@ -92,15 +89,18 @@ Outcome Begin(Call&, Imported& imported) {
     return kGoOn;
 }
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, Imported& imported) {
-    QWidget* frame = call.frame;
+// A packed file is unpacked in place, and a file of no articles holds
+// nothing to import: either ends the import without the refusal's message.
+crp::ReadResult Read(const Call& call, Imported& imported, std::span<const uint8_t> bytes) {
     const std::string& path = call.path;
-    if (refpack::IsPacked(bytes)) return UnpackInPlace(frame, path);
-
+    if (refpack::IsPacked(bytes)) {
+        UnpackInPlace(call.frame, path);
+        return {};
+    }
     crp::Dump dump(imported.switches);
     crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
     WriteDump(dump);
-    if (read.kind == crp::ReadKind::noArticles) return 0;
+    if (read.kind == crp::ReadKind::noArticles) return {};
     // Articles none of whose parts could be built (their descriptors
     // overwritten or skipped) leave nothing to import: the file is damaged.
     if (read.ok && read.file.meshes.empty()) {
@@ -108,12 +108,7 @@ Outcome Read(const Call& call, std::span<const uint8_t> bytes, Imported& importe
         read.error = std::string(GetFileNamePart(path)) +
                      " holds no part with vertices, normals, texture coordinates and polygon blocks";
     }
-    if (!read.ok) {
-        PromptFilterError(frame, "The file is damaged", read.error.c_str(), MB_ICONWARNING);
-        return 0;
-    }
-    imported.file = std::move(read.file);
-    return kGoOn;
+    return read;
 }
 
 DWORD ToScene(const Call& call, Imported& imported) {
@@ -122,14 +117,14 @@ DWORD ToScene(const Call& call, Imported& imported) {
     return 1;
 }
 
-const filterkit::ImportFormat<Imported> kImport{
-    .box = PromptFilterError,
+const filterkit::ImportFormat<Imported, crp::ReadResult> kImport{
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .wait = filterkit::Wait::overCall,
     .begin = Begin,
     .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
                    MB_ICONWARNING},
-    .answers = true,
-    .read = Read,
+    .callReader = Read,
+    .refused = {.what = "The file is damaged", .style = MB_ICONWARNING, .silentWithoutReason = true},
     .needs = filterkit::Needs::objects,
     .toScene = ToScene,
 };

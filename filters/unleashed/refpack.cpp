@@ -124,7 +124,7 @@ UnpackResult Unpack(std::span<const uint8_t> packed) {
     const size_t size = (size_t(packed[2]) << 16) | (size_t(packed[3]) << 8) | packed[4];
     Unpacker unpacker(packed.subspan(kHeaderSize), size);
     if (!unpacker.Run(result.error)) return result;
-    result.bytes = unpacker.Take();
+    result.file = unpacker.Take();
     result.ok = true;
     return result;
 }

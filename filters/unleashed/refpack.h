@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/read_result.h"
+
 namespace refpack {
 
 constexpr uint8_t kPackCode0 = 0x10;
@@ -23,11 +25,8 @@ constexpr size_t kHeaderSize = 5;
 // True when the bytes begin with the pack code.
 bool IsPacked(std::span<const uint8_t> bytes);
 
-struct UnpackResult {
-    bool ok = false;
-    std::string error;
-    std::vector<uint8_t> bytes;
-};
+// The unpacked image (`file`), or why the stream was refused.
+using UnpackResult = filterkit::ReadResult<std::vector<uint8_t>>;
 
 // The unpacked image of a whole packed file (header included).
 UnpackResult Unpack(std::span<const uint8_t> packed);

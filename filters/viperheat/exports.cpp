@@ -41,17 +41,17 @@ bool AnySelected(const tObjectSet& objects) {
 // With nothing in the scene there is nothing to choose: that is said once.
 bool ChooseObjects(QWidget* frame, tObjectSet& objects, tSystemRequest request) {
     if (objects.count == 0) {
-        PromptFilterError(frame, "Can't find any selected object.", "The scene holds no object to export.",
-                          MB_ICONWARNING);
+        filterkit::ShowFilterMessage(frame, "Can't find any selected object.", "The scene holds no object to export.",
+                                     MB_ICONWARNING);
         return false;
     }
     for (;;) {
         if (!filterkit::ChooseObjects(request, objects, kSelectPrompt)) return false;
         if (AnySelected(objects)) return true;
         const int answer =
-            PromptFilterError(frame, "Can't find any selected object.",
-                              "You haven't selected an object in a dialog box.\n\t Select an object now?",
-                              MB_YESNOCANCEL | MB_ICONQUESTION);
+            filterkit::ShowFilterMessage(frame, "Can't find any selected object.",
+                                         "You haven't selected an object in a dialog box.\n\t Select an object now?",
+                                         MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer != IDYES || !request) return false;
     }
 }
@@ -63,11 +63,11 @@ DWORD ExportInto(CFile* file, tObjectSet* objects, CDirect3D* engine, viperheat:
     std::vector<uint8_t> bytes;
     std::string error;
     if (!viperheat::BuildModImages(*objects, *engine, game, bytes, error)) {
-        PromptFilterError(nullptr, "The car does not fit the MOD file", error.c_str(), MB_ICONWARNING);
+        filterkit::ShowFilterMessage(nullptr, "The car does not fit the MOD file", error.c_str(), MB_ICONWARNING);
         return 0;
     }
     if (!file->Write(bytes.data(), bytes.size()))
-        PromptFilterError(nullptr, kOpenFailed, file->GetError().c_str(), MB_ICONWARNING);
+        filterkit::ShowFilterMessage(nullptr, kOpenFailed, file->GetError().c_str(), MB_ICONWARNING);
     return kExported;
 }
 
@@ -75,17 +75,15 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
-Outcome Read(const Call& call, std::span<const uint8_t> bytes, modfile::Image& image) {
+modfile::ReadResult Read(const Call& call, modfile::Image&, std::span<const uint8_t> bytes) {
     viperheat::AskModGame(call.frame, call.request);  // both games' files read alike
     modfile::ReadResult read = modfile::ReadModFile(bytes);
-    if (!read.ok) return DWORD(PromptFilterError(call.frame, read.what.c_str(), read.error.c_str(), MB_ICONWARNING));
     // A file that builds nothing (a cut or zeroed tail leaves parts without
     // triangles) is damaged, not an empty car.
-    if (!viperheat::ImageBuildsAnObject(read.file))
-        return DWORD(PromptFilterError(call.frame, modfile::kDamagedMesh,
-                                       "the file holds no part with triangles and no marker", MB_ICONWARNING));
-    image = std::move(read.file);
-    return kGoOn;
+    if (read.ok && !viperheat::ImageBuildsAnObject(read.file))
+        return filterkit::RefuseWithHeadline<modfile::Image>(modfile::kDamagedMesh,
+                                                             "the file holds no part with triangles and no marker");
+    return read;
 }
 
 DWORD ToScene(const Call& call, modfile::Image& image) {
@@ -122,22 +120,21 @@ bool Write(const Call& call, const Written& out, std::vector<uint8_t>& bytes, st
 }
 
 const filterkit::ImportFormat<modfile::Image> kImport{
-    .box = PromptFilterError,
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .cannotOpen = {"Error opening input file for importing", "already opened, or has invalid attributes",
                    MB_ICONWARNING},
-    .answers = true,
-    .read = Read,
+    .callReader = Read,
+    .refused = {.readerWhat = true, .style = MB_ICONWARNING},
     .toScene = ToScene,
 };
 
 const filterkit::ExportFormat<Written> kExport{
-    .box = PromptFilterError,
+    .answer = filterkit::BoxAnswer::zeroForOk,
     .prepare = Prepare,
     .fromScene = FromScene,
     .write = Write,
     .cannotWrite = {"The car does not fit the MOD file", "", MB_ICONWARNING},
     .cannotSave = {kOpenFailed, kOpenFailedWhy, MB_ICONWARNING},
-    .answers = true,
     .done = kExported,
 };
 

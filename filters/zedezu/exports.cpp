@@ -27,7 +27,6 @@ DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
 }
 
 const filterkit::ImportFormat<filterkit::OwnFiles> kImport{
-    .box = ShowFilterError,
     .toScene = ToScene,
 };
 
@@ -42,7 +41,6 @@ bool WriteVehicle(const Call& call, std::vector<uint8_t>&, std::string&) {
 bool NoBytes(const Call&, const std::vector<uint8_t>&, std::vector<uint8_t>&, std::string&) { return true; }
 
 const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
-    .box = ShowFilterError,
     .needs = filterkit::Needs::nothing,
     .fromScene = WriteVehicle,
     .write = NoBytes,

@@ -68,12 +68,12 @@ std::string AtfPartner(const std::string& vhdPath) {
 int ReadVhdFile(const std::string& vhdPath, tObjectSet& objects, QWidget* frame) {
     const std::optional<std::string> atf = ReadWholeFile(AtfPartner(vhdPath)), vhd = ReadWholeFile(vhdPath);
     if (!atf || !vhd) {
-        PromptFilterError(frame, kOpenError, "ATF and/or VHD file missing or already opened.", 0x40);
+        filterkit::ShowFilterMessage(frame, kOpenError, "ATF and/or VHD file missing or already opened.", 0x40);
         return -1;
     }
     const PhysicsRead read = ReadPhysicsTexts(*atf, *vhd);
     if (!read.ok) {
-        PromptFilterError(frame, kOpenError, read.error.c_str(), 0x40);
+        filterkit::ShowFilterMessage(frame, kOpenError, read.error.c_str(), 0x40);
         return -1;
     }
     if (read.file.points.empty()) return -1;
@@ -96,11 +96,11 @@ bool WriteVhdFile(const tObject& object, const std::string& vhdPath, QWidget* fr
     PhysicsTexts texts;
     std::string error;
     if (!WritePhysicsTexts(PhysicsModelOf(object), texts, error)) {
-        PromptFilterError(frame, kOpenError, error.c_str(), 0x40);
+        filterkit::ShowFilterMessage(frame, kOpenError, error.c_str(), 0x40);
         return false;
     }
     if (!WriteFileAtomically(AtfPathOf(vhdPath), texts.atf, error) || !WriteFileAtomically(vhdPath, texts.vhd, error)) {
-        PromptFilterError(frame, kOpenError, "ATF and/or VHD file already opened.", 0x40);
+        filterkit::ShowFilterMessage(frame, kOpenError, "ATF and/or VHD file already opened.", 0x40);
         return false;
     }
     return true;

@@ -206,7 +206,7 @@ void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes) {
     if (notes.empty()) return;
     std::string why = notes.front();
     if (notes.size() > 1) why += " (and " + std::to_string(notes.size() - 1) + " more)";
-    PromptFilterError(frame, "Not everything was written as asked.", why.c_str(), 0x40);
+    filterkit::ShowFilterMessage(frame, "Not everything was written as asked.", why.c_str(), 0x40);
 }
 
 void WriteExportFiles(const std::string& chosenPath, ExportFiles& files) {

@@ -143,9 +143,11 @@ DWORD ImportFff(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     const int index = ReadFffFile(path, objects, engine, PartMaterials{}, PlaceOptions{}, error);
     if (index >= 0) return 1;
     if (error == kDoesNotOpen)
-        return DWORD(PromptFilterError(frame, "Can not open specified file.", "Invalid file attributes", kStop));
+        return DWORD(filterkit::ShowFilterMessage(frame, "Can not open specified file.", "Invalid file attributes",
+                                                  kStop, filterkit::BoxAnswer::zeroForOk));
     if (error.empty()) error = "the file holds no mesh";
-    return DWORD(PromptFilterError(frame, "Can not read specified file.", error.c_str(), kStop));
+    return DWORD(filterkit::ShowFilterMessage(frame, "Can not read specified file.", error.c_str(), kStop,
+                                              filterkit::BoxAnswer::zeroForOk));
 }
 
 int StockMaterial(CDirect3D& engine, const std::string& texture) {
@@ -178,11 +180,14 @@ void LoadKeyMesh(const VehicleContext& v, std::string value, const char* part) {
 
 DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine) {
     const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) return DWORD(PromptFilterError(frame, "Can not open specified file.", "Invalid file attributes", kStop));
+    if (!text)
+        return DWORD(filterkit::ShowFilterMessage(frame, "Can not open specified file.", "Invalid file attributes",
+                                                  kStop, filterkit::BoxAnswer::zeroForOk));
     VehicleRead read = ReadVehicleText(*text);
     if (!read.ok)
-        return DWORD(PromptFilterError(frame, "Specified file is not decoded. Decode the file with TextCode.exe tool.",
-                                       "Improperly decoded or not the VHT file.", kStop));
+        return DWORD(filterkit::ShowFilterMessage(
+            frame, "Specified file is not decoded. Decode the file with TextCode.exe tool.",
+            "Improperly decoded or not the VHT file.", kStop, filterkit::BoxAnswer::zeroForOk));
     VehicleText& vht = read.file;
     for (std::string* value : {&vht.object, &vht.internal, &vht.cockpit, &vht.physics, &vht.texture, &vht.ctexture})
         *value = LowerCase(*value);
@@ -234,7 +239,8 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
         mark.TakeBack(objects, engine);
         const std::string why = "no mesh or physics model named by " + std::string(GetFileNamePart(path)) +
                                 " could be loaded (missing and damaged files are listed in the log)";
-        return DWORD(PromptFilterError(frame, "Can not read specified file.", why.c_str(), kStop));
+        return DWORD(filterkit::ShowFilterMessage(frame, "Can not read specified file.", why.c_str(), kStop,
+                                                  filterkit::BoxAnswer::zeroForOk));
     }
     engine.RestoreMaterials();
     return 1;

@@ -1,4 +1,4 @@
-// The filter frame: the message box variants, the probing exports of the
+// The filter frame: the message box and its answer rules, the probing exports of the
 // built filter and the path helpers.
 #include "chunkmesh_fixture.h"
 #include "filtercommon/handover.h"
@@ -9,27 +9,27 @@
 
 using namespace chunktest;
 
-TEST(FilterMessage, VariantsShowOneTextAndReturnTheirResults) {
-    using Variant = int (*)(QWidget*, const char*, const char*, unsigned);
+TEST(FilterMessage, AnswerRulesShowOneTextAndReturnTheirResults) {
+    using filterkit::BoxAnswer;
     struct Case {
         const char* name;
-        Variant variant;
+        BoxAnswer answer;
         unsigned style;
         int pressed;
         int result;
     } cases[] = {
-        {"A", ShowFilterError, MB_ICONQUESTION | MB_YESNO, IDYES, 0},
-        {"B", AskFilterError, MB_ICONQUESTION | MB_YESNO, IDNO, IDNO},
-        {"B", AskFilterError, MB_ICONHAND, IDOK, IDOK},
-        {"C", PromptFilterError, MB_ICONHAND, IDOK, 0},
-        {"C", PromptFilterError, MB_ICONQUESTION | MB_YESNOCANCEL, IDYES, IDYES},
-        {"D", ReportFilterError, MB_ICONQUESTION | MB_YESNO, IDYES, 0},
-        {"D", ReportFilterError, 0, IDOK, 0},
+        {"zero", BoxAnswer::zero, MB_ICONQUESTION | MB_YESNO, IDYES, 0},
+        {"pressed", BoxAnswer::pressed, MB_ICONQUESTION | MB_YESNO, IDNO, IDNO},
+        {"pressed", BoxAnswer::pressed, MB_ICONHAND, IDOK, IDOK},
+        {"zeroForOk", BoxAnswer::zeroForOk, MB_ICONHAND, IDOK, 0},
+        {"zeroForOk", BoxAnswer::zeroForOk, MB_ICONQUESTION | MB_YESNOCANCEL, IDYES, IDYES},
+        {"zero", BoxAnswer::zero, 0, IDOK, 0},
     };
     for (const Case& c : cases) {
         qltest::ScriptedPrompts prompts;
         prompts.answer(c.pressed);
-        EXPECT_EQ(c.variant(nullptr, "Bad header", "a short file", c.style), c.result) << c.name;
+        EXPECT_EQ(filterkit::ShowFilterMessage(nullptr, "Bad header", "a short file", c.style, c.answer), c.result)
+            << c.name;
         ASSERT_EQ(prompts.messages().size(), 1u);
         const auto& box = prompts.messages()[0];
         EXPECT_EQ(box.text, "Error importing/exporting file: Bad header\nPossible caused by: a short file") << c.name;
@@ -41,9 +41,9 @@ TEST(FilterMessage, VariantsShowOneTextAndReturnTheirResults) {
 
 TEST(FilterMessage, LongTextsAreCutToTheBuffer) {
     const std::string why(600, 'x');
-    for (auto variant : {AskFilterError, ReportFilterError}) {
+    for (auto answer : {filterkit::BoxAnswer::pressed, filterkit::BoxAnswer::zero}) {
         qltest::ScriptedPrompts prompts;
-        variant(nullptr, nullptr, why.c_str(), MB_ICONHAND);
+        filterkit::ShowFilterMessage(nullptr, nullptr, why.c_str(), MB_ICONHAND, answer);
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.messages()[0].text.size(), 511u);
         EXPECT_EQ(prompts.messages()[0].text.rfind("Error importing/exporting file: \nPossible caused by: xxx", 0), 0u);

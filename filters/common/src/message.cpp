@@ -9,27 +9,6 @@ namespace {
 constexpr const char* kPrefix = "Error importing/exporting file: ";
 constexpr const char* kReason = "\nPossible caused by: ";
 
-// What a variant answers for the button pressed.
-enum class Answer {
-    zero,       // always 0
-    pressed,    // the button's id
-    zeroForOk,  // 0 for OK, else the button's id
-};
-
-// The one box behind the four variants.  The wait cursor is an application
-// override cursor here: it stays in force over the box, so there is nothing
-// to restore before showing it.
-int ShowFilterMessage(QWidget* parent, const char* what, const char* why, unsigned style, Answer answer) {
-    const std::string text = ComposeFilterMessage(what, why);
-    const int id = platform::messageBox(parent, text.c_str(), FILTER_MESSAGE_CAPTION, style);
-    switch (answer) {
-        case Answer::zero: return 0;
-        case Answer::pressed: return id;
-        case Answer::zeroForOk: return id == IDOK ? 0 : id;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::string ComposeFilterMessage(const char* what, const char* why) {
@@ -41,18 +20,22 @@ std::string ComposeFilterMessage(const char* what, const char* why) {
     return text;
 }
 
-int ShowFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    return ShowFilterMessage(parent, what, why, style, Answer::zero);
+namespace filterkit {
+
+int AnswerFor(BoxAnswer rule, int pressed) {
+    switch (rule) {
+        case BoxAnswer::zero: return 0;
+        case BoxAnswer::pressed: return pressed;
+        case BoxAnswer::zeroForOk: return pressed == IDOK ? 0 : pressed;
+    }
+    return 0;
 }
 
-int AskFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    return ShowFilterMessage(parent, what, why, style, Answer::pressed);
+// The wait cursor is an application override cursor here: it stays in force
+// over the box, so there is nothing to restore before showing it.
+int ShowFilterMessage(QWidget* parent, const char* what, const char* why, unsigned style, BoxAnswer answer) {
+    const std::string text = ComposeFilterMessage(what, why);
+    return AnswerFor(answer, platform::messageBox(parent, text.c_str(), FILTER_MESSAGE_CAPTION, style));
 }
 
-int PromptFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    return ShowFilterMessage(parent, what, why, style, Answer::zeroForOk);
-}
-
-int ReportFilterError(QWidget* parent, const char* what, const char* why, unsigned style) {
-    return ShowFilterMessage(parent, what, why, style, Answer::zero);
-}
+}  // namespace filterkit

@@ -30,26 +30,43 @@ WaitCursor::~WaitCursor() {
     if (on_) platform::endWaitCursor();
 }
 
-int ShowMessage(MessageBox box, const Call& call, const Message& message, const char* why) {
-    std::string what = message.what ? message.what : "";
-    switch (message.names) {
+namespace {
+
+// The id of the button pressed in `box`, or in the filter message box.
+int PressedIn(MessageBox box, QWidget* frame, const char* what, const char* why, unsigned style) {
+    return box ? box(frame, what, why, style) : ShowFilterMessage(frame, what, why, style, BoxAnswer::pressed);
+}
+
+// `what` with the call's file after it, as `names` says.
+std::string Named(const char* what, Names names, const Call& call) {
+    std::string text = what ? what : "";
+    switch (names) {
         case Names::nothing: break;
-        case Names::fileName: what += GetFileNamePart(call.path); break;
-        case Names::path: what += call.path; break;
+        case Names::fileName: text += GetFileNamePart(call.path); break;
+        case Names::path: text += call.path; break;
     }
-    return box(call.frame, what.c_str(), why ? why : message.why, message.style);
+    return text;
 }
 
-DWORD ShowRefusal(MessageBox box, const Call& call, const Refusal& refusal, const std::string& what,
+}  // namespace
+
+DWORD ShowMessage(MessageBox box, BoxAnswer answer, const Call& call, const Message& message, const char* why) {
+    const std::string what = Named(message.what, message.names, call);
+    return DWORD(AnswerFor(answer, PressedIn(box, call.frame, what.c_str(), why ? why : message.why, message.style)));
+}
+
+DWORD ShowRefusal(MessageBox box, BoxAnswer answer, const Call& call, const Refusal& refusal, const std::string& what,
                   const std::string& error) {
+    if (refusal.silentWithoutReason && what.empty() && error.empty()) return refusal.word.value_or(0);
+    const std::string headline = Named(refusal.readerWhat ? what.c_str() : refusal.what, refusal.names, call);
     const std::string why = refusal.before + error + refusal.after;
-    const int answer = box(call.frame, refusal.readerWhat ? what.c_str() : refusal.what, why.c_str(), refusal.style);
-    return refusal.answers ? DWORD(answer) : 0;
+    const int pressed = PressedIn(box, call.frame, headline.c_str(), why.c_str(), refusal.style);
+    return refusal.word ? *refusal.word : DWORD(AnswerFor(answer, pressed));
 }
 
-Outcome NeedScene(MessageBox box, const Call& call, Needs needs, const Message& message) {
+Outcome NeedScene(MessageBox box, BoxAnswer answer, const Call& call, Needs needs, const Message& message) {
     if (HasScene(call, needs)) return kGoOn;
-    return DWORD(ShowMessage(box, call, message));
+    return ShowMessage(box, answer, call, message);
 }
 
 bool EndsNearWith(std::string_view path, std::string_view extension) {

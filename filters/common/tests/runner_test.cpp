@@ -1,5 +1,5 @@
 // The filters' import and export runners and their case-insensitive name
-// helpers, with a recording message box in place of the filter's variant.
+// helpers, with a recording message box in place of the filter message box.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dravel/objectset.h"
+#include "dravel/paths.h"
 #include "filtercommon/choice.h"
 #include "filtercommon/runner.h"
 #include "filtercommon/text.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using filterkit::BoxAnswer;
 using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Needs;
@@ -76,10 +78,16 @@ protected:
 
 // ---- import ----
 
-Outcome ReadStops(const Call&, std::span<const uint8_t> bytes, filterkit::FileBytes&) {
+// A reader handed the call that refuses a file of one byte.
+using BytesRead = filterkit::ReadResult<filterkit::FileBytes>;
+BytesRead ReadBytes(const Call&, filterkit::FileBytes&, std::span<const uint8_t> bytes) {
     SeeStep("read");
     gSeen.bytes.assign(bytes.begin(), bytes.end());
-    return bytes.size() == 1 ? Outcome(7) : kGoOn;
+    if (bytes.size() == 1) return filterkit::Refuse<filterkit::FileBytes>("one byte is no file");
+    BytesRead read;
+    read.ok = true;
+    read.file.assign(bytes.begin(), bytes.end());
+    return read;
 }
 DWORD ToScene(const Call&, filterkit::FileBytes& file) {
     SeeStep("scene");
@@ -87,21 +95,22 @@ DWORD ToScene(const Call&, filterkit::FileBytes& file) {
     return 0x80000;
 }
 
-filterkit::ImportFormat<filterkit::FileBytes> ImportOf(bool withRead, Needs needs, bool answers) {
+filterkit::ImportFormat<filterkit::FileBytes> ImportOf(bool withRead, Needs needs, BoxAnswer answer) {
     return {.box = RecordBox,
+            .answer = answer,
             .cannotOpen = {"Can't open file", "interlocked", 0x10},
-            .answers = answers,
-            .read = withRead ? ReadStops : nullptr,
+            .callReader = withRead ? ReadBytes : nullptr,
+            .refused = {.what = "Can't read file", .word = 7},
             .needs = needs,
             .toScene = ToScene};
 }
 
 TEST_F(RunnerTest, ImportOfAFileThatCannotBeReadShowsItsOneMessage) {
-    for (bool answers : {false, true}) {
+    for (BoxAnswer answer : {BoxAnswer::zero, BoxAnswer::pressed}) {
         gSeen = Seen{};
         gSeen.answer = 6;
-        const DWORD result = filterkit::RunImport(ImportOf(true, Needs::objects, answers), SceneCall("missing.bin"));
-        EXPECT_EQ(result, answers ? 6u : 0u);
+        const DWORD result = filterkit::RunImport(ImportOf(true, Needs::objects, answer), SceneCall("missing.bin"));
+        EXPECT_EQ(result, answer == BoxAnswer::pressed ? 6u : 0u);
         ASSERT_EQ(gSeen.boxes.size(), 1u);
         EXPECT_EQ(gSeen.boxes[0].what, "Can't open file");
         EXPECT_EQ(gSeen.boxes[0].why, "interlocked");
@@ -114,15 +123,18 @@ TEST_F(RunnerTest, ImportHandsTheWholeFileOnAndStopsWhereAStepSays) {
     ASSERT_TRUE(folder_.writeFile("one.bin", QByteArray("x")));
     ASSERT_TRUE(folder_.writeFile("three.bin", QByteArray("abc")));
     // A read that refuses: its word, nothing joins the scene.
-    EXPECT_EQ(filterkit::RunImport(ImportOf(true, Needs::objects, false), SceneCall("one.bin")), 7u);
+    EXPECT_EQ(filterkit::RunImport(ImportOf(true, Needs::objects, BoxAnswer::zero), SceneCall("one.bin")), 7u);
     EXPECT_EQ(gSeen.steps, std::vector<std::string>{"read"});
+    ASSERT_EQ(gSeen.boxes.size(), 1u);
+    EXPECT_EQ(gSeen.boxes[0].why, "one byte is no file");
     // Read, then the scene's answer.
     gSeen = Seen{};
-    EXPECT_EQ(filterkit::RunImport(ImportOf(true, Needs::objects, false), SceneCall("three.bin")), 0x80000u);
+    EXPECT_EQ(filterkit::RunImport(ImportOf(true, Needs::objects, BoxAnswer::zero), SceneCall("three.bin")), 0x80000u);
     EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"read", "scene"}));
-    // Without a read step the bytes are the file.
+    EXPECT_EQ(gSeen.bytes, (std::vector<uint8_t>{'a', 'b', 'c'}));
+    // Without a reader the bytes are the file.
     gSeen = Seen{};
-    EXPECT_EQ(filterkit::RunImport(ImportOf(false, Needs::objects, false), SceneCall("three.bin")), 0x80000u);
+    EXPECT_EQ(filterkit::RunImport(ImportOf(false, Needs::objects, BoxAnswer::zero), SceneCall("three.bin")), 0x80000u);
     EXPECT_EQ(gSeen.steps, std::vector<std::string>{"scene"});
     EXPECT_EQ(gSeen.bytes, (std::vector<uint8_t>{'a', 'b', 'c'}));
     EXPECT_TRUE(gSeen.boxes.empty());
@@ -144,7 +156,7 @@ TEST_F(RunnerTest, ImportWithoutTheSceneItNeedsReadsButLeavesTheSceneAlone) {
         Call call = SceneCall("three.bin");
         if (!c.objects) call.objects = nullptr;
         if (!c.engine) call.engine = nullptr;
-        const DWORD result = filterkit::RunImport(ImportOf(true, c.needs, false), call);
+        const DWORD result = filterkit::RunImport(ImportOf(true, c.needs, BoxAnswer::zero), call);
         EXPECT_EQ(result, c.reachesScene ? 0x80000u : 0u);
         EXPECT_EQ(gSeen.steps.size(), c.reachesScene ? 2u : 1u);
     }
@@ -157,7 +169,7 @@ Outcome BeginSeen(Call&, filterkit::FileBytes&) {
 
 TEST_F(RunnerTest, ImportWithANoSceneMessageShowsItBeforeAnyStep) {
     ASSERT_TRUE(folder_.writeFile("three.bin", QByteArray("abc")));
-    auto format = ImportOf(true, Needs::objectsAndEngine, false);
+    auto format = ImportOf(true, Needs::objectsAndEngine, BoxAnswer::pressed);
     format.begin = BeginSeen;
     format.noScene = filterkit::Message{"Can't open file", "interlocked", 0x10};
     gSeen.answer = 1;
@@ -187,7 +199,7 @@ TEST_F(RunnerTest, MessagesNameTheCallsFileWhereTheySaySo) {
     };
     for (const Case& c : cases) {
         gSeen = Seen{};
-        auto format = ImportOf(true, Needs::objects, false);
+        auto format = ImportOf(true, Needs::objects, BoxAnswer::zero);
         format.cannotOpen = {"Can not open the file: ", "File missing", 0x10, c.names};
         EXPECT_EQ(filterkit::RunImport(format, SceneCall("Missing.SC4")), 0u);
         ASSERT_EQ(gSeen.boxes.size(), 1u);
@@ -206,7 +218,7 @@ TEST_F(RunnerTest, ImportOfAPathWithoutTheExtensionStopsSilentlyOnceTheFileIsRea
     for (const Case& c : cases) {
         gSeen = Seen{};
         ASSERT_TRUE(folder_.writeFile(c.name, QByteArray("abc")));
-        auto format = ImportOf(true, Needs::objects, false);
+        auto format = ImportOf(true, Needs::objects, BoxAnswer::zero);
         format.extension = ".mts";
         EXPECT_EQ(filterkit::RunImport(format, SceneCall(c.name)), c.reachesRead ? 0x80000u : 0u) << c.name;
         EXPECT_EQ(gSeen.steps.size(), c.reachesRead ? 2u : 0u) << c.name;
@@ -214,18 +226,20 @@ TEST_F(RunnerTest, ImportOfAPathWithoutTheExtensionStopsSilentlyOnceTheFileIsRea
     }
     // A file that can't be read is said so before the extension is looked at.
     gSeen = Seen{};
-    auto format = ImportOf(true, Needs::objects, false);
+    auto format = ImportOf(true, Needs::objects, BoxAnswer::zero);
     format.extension = ".mts";
     EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), 0u);
     EXPECT_EQ(gSeen.boxes.size(), 1u);
 }
 
-// A reader of "ok:<text>" files: the text is the file; any other bytes are
-// refused with "<bytes> is no file" (and a headline of its own).
+// A reader of "ok:<text>" files: the text is the file; "stop" ends the
+// read without a reason; any other bytes are refused with "<bytes> is no
+// file" (and a headline of its own).
 using TextRead = filterkit::ReadResult<std::string>;
 TextRead ReadText(std::span<const uint8_t> bytes) {
     SeeStep("reader");
     const std::string text(bytes.begin(), bytes.end());
+    if (text == "stop") return {};
     TextRead read;
     read.ok = text.rfind("ok:", 0) == 0;
     read.what = "the reader's headline";
@@ -253,29 +267,87 @@ TEST_F(RunnerTest, AReaderHandsItsFileOnOrItsRefusalIsShownAsTheFormatSays) {
 
     struct Case {
         filterkit::Refusal refused;
+        BoxAnswer answer;
         DWORD result;
         std::string what, why;
     };
     const Case cases[] = {
-        {{.what = "File corrupted", .style = 0x10}, 0, "File corrupted", "xyz is no file"},
-        {{.what = "can not read", .after = ".", .style = 0x10}, 0, "can not read", "xyz is no file."},
+        {{.what = "File corrupted", .style = 0x10}, BoxAnswer::zero, 0, "File corrupted", "xyz is no file"},
+        {{.what = "can not read", .after = ".", .style = 0x10}, BoxAnswer::zero, 0, "can not read", "xyz is no file."},
         {{.what = "can not read", .before = "a damaged file: ", .style = 0x10},
+         BoxAnswer::zero,
          0,
          "can not read",
          "a damaged file: xyz is no file"},
-        {{.what = "ignored", .readerWhat = true, .style = 0x10}, 0, "the reader's headline", "xyz is no file"},
-        {{.what = "File corrupted", .style = 0x10, .answers = true}, 6, "File corrupted", "xyz is no file"},
+        {{.what = "ignored", .readerWhat = true, .style = 0x10},
+         BoxAnswer::zero,
+         0,
+         "the reader's headline",
+         "xyz is no file"},
+        {{.what = "File corrupted", .style = 0x10}, BoxAnswer::pressed, 6, "File corrupted", "xyz is no file"},
+        {{.what = "File corrupted", .style = 0x10}, BoxAnswer::zeroForOk, 6, "File corrupted", "xyz is no file"},
+        // The file named after the headline, as a Message names it.
+        {{.what = "Can't read ", .names = filterkit::Names::fileName, .style = 0x10},
+         BoxAnswer::zero,
+         0,
+         "Can't read bad.txt",
+         "xyz is no file"},
+        {{.what = "", .names = filterkit::Names::fileName, .readerWhat = true, .style = 0x10},
+         BoxAnswer::zero,
+         0,
+         "the reader's headlinebad.txt",
+         "xyz is no file"},
+        // A word of the format's own in place of the box's answer.
+        {{.what = "File corrupted", .style = 0x10, .word = 1},
+         BoxAnswer::pressed,
+         1,
+         "File corrupted",
+         "xyz is no file"},
+        // A refusal with a reason shows its box even where a silent one may end the import.
+        {{.what = "File corrupted", .style = 0x10, .silentWithoutReason = true},
+         BoxAnswer::zero,
+         0,
+         "File corrupted",
+         "xyz is no file"},
     };
     for (const Case& c : cases) {
         gSeen = Seen{};
         gSeen.answer = 6;
         format.refused = c.refused;
+        format.answer = c.answer;
         EXPECT_EQ(filterkit::RunImport(format, SceneCall("bad.txt")), c.result) << c.what;
         EXPECT_EQ(gSeen.steps, std::vector<std::string>{"reader"});
         ASSERT_EQ(gSeen.boxes.size(), 1u);
         EXPECT_EQ(gSeen.boxes[0].what, c.what);
         EXPECT_EQ(gSeen.boxes[0].why, c.why);
         EXPECT_EQ(gSeen.boxes[0].style, 0x10u);
+    }
+}
+
+TEST_F(RunnerTest, ARefusalWithoutAReasonEndsTheImportSilentlyOnlyWhereTheFormatSaysSo) {
+    ASSERT_TRUE(folder_.writeFile("stop.txt", QByteArray("stop")));
+    struct Case {
+        filterkit::Refusal refused;
+        DWORD result;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {{.what = "File corrupted"}, 6, 1},
+        {{.what = "File corrupted", .word = 1}, 1, 1},
+        {{.what = "File corrupted", .silentWithoutReason = true}, 0, 0},
+        {{.what = "File corrupted", .silentWithoutReason = true, .word = 1}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        gSeen = Seen{};
+        gSeen.answer = 6;
+        const filterkit::ImportFormat<std::string> format{.box = RecordBox,
+                                                          .answer = BoxAnswer::pressed,
+                                                          .reader = ReadText,
+                                                          .refused = c.refused,
+                                                          .toScene = TextToScene};
+        EXPECT_EQ(filterkit::RunImport(format, SceneCall("stop.txt")), c.result);
+        EXPECT_EQ(gSeen.boxes.size(), c.boxes);
+        EXPECT_EQ(gSeen.steps, std::vector<std::string>{"reader"});
     }
 }
 
@@ -299,6 +371,68 @@ TEST_F(RunnerTest, AFormatWhoseFileHoldsMoreTakesTheReadersFileBesideItsChoices)
         .box = RecordBox, .begin = BeginChoosing, .reader = ReadText, .toScene = ChosenToScene};
     EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
     EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "scene:chosen,abc"}));
+}
+
+// A reader handed the call and the choice `begin` made; it refuses a file
+// that does not begin with the choice.
+TextRead ReadWithChoice(const Call& call, Chosen& chosen, std::span<const uint8_t> bytes) {
+    SeeStep("reader:" + chosen.choice);
+    const std::string text(bytes.begin(), bytes.end());
+    if (text.rfind(chosen.choice, 0) != 0) return filterkit::Refuse<std::string>(text + " was not chosen");
+    TextRead read;
+    read.ok = true;
+    read.file = text.substr(chosen.choice.size()) + " in " + std::string(GetFileNamePart(call.path));
+    return read;
+}
+
+TEST_F(RunnerTest, AReaderHandedTheCallSeesTheChoiceAndThePathAndTheRunnerShowsItsRefusal) {
+    ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("chosen:abc")));
+    ASSERT_TRUE(folder_.writeFile("bad.txt", QByteArray("other:abc")));
+    const filterkit::ImportFormat<Chosen, TextRead> format{.box = RecordBox,
+                                                           .begin = BeginChoosing,
+                                                           .cannotOpen = {"Can't open file", "interlocked", 0x10},
+                                                           .callReader = ReadWithChoice,
+                                                           .refused = {.what = "Can't read file", .style = 0x10},
+                                                           .toScene = ChosenToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader:chosen", "scene:chosen,:abc in good.txt"}));
+    EXPECT_TRUE(gSeen.boxes.empty());
+    gSeen = Seen{};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("bad.txt")), 0u);
+    EXPECT_EQ(gSeen.steps, std::vector<std::string>{"reader:chosen"});
+    ASSERT_EQ(gSeen.boxes.size(), 1u);
+    EXPECT_EQ(gSeen.boxes[0].what, "Can't read file");
+    EXPECT_EQ(gSeen.boxes[0].why, "other:abc was not chosen");
+    // A file that can't be read is said so before any reader runs.
+    gSeen = Seen{};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.txt")), 0u);
+    EXPECT_TRUE(gSeen.steps.empty());
+    ASSERT_EQ(gSeen.boxes.size(), 1u);
+    EXPECT_EQ(gSeen.boxes[0].what, "Can't open file");
+}
+
+void NotesSeen(const Call&, const std::vector<std::string>& notes) {
+    SeeStep("notes:" + filterkit::JoinedNotes(notes));
+}
+
+TEST_F(RunnerTest, TheNotesOfAnAcceptedFileAreShownAsSoonAsItIsRead) {
+    ASSERT_TRUE(folder_.writeFile("good.txt", QByteArray("ok:abc")));
+    ASSERT_TRUE(folder_.writeFile("bad.txt", QByteArray("xyz")));
+    const filterkit::ImportFormat<std::string> format{
+        .box = RecordBox, .reader = ReadText, .notes = NotesSeen, .toScene = TextToScene};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("good.txt")), 0x80000u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "notes:a note", "scene:abc"}));
+    // Before the scene is looked at.
+    gSeen = Seen{};
+    Call call = SceneCall("good.txt");
+    call.engine = nullptr;
+    EXPECT_EQ(filterkit::RunImport(format, call), 0u);
+    EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"reader", "notes:a note"}));
+    // A refused file has only its refusal.
+    gSeen = Seen{};
+    EXPECT_EQ(filterkit::RunImport(format, SceneCall("bad.txt")), 0u);
+    EXPECT_EQ(gSeen.steps, std::vector<std::string>{"reader"});
+    EXPECT_EQ(gSeen.boxes.size(), 1u);
 }
 
 TEST_F(RunnerTest, AFormatWhoseFileIsTheReadersWholeAnswerKeepsItsNotes) {
@@ -342,14 +476,14 @@ TEST_F(RunnerTest, ImportShowsTheWaitCursorWhereItsFormatSays) {
     };
     for (const Case& c : cases) {
         gSeen = Seen{};
-        auto format = ImportOf(true, Needs::objects, false);
+        auto format = ImportOf(true, Needs::objects, BoxAnswer::zero);
         format.begin = BeginSeen;
         format.wait = c.wait;
         EXPECT_EQ(filterkit::RunImport(format, SceneCall("three.bin")), 0x80000u);
         EXPECT_EQ(gSeen.waitDepths, c.depths);
         EXPECT_EQ(prompts_.backend().waitCursorDepth(), 0);
         format.box = [](QWidget*, const char*, const char*, unsigned) { return gBackend->waitCursorDepth(); };
-        format.answers = true;
+        format.answer = BoxAnswer::pressed;
         EXPECT_EQ(filterkit::RunImport(format, SceneCall("missing.bin")), DWORD(c.depthAtTheMessage));
         EXPECT_EQ(prompts_.backend().waitCursorDepth(), 0);
     }
@@ -383,39 +517,40 @@ DWORD Finish(const Call&, const Image& image) {
     return DWORD(image.text.size());
 }
 
-filterkit::ExportFormat<Image> ExportOf(bool systemReason, bool answers, bool withFinish) {
+filterkit::ExportFormat<Image> ExportOf(bool systemReason, BoxAnswer answer, bool withFinish) {
     return {.box = RecordBox,
+            .answer = answer,
             .prepare = Prepare,
             .fromScene = FromScene,
             .write = Write,
             .cannotWrite = {"Can't write file", "", 0x30},
             .cannotSave = {"Error rewriting file", "Invalid Attributes?", 0x20},
             .systemReason = systemReason,
-            .answers = answers,
             .finish = withFinish ? Finish : nullptr,
             .done = 3};
 }
 
 TEST_F(RunnerTest, ExportWritesTheFileAndAnswersWithItsFinish) {
     ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
-    EXPECT_EQ(filterkit::RunExport(ExportOf(false, false, true), SceneCall("car.bin")), 7u);
+    EXPECT_EQ(filterkit::RunExport(ExportOf(false, BoxAnswer::zero, true), SceneCall("car.bin")), 7u);
     EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"prepare", "scene", "write", "finish"}));
     EXPECT_EQ(ReadBack(folder_.file("car.bin")), "payload");
     gSeen = Seen{};
-    EXPECT_EQ(filterkit::RunExport(ExportOf(false, false, false), SceneCall("car.bin")), 3u);
+    EXPECT_EQ(filterkit::RunExport(ExportOf(false, BoxAnswer::zero, false), SceneCall("car.bin")), 3u);
     EXPECT_TRUE(gSeen.boxes.empty());
 }
 
 TEST_F(RunnerTest, RefusedOrCancelledExportLeavesTheOldFileWhole) {
     ASSERT_TRUE(folder_.writeFile("cancel.bin", QByteArray("old")));
     ASSERT_TRUE(folder_.writeFile("refused.bin", QByteArray("old")));
-    EXPECT_EQ(filterkit::RunExport(ExportOf(false, false, true), SceneCall("cancel.bin")), 0x103u);
+    EXPECT_EQ(filterkit::RunExport(ExportOf(false, BoxAnswer::zero, true), SceneCall("cancel.bin")), 0x103u);
     EXPECT_EQ(gSeen.steps, std::vector<std::string>{"prepare"});
     EXPECT_TRUE(gSeen.boxes.empty());
-    for (bool answers : {false, true}) {
+    for (BoxAnswer answer : {BoxAnswer::zero, BoxAnswer::pressed}) {
         gSeen = Seen{};
         gSeen.answer = 2;
-        EXPECT_EQ(filterkit::RunExport(ExportOf(false, answers, true), SceneCall("refused.bin")), answers ? 2u : 0u);
+        EXPECT_EQ(filterkit::RunExport(ExportOf(false, answer, true), SceneCall("refused.bin")),
+                  answer == BoxAnswer::pressed ? 2u : 0u);
         EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"prepare", "scene"}));
         ASSERT_EQ(gSeen.boxes.size(), 1u);
         EXPECT_EQ(gSeen.boxes[0].what, "Can't write file");
@@ -429,7 +564,8 @@ TEST_F(RunnerTest, RefusedOrCancelledExportLeavesTheOldFileWhole) {
 TEST_F(RunnerTest, ExportThatCannotReplaceTheFileSaysSoWithOrWithoutTheSystemsWords) {
     for (bool systemReason : {false, true}) {
         gSeen = Seen{};
-        const DWORD result = filterkit::RunExport(ExportOf(systemReason, false, true), SceneCall("no/such/car.bin"));
+        const DWORD result =
+            filterkit::RunExport(ExportOf(systemReason, BoxAnswer::zero, true), SceneCall("no/such/car.bin"));
         EXPECT_EQ(result, 0u);
         EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"prepare", "scene", "write"}));
         ASSERT_EQ(gSeen.boxes.size(), 1u);
@@ -448,14 +584,14 @@ TEST_F(RunnerTest, ExportWithoutTheSceneItNeedsDoesNothing) {
     ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
     Call call = SceneCall("car.bin");
     call.engine = nullptr;
-    EXPECT_EQ(filterkit::RunExport(ExportOf(false, false, true), call), 0u);
+    EXPECT_EQ(filterkit::RunExport(ExportOf(false, BoxAnswer::zero, true), call), 0u);
     EXPECT_TRUE(gSeen.steps.empty());
     EXPECT_EQ(ReadBack(folder_.file("car.bin")), "old");
 }
 
 TEST_F(RunnerTest, ExportWithANoSceneMessageShowsItInPlaceOfTheSilentRefusal) {
     ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
-    auto format = ExportOf(false, false, true);
+    auto format = ExportOf(false, BoxAnswer::pressed, true);
     format.noScene = filterkit::Message{"can not open the specified file.", "share violation", 0x10};
     gSeen.answer = 2;
     Call call = SceneCall("car.bin");
@@ -480,7 +616,7 @@ TEST_F(RunnerTest, ExportShowsTheWaitCursorAfterPrepareOrOverTheWholeCall) {
     };
     for (const Case& c : cases) {
         gSeen = Seen{};
-        auto format = ExportOf(false, false, true);
+        auto format = ExportOf(false, BoxAnswer::zero, true);
         format.wait = c.wait;
         EXPECT_EQ(filterkit::RunExport(format, SceneCall("car.bin")), 7u);
         EXPECT_EQ(gSeen.waitDepths, c.depths);
@@ -490,7 +626,7 @@ TEST_F(RunnerTest, ExportShowsTheWaitCursorAfterPrepareOrOverTheWholeCall) {
 
 TEST_F(RunnerTest, AFormatThatWritesItsOwnFilesLeavesTheChosenOneAlone) {
     ASSERT_TRUE(folder_.writeFile("car.bin", QByteArray("old")));
-    auto format = ExportOf(false, false, true);
+    auto format = ExportOf(false, BoxAnswer::zero, true);
     format.writesFile = false;
     EXPECT_EQ(filterkit::RunExport(format, SceneCall("car.bin")), 7u);
     EXPECT_EQ(gSeen.steps, (std::vector<std::string>{"prepare", "scene", "write", "finish"}));
@@ -502,7 +638,7 @@ TEST_F(RunnerTest, AFormatThatWritesItsOwnFilesLeavesTheChosenOneAlone) {
 }
 
 TEST_F(RunnerTest, SaveMessagesNameTheFileToo) {
-    auto format = ExportOf(true, false, true);
+    auto format = ExportOf(true, BoxAnswer::zero, true);
     format.cannotSave = {"Can't write the file ", "", 0x10, filterkit::Names::path};
     EXPECT_EQ(filterkit::RunExport(format, SceneCall("no/such/car.bin")), 0u);
     ASSERT_EQ(gSeen.boxes.size(), 1u);

@@ -114,26 +114,26 @@ TEST(BoundFile, ReadsTrianglesAndQuadsAndRefusesBadCounts) {
         "\nmtl default {\n\telasticity: 0.100000\n}\n\ntri\t0   1   2   0\r\nquad\t0 1 2 3 0\n";
     const pkg::BoundResult r = pkg::ReadBound(text);
     ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.bound.vertices.size(), 4u);
-    EXPECT_EQ(r.bound.vertices[1], (std::array<float, 3>{4, 5, 6}));
+    ASSERT_EQ(r.file.vertices.size(), 4u);
+    EXPECT_EQ(r.file.vertices[1], (std::array<float, 3>{4, 5, 6}));
     using T = std::array<uint32_t, 3>;
-    EXPECT_EQ(r.bound.triangles, (std::vector<T>{{0, 1, 2}, {0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(r.file.triangles, (std::vector<T>{{0, 1, 2}, {0, 1, 2}, {0, 2, 3}}));
 
-    const pkg::BoundResult again = pkg::ReadBound(pkg::WriteBound(r.bound));
+    const pkg::BoundResult again = pkg::ReadBound(pkg::WriteBound(r.file));
     ASSERT_TRUE(again.ok) << again.error;
-    EXPECT_EQ(again.bound.vertices, r.bound.vertices);
-    EXPECT_EQ(again.bound.triangles, r.bound.triangles);
+    EXPECT_EQ(again.file.vertices, r.file.vertices);
+    EXPECT_EQ(again.file.triangles, r.file.triangles);
 
     for (const char* bad : {"verts: 0 polys: 1 v 1 2 3", "polys: 1 v 1 2 3", "verts: 1 v 1 2 3"}) {
         const pkg::BoundResult b = pkg::ReadBound(bad);
         EXPECT_FALSE(b.ok) << bad;
-        EXPECT_TRUE(b.countMissing) << bad;
+        EXPECT_EQ(b.kind, pkg::BoundKind::countMissing) << bad;
     }
     for (const char* bad : {"verts: 1 polys: 1 v 1 2 x tri 0 0 0", "verts: 1 polys: 1 v 1 2 3 x tri 0 0 1",
                             "verts: 99999999 polys: 1 v 1 2 3"}) {
         const pkg::BoundResult b = pkg::ReadBound(bad);
         EXPECT_FALSE(b.ok) << bad;
-        EXPECT_FALSE(b.countMissing) << bad;
+        EXPECT_EQ(b.kind, pkg::BoundKind::plain) << bad;
     }
 }
 

@@ -69,7 +69,7 @@ TEST(RefPack, HandMadeStreamsUnpackToTheirBytes) {
     for (const Case& c : cases) {
         const refpack::UnpackResult r = refpack::Unpack(c.packed);
         ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
-        EXPECT_EQ(r.bytes, c.expected) << c.what;
+        EXPECT_EQ(r.file, c.expected) << c.what;
     }
 }
 
@@ -98,7 +98,7 @@ TEST(RefPack, CutAndLyingStreamsAreRefused) {
         const refpack::UnpackResult r = refpack::Unpack(c.packed);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.error, c.error) << c.what;
-        EXPECT_TRUE(r.bytes.empty()) << c.what;
+        EXPECT_TRUE(r.file.empty()) << c.what;
     }
 }
 
@@ -112,7 +112,7 @@ TEST(RefPack, LiteralPackingOfTheTestsUnpacks) {
     for (size_t n : {0u, 1u, 3u, 4u, 113u, 500u}) {
         const refpack::UnpackResult r = refpack::Unpack(PackLiterals(Pattern(n)));
         ASSERT_TRUE(r.ok) << n;
-        EXPECT_EQ(r.bytes, Pattern(n));
+        EXPECT_EQ(r.file, Pattern(n));
     }
 }
 

@@ -39,6 +39,14 @@ ReadResult<File, Kind> Refuse(std::string error, Kind kind = Kind{}) {
     return result;
 }
 
+// A refusal with a headline of the format's own and its reason.
+template <class File, class Kind = PlainRead>
+ReadResult<File, Kind> RefuseWithHeadline(std::string what, std::string error) {
+    ReadResult<File, Kind> result = Refuse<File, Kind>(std::move(error));
+    result.what = std::move(what);
+    return result;
+}
+
 // The notes as one text, a line each, for one message.
 inline std::string JoinedNotes(const std::vector<std::string>& notes) {
     std::string text;

@@ -2,19 +2,36 @@
 //
 // A filter declares its probe answers with QL_FILTER_PROBES (probe.h) and
 // describes each direction once: an ImportFormat (begin, the message of a
-// file that can't be read, then its reader or read step and to-scene) and
-// an ExportFormat (prepare, then from-scene and write, the messages of a
-// refusal and of a file that can't be written).  QL_FILTER_IMPORT and
-// QL_FILTER_EXPORT emit the exports that run them:
+// file that can't be read, then its reader and the refusal it shows, and
+// to-scene) and an ExportFormat (prepare, then from-scene and write, the
+// messages of a refusal and of a file that can't be written).
+// QL_FILTER_IMPORT and QL_FILTER_EXPORT emit the exports that run them:
 //
 //   QL_FILTER_PROBES(QL_VERSION, SUP_IMPORT | SUP_EXPORT, 1, "Game (*.ext)|*.ext|", "ext")
 //   const filterkit::ImportFormat<game::File> kImport{...};
 //   QL_FILTER_IMPORT(kImport)
 //
-// The import runner reads the whole file before the filter sees it; the
+// The import runner reads the whole file before the filter sees it, hands
+// the bytes to the format's reader and shows the reader's refusal; the
 // export runner replaces the file atomically once its bytes are complete, so
-// a refused export leaves the old file whole.  Every message goes through
-// the filter's own message variant (message.h).
+// a refused export leaves the old file whole.
+//
+// A reader comes in two forms.  The codec's reader sees only the bytes:
+//
+//   Result reader(std::span<const uint8_t> bytes);
+//
+// A reader of the filter's own is handed the call too and the file `begin`
+// filled with the user's choices, for a question asked once the file is
+// read, a side file found beside the call's path, or a choice of `begin`:
+//
+//   Result callReader(const Call& call, File& chosen, std::span<const uint8_t> bytes);
+//
+// Either answers the ReadResult of its format; the runner shows a refusal
+// as `refused` says and hands an accepted file on into `file`.
+//
+// Every box of the runner is the filter message box (message.h), or a box
+// of the filter's own; what the entry point returns after it is the box's
+// answer under the format's one `answer` rule.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -26,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "filtercommon/message.h"
 #include "filtercommon/read_result.h"
 #include "filtercommon/readfile.h"
 #include "filtercommon/write_failure.h"
@@ -39,7 +57,8 @@ class CDirect3D;
 
 namespace filterkit {
 
-// One of the four variants of the filter message box (message.h).
+// A box of the filter's own in place of the filter message box: shows the
+// two texts with the style bits and answers the id of the button pressed.
 using MessageBox = int (*)(QWidget* parent, const char* what, const char* why, unsigned style);
 
 // What a message says of the call's file after its first text.
@@ -96,32 +115,41 @@ private:
     bool on_;
 };
 
-// Shows `message` through `box`, naming the call's file as the message
-// says; `why` stands in for the message's own reason when given.
-int ShowMessage(MessageBox box, const Call& call, const Message& message, const char* why = nullptr);
+// Shows `message` in `box` (NULL: the filter message box), naming the
+// call's file as the message says; `why` stands in for the message's own
+// reason when given.  The box's answer under `answer`.
+DWORD ShowMessage(MessageBox box, BoxAnswer answer, const Call& call, const Message& message,
+                  const char* why = nullptr);
 
 // The message of bytes a format's reader refuses.  Its first text is
-// `what`, or with `readerWhat` the reader's own headline; its second is the
+// `what`, or with `readerWhat` the reader's own headline, and after it the
+// call's file as `names` says (as a Message names it); its second is the
 // reader's reason between `before` and `after` ("a damaged file: ", or "."
-// for a format whose reasons end without a stop).  Import then returns 0, or
-// the box's answer with `answers`.
+// for a format whose reasons end without a stop).  Import then returns the
+// box's answer under the format's rule, or `word` when given.  With
+// `silentWithoutReason` a refusal with neither headline nor reason is an
+// import the reader ended on purpose (a question cancelled, a file it
+// turned into another, one that holds nothing to import): no box, and
+// Import returns `word`, else 0.
 struct Refusal {
     const char* what = "";
+    Names names = Names::nothing;
     bool readerWhat = false;
     const char* before = "";
     const char* after = "";
     unsigned style = 0;
-    bool answers = false;
+    bool silentWithoutReason = false;
+    std::optional<DWORD> word{};
 };
 
 // Shows a reader's refusal (its headline and its reason) as `refusal` says;
 // the word Import returns.
-DWORD ShowRefusal(MessageBox box, const Call& call, const Refusal& refusal, const std::string& what,
+DWORD ShowRefusal(MessageBox box, BoxAnswer answer, const Call& call, const Refusal& refusal, const std::string& what,
                   const std::string& error);
 
 // For a format whose call without its scene is refused with a message: the
 // box's answer when the scene is missing, else go on.
-Outcome NeedScene(MessageBox box, const Call& call, Needs needs, const Message& message);
+Outcome NeedScene(MessageBox box, BoxAnswer answer, const Call& call, Needs needs, const Message& message);
 
 // Whether `extension` (".mts") stands within the last five characters of
 // the path, the case of letters ignored.
@@ -140,7 +168,11 @@ struct OwnFiles {};
 // or one with a kind of the format's own (ReadResult<File, Kind>).
 template <class File, class Result = ReadResult<File>>
 struct ImportFormat {
+    // NULL: every box is the filter message box.
     MessageBox box = nullptr;
+    // What Import returns after a box of the runner: the box's answer under
+    // this rule (zero: always 0).
+    BoxAnswer answer = BoxAnswer::zero;
     Wait wait = Wait::nowhere;
     // With a message, a call without the scene the format `needs` shows it
     // before anything else and returns the box's answer.
@@ -148,25 +180,25 @@ struct ImportFormat {
     // Before the file is read: the user's choices (kept in `file` for the
     // steps after); NULL for none.
     Outcome (*begin)(Call& call, File& file) = nullptr;
-    // Shown when the file can't be read whole; Import then returns 0, or the
-    // box's answer with `answers`.
+    // Shown when the file can't be read whole; Import then returns the
+    // box's answer.
     Message cannotOpen{};
-    bool answers = false;
     // Once the file is read: a path without this extension near its end
     // (EndsNearWith) returns 0; NULL for no check.
     const char* extension = nullptr;
-    // The format's reader: the file it reads goes into `file` (the whole
-    // answer, notes and kind with it, when File is Result; into its member
-    // `file` when File holds more, such as the choices of `begin`); a
-    // refusal shows `refused` and stops.
+    // The format's reader, one of the two forms (the header above): the file
+    // it reads goes into `file` (the whole answer, notes and kind with it,
+    // when File is Result; into its member `file` when File holds more, such
+    // as the choices of `begin`); a refusal shows `refused` and stops.
+    // Without a reader File is FileBytes: the file is its bytes.  What a
+    // reader puts into `file` points nowhere into the bytes: they are freed
+    // once the file is read.
     Result (*reader)(std::span<const uint8_t> bytes) = nullptr;
+    Result (*callReader)(const Call& call, File& chosen, std::span<const uint8_t> bytes) = nullptr;
     Refusal refused{};
-    // The read step of a format whose read does more than call its reader (a
-    // question, a side file): the bytes into `file`; a refusal shows its
-    // message and stops.  Without either, File is FileBytes: the file is its
-    // bytes.  What either puts into `file` points nowhere into the bytes:
-    // they are freed once the file is read.
-    Outcome (*read)(const Call& call, std::span<const uint8_t> bytes, File& file) = nullptr;
+    // The notes of an accepted file, shown as soon as it is read; NULL
+    // leaves them to `toScene` (when File is Result) or unsaid.
+    void (*notes)(const Call& call, const std::vector<std::string>& notes) = nullptr;
     // Without `noScene`, a call without this scene returns 0 after the read.
     Needs needs = Needs::objectsAndEngine;
     // The file into the scene; its answer is what Import returns.
@@ -175,7 +207,11 @@ struct ImportFormat {
 
 template <class File>
 struct ExportFormat {
+    // NULL: every box is the filter message box.
     MessageBox box = nullptr;
+    // What Export returns after a box of the runner: the box's answer under
+    // this rule (zero: always 0).
+    BoxAnswer answer = BoxAnswer::zero;
     Wait wait = Wait::nowhere;
     // Checked before `prepare`: a call without this scene returns 0, or with
     // `noScene` shows it and returns the box's answer.
@@ -196,9 +232,6 @@ struct ExportFormat {
     Message cannotSave{};
     bool systemReason = false;
     bool writesFile = true;
-    // After either message Export returns 0, or the box's answer with
-    // `answers`.
-    bool answers = false;
     // After the file is written: its answer is what Export returns; NULL
     // returns `done`.
     DWORD (*finish)(const Call& call, const File& file) = nullptr;
@@ -213,8 +246,9 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 template <class File, class Result>
 Outcome ReadWithReader(const ImportFormat<File, Result>& format, const Call& call, std::span<const uint8_t> bytes,
                        File& file) {
-    Result read = format.reader(bytes);
-    if (!read.ok) return ShowRefusal(format.box, call, format.refused, read.what, read.error);
+    Result read = format.reader ? format.reader(bytes) : format.callReader(call, file, bytes);
+    if (!read.ok) return ShowRefusal(format.box, format.answer, call, format.refused, read.what, read.error);
+    if (format.notes) format.notes(call, read.notes);
     if constexpr (std::is_same_v<File, Result>) {
         file = std::move(read);
     } else if constexpr (std::is_assignable_v<File&, decltype(std::move(read.file))>) {
@@ -229,7 +263,8 @@ template <class File, class Result>
 DWORD RunImport(const ImportFormat<File, Result>& format, Call call) {
     const WaitCursor callWait(format.wait == Wait::overCall);
     if (format.noScene)
-        if (const Outcome stop = NeedScene(format.box, call, format.needs, *format.noScene)) return *stop;
+        if (const Outcome stop = NeedScene(format.box, format.answer, call, format.needs, *format.noScene))
+            return *stop;
     File file{};
     if (format.begin)
         if (const Outcome stop = format.begin(call, file)) return *stop;
@@ -239,21 +274,16 @@ DWORD RunImport(const ImportFormat<File, Result>& format, Call call) {
         return format.toScene(call, file);
     } else {
         FileBytes bytes;
-        if (!ReadWholeFile(call.path, bytes)) {
-            const int answer = ShowMessage(format.box, call, format.cannotOpen);
-            return format.answers ? DWORD(answer) : 0;
-        }
+        if (!ReadWholeFile(call.path, bytes)) return ShowMessage(format.box, format.answer, call, format.cannotOpen);
         if (format.extension && !EndsNearWith(call.path, format.extension)) return 0;
         const WaitCursor workWait(format.wait == Wait::overWork);
-        if constexpr (std::is_same_v<File, FileBytes>) {
-            if (!format.reader && !format.read) file = std::move(bytes);
-        }
-        if (format.reader)
+        if (format.reader || format.callReader) {
             if (const Outcome stop = ReadWithReader(format, call, bytes, file)) return *stop;
-        if (format.read)
-            if (const Outcome stop = format.read(call, bytes, file)) return *stop;
-        // What the reader or the read step keeps is in `file`: the bytes' room
-        // goes back before the scene's tables take theirs.
+        } else if constexpr (std::is_same_v<File, FileBytes>) {
+            file = std::move(bytes);
+        }
+        // What the reader keeps is in `file`: the bytes' room goes back
+        // before the scene's tables take theirs.
         FileBytes().swap(bytes);
         if (!HasScene(call, format.needs)) return 0;
         return format.toScene(call, file);
@@ -264,7 +294,8 @@ template <class File>
 DWORD RunExport(const ExportFormat<File>& format, Call call) {
     const WaitCursor callWait(format.wait == Wait::overCall);
     if (format.noScene) {
-        if (const Outcome stop = NeedScene(format.box, call, format.needs, *format.noScene)) return *stop;
+        if (const Outcome stop = NeedScene(format.box, format.answer, call, format.needs, *format.noScene))
+            return *stop;
     } else if (!HasScene(call, format.needs)) {
         return 0;
     }
@@ -274,15 +305,12 @@ DWORD RunExport(const ExportFormat<File>& format, Call call) {
     const WaitCursor workWait(format.wait == Wait::overWork);
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!format.fromScene(call, file, error) || !format.write(call, file, bytes, error)) {
-        const int answer = ShowMessage(format.box, call, format.cannotWrite, error.c_str());
-        return format.answers ? DWORD(answer) : 0;
-    }
+    if (!format.fromScene(call, file, error) || !format.write(call, file, bytes, error))
+        return ShowMessage(format.box, format.answer, call, format.cannotWrite, error.c_str());
     if (format.writesFile && !ReplaceFile(call.path, bytes, error)) {
         const std::string why =
             format.systemReason ? WriteFailureReason(format.cannotSave.why, error) : format.cannotSave.why;
-        const int answer = ShowMessage(format.box, call, format.cannotSave, why.c_str());
-        return format.answers ? DWORD(answer) : 0;
+        return ShowMessage(format.box, format.answer, call, format.cannotSave, why.c_str());
     }
     return format.finish ? format.finish(call, file) : format.done;
 }
