@@ -42,6 +42,7 @@ std::unique_ptr<tObject> MakeCube(float cx, float cy, float cz, float size) {
 
 }  // namespace
 
+// global: the tool's entry point
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_demo_scene <file.qlm>\n");

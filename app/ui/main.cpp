@@ -27,6 +27,7 @@ constexpr std::chrono::seconds kDisplayPatience{10};
 
 }  // namespace
 
+// global: the program's entry point
 int main(int argc, char** argv) {
     std::optional<qlm::CDisplayHold> display;
     if (const char* name = qlm::DisplayName(argc, argv);

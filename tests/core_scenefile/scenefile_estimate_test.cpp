@@ -93,8 +93,9 @@ struct BombCase {
 // else; the estimate grows linearly with the count, so a few hundred
 // megabytes show what a bomb of gigabytes would take.
 TEST(SceneFileEstimate, EveryKindOfRecordIsCountedWithinAFactorOfTwoOfWhatOpeningTakes) {
-    // The peak is what the sanitizers' allocator counts.
-    if (!qltest::HeapMeterWorks()) GTEST_SKIP() << "this build does not count allocations";
+    // The peak is what the heap meter counts: the sanitizer's allocator, or
+    // the counting allocator this binary links.
+    ASSERT_TRUE(qltest::HeapMeterWorks()) << "this binary does not count allocations";
     const BombCase cases[] = {
         {"faces", [] { return qltest::FaceBombWriter::Make(1'000'000); }, 1'000'000},
         {"vertices", [] { return Compressed(VertexBomb(1'000'000)); }, 1'000'000},

@@ -17,22 +17,25 @@ namespace qltest {
 namespace {
 
 // Bytes held now and the most held at once.  Memory allocated before the
-// hooks went in is not counted, so its release can take `held` below what
+// count began is not counted, so its release can take `held` below what
 // the process really holds; a meter only looks at changes from its start.
 std::atomic<int64_t> held{0};
 std::atomic<int64_t> highest{0};
+// Whether a counting allocator has reported.
+std::atomic<bool> counted{false};
 
-#if QLTEST_HEAP_HOOKS
-void OnAlloc(const volatile void*, size_t size) {
-    const int64_t now = held.fetch_add(int64_t(size), std::memory_order_relaxed) + int64_t(size);
+void Add(int64_t bytes) {
+    const int64_t now = held.fetch_add(bytes, std::memory_order_relaxed) + bytes;
     int64_t top = highest.load(std::memory_order_relaxed);
     while (now > top && !highest.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
     }
 }
 
+#if QLTEST_HEAP_HOOKS
+void OnAlloc(const volatile void*, size_t size) { Add(int64_t(size)); }
+
 void OnFree(const volatile void* p) {
-    if (p && __sanitizer_get_ownership(p))
-        held.fetch_sub(int64_t(__sanitizer_get_allocated_size(p)), std::memory_order_relaxed);
+    if (p && __sanitizer_get_ownership(p)) Add(-int64_t(__sanitizer_get_allocated_size(p)));
 }
 
 // Installed once, the first time a meter is wanted.
@@ -46,7 +49,12 @@ bool InstallHooks() { return false; }
 
 }  // namespace
 
-bool HeapMeterWorks() { return InstallHooks(); }
+void CountHeapChange(int64_t bytes) {
+    counted.store(true, std::memory_order_relaxed);
+    Add(bytes);
+}
+
+bool HeapMeterWorks() { return InstallHooks() || counted.load(std::memory_order_relaxed); }
 
 HeapMeter::HeapMeter() {
     InstallHooks();

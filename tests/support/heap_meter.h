@@ -1,9 +1,12 @@
-// The peak of the heap over a stretch of code, counted by hooks in the
-// sanitizers' allocator: every malloc, new, realloc and free of the process
-// (loaded modules too) is seen there, so a filter's allocations are counted
-// wherever they come from.  Builds without AddressSanitizer cannot count and
-// say so through HeapMeterWorks().  One meter at a time: a new one starts
-// the count of the highest afresh.
+// The peak of the heap over a stretch of code.  Every malloc, new, realloc
+// and free of the process (loaded modules too) is counted, so a filter's
+// allocations are counted wherever they come from:
+//   - with AddressSanitizer, by hooks in the sanitizer's allocator;
+//   - in other builds, by the counting allocator a test binary links
+//     (support/counting_heap/, the CMake target counting_heap), which
+//     stands in for malloc and its kin and counts the blocks' usable sizes.
+// A binary with neither cannot count and says so through HeapMeterWorks().
+// One meter at a time: a new one starts the count of the highest afresh.
 //
 //   qltest::HeapMeter meter;
 //   filter.Import(...);
@@ -14,7 +17,7 @@
 
 namespace qltest {
 
-// Whether this build counts allocations at all.
+// Whether this binary counts allocations at all.
 bool HeapMeterWorks();
 
 class HeapMeter {
@@ -29,5 +32,9 @@ public:
 private:
     int64_t start_ = 0;
 };
+
+// For the counting allocator: `bytes` more held (fewer when negative).
+// Called from inside malloc and free, so it allocates nothing.
+void CountHeapChange(int64_t bytes);
 
 }  // namespace qltest

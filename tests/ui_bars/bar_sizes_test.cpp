@@ -60,7 +60,7 @@ TEST(BarSizes, AFloatedBarLandsBesideTheDock) {
     QDockWidget* a = static_cast<CQtFloatBarWindow*>(first.get())->Dock();
     QDockWidget* b = static_cast<CQtFloatBarWindow*>(second.get())->Dock();
     const QRect docked(b->mapToGlobal(QPoint(0, 0)), b->size());
-    FloatBesideDock(*a);
+    qlm::FloatBesideDock(*a);
     ASSERT_TRUE(a->isFloating());
     const QRect floated(a->mapToGlobal(QPoint(0, 0)), a->size());
     EXPECT_FALSE(floated.intersects(docked))

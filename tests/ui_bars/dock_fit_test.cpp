@@ -36,7 +36,7 @@ protected:
         frame_ = std::make_unique<QMainWindow>();
         frame_->setCentralWidget(new QLabel("views"));
         frame_->resize(1400, 1000);
-        KeepDockTabsInView(*frame_);
+        qlm::KeepDockTabsInView(*frame_);
     }
 
     QDockWidget* Add(const tBar& bar) {
@@ -52,7 +52,7 @@ protected:
     }
 
     int Fit(QSize room) {
-        const int width = FitDockedBars(*frame_, Qt::RightDockWidgetArea, room, [this](const QDockWidget& dock) {
+        const int width = qlm::FitDockedBars(*frame_, Qt::RightDockWidgetArea, room, [this](const QDockWidget& dock) {
             return std::find(keep_.begin(), keep_.end(), &dock) != keep_.end();
         });
         // Laid out without showing the window (see bar_sizes_test.cpp).

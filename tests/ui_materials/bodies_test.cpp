@@ -35,7 +35,7 @@ void ExpectNear(tPOINT a, tPOINT b) {
 }
 
 TEST(MaterialBodies, SphereCellsFromTheBottomUp) {
-    const std::vector<tBlockVertex> v = BuildSphereBody();
+    const std::vector<tBlockVertex> v = qlm::BuildSphereBody();
     ASSERT_EQ(v.size(), 6144u);
     for (const tBlockVertex& p : v) {
         EXPECT_NEAR(Dot(p.position, p.position), 1.0f, 1e-5f);
@@ -67,7 +67,7 @@ TEST(MaterialBodies, SphereCellsFromTheBottomUp) {
 }
 
 TEST(MaterialBodies, CylinderSectorsOfTwelveVertices) {
-    const std::vector<tBlockVertex> v = BuildCylinderBody();
+    const std::vector<tBlockVertex> v = qlm::BuildCylinderBody();
     ASSERT_EQ(v.size(), 384u);
     for (int i = 0; i < 32; ++i) {
         const tBlockVertex* s = &v[size_t(i) * 12];
@@ -89,7 +89,7 @@ TEST(MaterialBodies, CylinderSectorsOfTwelveVertices) {
 }
 
 TEST(MaterialBodies, CubeCornersWithCornerNormals) {
-    const std::vector<tBlockVertex> v = BuildCubeBody();
+    const std::vector<tBlockVertex> v = qlm::BuildCubeBody();
     ASSERT_EQ(v.size(), 36u);
     for (const tBlockVertex& p : v) {
         for (float c : {p.position.x, p.position.y, p.position.z}) EXPECT_EQ(std::fabs(c), 1.0f);
@@ -98,8 +98,8 @@ TEST(MaterialBodies, CubeCornersWithCornerNormals) {
         EXPECT_TRUE(p.v == 0.0f || p.v == 1.0f);
     }
     ExpectOutwards(v);
-    EXPECT_TRUE(BuildMaterialBody(3).empty());
-    EXPECT_EQ(BuildMaterialBody(MATERIAL_BODY_CUBE).size(), 36u);
+    EXPECT_TRUE(qlm::BuildMaterialBody(3).empty());
+    EXPECT_EQ(qlm::BuildMaterialBody(MATERIAL_BODY_CUBE).size(), 36u);
 }
 
 }  // namespace
@@ -110,15 +110,15 @@ TEST(MaterialBodies, CubeCornersWithCornerNormals) {
 // room).
 TEST(MaterialBodies, FramingKeepsTheDirectionAndFitsTheBody) {
     for (int body = 0; body < MATERIAL_BODIES; ++body) {
-        const float radius = MaterialBodyRadius(body);
-        for (const tBlockVertex& v : BuildMaterialBody(body))
+        const float radius = qlm::MaterialBodyRadius(body);
+        for (const tBlockVertex& v : qlm::BuildMaterialBody(body))
             EXPECT_LE(Dot(v.position, v.position), radius * radius + 1e-4f);
         qlmEngineState camera{};
         camera.cameraFrom = {60, 0, 80};  // 100 away, zoomed far out
         camera.cameraAt = {0.5f, 0, 0};
         camera.cameraUp = {0, 1, 0};
         camera.fieldOfView = 60;
-        FrameMaterialBody(camera, body);
+        qlm::FrameMaterialBody(camera, body);
         ExpectNear(camera.cameraAt, {0, 0, 0});
         const float distance = std::sqrt(Dot(camera.cameraFrom, camera.cameraFrom));
         // The body's outline seen from there: half the field of view, less the room.
@@ -132,9 +132,9 @@ TEST(MaterialBodies, FramingKeepsTheDirectionAndFitsTheBody) {
     // A camera without a direction looks along -z; another body index leaves it.
     qlmEngineState camera{};
     camera.fieldOfView = 45;
-    FrameMaterialBody(camera, MATERIAL_BODY_SPHERE);
+    qlm::FrameMaterialBody(camera, MATERIAL_BODY_SPHERE);
     EXPECT_GT(camera.cameraFrom.z, 2.5f);
     const qlmEngineState before = camera;
-    FrameMaterialBody(camera, MATERIAL_BODIES);
+    qlm::FrameMaterialBody(camera, MATERIAL_BODIES);
     ExpectNear(camera.cameraFrom, before.cameraFrom);
 }

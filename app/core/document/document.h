@@ -146,7 +146,7 @@ private:
     void ReportWriteError(const std::string& path, const std::string& error);
     // Puts the parsed file's scene in place of the document's and draws it;
     // false (the earlier scene back as it was) when memory ran out.
-    bool BuildOpenedScene(tParsedScene& parsed, const std::string& path);
+    bool BuildOpenedScene(qlm::ParsedScene& parsed, const std::string& path);
     void PerformUndoOrRedo(bool redo);
     // Merge's work once the file is chosen; std::bad_alloc passes through.
     // False when the file gave nothing to keep: what it added goes again.

@@ -158,11 +158,11 @@ bool CQlmDoc::MergeFile(const std::string& path) {
     };
     const int materials = engine ? engine->materials.count() : 0;
     const int textures = engine ? engine->materials.textures.GetCount() : 0;
-    tParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
+    qlm::ParsedScene parsed = qlm::ParseSceneFile(std::move(bytes), targets, context);
     progress.End();
-    if (noObjects || (!parsed.result.refused && ParsedObjectCount(parsed) == 0)) {
+    if (noObjects || (!parsed.result.refused && qlm::ParsedObjectCount(parsed) == 0)) {
         const std::string text = "\"" + std::string(GetFileNamePart(path)) + "\" holds no objects: nothing was merged.";
-        RefuseParsedScene(parsed, text.c_str());
+        qlm::RefuseParsedScene(parsed, text.c_str());
     }
     const tSceneFileResult read = CommitParsedScene(parsed, targets, context);
     CurrentState.options = options;

@@ -45,7 +45,7 @@ platform::FileDialogRequest SceneFileDialog(bool save, const std::string& title)
 bool CQlmDoc::OnOpenDocument(const std::string& path) {
     // One parse builds the file's scene aside (the file's bytes are freed
     // once inflated); the current scene is given up only when it succeeded.
-    tParsedScene parsed;
+    qlm::ParsedScene parsed;
     try {
         std::vector<uint8_t> bytes;
         std::string error;
@@ -56,7 +56,7 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
         qlm::CReadProgress progress(*frame_, path);
         tSceneFileContext context = FileContext();
         WatchRead(context, progress, "Open");
-        parsed = ParseSceneFile(std::move(bytes), Targets(), context);
+        parsed = qlm::ParseSceneFile(std::move(bytes), Targets(), context);
     } catch (const std::bad_alloc&) {
         qlm::ShowNotEnoughMemory();
         return false;
@@ -92,7 +92,7 @@ bool CQlmDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-bool CQlmDoc::BuildOpenedScene(tParsedScene& parsed, const std::string& path) {
+bool CQlmDoc::BuildOpenedScene(qlm::ParsedScene& parsed, const std::string& path) {
     // The scene the user had is held aside until the file's scene is built
     // and drawn; memory running out on the way brings it back whole.
     std::optional<qlm::CSceneSwap> swap;

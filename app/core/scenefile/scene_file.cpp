@@ -29,13 +29,13 @@ void Show(tSceneFileResult& result, const char* text) {
 // A parse keeps its messages for the commit to show.
 void Note(tSceneFileResult& result, const char* text) { result.messages.emplace_back(text); }
 
-tParsedScene Refuse(tParsedScene& parsed, const char* text) {
+ParsedScene Refuse(ParsedScene& parsed, const char* text) {
     RefuseParsedScene(parsed, text);
     return std::move(parsed);
 }
 
 // The user did not want the scene: nothing to show.
-tParsedScene Decline(tParsedScene& parsed) {
+ParsedScene Decline(ParsedScene& parsed) {
     parsed.result.ok = false;
     parsed.result.refused = true;
     parsed.result.declined = true;
@@ -109,15 +109,17 @@ tSceneFileResult WriteSceneFile(const std::string& path, const tSceneTargets& ta
     return result;
 }
 
-tParsedScene::tParsedScene() = default;
-tParsedScene::~tParsedScene() = default;
-tParsedScene::tParsedScene(tParsedScene&&) noexcept = default;
-tParsedScene& tParsedScene::operator=(tParsedScene&&) noexcept = default;
+namespace qlm {
+
+ParsedScene::ParsedScene() = default;
+ParsedScene::~ParsedScene() = default;
+ParsedScene::ParsedScene(ParsedScene&&) noexcept = default;
+ParsedScene& ParsedScene::operator=(ParsedScene&&) noexcept = default;
 
 namespace {
 
 // The plug-in chunks are all that is kept of the payload.
-void KeepPluginBytes(std::span<const uint8_t> payload, tParsedScene& parsed) {
+void KeepPluginBytes(std::span<const uint8_t> payload, ParsedScene& parsed) {
     tStagedScene& staged = *parsed.staged;
     size_t pluginBytes = 0;
     for (const tPluginChunk& c : staged.pluginChunks) pluginBytes += c.size;
@@ -131,7 +133,7 @@ void KeepPluginBytes(std::span<const uint8_t> payload, tParsedScene& parsed) {
 }
 
 // The parse's outcome taken into `parsed`.
-tParsedScene Finish(tParsedScene& parsed, const tParseOutcome& outcome, std::span<const uint8_t> payload) {
+ParsedScene Finish(ParsedScene& parsed, const tParseOutcome& outcome, std::span<const uint8_t> payload) {
     if (outcome.refusal) {
         parsed.staged.reset();
         return Refuse(parsed, outcome.refusal);
@@ -143,9 +145,9 @@ tParsedScene Finish(tParsedScene& parsed, const tParseOutcome& outcome, std::spa
 
 // `owned`, when given, holds the bytes of `file` and is freed once they have
 // been inflated.
-tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, const tSceneTargets& targets,
-                   const tSceneFileContext& context) {
-    tParsedScene parsed;
+ParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, const tSceneTargets& targets,
+                  const tSceneFileContext& context) {
+    ParsedScene parsed;
     if (file.size() < sizeof(kMagic) || std::memcmp(file.data(), kMagic, sizeof(kMagic)) != 0)
         return Refuse(parsed, msg::kNotQlm);
     if (file.size() < kHeaderSize) return Refuse(parsed, msg::kSizeMismatch);
@@ -209,20 +211,20 @@ tParsedScene Parse(std::span<const uint8_t> file, std::vector<uint8_t>* owned, c
 
 }  // namespace
 
-tParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
-                             const tSceneFileContext& context) {
+ParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
+                            const tSceneFileContext& context) {
     return Parse(file, nullptr, targets, context);
 }
 
-tParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets,
-                            const tSceneFileContext& context) {
+ParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets,
+                           const tSceneFileContext& context) {
     std::vector<uint8_t> bytes = std::move(file);
     return Parse(bytes, &bytes, targets, context);
 }
 
-size_t ParsedObjectCount(const tParsedScene& parsed) { return parsed.staged ? parsed.staged->objects.size() : 0; }
+size_t ParsedObjectCount(const ParsedScene& parsed) { return parsed.staged ? parsed.staged->objects.size() : 0; }
 
-void RefuseParsedScene(tParsedScene& parsed, const char* text) {
+void RefuseParsedScene(ParsedScene& parsed, const char* text) {
     if (text) {
         Note(parsed.result, text);
         parsed.result.error = text;
@@ -233,7 +235,7 @@ void RefuseParsedScene(tParsedScene& parsed, const char* text) {
     std::vector<uint8_t>().swap(parsed.pluginBytes);
 }
 
-tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& targets,
+tSceneFileResult CommitParsedScene(ParsedScene& parsed, const tSceneTargets& targets,
                                    const tSceneFileContext& context) {
     tSceneFileResult result = std::move(parsed.result);
     parsed.result = {};
@@ -258,9 +260,11 @@ tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& ta
     return result;
 }
 
+}  // namespace qlm
+
 tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
                                 const tSceneFileContext& context) {
-    tParsedScene parsed = ParseSceneBytes(file, targets, context);
+    ParsedScene parsed = ParseSceneBytes(file, targets, context);
     return CommitParsedScene(parsed, targets, context);
 }
 
@@ -276,7 +280,7 @@ tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSce
         result.error = file.GetError().empty() ? "Cannot read the scene file." : file.GetError();
         return result;
     }
-    tParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
+    ParsedScene parsed = ParseSceneFile(std::move(bytes), targets, context);
     return CommitParsedScene(parsed, targets, context);
 }
 

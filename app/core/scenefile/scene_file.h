@@ -105,38 +105,40 @@ tSceneFileResult ReadSceneBytes(std::span<const uint8_t> file, const tSceneTarge
 tSceneFileResult ReadScene(CFile& file, const tSceneTargets& targets, const tSceneFileContext& context);
 tSceneFileResult ReadSceneFile(const std::string& path, const tSceneTargets& targets, const tSceneFileContext& context);
 
+namespace qlm {
+
 // A file read in two halves: parsing checks the file and builds its scene
 // aside (the targets are only looked at, never changed; no message is shown
 // but the size question); committing hands the scene to the targets.  The
 // document parses before it gives up its scene and commits after.
-struct tParsedScene {
-    tParsedScene();
-    ~tParsedScene();
-    tParsedScene(tParsedScene&&) noexcept;
-    tParsedScene& operator=(tParsedScene&&) noexcept;
+struct ParsedScene {
+    ParsedScene();
+    ~ParsedScene();
+    ParsedScene(ParsedScene&&) noexcept;
+    ParsedScene& operator=(ParsedScene&&) noexcept;
 
     // refused / declined / error as a read gives them; messages: the ones
     // still to show (the refusal last, when refused).
     tSceneFileResult result;
     const char* stop = nullptr;  // the message reading stopped at, if any
-    std::unique_ptr<qlm::tStagedScene> staged;
+    std::unique_ptr<tStagedScene> staged;
     std::vector<uint8_t> pluginBytes;  // the payloads of the plug-in chunks, back to back
 };
 
 // Parses a file held in `file`.  The variant taking the bytes frees them once
 // the payload is inflated; neither keeps the file or the payload beyond the
 // parse.  The targets must be the ones (or of the kind) the commit gets.
-tParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
-                             const tSceneFileContext& context);
-tParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets,
+ParsedScene ParseSceneBytes(std::span<const uint8_t> file, const tSceneTargets& targets,
                             const tSceneFileContext& context);
+ParsedScene ParseSceneFile(std::vector<uint8_t>&& file, const tSceneTargets& targets, const tSceneFileContext& context);
 // The objects a parse read whole (0 when it was refused).
-size_t ParsedObjectCount(const tParsedScene& parsed);
+size_t ParsedObjectCount(const ParsedScene& parsed);
 // Makes a parse a refusal: the commit then shows its messages, and `text`
 // last when given, and hands nothing to the targets.
-void RefuseParsedScene(tParsedScene& parsed, const char* text = nullptr);
+void RefuseParsedScene(ParsedScene& parsed, const char* text = nullptr);
 // Shows the parse's messages and, unless the file was refused, hands the scene
 // to the targets, offers the plug-in chunks and restores the textures.  The
 // result is the one ReadSceneBytes gives.
-tSceneFileResult CommitParsedScene(tParsedScene& parsed, const tSceneTargets& targets,
-                                   const tSceneFileContext& context);
+tSceneFileResult CommitParsedScene(ParsedScene& parsed, const tSceneTargets& targets, const tSceneFileContext& context);
+
+}  // namespace qlm

@@ -22,10 +22,7 @@
 #include "sdk/plugin.h"
 #include "ui/dialogs/qt_translation.h"
 
-using qlm::CQtBarHost;
-using qlm::CQtFloatBarWindow;
-using qlm::CQtToolBarWindow;
-using qlm::CQtTranslatableWindow;
+namespace qlm {
 
 // ---- toolbars ----
 
@@ -630,3 +627,5 @@ std::unique_ptr<IFloatBarWindow> CQtBarHost::AdoptFloatBar(QWidget* bar) {
     if (!bar || !frame_) return nullptr;
     return std::make_unique<CQtFloatBarWindow>(frame_, bar);
 }
+
+}  // namespace qlm

@@ -58,8 +58,6 @@ private:
     QMetaObject::Connection connection_;
 };
 
-}  // namespace qlm
-
 // The width a dock widget needs to show its whole caption with its title
 // button; a float bar's container is never narrower.
 int DockTitleWidth(const QDockWidget& dock);
@@ -106,8 +104,6 @@ void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove = true);
 // (shortened where they must) instead of scroll arrows with tabs behind them;
 // the groups at the frame's sides have their tabs down their side.
 void KeepDockTabsInView(QMainWindow& frame);
-
-namespace qlm {
 
 class CQtFloatBarWindow : public IFloatBarWindow {
 public:

@@ -94,8 +94,8 @@ QDockWidget& FrontOfGroup(QMainWindow& frame, QDockWidget& dock) {
 // cannot be as wide as its group stands at the group's start).
 QRect GroupRect(QMainWindow& frame, QDockWidget& front) {
     QRect r = ClientRect(frame, front);
-    const QTabBar* tabs = TabOfDock(frame, front).first;
-    if (!tabs || !TabsRunDown(*tabs)) return r;
+    const QTabBar* tabs = qlm::TabOfDock(frame, front).first;
+    if (!tabs || !qlm::TabsRunDown(*tabs)) return r;
     const QRect bar = ClientRect(frame, *tabs);
     if (bar.left() > r.right())
         r.setRight(bar.left() - 1);
@@ -109,7 +109,7 @@ QRect GroupRect(QMainWindow& frame, QDockWidget& front) {
 tBarPlacement PlacementOf(QMainWindow& frame, QDockWidget& dock, bool visible) {
     const int dockType = dock.isFloating() ? 0 : DockTypeOfArea(frame.dockWidgetArea(&dock));
     tBarPlacement p = FromRect(GroupRect(frame, FrontOfGroup(frame, dock)), dockType, visible && !dock.isHidden());
-    if (const auto [bar, index] = TabOfDock(frame, dock); bar) {
+    if (const auto [bar, index] = qlm::TabOfDock(frame, dock); bar) {
         p.tab = index + 1;
         p.front = bar->currentIndex() == index ? 1 : 0;
     }
@@ -139,8 +139,8 @@ bool SameRect(const tBarPlacement& a, const tBarPlacement& b) {
 // their height where they run along its bottom (in a row); 0 for a dock in
 // no group.
 int TabsAcross(QMainWindow& frame, QDockWidget& dock, bool columns) {
-    const QTabBar* bar = TabOfDock(frame, dock).first;
-    if (!bar || TabsRunDown(*bar) != columns) return 0;
+    const QTabBar* bar = qlm::TabOfDock(frame, dock).first;
+    if (!bar || qlm::TabsRunDown(*bar) != columns) return 0;
     return columns ? bar->sizeHint().width() : bar->sizeHint().height();
 }
 
@@ -293,8 +293,8 @@ void ArrangeDockedBars(QMainWindow& frame, int dockType, const tDockSpots& spots
     }
     for (const auto& [first, second] : tabs) {
         frame.tabifyDockWidget(first, second);
-        LetGroupedBarGrow(*first);
-        LetGroupedBarGrow(*second);
+        qlm::LetGroupedBarGrow(*first);
+        qlm::LetGroupedBarGrow(*second);
     }
     // Laid out with the grouped bars' new limits before they get their sizes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

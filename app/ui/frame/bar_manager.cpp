@@ -77,7 +77,7 @@ void WhenOnScreen(QWidget& window, std::function<void()> then) { new COnScreen(w
 
 CBarManager::CBarManager(QMainWindow& frame, platform::Profile& profile, tFrameServices& services)
     : frame_(frame), profile_(profile), toolBars_(services), floatBars_(services) {
-    KeepDockTabsInView(frame_);
+    qlm::KeepDockTabsInView(frame_);
     frameCheck_.setInterval(kFrameCheckMs);
     QObject::connect(&frameCheck_, &QTimer::timeout, &frame_, [this] { KeepFrameOnScreen(); });
 }
@@ -145,7 +145,7 @@ bool CBarManager::RestoreFloatBars() {
     for (int k = 0; k < floatBars_.Count(); ++k) {
         const DialogBars* record = floatBars_.Bar(k);
         QDockWidget* dock = DockOf(*record);
-        if (record->bar && dock && !IsOwnBar(*dock)) LetBarScroll(*record->bar);
+        if (record->bar && dock && !IsOwnBar(*dock)) qlm::LetBarScroll(*record->bar);
     }
     // A bar never placed before stays docked where the host put it; the
     // bars shown docked go back into their lines once they are shown.
@@ -229,7 +229,7 @@ void CBarManager::ToggleDocking(const QWidget* bar) {
         if (dock->isFloating())
             dock->setFloating(false);
         else
-            FloatBesideDock(*dock);
+            qlm::FloatBesideDock(*dock);
     }
 }
 
@@ -270,7 +270,7 @@ void CBarManager::ExpectFrame() {
     if (frameAsked_ || frame_.isVisible()) return;
     frameAsked_ = true;
     const std::optional<tWindowPlacement> saved = ReadWindowPlacement(profile_);
-    comingFrame_ = ComingWindowFrame(frame_, !saved || saved->maximized);
+    comingFrame_ = qlm::ComingWindowFrame(frame_, !saved || saved->maximized);
 }
 
 void CBarManager::ShowAtStart() {
@@ -342,11 +342,11 @@ void CBarManager::FitBarsToScreen(bool leftArranged, bool rightArranged) {
     // the rest.  A side the profile arranged stays as it was.
     const int sidesWidth = std::min(room.width(), frame_.width()) / 2;
     const int height = room.height() - besideViews;
-    const int right = rightArranged
-                          ? SideWidth(Qt::RightDockWidgetArea)
-                          : FitDockedBars(frame_, Qt::RightDockWidgetArea,
-                                          QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height), keepWhole);
-    if (!leftArranged) FitDockedBars(frame_, Qt::LeftDockWidgetArea, QSize(sidesWidth - right, height), keepWhole);
+    const int right =
+        rightArranged ? SideWidth(Qt::RightDockWidgetArea)
+                      : qlm::FitDockedBars(frame_, Qt::RightDockWidgetArea,
+                                           QSize(sidesWidth - SideWidth(Qt::LeftDockWidgetArea), height), keepWhole);
+    if (!leftArranged) qlm::FitDockedBars(frame_, Qt::LeftDockWidgetArea, QSize(sidesWidth - right, height), keepWhole);
     if (!frame_.isMaximized() && !frame_.isFullScreen()) {
         if (QLayout* frameLayout = frame_.layout()) frameLayout->activate();
         const QRect now = frame_.geometry();

@@ -15,27 +15,29 @@
 #include <xcb/xcb.h>
 #endif
 
+namespace qlm {
+
 #if QT_CONFIG(xcb)
 namespace {
 
 // How long the manager may take to answer (a loaded machine).
 constexpr qint64 kAnswerMs = 2000;
 
-struct tFreeReply {
+struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
 template <typename T>
-using tReply = std::unique_ptr<T, tFreeReply>;
+using Reply = std::unique_ptr<T, FreeReply>;
 
 xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
-    const tReply<xcb_intern_atom_reply_t> reply(
+    const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The 32-bit values of a window's property of `type` (empty when unset).
 std::vector<uint32_t> Values(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    const tReply<xcb_get_property_reply_t> reply(
+    const Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(x, xcb_get_property(x, 0, window, property, type, 0, 1024), nullptr));
     if (!reply || reply->format != 32 || reply->type != type) return {};
     const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -99,3 +101,5 @@ std::optional<QMargins> ComingWindowFrame(QWidget& window, bool maximized) {
 #endif
     return std::nullopt;
 }
+
+}  // namespace qlm

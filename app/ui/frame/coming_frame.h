@@ -7,9 +7,13 @@
 
 class QWidget;
 
+namespace qlm {
+
 // The manager's estimate for `window` shown maximized or not: asked of an
 // X11 window manager that offers it (_NET_REQUEST_FRAME_EXTENTS), waiting
 // a moment for its answer.  Nothing without such a manager (or on another
 // window system), or when it does not answer in time.  Creates the window's
 // native window where it asks.
 std::optional<QMargins> ComingWindowFrame(QWidget& window, bool maximized);
+
+}  // namespace qlm

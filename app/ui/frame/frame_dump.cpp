@@ -113,7 +113,7 @@ bool ClippedByParent(const QWidget& w, const QWidget& top) {
 void PutTexts(std::ostream& out, const QString& owner, const QWidget& top) {
     for (const QWidget* w : top.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&top)) continue;
-        const std::optional<tTextFit> fit = TextFitOf(*w);
+        const std::optional<qlm::TextFit> fit = qlm::TextFitOf(*w);
         if (!fit) continue;
         out << "text\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(fit->text);
         PutRect(out,
@@ -234,7 +234,7 @@ void PutMenu(std::ostream& out, const QMenu& menu) {
 // title: the title and the style's room beside it along the tab (down a
 // tab that runs down the bar's side), the font's height across it.  A tab
 // given less is shown with its title shortened.
-tTextFit TabTitleFit(const QTabBar& bar, int index) {
+qlm::TextFit TabTitleFit(const QTabBar& bar, int index) {
     QStyleOptionTab option;
     option.initFrom(&bar);
     option.shape = bar.shape();
@@ -242,7 +242,7 @@ tTextFit TabTitleFit(const QTabBar& bar, int index) {
     const int space = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, &bar);
     const QFontMetrics metrics = bar.fontMetrics();
     const QRect tab = bar.tabRect(index);
-    const bool down = TabsRunDown(bar);
+    const bool down = qlm::TabsRunDown(bar);
     const int iconWidth = bar.tabIcon(index).isNull() ? 0 : bar.iconSize().width() + 4;
     return {bar.tabText(index), metrics.size(Qt::TextShowMnemonic, bar.tabText(index)).width() + space + iconWidth,
             down ? tab.height() : tab.width(), metrics.height(), down ? tab.width() : tab.height()};
@@ -261,7 +261,7 @@ void PutDockTabs(std::ostream& out, const CMainFrame& frame) {
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
             const QRect onScreen(bar->mapToGlobal(tab.topLeft()), tab.size());
-            const tTextFit title = TabTitleFit(*bar, i);
+            const qlm::TextFit title = TabTitleFit(*bar, i);
             bool exposed =
                 bar->isTabVisible(i) && bar->rect().contains(tab) && shown.boundingRect().contains(tab) && title.Fits();
             for (const QWidget* button : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

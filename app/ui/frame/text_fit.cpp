@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+namespace qlm {
 namespace {
 
 // "&&" shows one '&'; a single '&' marks the next letter.
@@ -31,11 +32,11 @@ QSize TextSize(const QWidget& w, const QString& text) { return w.fontMetrics().s
 
 int IconWidth(const QAbstractButton& b) { return b.icon().isNull() ? 0 : b.iconSize().width() + 4; }
 
-tTextFit FitIn(const QString& shown, QSize need, const QRect& room) {
+TextFit FitIn(const QString& shown, QSize need, const QRect& room) {
     return {shown, need.width(), room.width(), need.height(), room.height()};
 }
 
-std::optional<tTextFit> LabelFit(const QLabel& label) {
+std::optional<TextFit> LabelFit(const QLabel& label) {
     if (label.text().isEmpty()) return std::nullopt;
     QString shown = label.text();
     if (label.textFormat() == Qt::RichText ||
@@ -53,7 +54,7 @@ std::optional<tTextFit> LabelFit(const QLabel& label) {
     return FitIn(shown, TextSize(label, shown), room);
 }
 
-std::optional<tTextFit> ButtonFit(const QAbstractButton& button, QStyle::SubElement contents) {
+std::optional<TextFit> ButtonFit(const QAbstractButton& button, QStyle::SubElement contents) {
     if (button.text().isEmpty()) return std::nullopt;
     QStyleOptionButton option;
     option.initFrom(&button);
@@ -67,17 +68,17 @@ std::optional<tTextFit> ButtonFit(const QAbstractButton& button, QStyle::SubElem
     return FitIn(shown, need, room);
 }
 
-std::optional<tTextFit> ToolButtonFit(const QToolButton& button) {
+std::optional<TextFit> ToolButtonFit(const QToolButton& button) {
     const bool textShown = button.toolButtonStyle() != Qt::ToolButtonIconOnly || button.icon().isNull();
     if (button.text().isEmpty() || !textShown) return std::nullopt;
     // A tool button's own size hint is its text (and icon) with the style's margins.
     const QSize need = button.sizeHint();
-    return tTextFit{WithoutMnemonics(button.text()), need.width(), button.width(), need.height(), button.height()};
+    return TextFit{WithoutMnemonics(button.text()), need.width(), button.width(), need.height(), button.height()};
 }
 
 // A group box's title sits on its frame's top edge, from the style's
 // indent to the box's right edge.
-std::optional<tTextFit> GroupBoxFit(const QGroupBox& box) {
+std::optional<TextFit> GroupBoxFit(const QGroupBox& box) {
     if (box.title().isEmpty()) return std::nullopt;
     QStyleOptionGroupBox option;
     option.initFrom(&box);
@@ -88,7 +89,7 @@ std::optional<tTextFit> GroupBoxFit(const QGroupBox& box) {
     const QString shown = WithoutMnemonics(box.title());
     const QRect room(label.topLeft(), QPoint(box.rect().right() - 1, label.bottom()));
     const QSize need = TextSize(box, shown);
-    tTextFit fit = FitIn(shown, need, room);
+    TextFit fit = FitIn(shown, need, room);
     // The line the title takes, centred in the label's room as the style draws it.
     fit.area = QRect(room.x(), room.y() + (room.height() - need.height()) / 2, std::min(need.width(), room.width()),
                      need.height());
@@ -97,7 +98,7 @@ std::optional<tTextFit> GroupBoxFit(const QGroupBox& box) {
 
 }  // namespace
 
-std::optional<tTextFit> TextFitOf(const QWidget& control) {
+std::optional<TextFit> TextFitOf(const QWidget& control) {
     if (auto* label = qobject_cast<const QLabel*>(&control)) return LabelFit(*label);
     if (auto* tool = qobject_cast<const QToolButton*>(&control)) return ToolButtonFit(*tool);
     if (auto* push = qobject_cast<const QPushButton*>(&control)) return ButtonFit(*push, QStyle::SE_PushButtonContents);
@@ -107,3 +108,5 @@ std::optional<tTextFit> TextFitOf(const QWidget& control) {
         return ButtonFit(*radio, QStyle::SE_RadioButtonContents);
     return std::nullopt;
 }
+
+}  // namespace qlm

@@ -9,7 +9,9 @@
 
 class QWidget;
 
-struct tTextFit {
+namespace qlm {
+
+struct TextFit {
     QString text;  // as shown: without mnemonic marks
     int needWidth = 0;
     int roomWidth = 0;
@@ -21,4 +23,6 @@ struct tTextFit {
 
 // Nothing for a control that shows no text of its own (an empty text, an
 // image, a tool button showing only its icon).
-std::optional<tTextFit> TextFitOf(const QWidget& control);
+std::optional<TextFit> TextFitOf(const QWidget& control);
+
+}  // namespace qlm

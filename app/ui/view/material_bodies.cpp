@@ -4,6 +4,7 @@
 
 #include "dravel/math.h"
 
+namespace qlm {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -119,3 +120,5 @@ void FrameMaterialBody(qlmEngineState& camera, int body) {
     camera.cameraAt = {0, 0, 0};
     camera.cameraFrom = direction * distance;
 }
+
+}  // namespace qlm

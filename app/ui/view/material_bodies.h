@@ -12,6 +12,8 @@ constexpr int MATERIAL_BODY_CYLINDER = 1;
 constexpr int MATERIAL_BODY_CUBE = 2;
 constexpr int MATERIAL_BODIES = 3;
 
+namespace qlm {
+
 // Unit sphere: 32 latitude bands (from the bottom up) of 32 sectors, two
 // triangles per cell, 6144 vertices; the normal is the position, u runs
 // 0..2 around and v 1 at the bottom pole to 0 at the top.
@@ -33,3 +35,5 @@ float MaterialBodyRadius(int body);
 // it has none) until the body just fills the picture's height; the up vector
 // and the field of view stay.
 void FrameMaterialBody(qlmEngineState& camera, int body);
+
+}  // namespace qlm

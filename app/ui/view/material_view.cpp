@@ -49,7 +49,7 @@ CMaterialView::CMaterialView(CDirect3D* engine, platform::Profile* profile, CLan
     SetCaption(d, kept ? kept : kMaterialViewCaption);
     d.flags = 0;
     for (int body = 0; body < MATERIAL_BODIES; ++body) {
-        vertices_[size_t(body)] = BuildMaterialBody(body);
+        vertices_[size_t(body)] = qlm::BuildMaterialBody(body);
         tRenderBlock& b = bodies[size_t(body)];
         b.vertices = vertices_[size_t(body)].data();
         b.vertexCount = static_cast<int32_t>(vertices_[size_t(body)].size());
@@ -68,7 +68,7 @@ void CMaterialView::ShowMaterial(int body, int material) {
     if (body < 0 || body >= MATERIAL_BODIES) return;
     // A body newly shown fills the box, from whatever distance the camera
     // the view started from (the engine's, or the one saved) looked.
-    if (body != shape) FrameMaterialBody(DescriptorPointer()->engineState, body);
+    if (body != shape) qlm::FrameMaterialBody(DescriptorPointer()->engineState, body);
     shape = body;
     bodies[size_t(body)].material = material;
     Redraw();
