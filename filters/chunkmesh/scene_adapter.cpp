@@ -12,6 +12,7 @@
 #include "dravel/objectset.h"
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/weldlist.h"
 
@@ -164,13 +165,13 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
     std::vector<int> materialOf(static_cast<size_t>(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
+        if (!filterkit::CornersInside(object, face)) {
+            error = "face " + std::to_string(i) + " of object " + full + " uses a vertex it does not have";
+            return false;
+        }
         uint32_t corner[3];
         for (int c = 0; c < 3; ++c) {
             const int vi = face.vertexIndex[c];
-            if (!object.vertices.Valid(vi)) {
-                error = "face " + std::to_string(i) + " of object " + full + " uses a vertex it does not have";
-                return false;
-            }
             const Vec2 uv{face.u[c], 1.0f - face.v[c]};
             Seen& last = seen[size_t(vi)];
             if (last.index >= 0 && last.uv.u == uv.u && last.uv.v == uv.v) {

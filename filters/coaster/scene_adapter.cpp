@@ -10,9 +10,11 @@
 #include "dravel/objectset.h"
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/hierarchy.h"
 #include "filtercommon/marker.h"
+#include "filtercommon/material_lookup.h"
 #include "sdk/requests.h"
 
 namespace coaster {
@@ -44,7 +46,7 @@ int FindOrCreateMaterial(const MaterialBlock& m, CDirect3D& engine) {
     const char* first = m.textures.empty() ? nullptr : m.textures[0].c_str();
     const char* second = m.textures.size() > 1 ? m.textures[1].c_str() : nullptr;
     const char* name = first ? first : kMatteMaterial;
-    const int found = engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, name, 4, 1, 7, 1, 0);
+    const int found = filterkit::FindMaterialByName(engine, name);
     if (found >= 0) return found;
     // Block layout: diffuse r, g, b, a at 0-3, power at 16.
     return engine.CreateMaterial({.r = m.block[0],
@@ -177,12 +179,10 @@ bool CheckFits(const tObject& object, std::string& error) {
                 std::to_string(kMaxEntries / 3) + " faces";
         return false;
     }
-    for (int f = 0; f < object.faces.count; ++f)
-        for (int c = 0; c < 3; ++c)
-            if (!object.vertices.Valid(object.faces.items[f].vertexIndex[c])) {
-                error = "a face of the object \"" + name + "\" names a vertex it does not have";
-                return false;
-            }
+    if (filterkit::FirstFaceOutside(object) >= 0) {
+        error = "a face of the object \"" + name + "\" names a vertex it does not have";
+        return false;
+    }
     return true;
 }
 

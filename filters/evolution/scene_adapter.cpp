@@ -6,6 +6,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/weldlist.h"
 
@@ -122,12 +123,12 @@ bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, 
     file.faces.resize(size_t(object.faces.count));
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];
+        if (!filterkit::CornersInside(object, face)) {
+            error = "object \"" + file.name + "\": a face uses a vertex outside the object";
+            return false;
+        }
         for (int c = 0; c < 3; ++c) {
             const int i = face.vertexIndex[c];
-            if (i < 0 || i >= object.vertices.count) {
-                error = "object \"" + file.name + "\": a face uses a vertex outside the object";
-                return false;
-            }
             const tNormalVertex& v = object.vertices.items[i];
             const float key[8] = {-kToFile * v.position.x,
                                   kToFile * v.position.y,

@@ -11,6 +11,7 @@
 #include "dravel/table_room.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/marker.h"
 #include "highstakes/face_flags.h"
@@ -143,11 +144,10 @@ bool BuildPart(const tObjectSet& objects, const CDirect3D& engine, const tObject
     }
     for (int i = 0; i < o.faces.count; ++i) {
         const tFace& face = o.faces.items[i];
-        for (int c : face.vertexIndex)
-            if (c < 0 || c >= n) {
-                error = "a face corner outside its vertex table in " + std::string(o.name);
-                return false;
-            }
+        if (!filterkit::CornersInside(o, face)) {
+            error = "a face corner outside its vertex table in " + std::string(o.name);
+            return false;
+        }
         fce::FceTriangle t;
         t.page = PageOf(engine, face.materialIndex, pages);
         static constexpr int kFaceCorner[3] = {0, 2, 1};

@@ -6,6 +6,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/hierarchy.h"
 #include "filtercommon/weldlist.h"
@@ -100,15 +101,14 @@ bool BuildGeometry(const tObject& object, const CDirect3D& engine, const tMATRIX
     g.triangles.resize(size_t(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
+        if (!filterkit::CornersInside(object, face)) {
+            error = "face " + std::to_string(i) + " of object " + object.name + " uses a vertex it does not have";
+            return false;
+        }
         int index[3];
         for (int c = 0; c < 3; ++c) {
-            const int vi = face.vertexIndex[c];
-            if (!object.vertices.Valid(vi)) {
-                error = "face " + std::to_string(i) + " of object " + object.name + " uses a vertex it does not have";
-                return false;
-            }
             tPOINT p, n;
-            TransformCorner(object.vertices.items[vi], toFile, p, n);
+            TransformCorner(object.vertices.items[face.vertexIndex[c]], toFile, p, n);
             const float v = 1.0f - face.v[c];
             index[c] = weld.Find(p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], v);
             if (index[c] < 0) index[c] = weld.Add(p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], v);

@@ -13,6 +13,7 @@
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/material_lookup.h"
 #include "liberty/frames.h"
 #include "sdk/requests.h"
 
@@ -80,8 +81,7 @@ unsigned MaterialEntry(const Material& m, CDirect3D& engine) {
         std::snprintf(hex, sizeof hex, "%06X", unsigned(m.colour[0] | m.colour[1] << 8 | m.colour[2] << 16));
         name = std::string("Matte: 0x") + hex + " " + suffix;
     }
-    int index =
-        engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, DWORD(-1), name.c_str(), 4, 1, 7, 1, 0);
+    int index = filterkit::FindMaterialByName(engine, name.c_str());
     if (index < 0) {
         std::string reflection = m.reflection ? TextureFile(m.reflection->name, ".tga") : std::string();
         if (reflection.empty()) reflection = "chrome.bmp";

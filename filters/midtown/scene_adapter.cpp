@@ -8,6 +8,7 @@
 #include "dravel/paths.h"
 #include "dravel/text_chars.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 #include "midtown/geo_reader.h"
@@ -146,12 +147,10 @@ public:
         }
         for (int i = 0; i < object.faces.count; ++i) {
             const tFace& face = object.faces.items[i];
-            for (int k = 0; k < 3; ++k)
-                if (!object.vertices.Valid(face.vertexIndex[k])) {
-                    error =
-                        "face " + std::to_string(i) + " of object " + object.name + " uses a vertex it does not have";
-                    return false;
-                }
+            if (!filterkit::CornersInside(object, face)) {
+                error = "face " + std::to_string(i) + " of object " + object.name + " uses a vertex it does not have";
+                return false;
+            }
             file_.facets.push_back(Facet(object, face, base));
         }
         return true;

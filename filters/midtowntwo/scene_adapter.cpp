@@ -11,6 +11,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
@@ -178,11 +179,10 @@ bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, s
     for (int f = 0; f < o.faces.count; ++f) {
         const int m = MaterialOf(o.faces.items[f], engine);
         if (std::find(used.begin(), used.end(), m) == used.end()) used.push_back(m);
-        for (int c = 0; c < 3; ++c)
-            if (!o.vertices.Valid(o.faces.items[f].vertexIndex[c])) {
-                error = "face " + std::to_string(f) + " of object " + o.name + " uses a vertex it does not have";
-                return false;
-            }
+        if (!filterkit::CornersInside(o, o.faces.items[f])) {
+            error = "face " + std::to_string(f) + " of object " + o.name + " uses a vertex it does not have";
+            return false;
+        }
     }
     CVertexWeldList weld;
     for (int m : used) {

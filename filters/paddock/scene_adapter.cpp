@@ -15,7 +15,9 @@
 #include "dravel/paths.h"
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/material_lookup.h"
 #include "filtercommon/text.h"
 
 using filterkit::LowerCase;
@@ -65,7 +67,7 @@ const char* OrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(
 
 int FindOrCreate(CDirect3D& engine, const std::string& name, const std::array<float, 17>& colours, float specular,
                  float power, const std::string* slots, const DWORD* ops, const Material& m, DWORD alphaKind) {
-    const int found = engine.FindMaterial(FM_NAME, nullptr, nullptr, nullptr, nullptr, 0, name.c_str(), 0, 0, 0, 0, 0);
+    const int found = filterkit::FindMaterialByName(engine, name.c_str());
     if (found >= 0) return found;
     return engine.CreateMaterial({.r = colours[4],
                                   .g = colours[5],
@@ -548,12 +550,10 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
 
 bool BuildExportModel(const tObject& object, const CDirect3D& engine, Generation g, Model& model, std::string& error) {
     model = Model();
-    for (int i = 0; i < object.faces.count; ++i)
-        for (int c : object.faces.items[i].vertexIndex)
-            if (!object.vertices.Valid(c)) {
-                error = "a face uses a vertex the object does not have.";
-                return false;
-            }
+    if (filterkit::FirstFaceOutside(object) >= 0) {
+        error = "a face uses a vertex the object does not have.";
+        return false;
+    }
     const std::vector<Combination> combos = Combinations(object);
     if (combos.empty()) {
         error = "the object has no faces.";

@@ -14,6 +14,7 @@
 #include "dravel/paths.h"
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 
 namespace pitwall {
@@ -269,12 +270,10 @@ private:
         std::vector<int> used;
         for (int f = 0; f < object.faces.count; ++f) {
             const tFace& face = object.faces.items[f];
-            for (int c = 0; c < 3; ++c)
-                if (!object.vertices.Valid(face.vertexIndex[c])) {
-                    error =
-                        "face " + std::to_string(f) + " of object " + object.name + " uses a vertex it does not have";
-                    return false;
-                }
+            if (!filterkit::CornersInside(object, face)) {
+                error = "face " + std::to_string(f) + " of object " + object.name + " uses a vertex it does not have";
+                return false;
+            }
             if (used.empty() || used.back() != face.materialIndex) used.push_back(face.materialIndex);
         }
         std::sort(used.begin(), used.end());

@@ -8,6 +8,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
@@ -142,11 +143,10 @@ bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& fil
     std::vector<int> faceKeys(size_t(object.faces.count));
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];
-        for (int i : face.vertexIndex)
-            if (i < 0 || i >= object.vertices.count) {
-                error = "a face uses a vertex outside the object";
-                return false;
-            }
+        if (!filterkit::CornersInside(object, face)) {
+            error = "a face uses a vertex outside the object";
+            return false;
+        }
         if (face.materialIndex < 0 || face.materialIndex >= materials) {
             error = "a face uses a material outside the scene";
             return false;

@@ -12,6 +12,7 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/marker.h"
+#include "filtercommon/material_lookup.h"
 #include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
 #include "sdk/requests.h"
@@ -519,10 +520,7 @@ bool BuildMesh(const tObject& o, const Part& part, const std::array<int64_t, 3>&
 }  // namespace
 
 int FindMaterialContaining(const char* text, const CDirect3D* engine) {
-    if (!engine || !text) return -1;
-    for (int m = 0; m < engine->materials.count(); ++m)
-        if (Upper(engine->materials.records[size_t(m)].name).find(text) != std::string::npos) return m;
-    return -1;
+    return engine ? filterkit::FindMaterialByName(*engine, text, filterkit::NameMatch::UpperCaseContains) : -1;
 }
 
 std::string AddImportedModel(const Model& model, const std::string& fileName, tObjectSet& objects, CDirect3D& engine,

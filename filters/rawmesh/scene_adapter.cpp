@@ -11,6 +11,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 
 namespace rawmesh {
@@ -223,11 +224,10 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
     std::vector<int> used;
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];
-        for (int c = 0; c < 3; ++c)
-            if (!object.vertices.Valid(face.vertexIndex[c])) {
-                error = "face " + std::to_string(f) + " uses a vertex the object does not have";
-                return false;
-            }
+        if (!filterkit::CornersInside(object, face)) {
+            error = "face " + std::to_string(f) + " uses a vertex the object does not have";
+            return false;
+        }
         used.push_back(face.materialIndex);
     }
     std::sort(used.begin(), used.end());

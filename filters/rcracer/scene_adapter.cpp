@@ -11,6 +11,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 
 namespace rcracer {
@@ -189,12 +190,10 @@ prm::Polygon FacePolygon(const tFace& face, const CDirect3D& engine, const PageT
 bool ObjectMesh(const tObject& o, const CDirect3D& engine, const PageTable& pages, const float offset[3],
                 prm::Mesh& mesh, std::string& error) {
     const int n = o.vertices.count;
-    for (int i = 0; i < o.faces.count; ++i)
-        for (int c = 0; c < 3; ++c)
-            if (o.faces.items[i].vertexIndex[c] < 0 || o.faces.items[i].vertexIndex[c] >= n) {
-                error = "a face corner outside its vertex table in " + std::string(o.name);
-                return false;
-            }
+    if (filterkit::FirstFaceOutside(o) >= 0) {
+        error = "a face corner outside its vertex table in " + std::string(o.name);
+        return false;
+    }
     for (int i = 0; i < o.faces.count; ++i) mesh.polygons.push_back(FacePolygon(o.faces.items[i], engine, pages));
     mesh.vertices.resize(size_t(n));
     for (int i = 0; i < n; ++i) {

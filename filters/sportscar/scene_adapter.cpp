@@ -9,7 +9,9 @@
 #include "dravel/object.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
+#include "filtercommon/material_lookup.h"
 
 namespace sportscar {
 
@@ -29,8 +31,9 @@ int TextureMaterial(const std::string& stored, CDirect3D& engine) {
     std::string file = stored;
     if (size_t blank = file.find(' '); blank != std::string::npos && blank > 0) file.resize(blank);
     file += ".bmp";
-    for (int m = 0; m < engine.materials.count(); ++m)
-        if (std::strstr(engine.materials.Get(m)->name, file.c_str())) return m;
+    if (const int found = filterkit::FindMaterialByName(engine, file.c_str(), filterkit::NameMatch::Contains);
+        found >= 0)
+        return found;
     const std::string name = "Textured Material: " + file;
     return engine.CreateMaterial({.specular = 1,
                                   .power = 80,
@@ -169,12 +172,10 @@ void AddVrlMesh(const File& f, const std::string& name, tObjectSet& objects, CDi
 
 bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, File& f, std::string& error) {
     const int V = object.vertices.count, P = object.faces.count;
-    for (int i = 0; i < P; ++i)
-        for (int c = 0; c < 3; ++c)
-            if (!object.vertices.Valid(object.faces.items[i].vertexIndex[c])) {
-                error = std::string("a face of the object \"") + object.name + "\" names a vertex it does not have";
-                return false;
-            }
+    if (filterkit::FirstFaceOutside(object) >= 0) {
+        error = std::string("a face of the object \"") + object.name + "\" names a vertex it does not have";
+        return false;
+    }
     const bool one = game == kSportsCarGT;
     f = File{};
     f.game = game;

@@ -8,6 +8,7 @@
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
 
 namespace tourer {
@@ -126,9 +127,7 @@ bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& f
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];
         const tMaterialRecord* m = engine.materials.Get(face.materialIndex);
-        bool inside = m != nullptr;
-        for (int i : face.vertexIndex) inside = inside && i >= 0 && i < object.vertices.count;
-        if (!inside) {
+        if (!m || !filterkit::CornersInside(object, face)) {
             error = "a face uses a vertex or material outside the scene";
             return false;
         }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/module.h"
+#include "sdk/navigation.h"
 #include "sdk/requests.h"
 #include "support/temp_folders.h"
 
@@ -310,6 +311,26 @@ void FilterHost::InstallStubs() {
         const int* index = reinterpret_cast<const int*>(c.a4);
         if (index && *index >= 0 && size_t(*index) < units_.size()) units_.erase(units_.begin() + *index);
         return 0;
+    });
+}
+
+void SelectOnExport(FilterHost& host, ExportChoice choice) {
+    const DWORD request = choice.request;
+    host.requests().Respond(request, [choice = std::move(choice)](const RequestCall& call) -> uintptr_t {
+        if (choice.prompt) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(call.a3), choice.prompt);
+        }
+        if (choice.button) {
+            const auto* record = reinterpret_cast<const tObjectsDialogRecord*>(call.a4);
+            EXPECT_STREQ(record->buttonText, choice.button);
+            EXPECT_EQ(record->action, NAV_SELECT);
+        }
+        if (choice.check) choice.check(call);
+        if (choice.answer == uintptr_t(IDOK)) {
+            auto* objects = reinterpret_cast<tObjectSet*>(call.a2);
+            for (int i : choice.select) objects->objects[i].Select();
+        }
+        return choice.answer;
     });
 }
 

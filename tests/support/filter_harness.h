@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
 #include "sdk/plugin.h"
+#include "sdk/requests.h"
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
@@ -148,5 +150,25 @@ private:
     std::vector<Link> links_;
     std::vector<Unit> units_;
 };
+
+// How a test answers an export's question for the objects to write: the
+// object chooser (SR_SELECT_OBJECTS) or the objects dialog
+// (SR_OBJECTS_DIALOG, its record in a4).  On IDOK the objects at `select`
+// are selected in the set the question carries (a2), then `answer` goes
+// back.  `prompt`, when given, is the text the question must show (a3);
+// `button`, when given, the dialog's button text, the dialog asking to
+// select (NAV_SELECT); `check`, when given, sees each question first.
+struct ExportChoice {
+    DWORD request = SR_SELECT_OBJECTS;
+    std::vector<int> select = {};
+    uintptr_t answer = IDOK;
+    const char* prompt = nullptr;
+    const char* button = nullptr;
+    std::function<void(const RequestCall& call)> check = {};
+};
+// Answers every such question of the host's filter from now on.
+//   qltest::SelectOnExport(host, {.select = {0}});
+//   qltest::SelectOnExport(host, {.answer = IDCANCEL});
+void SelectOnExport(FilterHost& host, ExportChoice choice);
 
 }  // namespace qltest

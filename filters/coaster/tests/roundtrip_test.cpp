@@ -261,11 +261,10 @@ TEST(CoasterRoundTrip, ExportAsksForTheObjectsAndKeepsTheFileWhenCancelled) {
         tObject quad = MakeQuad("Quad");
         host.scene().objects.AddObject(&quad);
         std::string prompt;
-        host.requests().Respond(SR_SELECT_OBJECTS, [&](const qltest::RequestCall& call) -> uintptr_t {
-            EXPECT_EQ(call.a2, reinterpret_cast<uintptr_t>(&host.scene().objects));
-            prompt = reinterpret_cast<const char*>(call.a3);
-            return IDCANCEL;
-        });
+        qltest::SelectOnExport(host, {.answer = IDCANCEL, .check = [&](const qltest::RequestCall& call) {
+                                          EXPECT_EQ(call.a2, reinterpret_cast<uintptr_t>(&host.scene().objects));
+                                          prompt = reinterpret_cast<const char*>(call.a3);
+                                      }});
         Files files;
         const std::string path = files.write(c.file, Bytes{'o', 'l', 'd'});
         EXPECT_EQ(host.exportFile(path), 0u);

@@ -71,13 +71,10 @@ TEST_P(PaddockFrame, ExportWritesTheFirstChosenObjectOnly) {
     host.scene().objects.AddObject(&empty);
     host.scene().objects.objects[0].Select();  // unselected before the dialog
     // Two chosen: the lower index is written.
-    host.requests().Respond(SR_OBJECTS_DIALOG, [](const qltest::RequestCall& call) -> uintptr_t {
-        auto* objects = reinterpret_cast<tObjectSet*>(call.a2);
-        EXPECT_FALSE(objects->objects[0].Selected());
-        objects->objects[1].Select();
-        objects->objects[2].Select();
-        return 1;
-    });
+    qltest::SelectOnExport(
+        host, {.request = SR_OBJECTS_DIALOG, .select = {1, 2}, .check = [](const qltest::RequestCall& call) {
+                   EXPECT_FALSE(reinterpret_cast<tObjectSet*>(call.a2)->objects[0].Selected());
+               }});
     EXPECT_EQ(host.exportFile(files.path("b.mts")), 0x103u);
     EXPECT_TRUE(host.prompts().messages().empty());
     qltest::FilterModule backFilter(FilterFile(g));

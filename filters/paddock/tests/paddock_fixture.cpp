@@ -77,17 +77,16 @@ tObject Sheet(const char* name, int material) {
 namespace paddocktest {
 
 void ChooseOnExport(qltest::FilterHost& host, int index, int answer) {
-    host.requests().Respond(SR_OBJECTS_DIALOG, [index, answer](const qltest::RequestCall& call) -> uintptr_t {
-        auto* objects = reinterpret_cast<tObjectSet*>(call.a2);
-        const auto* record = reinterpret_cast<const tObjectsDialogRecord*>(call.a4);
-        EXPECT_STREQ(reinterpret_cast<const char*>(call.a3), "Select ONE object in the list to export:");
-        EXPECT_STREQ(record->buttonText, "Export");
-        EXPECT_EQ(record->action, NAV_SELECT);
-        EXPECT_EQ(record->listFilter, LF_ALL);
-        EXPECT_EQ(record->preselection, LF_SELECTED);
-        if (answer == 1 && index >= 0) objects->objects[index].Select();
-        return uintptr_t(answer);
-    });
+    qltest::SelectOnExport(host, {.request = SR_OBJECTS_DIALOG,
+                                  .select = index >= 0 ? std::vector<int>{index} : std::vector<int>{},
+                                  .answer = uintptr_t(answer),
+                                  .prompt = "Select ONE object in the list to export:",
+                                  .button = "Export",
+                                  .check = [](const qltest::RequestCall& call) {
+                                      const auto* record = reinterpret_cast<const tObjectsDialogRecord*>(call.a4);
+                                      EXPECT_EQ(record->listFilter, LF_ALL);
+                                      EXPECT_EQ(record->preselection, LF_SELECTED);
+                                  }});
 }
 
 int Material(CDirect3D& engine, const char* name, const char* texture, const char* reflection) {

@@ -74,13 +74,8 @@ BlockChunk Triangle(uint32_t material, float y) {
 }
 
 void ChooseOnExport(qltest::FilterHost& host, std::vector<int> indices, int answer) {
-    host.requests().Respond(SR_SELECT_OBJECTS, [indices, answer](const qltest::RequestCall& call) -> uintptr_t {
-        auto* objects = reinterpret_cast<tObjectSet*>(call.a2);
-        EXPECT_STREQ(reinterpret_cast<const char*>(call.a3), "Select objects for exporting.");
-        if (answer == 1)
-            for (int i : indices) objects->objects[i].Select();
-        return uintptr_t(answer);
-    });
+    qltest::SelectOnExport(
+        host, {.select = std::move(indices), .answer = uintptr_t(answer), .prompt = "Select objects for exporting."});
 }
 
 }  // namespace racertest

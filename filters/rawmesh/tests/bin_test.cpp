@@ -144,7 +144,7 @@ TEST(BinFormat, EdgeCases) {
         // An object without vertices leaves the header alone and answers 0.
         qltest::FilterHost empty("rawmesh.qlf");
         empty.scene().objects.AddObject(&none);
-        SelectFirstOnRequest(empty);
+        qltest::SelectOnExport(empty, {.select = {0}});
         empty.prompts().answer(IDNO);
         EXPECT_EQ(empty.exportFile(files.path("e.bin")), 0u);
         EXPECT_EQ(files.read("e.bin"), Words({20, 0x10000, 2, 0, 0}));

@@ -83,15 +83,8 @@ inline Bytes TwoFaceSceneFile(bool mtm1) {
                 U32(0)});
 }
 
-inline void SelectFirstOnRequest(qltest::FilterHost& host) {
-    host.requests().Respond(SR_SELECT_OBJECTS, [&host](const qltest::RequestCall&) -> uintptr_t {
-        host.scene().objects.objects[0].Select();
-        return 1;
-    });
-}
-
 inline Bytes Export(qltest::FilterHost& host, const Files& files, int answer) {
-    SelectFirstOnRequest(host);
+    qltest::SelectOnExport(host, {.select = {0}});
     host.prompts().answer(answer);
     const size_t before = host.prompts().messages().size();
     EXPECT_EQ(host.exportFile(files.path("out.bin")), kExported);

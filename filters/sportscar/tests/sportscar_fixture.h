@@ -115,7 +115,7 @@ inline Bytes WingFile(vrlfile::Game game) {
 }
 
 inline DWORD ExportWing(qltest::FilterHost& host, const std::string& path, vrlfile::Game game) {
-    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(1); });
+    qltest::SelectOnExport(host, {});
     host.prompts().answerDialog(PressGame(ButtonOf(game)));
     return host.exportFile(path);
 }

@@ -173,7 +173,7 @@ TEST(SportsCarFilter, CancelLeavesTheTargetUntouched) {
     BuildWing(host.scene());
     qltest::TempFiles files;
     const std::string path = files.write("wing.vrl", Bytes{'o', 'l', 'd'});
-    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(1); });
+    qltest::SelectOnExport(host, {});
     auto close = [](QObject* d) {
         auto* dialog = static_cast<CPluginDialog*>(d);
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Import/Export format type:");
@@ -186,7 +186,7 @@ TEST(SportsCarFilter, CancelLeavesTheTargetUntouched) {
     host.prompts().answerDialog({sportscar::VRL_GAME_DIALOG, 2, close});
     EXPECT_EQ(host.exportFile(path), 0u);
     EXPECT_EQ(files.read("wing.vrl"), (Bytes{'o', 'l', 'd'}));
-    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(IDCANCEL); });
+    qltest::SelectOnExport(host, {.answer = IDCANCEL});
     EXPECT_EQ(host.exportFile(path), 0u);
     EXPECT_EQ(files.read("wing.vrl"), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(files.names(), std::vector<std::string>{"wing.vrl"});

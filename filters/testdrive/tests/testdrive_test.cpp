@@ -27,13 +27,9 @@ using namespace testdrivetest;
 
 constexpr const char* kFilter = "testdrive.qlf";
 void Choose(qltest::FilterHost& host, std::vector<int> indices, int answer = 1) {
-    host.requests().Respond(SR_SELECT_OBJECTS, [indices, answer](const qltest::RequestCall& call) -> uintptr_t {
-        EXPECT_STREQ(reinterpret_cast<const char*>(call.a3), "Select ONE object for exporting.");
-        auto* objects = reinterpret_cast<tObjectSet*>(call.a2);
-        if (answer == 1)
-            for (int i : indices) objects->objects[i].Select();
-        return uintptr_t(answer);
-    });
+    qltest::SelectOnExport(
+        host,
+        {.select = std::move(indices), .answer = uintptr_t(answer), .prompt = "Select ONE object for exporting."});
 }
 
 }  // namespace

@@ -170,10 +170,7 @@ TEST(ViperHeatFilter, CancelLeavesTheTargetUntouched) {
     BuildCar(host.scene());
     qltest::TempFiles files;
     const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
-    host.requests().Respond(SR_SELECT_OBJECTS, [&host](const qltest::RequestCall&) {
-        host.scene().objects.objects[0].Select();
-        return uintptr_t(1);
-    });
+    qltest::SelectOnExport(host, {.select = {0}});
     host.prompts().answerDialog(
         {viperheat::MOD_GAME_DIALOG, 2, [](QObject* d) {
              auto* dialog = static_cast<CPluginDialog*>(d);
@@ -185,7 +182,7 @@ TEST(ViperHeatFilter, CancelLeavesTheTargetUntouched) {
          }});
     EXPECT_EQ(host.exportFile(path), 0u);
     EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
-    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(IDCANCEL); });
+    qltest::SelectOnExport(host, {.answer = IDCANCEL});
     EXPECT_EQ(host.exportFile(path), 0u);
     EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(files.names(), std::vector<std::string>{"car.mod"});
@@ -196,7 +193,7 @@ TEST(ViperHeatFilter, NoSelectionAsksAndNoEnds) {
     qltest::FilterHost host("viperheat.qlf");
     BuildCar(host.scene());
     qltest::TempFiles files;
-    host.requests().Respond(SR_SELECT_OBJECTS, [](const qltest::RequestCall&) { return uintptr_t(1); });
+    qltest::SelectOnExport(host, {});
     host.prompts().answer(IDNO);
     EXPECT_EQ(host.exportFile(files.path("car.mod")), 0u);
     ASSERT_EQ(host.prompts().texts().size(), 1u);

@@ -110,11 +110,7 @@ inline Bytes CarFile() {
 }
 
 inline DWORD ExportCar(qltest::FilterHost& host, const std::string& path, int button = viperheat::IDC_VIPER_RACING) {
-    // The object chooser keeps the selection the test made.
-    host.requests().Respond(SR_SELECT_OBJECTS, [&host](const qltest::RequestCall&) {
-        host.scene().objects.objects[0].Select();
-        return uintptr_t(1);
-    });
+    qltest::SelectOnExport(host, {.select = {0}});
     host.prompts().answerDialog(button ? PressGame(button) : CloseGame());
     return host.exportFile(path);
 }

@@ -57,14 +57,14 @@ TEST(ZedezuFilter, FffExportWritesTheChosenObject) {
     host.scene().objects.AddObject(&hood);
     host.scene().objects.objects[0].Select();
     int asked = 0;
-    host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall& c) {
-        ++asked;
-        auto* objects = reinterpret_cast<tObjectSet*>(c.a2);
-        EXPECT_STREQ(reinterpret_cast<const char*>(c.a3), "Select an object in the list to export:");
-        EXPECT_EQ(objects->objects[0].Selected(), 0);  // unselected before asking
-        objects->objects[1].Select();
-        return uintptr_t(IDOK);
-    });
+    qltest::SelectOnExport(host, {.request = SR_OBJECTS_DIALOG,
+                                  .select = {1},
+                                  .prompt = "Select an object in the list to export:",
+                                  .check = [&](const qltest::RequestCall& c) {
+                                      ++asked;
+                                      // unselected before asking
+                                      EXPECT_EQ(reinterpret_cast<tObjectSet*>(c.a2)->objects[0].Selected(), 0);
+                                  }});
     const std::string path = files.path("hood.fff");
     EXPECT_EQ(host.exportFile(path), 0x103u);
     EXPECT_EQ(asked, 1);
@@ -74,7 +74,7 @@ TEST(ZedezuFilter, FffExportWritesTheChosenObject) {
     EXPECT_EQ(again.objects.objects[0].faces.count, hood.faces.count);
 
     // Cancel writes nothing.
-    host.requests().Respond(SR_OBJECTS_DIALOG, [](const qltest::RequestCall&) { return uintptr_t(IDCANCEL); });
+    qltest::SelectOnExport(host, {.request = SR_OBJECTS_DIALOG, .answer = IDCANCEL});
     EXPECT_EQ(host.exportFile(files.path("none.fff")), 0x103u);
     EXPECT_EQ(files.names(), (std::vector<std::string>{"hood.fff"}));
 }
@@ -93,10 +93,7 @@ TEST(ZedezuFilter, FffExportOnAPhysicsObjectWithoutFacesSaysSo) {
     tObject body = qltest::MakeQuad("(body)car:2");
     host.scene().objects.AddObject(&physics);
     host.scene().objects.AddObject(&body);
-    host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall&) {
-        host.scene().objects.objects[1].Select();
-        return uintptr_t(IDOK);
-    });
+    qltest::SelectOnExport(host, {.request = SR_OBJECTS_DIALOG, .select = {1}});
     host.prompts().answer(IDOK);
     EXPECT_EQ(host.exportFile(files.path("car.fff")), 0x103u);
     ASSERT_EQ(host.prompts().messages().size(), 1u);
