@@ -2,28 +2,11 @@
 
 #include "dravel/state.h"
 #include "dravel/undo.h"
-#include "platform/keys.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 
 namespace shapeforge {
-
-bool tEvent::Ctrl() const { return (keys & MK_CONTROL) != 0; }
-bool tEvent::Shift() const { return (keys & MK_SHIFT) != 0; }
-
-tEvent ReadEvent(tProcParams* params) {
-    tEvent ev;
-    ev.params = params;
-    ev.selectedMode = CurrentState.IsSelectedMode() != 0;
-    if (!params) return ev;
-    ev.set = params->objectSet;
-    ev.splines = params->splines;
-    ev.view = params->view;
-    ev.viewMode = params->view ? params->view->viewMode : 0;
-    ev.keys = params->keyFlags ? *params->keyFlags : 0;
-    return ev;
-}
 
 tPick ModePick(bool selectedMode) { return selectedMode ? tPick{0, 1} : tPick{1, 0}; }
 

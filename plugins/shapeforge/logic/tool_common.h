@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/tool_event.h"
 #include "dravel/objectset.h"
 #include "dravel/splines.h"
 #include "sdk/procparams.h"
@@ -11,19 +12,9 @@
 
 namespace shapeforge {
 
-// One event as the tools see it.
-struct tEvent {
-    tProcParams* params = nullptr;
-    tObjectSet* set = nullptr;
-    tSplines* splines = nullptr;
-    qlmViewDescriptor* view = nullptr;
-    int viewMode = 0;  // 0 without a view
-    int keys = 0;      // MK_ flags
-    bool selectedMode = false;
-    bool Ctrl() const;
-    bool Shift() const;
-};
-tEvent ReadEvent(tProcParams* params);
+// One event as the tools see it: the tool plug-ins' common event.
+using tEvent = toolcommon::tToolEvent;
+inline tEvent ReadEvent(tProcParams* params) { return toolcommon::ReadToolEvent(params); }
 
 // The (marked, selected) pair of the mode: (1, 0), or (0, 1) in selected mode.
 struct tPick {
