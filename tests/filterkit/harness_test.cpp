@@ -170,6 +170,21 @@ TEST(FilterSweep, CatchesAnImportThatAcceptsAFileButAddsAndSaysNothing) {
     EXPECT_NE(r.faults[0].find("answered 1, but added nothing and showed nothing"), std::string::npos) << r.faults[0];
 }
 
+// Told or not, an import that keeps a face naming a vertex its object does
+// not have is a fault: the scene's own code passes over such a face.
+TEST(FilterSweep, CatchesAnImportThatKeepsAFaceNamingAMissingVertex) {
+    FilterModule sloppy(SloppyFilter());
+    ASSERT_NE(sloppy.module(), nullptr);
+    const SweepResult r =
+        SweepImport(sloppy, Bytes{'S', 'T', 'R', 'A', 'Y', '!', 2}, {.prefixes = false, .mutations = 60});
+    EXPECT_EQ(r.runs, 60u);
+    const size_t strays = FaultsWith(r, "added the object \"Stray\" with a face naming a vertex it does not have");
+    EXPECT_GT(strays, 0u) << r.Report();
+    EXPECT_EQ(strays, r.faults.size()) << r.Report();
+    // Only a changed last byte names a vertex past the three.
+    EXPECT_EQ(FaultsWith(r, "byte 6 set to "), strays) << r.Report();
+}
+
 // What no cut or changed byte makes: a count set to 0 or to all ones, a
 // block doubled, a side file cut.  sloppy.qlf takes each of them in silence
 // (an object with no faces, nothing, a material and no object) and every

@@ -24,14 +24,24 @@ struct Added {
     int objects = 0;
     int faceless = 0;  // objects with no faces
     std::string firstFaceless;
+    std::string firstOutside;  // the first object with a face naming a vertex it does not have
 };
+
+bool FaceNamesAMissingVertex(const tObject& object) {
+    for (int f = 0; f < object.faces.count; ++f)
+        for (int corner : object.faces.items[f].vertexIndex)
+            if (!object.vertices.Valid(corner)) return true;
+    return false;
+}
 
 Added AddedTo(const FilterScene& scene) {
     Added added;
     added.objects = scene.objects.count - kKeptObjects;
-    for (int i = kKeptObjects; i < scene.objects.count; ++i)
-        if (scene.objects.objects[i].faces.count == 0 && added.faceless++ == 0)
-            added.firstFaceless = scene.objects.objects[i].name;
+    for (int i = kKeptObjects; i < scene.objects.count; ++i) {
+        const tObject& object = scene.objects.objects[i];
+        if (object.faces.count == 0 && added.faceless++ == 0) added.firstFaceless = object.name;
+        if (added.firstOutside.empty() && FaceNamesAMissingVertex(object)) added.firstOutside = object.name;
+    }
     return added;
 }
 
@@ -95,8 +105,13 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
     if (run.answer == options.accepted) {
         if (!same) {
             // Something came in: unless the user was told or asked,
-            // it is what the file holds.
-            if (!told) CheckWhatCameIn(AddedTo(run.scene), good, options, which, run.answer, result);
+            // it is what the file holds.  Told or not, every face of it
+            // names vertices of its own object.
+            const Added added = AddedTo(run.scene);
+            if (!added.firstOutside.empty())
+                result.faults.push_back(Describe(which, "added the object \"" + added.firstOutside +
+                                                            "\" with a face naming a vertex it does not have"));
+            if (!told) CheckWhatCameIn(added, good, options, which, run.answer, result);
             return;
         }
         // Accepted, and nothing came of it: the user must have been told or
