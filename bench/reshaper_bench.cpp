@@ -100,7 +100,7 @@ void BM_MoveDragEvent(benchmark::State& state) {
     CurrentState.SetLevel(LV_VERTICES);
     CurrentState.SetEditMode(EM_VIEW_PLANE);
     CurrentState.SetMode(0);
-    reshaper::MoveButtonDown(&p);  // no undo stack: no snapshot
+    reshaper::MovePress(reshaper::ReadEvent(&p));  // the press, without its undo step
     for (auto _ : state) {
         cursor.x += 1e-6f;
         benchmark::DoNotOptimize(reshaper::MoveDrag(&p));

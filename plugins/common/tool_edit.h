@@ -3,15 +3,22 @@
 //
 // The export that a row's `Edit(suffix, fn, levels, undo)` entry emits
 // (tool_exports.h) runs RunEdit: it reads the event, returns 0 for a block
-// without an object set or a level or view the row does not accept (before
-// any snapshot), records the row's undo step, runs the tool, and drops the
-// step again when the tool reports that it changed nothing.  The tool itself
-// is its change and nothing else:
+// without an object set or a level, view or event the row does not accept
+// (before any snapshot), records the row's undo step, runs the tool, and
+// drops the step again when the tool reports that it changed nothing.  The
+// tool itself is its change and nothing else:
 //
 //   tEditResult MirrorClick(const tToolEvent& ev);
 //
 // The step is recorded before the tool runs, so that undo gives back the
 // scene as it was before the click (also marks the tool sets first).
+//
+// A handler with one step in front of its gate is a `Press(suffix, prelude,
+// fn, levels, undo)`: NS::prelude(event) runs for every event with an object
+// set, before the gate.  A drag's button-down releases there what the last
+// drag left, also when this press is refused (its motion and button-up stay
+// handlers of the common shape: they change what the press recorded); a
+// button that tells the user why it refuses a level says so there.
 #pragma once
 #include "common/tool_event.h"
 #include "sdk/levels.h"
@@ -45,25 +52,34 @@ constexpr unsigned LevelBit(int level) {
     }
 }
 
-// What a handler accepts: its levels, and whether the UV Mapper view is one
-// of its views.
+// A check of the event that its level and view cannot tell (another view
+// the tool refuses, a point it needs, nothing there to change): false
+// refuses the event as a level outside the row does, before any snapshot.
+using tEditReady = bool (*)(const tToolEvent& ev);
+
+// What a handler accepts: its levels, whether the UV Mapper view is one of
+// its views, and the check of the event (NULL: none).
 struct tEditLevels {
     unsigned levels = kAllLevelBits;
     bool uvMapper = true;
+    tEditReady ready = nullptr;
     constexpr bool Accept(int level, int viewMode) const {
         return (levels & LevelBit(level)) != 0 && (uvMapper || viewMode != VM_UVMAPPER);
     }
+    bool Accept(const tToolEvent& ev) const { return Accept(ev.level, ev.viewMode) && (!ready || ready(ev)); }
     // The same levels, refused in the UV Mapper view.
-    constexpr tEditLevels OutsideUvMapper() const { return {levels, false}; }
+    constexpr tEditLevels OutsideUvMapper() const { return {levels, false, ready}; }
+    // The same levels, refusing the events `check` is false for.
+    constexpr tEditLevels When(tEditReady check) const { return {levels, uvMapper, check}; }
 };
 constexpr tEditLevels kAllLevels{};
 template <class... Level>
 constexpr tEditLevels AtLevels(Level... level) {
-    return {(0u | ... | LevelBit(level)), true};
+    return {(0u | ... | LevelBit(level)), true, nullptr};
 }
 template <class... Level>
 constexpr tEditLevels AllLevelsBut(Level... level) {
-    return {kAllLevelBits & ~(0u | ... | LevelBit(level)), true};
+    return {kAllLevelBits & ~(0u | ... | LevelBit(level)), true, nullptr};
 }
 
 // The undo step of a handler: a Backup named `name` (NULL: the handler
@@ -85,21 +101,32 @@ constexpr tEditUndo kNoUndo{};
 
 // What the tool reports: its result word, and whether it changed the scene.
 // A tool whose rules keep the step for a click that changed nothing reports
-// `changed` (the default).
+// `changed` (the default).  A tool whose change is cancelled (its dialog
+// closed with Cancel) reports `withdraw`: the step is undone, so the scene is
+// as it was before the click, and the entry closed (PerformUndo, then an
+// empty Add, which leaves nothing for Redo).
 struct tEditResult {
     DWORD result = 0;
     bool changed = true;
+    bool withdraw = false;
 };
-constexpr tEditResult Unchanged(DWORD result = 0) { return {result, false}; }
+constexpr tEditResult Unchanged(DWORD result = 0) { return {result, false, false}; }
+constexpr tEditResult Withdrawn(DWORD result = 0) { return {result, false, true}; }
 
 using tEditTool = tEditResult (*)(const tToolEvent& ev);
+// What a press does before its gate.
+using tEditPrelude = void (*)(const tToolEvent& ev);
 
 // The type and the name the step gets for this event.
 sBackupType EditUndoType(const tEditUndo& undo, const tToolEvent& ev);
 const char* EditUndoName(const tEditUndo& undo, int level);
 
 // The whole handler: gate, step, tool, and the step dropped when the tool
-// changed nothing.  Returns the tool's result word (0 when refused).
+// changed nothing (restored first when it withdrew its change).  Returns
+// the tool's result word (0 when refused).
 DWORD RunEdit(tProcParams* params, const tEditLevels& levels, const tEditUndo& undo, tEditTool tool);
+// The prelude, then as RunEdit.
+DWORD RunPress(tProcParams* params, tEditPrelude prelude, const tEditLevels& levels, const tEditUndo& undo,
+               tEditTool tool);
 
 }  // namespace toolcommon

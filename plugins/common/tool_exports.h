@@ -22,11 +22,15 @@
 //                      and the toolbar buttons' OnPreMode and OnPostMode
 //   Edit(Suffix, fn, levels, undo)
 //                      an editing handler (common/tool_edit.h): refuses the
-//                      levels and views outside `levels` (a tEditLevels)
-//                      before any snapshot, records the `undo` step (a
-//                      tEditUndo), runs NS::fn(event) and drops the step when
-//                      fn reports no change; `levels`, `undo` and fn are
-//                      looked up in NS
+//                      levels, views and events outside `levels` (a
+//                      tEditLevels) before any snapshot, records the `undo`
+//                      step (a tEditUndo), runs NS::fn(event) and drops the
+//                      step when fn reports no change; `levels`, `undo` and
+//                      fn are looked up in NS
+//   Press(Suffix, prelude, fn, levels, undo)
+//                      as Edit, with NS::prelude(event) run before the gate
+//                      (a drag's button-down: what the last drag left goes;
+//                      a refusal the user is told)
 //   Cursors            CustomCursors from the row's cursors
 //   CustomCursors(fn)  CustomCursors calling NS::fn(set)
 //   Help               OnHelp showing the row's help box
@@ -106,6 +110,7 @@
 #define QLT_KIND_OnPreMode(fn) QLT_HANDLER, OnPreMode, fn    // toolbar buttons' own names
 #define QLT_KIND_OnPostMode(fn) QLT_HANDLER, OnPostMode, fn  // toolbar buttons' own names
 #define QLT_KIND_Edit(suffix, fn, levels, undo) QLT_EDIT, suffix, fn, levels, undo
+#define QLT_KIND_Press(suffix, prelude, fn, levels, undo) QLT_PRESS, suffix, prelude, fn, levels, undo
 #define QLT_KIND_Cursors QLT_ROW_CURSORS, CustomCursors, ~
 #define QLT_KIND_CustomCursors(fn) QLT_CUSTOM_CURSORS, CustomCursors, fn
 #define QLT_KIND_Help QLT_ROW_HELP, OnHelp, ~
@@ -119,6 +124,11 @@
     QL_EXPORT DWORD p##suffix(tProcParams* params) {          \
         using namespace ns;                                   \
         return toolcommon::RunEdit(params, levels, undo, fn); \
+    }
+#define QLT_PRESS(ns, p, suffix, prelude, fn, levels, undo)             \
+    QL_EXPORT DWORD p##suffix(tProcParams* params) {                    \
+        using namespace ns;                                             \
+        return toolcommon::RunPress(params, prelude, levels, undo, fn); \
     }
 #define QLT_ROW_CURSORS(ns, p, suffix, fn)                                    \
     QL_EXPORT DWORD p##suffix(qlmProcsSet* set) {                             \

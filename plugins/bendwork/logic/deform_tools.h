@@ -2,6 +2,8 @@
 // it around a circle) and Bound Gismo (pulls vertex normals toward those of a
 // reference object).
 #pragma once
+#include "bendwork/logic/tool_event.h"
+#include "common/tool_edit.h"
 #include "dravel/object.h"
 #include "sdk/procparams.h"
 
@@ -9,7 +11,14 @@ namespace bendwork {
 
 // ---- Perspective ----
 DWORD PerspectiveStart(tProcParams* params);
-DWORD PerspectiveButtonDown(tProcParams* params);
+// The press: at vertex and object level, outside the User view and with the
+// drag cells; the snapshot, then at object level the tool's marks, and the
+// measure along the mode's axis.
+bool PerspectiveReady(const tToolEvent& ev);
+inline constexpr toolcommon::tEditLevels kPerspectiveLevels =
+    toolcommon::AllLevelsBut(LV_FACES, LV_EDGES, LV_SPLINES, LV_SPLINE_VERTICES).When(PerspectiveReady);
+inline constexpr toolcommon::tEditUndo kPerspectiveUndo = {.name = "Perspective", .type = BT_MESH};
+toolcommon::tEditResult PerspectivePress(const tToolEvent& ev);
 DWORD PerspectiveDrag(tProcParams* params);
 
 // ---- Bend ----

@@ -21,7 +21,8 @@
 #define BENDWORK_PROCS(ROW, NS)                                                                                        \
     ROW(NS, Perspective, "Perspective", BENDWORK_EXTENDED, "Click and drag mouse up/down to Change Perspective Factor.", \
         kPerspectiveHelp, toolcommon::LeftCursors(18015, 18015, 18015),                                                \
-        PreMode(PerspectiveStart), OnLButtonDown(PerspectiveButtonDown), OnMouseMoveLBD(PerspectiveDrag),              \
+        PreMode(PerspectiveStart),                                                                                     \
+        Edit(OnLButtonDown, PerspectivePress, kPerspectiveLevels, kPerspectiveUndo), OnMouseMoveLBD(PerspectiveDrag),  \
         Cursors, Help)                                                                                                 \
     ROW(NS, Bend, "Bend", BENDWORK_EXTENDED,                                                                           \
         "Right-click for detailed help! Click and drag mouse up/down to Bend geometry.",                               \

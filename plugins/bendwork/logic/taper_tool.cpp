@@ -8,7 +8,6 @@
 #include "bendwork/logic/tool_event.h"
 #include "dravel/global.h"
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "sdk/results.h"
 
 namespace bendwork {
@@ -19,17 +18,20 @@ DWORD PerspectiveStart(tProcParams*) {
     return PR_EDITMODE_CHANGED;
 }
 
-DWORD PerspectiveButtonDown(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (Refused(ev) || !params->dragValue1 || !params->dragValue2) return 0;
-    tSavedMarks marks(ev.set, ev.viewMode, ev.level == LV_OBJECTS);
-    marks.Backup(BT_MESH, "Perspective", params);
+bool PerspectiveReady(const tToolEvent& ev) {
+    return ev.viewMode != VM_USER && ev.params->dragValue1 && ev.params->dragValue2;
+}
+
+toolcommon::tEditResult PerspectivePress(const tToolEvent& ev) {
+    tProcParams* params = ev.params;
+    // After the row's snapshot, so that undo gives back the marks the user left.
+    if (ev.level == LV_OBJECTS) MarkToolVertices(ev.set, ev.viewMode);
     *params->dragValue1 = 0;
     *params->dragValue2 = params->mousePoint ? static_cast<float>(params->mousePoint->y) : 0.0f;
     const int chosen = LengthAxis(ev.editMode, ev.viewMode);
     if (chosen) ev.set->scratch[0] = static_cast<uintptr_t>(chosen);
     const int a = static_cast<int>(ev.set->scratch[0]);
-    if (a < 1 || a > 3) return PR_REDRAW;  // no axis to measure along
+    if (a < 1 || a > 3) return {PR_REDRAW};  // no axis to measure along
     bool measured = false;
     float D = 0;
     for (int i = 0; i < ev.set->count; ++i) {
@@ -45,7 +47,7 @@ DWORD PerspectiveButtonDown(tProcParams* params) {
         }
     }
     if (measured) *params->dragValue1 = D;
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 DWORD PerspectiveDrag(tProcParams* params) {

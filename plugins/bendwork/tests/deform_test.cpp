@@ -143,7 +143,7 @@ TEST_F(PerspectiveTest, RefusedInTheUserViewAndAtFaceEdgeAndSplineLevels) {
         POINT mouse{200, 150};
         int keys = MK_LBUTTON;
         tProcParams* p = Direct(&view, &mouse, &keys);
-        EXPECT_EQ(bendwork::PerspectiveButtonDown(p), 0u);
+        EXPECT_EQ(bwtest::Export<tProcedure>("PerspectiveOnLButtonDown")(p), 0u);
         EXPECT_EQ(bendwork::BendButtonDown(p), 0u);
         keys |= MK_CONTROL;
         EXPECT_EQ(bendwork::BendButtonDown(p), 0u);

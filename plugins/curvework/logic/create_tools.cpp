@@ -16,9 +16,7 @@ namespace curvework {
 
 namespace {
 
-constexpr const char* kPointName = "Create point spline";
 constexpr const char* kLineName = "Create Line spline";
-constexpr const char* kStripName = "Create Line-strip spline";
 constexpr const char* kNGonName = "Create N-Gon spline";
 constexpr const char* kCantCreate = "Internal Error: Can't create empty spline. Save and exit!";
 constexpr const char* kCantFind = "Internal Error: Can't find spline for adding vertices. Save and exit!";
@@ -93,16 +91,16 @@ DWORD NGonPreMode(tProcParams* p) {
     return CommonPreMode(p);
 }
 
-DWORD PointClick(tProcParams* p) {
-    if (!ButtonAllowed(p)) return 0;
-    TakeSnapshot(p, kPointName);
+toolcommon::tEditResult PointClick(const toolcommon::tToolEvent& ev) {
+    tProcParams* p = ev.params;
+    NoteSnapshot(p);
     tVertReference* s = p->splines->CreateNewSpline();
     if (!s) {
         Message(kCantCreate);
-        return 0;
+        return {};
     }
     s->AddVertex(*p->cursorPoint);
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 DWORD LineClick(tProcParams* p) {
@@ -132,18 +130,18 @@ DWORD LineCancel(tProcParams* p) {
     return kCancelResult;
 }
 
-DWORD LinestripClick(tProcParams* p) {
-    if (!ButtonAllowed(p)) return 0;
-    TakeSnapshot(p, kStripName);
+toolcommon::tEditResult LinestripClick(const toolcommon::tToolEvent& ev) {
+    tProcParams* p = ev.params;
+    NoteSnapshot(p);
     const bool pending =
         CurrentState.IsState(ST_PENDING) && StillBuilding(p) && !p->splines->GetLastSpline()->IsClosed();
     if (CurrentState.IsState(ST_LINE_OPEN)) {
         CurrentState.SetState(ST_IDLE);
     } else if (!pending) {
-        if (!StartSpline(p)) return 0;
+        if (!StartSpline(p)) return {};
         CurrentState.SetState(ST_PENDING);
     }
-    return AddClickedPoint(p);
+    return {AddClickedPoint(p)};
 }
 
 DWORD LinestripMove(tProcParams* p) { return RubberToCursor(p); }
@@ -151,7 +149,7 @@ DWORD LinestripMove(tProcParams* p) { return RubberToCursor(p); }
 DWORD LinestripCancel(tProcParams* p) {
     if (!CancelAllowed(p, false)) return 0;
     if (CurrentState.IsState(ST_PENDING)) {
-        RemoveUnfinished(p, kStripName);
+        RemoveUnfinished(p, kStripUndo.name);
         CurrentState.SetState(ST_IDLE);
     }
     ForgetHits(*p->splines);

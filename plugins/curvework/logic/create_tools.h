@@ -1,6 +1,7 @@
 // The tools that create splines: Point, Line, Linestrip and N-Gon, and the
 // PreMode they share.
 #pragma once
+#include "curvework/logic/rules.h"
 #include "sdk/procparams.h"
 
 namespace curvework {
@@ -14,13 +15,17 @@ DWORD CommonPreMode(tProcParams* p);
 // The first numeric bar becomes " Points" with 8, then CommonPreMode.
 DWORD NGonPreMode(tProcParams* p);
 
-DWORD PointClick(tProcParams* p);
+// The undo steps of the rows whose clicks each record one.
+constexpr toolcommon::tEditUndo kPointUndo = SplinesUndo("Create point spline");
+constexpr toolcommon::tEditUndo kStripUndo = SplinesUndo("Create Line-strip spline");
+
+toolcommon::tEditResult PointClick(const toolcommon::tToolEvent& ev);
 
 DWORD LineClick(tProcParams* p);
 DWORD LineMove(tProcParams* p);
 DWORD LineCancel(tProcParams* p);
 
-DWORD LinestripClick(tProcParams* p);
+toolcommon::tEditResult LinestripClick(const toolcommon::tToolEvent& ev);
 DWORD LinestripMove(tProcParams* p);
 DWORD LinestripCancel(tProcParams* p);
 

@@ -11,8 +11,6 @@ namespace curvework {
 
 namespace {
 
-constexpr const char* kInsertName = "Insert point";
-constexpr const char* kOpenName = "Open Spline";
 constexpr const char* kConnectName = "Connect spline";
 
 // Insert and Connect handle the right button at the edge level too.
@@ -60,24 +58,24 @@ DWORD OpenPreMode(tProcParams*) {
 
 // ---- Insert ----
 
-DWORD InsertClick(tProcParams* p) {
-    if (!ButtonAllowed(p)) return 0;
+toolcommon::tEditResult InsertClick(const toolcommon::tToolEvent& ev) {
+    tProcParams* p = ev.params;
     tSplines& s = *p->splines;
-    TakeSnapshot(p, kInsertName);
+    NoteSnapshot(p);
     // A pending insert goes on only while its floating vertex is still there.
     if (!CurrentState.IsState(ST_PENDING) || !s.GetIntermediate()) {
         CurrentState.SetState(ST_IDLE);
         s.clickedVertex = s.EdgeClick(s.clickedSpline, p->mousePoint, p->view);
         if (!s.clickedVertex || !s.clickedSpline) {
-            DropSnapshot(p, kInsertName);
+            ForgetSnapshot(p);
             Message("Click on a vertex or an edge of any spline to insert the vertex.");
-            return 0;
+            return toolcommon::Unchanged();
         }
         CurrentState.SetState(ST_PENDING);
     }
     s.clickedSpline->UnMarkList();
     s.clickedVertex = s.clickedSpline->InsertAfter(s.clickedVertex, *p->cursorPoint, 1);
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 DWORD InsertMove(tProcParams* p) {
@@ -95,7 +93,7 @@ DWORD InsertCancel(tProcParams* p) {
         if (tSplineVertex* v = s.GetIntermediate()) {
             s.clickedSpline->RemoveVertex(v);
             s.SafeDelete();
-            DropSnapshot(p, kInsertName);
+            DropSnapshot(p, kInsertUndo.name);
         }
         CurrentState.SetState(ST_IDLE);
     }
@@ -105,23 +103,22 @@ DWORD InsertCancel(tProcParams* p) {
 
 // ---- Open ----
 
-DWORD OpenClick(tProcParams* p) {
-    if (!ButtonAllowed(p)) return 0;
+toolcommon::tEditResult OpenClick(const toolcommon::tToolEvent& ev) {
+    tProcParams* p = ev.params;
     tSplines& s = *p->splines;
-    TakeSnapshot(p, kOpenName);
+    NoteSnapshot(p);
+    auto refuse = [p](const char* text) {
+        ForgetSnapshot(p);
+        Message(text);
+        return toolcommon::Unchanged();
+    };
     tVertReference* spline = nullptr;
     tSplineVertex* v = s.EdgeClick(spline, p->mousePoint, p->view);
-    if (!v || !spline) {
-        DropSnapshot(p, kOpenName);
-        Message("Click on an edge of any spline to open it.");
-        return 0;
-    }
-    if (spline->IsSingle() || spline->IsEmpty()) {
-        DropSnapshot(p, kOpenName);
-        Message("Spline requres at least one edge to be opened.");
-        return 0;
-    }
+    if (!v || !spline) return refuse("Click on an edge of any spline to open it.");
+    if (spline->IsSingle() || spline->IsEmpty()) return refuse("Spline requres at least one edge to be opened.");
     tSplineNode* n = spline->GetNode(v);
+    // The end of an open spline starts no edge.
+    const bool cut = spline->IsClosed() || n->next;
     if (spline->IsClosed()) {
         // The list now starts after the cut edge and ends at its first vertex.
         if (n->next) spline->SetFirst(n->next);
@@ -132,12 +129,10 @@ DWORD OpenClick(tProcParams* p) {
             tail->first = n->next;
             n->next = nullptr;
         }
-    } else {
-        // The end of an open spline starts no edge.
-        DropSnapshot(p, kOpenName);
     }
     s.DeleteEmptySplines();
-    return PR_REDRAW;
+    if (!cut) ForgetSnapshot(p);
+    return {PR_REDRAW, cut};
 }
 
 // ---- Connect ----

@@ -13,25 +13,25 @@
 #define CURVEWORK_PROCS(ROW, NS)                                                                                       \
     ROW(NS, Point, "Point", CURVEWORK_CREATE, "Click to create a spline, consisting of a single point",                \
         kPointHelp, toolcommon::ToolCursors(kCursorCreate),                                                            \
-        OnLButtonDown(PointClick), PreMode(CommonPreMode), Cursors, Help)                                              \
+        Edit(OnLButtonDown, PointClick, kButtonLevels, kPointUndo), PreMode(CommonPreMode), Cursors, Help)             \
     ROW(NS, Line, "Line", CURVEWORK_CREATE, "Create a single-line spline", kLineHelp,                                  \
         toolcommon::ToolCursors(kCursorCreate),                                                                        \
         OnLButtonDown(LineClick), OnMouseMove(LineMove), OnRButtonDown(LineCancel), PreMode(CommonPreMode),            \
         Cursors, Help)                                                                                                 \
     ROW(NS, Linestrip, "Linestrip", CURVEWORK_CREATE, "Create a multy-line spline", kLinestripHelp,                    \
         toolcommon::ToolCursors(kCursorCreate),                                                                        \
-        OnLButtonDown(LinestripClick), OnMouseMove(LinestripMove), OnRButtonDown(LinestripCancel),                     \
-        PreMode(CommonPreMode), Cursors, Help)                                                                         \
+        Edit(OnLButtonDown, LinestripClick, kButtonLevels, kStripUndo), OnMouseMove(LinestripMove),                    \
+        OnRButtonDown(LinestripCancel), PreMode(CommonPreMode), Cursors, Help)                                         \
     ROW(NS, NGon, "NGon", CURVEWORK_CREATE, "Creates an N-Gone closed spline", kNGonHelp,                              \
         toolcommon::ToolCursors(kCursorCreate),                                                                        \
         OnMouseMoveLBD(NGonDrag), OnLButtonUp(NGonRelease), PreMode(NGonPreMode), Cursors, Help)                       \
     ROW(NS, Insert, "Insert", CURVEWORK_MODIFY, "Click on any splines' edge to insert a vertex", kInsertHelp,          \
         toolcommon::ToolCursors(kCursorCreate),                                                                        \
-        OnLButtonDown(InsertClick), OnMouseMove(InsertMove), OnRButtonDown(InsertCancel),                              \
-        PreMode(CommonPreMode), Cursors, Help)                                                                         \
+        Edit(OnLButtonDown, InsertClick, kButtonLevels, kInsertUndo), OnMouseMove(InsertMove),                         \
+        OnRButtonDown(InsertCancel), PreMode(CommonPreMode), Cursors, Help)                                            \
     ROW(NS, Open, "Open", CURVEWORK_MODIFY, "Click on any splines' edge to open it", kOpenHelp,                        \
         toolcommon::ToolCursors(kCursorOpen),                                                                          \
-        OnLButtonDown(OpenClick), PreMode(OpenPreMode), Cursors, Help)                                                 \
+        Edit(OnLButtonDown, OpenClick, kButtonLevels, kOpenUndo), PreMode(OpenPreMode), Cursors, Help)                 \
     ROW(NS, Connect, "Connect", CURVEWORK_MODIFY,                                                                      \
         "Click on the splies' start or end point to connect it with other point", kConnectHelp,                        \
         toolcommon::ToolCursors(kCursorCreate),                                                                        \

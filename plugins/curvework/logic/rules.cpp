@@ -21,6 +21,8 @@ constexpr int kSnapshotDepth = 1;
 
 uintptr_t* Scratch(const tProcParams* p) { return p && p->objectSet ? p->objectSet->scratch : nullptr; }
 
+bool RecordsSnapshot(const tProcParams* p) { return CurrentState.undoDepth > 0 && p && p->undoStack; }
+
 }  // namespace
 
 bool HasEvent(const tProcParams* p) {
@@ -35,10 +37,21 @@ bool InPlaneView(const tProcParams* p) {
 
 bool ButtonAllowed(const tProcParams* p) { return HasEvent(p) && AtSplineLevel() && InPlaneView(p); }
 
+bool ButtonReady(const toolcommon::tToolEvent& ev) { return HasEvent(ev.params) && ev.viewMode != VM_3D; }
+
 void TakeSnapshot(tProcParams* p, const char* name) {
-    if (CurrentState.undoDepth <= 0 || !p || !p->undoStack) return;
+    if (!RecordsSnapshot(p)) return;
     Backup(BT_SPLINES, name, 0, p);
+    NoteSnapshot(p);
+}
+
+void NoteSnapshot(tProcParams* p) {
+    if (!RecordsSnapshot(p)) return;
     if (uintptr_t* s = Scratch(p)) s[kSnapshotDepth] = static_cast<uintptr_t>(p->undoStack->UndoCount());
+}
+
+void ForgetSnapshot(tProcParams* p) {
+    if (uintptr_t* s = Scratch(p)) s[kSnapshotDepth] = 0;
 }
 
 void DropSnapshot(tProcParams* p, const char* name) {

@@ -2,7 +2,9 @@
 // snapshot, messages, the spline being built and the snapping of clicks to
 // spline vertices.
 #pragma once
+#include "common/tool_edit.h"
 #include "dravel/splines.h"
+#include "sdk/levels.h"
 #include "sdk/procparams.h"
 
 namespace curvework {
@@ -19,10 +21,23 @@ bool InPlaneView(const tProcParams* p);
 // The guards of the left-button handlers: a full event at a spline level in a
 // plane view.
 bool ButtonAllowed(const tProcParams* p);
+// The same guards as a row states them: the spline levels outside the UV
+// Mapper, and a full event outside the 3D view.
+bool ButtonReady(const toolcommon::tToolEvent& ev);
+constexpr toolcommon::tEditLevels kButtonLevels =
+    toolcommon::AtLevels(LV_SPLINES, LV_SPLINE_VERTICES).OutsideUvMapper().When(ButtonReady);
+// The undo step of a button row: a BT_SPLINES snapshot while undo is on.
+constexpr toolcommon::tEditUndo SplinesUndo(const char* name) {
+    return {.name = name, .type = BT_SPLINES, .withDepth = true};
+}
 
 // The snapshot of a change (only while undo is recorded).  The tool remembers
 // it, so that DropSnapshot can take it back when the change is withdrawn.
 void TakeSnapshot(tProcParams* p, const char* name);
+// A tool whose row took the snapshot remembers it as TakeSnapshot does, and
+// forgets it when it reports no change (the row then drops the snapshot).
+void NoteSnapshot(tProcParams* p);
+void ForgetSnapshot(tProcParams* p);
 // Releases the snapshot named `name` when it is still the newest block and
 // the one this tool took last.
 void DropSnapshot(tProcParams* p, const char* name);

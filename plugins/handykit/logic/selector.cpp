@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "common/region_select.h"
+#include "common/tool_edit.h"
 #include "common/tool_module.h"
 #include "dravel/global.h"
 #include "dravel/procslist.h"
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "handykit/logic/toolbar.h"
 #include "platform/keys.h"
 #include "sdk/eventlists.h"
@@ -60,9 +60,14 @@ bool Taking() {
     return s.active && s.armed && !IsAlternateMode();
 }
 
-bool MeshLevel(int level) {
-    return level == LV_OBJECTS || level == LV_VERTICES || level == LV_EDGES || level == LV_FACES;
-}
+// A drag selects at the mesh levels, with a view and the press point; its
+// undo step records the flags while undo is on.
+bool DragReady(const toolcommon::tToolEvent& ev) { return ev.view && ev.params->pressPoint; }
+constexpr toolcommon::tEditLevels kDragLevels =
+    toolcommon::AtLevels(LV_OBJECTS, LV_VERTICES, LV_EDGES, LV_FACES).When(DragReady);
+constexpr toolcommon::tEditUndo kSelectionUndo = {.name = "Selection", .type = BT_FLAGS, .withDepth = true};
+
+bool MeshLevel(int level) { return (kDragLevels.levels & toolcommon::LevelBit(level)) != 0; }
 
 DWORD SwitchOn(tProcParams* p, tShape shape) {
     if (!p || !p->procLists) return 0;
@@ -105,19 +110,18 @@ DWORD HandClickToTool(tProcParams* p) {
     return r | PR_STOP;
 }
 
-DWORD SelectByDrag(tProcParams* p, int level) {
-    tObjectSet& set = *p->objectSet;
-    const int keys = p->keyFlags ? *p->keyFlags : 0;
-    if (CurrentState.undoDepth > 0) Backup(BT_FLAGS, "Selection", 0, p);
-    if ((keys & (MK_SHIFT | MK_CONTROL)) == 0) ClearSelection(set, level);
+toolcommon::tEditResult SelectByDrag(const toolcommon::tToolEvent& ev) {
+    tProcParams* p = ev.params;
+    tObjectSet& set = *ev.set;
+    if ((ev.keys & (MK_SHIFT | MK_CONTROL)) == 0) ClearSelection(set, ev.level);
     const toolcommon::tRegion region = SelectorState().shape == tShape::Rect
-                                           ? toolcommon::RectangleRegion(*p->view, *p->pressPoint, *p->mousePoint)
-                                           : toolcommon::EllipseRegion(*p->view, *p->pressPoint, *p->mousePoint);
+                                           ? toolcommon::RectangleRegion(*ev.view, *p->pressPoint, *p->mousePoint)
+                                           : toolcommon::EllipseRegion(*ev.view, *p->pressPoint, *p->mousePoint);
     for (int i = 0; i < set.count; ++i)
-        toolcommon::SelectInRegion(set.objects[i], region, level, keys, 0, CurrentState.viewFlags);
-    if (AnythingSelected(set, level) != (CurrentState.IsSelectedMode() != 0)) CurrentState.SwitchMode(MODE_SELECTED);
+        toolcommon::SelectInRegion(set.objects[i], region, ev.level, ev.keys, 0, CurrentState.viewFlags);
+    if (AnythingSelected(set, ev.level) != (CurrentState.IsSelectedMode() != 0)) CurrentState.SwitchMode(MODE_SELECTED);
     if (p->systemRequest) p->systemRequest(SR_REFRESH_MODE_BUTTONS, 0, 0, 0, 0);
-    return kSelected;
+    return {kSelected};
 }
 
 }  // namespace
@@ -238,8 +242,7 @@ DWORD EasySelectOnLButtonUp(tProcParams* p) {
     const POINT& m = SelectorState().mouse;
     const float d = std::hypot(static_cast<float>(p->mousePoint->x - m.x), static_cast<float>(p->mousePoint->y - m.y));
     if (d < kClickDistance) return HandClickToTool(p);
-    if (!p->objectSet || !p->view || !p->pressPoint) return 0;
-    return SelectByDrag(p, level);
+    return toolcommon::RunEdit(p, kDragLevels, kSelectionUndo, SelectByDrag);
 }
 
 }  // namespace handykit

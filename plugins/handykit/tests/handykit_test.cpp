@@ -381,6 +381,17 @@ TEST_F(HandykitTest, UndoRestoresTheSelection) {
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }
 
+TEST_F(HandykitTest, WhileUndoIsOffADragSelectsWithoutAStep) {
+    BuildScene();
+    SetLevel(LV_VERTICES);
+    CurrentState.undoDepth = 0;
+    Click(0);
+    qltest::ViewDriver view(scene, front);
+    view.Drag(Left, 140, 100, 220, 160);
+    EXPECT_EQ(Selection(0), "SSS");
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
+}
+
 TEST(HandykitLogic, WhatLiesUnderTheCursor) {
     tObjectSet set;
     tObject a = qltest::MakeMeshObject("a", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});

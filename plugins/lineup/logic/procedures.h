@@ -11,7 +11,7 @@
 #define LINEUP_PROCS(ROW, NS)                                                                                          \
     ROW(NS, Axis, "Axis", LINEUP_FOLDER,                                                                               \
         "Aligns vertices to same value on desired axis. H,V,D,X,Y and Z are supported.", kAxisHelp, {},                \
-        OnLButtonDown(AxisClick), Help)                                                                                \
+        Edit(OnLButtonDown, AxisClick, kAxisLevels, kAxisUndo), Help)                                                  \
     ROW(NS, Line, "Line", LINEUP_FOLDER,                                                                               \
         "Aligns vertices to a specified line. Line is based on vertices. Hold CTRL and click to apply.",               \
         kLineHelp, {},                                                                                                 \
@@ -21,7 +21,7 @@
         kPlaneHelp, {},                                                                                                \
         OnLButtonDown(PlaneClick), OnMouseMove(PlaneMove), PreMode(PlanePreMode), PostMode(PlanePostMode), Help)       \
     ROW(NS, View, "View", LINEUP_FOLDER, "Aligns vertices to the plane of view.", kViewHelp, {},                       \
-        OnLButtonDown(ViewClick), Help)
+        Edit(OnLButtonDown, ViewClick, kViewLevels, kViewUndo), Help)
 // clang-format on
 
 namespace lineup {

@@ -3,6 +3,7 @@
 // every click; one undo step each that gives back the scene's bytes.
 #include "dravel/math.h"
 #include "dravel/state.h"
+#include "dravel/undo.h"
 #include "dravel/view.h"
 #include "lineup/logic/align.h"
 #include "lineup_fixture.h"
@@ -226,6 +227,32 @@ TEST_F(ToolsTest, RefusedAtObjectAndSplineLevelsAndLineAndPlaneInTheMapper) {
     }
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
+    qltest::SetSelectedMode(false);
+}
+
+TEST_F(ToolsTest, AxisAndViewWithNothingToAlignTakeNoSnapshot) {
+    const int o = AddMarked({kA, kB, kV});
+    qltest::SetSelectedMode(true);  // nothing selected yet
+    SetLevel(LV_VERTICES);
+    Backup(BT_FLAGS, "Earlier", 0, &scene.Params());
+    scene.UndoStack()->PerformUndo(&scene.Params());  // a snapshot would clear the redo side
+    qlmViewDescriptor front = qltest::FrontView(), uv = qltest::UVView();
+    for (const char* tool : {"Axis", "View"}) {
+        Activate(tool);
+        EXPECT_EQ(procs.onLButtonDown(Direct(&front, 5, 5)), 0u) << tool;
+        tProcParams* blind = Direct(&front, 5, 5);
+        blind->view = nullptr;
+        EXPECT_EQ(procs.onLButtonDown(blind), 0u) << tool;
+    }
+    for (int k = 0; k < 3; ++k) Obj(o).vertices.items[k].Select();
+    Activate("Axis");
+    EXPECT_EQ(procs.onLButtonDown(Direct(&uv, 5, 5)), 0u);  // the UV Mapper gives no coordinate to set
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
+    EXPECT_EQ(scene.UndoStack()->RedoCount(), 1);
+    EXPECT_EQ(procs.onLButtonDown(Direct(&front, 5, 5)), PR_REDRAW);
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 1);
+    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Axis align");
+    EXPECT_EQ(scene.UndoStack()->RedoCount(), 0);
     qltest::SetSelectedMode(false);
 }
 

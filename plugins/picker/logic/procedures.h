@@ -17,10 +17,12 @@
         kSingleHelp, toolcommon::RightCursors(106, 105, 104),                                                          \
         Edit(OnRButtonDown, SingleClick, toolcommon::kAllLevels, kSingleUndo), Cursors, Help)                          \
     ROW(NS, Quadr, "Quadr", PICKER_FOLDER, PICKER_REGION_HINT, kQuadrHelp, toolcommon::RightCursors(101, 102, 103),    \
-        OnMouseMoveRBD(QuadrOnMouseMoveRBD), OnRButtonUp(QuadrOnRButtonUp), Cursors, Help)                             \
+        OnMouseMoveRBD(QuadrOnMouseMoveRBD), Edit(OnRButtonUp, QuadrRelease, kRegionLevels, kQuadrUndo),               \
+        Cursors, Help)                                                                                                 \
     ROW(NS, Circle, "Circle", PICKER_FOLDER, PICKER_REGION_HINT, kCircleHelp,                                          \
         toolcommon::RightCursors(101, 102, 103),                                                                       \
-        OnMouseMoveRBD(CircleOnMouseMoveRBD), OnRButtonUp(CircleOnRButtonUp), Cursors, Help)                           \
+        OnMouseMoveRBD(CircleOnMouseMoveRBD), Edit(OnRButtonUp, CircleRelease, kRegionLevels, kCircleUndo),            \
+        Cursors, Help)                                                                                                 \
     ROW(NS, Separated, "Separated", PICKER_FOLDER,                                                                     \
         "Right-Click on vertex or face to select all nearest vertices or faces. Hold CTRL to deselect",                \
         kSeparatedHelp, toolcommon::RightCursors(106, 105, 104),                                                       \
@@ -36,7 +38,7 @@
         Edit(OnRButtonDown, InvertClick, toolcommon::kAllLevels, kInvertUndo), Cursors, Help)                          \
     ROW(NS, ByMaterial, "By Material", PICKER_FOLDER, "Click the button to select faces by material",                  \
         kByMaterialHelp, {},                                                                                           \
-        PreMode(ByMaterialPreMode), Help)                                                                              \
+        Press(PreMode, TellFacesOnly, ByMaterialPick, toolcommon::AtLevels(LV_FACES), kByMaterialUndo), Help)          \
     ROW(NS, UVMapped, "UV Mapped", PICKER_FOLDER, "Right-Click to select UV-mapped faces. Hold CTRL to deselect",      \
         kUVMappedHelp, toolcommon::RightCursors(106, 105, 104),                                                        \
         Edit(OnRButtonDown, UVMappedClick, toolcommon::AtLevels(LV_FACES), kUVMappedUndo), Cursors, Help)

@@ -2,7 +2,7 @@
 // region selection at its release.
 #include "common/region_select.h"
 #include "dravel/state.h"
-#include "picker/logic/event.h"
+#include "picker/logic/results.h"
 #include "picker/logic/tools.h"
 #include "sdk/levels.h"
 
@@ -10,9 +10,8 @@ namespace picker {
 
 namespace {
 
-bool MeshLevel(int level) {
-    return level == LV_VERTICES || level == LV_EDGES || level == LV_FACES || level == LV_OBJECTS;
-}
+// The band shows at the levels the release selects at.
+bool MeshLevel(int level) { return (kRegionLevels.levels & toolcommon::LevelBit(level)) != 0; }
 
 DWORD Band(tProcParams* p, toolcommon::tRegionShape shape) {
     if (!p || !p->view || !p->mousePoint || !p->pressPoint) return 0;
@@ -21,25 +20,29 @@ DWORD Band(tProcParams* p, toolcommon::tRegionShape shape) {
     return kRubberBand;
 }
 
-DWORD Release(tProcParams* p, toolcommon::tRegionShape shape, const char* name) {
-    tEvent ev;
-    if (!ReadEvent(p, ev) || !MeshLevel(ev.level)) return 0;
-    if (!p->view || !p->mousePoint || !p->pressPoint) return 0;
-    Snapshot(p, name);
+toolcommon::tEditResult Release(const toolcommon::tToolEvent& ev, toolcommon::tRegionShape shape) {
+    const tProcParams& p = *ev.params;
     const toolcommon::tRegion region = shape == toolcommon::tRegionShape::Rectangle
-                                           ? toolcommon::RectangleRegion(*p->view, *p->pressPoint, *p->mousePoint)
-                                           : toolcommon::EllipseRegion(*p->view, *p->pressPoint, *p->mousePoint);
+                                           ? toolcommon::RectangleRegion(*p.view, *p.pressPoint, *p.mousePoint)
+                                           : toolcommon::EllipseRegion(*p.view, *p.pressPoint, *p.mousePoint);
     for (int i = 0; i < ev.set->count; ++i)
         toolcommon::SelectInRegion(ev.set->objects[i], region, ev.level, ev.keys, ev.Shift() ? 1 : 0,
                                    CurrentState.viewFlags);
-    return kSelectionChanged;
+    return {kSelectionChanged};
 }
 
 }  // namespace
 
 DWORD QuadrOnMouseMoveRBD(tProcParams* p) { return Band(p, toolcommon::tRegionShape::Rectangle); }
 DWORD CircleOnMouseMoveRBD(tProcParams* p) { return Band(p, toolcommon::tRegionShape::Ellipse); }
-DWORD QuadrOnRButtonUp(tProcParams* p) { return Release(p, toolcommon::tRegionShape::Rectangle, "Quadr selection"); }
-DWORD CircleOnRButtonUp(tProcParams* p) { return Release(p, toolcommon::tRegionShape::Ellipse, "Circle selection"); }
+bool RegionEventReady(const toolcommon::tToolEvent& ev) {
+    return ev.params->view && ev.params->mousePoint && ev.params->pressPoint;
+}
+toolcommon::tEditResult QuadrRelease(const toolcommon::tToolEvent& ev) {
+    return Release(ev, toolcommon::tRegionShape::Rectangle);
+}
+toolcommon::tEditResult CircleRelease(const toolcommon::tToolEvent& ev) {
+    return Release(ev, toolcommon::tRegionShape::Ellipse);
+}
 
 }  // namespace picker

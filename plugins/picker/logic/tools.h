@@ -1,7 +1,6 @@
-// The selection tools: plain functions over an object set at a level, and
-// the handlers the plug-in exports (they read the event, record the undo
-// snapshot and return the result word), and the clicks the rows run
-// (common/tool_edit.h).
+// The selection tools: plain functions over an object set at a level, the
+// clicks, releases and press the rows run (common/tool_edit.h), and the
+// rubber bands the plug-in exports as they are.
 #pragma once
 #include "common/tool_edit.h"
 #include "dravel/objectset.h"
@@ -39,11 +38,25 @@ toolcommon::tEditResult InvertClick(const toolcommon::tToolEvent& ev);
 toolcommon::tEditResult UVMappedClick(const toolcommon::tToolEvent& ev);
 toolcommon::tEditResult SeparatedClick(const toolcommon::tToolEvent& ev);
 
+// Quadr and Circle select at their release, at the mesh levels and with the
+// view, the mouse and the press point; each records its step while undo is on.
+bool RegionEventReady(const toolcommon::tToolEvent& ev);
+constexpr toolcommon::tEditLevels kRegionLevels =
+    toolcommon::AtLevels(LV_VERTICES, LV_EDGES, LV_FACES, LV_OBJECTS).When(RegionEventReady);
+constexpr toolcommon::tEditUndo kQuadrUndo = {.name = "Quadr selection", .type = BT_FLAGS, .withDepth = true};
+constexpr toolcommon::tEditUndo kCircleUndo = {.name = "Circle selection", .type = BT_FLAGS, .withDepth = true};
+toolcommon::tEditResult QuadrRelease(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult CircleRelease(const toolcommon::tToolEvent& ev);
+
+// By Material, pressed: at faces alone, the refusal told at the other levels
+// first; the step is recorded before the material is asked for and stays
+// when the question is cancelled.
+constexpr toolcommon::tEditUndo kByMaterialUndo = {.name = "Select by Material", .type = BT_FLAGS, .withDepth = true};
+void TellFacesOnly(const toolcommon::tToolEvent& ev);
+toolcommon::tEditResult ByMaterialPick(const toolcommon::tToolEvent& ev);
+
 // ---- handlers ----
-DWORD ByMaterialPreMode(tProcParams* p);
 DWORD QuadrOnMouseMoveRBD(tProcParams* p);
 DWORD CircleOnMouseMoveRBD(tProcParams* p);
-DWORD QuadrOnRButtonUp(tProcParams* p);
-DWORD CircleOnRButtonUp(tProcParams* p);
 
 }  // namespace picker

@@ -1,7 +1,7 @@
 // Single, All, None, Invert, UV Mapped, By Material and Separated.
 #include "dravel/state.h"
-#include "picker/logic/event.h"
 #include "picker/logic/flood.h"
+#include "picker/logic/results.h"
 #include "picker/logic/tools.h"
 #include "platform/prompt.h"
 #include "sdk/levels.h"
@@ -12,6 +12,9 @@ namespace picker {
 namespace {
 
 bool ElementLevel(int level) { return level == LV_FACES || level == LV_VERTICES; }
+
+// An object the whole-table tools act on: marked, or selected in selected mode.
+bool Qualifies(const tObject& o, bool selectedMode) { return o.Marked() || (selectedMode && o.Selected()); }
 
 // Applies f to the face table (faces) or vertex table of each qualifying object.
 template <class F>
@@ -135,23 +138,22 @@ toolcommon::tEditResult InvertClick(const toolcommon::tToolEvent& ev) {
 
 toolcommon::tEditResult UVMappedClick(const toolcommon::tToolEvent& ev) { return {SelectMapped(*ev.set, ev.Ctrl())}; }
 
-DWORD ByMaterialPreMode(tProcParams* p) {
-    tEvent ev;
-    if (!ReadEvent(p, ev)) return 0;
-    if (ev.level != LV_FACES) {
-        platform::messageBox(platform::mainWindow(), "You can apply this tool on faces level only.", "Can not select",
-                             MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
-    Snapshot(p, "Select by Material");
-    if (!p->systemRequest) return 0;
+void TellFacesOnly(const toolcommon::tToolEvent& ev) {
+    if (ev.level == LV_FACES) return;
+    platform::messageBox(platform::mainWindow(), "You can apply this tool on faces level only.", "Can not select",
+                         MB_OK | MB_ICONINFORMATION);
+}
+
+toolcommon::tEditResult ByMaterialPick(const toolcommon::tToolEvent& ev) {
+    tProcParams* p = ev.params;
+    if (!p->systemRequest) return {0};
     int material = 0;
     const char* prompt = "The faces assigned to desired material will be selected.\nPick desired material.";
     const uintptr_t answer = p->systemRequest(SR_PICK_MATERIAL, 0, reinterpret_cast<uintptr_t>(prompt),
                                               reinterpret_cast<uintptr_t>(&material),
                                               reinterpret_cast<uintptr_t>("Select by this material"));
-    if (answer != 1) return 0;
-    return SelectMaterial(*ev.set, material);
+    if (answer != 1) return {0};
+    return {SelectMaterial(*ev.set, material)};
 }
 
 toolcommon::tEditResult SeparatedClick(const toolcommon::tToolEvent& ev) {

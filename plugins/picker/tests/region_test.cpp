@@ -194,6 +194,49 @@ TEST_F(RegionTest, RubberBandWhileTheButtonIsHeld) {
     EXPECT_EQ(Call("QuadrOnRButtonUp", 0, &v), 0u);
 }
 
+TEST_F(RegionTest, AReleaseRecordsItsNamedStepAtTheMeshLevelsOnly) {
+    BuildScene();
+    const struct {
+        const char* release;
+        const char* name;
+    } tools[] = {{"QuadrOnRButtonUp", "Quadr selection"}, {"CircleOnRButtonUp", "Circle selection"}};
+    tUndoStack& undo = *scene.UndoStack();
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.release);
+        for (int level : {LV_VERTICES, LV_EDGES, LV_FACES, LV_OBJECTS}) {
+            SetLevel(level);
+            const int before = undo.UndoCount();
+            EXPECT_EQ(Call(t.release), 0x100u) << level;
+            EXPECT_EQ(undo.UndoCount(), before + 1) << level;
+            EXPECT_STREQ(undo.GetUndoName(), t.name);
+        }
+        Backup(BT_FLAGS, "Earlier", 0, &scene.Params());
+        for (int level : {LV_SPLINES, LV_SPLINE_VERTICES, LV_NONE, LV_RESERVED}) {
+            SetLevel(level);
+            EXPECT_EQ(Call(t.release), 0u) << level;
+        }
+        // Without the press point, the mouse or the view nothing is selected
+        // and no step is recorded either.
+        SetLevel(LV_VERTICES);
+        auto release = pktest::Export<tProcedure>(t.release);
+        for (int drop = 0; drop < 3; ++drop) {
+            tProcParams* p = Direct(&front, &mouse, &keys);
+            if (drop == 0) p->pressPoint = nullptr;
+            if (drop == 1) p->mousePoint = nullptr;
+            if (drop == 2) p->view = nullptr;
+            EXPECT_EQ(release(p), 0u) << drop;
+        }
+        EXPECT_STREQ(undo.GetUndoName(), "Earlier");
+        // While undo is off the release selects without a step.
+        const int depth = CurrentState.undoDepth;
+        CurrentState.undoDepth = 0;
+        const int before = undo.UndoCount();
+        EXPECT_EQ(Call(t.release), 0x100u);
+        EXPECT_EQ(undo.UndoCount(), before);
+        CurrentState.undoDepth = depth;
+    }
+}
+
 TEST_F(RegionTest, UndoRestoresTheStates) {
     BuildScene();
     Obj(1).vertices.items[0].Select();

@@ -32,6 +32,10 @@ void MarkUpTransformObjects(tObjectSet* set, const int* viewMode) {
     }
 }
 
+void MarkUpTransformEvent(const tToolEvent& ev) {
+    if (ev.level == LV_OBJECTS) MarkUpTransformObjects(ev.set, ev.view ? &ev.view->viewMode : nullptr);
+}
+
 void RefreshBoxes(tObjectSet& set) {
     for (int i = 0; i < set.count; ++i) set.objects[i].UpdateBox();
 }

@@ -39,6 +39,9 @@ bool ObjectChosen(const tObject& o, bool selectedMode);
 // mode); every other object's vertices are unmarked and unselected.
 // `viewMode` may be NULL (no UV Mapper view).
 void MarkUpTransformObjects(tObjectSet* set, const int* viewMode);
+// The mark-up of a transform's event: at object level, as above in the
+// event's view; below it the marks stay as the user set them.
+void MarkUpTransformEvent(const tToolEvent& ev);
 
 void RefreshBoxes(tObjectSet& set);
 void UnMarkUpAllObjects(tObjectSet& set);

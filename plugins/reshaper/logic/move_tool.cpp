@@ -15,8 +15,6 @@ namespace reshaper {
 
 namespace {
 
-constexpr const char* kMoveName = "Move";
-
 // d along the object's own axes in a local mode, else d.
 tPOINT ObjectOffset(const tObject& o, const tPOINT& d, bool local) {
     if (!local) return d;
@@ -93,22 +91,14 @@ void MoveSoft(const tToolEvent& ev, const tPOINT& d, const tSoftWeights& weights
     }
 }
 
-DWORD MoveButtonDown(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok) return 0;
-    // Whatever an earlier drag left goes first, also when this press is refused.
-    ReleaseDragState(ev.set);
-    if (ev.level == LV_FACES) return 0;
-    // The snapshot comes before the mark-up, so that undo gives back the
-    // marks as they were before the press.
-    RecordTransformSnapshot(params, ev.level, BT_TRANSFORM, kMoveName);
-    if (ev.level == LV_OBJECTS) MarkUpTransformObjects(ev.set, ev.view ? &ev.view->viewMode : nullptr);
+toolcommon::tEditResult MovePress(const tToolEvent& ev) {
+    MarkUpTransformEvent(ev);
     SetDragPhase(ev.set, tDragPhase::Dragging);
     if (ev.viewMode != VM_UVMAPPER && ev.viewMode != VM_3D && IsSplineLevel(ev.level)) {
         SplineHitTest(ev);
-        return 0;
+        return {0};
     }
-    return BeginSoftDrag(ev, params);
+    return {BeginSoftDrag(ev, ev.params)};
 }
 
 DWORD MoveDrag(tProcParams* params) {
@@ -141,7 +131,7 @@ DWORD MoveLeave(tProcParams* params) {
 }
 
 toolcommon::tEditResult MirrorClick(const tToolEvent& ev) {
-    if (ev.level == LV_OBJECTS) MarkUpTransformObjects(ev.set, ev.view ? &ev.view->viewMode : nullptr);
+    MarkUpTransformEvent(ev);
     tObjectSet& set = *ev.set;
     const tAxes axes = MirrorAxes(ev.editMode, ev.viewMode);
     DWORD r = 0;

@@ -5,10 +5,13 @@
 #include "common/tool_edit.h"
 #include "reshaper/logic/context.h"
 #include "reshaper/logic/soft_weights.h"
+#include "reshaper/logic/transform_common.h"
 
 namespace reshaper {
 
-DWORD MoveButtonDown(tProcParams* params);
+// Move's press, at every level but faces: the mark-up and the start of the drag.
+constexpr toolcommon::tEditUndo kMoveUndo = TransformUndo("Move", BT_TRANSFORM);
+toolcommon::tEditResult MovePress(const tToolEvent& ev);
 DWORD MoveDrag(tProcParams* params);
 DWORD MoveButtonUp(tProcParams* params);
 // When another tool takes over.

@@ -25,21 +25,6 @@ bool Chosen(const tNormalVertex& v, tPick pick) {
     return (v.Marked() && pick.marked == 1) || (v.Selected() && pick.selected == 1);
 }
 
-bool Refused(const tToolEvent& ev) {
-    return !ev.ok || ev.level == LV_FACES || IsSplineLevel(ev.level) || ev.viewMode == VM_UVMAPPER;
-}
-
-// The common start of both button-downs: the last drag's state released,
-// refusals, the undo entry; at object level the qualifying objects' vertices
-// take the mode's marks.
-bool StartDrag(const tToolEvent& ev, tProcParams* params, const char* name) {
-    if (ev.ok) ReleaseDragState(ev.set);
-    if (Refused(ev)) return false;
-    if (CurrentState.undoDepth > 0) Backup(BT_NORMALS, name, 0, params);
-    SetDragPhase(ev.set, tDragPhase::Dragging);
-    return true;
-}
-
 void MarkUpChosenObjects(const tToolEvent& ev, tRequire require) {
     const tPick pick = ModePick(ev.selectedMode);
     for (int i = 0; i < ev.set->count; ++i) {
@@ -113,9 +98,9 @@ void ScaleNormal(tNormalVertex& v, const tPOINT& f) {
 
 }  // namespace
 
-DWORD RotationButtonDown(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!StartDrag(ev, params, "Normals Rotation")) return 0;
+toolcommon::tEditResult RotationPress(const tToolEvent& ev) {
+    tProcParams* params = ev.params;
+    SetDragPhase(ev.set, tDragPhase::Dragging);
     params->chunkSize = FirstBarValue(params);
     if (params->dragValue1) *params->dragValue1 = 0;
     if (params->dragValue2) *params->dragValue2 = 0;
@@ -123,12 +108,12 @@ DWORD RotationButtonDown(tProcParams* params) {
         MarkUpChosenObjects(ev, RQ_NONE);
         for (int i = 0; i < ev.set->count; ++i) ev.set->objects[i].requireFlags = RQ_UPDATE;
     }
-    if (!ev.Ctrl()) return HoldSoftWeights(ev, params);
+    if (!ev.Ctrl()) return {HoldSoftWeights(ev, params)};
     // A typed angle is applied here, once; the drag that follows moves nothing.
     SetDragPhase(ev.set, tDragPhase::Typed);
-    if (!HasHost(params)) return 0;
+    if (!HasHost(params)) return {0};
     int degrees = 90;
-    if (!AskInteger(params, kRotatePrompt, &degrees)) return 0;
+    if (!AskInteger(params, kRotatePrompt, &degrees)) return {0};
     const float angle = DegreesToRadians(degrees);
     const tPick pick = ModePick(ev.selectedMode);
     for (int i = 0; i < ev.set->count; ++i) {
@@ -140,7 +125,7 @@ DWORD RotationButtonDown(tProcParams* params) {
         if (ev.level == LV_OBJECTS && ObjectChosen(o, ev.selectedMode))
             o.UnMarkUpAllVertices(pick.marked, pick.selected);
     }
-    return PR_UPDATE_BLOCKS | PR_REFRESH_BLOCKS;
+    return {PR_UPDATE_BLOCKS | PR_REFRESH_BLOCKS};
 }
 
 DWORD RotationDrag(tProcParams* params) {
@@ -188,11 +173,10 @@ DWORD RotationButtonUp(tProcParams* params) {
     return FinishDrag(ev, !ev.Ctrl());
 }
 
-DWORD ScaleingButtonDown(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!StartDrag(ev, params, "Normals Scaleing")) return 0;
+toolcommon::tEditResult ScaleingPress(const tToolEvent& ev) {
+    SetDragPhase(ev.set, tDragPhase::Dragging);
     if (ev.level == LV_OBJECTS) MarkUpChosenObjects(ev, kNormalsRequire);
-    return HoldSoftWeights(ev, params);
+    return {HoldSoftWeights(ev, ev.params)};
 }
 
 tPOINT ScaleingFactors(const tProcParams* params, const qlmViewDescriptor* view, int editMode, int viewMode,

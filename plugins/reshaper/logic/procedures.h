@@ -16,15 +16,19 @@
 #define RESHAPER_PROCS(ROW, NS)                                                                                        \
     ROW(NS, Move, "Move", RESHAPER_MODIFY, "Click and drag to Move", kMoveHelp,                                        \
         toolcommon::LeftCursors(109),                                                                                  \
-        OnLButtonDown(MoveButtonDown), OnMouseMoveLBD(MoveDrag), OnLButtonUp(MoveButtonUp), PostMode(MoveLeave),       \
+        Press(OnLButtonDown, ReleaseLastDrag, MovePress, toolcommon::AllLevelsBut(LV_FACES), kMoveUndo),               \
+        OnMouseMoveLBD(MoveDrag), OnLButtonUp(MoveButtonUp), PostMode(MoveLeave),                                      \
         Cursors, Help)                                                                                                 \
     ROW(NS, Rotate, "Rotate", RESHAPER_MODIFY, "Click and drag to Rotate", kRotateHelp,                                \
         toolcommon::LeftCursors(110, 0, 107),                                                                          \
-        PreMode(RotateStart), OnLButtonDown(RotateButtonDown), OnMouseMoveLBD(RotateDrag),                             \
+        PreMode(RotateStart),                                                                                          \
+        Press(OnLButtonDown, ReleaseLastDrag, RotatePress, toolcommon::AllLevelsBut(LV_FACES), kRotateUndo),          \
+        OnMouseMoveLBD(RotateDrag),                                                                                    \
         OnLButtonUp(RotateButtonUp), Cursors, Help)                                                                    \
     ROW(NS, Scale, "Scale", RESHAPER_MODIFY, "Click and drag to Scale. Hold SHIFT for 3D scale", kScaleHelp,           \
         toolcommon::LeftCursors(106, 0, 107),                                                                          \
-        PreMode(ScaleStart), OnLButtonDown(ScaleButtonDown), OnMouseMoveLBD(ScaleDrag),                                \
+        PreMode(ScaleStart), Press(OnLButtonDown, ReleaseLastDrag, ScalePress, toolcommon::kAllLevels, kScaleUndo),    \
+        OnMouseMoveLBD(ScaleDrag),                                                                                     \
         OnLButtonUp(ScaleButtonUp), Cursors, Help)                                                                     \
     ROW(NS, Mirror, "Mirror", RESHAPER_MODIFY, "Click to Mirror", kMirrorHelp,                                         \
         toolcommon::LeftCursors(108),                                                                                  \
@@ -49,11 +53,13 @@
         Edit(OnLButtonDown, NormalizeClick, kNormalsLevels, kNormalizeUndo), Cursors, Help)                            \
     ROW(NS, Rotation, "Rotation", RESHAPER_NORMALS, "Click and drag mouse up or down to rotate normal",                \
         kRotationHelp, toolcommon::LeftCursors(110, 0, 107),                                                           \
-        PreMode(RotateStart), OnLButtonDown(RotationButtonDown), OnMouseMoveLBD(RotationDrag),                         \
+        PreMode(RotateStart), Press(OnLButtonDown, ReleaseLastDrag, RotationPress, kNormalDragLevels, kRotationUndo),  \
+        OnMouseMoveLBD(RotationDrag),                                                                                  \
         OnLButtonUp(RotationButtonUp), Cursors, Help)                                                                  \
     ROW(NS, Scaleing, "Scaleing", RESHAPER_NORMALS, "Click and drag mouse up or down to scale normal",                 \
         kScaleingHelp, toolcommon::LeftCursors(108),                                                                   \
-        OnLButtonDown(ScaleingButtonDown), OnMouseMoveLBD(ScaleingDrag), OnLButtonUp(ScaleingButtonUp),                \
+        Press(OnLButtonDown, ReleaseLastDrag, ScaleingPress, kNormalDragLevels, kScaleingUndo),                        \
+        OnMouseMoveLBD(ScaleingDrag), OnLButtonUp(ScaleingButtonUp),                                                   \
         Cursors, Help)                                                                                                 \
     ROW(NS, Flip, "Flip", RESHAPER_NORMALS, "Click on vertex to flip its normal. Hold CTRL for non-3D flipping",       \
         kFlipHelp, toolcommon::LeftCursors(108),                                                                       \
@@ -93,7 +99,6 @@
 // clang-format on
 
 namespace reshaper {
-
 constexpr DWORD kCapabilities = QL_VERSION;
 
 // The index of each procedure in the table: reshaper::proc::Move, ...

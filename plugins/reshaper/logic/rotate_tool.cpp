@@ -20,7 +20,6 @@ namespace reshaper {
 
 namespace {
 
-constexpr const char* kRotateName = "Rotate";
 constexpr float kRadiansPerPixel = 0.01f;
 
 // At object level in a screen-axis mode the frame of an object whose
@@ -111,38 +110,33 @@ DWORD RotateStart(tProcParams* params) {
     return 0;
 }
 
-DWORD RotateButtonDown(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok) return 0;
-    // Whatever an earlier drag left goes first, also when this press is refused.
-    ReleaseDragState(ev.set);
-    if (ev.level == LV_FACES) return 0;
-    RecordTransformSnapshot(params, ev.level, BT_ROTATE, kRotateName);
-    if (ev.level == LV_OBJECTS) MarkUpTransformObjects(ev.set, ev.view ? &ev.view->viewMode : nullptr);
+toolcommon::tEditResult RotatePress(const tToolEvent& ev) {
+    tProcParams* params = ev.params;
+    MarkUpTransformEvent(ev);
     if (params->dragValue1) *params->dragValue1 = 0;
     if (params->dragValue2) *params->dragValue2 = 0;
     params->chunkSize = FirstBarValue(params);
     SetDragPhase(ev.set, tDragPhase::Dragging);
     if (ev.viewMode != VM_UVMAPPER && ev.viewMode != VM_3D && IsSplineLevel(ev.level)) {
         SplineHitTest(ev);
-        return 0;
+        return {0};
     }
     if (ev.Ctrl()) {
         // A typed angle is applied here, once; the drag that follows moves nothing.
         SetDragPhase(ev.set, tDragPhase::Typed);
-        if (!HasHost(params)) return 0;
+        if (!HasHost(params)) return {0};
         const int level = CurrentState.GetLevel();
         CurrentState.SetLevel(LV_NONE);
         int degrees = 90;
         const bool ok = AskInteger(params, kRotatePrompt, &degrees);
         CurrentState.SetLevel(level);
-        if (!ok) return 0;
+        if (!ok) return {0};
         const float angle = DegreesToRadians(degrees);
         if (params->dragValue1) *params->dragValue1 = angle;
         ApplyRotation(ev, angle, nullptr, false);
-        return PR_REDRAW;
+        return {PR_REDRAW};
     }
-    return BeginSoftDrag(ev, params);
+    return {BeginSoftDrag(ev, params)};
 }
 
 DWORD RotateDrag(tProcParams* params) {

@@ -5,11 +5,15 @@
 #pragma once
 #include "reshaper/logic/context.h"
 #include "reshaper/logic/soft_weights.h"
+#include "reshaper/logic/transform_common.h"
 
 namespace reshaper {
 
 DWORD RotateStart(tProcParams* params);  // PreMode
-DWORD RotateButtonDown(tProcParams* params);
+// Rotate's press, at every level but faces: the mark-up, the start of the
+// drag, or with Ctrl the typed angle.
+constexpr toolcommon::tEditUndo kRotateUndo = TransformUndo("Rotate", BT_ROTATE);
+toolcommon::tEditResult RotatePress(const tToolEvent& ev);
 DWORD RotateDrag(tProcParams* params);
 DWORD RotateButtonUp(tProcParams* params);
 

@@ -20,7 +20,6 @@ namespace reshaper {
 
 namespace {
 
-constexpr const char* kScaleName = "Scale";
 constexpr float kFactorPerPixel = 0.001f;
 constexpr int kPixelsPerSnapStep = 20;
 
@@ -161,29 +160,26 @@ DWORD ScaleStart(tProcParams* params) {
     return 0;
 }
 
-DWORD ScaleButtonDown(tProcParams* params) {
-    const tToolEvent ev = ReadEvent(params);
-    if (!ev.ok) return 0;
-    ReleaseDragState(ev.set);
-    RecordTransformSnapshot(params, ev.level, BT_TRANSFORM, kScaleName);
-    if (ev.level == LV_OBJECTS) MarkUpTransformObjects(ev.set, ev.view ? &ev.view->viewMode : nullptr);
+toolcommon::tEditResult ScalePress(const tToolEvent& ev) {
+    tProcParams* params = ev.params;
+    MarkUpTransformEvent(ev);
     params->chunkSize = FirstBarValue(params);
     SetDragPhase(ev.set, tDragPhase::Dragging);
     if (ev.viewMode != VM_UVMAPPER && ev.viewMode != VM_3D && IsSplineLevel(ev.level)) {
         SplineHitTest(ev);
-        return 0;
+        return {0};
     }
     g_scaled = {1, 1, 1};
     if (ev.Ctrl()) {
         // A typed factor is applied here, once; the drag that follows scales nothing.
         SetDragPhase(ev.set, tDragPhase::Typed);
-        if (!HasHost(params)) return 0;
+        if (!HasHost(params)) return {0};
         const int level = CurrentState.GetLevel();
         CurrentState.SetLevel(LV_NONE);
         int percent = 100;
         const bool ok = AskInteger(params, kScalePrompt, &percent);
         CurrentState.SetLevel(level);
-        if (!ok || percent == 0) return 0;
+        if (!ok || percent == 0) return {0};
         const float f = static_cast<float>(percent) * 0.01f;
         if (params->dragValue1) *params->dragValue1 = f;
         if (ev.level != LV_FACES) ApplyScale(ev, {f, f, f}, nullptr, false);
@@ -196,9 +192,9 @@ DWORD ScaleButtonDown(tProcParams* params) {
             }
             o.UpdateBox();
         }
-        return PR_REDRAW;
+        return {PR_REDRAW};
     }
-    return BeginSoftDrag(ev, params);
+    return {BeginSoftDrag(ev, params)};
 }
 
 DWORD ScaleDrag(tProcParams* params) {

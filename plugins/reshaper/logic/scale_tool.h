@@ -8,11 +8,15 @@
 #pragma once
 #include "reshaper/logic/context.h"
 #include "reshaper/logic/soft_weights.h"
+#include "reshaper/logic/transform_common.h"
 
 namespace reshaper {
 
 DWORD ScaleStart(tProcParams* params);  // PreMode
-DWORD ScaleButtonDown(tProcParams* params);
+// Scale's press, at every level: the mark-up, the start of the drag, or with
+// Ctrl the typed factor.
+constexpr toolcommon::tEditUndo kScaleUndo = TransformUndo("Scale", BT_TRANSFORM);
+toolcommon::tEditResult ScalePress(const tToolEvent& ev);
 DWORD ScaleDrag(tProcParams* params);
 DWORD ScaleButtonUp(tProcParams* params);
 

@@ -2,7 +2,6 @@
 
 #include "dravel/math.h"
 #include "dravel/state.h"
-#include "dravel/undo.h"
 #include "dravel/view.h"
 #include "reshaper/logic/drag_state.h"
 #include "reshaper/logic/spline_ops.h"
@@ -10,14 +9,7 @@
 
 namespace reshaper {
 
-void RecordTransformSnapshot(tProcParams* params, int level, sBackupType rigidType, const char* name) {
-    sBackupType type = rigidType;
-    if (IsSplineLevel(level))
-        type = BT_SPLINES;
-    else if (CurrentState.IsExtendedMode())
-        type = BT_OBJECTS;
-    Backup(type, name, 0, params);
-}
+void ReleaseLastDrag(const tToolEvent& ev) { ReleaseDragState(ev.set); }
 
 DWORD FinishTransform(const tToolEvent& ev, bool unmarkObjects) {
     if (!ev.ok) return 0;

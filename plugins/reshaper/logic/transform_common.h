@@ -1,13 +1,22 @@
 // Pieces that Move, Mirror, Rotate and Scale share.
 #pragma once
+#include "common/tool_edit.h"
 #include "reshaper/logic/context.h"
 #include "sdk/undo.h"
 
 namespace reshaper {
 
-// The undo snapshot of a transform: BT_SPLINES at a spline level; otherwise
-// BT_OBJECTS in extended mode and `rigidType` outside it.
-void RecordTransformSnapshot(tProcParams* params, int level, sBackupType rigidType, const char* name);
+// The undo step of a transform's press: BT_SPLINES at a spline level;
+// otherwise BT_OBJECTS in extended mode and `rigidType` outside it.  It is
+// recorded before the mark-up, so that undo gives back the marks as they
+// were before the press.
+constexpr toolcommon::tEditUndo TransformUndo(const char* name, sBackupType rigidType) {
+    return {.name = name, .type = rigidType, .atSplines = BT_SPLINES, .extended = BT_OBJECTS};
+}
+
+// What every drag's press does first, also when the press is refused:
+// whatever an earlier drag left goes.
+void ReleaseLastDrag(const tToolEvent& ev);
 
 // The button-up of Move, Rotate and Scale: vertex marks cleared at object
 // level (when `unmarkObjects`), drag cells cleared, bounding boxes refreshed;

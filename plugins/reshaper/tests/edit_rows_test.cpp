@@ -1,7 +1,9 @@
-// An editing handler as its procedure row states it: the levels and views it
-// refuses before any snapshot, the undo step it records (type and name by
-// level and mode, only while undo is on where the row says so), and the step
-// dropped again when the tool changed nothing, leaving the stack as it was.
+// An editing handler as its procedure row states it: the levels, views and
+// events it refuses before any snapshot, the undo step it
+// records (type and name by level and mode, only while undo is on where the
+// row says so), and the step dropped again when the tool changed nothing,
+// leaving the stack as it was, or undone when the tool withdrew its change;
+// a press runs its prelude before the gate.
 #include <gtest/gtest.h>
 
 #include "common/tool_edit.h"
@@ -24,6 +26,8 @@ toolcommon::tEditResult CountingTool(const toolcommon::tToolEvent&) {
 }
 
 const char* NameByLevel(int level) { return level == LV_OBJECTS ? "At objects" : "Below objects"; }
+
+bool HasView(const toolcommon::tToolEvent& ev) { return ev.view != nullptr; }
 
 class RunEdit : public ::testing::Test {
 protected:
@@ -85,6 +89,37 @@ TEST_F(RunEdit, RefusedLevelsAndViewsNeitherSnapshotNorRunTheTool) {
     EXPECT_EQ(gCalls, 0);
 }
 
+// A check of the event refuses as the levels do, whichever is given first.
+TEST_F(RunEdit, AnEventCheckRefusesBeforeAnySnapshotAlongsideTheLevelsAndViews) {
+    Backup(BT_FLAGS, "Earlier", 0, &params);
+    stack.PerformUndo(&params);  // a snapshot would clear the redo side
+    qlmViewDescriptor uv = qltest::UVView(), front = qltest::FrontView();
+    const toolcommon::tEditLevels withView = toolcommon::AtLevels(LV_FACES).When(HasView);
+    const struct {
+        int level;
+        toolcommon::tEditLevels levels;
+        qlmViewDescriptor* view;
+    } cases[] = {
+        {LV_FACES, withView, nullptr},
+        {LV_FACES, withView.OutsideUvMapper(), nullptr},
+        {LV_FACES, toolcommon::AtLevels(LV_FACES).OutsideUvMapper().When(HasView), &uv},
+        {LV_VERTICES, withView, &front},
+    };
+    gReport = {PR_REDRAW};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " view " << (c.view ? c.view->viewMode : -1));
+        params.view = c.view;
+        EXPECT_EQ(Run(c.level, c.levels, kStep), 0u);
+        EXPECT_EQ(gCalls, 0);
+        EXPECT_EQ(stack.UndoCount(), 0);
+        EXPECT_EQ(stack.RedoCount(), 1);
+    }
+    params.view = &front;
+    EXPECT_EQ(Run(LV_FACES, withView, kStep), PR_REDRAW);
+    EXPECT_EQ(gCalls, 1);
+    EXPECT_EQ(stack.UndoCount(), 1);
+}
+
 TEST_F(RunEdit, AChangeKeepsOneStepOfTheTypeAndNameForItsLevel) {
     constexpr toolcommon::tEditUndo byLevel = {.type = BT_MESH,
                                                .atSplines = BT_SPLINES,
@@ -120,6 +155,31 @@ TEST_F(RunEdit, AChangeKeepsOneStepOfTheTypeAndNameForItsLevel) {
     }
 }
 
+int gPreludes = 0;
+void CountingPrelude(const toolcommon::tToolEvent&) { ++gPreludes; }
+
+TEST_F(RunEdit, APressRunsItsPreludeBeforeTheGateButNeverWithoutAnObjectSet) {
+    gPreludes = 0;
+    CurrentState.SetLevel(LV_FACES);
+    EXPECT_EQ(toolcommon::RunPress(&params, CountingPrelude, toolcommon::AllLevelsBut(LV_FACES), kStep, CountingTool),
+              0u);
+    EXPECT_EQ(gPreludes, 1);  // refused, yet what the last drag left is gone
+    EXPECT_EQ(gCalls, 0);
+    EXPECT_EQ(stack.UndoCount(), 0);
+
+    CurrentState.SetLevel(LV_VERTICES);
+    gReport = {PR_REDRAW};
+    EXPECT_EQ(toolcommon::RunPress(&params, CountingPrelude, toolcommon::AllLevelsBut(LV_FACES), kStep, CountingTool),
+              PR_REDRAW);
+    EXPECT_EQ(gPreludes, 2);
+    EXPECT_EQ(gCalls, 1);
+    EXPECT_EQ(stack.UndoCount(), 1);
+
+    params.objectSet = nullptr;
+    EXPECT_EQ(toolcommon::RunPress(&params, CountingPrelude, toolcommon::kAllLevels, kStep, CountingTool), 0u);
+    EXPECT_EQ(gPreludes, 2);
+}
+
 TEST_F(RunEdit, NoChangeLeavesTheStackAsItWas) {
     Backup(BT_FLAGS, "Earlier", 0, &params);
     gReport = toolcommon::Unchanged(PR_REDRAW);
@@ -127,6 +187,32 @@ TEST_F(RunEdit, NoChangeLeavesTheStackAsItWas) {
     EXPECT_EQ(gCalls, 1);
     EXPECT_EQ(stack.UndoCount(), 1);
     EXPECT_STREQ(stack.GetUndoName(), "Earlier");
+}
+
+// A tool that changed the scene and was then cancelled reports Withdrawn:
+// the scene is as before the click, no Redo waits, and with undo off
+// nothing earlier is undone.
+toolcommon::tEditResult RenamingCancelledTool(const toolcommon::tToolEvent& ev) {
+    ev.set->objects[0].SetName("changed");
+    return toolcommon::Withdrawn(PR_REDRAW);
+}
+
+TEST_F(RunEdit, AWithdrawnChangeIsUndoneAndLeavesNoStep) {
+    constexpr toolcommon::tEditUndo withDepth = {.name = "Step", .type = BT_FLAGS, .withDepth = true};
+    tObject o;
+    o.SetName("kept");
+    set.AddObject(&o);
+    Backup(BT_FLAGS, "Earlier", 0, &params);
+    for (int depth : {8, 0}) {
+        SCOPED_TRACE(depth);
+        CurrentState.undoDepth = depth;
+        CurrentState.SetLevel(LV_OBJECTS);
+        EXPECT_EQ(toolcommon::RunEdit(&params, toolcommon::kAllLevels, withDepth, RenamingCancelledTool), PR_REDRAW);
+        EXPECT_STREQ(set.objects[0].name, depth ? "kept" : "changed");
+        EXPECT_EQ(stack.UndoCount(), 1);
+        EXPECT_STREQ(stack.GetUndoName(), "Earlier");
+        EXPECT_EQ(stack.RedoCount(), 0);
+    }
 }
 
 TEST_F(RunEdit, AStepOnlyWhileUndoIsOnRecordsNothingAtDepthZero) {

@@ -32,7 +32,8 @@
         OnLButtonDown(EdgeDefinedClick), PreMode(SplinesPreMode), Cursors, Help)                                       \
     ROW(NS, Flat, "Flat", SHAPEFORGE_SURFACES, "Click and drag to draw a rect of planar surface",                      \
         kFlatHelp, toolcommon::LeftCursors(kCursorCreate),                                                             \
-        OnLButtonDown(FlatButtonDown), OnMouseMoveLBD(FlatDrag), OnLButtonUp(FlatButtonUp),                            \
+        OnLButtonDown(FlatButtonDown), OnMouseMoveLBD(FlatDrag),                                                       \
+        Edit(OnLButtonUp, FlatRelease, kFlatLevels, kFlatUndo),                                                        \
         PreMode(ObjectsPreMode), Cursors, Help)                                                                        \
     ROW(NS, Copy, "Copy", SHAPEFORGE_OBJECTS, "Click and drag to make an object duplicate",                            \
         kCopyHelp, toolcommon::LeftCursors(kCursorPick),                                                               \

@@ -182,11 +182,15 @@ DWORD FlatDrag(tProcParams* p) {
     return PR_OVERLAY;
 }
 
-DWORD FlatButtonUp(tProcParams* p) {
-    if (!p || !p->objectSet || !p->view || !p->pressPoint || !p->cursorPoint) return 0;
-    const tPOINT p0 = *p->pressPoint, p1 = *p->cursorPoint;
-    BuildWithUndo(p, "Flat Surface", [&] { return BuildFlatSurface(p->objectSet, p0, p1, p->view, p->systemRequest); });
-    return PR_REDRAW;
+bool FlatEventReady(const toolcommon::tToolEvent& ev) {
+    return ev.params->view && ev.params->pressPoint && ev.params->cursorPoint;
+}
+
+toolcommon::tEditResult FlatRelease(const toolcommon::tToolEvent& ev) {
+    const tProcParams& p = *ev.params;
+    const tPOINT p0 = *p.pressPoint, p1 = *p.cursorPoint;
+    const int index = BuildFlatSurface(ev.set, p0, p1, ev.view, p.systemRequest);
+    return {PR_REDRAW, index >= 0};
 }
 
 }  // namespace shapeforge

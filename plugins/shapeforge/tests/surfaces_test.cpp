@@ -476,6 +476,36 @@ TEST_F(SurfaceTest, FlatRefusals) {
     EXPECT_EQ(UndoCount(), 0);
 }
 
+TEST_F(SurfaceTest, FlatReleaseWithoutItsPointsOrViewAsksNothingAndRecordsNothing) {
+    Activate("Flat");
+    Backup(BT_FLAGS, "Earlier", 0, &scene.Params());
+    NameAnswers(IDOK);
+    auto release = sftest::Export<tProcedure>("FlatOnLButtonUp");
+    qlmViewDescriptor view = qltest::FrontView();
+    POINT mouse = {200, 250};
+    int keys = 0;
+    for (int drop = 0; drop < 3; ++drop) {
+        SCOPED_TRACE(drop);
+        tProcParams* p = Direct(&view, &mouse, &keys);
+        *p->pressPoint = front.PointAt(100, 100);
+        *p->cursorPoint = front.PointAt(200, 250);
+        if (drop == 0) p->view = nullptr;
+        if (drop == 1) p->pressPoint = nullptr;
+        if (drop == 2) p->cursorPoint = nullptr;
+        EXPECT_EQ(release(p), 0u);
+    }
+    EXPECT_EQ(host.Count(SR_NAME_OBJECT), 0);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Earlier");
+    // With all three the release builds and records its step.
+    tProcParams* p = Direct(&view, &mouse, &keys);
+    EXPECT_EQ(release(p), PR_REDRAW);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(UndoCount(), 2);
+    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Flat Surface");
+}
+
 // ---- undo ----
 
 TEST_F(SurfaceTest, UndoAndRedoGiveBackTheScenesBytes) {

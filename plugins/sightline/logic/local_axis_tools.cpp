@@ -6,11 +6,11 @@
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
+#include "dravel/undo.h"
 #include "dravel/view.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "sdk/undo.h"
-#include "sightline/logic/visibility_tools.h"
 
 namespace sightline {
 
@@ -18,7 +18,10 @@ namespace {
 
 bool LocalMode(int m) { return m == EM_LOCAL_X || m == EM_LOCAL_Y || m == EM_LOCAL_Z; }
 
-int ViewModeOf(const tProcParams* p) { return p && p->view ? p->view->viewMode : 0; }
+// The undo block of Copy, recorded while undo is on.
+void BackupFor(tProcParams* p, const char* name) {
+    if (p->undoStack && CurrentState.undoDepth > 0) Backup(BT_LOCAL_AXIS, name, 0, p);
+}
 
 bool AtObjects(const tProcParams* p) { return p && p->objectSet && CurrentState.IsLevel(LV_OBJECTS); }
 
@@ -70,7 +73,7 @@ DWORD AxisCopyClick(tProcParams* p) {
     const uintptr_t source = set.scratch[0];
     set.scratch[0] = 0;
     if (picked >= 0 && source < static_cast<uintptr_t>(set.count)) {
-        BackupFor(p, BT_LOCAL_AXIS, "Axis Copy");
+        BackupFor(p, "Axis Copy");
         tObject& to = set.objects[picked];
         to.matrix = set.objects[source].matrix;
         to.DoWhatRequire(RQ_REBUILD);
@@ -78,11 +81,7 @@ DWORD AxisCopyClick(tProcParams* p) {
     return PR_REDRAW;
 }
 
-DWORD AxisMovePress(tProcParams* p) {
-    if (!AtObjects(p)) return 0;
-    BackupFor(p, BT_LOCAL_AXIS, "Axis Move");
-    return 0;
-}
+toolcommon::tEditResult AxisPress(const toolcommon::tToolEvent&) { return {}; }
 
 DWORD AxisMoveDrag(tProcParams* p) {
     if (!AtObjects(p) || !p->cursorPoint || !p->previousPoint || !p->view) return 0;
@@ -119,12 +118,6 @@ DWORD AxisRotateStart(tProcParams* p) {
     if (!p || !p->systemRequest) return 0;
     int value = 0;
     p->systemRequest(SR_SET_BAR, 0, reinterpret_cast<uintptr_t>(" deg. Snap"), reinterpret_cast<uintptr_t>(&value), 0);
-    return 0;
-}
-
-DWORD AxisRotatePress(tProcParams* p) {
-    if (!AtObjects(p)) return 0;
-    BackupFor(p, BT_LOCAL_AXIS, "Axis Rotate");
     return 0;
 }
 
@@ -192,29 +185,25 @@ DWORD AxisRotateDrag(tProcParams* p) {
     return PR_REDRAW;
 }
 
-DWORD AxisFlipClick(tProcParams* p) {
-    const int mode = CurrentState.GetEditMode();
-    if (!AtObjects(p) || !LocalMode(mode)) return 0;
-    BackupFor(p, BT_LOCAL_AXIS, "Axis Move");
-    const int view = ViewModeOf(p);
-    tObjectSet& set = *p->objectSet;
+bool InLocalEditMode(const toolcommon::tToolEvent& ev) { return LocalMode(ev.editMode); }
+
+toolcommon::tEditResult AxisFlipClick(const toolcommon::tToolEvent& ev) {
+    const int row = ev.editMode - EM_LOCAL_X;
+    tObjectSet& set = *ev.set;
     for (int i = 0; i < set.count; ++i) {
         tObject& o = set.objects[i];
-        if (AxisToolTakes(o, view))
-            SetAxisRow(o.matrix, mode - EM_LOCAL_X, AxisRow(o.matrix, mode - EM_LOCAL_X) * -1.0f);
+        if (AxisToolTakes(o, ev.viewMode)) SetAxisRow(o.matrix, row, AxisRow(o.matrix, row) * -1.0f);
     }
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
-DWORD AxisResetClick(tProcParams* p) {
-    if (!AtObjects(p)) return 0;
-    BackupFor(p, BT_LOCAL_AXIS, "Axis Reset");
-    tObjectSet& set = *p->objectSet;
+toolcommon::tEditResult AxisResetClick(const toolcommon::tToolEvent& ev) {
+    tObjectSet& set = *ev.set;
     for (int i = 0; i < set.count; ++i) {
         tObject& o = set.objects[i];
         if (o.AllowGenericEdit() && Chosen(o)) SetIdentityMatrix(o.matrix);
     }
-    return PR_REDRAW;
+    return {PR_REDRAW};
 }
 
 }  // namespace sightline

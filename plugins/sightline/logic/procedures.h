@@ -13,17 +13,21 @@
 #define SIGHTLINE_PROCS(ROW, NS)                                                                                       \
     ROW(NS, Disable, "Disable", SIGHTLINE_DISPLAY, "Click to Disable object, vertex or face from modifications",       \
         kDisableHelp, toolcommon::ToolCursors(101),                                                                    \
-        OnLButtonDown(DisableClick), Cursors, Help)                                                                    \
+        Edit(OnLButtonDown, DisableClick, kVisibilityLevels, kDisableUndo), Cursors, Help)                             \
     ROW(NS, Enable, "Enable", SIGHTLINE_DISPLAY,                                                                       \
         "Click to Enable object, vertex or face for modifications. Hold CTRL to enable All vertices or faces",         \
         kEnableHelp, toolcommon::ToolCursors(101),                                                                     \
-        OnLButtonDown(EnableClick), PreMode(EnableStart), Cursors, Help)                                               \
+        Edit(OnLButtonDown, EnableClick, kVisibilityLevels, kEnableUndo),                                              \
+        Edit(PreMode, EnableClick, kActivationLevels, kEnableUndo),                                                    \
+        Cursors, Help)                                                                                                 \
     ROW(NS, Hide, "Hide", SIGHTLINE_DISPLAY, "Click to Hide object, vertex or face",                                   \
         kHideHelp, toolcommon::ToolCursors(101),                                                                       \
-        OnLButtonDown(HideClick), Cursors, Help)                                                                       \
+        Edit(OnLButtonDown, HideClick, kVisibilityLevels, kHideUndo), Cursors, Help)                                   \
     ROW(NS, UnHide, "UnHide", SIGHTLINE_DISPLAY, "Click to UnHide object, all vertices or all faces",                  \
         kUnHideHelp, toolcommon::ToolCursors(101),                                                                     \
-        OnLButtonDown(UnHideClick), PreMode(UnHideStart), Cursors, Help)                                               \
+        Edit(OnLButtonDown, UnHideClick, kVisibilityLevels, kUnHideUndo),                                              \
+        Edit(PreMode, UnHideClick, kActivationLevels, kUnHideUndo),                                                    \
+        Cursors, Help)                                                                                                 \
     ROW(NS, PlaceAxis, "Place Axis", SIGHTLINE_DISPLAY, "Click in the view to place axis center",                      \
         kPlaceAxisHelp, toolcommon::ToolCursors(101),                                                                  \
         OnLButtonDown(PlaceAxisClick), Cursors, Help)                                                                  \
@@ -32,7 +36,7 @@
         PreMode(ResetAxisStart), Help)                                                                                 \
     ROW(NS, CenterAxis, "Center Axis", SIGHTLINE_DISPLAY, "Centers local axis of the object.",                         \
         toolcommon::tProcHelp{}, {},                                                                                   \
-        OnLButtonDown(CenterAxisClick))                                                                                \
+        Edit(OnLButtonDown, CenterAxisClick, toolcommon::kAllLevels, toolcommon::kNoUndo))                             \
     ROW(NS, Copy, "Copy", SIGHTLINE_LOCAL_AXIS,                                                                        \
         "Click on source object and then on the destination object. Local axis will be copied.",                       \
         toolcommon::tProcHelp{}, {},                                                                                   \
@@ -40,17 +44,18 @@
     ROW(NS, Move, "Move", SIGHTLINE_LOCAL_AXIS,                                                                        \
         "Moves local axis of the object. Click on object and drag the mouse to move axis.",                            \
         toolcommon::tProcHelp{}, {},                                                                                   \
-        OnLButtonDown(AxisMovePress), OnMouseMoveLBD(AxisMoveDrag))                                                    \
+        Edit(OnLButtonDown, AxisPress, kAxisLevels, kAxisMoveUndo), OnMouseMoveLBD(AxisMoveDrag))                      \
     ROW(NS, Rotate, "Rotate", SIGHTLINE_LOCAL_AXIS,                                                                    \
         "Rotates local axis of the object. Click on object and drag the mouse to rotate axis.",                        \
         toolcommon::tProcHelp{}, {},                                                                                   \
-        PreMode(AxisRotateStart), OnLButtonDown(AxisRotatePress), OnMouseMoveLBD(AxisRotateDrag))                      \
+        PreMode(AxisRotateStart), Edit(OnLButtonDown, AxisPress, kAxisLevels, kAxisRotateUndo),                        \
+        OnMouseMoveLBD(AxisRotateDrag))                                                                                \
     ROW(NS, Flip, "Flip", SIGHTLINE_LOCAL_AXIS, "Flips local axes direction. Can be applied in X, Y or Z mode only.",  \
         toolcommon::tProcHelp{}, {},                                                                                   \
-        OnLButtonDown(AxisFlipClick))                                                                                  \
+        Edit(OnLButtonDown, AxisFlipClick, kAxisFlipLevels, kAxisMoveUndo))                                            \
     ROW(NS, Reset, "Reset", SIGHTLINE_LOCAL_AXIS, "Reset axis position and orientation.",                              \
         toolcommon::tProcHelp{}, {},                                                                                   \
-        OnLButtonDown(AxisResetClick))                                                                                 \
+        Edit(OnLButtonDown, AxisResetClick, kAxisLevels, kAxisResetUndo))                                              \
     ROW(NS, LocalAxisStandardDrawing, "LocalAxisStandardDrawing", nullptr, nullptr, toolcommon::tProcHelp{}, {},       \
         Pre(DrawLocalAxes))                                                                                            \
     ROW(NS, InternalTextures, "InternalTextures", nullptr, nullptr, toolcommon::tProcHelp{}, {},                       \

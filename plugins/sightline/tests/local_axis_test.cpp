@@ -6,6 +6,7 @@
 
 #include "dravel/math.h"
 #include "dravel/state.h"
+#include "dravel/undo.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "sightline/logic/local_axis_tools.h"
@@ -72,6 +73,36 @@ TEST_F(LocalAxisTest, EachToolChangesTheFrameOnlyAndUndoesExactly) {
         }
         scene.UndoStack()->PerformUndo(&scene.Params());
         EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+    }
+}
+
+TEST_F(LocalAxisTest, StepsOnlyAtTheObjectLevelAndWhileUndoIsOn) {
+    const int depth = CurrentState.undoDepth;
+    for (const char* tool : {"Move", "Rotate", "Reset"}) {
+        SCOPED_TRACE(tool);
+        scene.Tools().ActivateProc(nullptr);
+        scene.Reset();
+        CurrentState.undoDepth = depth;
+        CurrentState.SetEditMode(EM_VIEW_PLANE);
+        qltest::ViewDriver view(scene, qltest::FrontView());
+        TwoObjects(view);
+        Obj(0).Mark();
+        TurnFrame(Obj(0));
+        Backup(BT_FLAGS, "Earlier", 0, &scene.Params());
+        // Below the object level the press is refused before any snapshot.
+        SetLevel(LV_VERTICES);
+        const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+        Activate(tool);
+        EXPECT_EQ(view.Click(Left, 200, 145) & 0xFFFFF, 0u);
+        EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+        EXPECT_EQ(scene.UndoStack()->UndoCount(), 1);
+        // With undo off the tool acts and the earlier step stays on top.
+        SetLevel(LV_OBJECTS);
+        CurrentState.undoDepth = 0;
+        view.Drag(Left, 200, 145, 230, 110, 4);
+        EXPECT_FALSE(qltest::SameScene(before, qltest::SnapshotScene(scene))) << "nothing changed";
+        EXPECT_EQ(scene.UndoStack()->UndoCount(), 1);
+        EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Earlier");
     }
 }
 

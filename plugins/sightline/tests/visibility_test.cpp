@@ -150,6 +150,26 @@ TEST_F(VisibilityTest, OtherLevelsDoNothing) {
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }
 
+TEST_F(VisibilityTest, WithUndoOffTheToolsActAndRecordNothing) {
+    for (const char* tool : {"Disable", "Enable", "Hide", "UnHide"}) {
+        SCOPED_TRACE(tool);
+        scene.Tools().ActivateProc(nullptr);
+        scene.Reset();
+        SetLevel(LV_VERTICES);
+        qltest::ViewDriver view(scene, qltest::FrontView());
+        BuildScene(view);
+        Backup(BT_FLAGS, "Earlier", 0, Direct(&view.View(), nullptr, nullptr));
+        CurrentState.undoDepth = 0;
+        view.Hover(200, 145);
+        const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+        Activate(tool);
+        EXPECT_NE(view.Click(Left, 200, 145) & 0xFFFF, 0u);
+        EXPECT_FALSE(qltest::SameScene(before, qltest::SnapshotScene(scene))) << "nothing changed";
+        EXPECT_EQ(scene.UndoStack()->UndoCount(), 1);
+        EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Earlier");
+    }
+}
+
 TEST_F(VisibilityTest, CancelTakesBackOnlyWhatTheToolRecorded) {
     qltest::ViewDriver view(scene, qltest::FrontView());
     BuildScene(view);
