@@ -263,7 +263,9 @@ function(quillon_add_module name)
     quillon_list_filters_bench_rows()
   endif()
 
-  if(M_FUZZ)
+  # Compared as text: if(M_FUZZ) would take a format named "off" (or "no",
+  # "n", "ignore") for CMake's false constant and leave it without seeds.
+  if(NOT "${M_FUZZ}" STREQUAL "")
     quillon_add_fuzz_seeds(${name} ${tests} LIBS ${name}_logic ${M_TEST_LIBS} DEPENDS ${name} ${M_TEST_DEPENDS})
   endif()
   foreach(fuzz ${M_FUZZ})
