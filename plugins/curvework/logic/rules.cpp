@@ -37,7 +37,7 @@ bool InPlaneView(const tProcParams* p) {
 
 bool ButtonAllowed(const tProcParams* p) { return HasEvent(p) && AtSplineLevel() && InPlaneView(p); }
 
-bool ButtonReady(const toolcommon::tToolEvent& ev) { return HasEvent(ev.params) && ev.viewMode != VM_3D; }
+bool ButtonReady(const toolcommon::tToolEvent& ev) { return HasEvent(ev.params) && InPlaneView(ev.params); }
 
 void TakeSnapshot(tProcParams* p, const char* name) {
     if (!RecordsSnapshot(p)) return;

@@ -21,11 +21,11 @@ bool InPlaneView(const tProcParams* p);
 // The guards of the left-button handlers: a full event at a spline level in a
 // plane view.
 bool ButtonAllowed(const tProcParams* p);
-// The same guards as a row states them: the spline levels outside the UV
-// Mapper, and a full event outside the 3D view.
+// The same guards as a row states them: the spline levels, and a full
+// event in a plane view.
 bool ButtonReady(const toolcommon::tToolEvent& ev);
 constexpr toolcommon::tEditLevels kButtonLevels =
-    toolcommon::AtLevels(LV_SPLINES, LV_SPLINE_VERTICES).OutsideUvMapper().When(ButtonReady);
+    toolcommon::AtLevels(LV_SPLINES, LV_SPLINE_VERTICES).When(ButtonReady);
 // The undo step of a button row: a BT_SPLINES snapshot while undo is on.
 constexpr toolcommon::tEditUndo SplinesUndo(const char* name) {
     return {.name = name, .type = BT_SPLINES, .withDepth = true};
