@@ -72,14 +72,11 @@ void Import(const FilterModule& filter, const TempFiles& files, const SweepOptio
 
 // The faults of an accepted run that changed the scene and said nothing,
 // against what the good file's import added.
-void CheckWhatCameIn(const Added& added, const Added& good, const SweepOptions& options, const std::string& which,
-                     DWORD answer, SweepResult& result) {
-    const std::string answered = "answered " + std::to_string(answer) + ", but ";
+void CheckWhatCameIn(const Added& added, const Added& good, const std::string& which, DWORD answer,
+                     SweepResult& result) {
     if (added.objects <= 0 && good.objects > 0)
-        result.faults.push_back(Describe(which, answered + "added no object and showed nothing"));
-    else if (added.faceless > good.faceless && !options.facelessMeshes)
-        result.faults.push_back(Describe(
-            which, answered + "added the object \"" + added.firstFaceless + "\" with no faces and showed nothing"));
+        result.faults.push_back(
+            Describe(which, "answered " + std::to_string(answer) + ", but added no object and showed nothing"));
 }
 
 // One import of `bytes`; a fault found is added to `result`.
@@ -111,7 +108,12 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
             if (!added.firstOutside.empty())
                 result.faults.push_back(Describe(which, "added the object \"" + added.firstOutside +
                                                             "\" with a face naming a vertex it does not have"));
-            if (!told) CheckWhatCameIn(added, good, options, which, run.answer, result);
+            if (added.faceless > good.faceless)
+                result.faults.push_back(Describe(which, "added the object \"" + added.firstFaceless +
+                                                            "\" with no faces (" + std::to_string(added.faceless) +
+                                                            " such, the good file " + std::to_string(good.faceless) +
+                                                            ")" + (told ? "" : " and showed nothing")));
+            if (!told) CheckWhatCameIn(added, good, which, run.answer, result);
             return;
         }
         // Accepted, and nothing came of it: the user must have been told or

@@ -5,11 +5,13 @@
 //   with only an OK button (questions on the way, answered with their
 //   default button, are not counted) and leaves the scene and the texture
 //   search paths as they were;
-// - an accepted import that leaves the scene as it was, that adds no object
-//   where the good file's import adds some, or that adds more objects with no
-//   faces than the good file's import does, has shown a box or a dialog (a
-//   file that yields nothing, or drops what it promised, says so, or a
-//   question let the user stop it);
+// - an accepted import that leaves the scene as it was, or that adds no
+//   object where the good file's import adds some, has shown a box or a
+//   dialog (a file that yields nothing, or drops what it promised, says so,
+//   or a question let the user stop it);
+// - an accepted import never adds more objects with no faces than the good
+//   file's import does, told or not: a mesh whose faces were lost is left
+//   out (and said), not kept empty;
 // - nothing crashes (the sanitizers of the test build report the rest);
 // - accepted or refused, the import never holds more heap at once than a
 //   bound proportional to its input (a count the bytes cannot back must not
@@ -54,10 +56,6 @@ struct SweepOptions {
     // The filter answers `accepted` also for a file it refuses, so that a batch goes
     // on: a run answered 1 that adds nothing then counts as refused.
     bool refusalAnswersOne = false;
-    // The format holds meshes of no faces and the filter keeps each as an
-    // object (a face count of 0, a strip of repeated corners): such objects
-    // are then no fault.
-    bool facelessMeshes = false;
     // The most heap an import may hold at once: memoryPerByte for each byte
     // of input (the swept file and the files beside it) plus memoryAllowance
     // for what any import costs.

@@ -173,8 +173,7 @@ TEST(BoxcanyonImport, SweepRefusesEveryPrefixAndDamageCleanly) {
         // A mesh of no faces is one the file holds (a face count of 0, a
         // vertex chunk with no face chunk): it comes in as an object.
         const qltest::SweepResult r = qltest::SweepImport(
-            filter, file,
-            {.fileName = "car.scx", .besides = {{"car.tex", kTextureList}}, .accepted = 3, .facelessMeshes = true});
+            filter, file, {.fileName = "car.scx", .besides = {{"car.tex", kTextureList}}, .accepted = 3});
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_GE(r.refused, file.size());
     }

@@ -76,7 +76,7 @@ TEST(CityLayoutFilter, DamagedFilesAreRefusedWithOneMessage) {
     // polygons: a list of no polygons (a polygon count of 0 or 1) gives
     // an object of no faces, and only a file that cannot be opened is
     // reported beyond what the reader refuses.
-    const qltest::SweepResult r = qltest::SweepImport(filter, City(), {.fileName = "city.psd", .facelessMeshes = true});
+    const qltest::SweepResult r = qltest::SweepImport(filter, City(), {.fileName = "city.psd"});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, City().size() - 1);
 }

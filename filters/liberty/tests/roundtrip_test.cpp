@@ -182,7 +182,7 @@ TEST(LibertyRoundTrip, DamagedCollisionFilesAreRefusedCleanly) {
     const qltest::SweepResult col =
         qltest::SweepImport(filter, Cat({ColModel(a), ColModel(b)}),
                             // A model with vertices is an object of its counts, a face count of 0 too.
-                            {.fileName = "sweep.col", .mutations = 1500, .facelessMeshes = true});
+                            {.fileName = "sweep.col", .mutations = 1500});
     EXPECT_TRUE(col.Clean()) << col.Report();
     EXPECT_GT(col.refused, col.runs / 3);
 }

@@ -109,8 +109,7 @@ TEST(FourDsReader, SweepRefusesDamageWithOneMessageAndAddsNothing) {
     // A level of no vertices and no faces is a level the format holds (the
     // export writes one for an object without faces): a count set to 0 can
     // make one.
-    const qltest::SweepResult r =
-        qltest::SweepImport(filter, model, {.fileName = "car.4ds", .accepted = 3, .facelessMeshes = true});
+    const qltest::SweepResult r = qltest::SweepImport(filter, model, {.fileName = "car.4ds", .accepted = 3});
     SetLogPath("");
     EXPECT_TRUE(r.Clean()) << r.Report();
     // Every prefix is refused but the one that lacks only the second end

@@ -16,11 +16,11 @@ TEST_P(PaddockSweep, DamagedFilesAreRefusedCleanly) {
     const Bytes file = GoodFile(GetParam());
     ASSERT_FALSE(file.empty());
     qltest::FilterModule filter(FilterFile(GetParam()));
-    const qltest::SweepResult r = qltest::SweepImport(
-        filter, file,
-        // The reader believes every count: parts whose index data gives no
-        // window of three distinct corners make an object of no faces.
-        {.fileName = "car.mts", .mutations = 1500, .seed = 7, .refusalAnswersOne = true, .facelessMeshes = true});
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, file,
+                            // The reader believes every count: parts whose index data gives no
+                            // window of three distinct corners make an object of no faces.
+                            {.fileName = "car.mts", .mutations = 1500, .seed = 7, .refusalAnswersOne = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, file.size()) << "every prefix is refused";
 }

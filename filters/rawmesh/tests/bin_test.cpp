@@ -242,8 +242,8 @@ TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
     // The blocks run until tag 0 or the end of the file, and a file of
     // vertices only is an object without faces: a prefix that ends before
     // the first polygon is such a file.
-    const qltest::SweepResult r = qltest::SweepImport(filter, TwoFaceSceneFile(false),
-                                                      {.fileName = "m.bin", .mutations = 1500, .facelessMeshes = true});
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, TwoFaceSceneFile(false), {.fileName = "m.bin", .mutations = 1500});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, 100u);
 }

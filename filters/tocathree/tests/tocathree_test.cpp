@@ -107,7 +107,7 @@ TEST(TocathreeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     const qltest::SweepResult r =
         // A mesh is an object of its vertices and the strip triangles kept:
         // strips of repeated indices keep none.
-        qltest::SweepImport(filter, ModelFile().bytes, {.fileName = "car.p3d", .accepted = 3, .facelessMeshes = true});
+        qltest::SweepImport(filter, ModelFile().bytes, {.fileName = "car.p3d", .accepted = 3});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GE(r.refused, kFileSize);  // every prefix
 }
