@@ -219,10 +219,11 @@ public:
         Register(first);
     }
 
-    // The frames' matrices get unit axis rows.
+    // The frames' matrices get unit axis rows, every level of a frame as
+    // its first (they keep one placement).
     void NormaliseAxes() {
-        for (size_t index : registered_) {
-            tMATRIX& m = built_[index]->matrix;
+        for (auto& object : built_) {
+            tMATRIX& m = object->matrix;
             for (int r = 0; r < 3; ++r) {
                 const float len = std::sqrt(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2]);
                 if (len > MINFLOAT)

@@ -43,7 +43,10 @@ void AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& 
 
 // The whole scene as records: frames in parent-first order (parents through
 // SR_HIER_GET_PARENT), levels folded in, up to three file materials per
-// scene material.  Frames whose parent is a level object or lies on a cycle
+// scene material.  Each level and dummy box is written in the matrix its
+// frame gets back on reading (the frame's rotation and position, scale 1),
+// so that it comes back where it was whatever its own matrix holds.  Frames
+// whose parent is a level object or lies on a cycle
 // are written at the top level, each noted in `notes`.
 void BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, fourds::File& file,
                      std::vector<std::string>& notes);

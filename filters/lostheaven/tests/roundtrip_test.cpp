@@ -129,6 +129,57 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
     EXPECT_EQ(links, (std::vector<std::pair<std::string, std::string>>{{"HOOK", "WHEEL"}, {"WHEEL", "BODY"}}));
 }
 
+// A frame with a scale (a Mafia barrel has 0.9025) and levels of detail,
+// with a dummy and a two-level mesh under it: imported, exported and
+// imported again, every object's faces lie where the first import put them,
+// and every level of a frame keeps the matrix of its first level.  Without
+// a foreign frame last the frame count is reached and the matrices get
+// unit rows; with one the scale stays in them.
+TEST(LostHeavenRoundTrip, ScaledFramesAndTheirLevelsComeBackWhereTheyWere) {
+    for (const float scale : {0.9025f, 2.0f, 1.0f})
+        for (const bool countReached : {true, false}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + (countReached ? "" : ", the count not reached"));
+            Transform barrel;
+            barrel.position[0] = 2;
+            barrel.position[1] = 1;
+            barrel.position[2] = -3;
+            barrel.rotation[0] = 0.9659258f;  // 30 degrees about y
+            barrel.rotation[2] = 0.2588190f;
+            barrel.scale = scale;
+            Transform below;
+            below.position[1] = 0.5f;
+            below.scale = scale;
+            const Bytes frames =
+                Cat({MeshHead(0, barrel, "barel_s1", ""), U8s({0, 0, 3}), TriangleLevel(2000, 1, 1),
+                     TriangleLevel(2000, 2, 1), TriangleLevel(0, 3, 1), DummyFrame(1, below, "DUMMY", ""),
+                     MeshHead(1, below, "lid", ""), U8s({0, 0, 2}), TriangleLevel(4000, 4, 1), TriangleLevel(0, 5, 1)});
+            const Bytes model = Cat({Header(1), Material({}), U16(countReached ? 3 : 5), frames,
+                                     countReached ? Bytes{} : Cat({U8s({5}), Bytes(60, 0x11)}), U16(0)});
+            qltest::TempFiles files;
+            tObjectSet first;
+            {
+                qltest::FilterHost host("lostheaven.qlf");
+                ASSERT_EQ(host.importFile(files.write("barel_s1.4ds", model)), 3u);
+                first = host.scene().objects;
+                ASSERT_EQ(host.exportFile(files.path("again.4ds")), 3u);
+            }
+            ASSERT_EQ(first.count, 6);
+            for (int level : {1, 2})
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        EXPECT_EQ(first.objects[level].matrix.m[r][c], first.objects[0].matrix.m[r][c])
+                            << first.objects[level].name;
+            qltest::FilterHost host("lostheaven.qlf");
+            ASSERT_EQ(host.importFile(files.path("again.4ds")), 3u);
+            const tObjectSet& back = host.scene().objects;
+            ASSERT_EQ(back.count, 6);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_STRCASEEQ(back.objects[i].name, first.objects[i].name);
+                ExpectSameMesh(first.objects[i], back.objects[i]);
+            }
+        }
+}
+
 TEST(LostHeavenRoundTrip, QuaternionsGiveTheirMatricesBack) {
     const float pi = 3.14159265f;
     const tPOINT diagonal{1, 1, 1};
