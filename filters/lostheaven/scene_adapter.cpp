@@ -50,12 +50,17 @@ std::string MapsPath(const std::string& modelFolder, const std::string& componen
 MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::string& modelFolder) {
     const std::string diffuse = TextureComponent(m.diffuseTexture);
     const std::string alpha = TextureComponent(m.alphaTexture);
-    std::string primary = diffuse.empty() ? "" : std::string(kMapsFolder) + "/" + diffuse;
+    const std::string diffusePath = diffuse.empty() ? "" : std::string(kMapsFolder) + "/" + diffuse;
+    std::string primary = diffusePath;
     std::string fourth;
     if ((m.flags & MF_ALPHA_TEXTURE) && !diffuse.empty() && !alpha.empty()) {
-        const std::string tga = std::string(RemoveExtension(diffuse)) + ".tga";
-        if (BuildAlphaTga(MapsPath(modelFolder, diffuse), MapsPath(modelFolder, alpha), JoinPath(modelFolder, tga)))
-            primary = tga;
+        // The merged TGA lies beside the diffuse bitmap, in the Maps folder;
+        // one that is there already is taken as it is.
+        const std::string maps = JoinPath(modelFolder, kMapsFolder);
+        std::string tga = std::string(RemoveExtension(diffuse)) + ".tga";
+        if (const auto there = FindFileNoCase(maps, tga)) tga = std::string(GetFileNamePart(*there));
+        if (BuildAlphaTga(MapsPath(modelFolder, diffuse), MapsPath(modelFolder, alpha), JoinPath(maps, tga)))
+            primary = std::string(kMapsFolder) + "/" + tga;
         else
             fourth = std::string(kMapsFolder) + "/" + alpha;
     }
@@ -73,7 +78,7 @@ MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::st
     const DWORD op = selfLit ? kSelfLitOperation : 4;
     const DWORD dest = (m.flags & MF_ADDITIVE) ? 2 : 6;
     const DWORD alphaKind = (m.flags & MF_COLOUR_KEY) ? 3 : (m.flags & MF_ALPHA_TEXTURE) ? 1 : 0;
-    const std::string name = "Textured Material: " + primary;
+    const std::string name = "Textured Material: " + diffusePath;
     MaterialEntry entry;
     entry.engineIndex = engine.CreateMaterial({.r = r,
                                                .g = g,

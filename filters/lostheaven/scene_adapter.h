@@ -34,8 +34,9 @@ std::array<float, 4> MatrixToQuaternion(const tMATRIX& m);
 
 // Adds the file's materials to the engine and its frames to the set.
 // Textures are bare file names looked for in "../Maps" beside the model's
-// folder; a material with an alpha bitmap gets the merged TGA in the model's
-// folder.  Parent links go through SR_HIER_SET_PARENT on `request`; a
+// folder; a material with an alpha bitmap gets the merged TGA beside its
+// diffuse bitmap (one already there is used as it is), and every material is
+// named after its diffuse texture.  Parent links go through SR_HIER_SET_PARENT on `request`; a
 // frame whose parent does not come before it is placed at the top level
 // with a line in the log.
 void AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine, const std::string& modelFolder,

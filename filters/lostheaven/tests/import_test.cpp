@@ -39,6 +39,15 @@ const char* PrimaryName(const CDirect3D& engine, int material) {
 
 tPOINT Position(const tObject& o, int vertex) { return o.vertices.items[vertex].position; }
 
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 TEST(LostHeavenImport, ModelBecomesTheObjectsLevelsAndLinks) {
@@ -94,17 +103,23 @@ TEST(LostHeavenImport, ModelBecomesTheObjectsLevelsAndLinks) {
         if (l.second != "-") linked.push_back(l);
     EXPECT_EQ(linked, (std::vector<std::pair<std::string, std::string>>{{"DWHLFL", "BODY"}, {"WHEEL", "DWHLFL"}}));
 
-    // Materials: textures from ../Maps, the alpha one merged into a TGA beside the model, self-lit.
+    // Materials: textures from ../Maps, the alpha one merged into a TGA
+    // beside its diffuse bitmap, self-lit; each named after its diffuse
+    // texture.  Nothing is written into the models folder.
     const CDirect3D& engine = host.scene().engine;
     ASSERT_EQ(engine.materials.count(), 3);
     EXPECT_STREQ(PrimaryName(engine, 0), "../Maps/BODY.BMP");
-    EXPECT_STREQ(PrimaryName(engine, 2), "WHEEL.tga");
+    EXPECT_STREQ(PrimaryName(engine, 2), "../Maps/WHEEL.tga");
+    EXPECT_STREQ(engine.materials.records[0].name, "Textured Material: ../Maps/BODY.BMP");
+    EXPECT_STREQ(engine.materials.records[2].name, "Textured Material: ../Maps/WHEEL.BMP");
+    EXPECT_EQ(FilesIn(folders.files.path("models")), std::vector<std::string>{"car.4ds"});
+    EXPECT_EQ(FilesIn(folders.files.path("Maps")), (std::vector<std::string>{"WHEEL.BMP", "WHEEL.tga", "wheela.bmp"}));
     EXPECT_EQ(engine.materials.records[2].textureIndex[TS_FOURTH], NO_TEXTURE);
     EXPECT_EQ(engine.materials.records[2].textureOp[TS_PRIMARY], 7u);
     EXPECT_EQ(engine.materials.records[2].alpha.kind, 1);
     EXPECT_EQ(set.objects[2].faces.items[0].materialIndex, 2);
 
-    const Bytes tga = folders.files.read("models/WHEEL.tga");
+    const Bytes tga = folders.files.read("Maps/WHEEL.tga");
     tTextureImage image;
     std::string error;
     ASSERT_TRUE(DecodeTga(tga, image, error)) << error;
@@ -128,10 +143,10 @@ TEST(LostHeavenImport, AlphaBitmapsThatDoNotMatchLeaveNoTgaBehind) {
         EXPECT_STREQ(PrimaryName(engine, 2), "../Maps/WHEEL.BMP");
         EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.records[2].textureIndex[TS_FOURTH]),
                      "../Maps/WHEELA.BMP");
-        EXPECT_FALSE(std::filesystem::exists(folders.files.path("models/WHEEL.tga")));
-        const std::vector<std::string> left = folders.files.names();
-        EXPECT_EQ(
-            std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tga") != n.npos; }), 0);
+        EXPECT_EQ(FilesIn(folders.files.path("models")), std::vector<std::string>{"car.4ds"});
+        const std::vector<std::string> maps =
+            alphaMissing ? std::vector<std::string>{"WHEEL.BMP"} : std::vector<std::string>{"WHEEL.BMP", "WHEELA.BMP"};
+        EXPECT_EQ(FilesIn(folders.files.path("Maps")), maps);
     }
 }
 
