@@ -38,9 +38,12 @@ std::array<float, 4> MatrixToQuaternion(const tMATRIX& m);
 // diffuse bitmap (one already there is used as it is), and every material is
 // named after its diffuse texture.  Parent links go through SR_HIER_SET_PARENT on `request`; a
 // frame whose parent does not come before it is placed at the top level
-// with a line in the log.
-void AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine, const std::string& modelFolder,
-                      tSystemRequest request);
+// with a line in the log.  A level of no faces (or a copy of a frame that
+// has no object) becomes no object: the names of those left out are
+// returned; the frames under one are placed as the file says, at the top
+// level.
+std::vector<std::string> AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine,
+                                          const std::string& modelFolder, tSystemRequest request);
 
 // The whole scene as records: frames in parent-first order (parents through
 // SR_HIER_GET_PARENT), levels folded in, up to three file materials per
