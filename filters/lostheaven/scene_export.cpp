@@ -164,19 +164,23 @@ Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int
     const tObject local = LocalCopy(object, placed);
     Lod lod;
     lod.distance = distance;
-    // The faces of each (material, variant) pair, in face order.
-    std::vector<std::vector<int>> byPair(size_t(materials) * 3);
+    // The faces of each (material, variant) pair, in face order; last, those
+    // of a material the scene does not have, in a group of material 0 (none).
+    std::vector<std::vector<int>> byPair(size_t(materials) * 3 + 1);
     for (int i = 0; i < local.faces.count; ++i) {
         const tFace& face = local.faces.items[i];
         const int variant = VariantOf(face.renderFlags);
-        if (face.materialIndex < 0 || face.materialIndex >= materials || variant < 0) continue;
-        byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
+        if (face.materialIndex < 0 || face.materialIndex >= materials)
+            byPair.back().push_back(i);
+        else if (variant >= 0)
+            byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
     }
     CVertexWeldList weld;
-    for (int pair = 0; pair < materials * 3; ++pair) {
-        if (!variants[size_t(pair)] || byPair[size_t(pair)].empty()) continue;
+    for (int pair = 0; pair <= materials * 3; ++pair) {
+        const bool none = pair == materials * 3;
+        if ((!none && !variants[size_t(pair)]) || byPair[size_t(pair)].empty()) continue;
         FaceGroup group;
-        group.material = uint16_t(variants[size_t(pair)]);
+        group.material = none ? 0 : uint16_t(variants[size_t(pair)]);
         group.faces.reserve(byPair[size_t(pair)].size());
         for (int i : byPair[size_t(pair)]) {
             const tFace& face = local.faces.items[i];

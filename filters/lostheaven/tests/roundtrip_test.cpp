@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dravel/math.h"
+#include "lostheaven/fourds_codec.h"
 #include "lostheaven/scene_adapter.h"
 #include "lostheaven_fixture.h"
 
@@ -245,4 +246,33 @@ TEST(LostHeavenExport, LevelsAndFramesFollowTheirNames) {
     EXPECT_EQ(lostheaven::LodSuffixNumber("A:12"), 12);
     EXPECT_EQ(lostheaven::LodSuffixNumber("A:x"), 0);
     EXPECT_EQ(lostheaven::LodSuffixNumber("A"), 0);
+}
+
+// Faces of a material the scene does not have (a scene of no materials)
+// are written in a group of material 0, none, and come back.
+TEST(LostHeavenExport, FacesOfAMaterialTheSceneLacksAreWrittenWithNone) {
+    qltest::TempFiles files;
+    {
+        qltest::FilterHost host("lostheaven.qlf");
+        tObject a = Triangle("A", {0, 0, 0}, 0);
+        tObject b = Triangle("B", {0, 0, 2}, 5);
+        host.scene().objects.AddObject(&a);
+        host.scene().objects.AddObject(&b);
+        ASSERT_EQ(host.exportFile(files.path("bare.4ds")), 3u);
+    }
+    const fourds::ReadResult r = fourds::ReadFile(files.read("bare.4ds"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.file.materials.empty());
+    ASSERT_EQ(r.file.frames.size(), 2u);
+    for (const fourds::Frame& frame : r.file.frames) {
+        ASSERT_EQ(frame.lods.size(), 1u);
+        ASSERT_EQ(frame.lods[0].groups.size(), 1u) << frame.name;
+        EXPECT_EQ(frame.lods[0].groups[0].material, 0);
+        EXPECT_EQ(frame.lods[0].groups[0].faces.size(), 1u);
+    }
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.path("bare.4ds")), 3u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    ASSERT_EQ(host.scene().objects.count, 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(host.scene().objects.objects[i].faces.count, 1);
 }
