@@ -56,7 +56,7 @@ TEST(UnleashedFilter, ImportsEveryPartAndWritesTheTextureSets) {
     EXPECT_FALSE(Exists(files.path("info.txt")));
 }
 
-// The Part's first import of a packed file only unpacked it and returned 0;
+// A packed file's first import once only unpacked it and returned 0;
 // now one import unpacks it in place and brings its objects in, returning 1.
 TEST(UnleashedFilter, APackedFileIsUnpackedInPlaceAndImportedInOneCall) {
     qltest::FilterHost host("unleashed.qlf");
