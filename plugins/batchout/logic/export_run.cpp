@@ -118,14 +118,14 @@ public:
             Call(const_cast<char*>(path.c_str()), scene);
             return;
         }
-        CMemFile out;
-        Call(&out, scene);
-        if (out.Data().empty()) return;
         std::string error;
         if (!CreateFileBackup(path, error)) {
             report_.failed.push_back(path + ": " + error);
             return;
         }
+        CMemFile out;
+        Call(&out, scene);
+        if (out.Data().empty()) return;
         if (!WriteFileAtomically(path, out.Data(), error)) report_.failed.push_back(path + ": " + error);
     }
     void Call(void* target, void* scene) {
