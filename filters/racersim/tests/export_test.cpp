@@ -177,7 +177,8 @@ TEST(RacerExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
     run.Export(scene.objects, scene.engine, "Racer DOF");
     ASSERT_EQ(run.Messages().size(), 1u) << run.Messages()[1];
     EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
-    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dof", "flat.dof"}));
+    // The backup is made before the entry is called.
+    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dof", "flat.dof", "flat.dof.bak"}));
     QFile older(QString::fromStdString(run.OutPath("flat.dof")));
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll().toStdString(), "old");
