@@ -175,7 +175,7 @@ TEST(RacerExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
         older.write("old", 3);
     }
     run.Export(scene.objects, scene.engine, "Racer DOF");
-    ASSERT_EQ(run.Messages().size(), 1u) << run.Messages()[1];
+    ASSERT_EQ(run.Messages().size(), 1u);
     EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
     // The backup is made before the entry is called.
     EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dof", "flat.dof", "flat.dof.bak"}));
