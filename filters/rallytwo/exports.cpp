@@ -137,8 +137,12 @@ c3d::ReadResult Read(const Call& call, Imported& opened, std::span<const uint8_t
 
 DWORD ToScene(const Call& call, Imported& file) {
     const std::string fileName(GetFileNamePart(call.path));
+    std::vector<std::string> leftOut;
     const std::string parent =
-        rallytwo::AddImportedModel(file.file, fileName, *call.objects, *call.engine, call.request);
+        rallytwo::AddImportedModel(file.file, fileName, *call.objects, *call.engine, call.request, leftOut);
+    if (!leftOut.empty())
+        filterkit::ShowFilterMessage(call.frame, "Meshes without faces were left out",
+                                     filterkit::JoinedNotes(leftOut).c_str(), MB_ICONEXCLAMATION);
     ReadCompanion(call.frame, call.path, *call.objects, *call.engine, parent, call.request);
     return 1;
 }

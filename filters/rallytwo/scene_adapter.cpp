@@ -524,7 +524,7 @@ int FindMaterialContaining(const char* text, const CDirect3D* engine) {
 }
 
 std::string AddImportedModel(const Model& model, const std::string& fileName, tObjectSet& objects, CDirect3D& engine,
-                             tSystemRequest request) {
+                             tSystemRequest request, std::vector<std::string>& leftOut) {
     const std::vector<int> material = CreateMaterials(model, fileName, engine);
     const auto translation = PartTranslations(model);
     const size_t withoutMesh = model.parts.size() - model.meshes.size();
@@ -536,13 +536,20 @@ std::string AddImportedModel(const Model& model, const std::string& fileName, tO
     } else if (!model.parts.empty()) {
         markerParent = kPartNames[model.parts[0].nameIndex];
     }
+    // A mesh without faces gives no object, and no parent to its children.
+    auto faceless = [&](size_t p) { return p >= withoutMesh && model.meshes[p - withoutMesh].faceCount == 0; };
     for (size_t k = 0; k < model.meshes.size(); ++k) {
         const size_t p = withoutMesh + k;
+        if (faceless(p)) {
+            leftOut.push_back("the part \"" + std::string(kPartNames[model.parts[p].nameIndex]) +
+                              "\" has a mesh without faces");
+            continue;
+        }
         std::unique_ptr<tObject> object = BuildObject(model, k, material, ScenePoint(translation[p]));
         const int32_t parent = model.parts[p].parent;
         const std::string name = object->name;
         HandOverObject(&objects, std::move(object));
-        if (parent != NONE)
+        if (parent != NONE && !faceless(size_t(parent) / PART_SIZE))
             PostParent(request, objects, name.c_str(), kPartNames[model.parts[size_t(parent) / PART_SIZE].nameIndex]);
     }
     return markerParent;
