@@ -166,7 +166,10 @@ bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+// The objects the model does not hold end up disabled (once the model is
+// written: an export that fails leaves the scene as it was).
 DWORD Finish(const Call& call, const Written&) {
+    rallytwo::DisableObjectsNotExported(*call.objects);
     WriteCompanion(call.path, *call.objects);
     return 1;
 }

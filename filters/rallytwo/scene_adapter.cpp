@@ -182,13 +182,20 @@ std::string ParentName(const tObjectSet& objects, const char* name, tSystemReque
     return text;
 }
 
+// An object is written when it is named after a part of the table (entries
+// 0 to 31), not "dummy..." nor "camera...", and is not disabled.
+bool IsWritten(const tObject& o) {
+    if (std::strncmp(o.name, "dummy", 5) == 0 || std::strncmp(o.name, "camera", 6) == 0 || o.Disabled()) return false;
+    const int q = FindPartIndex(o.name);
+    return q >= 0 && q <= 31;
+}
+
 std::vector<Exported> ChooseObjects(const tObjectSet& objects, tSystemRequest request) {
     std::vector<Exported> chosen;
     for (int i = 0; i < objects.count; ++i) {
         const tObject& o = objects.objects[i];
-        if (std::strncmp(o.name, "dummy", 5) == 0 || std::strncmp(o.name, "camera", 6) == 0 || o.Disabled()) continue;
+        if (!IsWritten(o)) continue;
         const int q = FindPartIndex(o.name);
-        if (q < 0 || q > 31) continue;
         Exported e;
         e.object = i;
         e.part = q;
@@ -553,6 +560,11 @@ std::string AddImportedModel(const Model& model, const std::string& fileName, tO
             PostParent(request, objects, name.c_str(), kPartNames[model.parts[size_t(parent) / PART_SIZE].nameIndex]);
     }
     return markerParent;
+}
+
+void DisableObjectsNotExported(tObjectSet& objects) {
+    for (int i = 0; i < objects.count; ++i)
+        if (!IsWritten(objects.objects[i])) objects.objects[i].Disable();
 }
 
 bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, Model& model,

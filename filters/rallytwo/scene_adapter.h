@@ -31,6 +31,10 @@ std::string AddImportedModel(const c3d::Model& model, const std::string& fileNam
 bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, c3d::Model& model,
                       std::string& error);
 
+// Disables every object of the set that an export does not write (see
+// BuildExportModel); they stay disabled.
+void DisableObjectsNotExported(tObjectSet& objects);
+
 // The index of the first material whose upper-cased name contains `text`;
 // -1 when none.
 int FindMaterialContaining(const char* text, const CDirect3D* engine);
