@@ -100,6 +100,20 @@ TEST(InterceptorFilter, MissingGeometryFileIsRefusedAndAMeshWithoutFacesLeftOutW
               "faces");
 }
 
+// Of two meshes, the one with two indices is left out and named; the other
+// is imported.
+TEST(InterceptorFilter, OnlyTheMeshWithoutFacesIsLeftOut) {
+    qltest::FilterHost host("interceptor.qlf");
+    Model model("body 0 5 4 1\nwheel ae 2 4 0\n");
+    EXPECT_EQ(host.importFile(model.index), 3u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "body");
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: mesh wheel has "
+              "no faces");
+}
+
 // The line's face count F sizes the face table: the strip's triangles fill
 // it in order and the other faces keep a new face's corners (0, 0, 0).  A
 // count past the strip's windows (I - 2) is held to them; a strip that gives
