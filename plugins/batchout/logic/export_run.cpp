@@ -125,7 +125,12 @@ public:
         }
         CMemFile out;
         Call(&out, scene);
-        if (out.Data().empty()) return;
+        // An entry that wrote nothing (an object its format cannot hold)
+        // leaves any older file whole rather than empty.
+        if (out.Data().empty()) {
+            report_.failed.push_back(path + ": nothing was written");
+            return;
+        }
         if (!WriteFileAtomically(path, out.Data(), error)) report_.failed.push_back(path + ": " + error);
     }
     void Call(void* target, void* scene) {
