@@ -113,12 +113,10 @@ private:
     }
 
     // The note of a clump the file ends inside: where, and what of it was kept.
-    void NoteCut(const Clump& clump, uint32_t atomicCount, uint32_t geometryCount) {
+    void NoteCut(size_t atomics, uint32_t atomicCount) {
         cutNote_ = "the file ends inside its " + std::string(cutId_ ? ChunkName(cutId_) : "chunk header") +
-                   " at offset " + std::to_string(cutOffset_) +
-                   "; kept what it completed: " + std::to_string(clump.geometries.size()) + " of " +
-                   std::to_string(geometryCount) + " geometries, " + std::to_string(clump.atomics.size()) + " of " +
-                   std::to_string(atomicCount) + " atomics";
+                   " at offset " + std::to_string(cutOffset_) + "; kept the " + std::to_string(atomics) + " of " +
+                   std::to_string(atomicCount) + " atomics it completed, with their frames and geometries";
     }
 
     bool ReadClump(Chunk& chunk, Clump& clump) {
@@ -172,15 +170,26 @@ private:
         return true;
     }
 
-    // A clump the file ends inside: the atomics whose frame and geometry
-    // were read whole, the geometries and frames read whole.
+    // A clump the file ends inside keeps its objects completed: the atomics
+    // read whole whose frame and geometry were read whole, and the
+    // geometries they name; the frames read whole stay (those without an
+    // atomic are bare frames).
     bool KeepCutClump(Clump& clump, uint32_t atomicCount) {
-        if (clump.geometries.size() > atomicCount) return reason_.Fail("the clump holds more geometries than atomics");
-        std::vector<Atomic> kept;
-        for (const Atomic& a : clump.atomics)
-            if (a.frame < clump.frames.size() && a.geometry < clump.geometries.size()) kept.push_back(a);
-        clump.atomics = std::move(kept);
-        NoteCut(clump, atomicCount, geometryCount_);
+        std::vector<int> kept(clump.geometries.size(), -1);
+        std::vector<Geometry> geometries;
+        std::vector<Atomic> atomics;
+        for (Atomic a : clump.atomics) {
+            if (a.frame >= clump.frames.size() || a.geometry >= clump.geometries.size()) continue;
+            if (kept[a.geometry] < 0) {
+                kept[a.geometry] = int(geometries.size());
+                geometries.push_back(std::move(clump.geometries[a.geometry]));
+            }
+            a.geometry = uint32_t(kept[a.geometry]);
+            atomics.push_back(a);
+        }
+        clump.geometries = std::move(geometries);
+        clump.atomics = std::move(atomics);
+        NoteCut(clump.atomics.size(), atomicCount);
         return true;
     }
 
@@ -289,7 +298,6 @@ private:
             if (c.id == ID_DATA && !haveData) {
                 count = c.body.ReadU32LE();
                 if (!Check(c.body, c, "the geometry count")) return false;
-                geometryCount_ = count;
                 haveData = true;
             } else if (c.id == ID_GEOMETRY) {
                 if (geometries.size() >= count)
@@ -557,8 +565,7 @@ private:
 
     std::span<const uint8_t> bytes_;
     filterkit::FirstReason reason_;
-    uint32_t geometryCount_ = 0;  // the geometry list's own count
-    uint32_t cutId_ = 0;          // the chunk the file ends inside (0: in a header)
+    uint32_t cutId_ = 0;  // the chunk the file ends inside (0: in a header)
     size_t cutOffset_ = 0;
     std::string cutNote_;
 };

@@ -39,10 +39,11 @@ TEST(LibertyCutModel, KeepsWhatTheFileCompletedBeforeTheCut) {
         size_t geometries, atomics;
         std::string note;
     } cases[] = {
-        {"inside the second geometry", geometry1 + 40, 1, 0, "its geometry at offset " + std::to_string(geometry1)},
-        {"inside the second atomic", atomic1 + 30, 2, 1, "2 of 2 geometries, 1 of 2 atomics"},
-        {"inside the second geometry's header", geometry1 + 5, 1, 0, "1 of 2 geometries, 0 of 2 atomics"},
-        {"inside the clump's last extension header", file.size() - 6, 2, 2, "chunk header"},
+        {"inside the second geometry", geometry1 + 40, 0, 0,
+         "its geometry at offset " + std::to_string(geometry1) + "; kept the 0 of 2 atomics"},
+        {"inside the second atomic", atomic1 + 30, 1, 1, "its atomic at offset " + std::to_string(atomic1)},
+        {"inside the second geometry's header", geometry1 + 5, 0, 0, "chunk header at offset"},
+        {"inside the clump's last extension header", file.size() - 6, 2, 2, "kept the 2 of 2 atomics"},
         {"nowhere: the clump's size runs past the file", file.size() + 100, 2, 2, "its clump at offset 0"},
     };
     for (const Case& c : cases) {
@@ -81,6 +82,7 @@ TEST(LibertyCutModel, ImportBringsTheCompletedObjectsAndSaysWhatWasLeftOut) {
     const std::string text = host.prompts().texts()[0];
     EXPECT_NE(text.find("cut.dff"), std::string::npos) << text;
     EXPECT_NE(text.find("1 of 2 atomics"), std::string::npos) << text;
+    EXPECT_EQ(host.scene().objects.count, 2);  // a, and b as a bare frame
 }
 
 TEST(LibertyCutModel, AGeometryWithoutTrianglesIsLeftOutAndSaid) {
