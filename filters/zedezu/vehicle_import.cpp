@@ -118,7 +118,7 @@ void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOI
 void LoadVehiclePart(const VehicleContext& v, const VehiclePart& part) {
     tPOINT p{-fff::kUnit * part.x, fff::kUnit * part.y, -fff::kUnit * part.z};
     float angles[3] = {part.angles[0], part.angles[1], part.angles[2]};
-    if (part.kind == "wheel") {
+    if (IsWheelKind(part.kind)) {
         angles[1] = float((double(part.i3) + 0.5) * M_PI);
         const tObject* physics = v.physics >= 0 ? v.objects->GetObject(v.physics) : nullptr;
         if (physics && physics->vertices.Valid(part.i1)) p = physics->vertices.items[part.i1].position;

@@ -131,6 +131,48 @@ TEST(VehicleImport, VhtGivesThePartsObjects) {
     SetLogPath("");
 }
 
+// Every wheel line is a wheel, the second ("wheel1") and third ("wheel2")
+// too: each sits on its physics point and is turned by (i3 + 0.5) * pi.
+TEST(VehicleImport, EveryWheelSitsOnItsPhysicsPointTurned) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs;
+    SetLogPath(logs.path("program.log"));
+    WriteVehicle(files, true);
+    files.write("car.vht", ToBytes(std::string(kKeys) +
+                                   "wheel 1.0 5 5 5 2 0 0 1.0 wheel.geo\r\nwheel 1.0 7 7 7 1 0 0 1.0 wheel.geo\r\n"
+                                   "wheel 1.0 9 9 9 0 0 1 1.0 wheel.geo\r\n"));
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    const tObjectSet& objects = host.scene().objects;
+    const tObject& physics = objects.objects[0];
+    ASSERT_STREQ(physics.name, "VHD");
+    const tObject* wheels[3] = {Find(objects, "(wheel)wheel:127"), Find(objects, "(wheel1)wheel:127"),
+                                Find(objects, "(wheel2)wheel:127")};
+    const int points[3] = {2, 1, 0};
+    for (int w = 0; w < 3; ++w) {
+        ASSERT_NE(wheels[w], nullptr) << w;
+        EXPECT_EQ(GetMatrixPosition(wheels[w]->matrix), physics.vertices.items[points[w]].position) << w;
+    }
+    // The quad's corners about the wheel's place: the same for wheels of one
+    // i3, turned half a turn further for i3 = 1.
+    auto corner = [](const tObject& o, int v) {
+        const tPOINT at = GetMatrixPosition(o.matrix), p = o.vertices.items[v].position;
+        return tPOINT{p.x - at.x, p.y - at.y, p.z - at.z};
+    };
+    ASSERT_EQ(wheels[1]->vertices.count, wheels[0]->vertices.count);
+    ASSERT_EQ(wheels[2]->vertices.count, wheels[0]->vertices.count);
+    for (int v = 0; v < wheels[0]->vertices.count; ++v) {
+        const tPOINT a = corner(*wheels[0], v), b = corner(*wheels[1], v), c = corner(*wheels[2], v);
+        EXPECT_LT(Dist3D(a, b), 1e-4f) << v;
+        EXPECT_LT(Dist3D(tPOINT{-a.x, a.y, -a.z}, c), 1e-4f) << v;
+    }
+    // The quad's corner (30, 0, 0) in file units is (-30 * unit, 0, 0) unturned;
+    // a quarter turn about Y takes it onto the Z axis.
+    const tPOINT turned = corner(*wheels[1], 1);
+    EXPECT_NEAR(turned.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(turned.z), 30 * fff::kUnit, 1e-4f);
+    SetLogPath("");
+}
+
 TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles files, logs;
