@@ -31,10 +31,14 @@ const tObject* ObjectAt(const tObjectSet& objects, int oneBased) {
 // or the name's first word; lower case.
 std::string PartWordOf(const char* name) {
     std::string word;
-    if (name[0] == '(') {
+    if (name[0] == '(')
         for (const char* p = name + 1; *p && std::isalnum(static_cast<unsigned char>(*p)); ++p) word += *p;
-    } else {
-        for (const char* p = name; *p && !IsBlank(*p, kCSpace); ++p) word += *p;
+    if (word.empty()) {
+        // No letters or digits after a "(" (an object of a single mesh file,
+        // "()hood:127"): the name's first word.
+        const char* p = name;
+        while (*p && IsBlank(*p, kCSpace)) ++p;
+        for (; *p && !IsBlank(*p, kCSpace); ++p) word += *p;
     }
     return LowerCase(word);
 }

@@ -276,6 +276,29 @@ TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
     EXPECT_FALSE(config.Enabling(true).fileName);
 }
 
+// Objects of single mesh files ("()hood:127") have no part word after the
+// "(": each one's first word names its own part, and each is written.
+TEST(VehicleExport, ObjectsOfSingleMeshFilesAreEachTheirOwnPart) {
+    tObjectSet objects;
+    CDirect3D engine;
+    for (const char* name : {"()hood:127", "()door:127", "()roof:2", "Spoiler left"}) {
+        tObject o = qltest::MakeQuad(name);
+        objects.AddObject(&o);
+    }
+    const std::vector<zedezu::ExportPart> parts = zedezu::GroupSceneObjects(objects);
+    std::vector<std::string> words;
+    for (const zedezu::ExportPart& p : parts) words.push_back(p.name);
+    ASSERT_EQ(words, (std::vector<std::string>{"()hood:127", "()door:127", "()roof:2", "spoiler"}));
+    EXPECT_EQ(parts[0].levels[4].instance, 1);
+    EXPECT_EQ(parts[1].levels[4].instance, 2);
+    EXPECT_EQ(parts[2].levels[0].instance, 3);
+    const zedezu::ExportFiles out = zedezu::BuildVehicleExport(parts, objects, engine, "/tmp/x/car.vht");
+    for (const char* file : {"hood.fff", "door.fff", "roof.fff", "Spoiler left.fff"})
+        EXPECT_EQ(out.files.count(file), 1u) << file;
+    EXPECT_EQ(out.files.at("()hood_127.gem"), "127 data\\vehicles\\car\\hood.fff null\r\n");
+    EXPECT_TRUE(out.notes.empty());
+}
+
 TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
     tObjectSet objects;
     CDirect3D engine;
