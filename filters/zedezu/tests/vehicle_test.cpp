@@ -65,6 +65,21 @@ void WriteVehicle(const qltest::TempFiles& files, bool wheels) {
     files.write("car.vhd", ToBytes("3\r\n0 0 0 1 0\r\n100 0 0 1 0\r\n0 100 50 1 0\r\n0\r\n"));
 }
 
+// The current folder, where a vehicle's import writes its log, is `folder`
+// while this lives.
+class InFolder {
+public:
+    explicit InFolder(const qltest::TempFiles& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(std::filesystem::path(folder.path("x")).parent_path());
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
 std::vector<std::string> Names(const tObjectSet& objects) {
     std::vector<std::string> names;
     for (int i = 0; i < objects.count; ++i) names.push_back(objects.objects[i].name);
@@ -103,7 +118,7 @@ TEST(VehicleText, KeysAndPartLines) {
 TEST(VehicleImport, VhtGivesThePartsObjects) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(files, true);
     EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
     const tObjectSet& objects = host.scene().objects;
@@ -128,7 +143,6 @@ TEST(VehicleImport, VhtGivesThePartsObjects) {
     EXPECT_TRUE(host.prompts().messages().empty());
     // Nothing is written into the vehicle's folder.
     EXPECT_EQ(files.names().size(), 13u);
-    SetLogPath("");
 }
 
 // Every wheel line is a wheel, the second ("wheel1") and third ("wheel2")
@@ -136,7 +150,7 @@ TEST(VehicleImport, VhtGivesThePartsObjects) {
 TEST(VehicleImport, EveryWheelSitsOnItsPhysicsPointTurned) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(files, true);
     files.write("car.vht", ToBytes(std::string(kKeys) +
                                    "wheel 1.0 5 5 5 2 0 0 1.0 wheel.geo\r\nwheel 1.0 7 7 7 1 0 0 1.0 wheel.geo\r\n"
@@ -170,22 +184,33 @@ TEST(VehicleImport, EveryWheelSitsOnItsPhysicsPointTurned) {
     const tPOINT turned = corner(*wheels[1], 1);
     EXPECT_NEAR(turned.x, 0.0f, 1e-4f);
     EXPECT_NEAR(std::fabs(turned.z), 30 * fff::kUnit, 1e-4f);
-    SetLogPath("");
 }
 
 TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     qltest::FilterHost host("zedezu.qlf");
-    qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    qltest::TempFiles files, logs, program;
+    const InFolder here(logs);
+    SetLogPath(program.path("program.log"));
     WriteVehicle(files, false);
     files.write("body_l.fff", ToBytes("FFF"));  // damaged
     std::remove(files.path("inter.fff").c_str());
     EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
     EXPECT_EQ(Find(host.scene().objects, "(body)body_l:127"), nullptr);
-    const std::string log = ToString(logs.read("program.log"));
-    EXPECT_NE(log.find("the following file is missing: inter.fff"), std::string::npos) << log;
-    EXPECT_NE(log.find("the following file is damaged: body_l.fff"), std::string::npos) << log;
+    EXPECT_TRUE(host.prompts().messages().empty());
+    // The log "Zedezu.log" in the current folder, not the program's log.
+    EXPECT_EQ(logs.names(), (std::vector<std::string>{"Zedezu.log"}));
+    const std::string log = ToString(logs.read("Zedezu.log"));
+    EXPECT_NE(log.find("\r\nThe following file is missing: inter.fff"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nThe following file is damaged: body_l.fff ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("\r\nThe following file is missing: body"), std::string::npos) << log;
+    const std::string programLog = program.names().empty() ? "" : ToString(program.read("program.log"));
+    EXPECT_EQ(programLog.find("inter.fff"), std::string::npos) << programLog;
     SetLogPath("");
+    // The next import starts the log afresh.
+    files.write("inter.fff", files.read("dash.fff"));
+    files.write("body_l.fff", files.read("dash.fff"));
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    EXPECT_EQ(ToString(logs.read("Zedezu.log")), "");
 
     const int before = host.scene().objects.count;
     files.write("coded.vht", ToBytes("\x01\x02\x03\x04object body.gem"));
@@ -197,11 +222,32 @@ TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     EXPECT_EQ(host.scene().objects.count, before);
 }
 
+// A "Zedezu.log" that is a link is not followed: the file it names stays as
+// it was, and the box says the missing files could not be listed.
+TEST(VehicleImport, ALinkNamedAsTheLogIsLeftAlone) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs, elsewhere;
+    const InFolder here(logs);
+    WriteVehicle(files, false);
+    std::remove(files.path("inter.fff").c_str());
+    const std::string target = elsewhere.write("precious.txt", ToBytes("keep me"));
+    std::filesystem::create_symlink(target, logs.path("Zedezu.log"));
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    EXPECT_EQ(ToString(elsewhere.read("precious.txt")), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(logs.path("Zedezu.log")));
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("Zedezu.log in the current folder is not a plain file"),
+              std::string::npos)
+        << host.prompts().messages()[0].text;
+    EXPECT_NE(Find(host.scene().objects, "(body)body_h:2"), nullptr);
+}
+
 // A folder with a vehicle's name is no vehicle: it is refused as a file
 // that does not open.
 TEST(VehicleImport, AFolderNamedAsAVehicleIsRefused) {
     qltest::FilterHost host("zedezu.qlf");
-    qltest::TempFiles files;
+    qltest::TempFiles files, logs;
+    const InFolder here(logs);
     ASSERT_TRUE(std::filesystem::create_directory(files.path("folder.vht")));
     EXPECT_EQ(host.importFile(files.path("folder.vht")), 0u);
     ASSERT_EQ(host.prompts().messages().size(), 1u);
@@ -212,7 +258,7 @@ TEST(VehicleImport, AFolderNamedAsAVehicleIsRefused) {
 TEST(VehicleImport, AVehicleOfWhichNothingLoadsAddsNothingAndSaysSo) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(files, false);
     CDirect3D& engine = host.scene().engine;
     qltest::AddMaterial(engine, "Kept", 1, 1, 1, 1, "kept.png");
@@ -232,14 +278,13 @@ TEST(VehicleImport, AVehicleOfWhichNothingLoadsAddsNothingAndSaysSo) {
         ASSERT_EQ(host.prompts().messages().size(), shown + 1) << n;
         EXPECT_EQ(host.prompts().messages().back().text,
                   "Error importing/exporting file: Can not read specified file.\nPossible caused by: no mesh or "
-                  "physics model named by cut.vht could be loaded (missing and damaged files are listed in the log)")
+                  "physics model named by cut.vht could be loaded (missing and damaged files are listed in Zedezu.log)")
             << n;
     }
     // One byte more names the body's list, which loads.
     files.write("cut.vht", ToBytes(text.substr(0, 25)));
     EXPECT_EQ(host.importFile(files.path("cut.vht")), 1u);
     EXPECT_GT(host.scene().objects.count, 1);
-    SetLogPath("");
 }
 
 TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
@@ -318,7 +363,7 @@ TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
 TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles source, target, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(source, false);
     ASSERT_EQ(host.importFile(source.path("car.vht")), 1u);
     host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDOK, [](QObject* dialog) {
@@ -374,7 +419,6 @@ TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
             EXPECT_EQ(a.faces.items[f].u[1], b.faces.items[f].u[1]) << a.name;
         }
     }
-    SetLogPath("");
 }
 
 TEST(VehicleExport, CancelWritesNothing) {
