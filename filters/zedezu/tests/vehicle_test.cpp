@@ -360,6 +360,55 @@ TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
     EXPECT_EQ(out.files.at(".._up.gem"), "127 data\\vehicles\\car\\.._.._evil.fff null\r\n");
 }
 
+// An object without faces is left out with a note, and no list names it;
+// parts that hold nothing else write nothing at all.
+TEST(VehicleExport, ObjectsWithoutFacesAreLeftOutAndSaid) {
+    tObjectSet objects;
+    CDirect3D engine;
+    tObject body = qltest::MakeQuad("(body)car:2"), shadow("(body)car_s{shadow}:2", 3, 0), empty("NoFaces", 3, 0);
+    objects.AddObject(&body);
+    objects.AddObject(&shadow);
+    objects.AddObject(&empty);
+    const zedezu::ExportFiles out =
+        zedezu::BuildVehicleExport(zedezu::GroupSceneObjects(objects), objects, engine, "/tmp/x/car.vht");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : out.files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"body.gem", "car.fff", "car.vht"}));
+    EXPECT_EQ(out.files.at("body.gem"), "2 data\\vehicles\\car\\car.fff null\r\n");
+    EXPECT_EQ(out.notes, (std::vector<std::string>{"(body)car_s{shadow}:2: the object has no faces",
+                                                   "NoFaces: the object has no faces"}));
+    EXPECT_FALSE(out.refused);
+
+    tObjectSet faceless;
+    faceless.AddObject(&empty);
+    const zedezu::ExportFiles none =
+        zedezu::BuildVehicleExport(zedezu::GroupSceneObjects(faceless), faceless, engine, "/tmp/x/car.vht");
+    EXPECT_TRUE(none.refused);
+    EXPECT_TRUE(none.files.empty());
+    ASSERT_FALSE(none.notes.empty());
+    EXPECT_EQ(none.notes[0], "no object of the parts has faces and no physics object was chosen");
+}
+
+// A vehicle export of a scene without objects writes nothing over the older
+// file and says why.
+TEST(VehicleExport, NothingToWriteKeepsTheOlderFile) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles target;
+    const std::string path = target.write("car.vht", ToBytes("name older\r\n"));
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDOK, [](QObject* dialog) {
+                                     dialog->findChild<QPushButton*>("1")->click();
+                                     return IDOK;
+                                 }});
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(path), 0x103u);
+    EXPECT_EQ(target.names(), (std::vector<std::string>{"car.vht"}));
+    EXPECT_EQ(ToString(target.read("car.vht")), "name older\r\n");
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Nothing was written.\nPossible caused by: no object of the parts has "
+              "faces and no physics object was chosen");
+}
+
 TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles source, target, logs;
