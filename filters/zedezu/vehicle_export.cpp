@@ -191,6 +191,13 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
             tPOINT pivot{0, 0, 0};
             std::string bytes;
             if (!FffBytesOf(*object, physics, engine, root ? nullptr : &pivot, bytes, out.notes)) continue;
+            const auto same = out.files.find(name + ".fff");
+            if (same != out.files.end() && same->second != bytes) {
+                // Two meshes of one display name (one mesh placed twice is
+                // one file): the first one keeps the file.
+                out.notes.push_back(std::string(object->name) + ": " + name + ".fff is written for another object");
+                continue;
+            }
             written[size_t(o)] = true;
             out.files[name + ".fff"] = bytes;
             if (!root) placements += PlacementLine(name, pivot);

@@ -26,7 +26,8 @@ TEST(ZedezuFilter, NamesItsTexturesAndItsBar) {
     EXPECT_EQ(text("GetProcName"), "Zedezu VHX Bar");
     EXPECT_EQ(word("PlaceType"), 0x400000u);
     EXPECT_EQ(text("GetMenuFolder"), "&Tools\\Filters\\Zedezu");
-    for (const char* entry : {"Import", "Export", "LoadTexture", "OnLoadFloatBar", "ZedezuVHXBarOnSceneChanged"})
+    for (const char* entry :
+         {"Import", "Export", "LoadTexture", "LoadTextureWithin", "OnLoadFloatBar", "ZedezuVHXBarOnSceneChanged"})
         EXPECT_NE(filter.entry<tIndexWordProc>(entry), nullptr) << entry;
 }
 

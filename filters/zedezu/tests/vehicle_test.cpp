@@ -342,6 +342,15 @@ TEST(VehicleExport, ObjectsOfSingleMeshFilesAreEachTheirOwnPart) {
         EXPECT_EQ(out.files.count(file), 1u) << file;
     EXPECT_EQ(out.files.at("()hood_127.gem"), "127 data\\vehicles\\car\\hood.fff null\r\n");
     EXPECT_TRUE(out.notes.empty());
+
+    // A second file of the same title keeps the first one's mesh and says so.
+    tObject again = qltest::MakeGrid("()hood:2", 2);
+    objects.AddObject(&again);
+    const zedezu::ExportFiles twice =
+        zedezu::BuildVehicleExport(zedezu::GroupSceneObjects(objects), objects, engine, "/tmp/x/car.vht");
+    EXPECT_EQ(twice.files.at("hood.fff"), out.files.at("hood.fff"));
+    EXPECT_EQ(twice.files.count("()hood_2.gem"), 0u);
+    EXPECT_EQ(twice.notes, (std::vector<std::string>{"()hood:2: hood.fff is written for another object"}));
 }
 
 TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
