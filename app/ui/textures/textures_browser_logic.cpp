@@ -105,6 +105,8 @@ void CTexturesBrowserLogic::Restore() {
 
 namespace {
 
+constexpr const char* kTexturesBrowserCaption = "Textures browser";
+
 // Why the texture at `index`, read from `path`, is not there.
 std::string NotLoadedText(const tTextureSet& set, int index, const std::string& path) {
     const tTexture* failed = set.GetTexture(index);

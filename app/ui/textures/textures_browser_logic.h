@@ -35,7 +35,6 @@ constexpr const char* kTexturesBrowserTopic = "::/html/interface/dialogs/texbrow
 constexpr const char* kTexturesBrowserPopups = "::/popups/texturebrowser.txt";
 constexpr const char* kReplaceTextureQuestion = "Are you sure you want to replace texture?";
 constexpr const char* kReplaceTextureCaption = "Replacement confirmation";
-constexpr const char* kTexturesBrowserCaption = "Textures browser";
 constexpr const char* kDeleteTextureQuestion = "Are you sure you want to unload that texture?";
 constexpr const char* kDeleteTextureCaption = "Delete confirmation";
 // The preview's background colour (0xRRGGBB).

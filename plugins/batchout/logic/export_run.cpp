@@ -125,12 +125,9 @@ public:
         }
         CMemFile out;
         Call(&out, scene);
-        // An entry that wrote nothing (an object its format cannot hold)
-        // leaves any older file whole rather than empty.
-        if (out.Data().empty()) {
-            report_.failed.push_back(path + ": nothing was written");
-            return;
-        }
+        // An entry that wrote nothing (an object its format cannot hold, and
+        // it said why) leaves any older file whole rather than empty.
+        if (out.Data().empty()) return;
         if (!WriteFileAtomically(path, out.Data(), error)) report_.failed.push_back(path + ": " + error);
     }
     void Call(void* target, void* scene) {
