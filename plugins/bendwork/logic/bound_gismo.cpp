@@ -7,6 +7,7 @@
 #include "bendwork/logic/deform_tools.h"
 #include "bendwork/logic/host_requests.h"
 #include "bendwork/logic/tool_event.h"
+#include "common/chosen_object.h"
 #include "dravel/face_geometry.h"
 #include "dravel/global.h"
 #include "dravel/state.h"
@@ -17,6 +18,11 @@
 namespace bendwork {
 
 namespace {
+
+// The gismo chosen with Ctrl: kept by the plug-in, so that it stays chosen
+// through other tools' presses (which rewrite the set's scratch words) until
+// the next Ctrl-click; a fresh scene has none.
+toolcommon::tChosenObject gGismo;
 
 // The gismo's interpolated normal along the line from the centre through p;
 // false when no face is accepted.
@@ -58,10 +64,10 @@ tAxisSwitches SwitchesOf(int editMode, int viewMode) {
 }
 
 DWORD ChooseGismo(tObjectSet& set) {
-    set.scratch[0] = static_cast<uintptr_t>(-1);
+    gGismo.Forget();
     for (int i = 0; i < set.count; ++i) {
         if (!set.objects[i].Marked()) continue;
-        set.scratch[0] = static_cast<uintptr_t>(i);
+        gGismo.Choose(set, i);
         for (int k = 0; k < set.count; ++k) {
             if (k == i)
                 set.objects[k].Disable();
@@ -102,14 +108,19 @@ DWORD BoundGismoStart(tProcParams* params) {
     return PR_LEVEL_CHANGED;
 }
 
+int ChosenGismo(const tObjectSet& set) { return gGismo.Index(set); }
+
+void ForgetGismo() { gGismo.Forget(); }
+
 DWORD BoundGismoButtonDown(tProcParams* params) {
     const tToolEvent ev = ReadEvent(params);
     if (!ev.ok) return 0;
     if (ev.level != LV_OBJECTS && ev.level != LV_VERTICES && ev.level != LV_EDGES) return 0;
+    if (ev.viewMode == VM_USER) return 0;  // as Perspective and Bend: nothing recorded
     tObjectSet& set = *ev.set;
     if (ev.Ctrl()) return ChooseGismo(set);
-    const intptr_t g = static_cast<intptr_t>(set.scratch[0]);
-    if (g < 0 || g >= set.count) {
+    const int g = gGismo.Index(set);
+    if (g < 0) {
         platform::appMessageBox(kInvalidGismoText, MB_OK);
         return 0;
     }

@@ -39,7 +39,13 @@ int BendRecordCount();
 void BlendNormalsToGismo(tObject& o, const tObject& gismo, bool sx, bool sy, bool sz, bool useMarked, bool useSelected,
                          float x);
 DWORD BoundGismoStart(tProcParams* params);
+// Refused at face and spline levels and in the User view.  Ctrl chooses the
+// first marked object as the gismo (none when nothing is marked); a plain
+// press without a chosen gismo says so and changes nothing.
 DWORD BoundGismoButtonDown(tProcParams* params);
+// The chosen gismo's index in `set` (-1: none), and forgetting it (tests).
+int ChosenGismo(const tObjectSet& set);
+void ForgetGismo();
 
 inline constexpr const char* kInvalidGismoText =
     "Invalid Bound Object selected. Hold CTRL and click to select a Bound-Gismo Object";

@@ -300,7 +300,9 @@ private:
         if (hide) {
             MainWidget()->activateWindow();
             MainWidget()->raise();
-            setVisible(false);
+            // QDialog's own hide would end the exec() the dialog runs in: the
+            // dialog is only taken off the screen, and shown again below.
+            QWidget::setVisible(false);
         }
         questionOwner_ = this;
         const bool undoable = hooks_.perform && hooks_.perform();

@@ -235,19 +235,12 @@ DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const
     for (int j = 0; j < n; ++j)
         if (survives[static_cast<size_t>(j)]) newIndex[static_cast<size_t>(j)] = m++;
 
-    if (m == n) {
-        RestoreFlags(t, saved);
-    } else {
-        if (CurrentState.undoDepth > 0) {
-            // The block holds the object as the run found it (flags included).
-            std::vector<DWORD> now(static_cast<size_t>(n));
-            for (int j = 0; j < n; ++j) {
-                now[static_cast<size_t>(j)] = t.items[j].flags;
-                t.items[j].flags = saved[static_cast<size_t>(j)];
-            }
-            Backup(BT_MESH, kUniteUndoName, 0, params);
-            for (int j = 0; j < n; ++j) t.items[j].flags = now[static_cast<size_t>(j)];
-        }
+    // Every vertex has its own flags back, the disabled bit as the answers
+    // left it; the block below holds the object so, after the questions, and
+    // Undo keeps the vertices "No, disable them" disabled.
+    RestoreFlags(t, saved);
+    if (m < n) {
+        if (CurrentState.undoDepth > 0) Backup(BT_MESH, kUniteUndoName, 0, params);
         tNormalVertex* fresh = new tNormalVertex[static_cast<size_t>(m)];
         for (int j = 0; j < n; ++j) {
             const int g = group[static_cast<size_t>(j)];

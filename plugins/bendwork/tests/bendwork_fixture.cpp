@@ -1,5 +1,6 @@
 #include "bendwork_fixture.h"
 
+#include "bendwork/logic/deform_tools.h"
 #include "bendwork/logic/tool_event.h"
 #include "dravel/global.h"
 #include "sdk/requests.h"
@@ -37,11 +38,15 @@ tObject MakeGrid(const char* name, int n, float step, int u, int v) {
     return o;
 }
 
-BendworkTest::BendworkTest() { Axis = {0, 0, 0}; }
+BendworkTest::BendworkTest() {
+    Axis = {0, 0, 0};
+    bendwork::ForgetGismo();
+}
 
 BendworkTest::~BendworkTest() {
     scene.Tools().ActivateProc(nullptr);
     Axis = {0, 0, 0};
+    bendwork::ForgetGismo();
 }
 
 void BendworkTest::Activate(const std::string& proc) { ActivateBound(Bendwork(), proc, 1000); }

@@ -375,7 +375,7 @@ protected:
         Obj(gismo).Mark();
         Obj(mesh).UnMark();
         EXPECT_EQ(Press(view, true), PR_VISIBILITY_CHANGED);
-        EXPECT_EQ(scene.Objects()->scratch[0], static_cast<uintptr_t>(gismo));
+        EXPECT_EQ(bendwork::ChosenGismo(*scene.Objects()), gismo);
         Obj(gismo).UnMark();
     }
     DWORD ClickMesh(qltest::ViewDriver& view) {
@@ -452,7 +452,7 @@ TEST_F(BoundGismoTest, InvalidGismoAndEmptyChoice) {
     const size_t shown = prompts.texts().size();
     Obj(mesh).UnMark();
     EXPECT_EQ(Press(view, true), PR_VISIBILITY_CHANGED);  // nothing marked
-    EXPECT_EQ(scene.Objects()->scratch[0], static_cast<uintptr_t>(-1));
+    EXPECT_EQ(bendwork::ChosenGismo(*scene.Objects()), -1);
     EXPECT_EQ(ClickMesh(view), 0u);
     ASSERT_EQ(prompts.texts().size(), shown + 1);
     EXPECT_EQ(prompts.texts().back(), bendwork::kInvalidGismoText);
@@ -460,6 +460,78 @@ TEST_F(BoundGismoTest, InvalidGismoAndEmptyChoice) {
     // Refused at the face level.
     SetLevel(LV_FACES);
     EXPECT_EQ(Press(view, true), 0u);
+}
+
+TEST_F(BoundGismoTest, AFreshSceneHasNoGismoAndThePressChangesNothing) {
+    // Object 0 is a gismo-like plane, but nobody chose it.
+    SetLevel(LV_OBJECTS);
+    CurrentState.SetEditMode(EM_VIEW_PLANE);
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    BarValue(100);
+    const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+    const size_t shown = prompts.texts().size();
+    EXPECT_EQ(ClickMesh(view), 0u);
+    ASSERT_EQ(prompts.texts().size(), shown + 1);
+    EXPECT_EQ(prompts.texts().back(), bendwork::kInvalidGismoText);
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
+    Obj(mesh).UnMark();
+    EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+    EXPECT_FALSE(Obj(gismo).Disabled());
+}
+
+TEST_F(BoundGismoTest, TheChosenGismoOutlivesOtherToolsPresses) {
+    // The gismo chosen is object 2; object 0 has other normals, so a press
+    // that took the cleared scratch word for the gismo would blend toward it.
+    const int second = Add(PlaneGismo());
+    Obj(second).SetName("second");
+    for (int k = 0; k < Obj(gismo).vertices.count; ++k) Obj(gismo).vertices.items[k].normal = {1, 0, 0};
+    SetLevel(LV_OBJECTS);
+    CurrentState.SetEditMode(EM_VIEW_PLANE);
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    Obj(second).Mark();
+    EXPECT_EQ(Press(view, true), PR_VISIBILITY_CHANGED);
+    Obj(second).UnMark();
+    // A Bend press and release in between: they write and clear scratch words 0 and 1.
+    Obj(mesh).Mark();
+    POINT mouse{200, 150};
+    int keys = MK_LBUTTON;
+    bendwork::BendButtonDown(Direct(&view.View(), &mouse, &keys));
+    bendwork::BendButtonUp(Direct(&view.View(), &mouse, &keys));
+    EXPECT_EQ(scene.Objects()->scratch[0], 0u);
+    const tObject before = Obj(mesh);
+    BarValue(100);
+    EXPECT_EQ(ClickMesh(view), PR_REDRAW);
+    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Bound gismo");
+    for (int k = 0; k < before.vertices.count; ++k) {
+        const tNormalVertex& v = before.vertices.items[k];
+        const tPOINT e = Blended(v.normal, v.position, true, true, false, 0.1f);
+        EXPECT_TRUE(Near(e, Obj(mesh).vertices.items[k].normal, 1e-5f)) << "vertex " << k;
+    }
+    EXPECT_TRUE(Obj(second).Disabled());
+    // A Ctrl-click on nothing chooses none again.
+    Obj(mesh).UnMark();
+    EXPECT_EQ(Press(view, true), PR_VISIBILITY_CHANGED);
+    EXPECT_EQ(bendwork::ChosenGismo(*scene.Objects()), -1);
+}
+
+TEST_F(BoundGismoTest, TheUserViewRefusesEveryPressAndRecordsNothing) {
+    SetLevel(LV_OBJECTS);
+    CurrentState.SetEditMode(EM_VIEW_PLANE);
+    qltest::ViewDriver front(scene, qltest::FrontView());
+    ChooseGismo(front);
+    Obj(mesh).Mark();
+    BarValue(100);
+    const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+    qltest::ViewDriver user(scene, qltest::UserView());
+    EXPECT_EQ(Press(user, false), 0u);
+    Obj(mesh).UnMark();
+    Obj(gismo).Mark();
+    EXPECT_EQ(Press(user, true), 0u);  // no new choice either
+    Obj(gismo).UnMark();
+    Obj(mesh).Mark();
+    EXPECT_EQ(bendwork::ChosenGismo(*scene.Objects()), gismo);
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
+    EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }
 
 TEST_F(BoundGismoTest, ThreeDViewWithHorizontalSwitchesNoAxis) {

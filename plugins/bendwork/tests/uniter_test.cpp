@@ -3,8 +3,11 @@
 // dialog, and the resident run after a left-button release.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QSlider>
+#include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -218,6 +221,20 @@ TEST_F(UniterRun, AnswersOfTheQuestion) {
     }
 }
 
+TEST_F(UniterRun, UndoAfterDisablingOneGroupAndUnitingAnotherKeepsTheGroupDisabled) {
+    const int i = AddClusters();
+    Obj(i).vertices.items[5].Select();  // the user's own selection comes back too
+    EXPECT_EQ(Run({8, 2}), PR_SELECTION_CHANGED);
+    ASSERT_EQ(Obj(i).vertices.count, 5);
+    ASSERT_STREQ(scene.UndoStack()->GetUndoName(), bendwork::kUniteUndoName);
+    scene.UndoStack()->PerformUndo(&scene.Params());
+    const tVertexTable& t = Obj(i).vertices;
+    ASSERT_EQ(t.count, 6);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(t.items[k].Disabled(), k < 3) << "vertex " << k;
+    EXPECT_TRUE(t.items[5].Selected());
+    EXPECT_EQ(t.CountHasFlag(0, 1, 0, 0), 1);
+}
+
 TEST_F(UniterRun, EdgeCasesOfTheLimits) {
     // Angle 0: not even a vertex's own record matches.
     settings.angle = 0;
@@ -393,6 +410,52 @@ TEST_F(UniterPlugin, DialogLabelsSwitchesPerformAndUndo) {
     bwtest::Export<tProcedure>("AutoVertexUniterActivate")(&scene.Params());
     Global.unitFactor = savedFactor;
     SetUnitName("");
+}
+
+TEST_F(UniterPlugin, PerformWithQuestionsShowsTheDialogAgainAndItsUndoWorks) {
+    // Surpress off and a main window: the dialog steps aside for the
+    // questions and comes back, still running, with "&Undo" to press.
+    Load();
+    SetLevel(LV_VERTICES);
+    QWidget mainWindow;
+    prompts.backend().setMainWindow(&mainWindow);
+    tObject o("pair");
+    o.vertices.AddVertex(tPOINT{0, 0, 0}, tPOINT{0, 0, 1});
+    o.vertices.AddVertex(tPOINT{0.001f, 0, 0}, tPOINT{0, 0, 1});
+    o.vertices.AddVertex(tPOINT{1, 1, 0}, tPOINT{0, 0, 1});
+    const int i = Add(o);
+    Obj(i).Mark();
+    const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+    int ended = 0;
+    bool hiddenWhileAsked = false, shownAgain = false, undoEnabled = false, undone = false;
+    prompts.answerDialog({bendwork::kUniterDialog, IDOK, [&](QObject* d) {
+                              auto* dialog = static_cast<QDialog*>(d);
+                              prompts.answerDialog({bendwork::kQuestionDialog, 2, [&](QObject*) {
+                                                        hiddenWhileAsked = !dialog->isVisible();
+                                                        return 2;
+                                                    }});
+                              QTimer::singleShot(0, dialog, [&, dialog] {
+                                  dialog->findChild<QAbstractButton*>("18005")->click();  // Perform Uniting now
+                                  QTimer::singleShot(0, dialog, [&, dialog] {
+                                      shownAgain = dialog->isVisible();
+                                      QAbstractButton* undo = dialog->findChild<QAbstractButton*>("18011");
+                                      undoEnabled = undo->isEnabled();
+                                      undo->click();
+                                      undone = qltest::SameScene(before, qltest::SnapshotScene(scene));
+                                      dialog->findChild<QAbstractButton*>("1")->click();  // OK
+                                  });
+                              });
+                              QTimer::singleShot(20000, dialog, [dialog] { dialog->done(-1); });  // never hang
+                              ended = dialog->exec();
+                              return ended;
+                          }});
+    bwtest::Export<tProcedure>("AutoVertexUniterActivate")(&scene.Params());
+    prompts.backend().setMainWindow(nullptr);
+    EXPECT_TRUE(hiddenWhileAsked);
+    EXPECT_EQ(ended, IDOK) << "the dialog ended with the uniting";
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(undoEnabled);
+    EXPECT_TRUE(undone);
 }
 
 }  // namespace

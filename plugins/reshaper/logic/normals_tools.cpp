@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/chosen_object.h"
 #include "dravel/global.h"
 #include "dravel/math.h"
 #include "dravel/nearest_points.h"
@@ -176,12 +177,19 @@ void ProjectNormalsByGismo(tObject* object, const tObject* gismo, int x, int y, 
     object->requireFlags = kNormalsRequire;
 }
 
-long GismoIndex(const tObjectSet& set) {
-    const long g = static_cast<long>(set.scratch[0]);
-    return (g >= 0 && g < set.count) ? g : -1;
-}
+namespace {
 
-void SetGismoIndex(tObjectSet& set, long g) { set.scratch[0] = static_cast<uintptr_t>(g); }
+// The gismo of By Gismo: chosen by a Ctrl-click, kept until the next one; a
+// fresh scene has none.
+toolcommon::tChosenObject gGismo;
+
+constexpr const char* kInvalidGismoText = "Invalid GismoObject selected. Hold CTRL to select a GismoObject";
+
+}  // namespace
+
+int ChosenGismo(const tObjectSet& set) { return gGismo.Index(set); }
+
+void ForgetGismo() { gGismo.Forget(); }
 
 const char* NormalizeUndoName(int level) {
     return level == LV_OBJECTS ? "Normalize Objects" : level == LV_EDGES ? "Normalize Edges" : "Normalize Vertices";
@@ -255,7 +263,7 @@ toolcommon::tEditResult ProjectionClick(const tToolEvent& ev) {
 DWORD ByGismoStart(tProcParams* params) {
     const tToolEvent ev = ReadEvent(params);
     if (!ev.ok) return 0;
-    const long g = GismoIndex(*ev.set);
+    const int g = ChosenGismo(*ev.set);
     if (g < 0) return 0;
     ev.set->objects[g].Disable();
     ev.set->objects[g].requireFlags = RQ_UPDATE;
@@ -265,22 +273,29 @@ DWORD ByGismoStart(tProcParams* params) {
 DWORD ByGismoLeave(tProcParams* params) {
     const tToolEvent ev = ReadEvent(params);
     if (!ev.ok) return 0;
-    const long g = GismoIndex(*ev.set);
+    const int g = ChosenGismo(*ev.set);
     if (g < 0) return 0;
     ev.set->objects[g].Enable();
     return PR_REDRAW;
 }
 
+bool ByGismoReady(const tToolEvent& ev) { return ev.Ctrl() || ChosenGismo(*ev.set) >= 0; }
+
+void ByGismoPrelude(const tToolEvent& ev) {
+    if (kNormalsLevels.Accept(ev.level, ev.viewMode) && !ByGismoReady(ev))
+        platform::appMessageBox(kInvalidGismoText, MB_OK);
+}
+
 toolcommon::tEditResult ByGismoClick(const tToolEvent& ev) {
     tObjectSet& set = *ev.set;
     if (ev.Ctrl()) {
-        long g = -1;
+        int g = -1;
         for (int i = 0; i < set.count; ++i)
             if (set.objects[i].Marked()) {
                 g = i;
                 break;
             }
-        SetGismoIndex(set, g);
+        gGismo.Choose(set, g);
         for (int i = 0; i < set.count; ++i)
             if (i == g)
                 set.objects[i].Disable();
@@ -288,11 +303,8 @@ toolcommon::tEditResult ByGismoClick(const tToolEvent& ev) {
                 set.objects[i].Enable();
         return {PR_REDRAW};
     }
-    const long g = GismoIndex(set);
-    if (g < 0) {
-        platform::appMessageBox("Invalid GismoObject selected. Hold CTRL to select a GismoObject", MB_OK);
-        return {0};
-    }
+    const int g = ChosenGismo(set);
+    if (g < 0) return toolcommon::Unchanged();  // refused before the step by ByGismoReady
     const tAxes a = SwitchAxes(ev);
     const tPick pick = ModePick(ev.selectedMode);
     const tObject* gismo = &set.objects[g];

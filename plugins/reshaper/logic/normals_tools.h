@@ -22,10 +22,11 @@ void ProjectNormalsByGismo(tObject* object, const tObject* gismo, int x, int y, 
 // distance; 0 for a gismo without vertices.
 int NearestGismoVertex(const tObject& gismo, const tPOINT& p);
 
-// The gismo index kept in the set's first scratch word; -1 when it names no
-// object of the set.
-long GismoIndex(const tObjectSet& set);
-void SetGismoIndex(tObjectSet& set, long g);
+// The gismo chosen with Ctrl, kept by the plug-in (other tools' presses
+// rewrite the set's scratch words): its index in `set`, -1 when none is
+// chosen there; and forgetting it (tests).
+int ChosenGismo(const tObjectSet& set);
+void ForgetGismo();
 
 // The five clicks' rows: refused at face and spline levels and in the UV
 // Mapper view; each records its step (while undo is on) for every click.
@@ -46,6 +47,11 @@ DWORD ProjectionStart(tProcParams* params);
 toolcommon::tEditResult ProjectionClick(const tToolEvent& ev);
 DWORD ByGismoStart(tProcParams* params);
 DWORD ByGismoLeave(tProcParams* params);
+// A plain click without a chosen gismo says so (before the gate) and is
+// refused: nothing changes and no step is recorded.
+void ByGismoPrelude(const tToolEvent& ev);
+bool ByGismoReady(const tToolEvent& ev);
+constexpr toolcommon::tEditLevels kByGismoLevels = kNormalsLevels.When(ByGismoReady);
 toolcommon::tEditResult ByGismoClick(const tToolEvent& ev);
 
 }  // namespace reshaper

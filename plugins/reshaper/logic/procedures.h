@@ -77,7 +77,7 @@
     ROW(NS, ByGismo, "By Gismo", RESHAPER_NORMALS, "Projects normal using normals of specifyed Gismo object.",         \
         kByGismoHelp, toolcommon::LeftCursors(108, 102, 101),                                                          \
         PreMode(ByGismoStart), PostMode(ByGismoLeave),                                                                 \
-        Edit(OnLButtonDown, ByGismoClick, kNormalsLevels, kByGismoUndo),                                               \
+        Press(OnLButtonDown, ByGismoPrelude, ByGismoClick, kByGismoLevels, kByGismoUndo),                              \
         Cursors, Help)                                                                                                 \
     ROW(NS, AssignUV, "Assign UV", RESHAPER_MAPPING,                                                                   \
         "Click on face in the view to locate the face on the map, like it is in the view %). Hold SHIFT for FACE-MAP mode", \

@@ -349,7 +349,6 @@ TEST_F(NormalsTest, ByGismoPicksWithCtrlThenProjectsAndPostModeEnables) {
     qltest::Keys ctrl;
     ctrl.ctrl = true;
     EXPECT_EQ(view.Click(Left, 100, 150, ctrl), PR_REDRAW);
-    EXPECT_EQ(reshaper::GismoIndex(*scene.Objects()), g);
     EXPECT_TRUE(Obj(g).Disabled());
     EXPECT_FALSE(Obj(o).Disabled());  // picking enables every other object
     EXPECT_EQ(view.Click(Left, 300, 150), PR_REDRAW);
@@ -361,20 +360,49 @@ TEST_F(NormalsTest, ByGismoPicksWithCtrlThenProjectsAndPostModeEnables) {
     EXPECT_TRUE(Obj(g).Disabled());
 }
 
-TEST_F(NormalsTest, ByGismoWithoutAValidGismoShowsTheMessageAndChangesNothing) {
+TEST_F(NormalsTest, ByGismoWithoutAChosenGismoShowsTheMessageAndChangesNothing) {
+    // A fresh scene: nobody chose a gismo, so object 0 is none either.
     Activate("ByGismo");
     SetLevel(LV_OBJECTS);
     qltest::ViewDriver view(scene, qltest::FrontView());
     const int a = BuildPair(view);
-    reshaper::SetGismoIndex(*scene.Objects(), 7);
+    Activate("ByGismo");  // chosen again with the objects there: nothing to hide
+    EXPECT_FALSE(Obj(a).Disabled());
     view.Hover(200, 145);
     const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
     EXPECT_EQ(view.Click(Left, 200, 145), 0u);
     ASSERT_NE(prompts.last(), nullptr);
     EXPECT_EQ(prompts.last()->text, "Invalid GismoObject selected. Hold CTRL to select a GismoObject");
     EXPECT_TRUE(Near({0, 3, 4}, Obj(a).vertices.items[0].normal));
-    scene.UndoStack()->PerformUndo(&scene.Params());
+    EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+}
+
+TEST_F(NormalsTest, ByGismoKeepsItsGismoThroughAnotherToolsPress) {
+    // The gismo is object 1; a Move press clears the scratch words, which
+    // name object 0 then.
+    Activate("ByGismo");
+    SetLevel(LV_OBJECTS);
+    CurrentState.SetEditMode(EM_VIEW_PLANE);
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    const int o = Add(rstest::MakePoints("target", {view.PointAt(300, 150)}));
+    const int g = Add(rstest::MakePoints("chosen", {view.PointAt(100, 150)}));
+    Obj(o).vertices.items[0].normal = {0, 0, 1};
+    qltest::Keys ctrl;
+    ctrl.ctrl = true;
+    EXPECT_EQ(view.Click(Left, 100, 150, ctrl), PR_REDRAW);
+    EXPECT_TRUE(Obj(g).Disabled());
+    Activate("Move");
+    EXPECT_FALSE(Obj(g).Disabled());
+    view.Press(Left, 300, 150);
+    view.Release(Left, 300, 150);
+    EXPECT_EQ(scene.Objects()->scratch[0], 0u);
+    Activate("ByGismo");
+    EXPECT_TRUE(Obj(g).Disabled());
+    EXPECT_FALSE(Obj(o).Disabled());
+    EXPECT_EQ(view.Click(Left, 300, 150), PR_REDRAW);
+    EXPECT_TRUE(Near({0.70710678f, 0, 0.70710678f}, Obj(o).vertices.items[0].normal));
+    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Normals By-Gismo");
 }
 
 }  // namespace

@@ -133,6 +133,27 @@ bool SplitObjects(tObjectSet& set, const tMaterials* materials, const std::strin
     return true;
 }
 
+int MaterialVertexCount(const tObjectSet& set, int material, bool selectedMode) {
+    int total = 0;
+    for (int i = 0; i < set.count; ++i) {
+        const tObject& o = set.objects[i];
+        if (!o.AllowLowLevelEdit() || !ObjectQualifies(o, selectedMode)) continue;
+        std::vector<char> used(static_cast<size_t>(o.vertices.count), 0);
+        for (int f = 0; f < o.faces.count; ++f) {
+            const tFace& face = o.faces.items[f];
+            if (face.materialIndex != material) continue;
+            for (int c = 0; c < 3; ++c) {
+                const int v = face.vertexIndex[c];
+                if (o.vertices.Valid(v) && !used[static_cast<size_t>(v)]) {
+                    used[static_cast<size_t>(v)] = 1;
+                    ++total;
+                }
+            }
+        }
+    }
+    return total;
+}
+
 int ExtractMaterialFaces(tObjectSet& set, int material, bool selectedMode) {
     tObject extracted;
     const int existing = set.count;
@@ -228,19 +249,13 @@ DWORD MergeStart(tProcParams*) {
 
 DWORD ExtractClick(tProcParams* p) {
     const tEvent ev = ReadEvent(p);
-    if (!ev.set || !CurrentState.IsLevel(LV_OBJECTS) || !p->systemRequest) return 0;
-    int material = 0;
-    if (static_cast<int>(
-            p->systemRequest(SR_PICK_MATERIAL, 0,
-                             reinterpret_cast<uintptr_t>(
-                                 "The faces assigned to desired material will be extracted.\nPick desired material."),
-                             reinterpret_cast<uintptr_t>(&material), reinterpret_cast<uintptr_t>("Extract"))) != IDOK)
-        return 0;
-    const bool taken = TakeSnapshot(BT_OBJECTS, "Extract by material", p);
-    if (!ExtractMaterialFaces(*ev.set, material, ev.selectedMode)) {
-        if (taken) ReleaseSnapshot(p);
-        return 0;
-    }
+    if (!ev.set || !CurrentState.IsLevel(LV_OBJECTS)) return 0;
+    // No question, no name and no undo step: the faces of material 1 move,
+    // and two boxes show how many vertices go with them.
+    ShowMessage(std::to_string(MaterialVertexCount(*ev.set, kExtractMaterial, ev.selectedMode)).c_str());
+    // Nothing of material 1: no object without faces is added.
+    if (!ExtractMaterialFaces(*ev.set, kExtractMaterial, ev.selectedMode)) return 0;
+    ShowMessage(std::to_string(ev.set->objects[ev.set->count - 1].vertices.count).c_str());
     return PR_REDRAW;
 }
 

@@ -29,6 +29,11 @@ bool SplitObjects(tObjectSet& set, const tMaterials* materials, const std::strin
 // new object appended to the set (vertices used by other faces too are
 // copied, the others move).  Returns the number of faces moved.
 int ExtractMaterialFaces(tObjectSet& set, int material, bool selectedMode);
+// The vertices the faces of `material` use, counted once per qualifying
+// object: what ExtractMaterialFaces gives the new object.
+int MaterialVertexCount(const tObjectSet& set, int material, bool selectedMode);
+// Extract works on the faces of material 1.
+inline constexpr int kExtractMaterial = 1;
 
 DWORD SplitClick(tProcParams* p);
 DWORD MergeStart(tProcParams* p);

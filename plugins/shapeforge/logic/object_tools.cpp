@@ -16,35 +16,33 @@ namespace shapeforge {
 
 namespace {
 
-// Scratch words of a press: 1 + the index of the object the press made (0:
-// none), and the set's count right after it.
+// Scratch words of a press: 1 + the index of the first object the press
+// made (0: none), and the set's count right after it.  The objects from
+// there to the end are the press's: only they follow the drag.
 constexpr int kMadeWord = 0;
 constexpr int kCountWord = 1;
 
-void RememberMade(tObjectSet& set, bool made) {
-    set.scratch[kMadeWord] = made ? static_cast<uintptr_t>(set.count) : 0;
+void RememberMade(tObjectSet& set, int first) {
+    set.scratch[kMadeWord] = first >= 0 ? static_cast<uintptr_t>(first) + 1 : 0;
     set.scratch[kCountWord] = static_cast<uintptr_t>(set.count);
 }
 
-// The object the last press made, when it is still the set's last one.
-tObject* MadeObject(tObjectSet& set) {
+// The index of the first object the last press made, while they are still
+// the set's last ones; -1 when it made none.
+int FirstMade(const tObjectSet& set) {
     const uintptr_t made = set.scratch[kMadeWord];
-    set.scratch[kMadeWord] = 0;
     if (!made || set.scratch[kCountWord] != static_cast<uintptr_t>(set.count) ||
-        made != static_cast<uintptr_t>(set.count))
-        return nullptr;
-    return &set.objects[set.count - 1];
+        made > static_cast<uintptr_t>(set.count))
+        return -1;
+    return static_cast<int>(made - 1);
 }
 
-// Only the objects the press made take part in the drag: the others lose
-// the mode's state.
-void LeaveOnlyFrom(tObjectSet& set, int first, bool selectedMode) {
-    for (int i = 0; i < first && i < set.count; ++i) {
-        if (selectedMode)
-            set.objects[i].UnSelect();
-        else
-            set.objects[i].UnMark();
-    }
+// The last object the last press made (the one the name dialog names); the
+// press is forgotten.
+tObject* MadeObject(tObjectSet& set) {
+    const int first = FirstMade(set);
+    set.scratch[kMadeWord] = 0;
+    return first < 0 ? nullptr : &set.objects[set.count - 1];
 }
 
 void ClearVertexAndFaceStates(tObjectSet& set) {
@@ -83,8 +81,10 @@ bool NameMadeObject(tProcParams* p, tObject* made) {
 }
 
 // The start of a tool that works at `toolLevel` from the objects level:
-// nothing when the scene is at `toolLevel` already.
-DWORD StartFromObjects(int toolLevel) {
+// no press of its own made anything yet (the scratch words may hold another
+// tool's), and nothing more when the scene is at `toolLevel` already.
+DWORD StartFromObjects(tProcParams* p, int toolLevel) {
+    if (p && p->objectSet) RememberMade(*p->objectSet, -1);
     if (CurrentState.IsLevel(toolLevel)) return 0;
     CurrentState.toolLevel = toolLevel;
     CurrentState.SetLevel(LV_OBJECTS);
@@ -99,7 +99,7 @@ struct tMaking {
     int before;
 };
 tMaking BeginMaking(const toolcommon::tToolEvent& ev) {
-    RememberMade(*ev.set, false);
+    RememberMade(*ev.set, -1);
     return {ModePick(ev.selectedMode), ev.set->count};
 }
 
@@ -117,20 +117,19 @@ bool FinishMaking(tProcParams* p, tObjectSet& set) {
 
 }  // namespace
 
-DWORD CopyStart(tProcParams*) { return StartFromObjects(LV_OBJECTS); }
+DWORD CopyStart(tProcParams* p) { return StartFromObjects(p, LV_OBJECTS); }
 
 toolcommon::tEditResult CopyButtonDown(const toolcommon::tToolEvent& ev) {
     tObjectSet& set = *ev.set;
     const tMaking m = BeginMaking(ev);
     const int copies = set.CopyObjects(m.pick.marked, m.pick.selected, 0, 0, 0);
     if (copies <= 0) return toolcommon::Unchanged();
-    LeaveOnlyFrom(set, m.before, ev.selectedMode);
     for (int i = m.before; i < set.count; ++i) {
         tObject& copy = set.objects[i];
         copy.MarkUpAllVertices(m.pick.marked, m.pick.selected);
         copy.requireFlags = RQ_REBUILD;
     }
-    RememberMade(set, true);
+    RememberMade(set, m.before);
     return {PR_REDRAW};
 }
 
@@ -140,14 +139,13 @@ DWORD CopyButtonUp(tProcParams* p) {
     return PR_REDRAW;
 }
 
-DWORD DetachStart(tProcParams*) { return StartFromObjects(LV_FACES); }
+DWORD DetachStart(tProcParams* p) { return StartFromObjects(p, LV_FACES); }
 
 toolcommon::tEditResult DetachButtonDown(const toolcommon::tToolEvent& ev) {
     tObjectSet& set = *ev.set;
     const tMaking m = BeginMaking(ev);
     if (!set.Detach(m.pick.marked, m.pick.selected, 0, 0, ev.Shift() ? 0 : 1))
         return toolcommon::Unchanged(PR_REDRAW | PR_LEVEL_CHANGED);
-    LeaveOnlyFrom(set, m.before, ev.selectedMode);
     tObject& detached = set.objects[set.count - 1];
     if (ev.selectedMode) {
         detached.Select();
@@ -158,7 +156,7 @@ toolcommon::tEditResult DetachButtonDown(const toolcommon::tToolEvent& ev) {
     detached.requireFlags = RQ_REBUILD;
     CurrentState.SetLevel(LV_OBJECTS);
     CurrentState.toolLevel = LV_OBJECTS;
-    RememberMade(set, true);
+    RememberMade(set, m.before);
     return {PR_REDRAW | PR_LEVEL_CHANGED};
 }
 
@@ -201,7 +199,10 @@ DWORD ObjectDrag(tProcParams* p) {
     if (level != LV_OBJECTS && level != LV_VERTICES && level != LV_EDGES) return 0;
     const tPick pick = ModePick(ev.selectedMode);
     bool moved = false;
-    for (int i = 0; i < ev.set->count; ++i) {
+    // Only what the press made moves: the originals (and a source whose
+    // faces were detached) keep their frames and vertices where they are.
+    const int first = FirstMade(*ev.set);
+    for (int i = first; first >= 0 && i < ev.set->count; ++i) {
         tObject& o = ev.set->objects[i];
         if (!ObjectQualifies(o, ev.selectedMode) || !o.AllowGenericEdit()) continue;
         SetMatrixPosition(o.matrix, GetMatrixPosition(o.matrix) + delta);

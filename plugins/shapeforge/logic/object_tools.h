@@ -20,8 +20,9 @@ DWORD CopyButtonUp(tProcParams* p);
 DWORD DetachStart(tProcParams* p);
 toolcommon::tEditResult DetachButtonDown(const toolcommon::tToolEvent& ev);
 DWORD DetachButtonUp(tProcParams* p);
-// Moves the qualifying objects (their frames and qualifying vertices) by the
-// cursor's travel along the edit mode's axes.
+// Moves the qualifying objects the press made (their frames and qualifying
+// vertices) by the cursor's travel along the edit mode's axes; the objects
+// copied or detached from stay where they are.
 DWORD ObjectDrag(tProcParams* p);
 
 toolcommon::tEditResult UniteSelectClick(const toolcommon::tToolEvent& ev);

@@ -8,21 +8,28 @@ namespace shapeforge {
 
 namespace {
 
+// Reverses a border, counting it in `reversed`.
+void Reverse(tVertReference* border, int& reversed) {
+    border->Reorient();
+    ++reversed;
+}
+
 // Puts the four borders into the order op1 A->B, op2 B->C, op3 D->C, op4
-// A->D, reversing op2..op4 where only their direction differs; false after
-// the message of the first broken joint.
-bool OrderBorders(tVertReference* const op[4]) {
-    if (op[0]->GetLast() == op[1]->GetLast()) op[1]->Reorient();
+// A->D, reversing op2..op4 where only their direction differs (reversed[i]
+// counts the turns of op[i]); false after the message of the first broken
+// joint.
+bool OrderBorders(tVertReference* const op[4], int reversed[4]) {
+    if (op[0]->GetLast() == op[1]->GetLast()) Reverse(op[1], reversed[1]);
     if (op[0]->GetLast() != op[1]->GetFirst()) {
         ShowMessage("Operands 1 and 2 are not sequental. Try again, picking the splines sequentally.");
         return false;
     }
-    if (op[1]->GetLast() == op[2]->GetFirst()) op[2]->Reorient();
+    if (op[1]->GetLast() == op[2]->GetFirst()) Reverse(op[2], reversed[2]);
     if (op[1]->GetLast() != op[2]->GetLast()) {
         ShowMessage("Operands 2 and 3 are not sequental. They must have the SAME LAST point.");
         return false;
     }
-    if (op[2]->GetFirst() == op[3]->GetFirst()) op[3]->Reorient();
+    if (op[2]->GetFirst() == op[3]->GetFirst()) Reverse(op[3], reversed[3]);
     if (op[2]->GetFirst() != op[3]->GetLast()) {
         ShowMessage("Operands 4 and 3 are not sequental. Try again, picking the splines sequentally.");
         return false;
@@ -37,13 +44,8 @@ bool OrderBorders(tVertReference* const op[4]) {
 // A walk over a border that stays on its last node.
 const tSplineNode* Step(const tSplineNode* node) { return node && node->next ? node->next : node; }
 
-}  // namespace
-
-int BuildEdgeDefinedSurface(tObjectSet* set, tVertReference* const op[4], tSystemRequest request) {
-    if (!set || !request || !op) return -1;
-    for (int i = 0; i < 4; ++i)
-        if (!op[i] || !op[i]->first) return -1;
-    if (!OrderBorders(op)) return -1;
+// The patch over borders in the order OrderBorders leaves them.
+int BuildPatch(tObjectSet* set, tVertReference* const op[4], tSystemRequest request) {
     for (int i = 0; i < 4; ++i) op[i]->Indexate();
     const int g = op[0]->GetLastIndex() + 1, m = op[1]->GetLastIndex() + 1;
     if (g != op[2]->GetLastIndex() + 1) {
@@ -98,6 +100,21 @@ int BuildEdgeDefinedSurface(tObjectSet* set, tVertReference* const op[4], tSyste
         }
     object.SetName("Surface");
     return FinishSurface(set, object, request, true);
+}
+
+}  // namespace
+
+int BuildEdgeDefinedSurface(tObjectSet* set, tVertReference* const op[4], tSystemRequest request) {
+    if (!set || !request || !op) return -1;
+    for (int i = 0; i < 4; ++i)
+        if (!op[i] || !op[i]->first) return -1;
+    int reversed[4] = {};
+    const int index = OrderBorders(op, reversed) ? BuildPatch(set, op, request) : -1;
+    // Nothing built: every border runs as the user drew it again.
+    if (index < 0)
+        for (int i = 0; i < 4; ++i)
+            if (reversed[i] % 2) op[i]->Reorient();
+    return index;
 }
 
 }  // namespace shapeforge

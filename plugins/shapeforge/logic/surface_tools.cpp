@@ -95,8 +95,10 @@ DWORD FillSplineClick(tProcParams* p) {
         return 0;
     }
     BuildWithUndo(p, "Fill Spline", [&] {
-        tSplines::UnClockWiseSpline(spline, ev.view);
-        return BuildFillSurface(ev.set, spline, ev.view, p->systemRequest);
+        const bool reversed = tSplines::UnClockWiseSpline(spline, ev.view) != 0;
+        const int index = BuildFillSurface(ev.set, spline, ev.view, p->systemRequest);
+        if (index < 0 && reversed) spline->Reorient();  // nothing built: the spline runs as the user drew it
+        return index;
     });
     return PR_REDRAW;
 }

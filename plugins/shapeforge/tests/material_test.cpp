@@ -48,12 +48,6 @@ protected:
             return static_cast<uintptr_t>(result);
         });
     }
-    void PickMaterial(int material, int result = IDOK) {
-        host.Respond(SR_PICK_MATERIAL, [material, result](const qltest::RequestCall& c) -> uintptr_t {
-            *reinterpret_cast<int*>(c.a4) = material;
-            return static_cast<uintptr_t>(result);
-        });
-    }
     void HoverBox() {
         const POINT at = front.PixelOf({0.3f, 0.3f, 0});
         front.Hover(at.x, at.y);
@@ -161,16 +155,16 @@ TEST_F(MaterialToolTest, MergeIsAPlaceholder) {
     EXPECT_EQ(prompts.texts()[0], "Not implemented yet");
 }
 
-TEST_F(MaterialToolTest, ExtractMovesThePickedMaterialsFacesIntoANewObject) {
+TEST_F(MaterialToolTest, ExtractMovesTheFacesOfMaterialOneIntoANewObjectAndShowsTheCounts) {
     Box("box", 0, 1, 1);
     Obj(0).Mark();
     Activate("Extract");
-    PickMaterial(1);
     const POINT at = front.PixelOf({0.3f, 0.3f, 0});
     front.Hover(at.x, at.y);
-    const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
     EXPECT_EQ(ClickBox() & PR_REDRAW, PR_REDRAW);
-    EXPECT_TRUE(prompts.messages().empty());  // no count boxes
+    // No question: the two count boxes.
+    EXPECT_EQ(host.Count(SR_PICK_MATERIAL), 0);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"6", "6"}));
     ASSERT_EQ(Count(), 2);
     const tObject& source = Obj(0);
     const tObject& part = Obj(1);
@@ -189,25 +183,39 @@ TEST_F(MaterialToolTest, ExtractMovesThePickedMaterialsFacesIntoANewObject) {
     EXPECT_TRUE(Near({0, 1, 0}, part.vertices.items[f.vertexIndex[2]].position));
     EXPECT_TRUE(Near({3, 0, 0}, part.vertices.items[part.faces.items[1].vertexIndex[2]].position));
     EXPECT_EQ(part.faces.items[1].materialIndex, 1);
-    ASSERT_EQ(host.Count(SR_PICK_MATERIAL), 1);
-    EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Extract by material");
-    const qltest::SceneSnapshot after = qltest::SnapshotScene(scene);
-    scene.UndoStack()->PerformUndo(&scene.Params());
-    EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
-    scene.UndoStack()->PerformRedo(&scene.Params());
-    EXPECT_TRUE(qltest::SameScene(after, qltest::SnapshotScene(scene)));
+    EXPECT_EQ(UndoCount(), 0);  // no snapshot, no name
 }
 
-TEST_F(MaterialToolTest, ExtractOfAnUnusedMaterialOrCancelChangesNothing) {
-    Box("box", 0, 1, 1);
+TEST_F(MaterialToolTest, ExtractInSelectedModeTakesEverySelectedObjectAndLeavesTheOthers) {
+    Box("a", 0, 1, 1);  // 6 vertices go: 1..6
+    Box("b", 1, 0, 0);  // 3 go: 0, 1, 2 (1 and 2 are shared with face 1)
+    Box("c", 1, 1, 1);  // not selected
+    Obj(0).Select();
+    Obj(1).Select();
+    qltest::SetSelectedMode(true);
+    Activate("Extract");
+    const tObject untouched = Obj(2);
+    EXPECT_EQ(ClickBox() & PR_REDRAW, PR_REDRAW);
+    qltest::SetSelectedMode(false);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"9", "9"}));
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(Obj(3).vertices.count, 9);
+    EXPECT_EQ(Obj(3).faces.count, 3);
+    EXPECT_TRUE(sftest::FacesValid(Obj(3)));
+    EXPECT_EQ(Obj(1).faces.count, 2);
+    EXPECT_EQ(Obj(2).faces.count, untouched.faces.count);
+    EXPECT_EQ(Obj(2).vertices.count, untouched.vertices.count);
+}
+
+TEST_F(MaterialToolTest, ExtractWithoutFacesOfMaterialOneAddsNoObject) {
+    Box("box", 0, 2, 2);
     Obj(0).Mark();
     Activate("Extract");
     HoverBox();
     const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
-    PickMaterial(2);
     EXPECT_EQ(ClickBox(), 0u);
-    PickMaterial(1, IDCANCEL);
-    EXPECT_EQ(ClickBox(), 0u);
+    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(Count(), 1);
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }

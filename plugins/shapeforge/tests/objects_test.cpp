@@ -112,6 +112,48 @@ TEST_F(ObjectToolTest, CopyCancelledOrWithNothingToCopy) {
     EXPECT_EQ(host.Count(SR_NAME_OBJECT), 0);
 }
 
+// In selected mode the originals keep their selection, the copies are
+// selected too, and only the copies follow the drag: the original under the
+// pointer (marked by the hover) keeps its frame where it was.
+TEST_F(ObjectToolTest, CopyInSelectedModeKeepsTheOriginalsSelectedAndDragsOnlyTheCopies) {
+    TwoObjects();
+    Obj(0).Select();
+    Obj(1).Select();
+    qltest::SetSelectedMode(true);
+    Activate("Copy");
+    const tObject a = Obj(0), b = Obj(1);
+    front.Drag(Left, 200, 145, 230, 115, 3);
+    qltest::SetSelectedMode(false);
+    ASSERT_EQ(Count(), 4);
+    EXPECT_TRUE(Obj(0).Selected());
+    EXPECT_TRUE(Obj(1).Selected());
+    EXPECT_TRUE(Obj(2).Selected());
+    EXPECT_TRUE(Obj(3).Selected());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Near(a.vertices.items[i].position, Obj(0).vertices.items[i].position));
+        EXPECT_TRUE(Near(b.vertices.items[i].position, Obj(1).vertices.items[i].position));
+        EXPECT_TRUE(Near(a.vertices.items[i].position + tPOINT{0.3f, 0.3f, 0}, Obj(2).vertices.items[i].position));
+        EXPECT_TRUE(Near(b.vertices.items[i].position + tPOINT{0.3f, 0.3f, 0}, Obj(3).vertices.items[i].position));
+    }
+    EXPECT_TRUE(Near({0, 0, 0}, GetMatrixPosition(Obj(0).matrix)));
+    EXPECT_TRUE(Near({0, 0, 0}, GetMatrixPosition(Obj(1).matrix)));
+}
+
+// A press the row refuses made nothing, so its drag moves nothing either
+// (no step was recorded for it).
+TEST_F(ObjectToolTest, ADragAfterARefusedCopyPressMovesNothing) {
+    TwoObjects();
+    Activate("Copy");
+    SetLevel(LV_VERTICES);
+    Obj(0).Mark();
+    const tObject a = Obj(0);
+    front.Drag(Left, 180, 130, 230, 100, 3);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(UndoCount(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(a.vertices.items[i].position, Obj(0).vertices.items[i].position));
+    EXPECT_TRUE(Near({0, 0, 0}, GetMatrixPosition(Obj(0).matrix)));
+}
+
 // ---- Detach ----
 
 class DetachTest : public ObjectToolTest {
@@ -151,6 +193,38 @@ TEST_F(DetachTest, MovesTheFaceIntoANewObjectOrCopiesItWithShift) {
         EXPECT_EQ(CurrentState.toolLevel, LV_FACES);
         EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Detach faces");
         ExpectUndoRedo(before);
+    }
+}
+
+// In selected mode the source stays selected and the detached piece is
+// selected too; the piece alone follows the drag, also with Shift, where the
+// source keeps both faces.
+TEST_F(DetachTest, InSelectedModeTheSourceStaysSelectedAndOnlyThePieceMoves) {
+    for (bool shift : {false, true}) {
+        SCOPED_TRACE(shift);
+        scene.Reset();
+        Build();
+        Add(qltest::MakeMeshObject("other", {front.PointAt(300, 50), front.PointAt(340, 50), front.PointAt(320, 90)}));
+        Obj(0).Select();
+        Obj(0).faces.items[0].Select();
+        qltest::SetSelectedMode(true);
+        const tObject source = Obj(0), other = Obj(1);
+        front.Drag(Left, 170, 140, 170, 110, 3, {.shift = shift});
+        qltest::SetSelectedMode(false);
+        ASSERT_EQ(Count(), 3);
+        EXPECT_TRUE(Obj(0).Selected());
+        EXPECT_FALSE(Obj(1).Selected());
+        EXPECT_TRUE(Last().Selected());
+        EXPECT_EQ(Obj(0).faces.count, shift ? 2 : 1);
+        const int kept = Obj(0).vertices.count;
+        for (int i = 0; i < kept; ++i)  // what stays in the source does not move
+            EXPECT_TRUE(Near(source.vertices.items[shift ? i : i + 3].position, Obj(0).vertices.items[i].position));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Near(other.vertices.items[i].position, Obj(1).vertices.items[i].position));
+            EXPECT_TRUE(
+                Near(source.vertices.items[i].position + tPOINT{0, 0.3f, 0}, Last().vertices.items[i].position));
+        }
+        EXPECT_TRUE(Near({0, 0, 0}, GetMatrixPosition(Obj(0).matrix)));
     }
 }
 

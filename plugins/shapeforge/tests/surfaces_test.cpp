@@ -137,6 +137,42 @@ TEST_F(SurfaceTest, CancelInTheNameDialogBuildsNothingAndDropsTheSnapshot) {
     EXPECT_EQ(UndoCount(), 0);
 }
 
+// The vertices of a spline in its order.
+std::vector<const tSplineVertex*> Order(const tVertReference* s) {
+    std::vector<const tSplineVertex*> v;
+    for (const tSplineNode* n = s->first; n; n = n->next) v.push_back(n->vertex);
+    return v;
+}
+
+// Either way round: the one the tool turns before it builds comes back.
+TEST_F(SurfaceTest, FillThatBuildsNothingLeavesTheSplineRunningAsItRan) {
+    struct {
+        const char* what;
+        std::vector<tPOINT> points;
+        int nameResult;
+    } const cases[] = {
+        {"cancelled, as the tool runs it", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, IDCANCEL},
+        {"cancelled, turned before the build", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, IDCANCEL},
+        {"self-crossing, as the tool runs it", {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}, {-1, 1, 0}}, IDOK},
+        {"self-crossing, turned before the build", {{-1, 1, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}, IDOK},
+    };
+    Activate("FillSpline");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Reset();
+        SetLevel(LV_SPLINES);
+        NameAnswers(c.nameResult);
+        tVertReference* s = Splines().CreateNewSpline();
+        for (const tPOINT& p : c.points) s->AddVertex(p);
+        s->closed = 1;
+        const std::vector<const tSplineVertex*> drawn = Order(s);
+        ClickEdge(front, s);
+        EXPECT_EQ(Count(), 0);
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(Order(s), drawn);
+    }
+}
+
 // ---- Ruled ----
 
 TEST_F(SurfaceTest, RuledCountsAndCorners) {
@@ -413,6 +449,21 @@ TEST_F(EdgeDefinedTest, BordersThatDoNotShareTheirCornersAreRefused) {
     front.Click(Left, 390, 290);
     EXPECT_EQ(CurrentState.GetState(), ST_STEP2);
     EXPECT_EQ(prompts.messages().size(), shown);
+}
+
+TEST_F(EdgeDefinedTest, CancelledBuildLeavesTheBordersAsTheyRan) {
+    // op2 and op4 run against the patch's order: the builder turns them, and
+    // turns them back when nothing is built.
+    Activate("EdgeDefined");
+    SetLevel(LV_SPLINES);
+    NameAnswers(IDCANCEL);
+    Build(true);
+    std::vector<std::vector<const tSplineVertex*>> drawn;
+    for (const tVertReference* s : op) drawn.push_back(Order(s));
+    PickAll();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(UndoCount(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Order(op[i]), drawn[i]) << "border " << i + 1;
 }
 
 // ---- Flat ----
