@@ -14,6 +14,7 @@
 
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
+#include "fennick/direct3d.h"
 #include "e2e/support/session.h"
 #include "platform/scripted.h"
 #include "support/scene_bomb.h"
@@ -38,8 +39,11 @@ void WriteKeptScene(const std::string& path) {
         o.faces.AddFace(f);
     }
     objects.AddObjectMove(std::move(o));
+    CDirect3D engine;  // the material the faces name
+    engine.CreateMaterial({.name = "<default material>"});
     tSceneTargets targets;
     targets.objects = &objects;
+    targets.engine = &engine;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteSceneBytes(targets, tSceneFileContext{}, bytes).ok);
     WriteBytes(path, bytes);
