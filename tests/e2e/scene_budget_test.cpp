@@ -14,8 +14,8 @@
 
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
-#include "fennick/direct3d.h"
 #include "e2e/support/session.h"
+#include "fennick/direct3d.h"
 #include "platform/scripted.h"
 #include "support/scene_bomb.h"
 
