@@ -322,7 +322,8 @@ TEST_F(StartupTest, UncreatableLogClearsTheDebugBits) {
     auto app = Start({"-debugall", "-programming"});
     ASSERT_GE(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text, "Error opening Quillon.log for debug output!");
-    EXPECT_EQ(CurrentState.GetMode(), MODE_NORMALS_AUTO | MODE_PROGRAMMING);
+    // Extended normals are on as no stored setting says otherwise.
+    EXPECT_EQ(CurrentState.GetMode(), MODE_NORMALS_AUTO | MODE_NORMALS_EXTENDED | MODE_PROGRAMMING);
 }
 
 TEST(StartupLog, StateFolderComesFromXdgStateHomeElseHome) {
