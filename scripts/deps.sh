@@ -7,7 +7,7 @@ pkgs=(cmake g++ make pkg-config
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libassimp-dev assimp-utils
       libxcb1-dev libxdamage-dev xvfb xauth
-      xdotool openbox clang-format jq
+      xdotool openbox clang-format jq locales
       clang libclang-rt-dev)  # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
 missing=()
 for p in "${pkgs[@]}"; do
@@ -19,4 +19,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests of numbers on a German desktop need that locale; it is made
+# from the locales package's sources when missing.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "de_DE.UTF-8 could not be made: its tests skip"
 fi

@@ -3,6 +3,7 @@
 
 #include "dravel/global.h"
 #include "dravel/vertex_normals.h"
+#include "dravel/view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -339,7 +340,7 @@ bool RotationAxis(const qlmViewDescriptor* view, const tPOINT* axis, tPOINT& out
     if (axis)
         out = *axis;
     else if (view)
-        out = view->engineState.cameraFrom - view->engineState.cameraAt;
+        out = ViewingDirection(view);
     else
         return false;
     return VectLen(out) >= MINFLOAT;

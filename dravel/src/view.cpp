@@ -37,6 +37,20 @@ tPOINT ViewAcross(int viewMode) { return AxesOf(viewMode).across; }
 tPOINT ViewDown(int viewMode) { return AxesOf(viewMode).down; }
 tPOINT ViewDepth(int viewMode) { return AxesOf(viewMode).depth; }
 
+namespace {
+bool IsPlaneView(int viewMode) { return viewMode >= VM_TOP && viewMode <= VM_BACK; }
+}  // namespace
+
+tPOINT ViewingDirection(const qlmViewDescriptor* view) {
+    if (IsPlaneView(view->viewMode)) return ViewDepth(view->viewMode);
+    return view->engineState.cameraFrom - view->engineState.cameraAt;
+}
+
+tPOINT ViewingUp(const qlmViewDescriptor* view) {
+    if (IsPlaneView(view->viewMode)) return ViewDown(view->viewMode) * -1.0f;
+    return view->engineState.cameraUp;
+}
+
 tPOINT2D Make2D(const tPOINT& p, int viewMode) {
     ViewAxes a = AxesOf(viewMode);
     return {DotProduct(p, a.across), DotProduct(p, a.down)};

@@ -2,6 +2,7 @@
 #include "fennick/textureset.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "dravel/text_chars.h"
@@ -143,11 +144,16 @@ bool tTextureSet::LoadInto(tTexture& texture) {
         if (std::find(loader.extensions.begin(), loader.extensions.end(), ext) == loader.extensions.end()) continue;
         tTextureRecord* record = loader.load(texture.filePath.c_str());
         const uint64_t width = record ? record->width : 0, height = record ? record->height : 0;
+        const std::string refusal =
+            record && !record->pixels ? std::string(record->refusal, strnlen(record->refusal, sizeof(record->refusal)))
+                                      : std::string();
         std::unique_ptr<tTextureImage> image = TakeTextureRecord(record, budgetLeft_);
         if (image) return Keep(texture, image);
         texture.loadError = texture.filePath + ": the texture loader refused the file";
         if (width * height > budgetLeft_ && width * height <= MAX_TEXTURE_PIXELS)
             texture.loadError = texture.filePath + ": " + PastImageBudget(width, height, budgetLeft_);
+        else if (!refusal.empty())
+            texture.loadError = texture.filePath + ": " + refusal;
     }
     if (texture.loadError.empty()) texture.loadError = texture.filePath + ": no texture loader for this file";
     return false;

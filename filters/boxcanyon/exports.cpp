@@ -1,4 +1,5 @@
 // boxcanyon.qlf: imports Invictus scene files with their ".tex" texture list.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,30 +32,50 @@ std::optional<std::vector<std::string>> ReadTextureList(const std::string& path)
     return scx::ParseTextureList(text);
 }
 
-// Whether the file holds a mesh: a version-3 mesh, or a version-4 vertex
-// chunk.  An empty mesh list or chunk directory holds none.
-bool HoldsAMesh(const scx::File& file) {
-    for (const scx::ChunkV4& chunk : file.chunks)
-        if (chunk.kind == scx::ChunkV4::Vertices) return true;
-    return !file.meshes.empty();
+// What the import left out, for its one message: the faceless meshes.
+std::string LeftOut(const std::vector<std::string>& faceless) {
+    if (faceless.empty()) return {};
+    if (faceless.size() == 1) return "the mesh " + faceless.front() + " has no faces and was left out";
+    return std::to_string(faceless.size()) + " meshes without faces were left out, the first " + faceless.front();
+}
+
+// Why a file adds no object: the damage that ended its read, or that it
+// holds no mesh (with vertices and faces).
+DWORD NothingToImport(const Call& call, const scx::File& file) {
+    if (file.stopped)
+        return filterkit::ShowFilterMessage(call.frame, file.stopped->what.c_str(), file.stopped->why.c_str(),
+                                            MB_ICONERROR);
+    const bool meshes = !file.meshes.empty() || std::any_of(file.chunks.begin(), file.chunks.end(), [](const auto& c) {
+        return c.kind == scx::ChunkV4::Vertices;
+    });
+    const std::string why =
+        std::string(GetFileNamePart(call.path)) + (meshes ? " holds no mesh with faces" : " holds no mesh");
+    return filterkit::ShowFilterMessage(call.frame, "Nothing to import", why.c_str(), MB_ICONERROR);
 }
 
 // One file per batch: the result 3 ends a multi-file import after it.  A
-// file with no mesh adds nothing and says so.
+// file that adds no object adds nothing (no material either) and says why.
+// One message closes an import that left something out: the damage that
+// ended the read (the meshes before it came in) and the faceless meshes.
 DWORD ToScene(const Call& call, scx::File& file) {
-    if (!HoldsAMesh(file)) {
-        const std::string why = std::string(GetFileNamePart(call.path)) + " holds no mesh";
-        return filterkit::ShowFilterMessage(call.frame, "File corrupted", why.c_str(), MB_ICONERROR);
-    }
+    if (boxcanyon::MeshesWithFaces(file) == 0) return NothingToImport(call, file);
     const std::optional<std::vector<std::string>> textures = ReadTextureList(call.path);
     if (!textures)
         filterkit::ShowFilterMessage(call.frame, "Can't open tex file, textures won't be loaded",
                                      "file missing, interlocked or share violation", MB_ICONERROR);
-    const auto warnings =
+    const boxcanyon::ImportReport report =
         boxcanyon::AddImportedFile(file, textures.value_or(std::vector<std::string>{}),
                                    std::string(GetFileNamePart(call.path)), *call.objects, *call.engine);
-    for (const boxcanyon::Warning& w : warnings)
+    for (const boxcanyon::Warning& w : report.warnings)
         filterkit::ShowFilterMessage(call.frame, w.what.c_str(), w.why.c_str(), MB_ICONERROR);
+    const std::string leftOut = LeftOut(report.faceless);
+    if (file.stopped) {
+        const std::string why =
+            file.stopped->why + "; the meshes before it were imported" + (leftOut.empty() ? "" : "; " + leftOut);
+        filterkit::ShowFilterMessage(call.frame, file.stopped->what.c_str(), why.c_str(), MB_ICONERROR);
+    } else if (!leftOut.empty()) {
+        filterkit::ShowFilterMessage(call.frame, "Some meshes were not imported", leftOut.c_str(), MB_ICONWARNING);
+    }
     return 3;
 }
 

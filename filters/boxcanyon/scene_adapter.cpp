@@ -31,10 +31,16 @@ int CreateTextured(CDirect3D& engine, const std::string& primary, const std::opt
                                   .alphaFunc = D3DCMP_NEVER});
 }
 
+bool Whole(const scx::MeshV3& mesh) { return !mesh.vertices.empty() && !mesh.triangles.empty(); }
+
 void AddVersion3(const scx::File& file, const std::vector<std::string>& textures, std::string name, tObjectSet& objects,
-                 CDirect3D& engine) {
+                 CDirect3D& engine, ImportReport& report) {
     for (const scx::MeshV3& mesh : file.meshes) {
-        if (mesh.vertices.empty()) continue;
+        if (!Whole(mesh)) {
+            if (!mesh.vertices.empty()) report.faceless.push_back(name);
+            name += "*";
+            continue;
+        }
         int material = 0;
         if (const auto primary = TextureName(textures, mesh.primary))
             material =
@@ -56,6 +62,7 @@ void AddVersion3(const scx::File& file, const std::vector<std::string>& textures
             face.materialIndex = material;
         }
         HandOverObject(&objects, std::move(object));
+        ++report.added;
         name += "*";
     }
 }
@@ -82,9 +89,12 @@ int MaterialOf(const scx::ChunkV4& chunk, const std::vector<std::string>& textur
                           chunk.name.empty() ? *primary : chunk.name);
 }
 
+// A version-4 mesh: its vertex chunk and the last face chunk after it.
 struct Pending {
     const scx::ChunkV4* vertices = nullptr;
     const scx::ChunkV4* faces = nullptr;
+
+    bool Whole() const { return !vertices->vertices.empty() && faces && !faces->triangles.empty(); }
 };
 
 void AddPending(const Pending& p, const std::string& name, int material, tObjectSet& objects) {
@@ -111,43 +121,63 @@ void AddPending(const Pending& p, const std::string& name, int material, tObject
 }
 
 void AddVersion4(const scx::File& file, const std::vector<std::string>& textures, std::string name, tObjectSet& objects,
-                 CDirect3D& engine, std::vector<Warning>& warnings) {
+                 CDirect3D& engine, ImportReport& report) {
+    auto mesh = [&](const Pending& p, int material, bool more) {
+        if (p.Whole()) {
+            AddPending(p, name, material, objects);
+            ++report.added;
+        } else if (!p.vertices->vertices.empty()) {
+            report.faceless.push_back(name);
+        }
+        if (more) name += "+";
+    };
     int material = 0;
-    Pending pending;
-    // The material in force when the pending mesh's faces were read.
     int pendingMaterial = 0;
+    std::optional<Pending> pending;
     for (const scx::ChunkV4& chunk : file.chunks) {
         switch (chunk.kind) {
-            case scx::ChunkV4::Material: material = MaterialOf(chunk, textures, engine, warnings); break;
+            case scx::ChunkV4::Material: material = MaterialOf(chunk, textures, engine, report.warnings); break;
             case scx::ChunkV4::Vertices:
-                if (pending.vertices) {
-                    AddPending(pending, name, pendingMaterial, objects);
-                    name += "+";
-                }
-                pending = {};
-                if (!chunk.vertices.empty()) pending.vertices = &chunk;
+                if (pending) mesh(*pending, pendingMaterial, true);
+                pending = Pending{.vertices = &chunk};
                 break;
             case scx::ChunkV4::Faces:
-                if (pending.vertices) pending.faces = &chunk, pendingMaterial = material;
+                if (pending) pending->faces = &chunk, pendingMaterial = material;
                 break;
             case scx::ChunkV4::Unknown:
-                warnings.push_back({"File corrupted", "Unknown chunk encountered - skipping"});
+                report.warnings.push_back({"File corrupted", "Unknown chunk encountered - skipping"});
                 break;
         }
     }
-    if (pending.vertices) AddPending(pending, name, pendingMaterial, objects);
+    if (pending) mesh(*pending, pendingMaterial, false);
 }
 
 }  // namespace
 
-std::vector<Warning> AddImportedFile(const scx::File& file, const std::vector<std::string>& textures,
-                                     const std::string& title, tObjectSet& objects, CDirect3D& engine) {
-    std::vector<Warning> warnings;
+ImportReport AddImportedFile(const scx::File& file, const std::vector<std::string>& textures, const std::string& title,
+                             tObjectSet& objects, CDirect3D& engine) {
+    ImportReport report;
     if (file.version == 3)
-        AddVersion3(file, textures, title, objects, engine);
+        AddVersion3(file, textures, title, objects, engine, report);
     else
-        AddVersion4(file, textures, title, objects, engine, warnings);
-    return warnings;
+        AddVersion4(file, textures, title, objects, engine, report);
+    return report;
+}
+
+int MeshesWithFaces(const scx::File& file) {
+    int count = 0;
+    for (const scx::MeshV3& mesh : file.meshes) count += Whole(mesh) ? 1 : 0;
+    std::optional<Pending> pending;
+    for (const scx::ChunkV4& chunk : file.chunks) {
+        if (chunk.kind == scx::ChunkV4::Vertices) {
+            if (pending && pending->Whole()) ++count;
+            pending = Pending{.vertices = &chunk};
+        } else if (chunk.kind == scx::ChunkV4::Faces && pending) {
+            pending->faces = &chunk;
+        }
+    }
+    if (pending && pending->Whole()) ++count;
+    return count;
 }
 
 }  // namespace boxcanyon

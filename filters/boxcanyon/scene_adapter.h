@@ -19,11 +19,23 @@ struct Warning {
     std::string what, why;
 };
 
-// Adds every mesh of the file to the set, objects named `title`, then with
-// "*" (version 3) or "+" (version 4) appended for each next mesh; a mesh
-// with no vertices adds no object.  Materials are created as the meshes
-// need them.  Returns the warnings met, in order.
-std::vector<Warning> AddImportedFile(const scx::File& file, const std::vector<std::string>& textures,
-                                     const std::string& title, tObjectSet& objects, CDirect3D& engine);
+// What an import added and left out.
+struct ImportReport {
+    std::vector<Warning> warnings;      // in the order met
+    int added = 0;                      // objects
+    std::vector<std::string> faceless;  // the names of meshes with vertices but no faces, left out
+};
+
+// Adds every mesh of the file that has vertices and faces to the set,
+// objects named `title`, then with "*" (version 3) or "+" (version 4)
+// appended for each next mesh.  Every mesh takes its mark, also one that
+// adds no object: one with no vertices (silently) or none with faces (named
+// in `faceless`).  Materials are created as the meshes need them.
+ImportReport AddImportedFile(const scx::File& file, const std::vector<std::string>& textures, const std::string& title,
+                             tObjectSet& objects, CDirect3D& engine);
+
+// How many objects AddImportedFile would add: the meshes with vertices and
+// faces.
+int MeshesWithFaces(const scx::File& file);
 
 }  // namespace boxcanyon

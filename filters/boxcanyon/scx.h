@@ -45,10 +45,18 @@ struct ChunkV4 {
     std::vector<Triangle> triangles;
 };
 
+// Why a read stopped before the end, after meshes or chunks it kept: a
+// headline and its cause.
+struct Stop {
+    std::string what, why;
+};
+
 struct File {
     uint32_t version = 0;
     std::vector<MeshV3> meshes;   // version 3
     std::vector<ChunkV4> chunks;  // version 4: material, vertex, face and unknown chunks
+    // Set when damage ended the read: what came before it is kept.
+    std::optional<Stop> stopped{};
 };
 
 }  // namespace scx

@@ -1,5 +1,6 @@
 #include "boxcanyon/scx_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dravel/bytes.h"
@@ -8,13 +9,20 @@ namespace scx {
 namespace {
 
 constexpr const char* kCorrupted = "File corrupted";
-constexpr size_t kMaterialRecordRead = 136;  // the size word and the 132 bytes read of a version-3 record
+// Version-3 material records, counted from the size word: the shortest
+// holds the texture numbers, one above kShortRecord holds 64-byte vertices
+// (up to kFullRecord, past which the vertices are 44 bytes again), one above
+// kNameAt the material name.
+constexpr size_t kShortRecord = 56;
+constexpr size_t kNameAt = 104;
+constexpr size_t kFullRecord = 136;
+constexpr size_t kNameSize = 32;
 
-struct Refusal {
-    std::string what, why;
-};
+using Refusal = Stop;
 
 Refusal Corrupted(const char* why) { return {kCorrupted, why}; }
+
+size_t VertexSizeV3(size_t recordSize) { return recordSize > kShortRecord && recordSize <= kFullRecord ? 64 : 44; }
 
 bool CheckIndices(const std::vector<Triangle>& triangles, size_t vertexCount) {
     for (const Triangle& t : triangles)
@@ -25,16 +33,17 @@ bool CheckIndices(const std::vector<Triangle>& triangles, size_t vertexCount) {
 // ---- version 3 ----
 
 std::optional<Refusal> ReadMeshV3(ByteReader& r, uint32_t recordSize, MeshV3& mesh) {
-    if (recordSize < kMaterialRecordRead || !r.CheckCount(recordSize - 4, 1))
-        return Corrupted("Cannot read material record");
+    if (recordSize < kShortRecord || !r.CheckCount(recordSize - 4, 1)) return Corrupted("Cannot read material record");
     ByteReader record = r.ReadSub(recordSize - 4);  // counted from the size word
     record.Seek(44 - 4);
     mesh.primary = record.ReadI16LE();
     record.Seek(50 - 4);
     mesh.reflection = record.ReadI16LE();
-    record.Seek(104 - 4);
-    mesh.material = record.ReadFixedString(32);
-    const size_t vertexSize = recordSize == kMaterialRecordRead ? 64 : 44;
+    if (recordSize > kNameAt) {
+        record.Seek(kNameAt - 4);
+        mesh.material = record.ReadFixedString(std::min(kNameSize, size_t(recordSize) - kNameAt));
+    }
+    const size_t vertexSize = VertexSizeV3(recordSize);
     const uint32_t vertexCount = r.ReadU32LE();
     if (!r.CheckCount(vertexCount, vertexSize)) return Corrupted("Cannot read vertex data");
     mesh.vertices.resize(vertexCount);
@@ -222,11 +231,13 @@ ReadResult ReadScx(std::span<const uint8_t> bytes) {
         return result;
     }
     const auto refusal = result.file.version == 3 ? ReadVersion3(r, result.file) : ReadVersion4(r, result.file);
-    if (refusal) {
+    const bool readSome = !result.file.meshes.empty() || !result.file.chunks.empty();
+    if (refusal && !readSome) {
         result.what = refusal->what, result.error = refusal->why;
         result.file = File{};
         return result;
     }
+    result.file.stopped = refusal;
     result.ok = true;
     return result;
 }

@@ -1,7 +1,16 @@
 // Reads an .scx file into its records, and the ".tex" texture list.  Every
 // count and size is checked against the bytes, every face index against
 // its mesh's vertices; a mesh with no vertices reads as empty (its vertex
-// size is never divided by zero).  Any fault refuses the whole file.
+// size is never divided by zero).  A fault ends the read: the version-3
+// meshes or version-4 chunks read whole before it are kept and the file
+// names the fault (`stopped`); with nothing read before it the file is
+// refused.
+//
+// A version-3 material record of S bytes (counted from its size word) holds
+// the texture numbers at +44 and +50 when S is at least 56 and the material
+// name at +104 when S is above 104 (the bytes of the 32 that S holds); its
+// vertices are 44 bytes when S is 56, 64 when S is above 56 up to 136, and
+// 44 again when S is larger.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -115,8 +115,10 @@ std::string MaterialName(int index) { return kMaterialPrefix + std::to_string(in
 std::string ExportTextureName(const CDirect3D& engine, int index, std::vector<std::string>& warnings) {
     const char* name = EngineTextureName(engine, index);
     if (!name || !*name) return {};
-    std::string full = name, cut = ShortTextureName(full);
-    if (cut != full) warnings.push_back("Texture name " + full + " was truncatinated to " + cut);
+    const std::string full = name, cut = ShortTextureName(full);
+    // The folder is not written (the import finds the name through the
+    // texture paths): only a cut file name is listed.
+    if (cut != TextureFileName(full)) warnings.push_back("Texture name " + full + " was truncatinated to " + cut);
     return cut;
 }
 
@@ -221,10 +223,16 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
 
 }  // namespace
 
+std::string TextureFileName(const std::string& name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 std::string ShortTextureName(const std::string& name) {
-    const size_t dot = name.size() > 1 ? name.find('.', 1) : std::string::npos;
-    if (dot == std::string::npos || dot <= 8) return name;
-    return name.substr(0, 8) + name.substr(dot);
+    const std::string file = TextureFileName(name);
+    const size_t dot = file.size() > 1 ? file.find('.', 1) : std::string::npos;
+    if (dot == std::string::npos || dot <= 8) return file;
+    return file.substr(0, 8) + file.substr(dot);
 }
 
 void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine) {

@@ -26,9 +26,14 @@ bool AddsNothing(const chunk3ds::File& file);
 bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, chunk3ds::File& file,
                      std::vector<std::string>& warnings, std::string& error);
 
-// A texture name as written: when the first '.' after the first character
-// lies after position 8, the part before it cut to 8 characters followed by
-// the extension from the '.'.
+// The file name of a texture name the engine holds: what follows its last
+// '/' or '\\' (the whole name when it has neither).
+std::string TextureFileName(const std::string& name);
+
+// A texture name as written: its file name (the folder is not written), and
+// when the first '.' after the file name's first character lies after
+// position 8, the part before it cut to 8 characters followed by the
+// extension from the '.'.
 std::string ShortTextureName(const std::string& name);
 
 }  // namespace chunkmesh

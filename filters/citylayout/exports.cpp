@@ -1,9 +1,11 @@
 // citylayout.qlf: imports Midtown Madness 2 city layouts.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "citylayout/city_psd.h"
 #include "citylayout/scene_adapter.h"
+#include "dravel/object.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
@@ -27,9 +29,22 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A city whose polygons give no face adds nothing, its materials neither;
+// faces that could not be cut are counted in the one message.
 DWORD ToScene(const Call& call, citypsd::CityFile& file) {
+    citylayout::LostFaces lost;
+    std::unique_ptr<tObject> city = citylayout::BuildCityObject(file, FileName(call.path), lost);
+    const std::string lostText = citylayout::LostFacesText(lost);
+    if (city->faces.count == 0) {
+        const std::string why = "the city has no faces; nothing was added." + (lostText.empty() ? "" : " " + lostText);
+        filterkit::ShowFilterMessage(call.frame, "can not read the specified file.", why.c_str(), MB_ICONERROR);
+        return 0;
+    }
     citylayout::AddCityMaterials(file, *call.engine);
-    HandOverObject(call.objects, citylayout::BuildCityObject(file, FileName(call.path)));
+    HandOverObject(call.objects, std::move(city));
+    if (!lostText.empty())
+        filterkit::ShowFilterMessage(call.frame, "Damaged parts of the file were left out", lostText.c_str(),
+                                     MB_ICONEXCLAMATION);
     return 1;
 }
 

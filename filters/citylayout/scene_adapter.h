@@ -14,7 +14,19 @@ namespace citylayout {
 
 constexpr float kCityScale = 250.0f;
 
-std::unique_ptr<tObject> BuildCityObject(const citypsd::CityFile& file, const std::string& name);
+// The faces the polygons would give that could not be cut: in how many
+// polygons, and how many of those have a corner whose position is not a
+// finite number.
+struct LostFaces {
+    int faces = 0;
+    int polygons = 0;
+    int nonFinite = 0;
+};
+
+std::unique_ptr<tObject> BuildCityObject(const citypsd::CityFile& file, const std::string& name, LostFaces& lost);
+
+// The message's reason for faces left out ("" when none were).
+std::string LostFacesText(const LostFaces& lost);
 void AddCityMaterials(const citypsd::CityFile& file, CDirect3D& engine);
 
 }  // namespace citylayout

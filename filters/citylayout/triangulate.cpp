@@ -28,6 +28,11 @@ std::vector<int> KeptCorners(const std::vector<int>& indices, const tObject& obj
 
 }  // namespace
 
+int PolygonFaces(const std::vector<int>& indices, const tObject& object) {
+    const int k = int(KeptCorners(indices, object).size());
+    return k < 3 ? 0 : k - 2;
+}
+
 int TriangulatePolygon(const std::vector<int>& indices, tObject& object) {
     const std::vector<int> kept = KeptCorners(indices, object);
     const int k = int(kept.size());

@@ -16,4 +16,8 @@ namespace citylayout {
 // Returns the number of faces added.
 int TriangulatePolygon(const std::vector<int>& indices, tObject& object);
 
+// The faces a polygon gives when it is clipped whole: its distinct corners
+// (as the triangulation keeps them) less two, 0 for fewer than three.
+int PolygonFaces(const std::vector<int>& indices, const tObject& object);
+
 }  // namespace citylayout

@@ -94,6 +94,10 @@ filterkit::ReadResult<ridefile::Model> Read(std::span<const uint8_t> bytes) {
     std::string error = read.error;
     if (!read.ok || !ridefile::BuildRideModel(read.file, built.file, error))
         return filterkit::RefuseWithHeadline<ridefile::Model>("The file is damaged", error);
+    // A file cut short before anything whole gives nothing.
+    if (built.file.objects.empty())
+        return filterkit::RefuseWithHeadline<ridefile::Model>("The file is damaged",
+                                                              filterkit::JoinedNotes(built.file.leftOut));
     built.ok = true;
     built.notes = std::move(read.notes);
     return built;
@@ -111,6 +115,10 @@ DWORD ToScene(const Call& call, ridefile::Model& model) {
     coaster::AddRideModel(model, *objects, *call.engine, [objects](const char* child, const char* parent) {
         if (gState.importRequest) gState.importRequest(SR_HIER_SET_PARENT, Word(objects), 0, Word(child), Word(parent));
     });
+    // What was read before the file ended is kept; what was not, said once.
+    if (!model.leftOut.empty())
+        filterkit::ShowFilterMessage(call.frame, "Damaged parts of the file were left out",
+                                     filterkit::JoinedNotes(model.leftOut).c_str(), MB_ICONEXCLAMATION);
     return kImportDone;
 }
 
@@ -146,9 +154,10 @@ bool FromScene(const Call& call, Written& out, std::string&) {
     return true;
 }
 
-// No root chosen: the file is emptied.
+// No root chosen: nothing is written, and an older file stays as it was.
 bool Write(const Call& call, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
-    return out.roots.empty() || WriteRoots(out.roots, *call.engine, out.settings, bytes, error);
+    if (out.roots.empty()) return filterkit::Fail(error, "no visible object is selected for exporting");
+    return WriteRoots(out.roots, *call.engine, out.settings, bytes, error);
 }
 
 const filterkit::ImportFormat<ridefile::Model> kImport{

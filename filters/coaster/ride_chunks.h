@@ -54,8 +54,13 @@ struct NameStep {  // "NNAM"
 struct MatrixStep {  // "HTRN"
     Matrix matrix = IdentityMatrix();
 };
-struct FragmentStep {};  // a "GFRG" begins
-struct PositionsStep {   // "GVER"
+// A "GFRG" begins.  A fragment the file ends inside of is cut: its chunks
+// are left out (unless all that was lost is a chunk the reader skips, such
+// as its closing "GLMP").
+struct FragmentStep {
+    bool cut = false;
+};
+struct PositionsStep {  // "GVER"
     std::vector<Vec3> positions;
 };
 struct NormalsStep {  // "NVER"
@@ -87,6 +92,7 @@ using Step = std::variant<NameStep, MatrixStep, FragmentStep, PositionsStep, Nor
 struct Node {
     std::vector<Step> steps;
     std::vector<Node> children;  // named by the ChildSteps, in file order
+    bool cut = false;            // the file ends inside the node's chunks
 };
 
 struct File {
@@ -95,6 +101,10 @@ struct File {
     // written).
     bool hierarchyContainer = false;
     Node top;
+    // What of the file's bytes was not read, a line each: where the file
+    // ends inside a chunk, or bytes after the last chunk too few for a
+    // chunk header.  Empty for a file read to its end.
+    std::vector<std::string> leftOut;
 };
 
 }  // namespace ridefile

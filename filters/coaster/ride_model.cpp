@@ -7,6 +7,8 @@ namespace {
 
 // What a node has gathered since its last object was made.
 struct Gathering {
+    std::optional<std::string> nodeName;  // the node's first name, for notes
+    bool lostFragment = false;            // a fragment cut short was left out
     std::optional<std::string> name;
     Geometry geometry;
     size_t vertexCounter = 0, normalCounter = 0, textureCounter = 0;
@@ -34,10 +36,15 @@ public:
         for (const Step& step : node.steps) {
             if (const auto* s = std::get_if<NameStep>(&step)) {
                 g.name = s->name;
+                if (!g.nodeName) g.nodeName = s->name;
             } else if (const auto* s = std::get_if<MatrixStep>(&step)) {
                 out.matrix = s->matrix;
-            } else if (std::holds_alternative<FragmentStep>(step)) {
+            } else if (const auto* s = std::get_if<FragmentStep>(&step)) {
                 if (!Flush(g, out, true, 0)) return false;
+                if (s->cut) {
+                    model_.leftOut.push_back("a fragment of " + NodeText(g) + " was cut short and is left out");
+                    g.lostFragment = true;
+                }
             } else if (const auto* s = std::get_if<PositionsStep>(&step)) {
                 g.geometry.positions = s->positions;
             } else if (const auto* s = std::get_if<NormalsStep>(&step)) {
@@ -59,22 +66,43 @@ public:
                 ModelNode child;
                 Gathering left;
                 if (!BuildNode(node.children[s->child], child, left)) return false;
-                if (!Flush(left, child, false, child.children.size())) return false;
+                if (!FlushNode(node.children[s->child], left, child)) return false;
                 out.children.push_back(std::move(child));
             }
         }
         return true;
     }
 
+    // The node's end: what is left becomes its object.  A node the file ends
+    // inside of, with no geometry of its own left and no child, gives none.
+    bool FlushNode(const Node& node, Gathering& g, ModelNode& out) {
+        if (node.cut && node.children.empty() && !HasTriangles(g.geometry)) {
+            if (!g.lostFragment) model_.leftOut.push_back(NodeText(g) + " was cut short and is left out");
+            return true;
+        }
+        return Flush(g, out, false, out.children.size());
+    }
+
+    static std::string NodeText(const Gathering& g) {
+        return g.nodeName ? "the node \"" + *g.nodeName + "\"" : std::string("a node without a name");
+    }
+
+    static bool HasTriangles(const Geometry& geometry) {
+        size_t triangles = 0;
+        for (const MaterialItem& item : geometry.items) triangles += item.vertexTriangles.size();
+        return !geometry.items.empty() && triangles > 0;
+    }
+
     // Turns what `g` holds into an object (see the header).
     bool Flush(Gathering& g, ModelNode& node, bool intermediate, size_t children) {
-        size_t triangles = 0;
-        for (const MaterialItem& item : g.geometry.items) triangles += item.vertexTriangles.size();
-        if (!g.geometry.items.empty() && triangles > 0) {
+        if (HasTriangles(g.geometry)) {
             if (!Check(g.geometry)) return false;
             model_.objects.push_back(ModelObject{std::move(g.name), false, std::move(g.geometry)});
             node.object = intermediate ? -1 : int(model_.objects.size() - 1);
-            g = Gathering{};
+            Gathering next;
+            next.nodeName = std::move(g.nodeName);
+            next.lostFragment = g.lostFragment;
+            g = std::move(next);
             return true;
         }
         if (intermediate || (node.top && children == 1)) return true;
@@ -115,11 +143,11 @@ bool BuildRideModel(const File& file, Model& model, std::string& error) {
     model.top.top = true;
     Builder builder(model, error);
     Gathering left;
-    if (!builder.BuildNode(file.top, model.top, left) ||
-        !builder.Flush(left, model.top, false, model.top.children.size())) {
+    if (!builder.BuildNode(file.top, model.top, left) || !builder.FlushNode(file.top, left, model.top)) {
         model = Model{};
         return false;
     }
+    model.leftOut.insert(model.leftOut.begin(), file.leftOut.begin(), file.leftOut.end());
     return true;
 }
 

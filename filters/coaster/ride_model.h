@@ -51,8 +51,15 @@ struct ModelNode {
 struct Model {
     std::vector<ModelObject> objects;  // in the order they are made
     ModelNode top;
+    // What of the file was not read or not made into objects, a line each:
+    // the file's own notes (File::leftOut), then each fragment and node the
+    // file ends inside of that is left out.
+    std::vector<std::string> leftOut;
 };
 
+// A fragment cut short is left out whole, and so is a node cut short with
+// no geometry left and no child (it gives no dummy).
+//
 // The model of a file; false with `error` when a triangle names an entry
 // outside its list, or an item's "NIND" or "TIND" count differs from its
 // "GIND" count.

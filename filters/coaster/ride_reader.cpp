@@ -89,11 +89,24 @@ public:
     const std::string& Reason() const { return reason_.text; }
 
     // The chunks of one level into `node`; false when the file is refused.
-    bool ReadLevel(ByteReader in, Node& node, int depth) {
+    // `base` is the offset of the level's first byte in the file; a level
+    // that is `cut` holds fewer bytes than its chunk's size says.  A chunk
+    // running past the end of its level is read as far as the level goes
+    // (a container's whole chunks, nothing of a data chunk), and then the
+    // walk of every level ends.
+    bool ReadLevel(ByteReader in, size_t base, Node& node, int depth, bool cut) {
         if (depth > MAX_DEPTH)
             return reason_.Fail("the chunks are nested more than " + std::to_string(MAX_DEPTH) + " deep");
-        while (!in.AtEnd()) {
-            if (in.Remaining() < CHUNK_HEADER_SIZE) return reason_.Fail("a chunk header is cut off");
+        node.cut = node.cut || cut;
+        while (!in.AtEnd() && !stopped_) {
+            const size_t at = base + in.Position();
+            if (in.Remaining() < CHUNK_HEADER_SIZE) {
+                if (!cut)
+                    result_.file.leftOut.push_back("the " + std::to_string(in.Remaining()) + " bytes at offset " +
+                                                   std::to_string(at) + " are too few for a chunk header");
+                if (cut) lostSkippedOnly_ = false;
+                return true;
+            }
             Id id;
             in.ReadBytes(id.data(), id.size());
             const uint32_t size = in.ReadU32LE();
@@ -102,29 +115,60 @@ public:
                 result_.notes.push_back("a level ends at the chunk " + IdText(id) + " of placeholder size");
                 return true;
             }
-            if (size > in.Remaining())
-                return reason_.Fail("the chunk " + IdText(id) + " runs past the end of its container");
-            ByteReader body = in.ReadSub(size);
-            if (size == 0) continue;
-            if (!ReadChunk(id, body, node, depth)) return false;
+            const bool past = size > in.Remaining();
+            if (past) {
+                // The innermost such chunk is the one named.
+                cutNote_ = "the chunk " + IdText(id) + " at offset " + std::to_string(at) +
+                           " runs past the end of its container; what follows it was not read";
+                lostSkippedOnly_ = !IsContainer(id) && !ReadsPayload(id);
+                node.cut = true;
+            }
+            const size_t start = base + in.Position();
+            ByteReader body = in.ReadSub(past ? in.Remaining() : size);
+            if (size != 0 && !ReadChunk(id, body, start, node, depth, past)) return false;
+            if (past) stopped_ = true;
         }
+        if (cut && !stopped_) lostSkippedOnly_ = false;  // ends at a chunk's end: what followed is unknown
         return true;
     }
 
+    // After the walk: the note of a cut.
+    void Finish() {
+        if (!cutNote_.empty()) result_.file.leftOut.insert(result_.file.leftOut.begin(), cutNote_);
+    }
+
 private:
-    bool ReadChunk(const Id& id, ByteReader& body, Node& node, int depth) {
-        if (Is(id, "MHIE") || Is(id, "MATR")) return ReadLevel(body, node, depth + 1);
+    static bool IsContainer(const Id& id) {
+        return Is(id, "MHIE") || Is(id, "MATR") || Is(id, "HLEV") || Is(id, "MSSK") || Is(id, "GFRG");
+    }
+    static bool ReadsPayload(const Id& id) {
+        for (const char* data : {"NNAM", "HTRN", "GVER", "NVER", "TVER", "MBAS", "GIND", "NIND", "TIND"})
+            if (Is(id, data)) return true;
+        return false;
+    }
+
+    bool ReadChunk(const Id& id, ByteReader& body, size_t start, Node& node, int depth, bool cut) {
+        if (Is(id, "MHIE") || Is(id, "MATR")) return ReadLevel(body, start, node, depth + 1, cut);
         if (Is(id, "HLEV") || Is(id, "MSSK")) {
             Node child;
-            if (!ReadLevel(body, child, depth + 1)) return false;
+            if (!ReadLevel(body, start, child, depth + 1, cut)) return false;
             node.children.push_back(std::move(child));
             node.steps.push_back(ChildStep{node.children.size() - 1});
             return true;
         }
         if (Is(id, "GFRG")) {
-            node.steps.push_back(FragmentStep{});
-            return ReadLevel(body, node, depth + 1);
+            if (!cut) {
+                node.steps.push_back(FragmentStep{});
+                return ReadLevel(body, start, node, depth + 1, false);
+            }
+            // Read apart: only a fragment that lost nothing it holds is kept.
+            Node fragment;
+            if (!ReadLevel(body, start, fragment, depth + 1, true)) return false;
+            node.steps.push_back(FragmentStep{!lostSkippedOnly_});
+            if (lostSkippedOnly_) node.steps.insert(node.steps.end(), fragment.steps.begin(), fragment.steps.end());
+            return true;
         }
+        if (cut) return true;  // a data chunk cut short is left out
         if (Is(id, "NNAM")) {
             node.steps.push_back(NameStep{body.ReadFixedString(body.Size())});
         } else if (Is(id, "HTRN")) {
@@ -157,6 +201,11 @@ private:
 
     ReadResult& result_;
     filterkit::FirstReason reason_;
+    bool stopped_ = false;  // a chunk ran past its container: the walk ends
+    std::string cutNote_;
+    // The cut chunk named by cutNote_ is one whose loss costs nothing (a
+    // "GLMP" or an unknown id).
+    bool lostSkippedOnly_ = false;
 };
 
 }  // namespace
@@ -173,8 +222,9 @@ ReadResult ReadRideFile(std::span<const uint8_t> bytes) {
     result.file.hierarchyContainer =
         in.Remaining() >= CHUNK_HEADER_SIZE && std::memcmp(bytes.data() + HEADER_SIZE, "MHIE", 4) == 0;
     Reader reader(result);
-    if (!reader.ReadLevel(in.ReadSub(in.Remaining()), result.file.top, 0))
+    if (!reader.ReadLevel(in.ReadSub(in.Remaining()), HEADER_SIZE, result.file.top, 0, false))
         return filterkit::Refuse<File, ReadKind>(reader.Reason());
+    reader.Finish();
     result.ok = true;
     return result;
 }

@@ -1,11 +1,15 @@
 // Reads an Ultimate Ride chunk file into plain records.  Every chunk is
-// bounded by its container (the whole file for the top level): a chunk
-// header cut off, a payload running past its container, a count or a
-// texture name that does not fit its chunk, a matrix shorter than 64 bytes,
-// more than four texture names or nesting deeper than MAX_DEPTH refuse the
-// file, and nothing of it is kept.  A chunk whose size is the writer's
-// placeholder (0xFFFFFFFF) ends the reading of its level only: the
-// enclosing level goes on after its own chunk, and the file is still read.
+// bounded by its container (the whole file for the top level).  A chunk
+// that runs past its container is read as far as the container goes (the
+// whole chunks of a container, nothing of a data chunk) and ends the walk
+// of every level: the records say where the file ends (Node::cut,
+// FragmentStep::cut) and File::leftOut what was not read.  Bytes after a
+// level's last chunk too few for a chunk header end that level, said in
+// File::leftOut.  A count or a texture name that does not fit its chunk, a
+// matrix shorter than 64 bytes, more than four texture names or nesting
+// deeper than MAX_DEPTH refuse the file, and nothing of it is kept.  A chunk
+// whose size is the writer's placeholder (0xFFFFFFFF) ends the reading of
+// its level only: the enclosing level goes on after its own chunk.
 #pragma once
 #include <cstdint>
 #include <span>

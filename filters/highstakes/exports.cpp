@@ -82,7 +82,15 @@ fce::ReadResult ReadCar(std::span<const uint8_t> bytes) {
 
 DWORD ToScene(const Call& call, Read& in) {
     if (call.unrecognized) highstakes::AddColourRecord(*call.unrecognized, call.path, in.file.colours);
-    highstakes::AddCarToScene(in.file, in.damaged, in.baseName, *call.objects, *call.engine);
+    const std::vector<std::string> leftOut =
+        highstakes::AddCarToScene(in.file, in.damaged, in.baseName, *call.objects, *call.engine);
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const std::string& name : leftOut) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        const std::string why =
+            (leftOut.size() == 1 ? "part " + names + " has" : "parts " + names + " have") + " no triangles";
+        filterkit::ShowFilterMessage(call.frame, "Parts without faces were left out", why.c_str(), MB_ICONEXCLAMATION);
+    }
     return 1;
 }
 

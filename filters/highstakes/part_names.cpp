@@ -83,6 +83,9 @@ LightFieldEntries LightFieldChoices(LightField field) {
 }
 
 int FindPartType(const std::string& name) {
+    // A dummy's kind and colour may spell a part's code ("Dummy:HB..." is a
+    // blue headlight, not a body): a name that starts with "Dummy:" is a dummy.
+    if (name.rfind(FcePartTypes[kDummyPartType].code, 0) == 0) return kDummyPartType;
     for (int i = 0; i < kPartTypeCount; ++i)
         if (name.find(FcePartTypes[size_t(i)].code) != std::string::npos) return i;
     return -1;

@@ -28,7 +28,9 @@ struct LightFieldEntries {
 };
 LightFieldEntries LightFieldChoices(LightField field);
 
-// The index of the object's part type, -1 when the name holds none.
+// The index of the object's part type: the dummy type for a name that
+// starts with "Dummy:", else the first type whose code the name contains;
+// -1 when the name holds none.
 int FindPartType(const std::string& name);
 
 // A dummy's settings: the kind and each light field as an entry index; -1

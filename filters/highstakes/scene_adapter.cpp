@@ -176,8 +176,9 @@ std::string PageTextureName(const std::string& baseName, unsigned page) {
     return baseName + (page < 10 ? "0" : "") + std::to_string(page) + ".tga";
 }
 
-void AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseName, tObjectSet& objects,
-                   CDirect3D& engine) {
+std::vector<std::string> AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseName,
+                                       tObjectSet& objects, CDirect3D& engine) {
+    std::vector<std::string> leftOut;
     for (const fce::Dummy& d : car.dummies) {
         const std::string name = kDummyPrefix + d.name;
         HandOverObject(&objects,
@@ -185,6 +186,10 @@ void AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseNam
     }
     std::vector<int> pageMap(256, -1);
     for (const fce::Part& part : car.parts) {
+        if (part.triangles.empty()) {
+            leftOut.push_back(part.name);
+            continue;
+        }
         std::vector<int> materials;
         materials.reserve(part.triangles.size());
         for (const fce::FceTriangle& t : part.triangles)
@@ -192,6 +197,7 @@ void AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseNam
         HandOverObject(&objects, PartObject(part, false, materials));
         if (damaged) HandOverObject(&objects, PartObject(part, true, materials));
     }
+    return leftOut;
 }
 
 void AddColourRecord(tUnDataSet& data, const std::string& path, const fce::FceColourRecord& colours) {

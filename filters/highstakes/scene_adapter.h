@@ -28,9 +28,10 @@ std::string PageTextureName(const std::string& baseName, unsigned page);
 
 // Adds the car to the set: a hidden marker per dummy, then per part its
 // object and, with `damaged`, its hidden "[D]" copy.  One material per
-// texture page used, textures named from `baseName`.
-void AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseName, tObjectSet& objects,
-                   CDirect3D& engine);
+// texture page used, textures named from `baseName`.  A part without
+// triangles adds no object; the names of those left out are returned.
+std::vector<std::string> AddCarToScene(const fce::Car& car, bool damaged, const std::string& baseName,
+                                       tObjectSet& objects, CDirect3D& engine);
 
 // The document's record of the colours read from the file at `path`.
 void AddColourRecord(tUnDataSet& data, const std::string& path, const fce::FceColourRecord& colours);

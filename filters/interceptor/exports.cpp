@@ -48,9 +48,25 @@ hp2::ReadResult Read(const Call& call, std::vector<hp2::Mesh>&, std::span<const 
     return read;
 }
 
-// Returns 3 after a file is read: a batch of several files ends with it.
+// Returns 3 after a file is read: a batch of several files ends with it.  A
+// mesh without faces adds no object; the meshes left out are named in one
+// message.
 DWORD ToScene(const Call& call, std::vector<hp2::Mesh>& meshes) {
-    for (const hp2::Mesh& mesh : meshes) HandOverObject(call.objects, interceptor::BuildMeshObject(mesh));
+    std::string leftOut;
+    int count = 0;
+    for (const hp2::Mesh& mesh : meshes) {
+        std::unique_ptr<tObject> object = interceptor::BuildMeshObject(mesh);
+        if (object->faces.count > 0) {
+            HandOverObject(call.objects, std::move(object));
+            continue;
+        }
+        leftOut += (leftOut.empty() ? "" : ", ") + mesh.name;
+        ++count;
+    }
+    if (count > 0) {
+        const std::string why = (count == 1 ? "mesh " + leftOut + " has" : "meshes " + leftOut + " have") + " no faces";
+        filterkit::ShowFilterMessage(call.frame, "Meshes without faces were left out", why.c_str(), MB_ICONEXCLAMATION);
+    }
     return 3;
 }
 

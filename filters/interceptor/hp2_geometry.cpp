@@ -1,5 +1,7 @@
 #include "interceptor/hp2_geometry.h"
 
+#include <algorithm>
+
 #include "dravel/bytes.h"
 
 namespace hp2 {
@@ -9,6 +11,7 @@ constexpr size_t kVertexSize = 40;
 
 bool ReadMesh(ByteReader& r, const IndexLine& line, Mesh& mesh) {
     mesh.name = line.name;
+    mesh.faces = line.faces;
     if (!r.Seek(line.offset) || !r.CheckCount(line.vertices, kVertexSize, "vertex count")) return false;
     mesh.vertices.resize(line.vertices);
     for (Vertex& v : mesh.vertices) {
@@ -56,6 +59,11 @@ std::vector<std::array<int, 3>> DecodeStrip(const std::vector<uint16_t>& strip) 
         triangles.push_back(j % 2 ? std::array<int, 3>{a, c, b} : std::array<int, 3>{a, b, c});
     }
     return triangles;
+}
+
+size_t FaceTableSize(const Mesh& mesh, size_t triangles) {
+    const size_t windows = mesh.strip.size() >= 3 ? mesh.strip.size() - 2 : 0;
+    return std::max(triangles, std::min(size_t(mesh.faces), windows));
 }
 
 }  // namespace hp2

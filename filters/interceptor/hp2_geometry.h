@@ -25,6 +25,7 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint16_t> strip;
+    uint32_t faces = 0;  // the index line's face count F
 };
 
 using ReadResult = filterkit::ReadResult<std::vector<Mesh>>;
@@ -38,5 +39,12 @@ ReadResult ReadMeshes(std::span<const uint8_t> geometry, const std::vector<Index
 // i[j + 1], i[j + 2]), windows with two equal indices skipped, those at an
 // odd j reversed.
 std::vector<std::array<int, 3>> DecodeStrip(const std::vector<uint16_t>& strip);
+
+// The size of a mesh's face table: the index line's face count, which the
+// decoded triangles fill in order (the rest keep a new face's defaults).
+// A count past the strip's windows (I - 2) is held to them, since no
+// triangle can fill a face beyond; a strip that gives more triangles than
+// the count grows the table to hold them all.
+size_t FaceTableSize(const Mesh& mesh, size_t triangles);
 
 }  // namespace hp2

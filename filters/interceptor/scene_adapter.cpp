@@ -6,7 +6,8 @@ namespace interceptor {
 
 std::unique_ptr<tObject> BuildMeshObject(const hp2::Mesh& mesh) {
     const std::vector<std::array<int, 3>> triangles = hp2::DecodeStrip(mesh.strip);
-    auto object = std::make_unique<tObject>(mesh.name.c_str(), int(mesh.vertices.size()), int(triangles.size()));
+    auto object = std::make_unique<tObject>(mesh.name.c_str(), int(mesh.vertices.size()),
+                                            int(hp2::FaceTableSize(mesh, triangles.size())));
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const hp2::Vertex& v = mesh.vertices[i];
         object->vertices.items[i].MakeVertex({-v.position[0], v.position[1], -v.position[2]},

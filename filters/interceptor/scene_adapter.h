@@ -1,7 +1,7 @@
 // A Hot Pursuit 2 mesh as one object: positions and normals with x and z
 // negated, the strip's triangles as faces whose corners take their vertex's
-// u and v.  The object has the faces the strip gives (the index line's face
-// count is not trusted to size the table).
+// u and v.  The index line's face count sizes the face table
+// (`hp2::FaceTableSize`); faces no triangle fills keep their defaults.
 #pragma once
 #include <memory>
 

@@ -55,6 +55,14 @@ bool ReadModel(ByteReader& b, Model& m, bool& floodIn, std::string& why) {
 ReadResult ReadCollisionFile(std::span<const uint8_t> bytes) {
     ReadResult r;
     ByteReader in(bytes);
+    // A damaged model refuses the file when it is the first; after whole
+    // models it ends the reading, and they are kept.
+    auto damaged = [&r](std::string why) {
+        if (r.file.empty()) return Refuse(std::move(why));
+        r.notes.push_back(std::move(why) + "; it and what follows were left out");
+        r.ok = true;
+        return std::move(r);
+    };
     while (!in.AtEnd()) {
         const size_t at = in.Position();
         const std::span<const uint8_t> rest = bytes.subspan(at);
@@ -62,13 +70,13 @@ ReadResult ReadCollisionFile(std::span<const uint8_t> bytes) {
         in.Skip(4);
         const uint32_t size = in.ReadU32LE();
         if (!in.Ok() || size > in.Remaining())
-            return Refuse("the collision model at offset " + std::to_string(at) + " runs past the end of the file");
+            return damaged("the collision model at offset " + std::to_string(at) + " runs past the end of the file");
         ByteReader body = in.ReadSub(size);
         Model m;
         std::string why;
         bool floodIn = false;
         if (!ReadModel(body, m, floodIn, why))
-            return Refuse("the collision model at offset " + std::to_string(at) + " is damaged (" + why + ")");
+            return damaged("the collision model at offset " + std::to_string(at) + " is damaged (" + why + ")");
         if (floodIn) {
             r.kind = ReadKind::unknownFloodIn;
             break;

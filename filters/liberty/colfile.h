@@ -39,7 +39,9 @@ using ReadResult = filterkit::ReadResult<std::vector<Model>, ReadKind>;
 
 // Every model must lie inside the file and its counts inside the model; a
 // face corner must name a vertex of its model.  After the last model only
-// zero bytes may follow.  Any damage refuses the file with a reason.
+// zero bytes may follow.  Damage in the first model refuses the file with a
+// reason; damage after whole models ends the reading there: they are kept,
+// and a note says where the rest was left out.
 ReadResult ReadCollisionFile(std::span<const uint8_t> bytes);
 
 }  // namespace colfile

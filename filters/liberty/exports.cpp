@@ -68,6 +68,14 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
+// What an accepted file lost, in one message naming the file.
+void ShowLeftOut(const Call& call, std::vector<std::string> notes, const std::vector<std::string>& more) {
+    notes.insert(notes.end(), more.begin(), more.end());
+    if (notes.empty()) return;
+    const std::string what = "parts of " + std::string(GetFileNamePart(call.path)) + " were left out.";
+    filterkit::ShowFilterMessage(call.frame, what.c_str(), filterkit::JoinedNotes(notes).c_str(), MB_ICONEXCLAMATION);
+}
+
 // The file's own suffix, in any case, picks what the bytes hold.
 DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
     switch (filterkit::ExtensionIndex(call.path, {".dff", ".col", ".dfb"})) {
@@ -76,23 +84,39 @@ DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
             // A clump without frames and geometries would add nothing: it is refused as well.
             if (read.ok && read.file.frames.empty() && read.file.geometries.empty()) {
                 read.ok = false;
-                read.error = std::string(GetFileNamePart(call.path)) + " holds no frame and no geometry.";
+                read.error = std::string(GetFileNamePart(call.path)) + " holds no frame and no geometry";
+                read.error += read.notes.empty() ? "." : " (" + filterkit::JoinedNotes(read.notes) + ").";
             }
             if (!read.ok)
                 return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
             gExportMode = read.file.mode;
             AddModelTexturePath(*call.engine, call.path);
-            liberty::AddImportedClump(read.file, *call.objects, *call.engine, call.request);
+            ShowLeftOut(call, read.notes,
+                        liberty::AddImportedClump(read.file, *call.objects, *call.engine, call.request));
             return 1;
         }
         case 1: {
             colfile::ReadResult read = colfile::ReadCollisionFile(bytes);
             if (!read.ok)
                 return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotRead, read.error.c_str(), MB_ICONHAND));
+            const int before = call.objects->count;
+            std::vector<std::string> leftOut = liberty::AddCollisionModels(read.file, *call.objects);
+            const bool floodIn = read.kind == colfile::ReadKind::unknownFloodIn;
+            // Nothing came in, and the file lost what it held: a refusal.
+            if (call.objects->count == before && !floodIn && !(read.notes.empty() && leftOut.empty())) {
+                read.notes.insert(read.notes.end(), leftOut.begin(), leftOut.end());
+                const std::string why = filterkit::JoinedNotes(read.notes) + ".";
+                return DWORD(filterkit::ShowFilterMessage(call.frame, kCannotRead, why.c_str(), MB_ICONHAND));
+            }
             AddModelTexturePath(*call.engine, call.path);
-            liberty::AddCollisionModels(read.file, *call.objects);
-            if (read.kind == colfile::ReadKind::unknownFloodIn)
-                platform::messageBox(call.frame, "Unknwon flood-in type", FILTER_MESSAGE_CAPTION, MB_OK);
+            if (floodIn) {
+                // The flood-in stop and what else was left out, in its one box.
+                std::string text = "Unknwon flood-in type";
+                if (!leftOut.empty()) text += "\n" + filterkit::JoinedNotes(leftOut);
+                platform::messageBox(call.frame, text.c_str(), FILTER_MESSAGE_CAPTION, MB_OK);
+            } else {
+                ShowLeftOut(call, read.notes, leftOut);
+            }
             return 1;
         }
         case 2: return 1;  // holds nothing this filter reads

@@ -25,7 +25,22 @@ struct Chunk {
     uint32_t stamp = 0;
     size_t offset = 0;  // of the header in the file
     ByteReader body;
+    // The file ends inside the chunk: `body` holds what the file has of it.
+    bool cut = false;
 };
+
+const char* ChunkName(uint32_t id) {
+    switch (id) {
+        case ID_DATA: return "data";
+        case ID_FRAME_LIST: return "frame list";
+        case ID_GEOMETRY_LIST: return "geometry list";
+        case ID_GEOMETRY: return "geometry";
+        case ID_ATOMIC: return "atomic";
+        case ID_CLUMP: return "clump";
+        case ID_EXTENSION: return "extension";
+        default: return "chunk";
+    }
+}
 
 class Reader {
 public:
@@ -34,6 +49,7 @@ public:
     ReadResult Run() {
         ReadResult result;
         if (!ReadTop(result.file)) return filterkit::Refuse<Clump>(reason_.text);
+        if (!cutNote_.empty()) result.notes.push_back(cutNote_);
         result.ok = true;
         return result;
     }
@@ -55,29 +71,52 @@ private:
     }
 
     // The next chunk of `in`; its payload must lie inside what `in` holds.
-    bool Next(ByteReader& in, Chunk& chunk) {
+    // Where `in` is itself cut by the end of the file (`cutParent`), a chunk
+    // the file ends inside, its header or its payload, comes back `cut`
+    // with what the file holds of it.
+    bool Next(ByteReader& in, Chunk& chunk, bool cutParent = false) {
         chunk.offset = filterkit::OffsetIn(bytes_, in);
-        if (in.Remaining() < HEADER_SIZE)
+        if (in.Remaining() < HEADER_SIZE) {
+            if (cutParent) return CutAt(in, chunk);
             return reason_.Fail("a chunk header at offset " + std::to_string(chunk.offset) + " is cut short");
+        }
         chunk.id = in.ReadU32LE();
         const uint32_t size = in.ReadU32LE();
         chunk.stamp = in.ReadU32LE();
-        if (size > in.Remaining())
+        if (size > in.Remaining()) {
+            if (cutParent) return CutAt(in, chunk);
             return reason_.Fail("chunk " + Hex(chunk.id) + " at offset " + std::to_string(chunk.offset) +
                                 " runs past the end of its parent");
+        }
         chunk.body = in.ReadSub(size);
+        return true;
+    }
+    bool CutAt(ByteReader& in, Chunk& chunk) {
+        chunk.cut = true;
+        cutId_ = chunk.id;  // the innermost chunk cut is the last one met
+        cutOffset_ = chunk.offset;
+        chunk.body = in.ReadSub(in.Remaining());
         return true;
     }
 
     // Chunks before the first clump are passed over; reading ends after it.
+    // The file may end inside the clump: what it completed is kept.
     bool ReadTop(Clump& clump) {
         ByteReader in(bytes_);
         while (in.Remaining() >= HEADER_SIZE) {
             Chunk chunk;
-            if (!Next(in, chunk)) return false;
+            if (!Next(in, chunk, true)) return false;
             if (chunk.id == ID_CLUMP) return ReadClump(chunk, clump);
+            if (chunk.cut) break;
         }
         return reason_.Fail("it holds no RenderWare clump");
+    }
+
+    // The note of a clump the file ends inside: where, and what of it was kept.
+    void NoteCut(size_t atomics, uint32_t atomicCount) {
+        cutNote_ = "the file ends inside its " + std::string(cutId_ ? ChunkName(cutId_) : "chunk header") +
+                   " at offset " + std::to_string(cutOffset_) + "; kept the " + std::to_string(atomics) + " of " +
+                   std::to_string(atomicCount) + " atomics it completed, with their frames and geometries";
     }
 
     bool ReadClump(Chunk& chunk, Clump& clump) {
@@ -86,9 +125,15 @@ private:
         bool haveData = false, haveFrames = false;
         uint32_t atomicCount = 0;
         ByteReader& in = chunk.body;
+        // Where the file ends inside the clump, the chunk it ends inside is
+        // left out, but for the geometry list, whose whole geometries stay.
         while (!in.AtEnd()) {
             Chunk c;
-            if (!Next(in, c)) return false;
+            if (!Next(in, c, chunk.cut)) return false;
+            if (c.cut) {
+                if (c.id == ID_GEOMETRY_LIST && haveFrames && !ReadGeometryList(c, clump.geometries)) return false;
+                break;
+            }
             switch (c.id) {
                 case ID_DATA:
                     atomicCount = c.body.ReadU32LE();
@@ -113,6 +158,7 @@ private:
             }
         }
         if (!haveData) return reason_.Fail("the clump has no data");
+        if (chunk.cut) return KeepCutClump(clump, atomicCount);
         if (clump.atomics.size() != atomicCount)
             return reason_.Fail("the clump counts " + std::to_string(atomicCount) + " atomics and holds " +
                                 std::to_string(clump.atomics.size()));
@@ -121,6 +167,29 @@ private:
             if (a.frame >= clump.frames.size() || a.geometry >= clump.geometries.size())
                 return reason_.Fail("an atomic names frame " + std::to_string(a.frame) + " and geometry " +
                                     std::to_string(a.geometry) + ", beyond the clump's lists");
+        return true;
+    }
+
+    // A clump the file ends inside keeps its objects completed: the atomics
+    // read whole whose frame and geometry were read whole, and the
+    // geometries they name; the frames read whole stay (those without an
+    // atomic are bare frames).
+    bool KeepCutClump(Clump& clump, uint32_t atomicCount) {
+        std::vector<int> kept(clump.geometries.size(), -1);
+        std::vector<Geometry> geometries;
+        std::vector<Atomic> atomics;
+        for (Atomic a : clump.atomics) {
+            if (a.frame >= clump.frames.size() || a.geometry >= clump.geometries.size()) continue;
+            if (kept[a.geometry] < 0) {
+                kept[a.geometry] = int(geometries.size());
+                geometries.push_back(std::move(clump.geometries[a.geometry]));
+            }
+            a.geometry = uint32_t(kept[a.geometry]);
+            atomics.push_back(a);
+        }
+        clump.geometries = std::move(geometries);
+        clump.atomics = std::move(atomics);
+        NoteCut(clump.atomics.size(), atomicCount);
         return true;
     }
 
@@ -224,7 +293,8 @@ private:
         uint32_t count = 0;
         while (!in.AtEnd()) {
             Chunk c;
-            if (!Next(in, c)) return false;
+            if (!Next(in, c, list.cut)) return false;
+            if (c.cut) break;  // the geometry the file ends inside is left out
             if (c.id == ID_DATA && !haveData) {
                 count = c.body.ReadU32LE();
                 if (!Check(c.body, c, "the geometry count")) return false;
@@ -236,6 +306,7 @@ private:
                 if (!ReadGeometry(c, geometries.back())) return false;
             }
         }
+        if (list.cut) return true;
         if (!haveData) return reason_.Fail("the geometry list has no data");
         if (geometries.size() != count) return reason_.Fail("the geometry list holds fewer geometries than it counts");
         return true;
@@ -465,8 +536,9 @@ private:
             if (!Next(in, c)) return false;
             if (c.id != ID_STRING) continue;
             std::string text = c.body.ReadFixedString(c.body.Size());
+            // An empty mask name gives its place to a third string.
             if (strings == 0) t.name = std::move(text);
-            if (strings == 1) t.mask = std::move(text);
+            if (strings == 1 || (strings == 2 && t.mask.empty())) t.mask = std::move(text);
             ++strings;
         }
         return true;
@@ -493,6 +565,9 @@ private:
 
     std::span<const uint8_t> bytes_;
     filterkit::FirstReason reason_;
+    uint32_t cutId_ = 0;  // the chunk the file ends inside (0: in a header)
+    size_t cutOffset_ = 0;
+    std::string cutNote_;
 };
 
 }  // namespace

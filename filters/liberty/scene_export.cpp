@@ -214,6 +214,11 @@ bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSyste
                       Clump& clump, std::string& error) {
     clump = Clump{};
     clump.mode = mode;
+    // A clump without a frame is no model the import reads.
+    if (objects.count == 0) {
+        error = "the scene holds no object to write.";
+        return false;
+    }
     const FrameOrder order = MakeFrameOrder(objects, request);
     const tMATRIX s = AxisMatrix();
     std::vector<tMATRIX> world(order.objects.size());

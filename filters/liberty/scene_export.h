@@ -24,8 +24,9 @@ struct FrameOrder {
 };
 FrameOrder MakeFrameOrder(const tObjectSet& objects, tSystemRequest request);
 
-// The records of the whole set.  False with `error` when an object does not
-// fit the format (too many vertices, a corner outside its vertex table).
+// The records of the whole set.  False with `error` when the set is empty
+// or an object does not fit the format (too many vertices, a corner outside
+// its vertex table).
 bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, rwstream::Mode mode,
                       rwstream::Clump& clump, std::string& error);
 

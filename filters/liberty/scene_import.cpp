@@ -286,6 +286,13 @@ public:
 
     void Build(CDirect3D& engine) {
         for (const Geometry& g : clump_.geometries) {
+            // A geometry without triangles is no object: it is left out.
+            if (g.triangles.empty()) {
+                raw_.push_back(nullptr);
+                faceless_.push_back(true);
+                continue;
+            }
+            faceless_.push_back(false);
             std::vector<unsigned> entries;
             for (const Material& m : g.materials) entries.push_back(MaterialEntry(m, engine));
             raw_.push_back(BuildGeometryObject(g, entries));
@@ -298,7 +305,25 @@ public:
 
     void HandOver(tObjectSet& objects) {
         for (auto* list : {&placed_, &extra_, &dummies_})
-            for (auto& object : *list) HandOverObject(&objects, std::move(object));
+            for (auto& object : *list)
+                if (object) HandOverObject(&objects, std::move(object));
+    }
+
+    // The geometries left out for having no triangles, named by their frames.
+    std::vector<std::string> LeftOut() const {
+        std::vector<std::string> notes;
+        std::vector<bool> told(faceless_.size(), false);
+        for (const Atomic& a : clump_.atomics)
+            if (faceless_[a.geometry] && !told[a.geometry]) {
+                told[a.geometry] = true;
+                const std::string frame = FrameName(clump_.frames[a.frame]);
+                notes.push_back("the geometry of frame \"" + (frame.empty() ? std::string(NONAME) : frame) +
+                                "\" has no triangles and was left out");
+            }
+        for (size_t g = 0; g < faceless_.size(); ++g)
+            if (faceless_[g] && !told[g])
+                notes.push_back("geometry " + std::to_string(g) + " has no triangles and was left out");
+        return notes;
     }
 
     void PostLinks(tObjectSet& objects, tSystemRequest request) const {
@@ -318,6 +343,7 @@ private:
         std::vector<int> uses(raw_.size(), 0);
         for (const Atomic& a : clump_.atomics) ++uses[a.geometry];
         for (const Atomic& a : clump_.atomics) {
+            if (faceless_[a.geometry]) continue;  // its frame stays a bare frame
             // A geometry that several atomics name is copied for each of them.
             std::unique_ptr<tObject> object(uses[a.geometry] > 1 ? raw_[a.geometry]->GetCopy() : nullptr);
             if (!object) object = std::move(raw_[a.geometry]);
@@ -364,23 +390,31 @@ private:
     const Clump& clump_;
     NameBook names_;
     std::vector<std::string> frameNames_;
-    std::vector<bool> used_;  // frames with an atomic
+    std::vector<bool> used_;      // frames with an atomic
+    std::vector<bool> faceless_;  // geometries without triangles, left out
     std::vector<std::unique_ptr<tObject>> raw_, placed_, extra_, dummies_;
     std::vector<std::pair<std::string, size_t>> extraLinks_;  // copies' names and their frames
 };
 
 }  // namespace
 
-void AddImportedClump(const Clump& clump, tObjectSet& objects, CDirect3D& engine, tSystemRequest request) {
+std::vector<std::string> AddImportedClump(const Clump& clump, tObjectSet& objects, CDirect3D& engine,
+                                          tSystemRequest request) {
     ClumpImport import(clump, objects);
     import.Build(engine);
     import.HandOver(objects);
     if (request) import.PostLinks(objects, request);
+    return import.LeftOut();
 }
 
-void AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& objects) {
+std::vector<std::string> AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& objects) {
+    std::vector<std::string> leftOut;
     for (const colfile::Model& m : models) {
         if (m.vertices.empty()) continue;
+        if (m.faces.empty()) {
+            leftOut.push_back("the collision model \"" + m.name + "\" has no faces and was left out");
+            continue;
+        }
         auto object = std::make_unique<tObject>(m.name.c_str(), int(m.vertices.size()), int(m.faces.size()));
         for (size_t i = 0; i < m.vertices.size(); ++i) {
             const colfile::Vec3& v = m.vertices[i];
@@ -397,6 +431,7 @@ void AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& o
         object->vertices.UnMarkAll();
         HandOverObject(&objects, std::move(object));
     }
+    return leftOut;
 }
 
 }  // namespace liberty

@@ -3,6 +3,7 @@
 // named by the game's conventions, dummy frames as hidden octahedra and the
 // frame hierarchy as parent links.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "liberty/colfile.h"
@@ -27,10 +28,14 @@ constexpr const char* NONAME = "noname";
 // Adds the clump's objects: one per atomic, from the geometry it names
 // (geometries no atomic names come as objects of their own), then one dummy
 // per frame without atomic; names are made unique in the set.  Each frame's
-// parent link is posted through `request` (nothing when it is NULL).
-void AddImportedClump(const rwstream::Clump& clump, tObjectSet& objects, CDirect3D& engine, tSystemRequest request);
+// parent link is posted through `request` (nothing when it is NULL).  A
+// geometry without triangles is left out (its frame stays a bare frame, a
+// dummy); the answer says which, a line each.
+std::vector<std::string> AddImportedClump(const rwstream::Clump& clump, tObjectSet& objects, CDirect3D& engine,
+                                          tSystemRequest request);
 
-// One object per collision model with vertices, in file order.
-void AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& objects);
+// One object per collision model with vertices and faces, in file order; a
+// model with vertices but no faces is left out, and the answer says which.
+std::vector<std::string> AddCollisionModels(const std::vector<colfile::Model>& models, tObjectSet& objects);
 
 }  // namespace liberty

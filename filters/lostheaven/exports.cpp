@@ -1,5 +1,6 @@
 // lostheaven.qlf: imports and exports Mafia .4ds models; "Object Settings..."
 // gives the scene's objects their part kinds.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,26 @@ fourds::ReadResult ReadImported(std::span<const uint8_t> bytes) {
 // frame kind the reader does not know brings the frames before it.  A file
 // that cannot be opened, is damaged or brings no frame adds nothing and
 // returns 0.  A frame list cut at a damaged frame brings the frames before
-// it and says where it was cut.
+// it and says where it was cut.  A level without faces is left out; one
+// message says what was left out.
 DWORD ToScene(const Call& call, fourds::ReadResult& read) {
-    lostheaven::AddImportedScene(read.file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
-    for (const std::string& note : read.notes)
-        filterkit::ShowFilterMessage(call.frame, "The frames from a damaged one on were left out", note.c_str(),
-                                     MB_ICONHAND);
+    const std::vector<std::string> faceless =
+        lostheaven::AddImportedScene(read.file, *call.objects, *call.engine, FilterFileFolder(call.path), call.request);
+    std::string why;
+    for (const std::string& note : read.notes) why += (why.empty() ? "" : "; ") + note;
+    if (!faceless.empty()) {
+        std::string names;
+        const size_t shown = std::min<size_t>(faceless.size(), 5);
+        for (size_t i = 0; i < shown; ++i) names += (i ? ", " : "") + faceless[i];
+        if (faceless.size() > shown) names += " and " + std::to_string(faceless.size() - shown) + " more";
+        why += std::string(why.empty() ? "" : "; ") + names + (faceless.size() == 1 ? " has" : " have") +
+               " no faces and " + (faceless.size() == 1 ? "was" : "were") + " left out";
+    }
+    if (!why.empty())
+        filterkit::ShowFilterMessage(call.frame,
+                                     read.notes.empty() ? "Meshes without faces were left out"
+                                                        : "The frames from a damaged one on were left out",
+                                     why.c_str(), MB_ICONHAND);
     return kDone;
 }
 

@@ -50,12 +50,17 @@ std::string MapsPath(const std::string& modelFolder, const std::string& componen
 MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::string& modelFolder) {
     const std::string diffuse = TextureComponent(m.diffuseTexture);
     const std::string alpha = TextureComponent(m.alphaTexture);
-    std::string primary = diffuse.empty() ? "" : std::string(kMapsFolder) + "/" + diffuse;
+    const std::string diffusePath = diffuse.empty() ? "" : std::string(kMapsFolder) + "/" + diffuse;
+    std::string primary = diffusePath;
     std::string fourth;
     if ((m.flags & MF_ALPHA_TEXTURE) && !diffuse.empty() && !alpha.empty()) {
-        const std::string tga = std::string(RemoveExtension(diffuse)) + ".tga";
-        if (BuildAlphaTga(MapsPath(modelFolder, diffuse), MapsPath(modelFolder, alpha), JoinPath(modelFolder, tga)))
-            primary = tga;
+        // The merged TGA lies beside the diffuse bitmap, in the Maps folder;
+        // one that is there already is taken as it is.
+        const std::string maps = JoinPath(modelFolder, kMapsFolder);
+        std::string tga = std::string(RemoveExtension(diffuse)) + ".tga";
+        if (const auto there = FindFileNoCase(maps, tga)) tga = std::string(GetFileNamePart(*there));
+        if (BuildAlphaTga(MapsPath(modelFolder, diffuse), MapsPath(modelFolder, alpha), JoinPath(maps, tga)))
+            primary = std::string(kMapsFolder) + "/" + tga;
         else
             fourth = std::string(kMapsFolder) + "/" + alpha;
     }
@@ -73,7 +78,7 @@ MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::st
     const DWORD op = selfLit ? kSelfLitOperation : 4;
     const DWORD dest = (m.flags & MF_ADDITIVE) ? 2 : 6;
     const DWORD alphaKind = (m.flags & MF_COLOUR_KEY) ? 3 : (m.flags & MF_ALPHA_TEXTURE) ? 1 : 0;
-    const std::string name = "Textured Material: " + primary;
+    const std::string name = "Textured Material: " + diffusePath;
     MaterialEntry entry;
     entry.engineIndex = engine.CreateMaterial({.r = r,
                                                .g = g,
@@ -176,7 +181,17 @@ struct Link {
     std::string child, parent;
 };
 
-// The objects of the frames, in file order, before any goes to the set.
+size_t FaceCount(const Lod& lod) {
+    size_t n = 0;
+    for (const FaceGroup& g : lod.groups) n += g.faces.size();
+    return n;
+}
+
+// The objects of the frames, in file order, before any goes to the set.  A
+// level of no faces (a count gone wrong leaves one) becomes no object: it is
+// named in `LeftOut`; its frame keeps its place, so that the frames under it
+// are placed as the file says (at the top level of the scene, as their
+// parent has no object), and a copy of it is left out as well.
 class FrameBuilder {
 public:
     FrameBuilder(const std::vector<MaterialEntry>& materials) : materials_(materials) {}
@@ -188,7 +203,7 @@ public:
                          ", which does not come before it; it is placed at the top level");
             parent = 0;
         }
-        const tMATRIX base = parent ? built_[registered_[parent - 1]]->matrix : Identity();
+        const tMATRIX base = parent ? registered_[parent - 1].matrix : Identity();
         if (frame.kind == FRAME_DUMMY) {
             auto box = BuildDummyBox(frame.name, frame.boxMin, frame.boxMax);
             Place(*box, FrameMatrix(frame, base));
@@ -197,32 +212,44 @@ public:
             return;
         }
         if (frame.instance) {
-            std::unique_ptr<tObject> copy(built_[registered_[frame.instance - 1]]->GetCopy());
+            const Registered& source = registered_[frame.instance - 1];
+            if (source.object < 0) {
+                leftOut_.push_back(frame.name);
+                registered_.push_back(Registered{-1, FrameMatrix(frame, Identity())});
+                return;
+            }
+            std::unique_ptr<tObject> copy(built_[size_t(source.object)]->GetCopy());
             copy->UnTransform();
             Place(*copy, FrameMatrix(frame, Identity()));
             copy->SetName(frame.name.c_str());
-            Register(built_.size());
             built_.push_back(std::move(copy));
+            Register(long(built_.size()) - 1);
             return;
         }
         const DWORD kind = PartKindOf(frame.parameters);
-        size_t first = 0;
+        const tMATRIX placed = FrameMatrix(frame, base);
+        long first = -1;
         for (size_t i = 0; i < frame.lods.size(); ++i) {
             const std::string name = i == 0 ? frame.name : frame.name + ":" + std::to_string(i);
+            if (FaceCount(frame.lods[i]) == 0) {
+                leftOut_.push_back(name);
+                continue;
+            }
             auto level = BuildLevel(frame.lods[i], name, materials_);
-            Place(*level, FrameMatrix(frame, base));
+            Place(*level, placed);
             if (i > 0) level->Hide();
             level->SetMiscFlag(0, kind);
-            const size_t at = Keep(std::move(level), parent);
+            const long at = Keep(std::move(level), parent);
             if (i == 0) first = at;
         }
-        Register(first);
+        registered_.push_back(Registered{first, placed});
     }
 
-    // The frames' matrices get unit axis rows.
+    // The frames' matrices get unit axis rows, every level of a frame as
+    // its first (they keep one placement).
     void NormaliseAxes() {
-        for (size_t index : registered_) {
-            tMATRIX& m = built_[index]->matrix;
+        for (auto& object : built_) {
+            tMATRIX& m = object->matrix;
             for (int r = 0; r < 3; ++r) {
                 const float len = std::sqrt(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2]);
                 if (len > MINFLOAT)
@@ -233,19 +260,29 @@ public:
 
     std::vector<std::unique_ptr<tObject>>& Built() { return built_; }
     const std::vector<Link>& Links() const { return links_; }
+    const std::vector<std::string>& LeftOut() const { return leftOut_; }
 
 private:
-    size_t Keep(std::unique_ptr<tObject> object, size_t parent) {
-        if (parent) links_.push_back(Link{object->name, built_[registered_[parent - 1]]->name});
+    // A frame: the object that stands for it (-1 when it has none) and the
+    // matrix it places its children by.
+    struct Registered {
+        long object = -1;
+        tMATRIX matrix;
+    };
+
+    long Keep(std::unique_ptr<tObject> object, size_t parent) {
+        if (parent && registered_[parent - 1].object >= 0)
+            links_.push_back(Link{object->name, built_[size_t(registered_[parent - 1].object)]->name});
         built_.push_back(std::move(object));
-        return built_.size() - 1;
+        return long(built_.size()) - 1;
     }
-    void Register(size_t index) { registered_.push_back(index); }
+    void Register(long index) { registered_.push_back(Registered{index, built_[size_t(index)]->matrix}); }
 
     const std::vector<MaterialEntry>& materials_;
     std::vector<std::unique_ptr<tObject>> built_;
-    std::vector<size_t> registered_;  // frame number - 1 -> built_
+    std::vector<Registered> registered_;  // frame number - 1
     std::vector<Link> links_;
+    std::vector<std::string> leftOut_;
 };
 
 }  // namespace
@@ -306,8 +343,8 @@ std::array<float, 4> MatrixToQuaternion(const tMATRIX& matrix) {
     return {float(w / len), float(x / len), float(y / len), float(z / len)};
 }
 
-void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine, const std::string& modelFolder,
-                      tSystemRequest request) {
+std::vector<std::string> AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine,
+                                          const std::string& modelFolder, tSystemRequest request) {
     std::vector<MaterialEntry> materials;
     materials.reserve(file.materials.size());
     for (const Material& m : file.materials) materials.push_back(CreateMaterial(m, engine, modelFolder));
@@ -318,10 +355,11 @@ void AddImportedScene(const File& file, tObjectSet& objects, CDirect3D& engine, 
     const size_t reached = file.frames.size() + (file.endedAtForeignFrame ? 1 : 0);
     if (file.frameCount != 0 && reached == file.frameCount) builder.NormaliseAxes();
     for (auto& object : builder.Built()) HandOverObject(&objects, std::move(object));
-    if (!request) return;
-    for (const Link& link : builder.Links())
-        request(SR_HIER_SET_PARENT, reinterpret_cast<uintptr_t>(&objects), 0,
-                reinterpret_cast<uintptr_t>(link.child.c_str()), reinterpret_cast<uintptr_t>(link.parent.c_str()));
+    if (request)
+        for (const Link& link : builder.Links())
+            request(SR_HIER_SET_PARENT, reinterpret_cast<uintptr_t>(&objects), 0,
+                    reinterpret_cast<uintptr_t>(link.child.c_str()), reinterpret_cast<uintptr_t>(link.parent.c_str()));
+    return builder.LeftOut();
 }
 
 }  // namespace lostheaven

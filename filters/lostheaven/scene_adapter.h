@@ -34,16 +34,23 @@ std::array<float, 4> MatrixToQuaternion(const tMATRIX& m);
 
 // Adds the file's materials to the engine and its frames to the set.
 // Textures are bare file names looked for in "../Maps" beside the model's
-// folder; a material with an alpha bitmap gets the merged TGA in the model's
-// folder.  Parent links go through SR_HIER_SET_PARENT on `request`; a
+// folder; a material with an alpha bitmap gets the merged TGA beside its
+// diffuse bitmap (one already there is used as it is), and every material is
+// named after its diffuse texture.  Parent links go through SR_HIER_SET_PARENT on `request`; a
 // frame whose parent does not come before it is placed at the top level
-// with a line in the log.
-void AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine, const std::string& modelFolder,
-                      tSystemRequest request);
+// with a line in the log.  A level of no faces (or a copy of a frame that
+// has no object) becomes no object: the names of those left out are
+// returned; the frames under one are placed as the file says, at the top
+// level.
+std::vector<std::string> AddImportedScene(const fourds::File& file, tObjectSet& objects, CDirect3D& engine,
+                                          const std::string& modelFolder, tSystemRequest request);
 
 // The whole scene as records: frames in parent-first order (parents through
 // SR_HIER_GET_PARENT), levels folded in, up to three file materials per
-// scene material.  Frames whose parent is a level object or lies on a cycle
+// scene material.  Each level and dummy box is written in the matrix its
+// frame gets back on reading (the frame's rotation and position, scale 1),
+// so that it comes back where it was whatever its own matrix holds.  Frames
+// whose parent is a level object or lies on a cycle
 // are written at the top level, each noted in `notes`.
 void BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, fourds::File& file,
                      std::vector<std::string>& notes);

@@ -149,30 +149,38 @@ Material BuildMaterial(const CDirect3D& engine, const tMaterialRecord& r, int va
     return m;
 }
 
-// The object's vertices in its own frame, on a copy.
-tObject LocalCopy(const tObject& object) {
+// The object's vertices in the frame `placed`, on a copy.
+tObject LocalCopy(const tObject& object, const tMATRIX& placed) {
     tObject copy(object);
+    copy.matrix = placed;
     copy.UnTransform();
     return copy;
 }
 
-Lod BuildLod(const tObject& object, const std::vector<int>& variants, int materials, float distance) {
-    const tObject local = LocalCopy(object);
+// `placed` is the matrix the frame gets back on reading: every level is
+// written in it, whatever matrix (a scale, another level's) the object has.
+Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int>& variants, int materials,
+             float distance) {
+    const tObject local = LocalCopy(object, placed);
     Lod lod;
     lod.distance = distance;
-    // The faces of each (material, variant) pair, in face order.
-    std::vector<std::vector<int>> byPair(size_t(materials) * 3);
+    // The faces of each (material, variant) pair, in face order; last, those
+    // of a material the scene does not have, in a group of material 0 (none).
+    std::vector<std::vector<int>> byPair(size_t(materials) * 3 + 1);
     for (int i = 0; i < local.faces.count; ++i) {
         const tFace& face = local.faces.items[i];
         const int variant = VariantOf(face.renderFlags);
-        if (face.materialIndex < 0 || face.materialIndex >= materials || variant < 0) continue;
-        byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
+        if (face.materialIndex < 0 || face.materialIndex >= materials)
+            byPair.back().push_back(i);
+        else if (variant >= 0)
+            byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
     }
     CVertexWeldList weld;
-    for (int pair = 0; pair < materials * 3; ++pair) {
-        if (!variants[size_t(pair)] || byPair[size_t(pair)].empty()) continue;
+    for (int pair = 0; pair <= materials * 3; ++pair) {
+        const bool none = pair == materials * 3;
+        if ((!none && !variants[size_t(pair)]) || byPair[size_t(pair)].empty()) continue;
         FaceGroup group;
-        group.material = uint16_t(variants[size_t(pair)]);
+        group.material = none ? 0 : uint16_t(variants[size_t(pair)]);
         group.faces.reserve(byPair[size_t(pair)].size());
         for (int i : byPair[size_t(pair)]) {
             const tFace& face = local.faces.items[i];
@@ -203,15 +211,21 @@ Lod BuildLod(const tObject& object, const std::vector<int>& variants, int materi
     return lod;
 }
 
-void SetTransform(Frame& frame, const tObject& object, const tObject* parent) {
+// The frame's transform from the object's matrix, relative to the matrix
+// the parent frame gets back on reading (`parent`); returns the matrix this
+// frame gets back (scale 1: the reader's own product).
+tMATRIX SetTransform(Frame& frame, const tObject& object, const tMATRIX* parent) {
     tMATRIX local = object.matrix;
     if (parent) {
         tMATRIX inverse;
-        if (MatrixInvert(inverse, parent->matrix)) MatrixMultiply(local, object.matrix, inverse);
+        if (MatrixInvert(inverse, *parent)) MatrixMultiply(local, object.matrix, inverse);
     }
     frame.position = Vec3{-local.m[3][0], local.m[3][1], local.m[3][2]};
     frame.scale = Vec3{1, 1, 1};
     frame.rotation = MatrixToQuaternion(local);
+    tMATRIX base;
+    SetIdentityMatrix(base);
+    return FrameMatrix(frame, parent ? *parent : base);
 }
 
 const char* KindText(DWORD kind) {
@@ -224,15 +238,18 @@ const char* KindText(DWORD kind) {
     }
 }
 
-void LocalBox(const tObject& object, tPOINT& lo, tPOINT& hi) { LocalCopy(object).GetMaxMinPoints(&hi, &lo); }
+void LocalBox(const tObject& object, const tMATRIX& placed, tPOINT& lo, tPOINT& hi) {
+    LocalCopy(object, placed).GetMaxMinPoints(&hi, &lo);
+}
 
 std::string DummyText(const tObjectSet& set, const std::vector<ExportFrame>& list, size_t at, const std::string& name) {
     if (name == "PROJECTOR") return "[both.bmp,left.bmp,right.bmp]";
     if (name.find("DWHL") == std::string::npos && name.find("DWHR") == std::string::npos) return "";
     for (size_t j = at + 1; j < list.size(); ++j) {
         if (list[j].parentFrame != int(at)) continue;
+        const tObject& child = set.objects[list[j].object];
         tPOINT lo, hi;
-        LocalBox(set.objects[list[j].object], lo, hi);
+        LocalBox(child, child.matrix, lo, hi);
         char text[32];
         std::snprintf(text, sizeof text, "[%li]", long((hi.x - lo.x) * 100.0f));
         return text;
@@ -257,27 +274,29 @@ void BuildExportFile(const tObjectSet& set, const CDirect3D& engine, tSystemRequ
     for (int pair = 0; pair < materials * 3; ++pair)
         if (variants[size_t(pair)])
             file.materials.push_back(BuildMaterial(engine, engine.materials.records[size_t(pair / 3)], pair % 3));
+    std::vector<tMATRIX> placed(list.size());  // what each frame's matrix is on reading
     for (size_t at = 0; at < list.size(); ++at) {
         const ExportFrame& f = list[at];
         const tObject& object = set.objects[f.object];
         Frame frame;
         frame.parent = uint16_t(f.parentFrame + 1);
-        SetTransform(frame, object, f.parentFrame >= 0 ? &set.objects[list[size_t(f.parentFrame)].object] : nullptr);
+        placed[at] = SetTransform(frame, object, f.parentFrame >= 0 ? &placed[size_t(f.parentFrame)] : nullptr);
         if (f.kind == KIND_DUMMY) {
             frame.kind = FRAME_DUMMY;
             frame.name = Upper(object.name);
             frame.parameters = DummyText(set, list, at, frame.name);
             tPOINT lo, hi;
-            LocalBox(object, lo, hi);
+            LocalBox(object, placed[at], lo, hi);
             frame.boxMin = Vec3{lo.x, lo.y, lo.z};
             frame.boxMax = Vec3{hi.x, hi.y, hi.z};
         } else {
             frame.name = object.name;
             frame.parameters = KindText(f.kind);
             const size_t n = f.levels.size();
-            frame.lods.push_back(BuildLod(object, variants, materials, n ? kLevelRange / float(n) : kLevelRange));
+            frame.lods.push_back(
+                BuildLod(object, placed[at], variants, materials, n ? kLevelRange / float(n) : kLevelRange));
             for (size_t i = 1; i <= n; ++i)
-                frame.lods.push_back(BuildLod(set.objects[f.levels[i - 1]], variants, materials,
+                frame.lods.push_back(BuildLod(set.objects[f.levels[i - 1]], placed[at], variants, materials,
                                               i == n ? 0.0f : float(i) * kLevelRange / float(n)));
         }
         file.frames.push_back(std::move(frame));

@@ -1,6 +1,8 @@
 #include "midtown/geo_reader.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "dravel/numbers.h"
 #include "dravel/text_reader.h"
@@ -32,9 +34,18 @@ public:
         if (!CheckHeader()) return Refused();
         Reserve();
         if (observer_) observer_->HeaderRead(file_.header);
-        if (body && !ReadBody(first)) return Refused();
-        if (!CheckCounts()) return Refused();
+        const bool stopped = (body && !ReadBody(first)) || !CheckCounts();
         ReadResult result;
+        if (stopped) {
+            result = Refused();
+            result.kind = ReadEnd::stopped;
+            result.notes = KeepWhole();
+            if (file_.vertices.empty() || file_.facets.empty() || file_.groups.empty()) {
+                result.error += "\nNothing before it can be imported";
+                result.notes.clear();
+                return result;
+            }
+        }
         result.ok = true;
         result.file = std::move(file_);
         return result;
@@ -140,16 +151,10 @@ private:
             return Fail("Invalid amount of objects",
                         "Missing \"## Groups\" keyword in the begining\n or there is too musch of objects (100.000 is "
                         "maximum)");
-        if (!CountFits(h.materials, 0, kMaterialTokens))
-            return Fail("Invalid amount of materials",
-                        "The \"## Materials\" count is negative or more than the file can hold");
-        if (!CountFits(h.textures, 0, kTextureTokens))
-            return Fail("Invalid amount of textures",
-                        "The \"## Textures\" count is negative or more than the file can hold");
-        if (uint64_t(h.materials + 1) * uint64_t(h.textures + 1) > MAX_PAIR_CELLS)
-            return Fail("Invalid amount of materials and textures",
-                        "There are too many materials and textures to pair them (" + std::to_string(MAX_PAIR_CELLS) +
-                            " pairs is maximum)");
+        if (h.materials < 0)
+            return Fail("Invalid amount of materials", "The \"## Materials\" count is negative or not a number");
+        if (h.textures < 0)
+            return Fail("Invalid amount of textures", "The \"## Textures\" count is negative or not a number");
         return true;
     }
 
@@ -158,8 +163,9 @@ private:
         file_.vertices.reserve(size_t(h.vertices));
         file_.facets.reserve(size_t(h.elements));
         file_.groups.reserve(size_t(h.groups));
-        file_.materials.reserve(size_t(h.materials));
-        file_.textures.reserve(size_t(h.textures));
+        // Announced materials and textures the file has no room for are never made.
+        file_.materials.reserve(size_t(std::min<uint64_t>(uint64_t(h.materials), size_ / (2 * kMaterialTokens))));
+        file_.textures.reserve(size_t(std::min<uint64_t>(uint64_t(h.textures), size_ / (2 * kTextureTokens))));
     }
 
     // ---- body ----
@@ -323,15 +329,51 @@ private:
                                                   " " + what + " its header announces were found");
     }
 
+    // Materials and textures may be fewer than announced: the spare entries
+    // stay unused.
     bool CheckCounts() {
         const GeoHeader& h = file_.header;
         if (!Complete(file_.vertices.size(), h.vertices, "vertices") ||
-            !Complete(file_.facets.size(), h.elements, "elements") ||
-            !Complete(file_.materials.size(), h.materials, "materials") ||
-            !Complete(file_.textures.size(), h.textures, "textures"))
+            !Complete(file_.facets.size(), h.elements, "elements"))
             return false;
         if (marker_ && !file_.groups.empty()) return true;
         return Complete(file_.groups.size(), h.groups, "groups");
+    }
+
+    // After a stop: leaves out the facets that name a vertex not read and
+    // the groups that name a facet not read or left out; answers what was
+    // left out.
+    std::vector<std::string> KeepWhole() {
+        std::vector<std::string> notes;
+        const size_t announced = size_t(file_.header.groups);
+        if (file_.groups.size() < announced)
+            notes.push_back(std::to_string(announced - file_.groups.size()) + " of the " + std::to_string(announced) +
+                            " groups the header announces were not read");
+        std::vector<int32_t> renumbered(file_.facets.size(), -1);
+        std::vector<GeoFacet> facets;
+        for (size_t i = 0; i < file_.facets.size(); ++i) {
+            const GeoFacet& f = file_.facets[i];
+            bool whole = true;
+            for (int32_t v : f.vertex) whole = whole && size_t(v) < file_.vertices.size();
+            if (!whole) continue;
+            renumbered[i] = int32_t(facets.size());
+            facets.push_back(f);
+        }
+        std::vector<GeoGroup> groups;
+        for (GeoGroup& g : file_.groups) {
+            bool whole = true;
+            for (int32_t& facet : g.facets) {
+                facet = size_t(facet) < renumbered.size() ? renumbered[size_t(facet)] : -1;
+                whole = whole && facet >= 0;
+            }
+            if (whole)
+                groups.push_back(std::move(g));
+            else
+                notes.push_back("the group " + Shown(g.name) + ", whose facets were not all read");
+        }
+        file_.facets = std::move(facets);
+        file_.groups = std::move(groups);
+        return notes;
     }
 };
 

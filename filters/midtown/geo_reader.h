@@ -1,12 +1,11 @@
-// Reads a .geo text into its records.  The header's counts are checked
-// before they size anything, and the body must hold exactly the vertices,
-// facets, materials and textures the header announces, every corner and
-// group number naming one of them.  A body ended by a "##" line (the
-// writer's "## EOF") may hold fewer groups than announced, at least one:
-// older car exports announce the two side-light groups they never write.  A
-// body that runs to the end of the file without that line must hold every
-// group too, so a cut file is refused.  A group without facet numbers is
-// read as an empty group.
+// Reads a .geo text into its records.  The header's vertex, element and
+// group counts are checked before they size anything; the material and
+// texture counts only bound their tables (entries announced but not found
+// stay unused).  A block that cannot be read ends the reading, and so does
+// the end of the file: what was read before is kept whole.  A body ended by
+// a "##" line (the writer's "## EOF") may hold fewer groups than announced:
+// older car exports announce the two side-light groups they never write.
+// A group without facet numbers is read as an empty group.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +19,6 @@ namespace geo {
 
 enum class Block { Material, Texture, Vertex, Facet, Group };
 
-// The most cells of the material by texture table an import may build.
-constexpr uint64_t MAX_PAIR_CELLS = uint64_t(1) << 22;
-
 // Told of the header once its counts passed, and of every block read (the
 // number of blocks of that kind read so far), e.g. for running counters.
 class ReadObserver {
@@ -32,9 +28,19 @@ public:
     virtual void BlockRead(Block, size_t) {}
 };
 
-// A refused file's message is `what` and `error`, the two texts of the
-// filter message box.
-using ReadResult = filterkit::ReadResult<GeoFile>;
+// How the body ended: read to its end (or its "##" line), or stopped early
+// by a block that could not be read or by the end of the file before every
+// announced vertex, element or group came.  A stopped file is `ok` with the
+// records read before the stop, each whole: a facet naming a vertex that was
+// not read and a group naming a facet that was not read (or was left out)
+// are left out, the remaining facets renumbered.  `what` and `error` say why
+// it stopped, and `notes` what was left out, a line each.  A stop that
+// leaves no vertex, facet or group is a refusal.
+enum class ReadEnd { whole, stopped };
+
+// A refused (or stopped) file's message is `what` and `error`, the two texts
+// of the filter message box.
+using ReadResult = filterkit::ReadResult<GeoFile, ReadEnd>;
 
 ReadResult ReadGeoFile(std::span<const uint8_t> bytes, ReadObserver* observer = nullptr);
 

@@ -160,6 +160,15 @@ bool CGeoImportDlg::Import() {
         filterkit::ShowFilterMessage(owner, read.what.c_str(), read.error.c_str(), MB_ICONEXCLAMATION);
         return false;
     }
+    // A reading that stopped early imports what was read before the stop,
+    // and the one box says why it stopped and what was left out.
+    const bool stopped = read.kind == geo::ReadEnd::stopped;
+    auto tellStop = [&](const std::string& outcome, bool leftOut) {
+        std::string why = read.error + "\n" + outcome;
+        if (leftOut)
+            for (const std::string& note : read.notes) why += "\n" + note;
+        filterkit::ShowFilterMessage(owner, read.what.c_str(), why.c_str(), MB_ICONEXCLAMATION);
+    };
     Correlation correlation;
     size_t badFacet = 0;
     if (!Correlate(read.file, correlation, badFacet)) {
@@ -169,7 +178,15 @@ bool CGeoImportDlg::Import() {
         return false;
     }
     if (!args_.objects || !args_.engine) return false;
+    if (stopped && CountImportedGroups(read.file, options) == 0) {
+        tellStop("Nothing before it can be imported", false);
+        return false;
+    }
     AddImportedScene(read.file, correlation, options, *args_.objects, *args_.engine);
+    if (stopped) {
+        const std::string imported = "What was read before it is imported";
+        tellStop(read.notes.empty() ? imported : imported + "; left out:", true);
+    }
     // The final counters stay in sight for a moment.
     if (isVisible()) {
         QElapsedTimer pause;

@@ -1,5 +1,6 @@
 #include "midtown/scene_adapter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <unordered_map>
@@ -215,8 +216,8 @@ private:
 bool Correlate(const GeoFile& file, Correlation& correlation, size_t& badFacet) {
     const auto materials = FirstByName(file.materials);
     const auto textures = FirstByName(file.textures);
-    const size_t columns = file.textures.size() + 1;
-    std::vector<int> cell((file.materials.size() + 1) * columns, -1);  // sized within MAX_PAIR_CELLS by the reader
+    // The pair number of each (material, texture) cell used; cells no facet uses are never made.
+    std::unordered_map<uint64_t, int> cell;
     correlation = Correlation{};
     correlation.pairOfFacet.reserve(file.facets.size());
     for (size_t i = 0; i < file.facets.size(); ++i) {
@@ -234,14 +235,24 @@ bool Correlate(const GeoFile& file, Correlation& correlation, size_t& badFacet) 
             badFacet = i;
             return false;
         }
-        int& pair = cell[size_t(m) * columns + size_t(t)];
-        if (pair < 0) {
-            pair = int(correlation.pairs.size());
-            correlation.pairs.emplace_back(m, t);
-        }
-        correlation.pairOfFacet.push_back(pair);
+        const auto [at, made] =
+            cell.emplace((uint64_t(uint32_t(m)) << 32) | uint32_t(t), int(correlation.pairs.size()));
+        if (made) correlation.pairs.emplace_back(m, t);
+        correlation.pairOfFacet.push_back(at->second);
     }
     return true;
+}
+
+namespace {
+bool Imported(const GeoGroup& group, const ImportOptions& options) {
+    if (group.name.empty() || group.facets.empty()) return false;
+    return !(options.skipHierarchy && IsHierarchyName(group.name));
+}
+}  // namespace
+
+size_t CountImportedGroups(const GeoFile& file, const ImportOptions& options) {
+    return size_t(
+        std::count_if(file.groups.begin(), file.groups.end(), [&](const GeoGroup& g) { return Imported(g, options); }));
 }
 
 int AddImportedScene(const GeoFile& file, const Correlation& correlation, const ImportOptions& options,
@@ -254,8 +265,7 @@ int AddImportedScene(const GeoFile& file, const Correlation& correlation, const 
     for (int pair : correlation.pairOfFacet) material.push_back(engineOfPair[size_t(pair)]);
     int added = 0;
     for (const GeoGroup& group : file.groups) {
-        if (group.name.empty() || group.facets.empty()) continue;
-        if (options.skipHierarchy && IsHierarchyName(group.name)) continue;
+        if (!Imported(group, options)) continue;
         if (HandOverObject(&objects, BuildObject(file, group, material)) >= 0) ++added;
     }
     return added;

@@ -32,6 +32,10 @@ struct ImportOptions {
     bool skipHierarchy = true;  // groups of the hierarchy names left out
 };
 
+// The groups that become objects: those with a name and facets, hierarchy
+// groups left out when asked.
+size_t CountImportedGroups(const geo::GeoFile& file, const ImportOptions& options);
+
 // Creates one engine material per pair and one object per group with
 // facets (hierarchy groups left out when asked).  Returns the objects added.
 int AddImportedScene(const geo::GeoFile& file, const Correlation& correlation, const ImportOptions& options,

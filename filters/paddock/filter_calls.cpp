@@ -40,7 +40,11 @@ mts::ReadResult ReadModelFile(const FilterValues& v, const filterkit::Call& call
 }
 
 DWORD ModelToScene(const FilterValues& v, const filterkit::Call& call, mts::Model& model) {
-    AddImportedModel(model, v.generation, std::string(GetFileNamePart(call.path)), *call.objects, *call.engine);
+    const std::string title(GetFileNamePart(call.path));
+    if (!AddImportedModel(model, v.generation, title, *call.objects, *call.engine)) {
+        const std::string why = "the model of " + title + " has no faces; it was left out.";
+        filterkit::ShowFilterMessage(call.frame, "can not read the specified file.", why.c_str(), MB_ICONHAND);
+    }
     return 1;
 }
 
@@ -72,7 +76,13 @@ DWORD WriteToOpenFile(mts::Generation g, CFile* file, tObject* object, CDirect3D
     if (!file || !object || !engine) return 0;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (ModelBytes(g, *object, *engine, bytes, error)) file->Write(bytes.data(), bytes.size());
+    if (ModelBytes(g, *object, *engine, bytes, error)) {
+        file->Write(bytes.data(), bytes.size());
+        return 0;
+    }
+    // As the single-file export: the object is not written, and why is said.
+    const std::string why = std::string(object->name) + ": " + error;
+    filterkit::ShowFilterMessage(nullptr, "can not write the specified file.", why.c_str(), MB_ICONHAND);
     return 0;
 }
 

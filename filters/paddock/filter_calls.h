@@ -95,7 +95,8 @@ struct Formats {
 };
 
 // The multiple-export entry: the object written into the open file, which
-// stays open; an object that cannot be written adds nothing.  Returns 0.
+// stays open; an object that cannot be written adds nothing, and a message
+// names it and says why.  Returns 0.
 DWORD WriteToOpenFile(mts::Generation g, CFile* file, tObject* object, CDirect3D* engine);
 
 // The model file's bytes for one object, false with `error`.

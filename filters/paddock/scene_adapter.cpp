@@ -491,15 +491,8 @@ CleanName CleanMaterialName(const std::string& sceneName, Generation g) {
     return out;
 }
 
-void AddImportedModel(const Model& model, Generation g, const std::string& fileTitle, tObjectSet& objects,
+bool AddImportedModel(const Model& model, Generation g, const std::string& fileTitle, tObjectSet& objects,
                       CDirect3D& engine) {
-    std::vector<int> materials;
-    for (const Material& m : model.materials)
-        materials.push_back(g == Generation::V410 ? ImportMaterial410(engine, m) : ImportMaterial401(engine, m));
-
-    const tPOINT pivot{model.pivot[0], model.pivot[1], Mirror(model.pivot[2])};
-    auto object = std::make_unique<tObject>(ObjectName(fileTitle).c_str());
-    SetMatrixPosition(object->matrix, pivot);
     // The tables are sized once and each element written once, whole.
     std::vector<std::vector<Triangle>> triangles;
     size_t vertexCount = 0, faceCount = 0;
@@ -508,6 +501,15 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
         vertexCount += part.vertices.size();
         faceCount += triangles.back().size();
     }
+    if (faceCount == 0) return false;
+
+    std::vector<int> materials;
+    for (const Material& m : model.materials)
+        materials.push_back(g == Generation::V410 ? ImportMaterial410(engine, m) : ImportMaterial401(engine, m));
+
+    const tPOINT pivot{model.pivot[0], model.pivot[1], Mirror(model.pivot[2])};
+    auto object = std::make_unique<tObject>(ObjectName(fileTitle).c_str());
+    SetMatrixPosition(object->matrix, pivot);
     InitForOverwrite(object->vertices, int(vertexCount));
     InitForOverwrite(object->faces, int(faceCount));
     tNormalVertex* vertex = object->vertices.items;
@@ -546,6 +548,7 @@ void AddImportedModel(const Model& model, Generation g, const std::string& fileT
     }
     object->UpdateBox();
     HandOverObject(&objects, std::move(object));
+    return true;
 }
 
 bool BuildExportModel(const tObject& object, const CDirect3D& engine, Generation g, Model& model, std::string& error) {

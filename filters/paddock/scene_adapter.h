@@ -15,8 +15,9 @@ namespace paddock {
 
 // Finds or creates the model's materials in the engine and adds the model
 // as one object named after the file title (up to its last '.').  A
-// material whose whole name is already in the engine is used again.
-void AddImportedModel(const mts::Model& model, mts::Generation g, const std::string& fileTitle, tObjectSet& objects,
+// material whose whole name is already in the engine is used again.  A
+// model whose parts give no face adds nothing, no material either: false.
+bool AddImportedModel(const mts::Model& model, mts::Generation g, const std::string& fileTitle, tObjectSet& objects,
                       CDirect3D& engine);
 
 // The records of one object: one part per material and side (faces with

@@ -182,13 +182,9 @@ void ReadMaterials(StreamReader& s, int version, File& file) {
     s.CloseList();
 }
 
-// Lists 59 and 52 are always empty: 17, 0, 34.
-void ReadEmptyList(StreamReader& s, uint32_t tag) {
-    ByteReader& in = s.In();
-    const uint32_t start = in.ReadU32LE(), count = in.ReadU32LE(), end = in.ReadU32LE();
-    if (in.Ok() && (start != kTagListStart || count != 0 || end != kTagListEnd))
-        in.Fail("list " + std::to_string(tag) + " is not the empty list");
-}
+// Lists 59 and 52 take 12 bytes (written 17, 0, 34), passed over whatever
+// they hold.
+void SkipEmptyList(StreamReader& s) { s.In().Skip(12); }
 
 void ReadVertices(ByteReader& in, uint32_t count, MeshBlock& block) {
     const size_t size = block.LongForm() ? 56 : 40;
@@ -336,7 +332,7 @@ void ReadSections(StreamReader& s, uint32_t announcedBlocks, File& file) {
         switch (tag) {
             case kTagObjects: ReadObjects(s, file.version, file); break;
             case kTagEmptyList59:
-            case kTagEmptyList52: ReadEmptyList(s, tag); break;
+            case kTagEmptyList52: SkipEmptyList(s); break;
             case kTagTextures: ReadTextures(s, file); break;
             case kTagMaterials: ReadMaterials(s, file.version, file); break;
             case kTagMeshBlock:

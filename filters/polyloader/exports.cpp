@@ -35,6 +35,14 @@ DWORD ConvertLightWaveObject(const filterkit::Call& call, filterkit::FileBytes& 
         return 0;
     }
     const polyloader::Counts counts = polyloader::CountLightWaveObject(*model);
+    // An object of no face is no object: the file is refused, saying why.
+    if (counts.triangles == 0) {
+        std::snprintf(text, sizeof text, "Couldn't load %s\n\nit holds no face (%ld vertices, %ld polygons)\n",
+                      title.c_str(), counts.vertices, counts.polygons);
+        FreeLightWaveObject(model);
+        platform::appMessageBox(text);
+        return 0;
+    }
     std::snprintf(text, sizeof text, "%ld vertices, %ld polygons", counts.vertices, counts.polygons);
     platform::appMessageBox(text);
     const size_t dot = title.rfind('.');

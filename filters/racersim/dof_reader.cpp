@@ -1,5 +1,6 @@
 #include "racersim/dof_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -47,6 +48,8 @@ private:
     std::optional<uint32_t> materialCount_;
     std::optional<Material> material_;  // open until its "MEND"
     std::optional<Block> block_;        // open until its "GEND"
+    unsigned blockNumber_ = 0;          // of the blocks built, from 1
+    std::vector<std::string> notes_;    // the blocks left out
     bool ended_ = false;
 };
 
@@ -63,15 +66,33 @@ void Scan::CompleteMaterial() {
     material_.reset();
 }
 
+// The largest vertex index of the block's faces.
+uint16_t LastCorner(const Block& b) {
+    uint16_t last = 0;
+    for (const auto& t : b.triangles)
+        for (uint16_t i : t) last = std::max(last, i);
+    return last;
+}
+
+// A block whose faces name a vertex or material it does not have is left
+// out whole, and said; the others come in.
 void Scan::BuildBlock() {
     if (!block_) return;
     Block b = std::move(*block_);
     block_.reset();
+    ++blockNumber_;
     if (b.positions.empty() || b.triangles.empty()) return;
-    for (const auto& t : b.triangles)
-        for (uint16_t i : t)
-            if (i >= b.positions.size()) return in_.Fail("a face uses a vertex outside its block");
-    if (b.material >= file_.materials.size()) return in_.Fail("a block uses a material outside the list");
+    const std::string which = "block " + std::to_string(blockNumber_);
+    if (const uint16_t last = LastCorner(b); last >= b.positions.size()) {
+        notes_.push_back(which + " was left out: a face uses vertex " + std::to_string(last) + ", past its " +
+                         std::to_string(b.positions.size()) + " vertices");
+        return;
+    }
+    if (b.material >= file_.materials.size()) {
+        notes_.push_back(which + " was left out: it uses material " + std::to_string(b.material) + " of a list of " +
+                         std::to_string(file_.materials.size()));
+        return;
+    }
     file_.blocks.push_back(std::move(b));
 }
 
@@ -86,8 +107,9 @@ void Scan::Chunk(const uint8_t* tag) {
         ended_ = true;
         return;
     }
+    // Only a chunk skipped by its size needs it: the others are read by
+    // their own counts (a writer may leave their sizes unfilled).
     const uint32_t size = in_.ReadU32LE();
-    if (in_.Ok() && size > in_.Remaining()) return in_.Fail("a chunk runs past the end of the file");
     if (Is(tag, "MAT0")) return;
     if (Is(tag, "MATS")) {
         if (materialCount_) return in_.Fail("a second material list");
@@ -177,6 +199,7 @@ void Scan::Chunk(const uint8_t* tag) {
         if (in_.CheckCount(count, 16, "count")) in_.Skip(size_t(count) * 16);
         return;
     }
+    if (in_.Ok() && size > in_.Remaining()) return in_.Fail("a chunk runs past the end of the file");
     in_.Skip(size);
 }
 
@@ -187,11 +210,7 @@ ReadResult Scan::Run() {
         r.error = "not a DOF file";
         return r;
     }
-    const uint32_t size = in_.ReadU32LE();
-    if (!in_.Ok() || size != in_.Size() - 8) {
-        r.error = "the file's length is not the one it states";
-        return r;
-    }
+    (void)in_.ReadU32LE();  // the file's length, not read by it: a writer may leave it unfilled
     while (in_.Ok() && !ended_) {
         if (in_.AtEnd()) {
             in_.Fail("the file ends before its last chunk");
@@ -200,12 +219,14 @@ ReadResult Scan::Run() {
         if (in_.ReadBytes(tag, 4)) Chunk(tag);
     }
     if (in_.Ok() && !in_.AtEnd()) in_.Fail("bytes after the last chunk");
-    if (in_.Ok() && file_.blocks.empty()) in_.Fail("the file holds no geometry");
+    if (in_.Ok() && file_.blocks.empty())
+        in_.Fail(notes_.empty() ? "the file holds no geometry" : filterkit::JoinedNotes(notes_));
     if (!in_.Ok()) {
         r.error = in_.Error();
         return r;
     }
     r.ok = true;
+    r.notes = std::move(notes_);
     r.file = std::move(file_);
     return r;
 }

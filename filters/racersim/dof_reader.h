@@ -11,10 +11,12 @@ namespace dof {
 using ReadResult = filterkit::ReadResult<File>;
 
 // Reads a whole file.  Chunks are scanned in order; unknown ones are skipped
-// by their size.  Refused: a "DOF1" size other than the file length - 8, a
-// chunk or payload running past its end, bytes after "EDOF" or none, a vertex
-// index outside its block, a block's material outside the list.  Normals and
-// texture coordinates whose count is not the vertex count are dropped.
+// by their size, the others read by their own counts (the sizes of "DOF1"
+// and the chunks that hold others are not read).  Refused: a skipped chunk
+// or a payload running past its end, bytes after "EDOF" or none, no block
+// left.  A block with a vertex index outside it or a material outside the
+// list is left out, one note each.  Normals and texture coordinates whose
+// count is not the vertex count are dropped.
 ReadResult ReadFile(std::span<const uint8_t> bytes);
 
 }  // namespace dof

@@ -29,8 +29,16 @@ using filterkit::Call;
 using filterkit::kGoOn;
 using filterkit::Outcome;
 
+constexpr filterkit::Message kCannotWrite{"can not write the specified file.", "", MB_ICONERROR};
 constexpr filterkit::Message kCannotOpen{"Error opening file", "Invalid attributes, or access violation",
                                          MB_ICONWARNING};
+
+// The blocks left out, in one message; the others come in.
+void ShowNotes(const Call& call, const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    const std::string why = filterkit::JoinedNotes(notes) + ".";
+    filterkit::ShowFilterMessage(call.frame, "parts of the specified file were not read.", why.c_str(), MB_ICONWARNING);
+}
 
 DWORD ToScene(const Call& call, dof::File& file) {
     AddDofObject(file, ImportedObjectName(call.path), *call.objects, *call.engine);
@@ -66,6 +74,7 @@ const filterkit::ImportFormat<dof::File> kImport{
     .cannotOpen = kCannotOpen,
     .reader = dof::ReadFile,
     .refused = {.what = "can not read the specified file.", .after = ".", .style = MB_ICONERROR},
+    .notes = ShowNotes,
     .toScene = ToScene,
 };
 
@@ -74,7 +83,7 @@ const filterkit::ExportFormat<ExportedObject> kExport{
     .prepare = Prepare,
     .fromScene = FromScene,
     .write = Write,
-    .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
+    .cannotWrite = kCannotWrite,
     .cannotSave = {"can not open the specified file.", "invalid file attributes or share violation.", MB_ICONERROR},
     .systemReason = true,
     .done = kWritten,
@@ -84,7 +93,13 @@ DWORD WriteToOpenFile(CFile* file, tObject* object, CDirect3D* engine) {
     if (!file || !object || !engine) return kWritten;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (DofBytes(*object, *engine, bytes, error)) file->Write(bytes.data(), bytes.size());
+    if (!DofBytes(*object, *engine, bytes, error)) {
+        error += ".";
+        filterkit::ShowFilterMessage(nullptr, kCannotWrite.what, error.c_str(), kCannotWrite.style);
+        return kWritten;
+    }
+    if (!file->Write(bytes.data(), bytes.size()))
+        filterkit::ShowFilterMessage(nullptr, kCannotWrite.what, file->GetError().c_str(), kCannotWrite.style);
     return kWritten;
 }
 

@@ -32,7 +32,8 @@ struct ExportedObject {
 extern const filterkit::ExportFormat<ExportedObject> kExport;
 
 // The multiple-export entry: the object's file into the open file; an
-// object the format cannot hold adds nothing.  Returns 256.
+// object the format cannot hold adds nothing and is said, in the single
+// export's words.  Returns 256.
 DWORD WriteToOpenFile(CFile* file, tObject* object, CDirect3D* engine);
 
 // One object's complete file.

@@ -20,8 +20,9 @@ namespace racersim {
 // a primary texture and the face lacks render flag 0x20.
 int DofMaterialKey(const tFace& face, const CDirect3D& engine);
 
-// The records of one object.  False with `error` for a face whose corner or
-// material is outside its table, or a variant of more than 65535 corners.
+// The records of one object.  False with `error` for an object without
+// faces, a face whose corner or material is outside its table, or a variant
+// of more than 65535 corners.
 bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& file, std::string& error);
 
 // Creates the file's materials in the engine (a textured one already there

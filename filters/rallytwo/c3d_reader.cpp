@@ -126,7 +126,6 @@ private:
     // records, which follow the other records (and the gap block) directly.
     bool CheckCounts() {
         if (counts_.meshes > counts_.parts) return reason_.Fail("the file has more meshes than parts");
-        if (counts_.links != counts_.faces) return reason_.Fail("the file's neighbour records are not one per face");
         const uint64_t records = HEADER_SIZE + uint64_t(PART_SIZE) * counts_.parts +
                                  uint64_t(MESH_SIZE) * counts_.meshes + uint64_t(FACE_SIZE) * counts_.faces +
                                  uint64_t(VERTEX_SIZE + VERTEX_WORD_SIZE) * counts_.vertices +
@@ -196,18 +195,9 @@ private:
         return true;
     }
 
-    // Meshes take their ranges of the shared records, and together all of
-    // them: a record no mesh takes, or one taken twice, is no model's.
+    // Each mesh takes its ranges inside the shared records; ranges may
+    // overlap, and records no mesh takes are read and left unused.
     bool CheckMeshRanges() {
-        uint64_t vertices = 0, faces = 0;
-        for (const Mesh& m : model_.meshes) {
-            vertices += m.vertexCount;
-            faces += m.faceCount;
-        }
-        if (vertices > counts_.vertices || faces > counts_.faces)
-            return reason_.Fail("the meshes claim more vertices or faces than the file holds");
-        if (vertices < counts_.vertices || faces < counts_.faces)
-            return reason_.Fail("the file holds vertices or faces of no mesh");
         for (const Mesh& m : model_.meshes) {
             if (uint64_t(m.firstVertex) + m.vertexCount > counts_.vertices)
                 return reason_.Fail("a mesh's vertices lie outside the vertex records");

@@ -2,7 +2,9 @@
 // index is checked against the image: a record range outside its section, a
 // part name outside the table, a parent link that is no part record, a face
 // corner outside its mesh or a texture index outside the texture records
-// refuses the whole image with a reason.
+// refuses the whole image with a reason.  Meshes may share records, records
+// no mesh takes are read and unused, and the neighbour records are as many
+// as the header's neighbour count says (0 in some files), not one per face.
 //
 // The image is read in order as it comes from its source, record by record,
 // through a window of fixed size: only the records read so far are held, and

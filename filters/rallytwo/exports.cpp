@@ -137,8 +137,12 @@ c3d::ReadResult Read(const Call& call, Imported& opened, std::span<const uint8_t
 
 DWORD ToScene(const Call& call, Imported& file) {
     const std::string fileName(GetFileNamePart(call.path));
+    std::vector<std::string> leftOut;
     const std::string parent =
-        rallytwo::AddImportedModel(file.file, fileName, *call.objects, *call.engine, call.request);
+        rallytwo::AddImportedModel(file.file, fileName, *call.objects, *call.engine, call.request, leftOut);
+    if (!leftOut.empty())
+        filterkit::ShowFilterMessage(call.frame, "Meshes without faces were left out",
+                                     filterkit::JoinedNotes(leftOut).c_str(), MB_ICONEXCLAMATION);
     ReadCompanion(call.frame, call.path, *call.objects, *call.engine, parent, call.request);
     return 1;
 }
@@ -162,7 +166,10 @@ bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+// The objects the model does not hold end up disabled (once the model is
+// written: an export that fails leaves the scene as it was).
 DWORD Finish(const Call& call, const Written&) {
+    rallytwo::DisableObjectsNotExported(*call.objects);
     WriteCompanion(call.path, *call.objects);
     return 1;
 }

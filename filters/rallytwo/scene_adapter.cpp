@@ -182,13 +182,20 @@ std::string ParentName(const tObjectSet& objects, const char* name, tSystemReque
     return text;
 }
 
+// An object is written when it is named after a part of the table (entries
+// 0 to 31), not "dummy..." nor "camera...", and is not disabled.
+bool IsWritten(const tObject& o) {
+    if (std::strncmp(o.name, "dummy", 5) == 0 || std::strncmp(o.name, "camera", 6) == 0 || o.Disabled()) return false;
+    const int q = FindPartIndex(o.name);
+    return q >= 0 && q <= 31;
+}
+
 std::vector<Exported> ChooseObjects(const tObjectSet& objects, tSystemRequest request) {
     std::vector<Exported> chosen;
     for (int i = 0; i < objects.count; ++i) {
         const tObject& o = objects.objects[i];
-        if (std::strncmp(o.name, "dummy", 5) == 0 || std::strncmp(o.name, "camera", 6) == 0 || o.Disabled()) continue;
+        if (!IsWritten(o)) continue;
         const int q = FindPartIndex(o.name);
-        if (q < 0 || q > 31) continue;
         Exported e;
         e.object = i;
         e.part = q;
@@ -524,7 +531,7 @@ int FindMaterialContaining(const char* text, const CDirect3D* engine) {
 }
 
 std::string AddImportedModel(const Model& model, const std::string& fileName, tObjectSet& objects, CDirect3D& engine,
-                             tSystemRequest request) {
+                             tSystemRequest request, std::vector<std::string>& leftOut) {
     const std::vector<int> material = CreateMaterials(model, fileName, engine);
     const auto translation = PartTranslations(model);
     const size_t withoutMesh = model.parts.size() - model.meshes.size();
@@ -536,16 +543,28 @@ std::string AddImportedModel(const Model& model, const std::string& fileName, tO
     } else if (!model.parts.empty()) {
         markerParent = kPartNames[model.parts[0].nameIndex];
     }
+    // A mesh without faces gives no object, and no parent to its children.
+    auto faceless = [&](size_t p) { return p >= withoutMesh && model.meshes[p - withoutMesh].faceCount == 0; };
     for (size_t k = 0; k < model.meshes.size(); ++k) {
         const size_t p = withoutMesh + k;
+        if (faceless(p)) {
+            leftOut.push_back("the part \"" + std::string(kPartNames[model.parts[p].nameIndex]) +
+                              "\" has a mesh without faces");
+            continue;
+        }
         std::unique_ptr<tObject> object = BuildObject(model, k, material, ScenePoint(translation[p]));
         const int32_t parent = model.parts[p].parent;
         const std::string name = object->name;
         HandOverObject(&objects, std::move(object));
-        if (parent != NONE)
+        if (parent != NONE && !faceless(size_t(parent) / PART_SIZE))
             PostParent(request, objects, name.c_str(), kPartNames[model.parts[size_t(parent) / PART_SIZE].nameIndex]);
     }
     return markerParent;
+}
+
+void DisableObjectsNotExported(tObjectSet& objects) {
+    for (int i = 0; i < objects.count; ++i)
+        if (!IsWritten(objects.objects[i])) objects.objects[i].Disable();
 }
 
 bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, Model& model,

@@ -32,8 +32,12 @@ constexpr size_t kHeaderBytes = 20;
 
 DWORD ToScene(const Call& call, binmesh::File& file) {
     QWidget* frame = call.frame;
-    rawmesh::AddBinMesh(file, std::string(GetFileNamePart(call.path)), *call.objects, *call.engine,
-                        [frame](const std::string& texture) { return rawtexture::ConvertRawTexture(frame, texture); });
+    if (!rawmesh::AddBinMesh(
+            file, std::string(GetFileNamePart(call.path)), *call.objects, *call.engine,
+            [frame](const std::string& texture) { return rawtexture::ConvertRawTexture(frame, texture); })) {
+        filterkit::ShowFilterMessage(frame, kInvalid, "the mesh has no polygons; nothing was added.", MB_ICONERROR);
+        return 0;
+    }
     return kImported;
 }
 

@@ -1,5 +1,7 @@
 #include "rawmesh/raw_texture.h"
 
+#include <algorithm>
+
 #include "dravel/atomic_file.h"
 #include "dravel/bytes.h"
 #include "dravel/file.h"
@@ -11,18 +13,25 @@ namespace rawtexture {
 namespace {
 
 constexpr const char* kMissing = "Missing this file or according PAL/ACT file.";
+constexpr size_t kLargestImage = 256 * 256;
 
-std::optional<std::vector<uint8_t>> ReadSideFile(const std::string& name) {
+// A side file found ignoring case: its length and at most `limit` of its
+// first bytes (nothing longer is read whole).
+struct SideFile {
+    bool found = false;
+    uint64_t length = 0;
+    std::vector<uint8_t> bytes{};
+};
+
+SideFile ReadSideFile(const std::string& name, size_t limit) {
     const std::optional<std::string> path = FindFileNoCase("", name);
-    if (!path) return std::nullopt;
+    if (!path) return {};
     CDiskFile file;
-    if (!file.Open(*path, CDiskFile::modeRead)) return std::nullopt;
-    const uint64_t length = file.GetLength();
-    // Nothing longer than the largest image is read whole.
-    if (length > 65536 + kBmpHeaderBytes) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
-    return bytes;
+    if (!file.Open(*path, CDiskFile::modeRead)) return {};
+    SideFile side{.found = true, .length = file.GetLength()};
+    side.bytes.resize(static_cast<size_t>(std::min<uint64_t>(side.length, limit)));
+    if (file.Read(side.bytes.data(), side.bytes.size()) != side.bytes.size()) return {};
+    return side;
 }
 
 }  // namespace
@@ -82,12 +91,16 @@ std::string ConvertRawTexture(QWidget* frame, const std::string& textureName) {
     };
     const std::optional<Names> names = NamesFor(textureName);
     if (!names) return fail(kMissing);
-    const auto raw = ReadSideFile(names->raw);
-    const auto palette = ReadSideFile(names->palette);
-    if (!raw || !palette) return fail(kMissing);
-    std::vector<uint8_t> bmp;
+    const SideFile raw = ReadSideFile(names->raw, kLargestImage);
+    const SideFile palette = ReadSideFile(names->palette, kPaletteBytes);
+    if (!raw.found || !palette.found) return fail(kMissing);
     std::string error;
-    if (!BuildBmp(*raw, *palette, bmp, error)) return fail(error.c_str());
+    if (raw.length > kLargestImage) {
+        error = "the raw image holds " + std::to_string(raw.length) + " bytes, no square of up to 256 pixels";
+        return fail(error.c_str());
+    }
+    std::vector<uint8_t> bmp;
+    if (!BuildBmp(raw.bytes, palette.bytes, bmp, error)) return fail(error.c_str());
     if (!WriteFileAtomically(names->bmp, bmp, error)) return fail(error.c_str());
     return names->bmp;
 }

@@ -178,8 +178,15 @@ std::string RawTextureName(const std::string& textureName) {
     return name + extension;
 }
 
-void AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& objects, CDirect3D& engine,
+bool HasPolygons(const binmesh::File& file) {
+    return std::any_of(file.blocks.begin(), file.blocks.end(), [](const binmesh::Block& b) {
+        return IsTexturedPolygonTag(b.tag) || b.tag == kTagColourPolygon;
+    });
+}
+
+bool AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& objects, CDirect3D& engine,
                 const TextureConverter& convert) {
+    if (!HasPolygons(file)) return false;
     auto object = std::make_unique<tObject>(name.c_str());
     const int n = int(file.vertices.size());
     object->vertices.Init(n, 0);
@@ -205,6 +212,7 @@ void AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& 
     object->faces = builder.TakeFaces();
     if (!haveNormals) CalculateImportedNormals(*object);
     HandOverObject(&objects, std::move(object));
+    return true;
 }
 
 bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation generation, binmesh::File& file,

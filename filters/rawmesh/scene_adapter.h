@@ -28,8 +28,11 @@ uint8_t ByteOfChannel(float channel);
 // Adds the file's mesh as one object named `name`: materials switched by the
 // colour, texture and animation blocks (a colour block reuses an untextured
 // material of exactly its colour), faces in the reverse of file order,
-// normals computed when the file has none.
-void AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& objects, CDirect3D& engine,
+// normals computed when the file has none.  A file of no polygon (whose
+// object would have no faces) adds nothing, no material and no texture
+// either: false.
+bool HasPolygons(const binmesh::File& file);
+bool AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& objects, CDirect3D& engine,
                 const TextureConverter& convert);
 
 // The object as a file.  False with `error` when a face uses a vertex the

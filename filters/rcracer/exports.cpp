@@ -74,22 +74,23 @@ DWORD RefuseImport(QWidget* frame, const std::string& why) {
 }
 
 // The chosen file alone; a new side file listing it when there was none.
+// Without a side file its notice comes first, also before the message of a
+// chosen file that can't be opened.
 DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool createSideFile, tObjectSet& objects,
                    CDirect3D& engine) {
     rcracer::PrmPart part;
     part.fileName = std::string(GetFileNamePart(path));
+    if (createSideFile && !CDiskFile(path, CDiskFile::modeRead).IsOpen()) {
+        platform::messageBox(frame, kNoSideFile, "Importing...", MB_ICONINFORMATION);
+        return RefuseImport(frame, "Invalid file attributes");
+    }
     std::string why;
     if (!ReadPart(path, part, suffixes, why)) return RefuseImport(frame, why);
     if (createSideFile) {
         platform::messageBox(frame, kNoSideFile, "Importing...", MB_ICONINFORMATION);
-        rcracer::SideFile side;
-        rcracer::SideEntry entry;
-        entry.file = part.fileName;
-        entry.texture = part.fileName.substr(0, part.fileName.size() >= 3 ? part.fileName.size() - 3 : 0) + "BMP";
-        side.entries.push_back(entry);
         std::string error;
-        WriteFileAtomically(JoinPath(FilterFileFolder(path), rcracer::SIDE_FILE_NAME), rcracer::FormatSideFile(side),
-                            error);
+        WriteFileAtomically(JoinPath(FilterFileFolder(path), rcracer::SIDE_FILE_NAME),
+                            rcracer::FormatCreatedSideFile(part.fileName), error);
     }
     AddParts({part}, suffixes, objects, engine);
     return 1;
@@ -142,7 +143,8 @@ DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
     rcracer::SideFile side;
     if (!ReadSideFile(JoinPath(folder, rcracer::SIDE_FILE_NAME), side))
         return ImportChosen(frame, path, false, true, objects, engine);
-    if (!side.useThisFile) return ImportChosen(frame, path, side.suffixes, false, objects, engine);
+    // "USE_THIS_FILE NO" reads the chosen file alone with the suffix setting read before it.
+    if (side.suffixesAtNo) return ImportChosen(frame, path, *side.suffixesAtNo, false, objects, engine);
     // Every listed file is read before anything joins the scene, so that a
     // damaged one leaves the scene as it was.
     std::vector<rcracer::PrmPart> parts;
@@ -185,6 +187,13 @@ bool FromScene(const Call& call, Written& out, std::string& error) {
     if (!rcracer::PlanExport(*call.objects, *call.engine, side.suffixes, out.plan, error)) return false;
     for (const std::string& name : out.plan.unknownLevels)
         platform::appMessageBox(("Unknown Level of detail in object: " + name).c_str());
+    if (!out.plan.renamed.empty()) {
+        std::string text = "Names with blanks are written with '_' in their place in ";
+        text += rcracer::SIDE_FILE_NAME;
+        text += ":";
+        for (const std::string& name : out.plan.renamed) text += "\n" + name;
+        platform::appMessageBox(text.c_str());
+    }
     return true;
 }
 

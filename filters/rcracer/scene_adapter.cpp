@@ -220,8 +220,11 @@ std::string EntryTexture(const tObject& o, const CDirect3D& engine, bool suffixe
 }
 
 // Starts the group's file: its names, its side-file entry and its offset.
-bool StartFile(const tObject& o, const std::string& base, const CDirect3D& engine, bool suffixes, ExportFile& file,
-               std::string& error) {
+bool StartFile(const tObject& o, const std::string& groupBase, const CDirect3D& engine, bool suffixes, ExportFile& file,
+               std::vector<std::string>& renamed, std::string& error) {
+    // The file's name is one token of the side file, as its texture's.
+    const std::string base = groupBase.empty() ? groupBase : SideToken(groupBase);
+    if (base != groupBase) renamed.push_back(base + ".prm");
     const std::optional<std::string> name = SanitizePathComponent(base + ".prm");
     const std::optional<std::string> backup = SanitizePathComponent(base.empty() ? "backup.bak" : base + ".bak");
     if (!name || !backup) {
@@ -232,6 +235,10 @@ bool StartFile(const tObject& o, const std::string& base, const CDirect3D& engin
     file.backup = *backup;
     file.entry.file = *name;
     file.entry.texture = EntryTexture(o, engine, suffixes);
+    if (!file.entry.texture.empty() && SideToken(file.entry.texture) != file.entry.texture) {
+        file.entry.texture = SideToken(file.entry.texture);
+        renamed.push_back(file.entry.texture);
+    }
     const tPOINT m = GetMatrixPosition(o.matrix);
     // Adding 0 turns a negative zero into 0 ("0.000000" in the side file).
     file.entry.offset[0] = m.x * -kOffsetFactor + 0.0f;
@@ -261,7 +268,7 @@ bool PlanGroup(const tObjectSet& objects, int first, const CDirect3D& engine, bo
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& a, const Member& b) { return a.level < b.level; });
     ExportFile file;
-    if (!StartFile(*members.front().object, base, engine, suffixes, file, error)) return false;
+    if (!StartFile(*members.front().object, base, engine, suffixes, file, plan.renamed, error)) return false;
     for (const Member& m : members) {
         prm::Mesh mesh;
         if (!ObjectMesh(*m.object, engine, pages, file.entry.offset, mesh, error) ||

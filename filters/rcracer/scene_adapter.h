@@ -46,6 +46,7 @@ struct ExportFile {
 struct ExportPlan {
     std::vector<ExportFile> files;
     std::vector<std::string> unknownLevels;  // names of group heads without a level
+    std::vector<std::string> renamed;        // file and texture names made one side-file token
 };
 
 // Groups the objects into files.  False with `error` when an object does not

@@ -6,6 +6,7 @@
 #include "dravel/line_reader.h"
 #include "dravel/numbers.h"
 #include "dravel/paths.h"
+#include "dravel/text_chars.h"
 
 namespace rcracer {
 namespace {
@@ -88,6 +89,7 @@ SideFile ParseSideFile(const std::string& text) {
             const std::optional<std::string> value = tokens.Next();
             if (!value) break;
             (*key == "USE_THIS_FILE" ? side.useThisFile : side.suffixes) = *value == "YES";
+            if (*key == "USE_THIS_FILE" && *value == "NO" && !side.suffixesAtNo) side.suffixesAtNo = side.suffixes;
         } else if (*key == "FILES") {
             listed = true;
             if (!ParseFileList(tokens, side)) break;
@@ -105,7 +107,10 @@ std::string FormatOffset(float value) {
     return ec == std::errc() ? std::string(buffer, ptr) : std::string("0.000000");
 }
 
-std::string FormatSideFile(const SideFile& side) {
+namespace {
+
+// The template up to "FILES" and the count as given, each line ended.
+std::string Template(const SideFile& side, const std::string& count) {
     const std::string rule = ";==========================================================================";
     std::string t;
     auto line = [&t](const std::string& text) { t += text + kEol; };
@@ -124,14 +129,36 @@ std::string FormatSideFile(const SideFile& side) {
     line(";NO = use specified textue. YES = use textures with suffices: a,b,c, and so on.");
     line(std::string("TEXTURES_SUFFIXES   ") + (side.suffixes ? "YES" : "NO"));
     line("");
+    line("FILES               " + count);
+    return t;
+}
+
+}  // namespace
+
+std::string FormatSideFile(const SideFile& side) {
     // The count fills the room of eight blanks left after the keyword.
     std::string count = std::to_string(side.entries.size());
     if (count.size() < 8) count.resize(8, ' ');
-    line("FILES               " + count);
+    std::string t = Template(side, count);
     for (const SideEntry& e : side.entries)
-        line(e.file + " { TPage: " + (e.texture.empty() ? std::string("NONE") : e.texture) + "   Offset:   " +
-             FormatOffset(e.offset[0]) + "   " + FormatOffset(e.offset[1]) + "   " + FormatOffset(e.offset[2]) + " }");
+        t += e.file + " { TPage: " + (e.texture.empty() ? std::string("NONE") : e.texture) +
+             "   Offset:   " + FormatOffset(e.offset[0]) + "   " + FormatOffset(e.offset[1]) + "   " +
+             FormatOffset(e.offset[2]) + " }" + kEol;
     return t;
+}
+
+std::string FormatCreatedSideFile(const std::string& file) {
+    const std::string stem = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);
+    return Template(SideFile{}, "1") + file + "   { TPage: " + stem + "BMP   Offset:  0.000000  0.000000  0.000000 }" +
+           kEol + kEol;
+}
+
+std::string SideToken(const std::string& name) {
+    std::string token = name.empty() ? std::string("_") : name;
+    for (char& c : token)
+        if (IsBlank(c, kCSpace)) c = '_';
+    if (token.front() == ';') token.front() = '_';
+    return token;
 }
 
 }  // namespace rcracer

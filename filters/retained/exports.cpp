@@ -29,6 +29,16 @@ bool FromScene(const Call& call, retained::Export& out, std::string&) {
         const std::string text = "Material " + name + " already exists, and will not be saved again.";
         platform::messageBox(call.frame, text.c_str(), "Warning", MB_ICONINFORMATION);
     }
+    if (!out.faceless.empty()) {
+        std::string text = "Objects without faces will not be saved:";
+        for (const std::string& name : out.faceless) text += "\n" + name;
+        platform::messageBox(call.frame, text.c_str(), "Warning", MB_ICONINFORMATION);
+    }
+    if (out.replacedNumbers > 0) {
+        const std::string text =
+            std::to_string(out.replacedNumbers) + " numbers that were not finite (NaN or infinite) are saved as 0.";
+        platform::messageBox(call.frame, text.c_str(), "Warning", MB_ICONINFORMATION);
+    }
     return true;
 }
 

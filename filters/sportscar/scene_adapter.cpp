@@ -176,6 +176,11 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
         error = std::string("a face of the object \"") + object.name + "\" names a vertex it does not have";
         return false;
     }
+    // A file of no polygon is one its import refuses.
+    if (P == 0) {
+        error = std::string("the object \"") + object.name + "\" has no faces";
+        return false;
+    }
     const bool one = game == kSportsCarGT;
     f = File{};
     f.game = game;

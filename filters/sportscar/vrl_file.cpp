@@ -85,6 +85,8 @@ bool ReadNormalLists(std::span<const uint8_t> bytes, size_t vertices, ReadResult
 
 bool CheckPolygons(ReadResult& r) {
     const File& f = r.file;
+    // A mesh of no polygon would be an object without faces.
+    if (f.polygons.empty()) return filterkit::Fail(r.error, "the file holds no polygon");
     uint64_t corners = 0;
     for (size_t i = 0; i < f.polygons.size(); ++i) {
         const auto& p = f.polygons[i];

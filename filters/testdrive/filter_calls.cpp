@@ -17,6 +17,7 @@ constexpr DWORD kWritten = 256;
 constexpr DWORD kImportedLast = 3;
 constexpr const char* kCannotOpen = "can not open the specified file.";
 constexpr const char* kShareViolation = "invalid file attributes or share violation.";
+constexpr const char* kCannotWrite = "can not write the specified file.";
 
 }  // namespace
 
@@ -79,7 +80,7 @@ const filterkit::ExportFormat<ExportedObject> kExport{
     .prepare = Prepare,
     .fromScene = FromScene,
     .write = Write,
-    .cannotWrite = {"can not write the specified file.", "", MB_ICONERROR},
+    .cannotWrite = {kCannotWrite, "", MB_ICONERROR},
     .cannotSave = {kCannotOpen, kShareViolation, MB_ICONERROR},
     .systemReason = true,
     .finish = Finish,
@@ -89,7 +90,13 @@ void WriteToOpenFile(CFile* file, tObject* object) {
     if (!file || !object) return;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (ModelBytes(*object, bytes, error)) file->Write(bytes.data(), bytes.size());
+    if (!ModelBytes(*object, bytes, error)) {
+        error += ".";
+        filterkit::ShowFilterMessage(nullptr, kCannotWrite, error.c_str(), MB_ICONERROR);
+        return;
+    }
+    if (!file->Write(bytes.data(), bytes.size()))
+        filterkit::ShowFilterMessage(nullptr, kCannotWrite, file->GetError().c_str(), MB_ICONERROR);
 }
 
 }  // namespace testdrive

@@ -12,6 +12,11 @@ namespace testdrive {
 
 bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
     model = {};
+    // A file without a triangle is one the import refuses.
+    if (object.faces.count <= 0) {
+        error = "the object " + std::string(object.name) + " has no faces";
+        return false;
+    }
     CVertexWeldList list;
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];

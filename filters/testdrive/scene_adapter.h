@@ -12,8 +12,9 @@ class CDirect3D;
 namespace testdrive {
 
 // The object's records: each face's corners in order, equal records (all
-// eight values equal) sharing one vertex.  False with `error` for a corner
-// outside the vertex table or more different corners than the format holds.
+// eight values equal) sharing one vertex.  False with `error` for an object
+// without faces, a corner outside the vertex table or more different corners
+// than the format holds.
 bool BuildModel(const tObject& object, td6::Model& model, std::string& error);
 
 // Creates the file's material (named as the object, texture "carbody.tga")

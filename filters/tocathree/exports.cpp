@@ -17,10 +17,21 @@ namespace {
 
 using filterkit::Call;
 
-// One file per batch: the result 3 ends a multi-file import after it.
+// One file per batch: the result 3 ends a multi-file import after it.  The
+// meshes without faces are named in one message; a file of no other mesh
+// added nothing and answers 0.
 DWORD ToScene(const Call& call, p3d::File& file) {
-    tocathree::AddImportedFile(file, *call.objects, *call.engine);
-    return 3;
+    const std::vector<std::string> leftOut = tocathree::AddImportedFile(file, *call.objects, *call.engine);
+    if (leftOut.empty()) return 3;
+    std::string names;
+    for (const std::string& name : leftOut) names += (names.empty() ? "" : ", ") + name;
+    const std::string why =
+        (leftOut.size() == 1 ? "mesh " + names + " has" : "meshes " + names + " have") + " no faces";
+    const bool nothing = leftOut.size() == file.meshes.size();
+    filterkit::ShowFilterMessage(call.frame,
+                                 nothing ? "The file holds no mesh with faces" : "Meshes without faces were left out",
+                                 why.c_str(), MB_ICONWARNING);
+    return nothing ? 0 : 3;
 }
 
 const filterkit::ImportFormat<p3d::File, p3d::ReadResult> kImport{

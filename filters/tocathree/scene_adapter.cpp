@@ -77,10 +77,32 @@ tObject BuildMeshObject(const p3d::Mesh& mesh, const std::vector<std::string>& t
     return object;
 }
 
-void AddImportedFile(const p3d::File& file, tObjectSet& objects, CDirect3D& engine) {
+bool HasFaces(const p3d::Mesh& mesh) {
+    for (const p3d::StripGroup& g : mesh.groups)
+        for (uint32_t k = 0; k + 3 <= g.count; ++k) {
+            const uint16_t* i = &mesh.indices[g.first + k];
+            if (i[0] != i[1] && i[1] != i[2] && i[0] != i[2]) return true;
+        }
+    return false;
+}
+
+std::vector<std::string> AddImportedFile(const p3d::File& file, tObjectSet& objects, CDirect3D& engine) {
+    std::vector<std::string> leftOut;
+    std::vector<const p3d::Mesh*> kept;
+    for (const p3d::Mesh& mesh : file.meshes) {
+        if (HasFaces(mesh)) {
+            kept.push_back(&mesh);
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "%X", unsigned(mesh.flags));
+        leftOut.push_back(name);
+    }
+    if (kept.empty()) return leftOut;
     const std::vector<int> materials = CreateTextureMaterials(file.textures, engine);
-    for (const p3d::Mesh& mesh : file.meshes)
-        HandOverObject(&objects, std::make_unique<tObject>(BuildMeshObject(mesh, file.textures, materials)));
+    for (const p3d::Mesh* mesh : kept)
+        HandOverObject(&objects, std::make_unique<tObject>(BuildMeshObject(*mesh, file.textures, materials)));
+    return leftOut;
 }
 
 }  // namespace tocathree

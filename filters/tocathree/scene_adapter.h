@@ -3,6 +3,7 @@
 // become faces with every second one reversed, and each mesh is one object
 // named by its flags word in hexadecimal.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tocathree/p3d.h"
@@ -21,7 +22,12 @@ std::vector<int> CreateTextureMaterials(const std::vector<std::string>& textures
 tObject BuildMeshObject(const p3d::Mesh& mesh, const std::vector<std::string>& textures,
                         const std::vector<int>& materials);
 
-// Creates the materials and adds every mesh of the file to the set.
-void AddImportedFile(const p3d::File& file, tObjectSet& objects, CDirect3D& engine);
+// Whether a mesh's strips give at least one face.
+bool HasFaces(const p3d::Mesh& mesh);
+
+// Creates the materials and adds every mesh of the file that has faces to
+// the set; returns the names of the meshes left out for having none.  A
+// file none of whose meshes has faces adds nothing, no material either.
+std::vector<std::string> AddImportedFile(const p3d::File& file, tObjectSet& objects, CDirect3D& engine);
 
 }  // namespace tocathree

@@ -45,6 +45,9 @@ struct File {
     int64_t articleCount = 0;
     std::vector<Mesh> meshes;
     std::vector<TextureSet> textureSets;
+    // The parts with data that could not be built, one line each: the
+    // part's name and why.
+    std::vector<std::string> leftOut;
 };
 
 }  // namespace crp

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "dravel/bytes.h"
+#include "unleashed/crp_block_rows.h"
 
 namespace crp {
 namespace {
@@ -49,12 +51,12 @@ struct Array {
     uint32_t count = 0;
 };
 
+// Without index arrays (both sources consecutive) the block is the one
+// triangle 0, 1, 2.
 struct Block {
     uint32_t vertexBase = 0;
     uint32_t indexCount = 3;
-    // Without index arrays the block is the one triangle 0, 1, 2.
-    bool implicit = true;
-    size_t vertexIndexes = 0, uvIndexes = 0;
+    IndexSource vertex, uv;
     uint16_t vertexIndexSize = 1, uvIndexSize = 1;
 };
 
@@ -206,7 +208,7 @@ private:
             if (!kept && dump_.Shows(kComments))
                 dump_.Labelled("\n>##Error adding data from descriptor at position: ", int64_t(d.position));
         }
-        return BuildParts(lists, parts);
+        return BuildParts(lists);
     }
 
     // False when the descriptor fails (it is skipped); a read past the end
@@ -328,7 +330,12 @@ private:
                 dump_.Text(" ");
             }
         }
-        const int64_t wordCount = (int64_t(d.dataLength) - 2 * int64_t(d.num) - 48) / 2;
+        // A block of one index row is read by its rows, any other by the
+        // fixed layout.
+        const std::optional<BlockRows> rows =
+            d.num > 3 ? ReadOneIndexRowBlock(bytes_, size_t(at), d.dataLength, d.num) : std::nullopt;
+        const int64_t wordCount =
+            rows ? int64_t(rows->wordCount) : (int64_t(d.dataLength) - 2 * int64_t(d.num) - 48) / 2;
         if (wordCount < 1 || wordCount > int64_t(kMaxControlWords)) return false;
         std::vector<uint16_t> words(static_cast<size_t>(wordCount));
         for (uint16_t& w : words) w = r_.ReadU16LE();
@@ -343,12 +350,27 @@ private:
         for (size_t i = 0; i < words.size(); i += 8) maxDesc_ = std::max<uint32_t>(maxDesc_, words[i]);
         Block block;
         block.vertexBase = VertexBase(words);
-        if (d.num > 3 && !ReadIndexArrays(block, shows)) return false;
+        if (rows)
+            UseRows(*rows, d.num, block, shows);
+        else if (d.num > 3 && !ReadIndexArrays(block, shows))
+            return false;
         return lists.blocks.emplace(Key(d.type, d.group), block).second;
     }
 
+    // The report gives a table's indexes as one byte each and consecutive
+    // positions as size 0.
+    void UseRows(const BlockRows& rows, uint32_t num, Block& block, bool shows) {
+        block.vertex = rows.vertex;
+        block.uv = rows.uv;
+        block.indexCount = num;
+        if (shows) {
+            dump_.Labelled("\n  DataSize of Vertex Indexes: ", rows.vertex.consecutive ? 0 : 1);
+            dump_.Labelled("\n  DataSize of UV Indexes: ", rows.uv.consecutive ? 0 : 1);
+            dump_.Labelled("\n  Amount of Polygons: ", num / 3);
+        }
+    }
+
     bool ReadIndexArrays(Block& block, bool shows) {
-        block.implicit = false;
         block.vertexIndexSize = r_.ReadU16LE();
         r_.Skip(6);
         block.uvIndexSize = r_.ReadU16LE();
@@ -366,55 +388,88 @@ private:
             dump_.Labelled("\n  DataSize of UV Indexes: ", block.uvIndexSize);
             dump_.Labelled("\n  Amount of Polygons: ", block.indexCount / 3);
         }
-        block.vertexIndexes = r_.Position();
+        block.vertex = IndexSource{false, r_.Position()};
         r_.Skip(size_t(vertexBytes));
-        block.uvIndexes = r_.Position();
+        block.uv = IndexSource{false, r_.Position()};
         r_.Skip(size_t(uvBytes));
         return r_.Ok();
     }
 
     // ---- building the parts ------------------------------------------------
 
-    bool BuildParts(Lists& lists, int parts) {
-        for (int n = 1; n <= parts && !lists.markers.empty(); ++n) {
-            const uint8_t group = lists.markers.front().group;
-            lists.markers.pop_front();
-            const Key key(uint32_t(n), group);
+    // Each marker's part, in marker order: its number is the marker's type,
+    // its data the lists' entries under (number, group).  The article's
+    // first part stays visible.  A part with data that cannot be built is
+    // named in the file's notes; a marker with no data under its key
+    // leaves nothing out.
+    bool BuildParts(Lists& lists) {
+        for (size_t ordinal = 0; ordinal < lists.markers.size(); ++ordinal) {
+            const uint32_t n = lists.markers[ordinal].type;
+            const uint8_t group = lists.markers[ordinal].group;
+            const Key key(n, group);
             const Array* uv = Find(lists.uvs, key);
             const Array* normals = Find(lists.normals, key);
             const Array* vertices = Find(lists.vertices, key);
             const size_t* matrix = Find(lists.matrices, key);
             std::vector<const Block*> blocks;
-            bool searchEnded = false;
             for (uint32_t s = 0; s < kBlocksPerPart; ++s) {
-                const Block* block = Find(lists.blocks, Key(uint32_t(n) * kBlocksPerPart + s, group));
-                if (!block) {
-                    searchEnded = true;
-                    break;
-                }
+                const Block* block = Find(lists.blocks, Key(n * kBlocksPerPart + s, group));
+                if (!block) break;
                 blocks.push_back(block);
             }
+            const bool hasData = uv || normals || vertices || !blocks.empty();
             if (!uv || !normals || !vertices || blocks.empty()) {
-                ReportMissing(uv, normals, vertices, searchEnded);
+                ReportMissing(uv, normals, vertices);
+                if (hasData) LeaveOut(n, MissingText(uv, normals, vertices, !blocks.empty()));
                 continue;
             }
-            if (n > kMaxParts) return reason_.Fail("an article has more than " + std::to_string(kMaxParts) + " parts");
+            if (n < 1 || n > uint32_t(kMaxParts)) {
+                LeaveOut(n, "a part number without a name");
+                continue;
+            }
             // Blocks of no whole triangle, like no blocks, give no object: it
             // would have no faces.
             const uint64_t faceCount = FaceCount(blocks);
-            if (faceCount == 0) continue;
-            if (!BuildMesh(n, *uv, *normals, *vertices, matrix, blocks, faceCount)) return false;
+            if (faceCount == 0) {
+                LeaveOut(n, "no whole triangle");
+                continue;
+            }
+            if (!BuildMesh(int(n), ordinal == 0, *uv, *normals, *vertices, matrix, blocks, faceCount)) return false;
         }
         return true;
     }
 
-    void ReportMissing(const Array* uv, const Array* normals, const Array* vertices, bool searchEnded) {
+    static std::string MissingText(const Array* uv, const Array* normals, const Array* vertices, bool hasBlocks) {
+        std::string text;
+        auto add = [&](bool present, const char* what) {
+            if (present) return;
+            text += text.empty() ? "no " : ", no ";
+            text += what;
+        };
+        add(vertices, "vertices");
+        add(normals, "normals");
+        add(uv, "texture coordinates");
+        add(hasBlocks, "polygon blocks");
+        return text;
+    }
+
+    // One line for the notes: the part's name (or its number beside the
+    // article's name, for a number without a suffix) and why.
+    void LeaveOut(uint32_t part, const std::string& why) {
+        const std::string name = part >= 1 && part <= uint32_t(kMaxParts)
+                                     ? name_ + kPartSuffixes[part - 1]
+                                     : "part " + std::to_string(part) + " of " + (name_.empty() ? "an article" : name_);
+        file_.leftOut.push_back(name + " (" + why + ")");
+    }
+
+    // The search for blocks always ends at a block that is not there.
+    void ReportMissing(const Array* uv, const Array* normals, const Array* vertices) {
         if (!dump_.Shows(kComments)) return;
         dump_.Text("\n>##Error creating object(s) for this article...");
         if (!uv) dump_.Text(" UV not found");
         if (!normals) dump_.Text(" Normals not found");
         if (!vertices) dump_.Text(" Vertices not found");
-        if (searchEnded) dump_.Text(" VertIndexes not found UVIndexes not found");
+        dump_.Text(" VertIndexes not found UVIndexes not found");
     }
 
     Vec3 ReadVec3(size_t offset) {
@@ -426,15 +481,16 @@ private:
         return v;
     }
 
-    uint32_t ReadIndex(size_t array, uint16_t size, uint32_t k) {
-        r_.Seek(array + size_t(k) * size);
+    uint32_t ReadIndex(const IndexSource& source, uint16_t size, uint32_t k) {
+        if (source.consecutive) return k;
+        r_.Seek(source.offset + size_t(k) * size);
         return size == 2 ? r_.ReadU16LE() : r_.ReadU8();
     }
 
     // One part's mesh from its arrays and blocks; `faceCount` is
     // FaceCount(blocks).
-    bool BuildMesh(int part, const Array& uv, const Array& normals, const Array& vertices, const size_t* matrix,
-                   const std::vector<const Block*>& blocks, uint64_t faceCount) {
+    bool BuildMesh(int part, bool visible, const Array& uv, const Array& normals, const Array& vertices,
+                   const size_t* matrix, const std::vector<const Block*>& blocks, uint64_t faceCount) {
         const uint32_t vertexCount = vertices.count;
         if (normals.count < vertexCount) return reason_.Fail("a part has fewer normals than vertices");
         // Parts own their vertex and index data: more than the file holds
@@ -446,7 +502,7 @@ private:
 
         Mesh mesh;
         mesh.name = name_ + kPartSuffixes[part - 1];
-        mesh.visible = part == 1;
+        mesh.visible = visible;
         mesh.faceCount = size_t(faceCount);
         float m[16] = {};
         if (matrix) {
@@ -475,8 +531,8 @@ private:
             Face face;
             for (uint32_t c = 0; c < 3; ++c) {
                 const uint32_t k = 3 * j + c;
-                const uint32_t vi = (b.implicit ? k : ReadIndex(b.vertexIndexes, b.vertexIndexSize, k)) + b.vertexBase;
-                const uint32_t ui = b.implicit ? k : ReadIndex(b.uvIndexes, b.uvIndexSize, k);
+                const uint32_t vi = ReadIndex(b.vertex, b.vertexIndexSize, k) + b.vertexBase;
+                const uint32_t ui = ReadIndex(b.uv, b.uvIndexSize, k);
                 if (vi >= vertexCount) return reason_.Fail("a polygon block uses a vertex the part does not have");
                 if (ui >= uv.count) return reason_.Fail("a polygon block uses a UV coordinate the part does not have");
                 face.corner[c] = vi;

@@ -1,16 +1,20 @@
 // Reads an unpacked .crp image into meshes and texture sets, and writes the
 // report lines of what it reads into a Dump.
 //
+// A part's number is its marker's type, so an article's parts need not
+// count from 1.  A polygon block of one index row is read by its rows
+// (crp_block_rows.h), every other by the fixed layout.
+//
 // A descriptor the format itself rejects (a key met before in its kind, a
 // name of 64 bytes or more, a polygon block with a control-word count out
 // of 1-256, index arrays above 8096 bytes or of an element size other than
-// 1 or 2) is skipped and the walk goes on; a part whose polygon blocks hold
-// no whole triangle gives no object, as a part without blocks does (it
-// would have no faces).  Anything the file's own sizes
+// 1 or 2) is skipped and the walk goes on.  A part that has data but cannot
+// be built (it lacks vertices, normals, texture coordinates or blocks, its
+// blocks hold no whole triangle, or its number has no suffix) gives no
+// object and is named in `File::leftOut`.  Anything the file's own sizes
 // and offsets cannot hold (an entry, a descriptor or its data past the end,
-// an index beyond its array, fewer normals than vertices, an object part
-// past the tenth) refuses the whole file: `ok` is false and nothing of it is
-// kept.
+// an index beyond its array, fewer normals than vertices) refuses the
+// whole file: `ok` is false and nothing of it is kept.
 #pragma once
 #include <cstdint>
 #include <span>

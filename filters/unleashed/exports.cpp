@@ -1,6 +1,7 @@
 // unleashed.qlf: imports Need for Speed 5 car and track meshes (.crp).  A
 // packed file is unpacked and written back in place (the packed original
-// kept beside it as a backup); importing it again reads the meshes.
+// kept beside it as a backup), and its unpacked image is read in the same
+// call.
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,22 +54,37 @@ void WriteDump(const crp::Dump& dump) {
     WriteFileAtomically(crp::kDumpFileName, dump.Bytes(), error);
 }
 
-// The packed file becomes its unpacked image; the packed original is kept
-// as "<name>.bak" beside it.  Nothing is imported.
-void UnpackInPlace(QWidget* frame, const std::string& path) {
+// The packed file becomes its unpacked image, which is handed back to be
+// read; the packed original is kept as "<name>.bak" beside it.  A file that
+// cannot be unpacked or rewritten gets its message and stays as it was.
+std::optional<std::vector<uint8_t>> UnpackInPlace(QWidget* frame, const std::string& path) {
     CRPParser parser(path);
     std::vector<uint8_t> image;
     if (!parser.Unpack() || !parser.CopyImage(image)) {
         filterkit::ShowFilterMessage(frame, "Error unpacking input file", parser.Error().c_str(), MB_ICONWARNING);
-        return;
+        return std::nullopt;
     }
     std::string error;
     if (!CreateFileBackup(path, error)) {
         filterkit::ShowFilterMessage(frame, "Error keeping a backup of the packed file", error.c_str(), MB_ICONWARNING);
-        return;
+        return std::nullopt;
     }
-    if (!WriteFileAtomically(path, image, error))
+    if (!WriteFileAtomically(path, image, error)) {
         filterkit::ShowFilterMessage(frame, "Error writing the unpacked file", error.c_str(), MB_ICONWARNING);
+        return std::nullopt;
+    }
+    return image;
+}
+
+// The parts left out, in one message: the first ten named, the rest
+// counted.
+void ShowLeftOut(QWidget* frame, const std::vector<std::string>& leftOut) {
+    if (leftOut.empty()) return;
+    constexpr size_t kNamed = 10;
+    std::string why;
+    for (size_t i = 0; i < leftOut.size() && i < kNamed; ++i) why += (i ? "\n" : "") + leftOut[i];
+    if (leftOut.size() > kNamed) why += "\nand " + std::to_string(leftOut.size() - kNamed) + " more";
+    filterkit::ShowFilterMessage(frame, "Parts that could not be built were left out", why.c_str(), MB_ICONWARNING);
 }
 
 // Texture sets go to the current folder as "<n>.fsh"; the first that cannot
@@ -89,13 +105,16 @@ Outcome Begin(Call&, Imported& imported) {
     return kGoOn;
 }
 
-// A packed file is unpacked in place, and a file of no articles holds
-// nothing to import: either ends the import without the refusal's message.
+// A packed file is unpacked in place and its image read.  A packed file
+// that cannot be unpacked (its message shown) and a file of no articles
+// (nothing to import) end the import without the refusal's message.
 crp::ReadResult Read(const Call& call, Imported& imported, std::span<const uint8_t> bytes) {
     const std::string& path = call.path;
+    std::optional<std::vector<uint8_t>> image;
     if (refpack::IsPacked(bytes)) {
-        UnpackInPlace(call.frame, path);
-        return {};
+        image = UnpackInPlace(call.frame, path);
+        if (!image) return {};
+        bytes = *image;
     }
     crp::Dump dump(imported.switches);
     crp::ReadResult read = crp::ReadCrp(bytes, path, dump);
@@ -113,6 +132,7 @@ crp::ReadResult Read(const Call& call, Imported& imported, std::span<const uint8
 
 DWORD ToScene(const Call& call, Imported& imported) {
     unleashed::AddMeshes(imported.file, *call.objects);
+    ShowLeftOut(call.frame, imported.file.leftOut);
     WriteTextureSets(call.frame, imported.file.textureSets);
     return 1;
 }

@@ -97,16 +97,12 @@ struct Written {
 };
 
 // The file is written only once the objects and the game are chosen, and
-// then replaced whole: a cancelled export leaves it as it was.
+// then replaced whole: a cancelled object choice leaves it as it was.
 Outcome Prepare(Call& call, Written& out) {
     call.objects->UnSelectAll();
     if (!ChooseObjects(call.frame, *call.objects, call.request)) return 0;
-    const viperheat::GameChoice choice = viperheat::AskModGame(call.frame, call.request);
-    if (!choice.chosen) {
-        call.objects->UnSelectAll();
-        return 0;
-    }
-    out.game = choice.game;
+    // A dialog closed without a button leaves the preset game, Viper Racing.
+    out.game = viperheat::AskModGame(call.frame, call.request).game;
     return kGoOn;
 }
 

@@ -69,10 +69,17 @@ std::string CheckPart(const Part& p, size_t index, const Image& image) {
 }  // namespace
 
 uint8_t FaceBitsOf(uint32_t renderFlags) {
-    return uint8_t(((renderFlags & 0x20) ? 0 : 1) | ((renderFlags & 0x10) ? 4 : 0));
+    switch (renderFlags & 0x30) {
+        case 0x00: return 1;
+        case 0x20: return 0;
+        default: return 5;  // 0x10 and 0x30
+    }
 }
 
-uint32_t RenderFlagsOf(uint8_t faceBits) { return ((faceBits & 1) ? 0u : 0x20u) | ((faceBits & 4) ? 0x10u : 0u); }
+uint32_t RenderFlagsOf(uint8_t faceBits) {
+    if (faceBits & 1) return 0;
+    return (faceBits & 4) ? 0x30u : 0x20u;
+}
 
 ReadResult ReadModFile(std::span<const uint8_t> bytes) {
     ByteReader in(bytes);

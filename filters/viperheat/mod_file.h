@@ -55,8 +55,10 @@ struct Image {
     std::vector<Marker> markers;
 };
 
-// Face bits of byte 16 and the scene's render flags 0x10 and 0x20: bit 0
-// clear is 0x20, bit 2 set is 0x10.
+// Face bits of byte 16 and the scene's render flags 0x10 and 0x20.  Read:
+// bit 0 clear is 0x20, bit 2 set with bit 0 clear adds 0x10.  Written: 1
+// for neither flag, 0 for 0x20, 5 for 0x10 and for both (so 0x10 does not
+// come back).
 uint8_t FaceBitsOf(uint32_t renderFlags);
 uint32_t RenderFlagsOf(uint8_t faceBits);
 

@@ -26,6 +26,7 @@ namespace {
 constexpr int kFirstHiddenGroup = 12;
 constexpr int kWrittenGroups = 61;  // groups 0 to 60
 constexpr float kMarkerSize = 0.05f;
+constexpr size_t kBaseNameLimit = OBJECT_NAME_SIZE - 1 - 4;
 
 // ---- reading ----
 
@@ -198,10 +199,15 @@ GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine,
         const int material = slot / 4;
         part.texture = TextureField(engine, material);
         part.faceBits = FaceBitsOf(uint32_t(slot % 4) << 4);
-        // Transparency: bit 0 of byte 17 for both games (bit 0 of byte 16
-        // is the face bit of two-sided faces).
-        if (Transparent(engine, material)) part.alphaBits = 1;
-        (void)game;
+        // Transparency: bit 0 of byte 16 for Viper Racing, where it shares
+        // the bit that also marks faces without flag 0x20 (the game reads
+        // it there); bit 0 of byte 17 for Nascar Heat.
+        if (Transparent(engine, material)) {
+            if (game == kViperRacing)
+                part.faceBits |= 1;
+            else
+                part.alphaBits = 1;
+        }
         bySlot[slot] = part;
     }
     for (auto& [slot, part] : bySlot) out.parts.push_back(part);
@@ -262,6 +268,8 @@ std::string ImportBaseName(const std::string& path) {
     std::string name = LowerCase(path);
     if (size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
     name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+    // Room for the longest group mark, "[99]", in an object name.
+    if (name.size() > kBaseNameLimit) name.resize(kBaseNameLimit);
     return name;
 }
 
@@ -291,7 +299,14 @@ bool BuildModImages(tObjectSet& objects, const CDirect3D& engine, Game game, std
         std::string base = objects.objects[i].name;
         if (size_t bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
         Image image;
-        if (!BuildImage(objects, base, engine, game, image, error) || !WriteModImage(image, bytes, error)) return false;
+        if (!BuildImage(objects, base, engine, game, image, error)) return false;
+        // An image without triangles and markers is no car the import reads.
+        if (image.triangles.empty() && image.markers.empty()) {
+            error = "the object \"" + std::string(objects.objects[i].name).substr(0, 60) +
+                    "\" names no group [0] to [60] of a car with faces, and no marker";
+            return false;
+        }
+        if (!WriteModImage(image, bytes, error)) return false;
     }
     return true;
 }

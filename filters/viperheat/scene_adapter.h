@@ -15,7 +15,8 @@ namespace viperheat {
 enum Game { kViperRacing = 0, kNascarHeat = 1 };
 
 // The base name of imported objects: the path lower-cased, without folder
-// and without its last four characters.
+// and without its last four characters, cut so that a group mark ("[99]")
+// still fits an object name.
 std::string ImportBaseName(const std::string& path);
 
 // True when the image gives at least one object: a group with vertices and
@@ -29,7 +30,7 @@ void AddModImage(const modfile::Image& image, const std::string& baseName, tObje
 // The images of the objects selected in set order, one per base name (the
 // name before its first "["): the groups 0 to 60 of that name, written
 // groups are unselected as they are taken.  False (with the reason) when a
-// car does not fit the layout.
+// car does not fit the layout or holds neither faces nor markers.
 bool BuildModImages(tObjectSet& objects, const CDirect3D& engine, Game game, std::vector<uint8_t>& bytes,
                     std::string& error);
 

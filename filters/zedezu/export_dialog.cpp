@@ -194,7 +194,7 @@ private:
     void OnOK() {
         ExportFiles files = BuildVehicleExport(config_.Parts(), objects_, engine_, chosenPath_);
         WriteExportFiles(chosenPath_, files);
-        ShowExportNotes(this, files.notes);
+        ShowExportNotes(this, files.notes, files.refused);
         done(IDOK);
     }
 

@@ -73,3 +73,6 @@ QL_EXPORT DWORD ZedezuVHXBarOnSceneChanged(tProcParams* params) {
 // The PNG texture loader.
 QL_EXPORT const char* GetTextureExtensions(DWORD) { return "png\r\n"; }
 QL_EXPORT tTextureRecord* LoadTexture(const char* path) { return zedezu::LoadPngTexture(path); }
+QL_EXPORT tTextureRecord* LoadTextureWithin(const char* path, DWORD mostPixels) {
+    return zedezu::LoadPngTextureWithin(path, mostPixels);
+}

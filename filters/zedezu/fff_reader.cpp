@@ -339,11 +339,12 @@ ReadResult ReadMesh(std::span<const uint8_t> bytes) {
             result.error = "a chunk header is cut at offset " + std::to_string(at);
             return result;
         }
+        // A container only announces the chunks after it: its size is not used.
+        if (IsContainer(id)) continue;
         if (size > r.Remaining()) {
             result.error = "a chunk at offset " + std::to_string(at) + " runs past the end of the file";
             return result;
         }
-        if (IsContainer(id)) continue;
         ByteReader payload = r.ReadSub(size);
         std::string error;
         if (!reader.Chunk(id, payload, error)) {

@@ -1,5 +1,5 @@
-// Reads an FFF mesh.  Every chunk must lie inside the file (containers
-// included) and every count inside its chunk; corner entries must name an
+// Reads an FFF mesh.  Every chunk but a container must lie inside the file
+// (a container's size is not used) and every count inside its chunk; corner entries must name an
 // existing position, normal and texture coordinate, and triangles an
 // existing corner entry.  A file that breaks one of these is refused whole.
 #pragma once

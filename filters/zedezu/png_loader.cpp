@@ -2,25 +2,28 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace zedezu {
 namespace {
 
 // What the decoder fills; plain data only, so that libpng's long jump out
-// of an error leaves nothing to destroy.  Buffers are malloc'ed and freed by
-// the caller whatever happened.
+// of an error leaves nothing to destroy.  The pixel block and the row table
+// are freed by the caller whatever happened.
 struct PngDecode {
     FILE* file;
     png_structp png;
     png_infop info;
+    uint64_t mostPixels;
     png_uint_32 width;
     png_uint_32 height;
-    unsigned char* rgba;  // width x height x 4 bytes, rows from the top
+    DWORD* pixels;  // width x height words, rows from the top, first as R, G, B, A bytes
     png_bytep* rows;
-    char error[160];
+    char error[sizeof(tTextureRecord::refusal)];
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -41,8 +44,25 @@ void RequestRgba(png_structp png, png_infop info) {
     png_set_interlace_handling(png);
 }
 
+// The declared size against the limits, before any pixel is made.
+bool SizeAllowed(PngDecode* d) {
+    const uint64_t pixels = uint64_t(d->width) * d->height;
+    const unsigned long long w = d->width, h = d->height;
+    if (pixels > MAX_TEXTURE_PIXELS) {
+        std::snprintf(d->error, sizeof(d->error), "image of %llu x %llu pixels is too large", w, h);
+        return false;
+    }
+    if (pixels > d->mostPixels) {
+        std::snprintf(d->error, sizeof(d->error),
+                      "image of %llu x %llu pixels is more than the %llu pixels left to the textures of this load", w,
+                      h, static_cast<unsigned long long>(d->mostPixels));
+        return false;
+    }
+    return true;
+}
+
 // libpng's setjmp frame: a C-style function with no objects that have
-// destructors.  Returns 1 with d->rgba filled.
+// destructors.  Returns 1 with d->pixels filled.
 int DecodePng(PngDecode* d) {
     d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, OnPngError, OnPngWarning);
     if (!d->png) return 0;
@@ -54,10 +74,7 @@ int DecodePng(PngDecode* d) {
     png_read_info(d->png, d->info);
     d->width = png_get_image_width(d->png, d->info);
     d->height = png_get_image_height(d->png, d->info);
-    if (d->width == 0 || d->height == 0 || uint64_t(d->width) * d->height > MAX_TEXTURE_PIXELS) {
-        std::snprintf(d->error, sizeof(d->error), "image too large");
-        return 0;
-    }
+    if (!SizeAllowed(d)) return 0;
     RequestRgba(d->png, d->info);
     png_read_update_info(d->png, d->info);
     const size_t rowBytes = png_get_rowbytes(d->png, d->info);
@@ -65,10 +82,14 @@ int DecodePng(PngDecode* d) {
         std::snprintf(d->error, sizeof(d->error), "unexpected row size");
         return 0;
     }
-    d->rgba = static_cast<unsigned char*>(std::malloc(rowBytes * d->height));
+    d->pixels = new (std::nothrow) DWORD[size_t(d->width) * d->height];
     d->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * d->height));
-    if (!d->rgba || !d->rows) return 0;
-    for (png_uint_32 y = 0; y < d->height; ++y) d->rows[y] = d->rgba + size_t(y) * rowBytes;
+    if (!d->pixels || !d->rows) {
+        std::snprintf(d->error, sizeof(d->error), "not enough memory for the image");
+        return 0;
+    }
+    for (png_uint_32 y = 0; y < d->height; ++y)
+        d->rows[y] = reinterpret_cast<png_bytep>(d->pixels + size_t(y) * d->width);
     png_read_image(d->png, d->rows);
     png_read_end(d->png, nullptr);
     return 1;
@@ -80,17 +101,9 @@ bool HasPngSignature(FILE* file) {
     return png_sig_cmp(signature, 0, 8) == 0;
 }
 
-tTextureRecord* MakeRecord(const PngDecode& d, const char* path) {
+tTextureRecord* NewRecord(const char* path) {
     auto* record = new tTextureRecord{};
-    const size_t count = size_t(d.width) * d.height;
-    record->width = d.width;
-    record->height = d.height;
     record->bits = 32;
-    record->pixels = new DWORD[count];
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = d.rgba + i * 4;
-        record->pixels[i] = DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
-    }
     const char* name = path;
     for (const char* c = path; *c; ++c)
         if (*c == '\\' || *c == '/') name = c + 1;
@@ -99,26 +112,60 @@ tTextureRecord* MakeRecord(const PngDecode& d, const char* path) {
     return record;
 }
 
+tTextureRecord* Refusal(const char* path, const char* why, DWORD width = 0, DWORD height = 0) {
+    tTextureRecord* record = NewRecord(path);
+    record->width = width;
+    record->height = height;
+    std::snprintf(record->refusal, sizeof(record->refusal), "%s", why);
+    return record;
+}
+
+// Turns the decoded R, G, B, A bytes of each word into R<<24|G<<16|B<<8|A
+// in place.
+void ToWords(DWORD* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(pixels + i);
+        pixels[i] = DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
+    }
+}
+
 }  // namespace
 
-tTextureRecord* LoadPngTexture(const char* path) {
+tTextureRecord* LoadPngTextureWithin(const char* path, uint64_t mostPixels) {
     if (!path) return nullptr;
     FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+    if (!file) return Refusal(path, "the file does not open");
     if (!HasPngSignature(file)) {
         std::fclose(file);
-        return nullptr;
+        return Refusal(path, "not a PNG file");
     }
     std::rewind(file);
     PngDecode d;
     std::memset(&d, 0, sizeof(d));
     d.file = file;
+    d.mostPixels = mostPixels;
     const int ok = DecodePng(&d);
     png_destroy_read_struct(d.png ? &d.png : nullptr, d.info ? &d.info : nullptr, nullptr);
     std::fclose(file);
-    tTextureRecord* record = ok ? MakeRecord(d, path) : nullptr;
-    std::free(d.rgba);
     std::free(d.rows);
+    if (!ok) {
+        delete[] d.pixels;
+        return Refusal(path, d.error[0] ? d.error : "the image does not decode", d.width, d.height);
+    }
+    tTextureRecord* record = NewRecord(path);
+    record->width = d.width;
+    record->height = d.height;
+    record->pixels = d.pixels;
+    ToWords(record->pixels, size_t(d.width) * d.height);
+    return record;
+}
+
+tTextureRecord* LoadPngTexture(const char* path) {
+    tTextureRecord* record = LoadPngTextureWithin(path, MAX_TEXTURE_PIXELS);
+    if (record && !record->pixels) {
+        delete record;
+        return nullptr;
+    }
     return record;
 }
 

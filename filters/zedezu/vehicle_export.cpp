@@ -1,5 +1,6 @@
 #include "zedezu/vehicle_export.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -31,10 +32,14 @@ const tObject* ObjectAt(const tObjectSet& objects, int oneBased) {
 // or the name's first word; lower case.
 std::string PartWordOf(const char* name) {
     std::string word;
-    if (name[0] == '(') {
+    if (name[0] == '(')
         for (const char* p = name + 1; *p && std::isalnum(static_cast<unsigned char>(*p)); ++p) word += *p;
-    } else {
-        for (const char* p = name; *p && !IsBlank(*p, kCSpace); ++p) word += *p;
+    if (word.empty()) {
+        // No letters or digits after a "(" (an object of a single mesh file,
+        // "()hood:127"): the name's first word.
+        const char* p = name;
+        while (*p && IsBlank(*p, kCSpace)) ++p;
+        for (; *p && !IsBlank(*p, kCSpace); ++p) word += *p;
     }
     return LowerCase(word);
 }
@@ -120,6 +125,11 @@ std::vector<ExportPart> GroupSceneObjects(const tObjectSet& objects) {
 
 bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D& engine, tPOINT* pivot,
                 std::string& bytes, std::vector<std::string>& notes) {
+    if (object.faces.count == 0) {
+        // A file of no triangles is no mesh its import reads.
+        notes.push_back(std::string(object.name) + ": the object has no faces");
+        return false;
+    }
     const fff::Mesh mesh = BuildFffMesh(object, reference, engine, pivot, notes);
     std::vector<uint8_t> out;
     std::string error;
@@ -166,6 +176,7 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
         }
     }
     std::string placements;
+    std::vector<bool> written(size_t(objects.count) + 1, false);
     for (const ExportPart& p : parts) {
         if (!p.available || p.kind == KIND_VHD) continue;
         for (int k = 0; k < 2 * kSlots; ++k) {
@@ -180,6 +191,14 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
             tPOINT pivot{0, 0, 0};
             std::string bytes;
             if (!FffBytesOf(*object, physics, engine, root ? nullptr : &pivot, bytes, out.notes)) continue;
+            const auto same = out.files.find(name + ".fff");
+            if (same != out.files.end() && same->second != bytes) {
+                // Two meshes of one display name (one mesh placed twice is
+                // one file): the first one keeps the file.
+                out.notes.push_back(std::string(object->name) + ": " + name + ".fff is written for another object");
+                continue;
+            }
+            written[size_t(o)] = true;
             out.files[name + ".fff"] = bytes;
             if (!root) placements += PlacementLine(name, pivot);
         }
@@ -189,24 +208,33 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
     for (const ExportPart& p : parts) {
         if (!p.available || p.kind != KIND_GEM) continue;
         std::vector<GemLine> lines;
+        // A line names only meshes that were written.
+        auto writtenObject = [&](int o) { return written[size_t(o >= 0 && o <= objects.count ? o : 0)]; };
         for (const ExportSlot& slot : p.levels) {
             const tObject* instance = ObjectAt(objects, slot.instance);
-            if (!slot.available || !instance) continue;
-            const tObject* shadow = ObjectAt(objects, slot.shadow);
+            if (!slot.available || !instance || !writtenObject(slot.instance)) continue;
+            const tObject* shadow = writtenObject(slot.shadow) ? ObjectAt(objects, slot.shadow) : nullptr;
             lines.push_back(GemLine{slot.number, GemPath(vehicle, *instance),
                                     shadow ? GemPath(vehicle, *shadow) : std::string("null")});
         }
-        out.files[FileNameOf(p.fileName) + ".gem"] = WriteGemText(lines);
+        if (!lines.empty()) out.files[FileNameOf(p.fileName) + ".gem"] = WriteGemText(lines);
+    }
+    if (out.files.empty()) {
+        // Neither a mesh nor the physics pair: the export writes nothing.
+        out.notes.insert(out.notes.begin(), "no object of the parts has faces and no physics object was chosen");
+        out.refused = true;
+        return out;
     }
     out.files[std::string(GetFileNamePart(chosenPath))] = placements;
     return out;
 }
 
-void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes) {
+void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes, bool nothingWritten) {
     if (notes.empty()) return;
     std::string why = notes.front();
     if (notes.size() > 1) why += " (and " + std::to_string(notes.size() - 1) + " more)";
-    filterkit::ShowFilterMessage(frame, "Not everything was written as asked.", why.c_str(), 0x40);
+    filterkit::ShowFilterMessage(
+        frame, nothingWritten ? "Nothing was written." : "Not everything was written as asked.", why.c_str(), 0x40);
 }
 
 void WriteExportFiles(const std::string& chosenPath, ExportFiles& files) {
@@ -231,17 +259,25 @@ void ExportOneMesh(const std::string& path, QWidget* frame, tObjectSet& objects,
         if (!chosen && o.Selected()) chosen = &o;
         if (!reference && LowerCase(o.name).rfind("vhd", 0) == 0) reference = &o;
     }
-    if (!chosen) return;
+    if (!chosen) {
+        ShowExportNotes(frame, {objects.count ? "no object was chosen" : "the scene has no object"}, true);
+        return;
+    }
     const std::string name = LowerCase(chosen->name);
     const bool root = name.find("body") != std::string::npos || name.find("dash") != std::string::npos ||
                       name.find("inter") != std::string::npos || chosen->HasFlag(AF_MISC1);
     tPOINT pivot{0, 0, 0};
     std::string bytes, error;
     std::vector<std::string> notes;
-    if (FffBytesOf(*chosen, reference, engine, root ? nullptr : &pivot, bytes, notes) &&
-        !WriteFileAtomically(path, bytes, error))
-        notes.push_back(error);
-    ShowExportNotes(frame, notes);
+    if (!FffBytesOf(*chosen, reference, engine, root ? nullptr : &pivot, bytes, notes)) {
+        // The reason the mesh was not written comes first.
+        std::rotate(notes.begin(), notes.end() - 1, notes.end());
+        ShowExportNotes(frame, notes, true);
+        return;
+    }
+    const bool written = WriteFileAtomically(path, bytes, error);
+    if (!written) notes.insert(notes.begin(), error);
+    ShowExportNotes(frame, notes, !written);
 }
 
 }  // namespace

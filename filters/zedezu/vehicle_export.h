@@ -54,11 +54,13 @@ ExportPart NewFffPart(const std::string& name);
 struct ExportFiles {
     std::map<std::string, std::string> files;
     std::vector<std::string> notes;  // what could not be written, and why
+    bool refused = false;            // nothing to write: `files` is empty, the first note says why
 };
 ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& objects, const CDirect3D& engine,
                                const std::string& chosenPath);
-// One information box for what an export left out, when there is anything.
-void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes);
+// One information box for what an export left out, when there is anything;
+// `nothingWritten` when the export wrote no file.
+void ShowExportNotes(QWidget* frame, const std::vector<std::string>& notes, bool nothingWritten = false);
 // Writes the files beside the chosen file; notes what failed.
 void WriteExportFiles(const std::string& chosenPath, ExportFiles& files);
 
@@ -66,8 +68,9 @@ void WriteExportFiles(const std::string& chosenPath, ExportFiles& files);
 void ExportVehicleFile(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine,
                        tSystemRequest request);
 
-// The FFF bytes of one object (see BuildFffMesh); false when the mesh does
-// not fit the format.
+// The FFF bytes of one object (see BuildFffMesh); false, with the reason as
+// the last note, for an object without faces or a mesh that does not fit
+// the format.
 bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D& engine, tPOINT* pivot,
                 std::string& bytes, std::vector<std::string>& notes);
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "dravel/log.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
@@ -24,9 +23,8 @@ constexpr DWORD kStop = 0x10;
 constexpr const char* kShadow = "{shadow}";
 constexpr const char* kDoesNotOpen = "the file does not open";
 
-void LogMissing(const std::string& name) { WriteMessage("\nZedezu import: the following file is missing: " + name); }
-void LogDamaged(const std::string& name, const std::string& why) {
-    WriteMessage("\nZedezu import: the following file is damaged: " + name + " (" + why + ")");
+void LogMissing(const VehicleContext& v, const std::string& name) {
+    if (v.log) v.log->Missing(name);
 }
 
 // A mesh name of a list: without folders and without ".geo" (or ".fff",
@@ -45,7 +43,7 @@ int LoadMeshFile(const VehicleContext& v, const std::string& path, const std::st
                  const PlaceOptions& place) {
     std::string error;
     const int index = ReadFffFile(path, *v.objects, *v.engine, v.materials, place, error);
-    if (index < 0 && !error.empty()) LogDamaged(shown, error);
+    if (index < 0 && !error.empty() && v.log) v.log->Damaged(shown, error);
     return index;
 }
 
@@ -62,7 +60,7 @@ void LoadShadow(const VehicleContext& v, const GemLine& line, const tPOINT& offs
     }
     const std::optional<std::string> path = FindSideFile(v.folder, title + ".fff");
     if (!path) {
-        LogMissing(title + ".fff");
+        LogMissing(v, title + ".fff");
         return;
     }
     const PlaceOptions place{&offset, angles, line.lod, kShadow, part};
@@ -92,7 +90,7 @@ void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOI
     const std::optional<std::string> gemPath = FindSideFile(v.folder, gemName);
     const std::optional<std::string> text = gemPath ? ReadWholeFile(*gemPath) : std::nullopt;
     if (!text) {
-        LogMissing(gemName);
+        LogMissing(v, gemName);
         return;
     }
     int opened = 0;
@@ -103,7 +101,7 @@ void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOI
             if (!path && part && std::string(part).find("child") != std::string::npos)
                 path = FindSideFile(JoinPath(v.folder, "../child"), file);
             if (!path) {
-                LogMissing(file);
+                LogMissing(v, file);
             } else {
                 const PlaceOptions place{&offset, angles, line.lod, nullptr, part};
                 const int index = LoadMeshFile(v, *path, file, place);
@@ -118,7 +116,7 @@ void LoadGemList(const VehicleContext& v, const std::string& gemName, const tPOI
 void LoadVehiclePart(const VehicleContext& v, const VehiclePart& part) {
     tPOINT p{-fff::kUnit * part.x, fff::kUnit * part.y, -fff::kUnit * part.z};
     float angles[3] = {part.angles[0], part.angles[1], part.angles[2]};
-    if (part.kind == "wheel") {
+    if (IsWheelKind(part.kind)) {
         angles[1] = float((double(part.i3) + 0.5) * M_PI);
         const tObject* physics = v.physics >= 0 ? v.objects->GetObject(v.physics) : nullptr;
         if (physics && physics->vertices.Valid(part.i1)) p = physics->vertices.items[part.i1].position;
@@ -129,7 +127,7 @@ void LoadVehiclePart(const VehicleContext& v, const VehiclePart& part) {
     } else if (ReplaceAndCut(name, ".geo", ".fff")) {
         const std::optional<std::string> path = FindSideFile(v.folder, name);
         if (!path) {
-            LogMissing(name);
+            LogMissing(v, name);
             return;
         }
         LoadMeshFile(v, *path, name, PlaceOptions{&p, angles, 127, nullptr, part.kind.c_str()});
@@ -171,23 +169,35 @@ void LoadKeyMesh(const VehicleContext& v, std::string value, const char* part) {
     } else if (ReplaceAndCut(value, ".geo", ".fff")) {
         const std::optional<std::string> path = FindSideFile(v.folder, value);
         if (!path) {
-            LogMissing(value);
+            LogMissing(v, value);
             return;
         }
         LoadMeshFile(v, *path, value, PlaceOptions{&origin, nullptr, 127, nullptr, part});
     }
 }
 
+// Writes the log; the reason when it could not be written and holds lines.
+std::string WriteLog(const ImportLog& log) {
+    std::string error;
+    if (WriteImportLog(log, error) || log.text.empty()) return {};
+    return error;
+}
+
 DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CDirect3D& engine) {
+    ImportLog log;
     const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text)
+    if (!text) {
+        WriteLog(log);
         return DWORD(filterkit::ShowFilterMessage(frame, "Can not open specified file.", "Invalid file attributes",
                                                   kStop, filterkit::BoxAnswer::zeroForOk));
+    }
     VehicleRead read = ReadVehicleText(*text);
-    if (!read.ok)
+    if (!read.ok) {
+        WriteLog(log);
         return DWORD(filterkit::ShowFilterMessage(
             frame, "Specified file is not decoded. Decode the file with TextCode.exe tool.",
             "Improperly decoded or not the VHT file.", kStop, filterkit::BoxAnswer::zeroForOk));
+    }
     VehicleText& vht = read.file;
     for (std::string* value : {&vht.object, &vht.internal, &vht.cockpit, &vht.physics, &vht.texture, &vht.ctexture})
         *value = LowerCase(*value);
@@ -201,6 +211,7 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     v.folder = std::string(GetFolderPart(path));
     v.objects = &objects;
     v.engine = &engine;
+    v.log = &log;
     if (ReplaceAndCut(vht.physics, ".vhx", ".vhd")) {
         const std::optional<std::string> vhd = FindSideFile(v.folder, vht.physics);
         v.physics = ReadVhdFile(vhd ? *vhd : JoinPath(v.folder, GetFileNamePart(vht.physics)), objects, frame);
@@ -235,14 +246,21 @@ DWORD ImportVht(const std::string& path, QWidget* frame, tObjectSet& objects, CD
     cockpit.materials.stock = cockpitStock;
     LoadKeyMesh(cockpit, vht.cockpit, "dash");
     for (const VehiclePart& part : vht.parts) LoadVehiclePart(v, part);
+    const std::string logError = WriteLog(log);
+    const std::string listed =
+        logError.empty() ? std::string("listed in ") + kImportLogName : "not listed: " + logError;
     if (!mark.ObjectsAdded(objects)) {
         mark.TakeBack(objects, engine);
         const std::string why = "no mesh or physics model named by " + std::string(GetFileNamePart(path)) +
-                                " could be loaded (missing and damaged files are listed in the log)";
+                                " could be loaded (missing and damaged files are " + listed + ")";
         return DWORD(filterkit::ShowFilterMessage(frame, "Can not read specified file.", why.c_str(), kStop,
                                                   filterkit::BoxAnswer::zeroForOk));
     }
     engine.RestoreMaterials();
+    if (!logError.empty()) {
+        const std::string why = "missing or damaged files were left out and are " + listed;
+        filterkit::ShowFilterMessage(frame, "Some files of the vehicle were not loaded.", why.c_str(), 0x40);
+    }
     return 1;
 }
 

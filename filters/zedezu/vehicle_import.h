@@ -2,13 +2,14 @@
 // .vht description (meshes and .gem lists beside it, the physics pair, the
 // placed parts).  Names the files give are looked up as one file name in the
 // .vht's folder (ignoring case).  Files that are missing or damaged are noted
-// in the program's log and left out.
+// in "Zedezu.log" in the current folder and left out.
 #pragma once
 #include <string>
 
 #include "dravel/math.h"
 #include "sdk/types.h"
 #include "zedezu/fff_scene.h"
+#include "zedezu/import_log.h"
 #include "zedezu/vht.h"
 
 class QWidget;
@@ -34,6 +35,7 @@ struct VehicleContext {
     CDirect3D* engine = nullptr;
     int physics = -1;  // index of the physics object, -1 without
     PartMaterials materials;
+    ImportLog* log = nullptr;  // receives the files that are missing or damaged
 };
 
 // Loads the meshes of one .gem list (a file name in the folder): the first

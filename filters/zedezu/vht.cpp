@@ -97,6 +97,13 @@ void ReadParts(TextReader& words, std::vector<VehiclePart>& parts) {
 
 }  // namespace
 
+bool IsWheelKind(std::string_view kind) {
+    if (kind.substr(0, 5) != "wheel") return false;
+    for (char c : kind.substr(5))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 VehicleRead ReadVehicleText(std::string_view text) {
     VehicleRead read;
     if (text.substr(0, 4) != "name") return read;

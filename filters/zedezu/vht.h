@@ -29,6 +29,10 @@ struct VehicleText {
     std::vector<VehiclePart> parts;
 };
 
+// A part record of a "wheel" line: the kind "wheel", with its number when
+// it is not the first.
+bool IsWheelKind(std::string_view kind);
+
 using VehicleRead = filterkit::ReadResult<VehicleText>;  // not ok: the text does not begin with "name"
 
 VehicleRead ReadVehicleText(std::string_view text);

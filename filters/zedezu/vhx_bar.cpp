@@ -1,5 +1,6 @@
 #include "zedezu/vhx_bar.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -22,14 +23,17 @@ constexpr uintptr_t kRedraw = 0x80000, kSelectionChanged = 0x100;
 
 class CVhxBar : public CRollUpBar {
 public:
-    explicit CVhxBar(QWidget* frame) : CRollUpBar(frame, IDD_ZEDEZU_VHX_BAR, "Zedezu VHX Bar", DialogUnits(90, 70)) {
-        // In dialog units: the buttons one below the other, the name under them.
-        AddButton(IDC_VHX_OPEN, "Open", 4, [this] { Open(); });
-        AddButton(IDC_VHX_SAVE, "Save", 20, [this] { Save(); });
-        AddButton(IDC_VHX_PICK, "Pick from scene", 36, [this] { Pick(); });
-        name_ = new QLabel(Content());
+    explicit CVhxBar(QWidget* frame) : CRollUpBar(frame, IDD_ZEDEZU_VHX_BAR, "Zedezu VHX Bar", DialogUnits(90, 78)) {
+        // In dialog units: in the group "VHX/VHD", the buttons one below the
+        // other, the name under them.
+        group_ = new QGroupBox("VHX/VHD", Content());
+        group_->setGeometry(DialogRect(1, 1, 88, 76));
+        AddButton(IDC_VHX_OPEN, "Open", 10, [this] { Open(); });
+        AddButton(IDC_VHX_SAVE, "Save", 26, [this] { Save(); });
+        AddButton(IDC_VHX_PICK, "Pick from scene", 42, [this] { Pick(); });
+        name_ = new QLabel(group_);
         name_->setObjectName(QString::number(IDC_VHX_NAME));
-        name_->setGeometry(DialogRect(4, 54, 82, 10));
+        name_->setGeometry(DialogRect(3, 60, 82, 10));
     }
 
     int index = 0;
@@ -43,9 +47,9 @@ public:
 private:
     template <class F>
     void AddButton(int id, const char* text, int y, F action) {
-        auto* button = new QPushButton(text, Content());
+        auto* button = new QPushButton(text, group_);
         button->setObjectName(QString::number(id));
-        button->setGeometry(DialogRect(4, y, 82, 14));
+        button->setGeometry(DialogRect(3, y, 82, 14));
         connect(button, &QPushButton::clicked, this, action);
     }
 
@@ -101,6 +105,7 @@ private:
         Update(kSelectionChanged);
     }
 
+    QGroupBox* group_ = nullptr;
     QLabel* name_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/prompt.h"
 
 #include <atomic>
+#include <string>
+#include <utility>
 #include "platform/scripted.h"
 
 namespace platform {
@@ -16,7 +18,33 @@ Backend& standIn() {
 
 std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 
+// The path of the file the current plug-in call is about; empty for none.
+std::string& subject() {
+    static std::string path;
+    return path;
+}
+
+// The last component of a path split at both separators.
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text of a box as the current subject names it.
+std::string NamingTheSubject(std::string message, unsigned style) {
+    const std::string& path = subject();
+    if (path.empty() || (style & MB_TYPEMASK) != MB_OK) return message;
+    const std::string name = NameOf(path);
+    if (!name.empty() && message.find(name) != std::string::npos) return message;
+    return message + "\n\nFile: " + path;
+}
+
 }  // namespace
+
+MessageSubjectScope::MessageSubjectScope(std::string path) : previous_(std::move(subject())) {
+    subject() = std::move(path);
+}
+MessageSubjectScope::~MessageSubjectScope() { subject() = std::move(previous_); }
 
 Backend::~Backend() {
     Backend* self = this;
@@ -36,7 +64,7 @@ BackendScope::~BackendScope() { setBackend(previous_); }
 int messageBox(QObject* owner, const char* message, const char* caption, unsigned style) {
     MessageRequest r;
     r.owner = owner;
-    r.text = text(message);
+    r.text = NamingTheSubject(text(message), style);
     r.caption = text(caption);
     r.style = style;
     return backend().messageBox(r);

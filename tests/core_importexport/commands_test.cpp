@@ -18,6 +18,7 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "fixtures/filters/impexp_fixture.h"
+#include "platform/prompt.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
@@ -78,7 +79,9 @@ protected:
             calls.push_back({reinterpret_cast<const char*>(c.a2), reinterpret_cast<const char*>(c.a3), c.a4,
                              static_cast<char>(c.a5)});
             if (static_cast<int>(calls.size()) == acceptEmpty) return 1;
-            return static_cast<int>(calls.size()) == refuse ? 3 : 0;
+            if (static_cast<int>(calls.size()) != refuse) return 0;
+            if (refusalText) platform::messageBox(nullptr, refusalText, "Filter message:", MB_OK | MB_ICONHAND);
+            return 3;
         });
         Install("impexp_a.qlf");
         Install("impexp_b.qlf");
@@ -116,6 +119,8 @@ protected:
     std::vector<FilterCall> calls;
     int refuse = 0;
     int acceptEmpty = 0;
+    // What the refused call shows in its box, when not NULL.
+    const char* refusalText = nullptr;
     int savedDepth_ = 0;
 };
 
@@ -264,6 +269,33 @@ TEST_F(ImportExportTest, ABatchThatAddedNothingLeavesNoUndoStepAndNoChangeMark) 
             EXPECT_EQ(Undo().GetUndoName(), nullptr);
         }
         EXPECT_EQ(doc.Scene().IsBusy(), 0);
+    }
+}
+
+// Whatever filter refuses a file of a batch, its box names that file: a
+// text that does not already name it gets the path on a last line.
+TEST_F(ImportExportTest, AFiltersRefusalNamesTheFileItRefused) {
+    const struct {
+        const char* text;
+        std::string shown;
+    } cases[] = {{"Error importing file: the file is damaged", "Error importing file: the file is damaged\n\nFile: "},
+                 {"b.fx is damaged", "b.fx is damaged"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        doc.OnNewDocument();
+        doc.Scene().ClearBusy();
+        calls.clear();
+        const size_t before = prompts.messages().size();
+        refuse = 2;
+        refusalText = c.text;
+        const std::string b = Data("b.fx");
+        prompts.answerFile({Data("a.fx"), b}, kImportAll);
+        RunImportCommand(doc, plugins, impExp);
+        ASSERT_EQ(prompts.messages().size(), before + 1);
+        const std::string expected = c.shown.back() == ' ' ? c.shown + b : c.shown;
+        EXPECT_EQ(prompts.messages().back().text, expected);
+        platform::messageBox(nullptr, "after the call", "Quillon", MB_OK);
+        EXPECT_EQ(prompts.messages().back().text, "after the call");
     }
 }
 

@@ -174,6 +174,15 @@ TEST_F(RenderTest, FlatViewsDrawOnlyThePostPassesInFlatColours) {
     EXPECT_FLOAT_EQ(m.m[3][3], 150.0f / 100.0f);
 }
 
+// Half the height of a view of odd height is a half pixel more than its
+// whole-pixel half: the wires lie where the shaded drawing does.
+TEST_F(RenderTest, AViewOfOddHeightTakesHalfItsHeightExactly) {
+    qlmViewDescriptor view = qltest::FrontView(400, 301);
+    view.flags = VF_DEFAULT & ~VF_SHADED;
+    scene.RenderWire(&view);
+    EXPECT_FLOAT_EQ(states.View().m[3][3], 150.5f / 100.0f);
+}
+
 TEST_F(RenderTest, TheUVMapperViewDrawsOnlyTheMapperObject) {
     qlmViewDescriptor view = qltest::UVView();
     scene.RenderWire(&view);

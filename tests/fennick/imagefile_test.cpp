@@ -2,6 +2,7 @@
 // written by the tests from the formats' layouts, the texture set reading
 // them from disk, and bitmap resources made into plug-in textures.
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -523,6 +524,24 @@ TEST(EngineImages, TheImagesOfOneLoadShareOneBudget) {
     EXPECT_NE(set.GetImage(third), nullptr) << set.GetTexture(third)->loadError;
     EXPECT_NE(set.GetImage(loaded), nullptr) << set.GetTexture(loaded)->loadError;
     EXPECT_EQ(set.ImageBudgetLeft(), MAX_LOAD_TEXTURE_PIXELS - 64 * 64 - 2);
+}
+
+// A loader that refuses a file may say why in a record without pixels: the
+// texture's load error gives its reason, and the record is freed.
+TEST(EngineImages, ALoadersRefusalGivesItsReason) {
+    ImageFolder dir;
+    dir.Write("a.png", {});
+    tTextureSet set;
+    set.AddPath(dir.Folder().c_str());
+    set.AddLoader("png", [](const char*) {
+        auto* record = new tTextureRecord{};
+        std::snprintf(record->refusal, sizeof(record->refusal), "%s", "the image does not decode");
+        return record;
+    });
+    const int index = set.AddTexture("a.png");
+    EXPECT_EQ(set.GetImage(index), nullptr);
+    EXPECT_EQ(set.GetTexture(index)->loadError, set.GetTexture(index)->filePath + ": the image does not decode");
+    EXPECT_EQ(set.ImageBudgetLeft(), MAX_LOAD_TEXTURE_PIXELS);
 }
 
 TEST(EngineImages, ABitmapResourceGivesATextureOfItsOwnSize) {

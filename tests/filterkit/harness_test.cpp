@@ -201,8 +201,8 @@ TEST(FilterSweep, CatchesSilentImportsOfChangedCountsDoubledBlocksAndCutSideFile
         std::count_if(r.faults.begin(), r.faults.end(), [](const std::string& f) { return f.starts_with("byte "); }), 0)
         << r.Report();
     EXPECT_EQ(FaultsWith(r,
-                         "32-bit word at 4 set to 0 (was 258): answered 1, but added the object \"Sloppy\" with "
-                         "no faces and showed nothing"),
+                         "32-bit word at 4 set to 0 (was 258): added the object \"Sloppy\" with no faces (1 such, "
+                         "the good file 0) and showed nothing"),
               1u)
         << r.Report();
     EXPECT_EQ(FaultsWith(r,

@@ -57,6 +57,25 @@ TEST(Prompt, ScriptedBoxRecordsAndAnswersDefaultWhenQueueIsEmpty) {
     EXPECT_EQ(prompts.last()->caption, platform::kApplicationTitle);
 }
 
+// While a plug-in's call is about a file, a box of an OK button alone
+// names it unless its text does; questions and boxes outside stay as given.
+TEST(Prompt, ABoxOfACallAboutAFileNamesTheFile) {
+    qltest::ScriptedPrompts prompts;
+    {
+        const platform::MessageSubjectScope outer("/data/cars/other.mts");
+        const platform::MessageSubjectScope subject("/data/cars/car.mts");
+        platform::messageBox(nullptr, "damaged", "Filter message:", MB_OK | MB_ICONHAND);
+        platform::messageBox(nullptr, "car.mts is damaged", "Filter message:", MB_OK);
+        platform::messageBox(nullptr, "Load Damaged Parts?", "Loading...", MB_YESNO);
+    }
+    platform::messageBox(nullptr, "damaged", "Filter message:", MB_OK);
+    ASSERT_EQ(prompts.messages().size(), 4u);
+    EXPECT_EQ(prompts.messages()[0].text, "damaged\n\nFile: /data/cars/car.mts");
+    EXPECT_EQ(prompts.messages()[1].text, "car.mts is damaged");
+    EXPECT_EQ(prompts.messages()[2].text, "Load Damaged Parts?");
+    EXPECT_EQ(prompts.messages()[3].text, "damaged");
+}
+
 TEST(Prompt, ScriptedBoxAnswersFromQueueInOrder) {
     qltest::ScriptedPrompts prompts;
     prompts.answer(IDNO).answer(IDCANCEL);

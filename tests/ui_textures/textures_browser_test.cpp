@@ -177,6 +177,22 @@ TEST_F(TexturesBrowserTest, AddKeepsTheFilesCaseAndACancelChangesNothing) {
     EXPECT_FALSE(prompts.backend().fileDialogs()[1].save);
 }
 
+// A file that does not load is not added: the user is told why, and the
+// list stays as it was.
+TEST_F(TexturesBrowserTest, AddOfAFileThatDoesNotLoadSaysSoAndAddsNothing) {
+    const std::string a = Bitmap("a.bmp", 1, 1);
+    Set().AddTexture(a.c_str());
+    const std::string broken = Write("Broken.bmp", "BM not a bitmap");
+    CTexturesBrowserLogic logic(Browse());
+    logic.Init();
+    prompts.answerFile({broken});
+    EXPECT_FALSE(logic.OnAdd());
+    EXPECT_EQ(NamesNow(), (std::vector<std::string>{a}));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("The texture " + broken + " could not be loaded"), std::string::npos);
+    EXPECT_EQ(prompts.messages()[0].style, MB_OK | MB_ICONEXCLAMATION);
+}
+
 TEST_F(TexturesBrowserTest, ReplaceKeepsThePlaceAndDropsTheOldOnlyForALoadedNewOne) {
     const std::string a = Bitmap("a.bmp", 1, 1), b = Bitmap("b.bmp", 1, 1), c = Bitmap("c.bmp", 1, 1);
     for (const std::string& n : {a, b, c}) Set().AddTexture(n.c_str());

@@ -5,6 +5,7 @@
 #include "core/importexport/current_folder.h"
 #include "core/importexport/import_export.h"
 #include "core/scene/scene.h"
+#include "platform/prompt.h"
 
 using qlm::CCurrentFolderScope;
 using qlm::CPluginUse;
@@ -30,6 +31,8 @@ tFilterArguments FilterArguments(CScene& scene, const tImportExportHost& host, c
 
 DWORD CallFilter(tFilterProc proc, const std::string& path, const tFilterArguments& a) {
     const CCurrentFolderScope folder(path);
+    // A refusal the filter shows names the file, whatever filter it is.
+    const platform::MessageSubjectScope subject(path);
     return proc(path.c_str(), a.window, a.objects, a.unrecognized, a.engine, a.request, a.hostResources, a.module);
 }
 

@@ -123,7 +123,7 @@ DWORD CScene::RenderWire(qlmViewDescriptor* view) {
         m.m[3][1] = view->offset[1];
         m.m[3][2] = d;
         const int height = view->rect.bottom - view->rect.top;
-        if (view->scale > 0 && std::isfinite(view->scale)) m.m[3][3] = static_cast<float>(height / 2) / view->scale;
+        if (view->scale > 0 && std::isfinite(view->scale)) m.m[3][3] = static_cast<float>(height) * 0.5f / view->scale;
     }
     states_->SetViewTransform(e, m);
 

@@ -103,14 +103,40 @@ void CTexturesBrowserLogic::Restore() {
     if (setup_.textureSet && setup_.engine) setup_.textureSet->RestoreTextures(setup_.engine->device);
 }
 
+namespace {
+
+constexpr const char* kTexturesBrowserCaption = "Textures browser";
+
+// Why the texture at `index`, read from `path`, is not there.
+std::string NotLoadedText(const tTextureSet& set, int index, const std::string& path) {
+    const tTexture* failed = set.GetTexture(index);
+    std::string text = "The texture " + path + " could not be loaded";
+    if (failed && !failed->loadError.empty()) text += ":\n" + failed->loadError;
+    return text;
+}
+
+}  // namespace
+
 bool CTexturesBrowserLogic::OnAdd() {
     if (!setup_.textureSet) return false;
     if (setup_.engine && (!setup_.engine->windowVisible || !setup_.engine->active)) setup_.engine->Enable(1);
     const std::string path = AskFile();
     if (path.empty()) return false;
     // A texture the user adds has a budget of its own.
-    setup_.textureSet->StartImageBudget();
-    const int added = setup_.textureSet->AddTexture(path.c_str(), 64);
+    tTextureSet& set = *setup_.textureSet;
+    set.StartImageBudget();
+    const int before = set.GetCount();
+    const int added = set.AddTexture(path.c_str(), 64);
+    // A new entry whose file does not load is taken out again, and the user
+    // is told why, as Replace does.
+    if (added >= before && !set.GetImage(added)) {
+        platform::messageBox(setup_.owner, NotLoadedText(set, added, path).c_str(), kTexturesBrowserCaption,
+                             MB_OK | MB_ICONEXCLAMATION);
+        set.DeleteTexture(added);
+        Restore();
+        Select(ListSelection());
+        return false;
+    }
     Restore();
     Select(added);
     return added >= 0;
@@ -132,9 +158,7 @@ bool CTexturesBrowserLogic::OnReplace() {
     // once the new one has loaded.  Material slots on c then name the new one.
     const int placed = set.InsertTexture(path.c_str(), c);
     if (placed != c || !set.GetImage(c)) {
-        const tTexture* failed = set.GetTexture(placed);
-        std::string text = "The texture " + path + " could not be loaded";
-        if (failed && !failed->loadError.empty()) text += ":\n" + failed->loadError;
+        const std::string text = NotLoadedText(set, placed, path);
         set.DeleteTexture(placed);
         platform::messageBox(setup_.owner, text.c_str(), kReplaceTextureCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -46,6 +46,12 @@ QL_API tPOINT De3DPoint(float x, float y, float z, int viewMode);
 QL_API tPOINT ViewAcross(int viewMode);
 QL_API tPOINT ViewDown(int viewMode);
 QL_API tPOINT ViewDepth(int viewMode);
+// The direction toward the viewer and the screen's up direction in the
+// scene: a plane view's (Front .. Back) own depth axis and the opposite of
+// its down axis, whatever camera block it carries; any other view's camera
+// (cameraFrom - cameraAt, cameraUp).
+QL_API tPOINT ViewingDirection(const qlmViewDescriptor* view);
+QL_API tPOINT ViewingUp(const qlmViewDescriptor* view);
 
 // Facing, one sense for the whole program: a triangle a, b, c whose corners
 // run clockwise on the screen (pixel y growing downward) faces the viewer.

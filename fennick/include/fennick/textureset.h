@@ -24,10 +24,16 @@ struct tTextureRecord {
     // Room for the loader's own copy of the file name, so that the name
     // stays valid after the caller's path is gone.
     char ownName[256] = {};
+    // A loader that refuses the file may return a record without pixels
+    // whose text here says why (the texture set frees it as any record).
+    char refusal[256] = {};
 };
 
-// The shapes of a texture loader's two exports.
+// The shapes of a texture loader's exports.  LoadTextureWithin, where a
+// loader has it, takes the pixels the image may have (what is left of the
+// load's budget): a larger image is refused before it is decoded.
 using tLoadTextureProc = tTextureRecord* (*)(const char* path);
+using tLoadTextureWithinProc = tTextureRecord* (*)(const char* path, DWORD mostPixels);
 using tTextureExtensionsProc = const char* (*)(DWORD);
 
 // A decoded 32-bit image: rows from the top, each word R<<24|G<<16|B<<8|A.

@@ -30,20 +30,23 @@ inline Bytes Floats(std::initializer_list<float> values) {
 // ---- version 3 ----
 
 // A mesh of a material record of `recordSize` bytes, `vertices` vertices
-// (x, y, z = 100 i, 200, 300; normal 0.1, 0.2, 0.3; u = i, v = 0.25) and one
-// face (0, 1, 2) when it has three.
-inline Bytes MeshV3(uint32_t recordSize, int16_t primary, int16_t reflection, const char* name, uint32_t vertices) {
+// (x, y, z = 100 i, 200, 300; normal 0.1, 0.2, 0.3; u = i, v = 0.25) of
+// `vertexSize` bytes (0: 64 for a record of 136, else 44) and one face
+// (0, 1, 2) when it has three, none when `faces` is false.  The name lies at
+// +104, cut where the record ends.
+inline Bytes MeshV3(uint32_t recordSize, int16_t primary, int16_t reflection, const char* name, uint32_t vertices,
+                    size_t vertexSize = 0, bool faces = true) {
     Bytes record = Cat({U32(recordSize), Zeros(40), U16(uint16_t(primary)), Zeros(4), U16(uint16_t(reflection)),
                         Zeros(52), Fixed(name, 32)});
     record.resize(recordSize, 0);
-    const size_t vertexSize = recordSize == 136 ? 64 : 44;
+    if (vertexSize == 0) vertexSize = recordSize == 136 ? 64 : 44;
     Bytes out = Cat({record, U32(vertices)});
     for (uint32_t i = 0; i < vertices; ++i) {
         Bytes v = Floats({100.0f * float(i), 200, 300, 0.1f, 0.2f, 0.3f, float(i), 0.25f});
         v.resize(vertexSize, 0);
         out = Cat({out, v});
     }
-    if (vertices >= 3) return Cat({out, U32(1), U32(0), U32(1), U32(2)});
+    if (vertices >= 3 && faces) return Cat({out, U32(1), U32(0), U32(1), U32(2)});
     return Cat({out, U32(0)});
 }
 
@@ -84,6 +87,12 @@ inline Bytes VertexChunk(bool coordinates) {
 }
 
 inline Bytes FaceChunk() { return Chunk(5, Cat({U32(3), U16(0), U16(1), U16(2)})); }
+
+inline Bytes FileV3(const std::vector<Bytes>& meshes) {
+    Bytes out = Cat({Bytes{'I', 'N', 'V', 'O'}, U32(3)});
+    for (const Bytes& m : meshes) out = Cat({out, m});
+    return Cat({out, U32(0)});
+}
 
 inline Bytes FileV4(const std::vector<Bytes>& chunks) {
     Bytes out = Cat({Bytes{'I', 'N', 'V', 'O'}, U32(4), U32(uint32_t(chunks.size())), Zeros(8 * chunks.size())});

@@ -165,6 +165,29 @@ TEST_F(RoundTrip, LongNamesAreCutAndListedInTheWarningDialog) {
                  "carbody_.tga");
 }
 
+TEST_F(RoundTrip, TextureNamesAreTheFileNamesCutWithoutTheirFolders) {
+    AddMaterial(engine, "Wheel", 1, 1, 1, 1, "/home/me/cars/wheel.png");
+    AddMaterial(engine, "Paint", 1, 1, 1, 1, "/home/me/cars/longtexturename.bmp");
+    tObject door = MakeQuad("Door");
+    scene.AddObject(&door);
+    std::vector<std::string> listed;
+    prompts.answerDialog({"IDD_CHUNK_WARNING", IDOK, [&listed](QObject* dialog) {
+                              auto* list = dialog->findChild<QListWidget*>("1000");
+                              for (int i = 0; list && i < list->count(); ++i)
+                                  listed.push_back(list->item(i)->text().toStdString());
+                              return IDOK;
+                          }});
+    WriteAndRead();
+
+    EXPECT_EQ(
+        listed,
+        (std::vector<std::string>{"Texture name /home/me/cars/longtexturename.bmp was truncatinated to longtext.bmp"}));
+    ASSERT_EQ(loadedEngine.materials.count(), 2);
+    const tTextureSet& textures = loadedEngine.materials.textures;
+    EXPECT_STREQ(textures.GetName(loadedEngine.materials.records[0].textureIndex[TS_PRIMARY]), "wheel.png");
+    EXPECT_STREQ(textures.GetName(loadedEngine.materials.records[1].textureIndex[TS_PRIMARY]), "longtext.bmp");
+}
+
 TEST_F(RoundTrip, NamesThatFitShowNoDialog) {
     tObject door = MakeQuad("RearDoor10");
     scene.AddObject(&door);
@@ -196,6 +219,10 @@ TEST(ShortTextureName, CutsTheStemOnlyWhenItIsLongerThanEight) {
                  {"noextensionatall", "noextensionatall"},
                  {".hiddenfilename.png", ".hiddenf.png"},
                  {"a.b.c", "a.b.c"},
+                 {"/home/me/cars/wheel.png", "wheel.png"},
+                 {"/home/me/cars/longtexturename.bmp", "longtext.bmp"},
+                 {"C:\\cars\\carbody_paint.tga", "carbody_.tga"},
+                 {"/home/me.d/noextension", "noextension"},
                  {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(chunkmesh::ShortTextureName(c.in), c.out) << c.in;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "citylayout/city_psd.h"
@@ -73,12 +74,48 @@ TEST(CityLayoutFilter, ReaderRefusesCornersPastTheVertexList) {
 TEST(CityLayoutFilter, DamagedFilesAreRefusedWithOneMessage) {
     qltest::FilterModule filter("citylayout.qlf");
     // The city is one object of its vertex list, its faces cut from its
-    // polygons: a list of no polygons (a polygon count of 0 or 1) gives
-    // an object of no faces, and only a file that cannot be opened is
-    // reported beyond what the reader refuses.
+    // polygons: a list of no polygons (a polygon count of 0 or 1) adds
+    // nothing and says so, and faces that could not be cut are counted in
+    // the one message.
     const qltest::SweepResult r = qltest::SweepImport(filter, City(), {.fileName = "city.psd"});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, City().size() - 1);
+}
+
+// A city whose polygons give no face (here no polygon at all: P = 1) adds
+// no object of no faces and no material; its one message says why.
+TEST(CityLayoutFilter, CityWithoutFacesAddsNothingAndSaysWhy) {
+    Bytes b = Cat({qltest::U8s({'S', 'D', 'L', '0'}), U32(0), U32(3)});
+    for (int i = 0; i < 3; ++i) b = Cat({b, F32(float(i)), F32(0), F32(float(i * i))});
+    b = Cat({b, U32(0), U32(2), Name("road.bmp"), U32(1), U32(0), U32(0)});
+    qltest::FilterHost host("citylayout.qlf");
+    qltest::TempFiles files;
+    const int materialsBefore = host.scene().engine.materials.count();
+    EXPECT_EQ(host.importFile(files.write("empty.psd", b)), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.scene().engine.materials.count(), materialsBefore);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: can not read the specified file.\nPossible caused by: the city has no "
+              "faces; nothing was added.");
+}
+
+// One coordinate that is not a number leaves the quad's two faces uncut:
+// the city keeps the triangle's face, and the message counts the two.
+TEST(CityLayoutFilter, FacesThatCouldNotBeCutAreCountedInTheMessage) {
+    Bytes b = City();
+    const Bytes nan = F32(std::numeric_limits<float>::quiet_NaN());
+    std::copy(nan.begin(), nan.end(), b.begin() + 12);  // vertex 0's x
+    qltest::FilterHost host("citylayout.qlf");
+    qltest::TempFiles files;
+    ASSERT_EQ(host.importFile(files.write("nan.psd", b)), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_EQ(host.scene().objects.objects[0].faces.count, 1);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Damaged parts of the file were left out\nPossible caused by: 2 faces of "
+              "1 polygon could not be cut into triangles and were left out (1 polygon has a corner whose position is "
+              "not a number).");
 }
 
 TEST(CityLayoutFilter, MissingFileAndExportMessages) {

@@ -242,6 +242,88 @@ TEST(CoasterFormat, PlaceholderSizeEndsItsLevelOnly) {
     EXPECT_EQ(Names(host.scene().objects), (std::vector<std::string>{"#ROOT#", "Car", "#ROOT#"}));
 }
 
+// A car with a wheel below it, as the hierarchy layout writes it: the file
+// ends with the wheel's fragment, whose last chunk is "GLMP" (12 bytes),
+// after "TIND" (20 bytes).
+Bytes CarWithWheel() {
+    return Cat({Header(2),
+                Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Car")), Translation(1, 2, 3), TriangleFragment(),
+                                              Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), TriangleFragment()})})})});
+}
+
+// Bytes after the last chunk, too few for a header, end the reading: what
+// was read is kept, and the one message says what was not read.
+TEST(CoasterFormat, StrayBytesAfterTheLastChunkAreLeftWithAMessage) {
+    for (size_t stray = 1; stray <= 9; ++stray) {
+        Bytes file = CarWithWheel();
+        file.insert(file.end(), stray, 0x55);
+        qltest::FilterHost host("coaster.qlf");
+        Files files;
+        EXPECT_EQ(host.importFile(files.write("in.mhx", file)), kImported) << stray;
+        EXPECT_EQ(Names(host.scene().objects), (std::vector<std::string>{"Wheel", "Car"})) << stray;
+        EXPECT_EQ(ParentIn(host, "Wheel"), "Car") << stray;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << stray;
+        EXPECT_EQ(host.prompts().messages()[0].text,
+                  "Error importing/exporting file: Damaged parts of the file were left out\nPossible caused by: the " +
+                      std::to_string(stray) + " bytes at offset " + std::to_string(CarWithWheel().size()) +
+                      " are too few for a chunk header")
+            << stray;
+    }
+}
+
+// A file cut short keeps every object whole before the cut and says once
+// what was left out; a fragment the cut reaches is left out unless all it
+// lost is its closing "GLMP", and a file with nothing whole is refused.
+TEST(CoasterFormat, FileCutShortKeepsTheObjectsReadBeforeTheCut) {
+    struct Case {
+        size_t cut;
+        std::vector<std::string> names;  // empty: refused
+        const char* leftOut;             // in the message
+    } cases[] = {
+        {1, {"Wheel", "Car"}, "the chunk \"GLMP\""},
+        {2, {"Wheel", "Car"}, "the chunk \"GLMP\""},
+        {12, {"Car"}, "a fragment of the node \"Wheel\" was cut short and is left out"},
+        {13, {"Car"}, "the chunk \"TIND\""},
+        {20, {"Car"}, "a fragment of the node \"Wheel\" was cut short and is left out"},
+        {CarWithWheel().size() - 58, {}, "the node \"Car\" was cut short and is left out"},
+    };
+    for (const Case& c : cases) {
+        Bytes file = CarWithWheel();
+        file.resize(file.size() - c.cut);
+        qltest::FilterHost host("coaster.qlf");
+        tObject kept = MakeQuad("Kept");
+        host.scene().objects.AddObject(&kept);
+        Files files;
+        const DWORD answer = host.importFile(files.write("in.mhx", file));
+        std::vector<std::string> names = Names(host.scene().objects);
+        names.erase(names.begin());
+        EXPECT_EQ(names, c.names) << c.cut;
+        EXPECT_EQ(answer, c.names.empty() ? 0u : kImported) << c.cut;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.cut;
+        EXPECT_NE(host.prompts().messages()[0].text.find(c.leftOut), std::string::npos)
+            << c.cut << ": " << host.prompts().messages()[0].text;
+        if (c.names.size() == 2) {
+            EXPECT_EQ(ParentIn(host, "Wheel"), "Car");
+        }
+        for (int i = 1; i < host.scene().objects.count; ++i)
+            EXPECT_EQ(host.scene().objects.objects[i].faces.count, 1) << c.cut;
+    }
+}
+
+// A mesh-only file cut in its second fragment keeps the first.
+TEST(CoasterFormat, MeshOnlyFileCutInItsSecondFragmentKeepsTheFirst) {
+    Bytes file = Cat({Header(128), TriangleFragment(), TriangleFragment()});
+    file.resize(file.size() - 30);
+    qltest::FilterHost host("coaster.qlf");
+    Files files;
+    EXPECT_EQ(host.importFile(files.write("in.mx", file)), kImported);
+    EXPECT_EQ(Names(host.scene().objects), (std::vector<std::string>{"Untitled"}));
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("a fragment of a node without a name was cut short"),
+              std::string::npos)
+        << host.prompts().messages()[0].text;
+}
+
 TEST(CoasterFormat, OpenFailureIsReported) {
     qltest::FilterHost host("coaster.qlf");
     Files files;

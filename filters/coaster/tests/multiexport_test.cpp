@@ -110,12 +110,15 @@ TEST(CoasterMultipleExport, FollowsTheModeAndRequestsOfTheLastExport) {
     MultipleExportEntry entry = EntryOf(host.filter());
     Files files;
 
+    // Each Export writes the chosen root (an Export with nothing to write is refused).
+    scene.objects.objects[0].Select();
     ASSERT_EQ(host.exportFile(files.path("first.mx")), kExported);
     ExportEach(entry, scene.objects, scene.engine, files);
     const Bytes meshOnly = files.read("chassis.mx");
     ASSERT_GT(meshOnly.size(), 8u);
     EXPECT_EQ(Bytes(meshOnly.begin(), meshOnly.begin() + 8), Header(128));
 
+    scene.objects.objects[0].Select();
     ASSERT_EQ(host.exportFile(files.path("first.mhx")), kExported);
     ExportEach(entry, scene.objects, scene.engine, files);
     qltest::FilterScene back;

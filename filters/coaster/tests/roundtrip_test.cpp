@@ -302,3 +302,23 @@ TEST(CoasterRoundTrip, ObjectTooLargeForTheFormatIsRefused) {
     EXPECT_NE(host.prompts().messages()[0].text.find("\"Big\" has more than 32767 vertices"), std::string::npos);
     EXPECT_TRUE(files.names().empty());
 }
+
+// With nothing to write the export refuses, and an older file stays whole.
+TEST(CoasterRoundTrip, ExportWithNoObjectRefusesAndKeepsTheOlderFile) {
+    for (const char* name : {"car.mx", "car.mhx"}) {
+        qltest::FilterHost host("coaster.qlf");
+        tObject hidden = MakeQuad("Hidden");
+        hidden.Select();
+        hidden.Hide();
+        host.scene().objects.AddObject(&hidden);
+        Files files;
+        const std::string path = files.write(name, Bytes{'o', 'l', 'd'});
+        EXPECT_EQ(host.exportFile(path), 0u) << name;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << name;
+        EXPECT_EQ(host.prompts().messages()[0].text,
+                  "Error importing/exporting file: Can't write file\nPossible caused by: no visible object is "
+                  "selected for exporting")
+            << name;
+        EXPECT_EQ(files.read(name), (Bytes{'o', 'l', 'd'})) << name;
+    }
+}

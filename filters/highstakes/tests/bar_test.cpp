@@ -238,6 +238,19 @@ TEST_F(FceBarTest, ObjectLevelShowsThePartTypeAndChangeRenames) {
     EXPECT_EQ(updates.size(), 2u);
 }
 
+TEST_F(FceBarTest, BlueLightDummiesShowAsDummiesNotBodies) {
+    tObject head = qltest::MakeQuad("Dummy:HBYN900");
+    head.Select();
+    Add(head);
+    Add(qltest::MakeQuad("Dummy:TBYN900"));
+    Level(LV_OBJECTS);
+    EXPECT_EQ(Text(IDC_PART_TYPE), "Dummy");
+    set.objects[0].UnSelect();
+    set.objects[1].Select();
+    bar->OnSceneChanged();
+    EXPECT_EQ(Text(IDC_PART_TYPE), "Dummy");
+}
+
 TEST(FceChangeDialog, ReadsNamesOnlyAsFarAsTheyReach) {
     const struct {
         const char* name;
@@ -250,6 +263,10 @@ TEST(FceChangeDialog, ReadsNamesOnlyAsFarAsTheyReach) {
         {"Dummy:HWY", 26, 0, {0, -1, -1, -1, -1}, "Dummy:HW"},
         {"Dummy::LICENSE_EURO", 26, 6, {-1, -1, -1, -1, -1}, "Dummy::LICENSE_EURO"},
         {"Dummy::LICMED", 26, 8, {-1, -1, -1, -1, -1}, "Dummy::LICMED"},
+        // A blue headlight and a blue taillight: their codes hold ":HB" and
+        // ":TB", but a name that starts with "Dummy:" is a dummy.
+        {"Dummy:HBYN900", 26, 0, {2, 0, 9, 0, 0}, "Dummy:HBYN900"},
+        {"Dummy:TBYO512", 26, 1, {2, 1, 5, 1, 2}, "Dummy:TBYO512"},
         {":HB[D]", 0, -1, {-1, -1, -1, -1, -1}, ":HB[D]"},
         {"wheel", -1, -1, {-1, -1, -1, -1, -1}, ""},
     };

@@ -100,6 +100,24 @@ TEST(HighstakesImport, NoToDamagedPartsAddsNoCopies) {
     EXPECT_STREQ(Obj(host, 1).name, "Body");
 }
 
+// A part count raised past the parts that hold triangles: the part of no
+// triangles adds no object, and the one message names it.
+TEST(HighstakesImport, APartWithoutTrianglesIsLeftOutWithAMessage) {
+    qltest::FilterHost host(kFilterFile);
+    qltest::TempFiles files;
+    Bytes file = SmallCarFile();
+    Put32(file, 0x011C, 2);
+    host.prompts().answer(IDYES);  // damaged parts
+    ASSERT_EQ(host.importFile(files.write("car.fce", file)), 1u);
+    ASSERT_EQ(host.scene().objects.count, 3);
+    EXPECT_STREQ(Obj(host, 1).name, "Body");
+    EXPECT_STREQ(Obj(host, 2).name, "Body[D]");
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    EXPECT_EQ(host.prompts().messages()[1].text,
+              "Error importing/exporting file: Parts without faces were left out\nPossible caused by: part \"\" has "
+              "no triangles");
+}
+
 TEST(HighstakesTextures, BaseNameEndsAtTheFileNamesLastDot) {
     const struct {
         const char* path;

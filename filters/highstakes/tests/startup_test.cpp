@@ -9,6 +9,7 @@
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
 #include "dravel/state.h"
+#include "dravel_ui/property_page.h"
 #include "fennick/direct3d.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
@@ -52,7 +53,8 @@ TEST(HighstakesStartup, TheUnitIsInSightlinesListAfterStartUp) {
 
     ASSERT_NE(gUnitsPage, nullptr);
     std::unique_ptr<QWidget> page(gUnitsPage);  // the host's sheet owns the page
-    page->show();                               // the page fills its list when the sheet shows it
+    page->show();
+    qobject_cast<CPropertyPage*>(page.get())->OnInitDialog();  // as the sheet fills it at its opening
     auto* list = page->findChild<QListWidget*>("1000");
     ASSERT_NE(list, nullptr);
     std::vector<std::string> entries;

@@ -81,7 +81,7 @@ TEST(InterceptorFilter, GeometryFileIsFoundWhateverItsCase) {
     EXPECT_EQ(host.scene().objects.count, 2);
 }
 
-TEST(InterceptorFilter, MissingGeometryFileAndStripsWithoutFaces) {
+TEST(InterceptorFilter, MissingGeometryFileIsRefusedAndAMeshWithoutFacesLeftOutWithAMessage) {
     qltest::FilterHost host("interceptor.qlf");
     qltest::TempFiles files;
     const std::string index = files.write("lone.hp2", qltest::Bytes{'a', ' ', '0', ' ', '2', ' ', '1', ' ', '0'});
@@ -90,11 +90,72 @@ TEST(InterceptorFilter, MissingGeometryFileAndStripsWithoutFaces) {
     EXPECT_EQ(host.prompts().messages()[0].text,
               "Error importing/exporting file: Can't open file\nPossible caused by: interlocked or share violation");
     EXPECT_EQ(host.scene().objects.count, 0);
-    // A mesh with two indices has no faces.
+    // A mesh with two indices has no faces: it adds no object, and says so.
     files.write("lone.o", Cat({Vertex(0, 0, 0, 0, 0), U32(0), U16(0), U16(0)}));
     EXPECT_EQ(host.importFile(index), 3u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    EXPECT_EQ(host.prompts().messages()[1].text,
+              "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: mesh a has no "
+              "faces");
+}
+
+// Of two meshes, the one with two indices is left out and named; the other
+// is imported.
+TEST(InterceptorFilter, OnlyTheMeshWithoutFacesIsLeftOut) {
+    qltest::FilterHost host("interceptor.qlf");
+    Model model("body 0 5 4 1\nwheel ae 2 4 0\n");
+    EXPECT_EQ(host.importFile(model.index), 3u);
     ASSERT_EQ(host.scene().objects.count, 1);
-    EXPECT_EQ(host.scene().objects.objects[0].faces.count, 0);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "body");
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: mesh wheel has "
+              "no faces");
+}
+
+// The line's face count F sizes the face table: the strip's triangles fill
+// it in order and the other faces keep a new face's corners (0, 0, 0).  A
+// count past the strip's windows (I - 2) is held to them; a strip that gives
+// more triangles than F keeps them all.
+TEST(InterceptorFilter, TheLinesFaceCountSizesTheFaceTable) {
+    struct Case {
+        const char* index;
+        int bodyFaces;
+        int wheelFaces;
+    } cases[] = {
+        {"body 0 5 4 3\nwheel ae 4 4 2\n", 3, 2},
+        {"body 0 5 4 2\nwheel ae 4 4 0\n", 2, 2},
+        {"body 0 5 4 ffffffff\nwheel ae 4 4 1\n", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        qltest::FilterHost host("interceptor.qlf");
+        Model model(c.index);
+        EXPECT_EQ(host.importFile(model.index), 3u);
+        EXPECT_TRUE(host.prompts().messages().empty());
+        const tObjectSet& set = host.scene().objects;
+        ASSERT_EQ(set.count, 2);
+        const tObject& body = set.objects[0];
+        ASSERT_EQ(body.faces.count, c.bodyFaces);
+        EXPECT_EQ(body.faces.items[0].vertexIndex[1], 1);
+        EXPECT_EQ(body.faces.items[0].vertexIndex[2], 2);
+        for (int f = 1; f < c.bodyFaces; ++f)
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(body.faces.items[f].vertexIndex[k], 0);
+        EXPECT_EQ(set.objects[1].faces.count, c.wheelFaces);
+    }
+}
+
+// The index reads "no valid line" as a failure with a message, not as a
+// silent success answering 3.
+TEST(InterceptorFilter, IndexWithoutAValidLineIsRefusedWithAMessageNotAnsweredThree) {
+    qltest::FilterHost host("interceptor.qlf");
+    Model model("\nbody 0 5 4\n");
+    EXPECT_EQ(host.importFile(model.index), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Can't read file\nPossible caused by: the index file lists no mesh");
+    EXPECT_EQ(host.scene().objects.count, 0);
 }
 
 // Every prefix and seeded byte changes of one of the two files (the other

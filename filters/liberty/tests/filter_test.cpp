@@ -179,9 +179,9 @@ TEST(LibertyImport, AtomicsPairFramesWithTheGeometriesTheyName) {
 TEST(LibertyImport, MaterialsFollowTheGameConventions) {
     qltest::FilterHost host("liberty.qlf");
     Files files;
-    GeometrySpec prim{0, {0x3C, 0xFF, 0x00, 0x80}, 0.0f, "body", ""};
-    GeometrySpec sec{0, {0xFF, 0x00, 0xAF, 0xFF}, 1.0f, "", ""};
-    GeometrySpec masked{0, {1, 2, 3, 255}, 0.4f, "glass", "glassa"};
+    GeometrySpec prim{0, {0x3C, 0xFF, 0x00, 0x80}, 0.0f, "body", "", ""};
+    GeometrySpec sec{0, {0xFF, 0x00, 0xAF, 0xFF}, 1.0f, "", "", ""};
+    GeometrySpec masked{0, {1, 2, 3, 255}, 0.4f, "glass", "glassa", ""};
     GeometrySpec again = prim;
     const std::string path = files.write(
         "m.dff",
@@ -262,7 +262,7 @@ TEST(LibertyImport, DamagedFilesAddNothingAndShowOneMessage) {
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"cut.dff", Bytes(model.begin(), model.end() - 5)},
+        {"cut.dff", Bytes(model.begin(), model.begin() + 40)},  // inside its frame list: nothing completed
         {"corner.col", ColModel(bad)},
         {"tail.col", Cat({ColModel({"ok", 0, 0, {{0, 0, 0}}, {}, 0}), Bytes{1, 2, 3}})},
         {"empty.col", Bytes{}},

@@ -66,9 +66,10 @@ Bytes GeometryChunk(const GeometrySpec& g, uint32_t stamp) {
         Cat({U32(0), Bytes(g.colour, g.colour + 4), F32(0.1f), U32(textured ? 1 : 0), F32s({1.0f, g.specular, 1.0f})});
     std::vector<Bytes> material{Chunk(kData, stamp, {materialData})};
     if (textured)
-        material.push_back(Chunk(kTexture, stamp,
-                                 {Chunk(kData, stamp, {U32(0x11102)}), StringChunk(g.texture, stamp),
-                                  StringChunk(g.mask, stamp), Chunk(kExtension, stamp, {})}));
+        material.push_back(
+            Chunk(kTexture, stamp,
+                  {Chunk(kData, stamp, {U32(0x11102)}), StringChunk(g.texture, stamp), StringChunk(g.mask, stamp),
+                   g.third.empty() ? Bytes{} : StringChunk(g.third, stamp), Chunk(kExtension, stamp, {})}));
     material.push_back(Chunk(kExtension, stamp, {}));
     return Chunk(
         kGeometry, stamp,

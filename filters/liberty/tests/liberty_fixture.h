@@ -71,6 +71,7 @@ struct GeometrySpec {
     float specular = 0.4f;
     std::string texture;  // "" for none
     std::string mask;
+    std::string third;  // a third String of the texture, "" for none
 };
 // A geometry at that offset, the rest as the defaults.
 GeometrySpec Offset(float dx);

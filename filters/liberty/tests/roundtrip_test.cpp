@@ -154,7 +154,7 @@ TEST(LibertyRoundTrip, KeepsMeshesMaterialsNamesLinksAndFrames) {
     }
 }
 
-TEST(LibertyRoundTrip, DamagedCopiesOfItsFilesAreRefusedCleanly) {
+TEST(LibertyRoundTrip, DamagedCopiesOfItsFilesAreKeptOrRefusedCleanly) {
     Files files;
     {
         qltest::FilterHost host("liberty.qlf");
@@ -172,10 +172,11 @@ TEST(LibertyRoundTrip, DamagedCopiesOfItsFilesAreRefusedCleanly) {
     Filter filter;
     const qltest::SweepResult dff = qltest::SweepImport(filter, clump, {.fileName = "sweep.dff", .mutations = 1500});
     EXPECT_TRUE(dff.Clean()) << dff.Report();
-    EXPECT_GT(dff.refused, dff.runs / 2);
+    // A prefix keeps what it completed: an eighth and more are still refused.
+    EXPECT_GT(dff.refused, dff.runs / 8);
 }
 
-TEST(LibertyRoundTrip, DamagedCollisionFilesAreRefusedCleanly) {
+TEST(LibertyRoundTrip, DamagedCollisionFilesAreKeptOrRefusedCleanly) {
     Filter filter;
     ColModelSpec a{"ramp", 2, 3, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2, 7}}, 0};
     ColModelSpec b{"wall", 1, 1, {{0, 0, 0}, {0, 0, 5}, {2, 0, 0}, {2, 0, 5}}, {{0, 1, 2, 1}, {1, 3, 2, 9}}, 0};
@@ -184,7 +185,8 @@ TEST(LibertyRoundTrip, DamagedCollisionFilesAreRefusedCleanly) {
                             // A model with vertices is an object of its counts, a face count of 0 too.
                             {.fileName = "sweep.col", .mutations = 1500});
     EXPECT_TRUE(col.Clean()) << col.Report();
-    EXPECT_GT(col.refused, col.runs / 3);
+    // A prefix that ends inside the second model keeps the first.
+    EXPECT_GT(col.refused, col.runs / 8);
 }
 
 // ---- with lineage.qlp ----

@@ -191,7 +191,7 @@ TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
         Bytes file;
         const char* reason;
     } cases[] = {
-        {"clump larger than the file", patched(4, U32(uint32_t(good.size()))), "runs past the end"},
+        {"a frame list larger than its clump", patched(frameList + 4, U32(uint32_t(good.size()))), "runs past the end"},
         {"frame count beyond its bytes", patched(frameData + 12, U32(1000)), "frame count"},
         {"parent beyond the list", patched(records + 56 + 48, U32(7)), "parent beyond"},
         {"parents in a loop", patched(records + 48, U32(1)), "loop"},
@@ -246,9 +246,10 @@ TEST(ModelStream, IndicesAreCheckedAgainstTheirTables) {
 }
 
 TEST(ModelStream, WrittenRecordsReadBackTheSame) {
-    const Bytes file = ModelFile({{FrameNamePayload("root")}, {FrameNamePayload("child"), 0, 1, 2, 3}},
-                                 {{0, {1, 2, 3, 4}, 0.0f, "paint", "painta"}, {5, {10, 20, 30, 255}, 0.4f, "", ""}},
-                                 {{0, 1}, {1, 0}}, kViceCity);
+    const Bytes file =
+        ModelFile({{FrameNamePayload("root")}, {FrameNamePayload("child"), 0, 1, 2, 3}},
+                  {{0, {1, 2, 3, 4}, 0.0f, "paint", "painta", ""}, {5, {10, 20, 30, 255}, 0.4f, "", "", ""}},
+                  {{0, 1}, {1, 0}}, kViceCity);
     const rwstream::ReadResult first = rwstream::ReadModelStream(file);
     ASSERT_TRUE(first.ok) << first.error;
     std::vector<uint8_t> written, again;

@@ -106,9 +106,8 @@ TEST(FourDsReader, SweepRefusesDamageWithOneMessageAndAddsNothing) {
     qltest::TempFiles logFolder;
     SetLogPath(logFolder.path("Quillon.log"));  // changed parent numbers are logged
     const Bytes model = RichModel();
-    // A level of no vertices and no faces is a level the format holds (the
-    // export writes one for an object without faces): a count set to 0 can
-    // make one.
+    // A count set to 0 can make a level of no vertices and no faces: the
+    // import leaves it out and says so.
     const qltest::SweepResult r = qltest::SweepImport(filter, model, {.fileName = "car.4ds", .accepted = 3});
     SetLogPath("");
     EXPECT_TRUE(r.Clean()) << r.Report();

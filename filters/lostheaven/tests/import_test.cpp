@@ -39,6 +39,15 @@ const char* PrimaryName(const CDirect3D& engine, int material) {
 
 tPOINT Position(const tObject& o, int vertex) { return o.vertices.items[vertex].position; }
 
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 TEST(LostHeavenImport, ModelBecomesTheObjectsLevelsAndLinks) {
@@ -94,17 +103,23 @@ TEST(LostHeavenImport, ModelBecomesTheObjectsLevelsAndLinks) {
         if (l.second != "-") linked.push_back(l);
     EXPECT_EQ(linked, (std::vector<std::pair<std::string, std::string>>{{"DWHLFL", "BODY"}, {"WHEEL", "DWHLFL"}}));
 
-    // Materials: textures from ../Maps, the alpha one merged into a TGA beside the model, self-lit.
+    // Materials: textures from ../Maps, the alpha one merged into a TGA
+    // beside its diffuse bitmap, self-lit; each named after its diffuse
+    // texture.  Nothing is written into the models folder.
     const CDirect3D& engine = host.scene().engine;
     ASSERT_EQ(engine.materials.count(), 3);
     EXPECT_STREQ(PrimaryName(engine, 0), "../Maps/BODY.BMP");
-    EXPECT_STREQ(PrimaryName(engine, 2), "WHEEL.tga");
+    EXPECT_STREQ(PrimaryName(engine, 2), "../Maps/WHEEL.tga");
+    EXPECT_STREQ(engine.materials.records[0].name, "Textured Material: ../Maps/BODY.BMP");
+    EXPECT_STREQ(engine.materials.records[2].name, "Textured Material: ../Maps/WHEEL.BMP");
+    EXPECT_EQ(FilesIn(folders.files.path("models")), std::vector<std::string>{"car.4ds"});
+    EXPECT_EQ(FilesIn(folders.files.path("Maps")), (std::vector<std::string>{"WHEEL.BMP", "WHEEL.tga", "wheela.bmp"}));
     EXPECT_EQ(engine.materials.records[2].textureIndex[TS_FOURTH], NO_TEXTURE);
     EXPECT_EQ(engine.materials.records[2].textureOp[TS_PRIMARY], 7u);
     EXPECT_EQ(engine.materials.records[2].alpha.kind, 1);
     EXPECT_EQ(set.objects[2].faces.items[0].materialIndex, 2);
 
-    const Bytes tga = folders.files.read("models/WHEEL.tga");
+    const Bytes tga = folders.files.read("Maps/WHEEL.tga");
     tTextureImage image;
     std::string error;
     ASSERT_TRUE(DecodeTga(tga, image, error)) << error;
@@ -128,10 +143,10 @@ TEST(LostHeavenImport, AlphaBitmapsThatDoNotMatchLeaveNoTgaBehind) {
         EXPECT_STREQ(PrimaryName(engine, 2), "../Maps/WHEEL.BMP");
         EXPECT_STREQ(engine.materials.textures.GetName(engine.materials.records[2].textureIndex[TS_FOURTH]),
                      "../Maps/WHEELA.BMP");
-        EXPECT_FALSE(std::filesystem::exists(folders.files.path("models/WHEEL.tga")));
-        const std::vector<std::string> left = folders.files.names();
-        EXPECT_EQ(
-            std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tga") != n.npos; }), 0);
+        EXPECT_EQ(FilesIn(folders.files.path("models")), std::vector<std::string>{"car.4ds"});
+        const std::vector<std::string> maps =
+            alphaMissing ? std::vector<std::string>{"WHEEL.BMP"} : std::vector<std::string>{"WHEEL.BMP", "WHEELA.BMP"};
+        EXPECT_EQ(FilesIn(folders.files.path("Maps")), maps);
     }
 }
 
@@ -304,4 +319,51 @@ TEST(LostHeavenImport, AMeshLevelWithoutFacesEndsTheListWithAMessage) {
         host.prompts().texts(),
         std::vector<std::string>{"Error importing/exporting file: Can't read file\nPossible caused by: the file is "
                                  "damaged: frame 1, A, has a level of detail with vertices but no faces"});
+}
+
+// A count set to 0 leaves a level of no vertices and no faces: it becomes no
+// object.  Its frame keeps its place: a frame under it comes in placed by
+// it, at the top level, and a copy of it is left out as well.  One message
+// names what was left out, also beside the note of a frame list cut short.
+TEST(LostHeavenImport, LevelsWithoutFacesAreLeftOutAndNamedInOneMessage) {
+    const Bytes emptyLevel = Cat({F32(0), U16(0), U8s({0})});
+    Transform up;
+    up.position[1] = 2;
+    const Bytes frames =
+        Cat({MeshHead(0, {}, "A", ""), U8s({0, 0, 3}), TriangleLevel(2000, 1, 1), emptyLevel, TriangleLevel(0, 3, 1),
+             MeshHead(0, up, "E", ""), U8s({0, 0, 1}), emptyLevel, MeshHead(2, up, "UNDER", ""), U8s({0, 0, 1}),
+             TriangleLevel(0, 1, 1), MeshHead(0, {}, "COPY", ""), U8s({2, 0})});
+    const Bytes cut = Cat({MeshHead(0, {}, "B", ""), U8s({0, 0, 1}), F32(0), U16(1), Bytes(32, 0), U8s({0})});
+    const struct Case {
+        bool cutShort;
+        const char* message;
+    } cases[] = {
+        {false,
+         "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: A:1, E, COPY have "
+         "no faces and were left out"},
+        {true,
+         "Error importing/exporting file: The frames from a damaged one on were left out\nPossible caused by: frame "
+         "5, B, has a level of detail with vertices but no faces; A:1, E, COPY have no faces and were left out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cutShort ? "cut short" : "whole");
+        const Bytes model =
+            Cat({Header(1), Material({}), U16(c.cutShort ? 5 : 4), frames, c.cutShort ? cut : Bytes{}, U16(0)});
+        qltest::TempFiles files;
+        qltest::FilterHost host("lostheaven.qlf");
+        ASSERT_EQ(host.importFile(files.write("car.4ds", model)), 3u);
+        EXPECT_EQ(host.prompts().texts(), std::vector<std::string>{c.message});
+        const tObjectSet& set = host.scene().objects;
+        ASSERT_EQ(set.count, 3);
+        const char* names[] = {"A", "A:2", "UNDER"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(set.objects[i].name, names[i]);
+            EXPECT_EQ(set.objects[i].faces.count, 1) << names[i];
+        }
+        EXPECT_EQ(set.objects[1].Hidden(), 1);
+        // UNDER: 2 up from E, which is 2 up from the origin.
+        EXPECT_EQ(GetMatrixPosition(set.objects[2].matrix), (tPOINT{0, 4, 0}));
+        EXPECT_EQ(Position(set.objects[2], 1), (tPOINT{0, 5, 0}));
+        for (const auto& link : host.links()) EXPECT_FALSE(link.parent) << link.child;
+    }
 }

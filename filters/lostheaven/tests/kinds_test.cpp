@@ -1,6 +1,8 @@
 // Part kinds through the file, the colour key and a merged TGA kept as found.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDir>
 
 #include "lostheaven/fourds_codec.h"
@@ -53,7 +55,8 @@ TEST(LostHeavenMaterials, ColourKeyAndAnExistingTga) {
     key.palette = {0x112233, 0xFFFFFF};
     key.indices = {0, 1, 1, 0, 1, 0};
     files.write("Maps/KEY.BMP", qltest::WriteBmp(key));
-    files.write("m/OLD.tga", {1, 2, 3});
+    files.write("Maps/old.TGA", {1, 2, 3});
+    files.write("m/OLD.tga", {4, 5, 6});  // beside the model: not the one
     MaterialBytes keyed;
     keyed.flags = 0x1001 | 0x40000 | 0x8000 | 0x20000000;
     keyed.diffuseName = "KEY.BMP";
@@ -70,8 +73,14 @@ TEST(LostHeavenMaterials, ColourKeyAndAnExistingTga) {
     EXPECT_EQ(list.records[0].colorKey.low, 0x00112233u);
     EXPECT_EQ(list.records[0].colorKey.high, 0x00112233u);
     EXPECT_EQ(list.records[0].blend.dest, 6u);
-    // The TGA already beside the model is taken as it is, without its bitmaps.
-    EXPECT_STREQ(list.textures.GetName(list.records[1].textureIndex[TS_PRIMARY]), "OLD.tga");
-    EXPECT_EQ(files.read("m/OLD.tga"), (Bytes{1, 2, 3}));
+    // The TGA already beside the diffuse bitmap (the case of its name aside)
+    // is taken as it is, without its bitmaps.
+    EXPECT_STREQ(list.textures.GetName(list.records[1].textureIndex[TS_PRIMARY]), "../Maps/old.TGA");
+    EXPECT_STREQ(list.records[1].name, "Textured Material: ../Maps/OLD.BMP");
+    EXPECT_EQ(files.read("Maps/old.TGA"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(files.read("m/OLD.tga"), (Bytes{4, 5, 6}));
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"Maps", "m"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path("m")), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path("Maps")), {}), 2);
     EXPECT_EQ(list.records[1].blend.dest, 2u);
 }

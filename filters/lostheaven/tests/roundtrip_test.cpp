@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dravel/math.h"
+#include "lostheaven/fourds_codec.h"
 #include "lostheaven/scene_adapter.h"
 #include "lostheaven_fixture.h"
 
@@ -129,6 +130,57 @@ TEST(LostHeavenRoundTrip, SceneComesBackFromItsFile) {
     EXPECT_EQ(links, (std::vector<std::pair<std::string, std::string>>{{"HOOK", "WHEEL"}, {"WHEEL", "BODY"}}));
 }
 
+// A frame with a scale (a Mafia barrel has 0.9025) and levels of detail,
+// with a dummy and a two-level mesh under it: imported, exported and
+// imported again, every object's faces lie where the first import put them,
+// and every level of a frame keeps the matrix of its first level.  Without
+// a foreign frame last the frame count is reached and the matrices get
+// unit rows; with one the scale stays in them.
+TEST(LostHeavenRoundTrip, ScaledFramesAndTheirLevelsComeBackWhereTheyWere) {
+    for (const float scale : {0.9025f, 2.0f, 1.0f})
+        for (const bool countReached : {true, false}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + (countReached ? "" : ", the count not reached"));
+            Transform barrel;
+            barrel.position[0] = 2;
+            barrel.position[1] = 1;
+            barrel.position[2] = -3;
+            barrel.rotation[0] = 0.9659258f;  // 30 degrees about y
+            barrel.rotation[2] = 0.2588190f;
+            barrel.scale = scale;
+            Transform below;
+            below.position[1] = 0.5f;
+            below.scale = scale;
+            const Bytes frames =
+                Cat({MeshHead(0, barrel, "barel_s1", ""), U8s({0, 0, 3}), TriangleLevel(2000, 1, 1),
+                     TriangleLevel(2000, 2, 1), TriangleLevel(0, 3, 1), DummyFrame(1, below, "DUMMY", ""),
+                     MeshHead(1, below, "lid", ""), U8s({0, 0, 2}), TriangleLevel(4000, 4, 1), TriangleLevel(0, 5, 1)});
+            const Bytes model = Cat({Header(1), Material({}), U16(countReached ? 3 : 5), frames,
+                                     countReached ? Bytes{} : Cat({U8s({5}), Bytes(60, 0x11)}), U16(0)});
+            qltest::TempFiles files;
+            tObjectSet first;
+            {
+                qltest::FilterHost host("lostheaven.qlf");
+                ASSERT_EQ(host.importFile(files.write("barel_s1.4ds", model)), 3u);
+                first = host.scene().objects;
+                ASSERT_EQ(host.exportFile(files.path("again.4ds")), 3u);
+            }
+            ASSERT_EQ(first.count, 6);
+            for (int level : {1, 2})
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        EXPECT_EQ(first.objects[level].matrix.m[r][c], first.objects[0].matrix.m[r][c])
+                            << first.objects[level].name;
+            qltest::FilterHost host("lostheaven.qlf");
+            ASSERT_EQ(host.importFile(files.path("again.4ds")), 3u);
+            const tObjectSet& back = host.scene().objects;
+            ASSERT_EQ(back.count, 6);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_STRCASEEQ(back.objects[i].name, first.objects[i].name);
+                ExpectSameMesh(first.objects[i], back.objects[i]);
+            }
+        }
+}
+
 TEST(LostHeavenRoundTrip, QuaternionsGiveTheirMatricesBack) {
     const float pi = 3.14159265f;
     const tPOINT diagonal{1, 1, 1};
@@ -194,4 +246,33 @@ TEST(LostHeavenExport, LevelsAndFramesFollowTheirNames) {
     EXPECT_EQ(lostheaven::LodSuffixNumber("A:12"), 12);
     EXPECT_EQ(lostheaven::LodSuffixNumber("A:x"), 0);
     EXPECT_EQ(lostheaven::LodSuffixNumber("A"), 0);
+}
+
+// Faces of a material the scene does not have (a scene of no materials)
+// are written in a group of material 0, none, and come back.
+TEST(LostHeavenExport, FacesOfAMaterialTheSceneLacksAreWrittenWithNone) {
+    qltest::TempFiles files;
+    {
+        qltest::FilterHost host("lostheaven.qlf");
+        tObject a = Triangle("A", {0, 0, 0}, 0);
+        tObject b = Triangle("B", {0, 0, 2}, 5);
+        host.scene().objects.AddObject(&a);
+        host.scene().objects.AddObject(&b);
+        ASSERT_EQ(host.exportFile(files.path("bare.4ds")), 3u);
+    }
+    const fourds::ReadResult r = fourds::ReadFile(files.read("bare.4ds"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.file.materials.empty());
+    ASSERT_EQ(r.file.frames.size(), 2u);
+    for (const fourds::Frame& frame : r.file.frames) {
+        ASSERT_EQ(frame.lods.size(), 1u);
+        ASSERT_EQ(frame.lods[0].groups.size(), 1u) << frame.name;
+        EXPECT_EQ(frame.lods[0].groups[0].material, 0);
+        EXPECT_EQ(frame.lods[0].groups[0].faces.size(), 1u);
+    }
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(files.path("bare.4ds")), 3u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    ASSERT_EQ(host.scene().objects.count, 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(host.scene().objects.objects[i].faces.count, 1);
 }

@@ -61,7 +61,7 @@ TEST(GeoReader, TakesCrlfAndUserpropsAndQuotedSourcesWithBlanks) {
     EXPECT_EQ(geo::WriteGeoText(lf.file, "x.geo"), geo::WriteGeoText(crlf.file, "x.geo"));
 }
 
-TEST(GeoReader, RefusesDamagedFilesWithOneMessage) {
+TEST(GeoReader, RefusesDamagedHeadersAndStopsWithNothingReadWithOneMessage) {
     const std::string good = SmallGeo();
     struct Case {
         std::string text, what, why;
@@ -73,38 +73,125 @@ TEST(GeoReader, RefusesDamagedFilesWithOneMessage) {
         {Replaced(good, "## Groups 2", "## Groups -1"), "Invalid amount of objects", ""},
         // Counts beyond what the bytes can hold never size a table.
         {Replaced(good, "## Elements 2", "## Elements 99999"), "Invalid amount of faces", ""},
-        {Replaced(good, "## Materials 1", "## Materials 99999"), "Invalid amount of materials", ""},
         {Replaced(good, "## Textures 1", "## Textures x"), "Invalid amount of textures", ""},
+        {Replaced(good, "## Materials 1", "## Materials -2"), "Invalid amount of materials", ""},
+        // A block that fails ends the reading; with no group read whole there is nothing to keep.
         {Replaced(good, "diffuse", "ambient"), "Invalid \"material\" chunk found:", "Missing \"diffuse\" keywords"},
         {Replaced(good, "source", "file"), "Invalid \"texture\" chunk found:", "Missing \"source\" keywords"},
         {Replaced(good, "patch", "patches"), "Invalid \"group\" chunk found:", "Missing \"patch\" keywords"},
         {Replaced(good, "normals {\n\t\t1", "vectors {\n\t\t1"), "Invalid \"facet\" chunk found:", "normals"},
         {Replaced(good, "vx 1 3 4", "vx 1 3 5"), "Invalid \"facet\" chunk found:", "Vertex number 5"},
         {Replaced(good, "vx 1 3 4", "vx 1 3 0"), "Invalid \"facet\" chunk found:", "Vertex number 0"},
-        {Replaced(good, "   1   2", "   1   3"), "Invalid \"group\" chunk found:", "Facet number 3"},
-        {Replaced(good, "   1   2", "   1   two"), "Invalid \"group\" chunk found:", "\"two\""},
         {Replaced(good, "vx 4 5 6", "vx 4 5,5 6"), "Invalid \"vx\" chunk found:", "\"5,5\""},
         {Replaced(good, "res 3", "res 3.5"), "Invalid \"facet\" chunk found:", "\"3.5\""},
         {Replaced(good, "## Vertices 4", "## Vertices 3"), "Invalid \"vx\" chunk found:", "more of them"},
-        {Replaced(good, "## Vertices 4", "## Vertices 5"), "The file is incomplete", "Only 4 of the 5 vertices"},
-        {Replaced(good, "## Textures 1", "## Textures 2"), "The file is incomplete", "Only 1 of the 2 textures"},
-        // Without the end line a missing group is a cut file.
-        {Replaced(good, "\n## EOF\n", ""), "", ""},
-        {Replaced(Replaced(good, "\n## EOF\n", ""), "## Groups 2", "## Groups 3"), "The file is incomplete",
-         "Only 2 of the 3 groups"},
-        {good.substr(0, good.find("group H")), "The file is incomplete", "Only 1 of the 2 groups"},
-        {good.substr(0, good.find("   1   2")), "Invalid \"group\" chunk found:", "The file ends inside"},
+        {good.substr(0, good.find("   1\n   2")), "Invalid \"group\" chunk found:", "The file ends inside"},
     };
     for (const Case& c : cases) {
         const geo::ReadResult r = Read(c.text);
-        if (c.what.empty()) {
-            EXPECT_TRUE(r.ok) << r.what << " " << r.error;
-            continue;
-        }
         EXPECT_FALSE(r.ok) << c.what << " " << c.why;
         EXPECT_EQ(r.what, c.what) << r.error;
         EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
     }
+}
+
+// A block that fails, or the end of the file before every announced vertex,
+// element or group, ends the reading: what was read before is kept, each
+// element whole, and the stop says why and what was left out.
+TEST(GeoReader, ReadingStoppedEarlyKeepsTheGroupsReadWhole) {
+    const std::string good = SmallGeo();
+    const std::string noEnd = Replaced(good, "\n## EOF\n", "");
+    // Groups read before the second facet, which has no normals: X names it.
+    const std::string groupsFirst =
+        Replaced(Replaced(Replaced(good, "## Groups 2", "## Groups 4"), "normals {\n\t\t1", "vectors {\n\t\t1"),
+                 "facet {\n\tres 3\n\tpriority 50\n\tmap 1 1\n\ttile 1.0 1.0\n\tmaterial Default",
+                 "group X {\n\tpatch\n\t   1   2\n}\ngroup Y {\n\tpatch\n\t   1\n}\n"
+                 "facet {\n\tres 3\n\tpriority 50\n\tmap 1 1\n\ttile 1.0 1.0\n\tmaterial Default");
+    struct Case {
+        std::string text, what, why;
+        std::vector<std::string> groups;
+        std::vector<std::string> notes;
+        size_t facets;
+    } cases[] = {
+        {Replaced(good, "   1   2", "   1   3"),
+         "Invalid \"group\" chunk found:",
+         "Facet number 3",
+         {"BODY_H"},
+         {"1 of the 2 groups the header announces were not read"},
+         2},
+        {Replaced(good, "   1   2", "   1   two"),
+         "Invalid \"group\" chunk found:",
+         "\"two\"",
+         {"BODY_H"},
+         {"1 of the 2 groups the header announces were not read"},
+         2},
+        {good.substr(0, good.find("   1   2")),
+         "Invalid \"group\" chunk found:",
+         "The file ends inside",
+         {"BODY_H"},
+         {"1 of the 2 groups the header announces were not read"},
+         2},
+        {good.substr(0, good.find("group H")),
+         "The file is incomplete",
+         "Only 1 of the 2 groups",
+         {"BODY_H"},
+         {"1 of the 2 groups the header announces were not read"},
+         2},
+        {Replaced(noEnd, "## Groups 2", "## Groups 3"),
+         "The file is incomplete",
+         "Only 2 of the 3 groups",
+         {"BODY_H", "H"},
+         {"1 of the 3 groups the header announces were not read"},
+         2},
+        {Replaced(good, "## Vertices 4", "## Vertices 5"),
+         "The file is incomplete",
+         "Only 4 of the 5 vertices",
+         {"BODY_H", "H"},
+         {},
+         2},
+        {groupsFirst,
+         "Invalid \"facet\" chunk found:",
+         "normals",
+         {"Y"},
+         {"2 of the 4 groups the header announces were not read", "the group \"X\", whose facets were not all read"},
+         1},
+    };
+    for (const Case& c : cases) {
+        const geo::ReadResult r = Read(c.text);
+        ASSERT_TRUE(r.ok) << c.what << " " << c.why << ": " << r.what << " " << r.error;
+        EXPECT_EQ(r.kind, geo::ReadEnd::stopped) << c.why;
+        EXPECT_EQ(r.what, c.what) << c.why;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        std::vector<std::string> names;
+        for (const geo::GeoGroup& g : r.file.groups) names.push_back(g.name);
+        EXPECT_EQ(names, c.groups) << c.why;
+        EXPECT_EQ(r.notes, c.notes) << c.why;
+        EXPECT_EQ(r.file.facets.size(), c.facets) << c.why;
+        // What was kept is whole: written, it reads back alike.
+        const std::string text = geo::WriteGeoText(r.file, "x.geo");
+        const geo::ReadResult back = Read(text);
+        ASSERT_TRUE(back.ok) << back.what << " " << back.error;
+        EXPECT_EQ(back.kind, geo::ReadEnd::whole);
+        EXPECT_EQ(geo::WriteGeoText(back.file, "x.geo"), text);
+    }
+}
+
+// The tables are sized from the header: materials and textures it announces
+// beyond those the file holds stay unused, and the file reads as a whole.
+TEST(GeoReader, HeaderAnnouncingMoreMaterialsOrTexturesReadsWhole) {
+    const std::string good = SmallGeo();
+    for (const std::string& text :
+         {Replaced(good, "## Textures 1", "## Textures 2"), Replaced(good, "## Materials 1", "## Materials 99999"),
+          Replaced(Replaced(good, "## Materials 1", "## Materials 3000"), "## Textures 1", "## Textures 3000")}) {
+        const geo::ReadResult r = Read(text);
+        ASSERT_TRUE(r.ok) << r.what << " " << r.error;
+        EXPECT_EQ(r.kind, geo::ReadEnd::whole);
+        EXPECT_EQ(r.file.materials.size(), 1u);
+        EXPECT_EQ(r.file.textures.size(), 1u);
+        EXPECT_EQ(r.file.groups.size(), 2u);
+    }
+    // Without the end line every group is there.
+    EXPECT_EQ(Read(Replaced(good, "\n## EOF\n", "")).kind, geo::ReadEnd::whole);
 }
 
 TEST(GeoReader, EndLineAllowsTheTwoLightGroupsCarExportsAnnounceButNeverWrite) {
@@ -120,16 +207,6 @@ TEST(GeoReader, EndLineAllowsTheTwoLightGroupsCarExportsAnnounceButNeverWrite) {
     ASSERT_EQ(e.file.groups.size(), 3u);
     EXPECT_TRUE(e.file.groups[0].facets.empty());
     EXPECT_EQ(e.file.groups[1].name, "BODY_H");
-}
-
-TEST(GeoReader, MaterialTimesTextureTableIsCapped) {
-    // Both counts fit the file's bytes, their product does not fit the cap.
-    std::string text = Replaced(SmallGeo(), "## Materials 1", "## Materials 3000");
-    text = Replaced(text, "## Textures 1", "## Textures 3000");
-    text += std::string(100000, ' ');
-    const geo::ReadResult r = Read(text);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.what, "Invalid amount of materials and textures");
 }
 
 TEST(GeoWriter, WritesTheGameLayoutWithCrlf) {

@@ -200,6 +200,47 @@ TEST_F(GeoImport, RefusalsShowOneBoxAndAddNothing) {
     EXPECT_EQ(objects().count, 0);
 }
 
+// A header that announces more materials and textures than the file holds
+// imports as the good file does: the spare entries stay unused.
+TEST_F(GeoImport, SpareMaterialsAndTexturesOfTheHeaderStayUnused) {
+    std::string text = Replaced(SmallGeo(), "## Materials 1", "## Materials 3");
+    text = Replaced(text, "## Textures 1", "## Textures 2");
+    ASSERT_EQ(Import(text), kImported);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    ASSERT_EQ(objects().count, 1);
+    EXPECT_STREQ(objects().objects[0].name, "BODY_H");
+    EXPECT_EQ(objects().objects[0].faces.count, 2);
+    EXPECT_EQ(materials().count(), 2);
+}
+
+// A block that fails ends the reading, not the import: the groups read
+// before it come in whole, and one box says why and what was left out.
+TEST_F(GeoImport, ReadingStoppedByABlockImportsWhatWasReadBeforeIt) {
+    struct Case {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {Replaced(SmallGeo(), "   1   2", "   1   3"), "Facet number 3 is not one of the file's 2 elements"},
+        {SmallGeo().substr(0, SmallGeo().find("   1   2")), "The file ends inside the chunk"},
+    };
+    for (const Case& c : cases) {
+        host.prompts().backend().clear();
+        const int before = objects().count;
+        ASSERT_EQ(Import(c.text), kImported) << c.why;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.why;
+        EXPECT_EQ(host.prompts().messages()[0].text,
+                  std::string("Error importing/exporting file: Invalid \"group\" chunk found:\nPossible caused by: ") +
+                      c.why +
+                      "\nWhat was read before it is imported; left out:\n1 of the 2 groups the header announces were "
+                      "not read")
+            << c.why;
+        EXPECT_EQ(host.prompts().messages()[0].style, unsigned(MB_ICONEXCLAMATION));
+        ASSERT_EQ(objects().count, before + 1) << c.why;
+        EXPECT_STREQ(objects().objects[before].name, "BODY_H");
+        EXPECT_EQ(objects().objects[before].faces.count, 2);
+    }
+}
+
 TEST(GeoSweep, EveryCutOrChangedByteIsRefusedCleanlyOrImports) {
     Filter filter;
     qltest::SweepOptions options;
@@ -208,12 +249,12 @@ TEST(GeoSweep, EveryCutOrChangedByteIsRefusedCleanlyOrImports) {
     options.prepare = [](platform::ScriptedBackend& prompts) { prompts.answerDialog(PressImport()); };
     const std::string text = SmallGeo();
     for (const std::string& file : {text, Crlf(text)}) {
-        // Every prefix that loses more than the end line is refused.
+        // Every prefix that holds no group whole is refused; a longer one keeps the group read.
         const qltest::SweepOptions defaults;
         options.mutations = options.countChanges = options.doubledRuns = 0;
         qltest::SweepResult r = qltest::SweepImport(filter, AsBytes(file), options);
         EXPECT_TRUE(r.Clean()) << r.Report();
-        EXPECT_EQ(r.refused, file.rfind('}') + 1) << r.Report();
+        EXPECT_EQ(r.refused, file.rfind('}', file.find("group H")) + 1) << r.Report();
         options.prefixes = false;
         options.mutations = 1500;
         options.countChanges = defaults.countChanges;

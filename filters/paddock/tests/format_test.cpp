@@ -100,6 +100,30 @@ TEST(PaddockFormat, AnimatedTextureAndStripRead) {
     EXPECT_EQ(host.scene().engine.materials.count(), materials);
 }
 
+// A strip whose every window repeats a number gives no face: the file adds
+// no object and no material, and its one message says why.
+TEST(PaddockFormat, ModelWithoutFacesIsLeftOutWithAMessage) {
+    const Bytes texture = Cat({Name("WHEEL"), U32(0), U32(1), U32(4), U32(4), U32(3), U32(2), U32(1), U32(0), U32(262),
+                               F32(1.0f), U32(0x100000), U32(4), Zeros(16), F32s({1, 1}), U32(0)});
+    const Bytes material = Cat({Name("TYRE"), U32(0), Zeros(64), U16(2), U16(1), F32(1), U32(1), texture});
+    Bytes vertices;
+    for (int i = 0; i < 5; ++i) vertices = Cat({vertices, Vertex({float(i), float(i % 2), 0}, {0, 1, 0}, 0, -1)});
+    const uint32_t data = 328 + 64;
+    const Bytes file =
+        Cat({Name("CUBE_MTS_4.10", 16), U32(1), material, Header(Generation::V410, 0, 1, {0, 0, 0}, 1, 0),
+             PartRecord(386, 0, 5, data, 6, data + 240, data + 240), vertices, U16(0), U16(1), U16(1), U16(2), U16(2),
+             U16(3)});
+    Files files;
+    qltest::FilterHost host("paddock.qlf");
+    EXPECT_EQ(host.importFile(files.write("tyre.mts", file)), 1u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.scene().engine.materials.count(), 0);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: can not read the specified file.\nPossible caused by: the model of "
+              "tyre.mts has no faces; it was left out.");
+}
+
 // Material names as records: the mark, the kept text, the animation suffix.
 TEST(PaddockFormat, MaterialNamesAreCleaned) {
     struct Case {

@@ -11,7 +11,10 @@
 #include "batchout/logic/export_dialog.h"
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
+#include "dravel/atomic_file.h"
+#include "dravel/paths.h"
 #include "dravel/state.h"
+#include "filtercommon/readfile.h"
 #include "paddock_fixture.h"
 #include "sdk/requests.h"
 #include "support/manager_requests.h"
@@ -145,5 +148,37 @@ TEST_F(PaddockHostTest, MultipleExportWritesOneFilePerObject) {
             EXPECT_EQ(o.faces.count, 2) << title;
             EXPECT_EQ(o.vertices.items[0].position.y, float(10 * i)) << title;
         }
+    }
+}
+
+// An object the format cannot hold (here one without faces) writes no file
+// in a multiple export: an older file of its name stays whole, and a
+// message names the object and says why.
+TEST_F(PaddockHostTest, MultipleExportOfAnObjectWithoutFacesSaysWhyAndKeepsTheOlderFile) {
+    const int m = Material(engine_, "Textured Material: WING", "wing.bmp");
+    tObject wing = Sheet("FrontWing", m);
+    set_.AddObject(&wing);
+    tObject empty("Empty");
+    set_.AddObject(&empty);
+    for (const char* title : {"Formula One 2002 MTS", "Formula One 2001 MTS"}) {
+        SCOPED_TRACE(title);
+        for (const std::string& e : Entries(out_)) std::remove((out_ + "/" + e).c_str());
+        const std::string older = out_ + "/empty.mts";
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(older, std::string("older"), error));
+        const size_t before = prompts_.messages().size();
+        RunExport(title);
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(ReadWholeFile(older, kept));
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "older");
+        bool said = false;
+        for (size_t i = before; i < prompts_.messages().size(); ++i)
+            said |= prompts_.messages()[i].text ==
+                    "Error importing/exporting file: can not write the specified file.\nPossible caused by: Empty: "
+                    "the object has no faces.";
+        EXPECT_TRUE(said);
+        std::vector<uint8_t> written;
+        ASSERT_TRUE(ReadWholeFile(out_ + "/frontwing.mts", written));
+        EXPECT_FALSE(written.empty());
     }
 }

@@ -240,7 +240,6 @@ TEST(Gp4Format, DamagedFilesAreRefusedWithOneMessage) {
              return b;
          }()},
         {"a group record count beyond the bytes", square(Record(0, 2, 0), Words({0, 0x10000000, 0}))},
-        {"a list 59 that is not empty", Cat({Header(), U32(59), List(1, {})})},
         {"the vertices not closed by 34, 10", Cat({Header(), U32(40), Words({0, 0, 71, 3, 3, 3, 34, 11})})},
         {"a file that ends before its block", Cat({Header(), EmptyLists()})},
         {"no version tag", Bytes{'G', 'P', '4'}},
@@ -307,6 +306,30 @@ TEST(Gp4Format, ListTagDamageThatLosesEveryObjectIsReported) {
     EXPECT_EQ(host.importFile(files.path("empty.gp4")), kDone);
     EXPECT_TRUE(host.prompts().messages().empty());
     EXPECT_EQ(host.scene().objects.count, 0);
+}
+
+// Lists 59 and 52 are 12 bytes the reader passes over: a count other than
+// 0 in them changes nothing.
+TEST(Gp4Format, ListsFiftyNineAndFiftyTwoArePassedOverWhateverTheirCount) {
+    const Bytes good = SquareFile(7, 3, Record(0, 2, 0), 1, Words({0, 1, 0}), 1);
+    const Bytes lists = EmptyLists();
+    const auto at = std::search(good.begin(), good.end(), lists.begin(), lists.end());
+    ASSERT_NE(at, good.end());
+    const size_t offset = size_t(at - good.begin());
+    for (const Bytes& other : {Cat({U32(59), Words({17, 1, 34}), U32(52), Words({17, 0, 34})}),
+                               Cat({U32(59), Words({17, 0, 34}), U32(52), Words({17, 5, 34})}),
+                               Cat({U32(59), Words({0xFFFFFFFFu, 0xFFFFFFFFu, 0}), U32(52), Words({1, 2, 3})})}) {
+        Bytes file = good;
+        std::copy(other.begin(), other.end(), file.begin() + long(offset));
+        qltest::FilterHost host("pitwall.qlf");
+        Files files;
+        EXPECT_EQ(host.importFile(files.write("lists.gp4", file)), kDone);
+        EXPECT_TRUE(host.prompts().messages().empty());
+        ASSERT_EQ(host.scene().objects.count, 1);
+        EXPECT_STREQ(host.scene().objects.objects[0].name, "Car");
+        EXPECT_EQ(host.scene().objects.objects[0].faces.count, 2);
+        EXPECT_EQ(host.scene().objects.objects[0].vertices.count, 4);
+    }
 }
 
 TEST(Gp4Format, UnknownTagsEndTheStreamAsSuccess) {

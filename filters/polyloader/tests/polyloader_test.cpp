@@ -283,6 +283,18 @@ TEST(Polyloader, ImportsFromTheChosenPathAndShowsTheCounts) {
               "Possible caused by: invalid file attributes or share violation.");
 }
 
+// An object of points and no polygon of three corners is no object: the
+// file is refused in one box that says why, and nothing is added.
+TEST(Polyloader, AnObjectWithoutFacesIsRefusedWithItsReason) {
+    qltest::TempFiles files;
+    qltest::FilterHost host("polyloader.qlf");
+    const Bytes points = Form("LWO2", Chunk("PNTS", Points({{1, 2, 3}, {4, 5, 6}})));
+    EXPECT_EQ(host.importFile(files.write("dots.lwo", points)), 0u);
+    EXPECT_EQ(host.prompts().texts(),
+              (std::vector<std::string>{"Couldn't load dots.lwo\n\nit holds no face (2 vertices, 0 polygons)\n"}));
+    EXPECT_EQ(host.scene().objects.count, 0);
+}
+
 TEST(Polyloader, DamagedObjectsAreRefusedCleanly) {
     qltest::FilterModule filter("polyloader.qlf");
     for (const Bytes& file : {TwoLayerLwo2(), QuadPentagonLwob()}) {

@@ -2,11 +2,15 @@
 // written, a cancelled choice, a missing request function.
 #include <QFile>
 
+#include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "platform/module.h"
 #include "racersim/dof_reader.h"
 #include "racersim_fixture.h"
+#include "sdk/multiexport.h"
 #include "sdk/requests.h"
+#include "support/batchout_driver.h"
 #include "support/write_failures.h"
 
 using namespace racertest;
@@ -96,4 +100,91 @@ TEST(RacerExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
     ChooseOnExport(host, {0});
     qltest::ExpectWriteFailuresReported(host.prompts(), "car.dof", "invalid file attributes or share violation.",
                                         [&](const std::string& path) { return host.exportFile(path); });
+}
+
+namespace {
+
+// An object of vertices and no faces.
+tObject Faceless(const char* name) {
+    tObject o(name, 3, 0);
+    for (int i = 0; i < 3; ++i) o.vertices.items[i].MakeVertex({float(i), 0, float(i % 2)}, {0, 1, 0});
+    return o;
+}
+
+// One material over `faces` faces with corners of their own: 3 x faces
+// different corners.
+tObject Scattered(int faces) {
+    tObject o("Scattered", 3 * faces, faces);
+    for (int i = 0; i < 3 * faces; ++i) o.vertices.items[i].MakeVertex({float(i), float(i % 3), 0}, {0, 1, 0});
+    for (int f = 0; f < faces; ++f) o.faces.items[f].MakeFace(3 * f, 3 * f + 1, 3 * f + 2);
+    return o;
+}
+
+}  // namespace
+
+// An object the format cannot hold: the single export says why and leaves
+// the older file whole; the multiple-export entry says the same and writes
+// nothing into its open file.
+TEST(RacerExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
+    struct Case {
+        tObject object;
+        const char* why;
+    } cases[] = {
+        {Faceless("Flat"), "the object Flat has no faces."},
+        {Scattered(21846), "a material holds more than 65535 vertices."},
+    };
+    for (Case& c : cases) {
+        Files files;
+        qltest::FilterHost host(kFilter);
+        qltest::AddMaterial(host.scene().engine, "Paint", 1, 1, 1);
+        host.scene().objects.AddObject(&c.object);
+        ChooseOnExport(host, {0});
+        const std::string older = files.write("old.dof", {1, 2, 3});
+        EXPECT_EQ(host.exportFile(older), 0u) << c.why;
+        EXPECT_EQ(files.read("old.dof"), (Bytes{1, 2, 3})) << c.why;
+        ASSERT_EQ(host.prompts().texts().size(), 1u) << c.why;
+        const std::string single = host.prompts().texts()[0];
+        EXPECT_NE(single.find(std::string("can not write the specified file.\nPossible caused by: ") + c.why),
+                  std::string::npos)
+            << single;
+
+        auto entry = platform::moduleExportAs<tMultipleExportEntry>(host.filter().module(), "MultipleExportRacerDOF");
+        ASSERT_NE(entry, nullptr);
+        CMemFile out;
+        EXPECT_EQ(entry(&out, &host.scene().objects.objects[0], &host.scene().engine), 256u);
+        EXPECT_TRUE(out.Data().empty()) << c.why;
+        ASSERT_EQ(host.prompts().texts().size(), 2u) << c.why;
+        EXPECT_EQ(host.prompts().texts()[1], single);
+    }
+}
+
+// Through the multiple-file export: the object without faces is said and
+// leaves its older file whole; the other object is written.
+TEST(RacerExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
+    qltest::FilterScene scene;
+    qltest::AddMaterial(scene.engine, "Paint", 1, 1, 1);
+    tObject flat = Faceless("Flat"), body = qltest::MakeQuad("Body");
+    flat.Select();
+    body.Select();
+    scene.objects.AddObject(&flat);
+    scene.objects.AddObject(&body);
+    qltest::BatchoutDriver run(kFilter);
+    {
+        QFile older(QString::fromStdString(run.OutPath("flat.dof")));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("old", 3);
+    }
+    run.Export(scene.objects, scene.engine, "Racer DOF");
+    ASSERT_EQ(run.Messages().size(), 1u);
+    EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
+    // The backup is made before the entry is called.
+    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dof", "flat.dof", "flat.dof.bak"}));
+    QFile older(QString::fromStdString(run.OutPath("flat.dof")));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll().toStdString(), "old");
+    qltest::FilterModule filter(kFilter);
+    tObjectSet read;
+    CDirect3D engine;
+    ASSERT_EQ(filter.Import(run.OutPath("body.dof"), read, engine), 1u);
+    EXPECT_EQ(read.objects[0].faces.count, 2);
 }

@@ -1,5 +1,6 @@
 // The bytes racersim.qlf writes for a small scene, chunk by chunk, and what
 // it makes of hand-made files.
+#include <algorithm>
 #include <cstring>
 
 #include "dravel/objectset.h"
@@ -182,7 +183,7 @@ TEST(RacerFormat, InconsistentFilesAreRefused) {
              f[16] = 1;  // the material count
              return f;
          }()},
-        {"stated length too long", longer},
+        {"a byte after EDOF", longer},
         {"not a DOF file", Cat({Tag("DOF2"), Bytes(good.begin() + 4, good.end())})},
     };
     for (const auto& c : cases) {
@@ -193,4 +194,78 @@ TEST(RacerFormat, InconsistentFilesAreRefused) {
         EXPECT_EQ(host.scene().engine.materials.count(), 0) << c.what;
         EXPECT_EQ(host.prompts().messages().size(), 1u) << c.what;
     }
+}
+
+namespace {
+
+// A strip of `vertices` vertices at height `y` and the triangles (i, i+1,
+// i+2) over them.
+BlockChunk Strip(uint32_t material, uint16_t vertices, float y) {
+    BlockChunk b;
+    b.material = material;
+    for (uint16_t i = 0; i < vertices; ++i) {
+        b.positions.push_back({float(i), y, float(i % 2)});
+        b.normals.push_back({0, 1, 0});
+        b.uvs.push_back({0, 0});
+    }
+    for (uint16_t i = 0; i + 2 < vertices; ++i) b.triangles.push_back({i, uint16_t(i + 1), uint16_t(i + 2)});
+    return b;
+}
+
+// The file with the size fields of "DOF1" and of the chunks that hold
+// others left as a writer that never fills them in leaves them: 0.
+Bytes Unfilled(Bytes file) {
+    for (const char* tag : {"DOF1", "MATS", "MAT0", "GEOB", "GOB1"})
+        for (size_t at = 0; at + 8 <= file.size(); ++at)
+            if (std::equal(tag, tag + 4, file.begin() + std::ptrdiff_t(at)))
+                std::fill(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 8), 0);
+    return file;
+}
+
+}  // namespace
+
+// The shape of a real track line: four blocks, the third naming five
+// vertices past its 604.  The other three come in, and one message names
+// the block left out.
+TEST(RacerFormat, ABlockNamingVerticesPastItsOwnIsLeftOutAndNamed) {
+    BlockChunk third = Strip(0, 604, 2);
+    third.triangles.push_back({604, 605, 606});
+    third.triangles.push_back({606, 607, 608});
+    const Bytes file =
+        DofFile({{"Line", "", "", {}, 0, 1}}, {Strip(0, 604, 0), Strip(0, 604, 1), third, Strip(0, 40, 3)});
+    Files files;
+    qltest::FilterHost host(kFilter);
+    ASSERT_EQ(host.importFile(files.write("IdealLine00.dof", file)), 1u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().texts()[0].find("block 3 was left out: a face uses vertex 608, past its 604 vertices"),
+              std::string::npos)
+        << host.prompts().texts()[0];
+    ASSERT_EQ(host.scene().objects.count, 1);
+    const tObject& o = host.scene().objects.objects[0];
+    EXPECT_EQ(o.vertices.count, 604 + 604 + 40);
+    EXPECT_EQ(o.faces.count, 602 + 602 + 38);
+    EXPECT_FLOAT_EQ(o.vertices.items[604 + 604].position.y, 3.0f);
+}
+
+// The reader reads chunks by their own counts, not by the sizes of the file
+// and of the chunks that hold others: a file whose sizes were never filled
+// in reads as its filled twin; one without blocks holds no geometry.
+TEST(RacerFormat, UnfilledSizesAreNotRead) {
+    const Bytes good =
+        DofFile({{"M", "", "", {}, 0, 1}, {"N", "", "t.tga", {}, 0, 0}}, {Triangle(0, 0), Triangle(1, 1)});
+    Files files;
+    {
+        qltest::FilterHost host(kFilter);
+        ASSERT_EQ(host.importFile(files.write("unfilled.dof", Unfilled(good))), 1u);
+        EXPECT_TRUE(host.prompts().messages().empty());
+        ASSERT_EQ(host.scene().objects.count, 1);
+        EXPECT_EQ(host.scene().objects.objects[0].faces.count, 2);
+        EXPECT_EQ(host.scene().objects.objects[0].faces.items[1].renderFlags, 0x20u);
+    }
+    qltest::FilterHost empty(kFilter);
+    EXPECT_EQ(empty.importFile(files.write("empty.dof", Unfilled(DofFile({}, {})))), 0u);
+    ASSERT_EQ(empty.prompts().messages().size(), 1u);
+    EXPECT_NE(empty.prompts().texts()[0].find("the file holds no geometry"), std::string::npos)
+        << empty.prompts().texts()[0];
+    EXPECT_EQ(empty.scene().objects.count, 0);
 }

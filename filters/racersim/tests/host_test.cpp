@@ -15,6 +15,7 @@
 #include "core/plugins/plugin_manager.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
+#include "dravel_ui/property_page.h"
 #include "fennick/direct3d.h"
 #include "racersim_fixture.h"
 #include "sdk/plugin.h"
@@ -99,7 +100,8 @@ TEST_F(RacerHostTest, TheUnitIsInSightlinesListAfterStartUp) {
     Start("sightline.qlp");
     ASSERT_NE(gUnitsPage, nullptr);
     page_.reset(gUnitsPage);  // the host's sheet owns the page
-    page_->show();            // the page fills its list when the sheet shows it
+    page_->show();
+    qobject_cast<CPropertyPage*>(page_.get())->OnInitDialog();  // as the sheet fills it at its opening
     auto* list = page_->findChild<QListWidget*>("1000");
     ASSERT_NE(list, nullptr);
     std::vector<std::string> entries;

@@ -75,7 +75,9 @@ TEST(RallyTextures, LightsTexturesGetGlowMaterials) {
     m.names = {"\\Paint", "\\maps\\LAMP", "\\../lampon.bmp"};
     tObjectSet objects;
     CDirect3D engine;
-    EXPECT_EQ(rallytwo::AddImportedModel(m, "abcdefg.c3d", objects, engine, nullptr), "Body");
+    std::vector<std::string> leftOut;
+    EXPECT_EQ(rallytwo::AddImportedModel(m, "abcdefg.c3d", objects, engine, nullptr, leftOut), "Body");
+    EXPECT_TRUE(leftOut.empty());
     ASSERT_EQ(engine.materials.count(), 3);
     const auto& paint = engine.materials.records[0];
     EXPECT_STREQ(paint.name, "paint.tga");

@@ -116,8 +116,69 @@ TEST(C3dFormat, PartNameOutsideTheTableIsRefused) {
     }
 }
 
-// Two meshes over the same face record: more faces than the file holds.
-TEST(C3dFormat, MeshesClaimingRecordsTwiceAreRefused) {
+// The reader takes what the header and the mesh records say: meshes may
+// share records, a record no mesh takes is read and unused, and a neighbour
+// count of 0 has no neighbour records.
+TEST(C3dFormat, SharedRecordsUnusedVerticesAndNoNeighboursAreRead) {
+    const Bytes face = FaceRecord(0x8100, 0, {0, 1, 2});
+    const Bytes vertices = Cat({VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0), VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0),
+                                VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1)});
+    const Bytes words = Cat({U32(0x4040), U32(0x4040), U32(0x4040)});
+    const Bytes textures = Cat({Gap(), TextureRecord("Texture #0", 0), TextureName("\\tex")});
+    PartFields a, b;
+    a.mesh = 0;
+    a.name = 8;
+    b.mesh = 288;
+    b.name = 9;
+    // The header of one face without neighbour records: count 0, the texture
+    // section and the length 20 bytes nearer.
+    Bytes noLinks = Header(1, 1, 1, 3, 1);
+    for (size_t at : {4u, 16u, 20u}) {
+        const uint32_t value = uint32_t(noLinks[at]) | uint32_t(noLinks[at + 1]) << 8;
+        noLinks[at] = uint8_t(value - 20);
+        noLinks[at + 1] = uint8_t((value - 20) >> 8);
+    }
+    noLinks[40] = 0;
+    struct Case {
+        const char* what;
+        Bytes image;
+        std::vector<std::string> names;
+        int vertices;
+    } cases[] = {
+        {"two meshes over the same records",
+         Cat({Header(2, 2, 1, 3, 1), PartRecord(a), PartRecord(b), MeshRecord("Body", 0, 3, 0, 1),
+              MeshRecord("Hood", 0, 3, 0, 1), face, vertices, words, LinksRecord(), textures}),
+         {"Body", "Hood"},
+         3},
+        {"a vertex of no mesh",
+         Cat({Header(1, 1, 1, 4, 1), PartRecord(a), MeshRecord("Body", 0, 3, 0, 1), face, vertices,
+              VertexRecord({5, 5, 5}, {1, 0, 0}, 0, 0), words, U32(0x4040), LinksRecord(), textures}),
+         {"Body"},
+         3},
+        {"no neighbour records",
+         Cat({noLinks, PartRecord(a), MeshRecord("Body", 0, 3, 0, 1), face, vertices, words, textures}),
+         {"Body"},
+         3},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        qltest::FilterHost host("rallytwo.qlf");
+        EXPECT_EQ(host.importFile(files.write("m.c3d", c.image)), 1u) << c.what;
+        // No companion file here: its notice alone.
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.what;
+        EXPECT_NE(host.prompts().messages()[0].text.find("CIN file"), std::string::npos) << c.what;
+        ASSERT_EQ(host.scene().objects.count, int(c.names.size())) << c.what;
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const tObject& o = host.scene().objects.objects[i];
+            EXPECT_EQ(std::string(o.name), c.names[i]) << c.what;
+            EXPECT_EQ(o.faces.count, 1) << c.what;
+            EXPECT_EQ(o.vertices.count, c.vertices) << c.what;
+        }
+    }
+}
+
+// A mesh without faces gives no object, said in one message; the others come in.
+TEST(C3dFormat, MeshWithoutFacesIsLeftOutAndSaid) {
     PartFields a, b;
     a.mesh = 0;
     a.name = 8;
@@ -125,13 +186,16 @@ TEST(C3dFormat, MeshesClaimingRecordsTwiceAreRefused) {
     b.name = 9;
     const Bytes image =
         Cat({Header(2, 2, 1, 3, 1), PartRecord(a), PartRecord(b), MeshRecord("Body", 0, 3, 0, 1),
-             MeshRecord("Hood", 0, 3, 0, 1), FaceRecord(0x8100, 0, {0, 1, 2}), VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0),
+             MeshRecord("Hood", 0, 0, 1, 0), FaceRecord(0x8100, 0, {0, 1, 2}), VertexRecord({0, 0, 0}, {1, 0, 0}, 0, 0),
              VertexRecord({0, 0, 1}, {1, 0, 0}, 1, 0), VertexRecord({0, 1, 0}, {1, 0, 0}, 0, 1), U32(0x4040),
              U32(0x4040), U32(0x4040), LinksRecord(), Gap(), TextureRecord("Texture #0", 0), TextureName("\\tex")});
     Files files;
     qltest::FilterHost host("rallytwo.qlf");
-    EXPECT_EQ(host.importFile(files.write("m.c3d", image)), 0u);
-    ASSERT_EQ(host.prompts().messages().size(), 1u);
-    EXPECT_NE(host.prompts().messages()[0].text.find("claim more"), std::string::npos);
-    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.importFile(files.write("m.c3d", image)), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "Body");
+    ASSERT_GE(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: the part "
+              "\"Hood\" has a mesh without faces");
 }

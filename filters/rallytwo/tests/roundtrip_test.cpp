@@ -145,18 +145,33 @@ TEST(RallyRoundTrip, KeepsPositionsUvsMaterialsNamesOrderAndLinks) {
     EXPECT_EQ(Inflate(files.read("again.c3d")), firstImage);
 }
 
-TEST(RallyExport, LeavesEveryObjectsStatesAsTheyWere) {
+// Every object the export does not write (markers, names that are no
+// part's, disabled objects) is disabled and stays so; nothing else changes.
+TEST(RallyExport, DisablesEveryObjectItDoesNotWrite) {
     Files files;
     qltest::FilterHost host("rallytwo.qlf");
     BuildScene(host);
-    host.scene().objects.objects[host.scene().objects.FindObject("Body")].Disable();
+    tObjectSet& set = host.scene().objects;
+    set.objects[set.FindObject("Body")].Disable();
     const auto before = qltest::SnapshotFilterScene(host.scene());
     ASSERT_EQ(host.exportFile(files.path("car.c3d")), 1u);
+    for (const char* name : {"Body", "Dummy:LB", "Camera:HO", "Spoiler", "Trunk"})
+        EXPECT_TRUE(set.objects[set.FindObject(name)].Disabled()) << name;
+    for (const char* name : {"#ROOT#", "LFWhl", "RFWhl", "Hood", "LWiper"})
+        EXPECT_FALSE(set.objects[set.FindObject(name)].Disabled()) << name;
+    // Enabled again as they were, the scene is the one before the export.
+    for (const char* name : {"Dummy:LB", "Camera:HO", "Spoiler"}) set.objects[set.FindObject(name)].Enable();
     EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before);
-    const tObjectSet& set = host.scene().objects;
-    EXPECT_FALSE(set.objects[set.FindObject("Spoiler")].Disabled());
-    EXPECT_FALSE(set.objects[set.FindObject("Dummy:LB")].Disabled());
-    EXPECT_TRUE(set.objects[set.FindObject("Trunk")].Disabled());
+}
+
+// An export that fails changes nothing of the scene.
+TEST(RallyExport, FailedExportDisablesNothing) {
+    Files files;
+    qltest::FilterHost host("rallytwo.qlf");
+    BuildScene(host);
+    const auto before = qltest::SnapshotFilterScene(host.scene());
+    EXPECT_EQ(host.exportFile(files.path("no/such/folder/car.c3d")), 0u);
+    EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before);
 }
 
 // A part's translation is stored local to its parent, whichever comes

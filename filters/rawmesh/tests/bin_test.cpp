@@ -101,8 +101,8 @@ TEST(BinFormat, ColourBytesAndPositionsComeBackExactly) {
     // 1.2345 is written as 1234 and read back as 1.234.
     {
         qltest::FilterHost second("rawmesh.qlf");
-        tObject point("P");
-        point.vertices.AddVertex(tPOINT{0, 1.2345f, 0}, tPOINT{0, 1, 0});
+        tObject point = qltest::MakeQuad("P");
+        point.vertices.items[0].position = tPOINT{0, 1.2345f, 0};
         second.scene().objects.AddObject(&point);
         const Bytes written = Export(second, files, IDNO);
         EXPECT_EQ(Bytes(written.begin() + 24, written.begin() + 28), U32(1234));
@@ -134,11 +134,14 @@ TEST(BinFormat, EdgeCases) {
     Files files;
     tObject none("None");
     {
-        // Vertices only: an object without faces.
+        // Vertices only: no object without faces; the one message says why.
         qltest::FilterHost host("rawmesh.qlf");
-        ASSERT_EQ(host.importFile(files.write("v.bin", Head({0, 0, 0, 1000, 0, 0}, 2))), kImported);
-        EXPECT_EQ(host.scene().objects.objects[0].vertices.count, 2);
-        EXPECT_EQ(host.scene().objects.objects[0].faces.count, 0);
+        EXPECT_EQ(host.importFile(files.write("v.bin", Head({0, 0, 0, 1000, 0, 0}, 2))), 0u);
+        EXPECT_EQ(host.scene().objects.count, 0);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_EQ(host.prompts().messages()[0].text,
+                  "Error importing/exporting file: Invalid BIN file\nPossible caused by: the mesh has no polygons; "
+                  "nothing was added.");
     }
     {
         // An object without vertices leaves the header alone and answers 0.
@@ -205,7 +208,7 @@ TEST(BinFormat, DamagedFilesAreRefusedWithOneMessage) {
 // A tag 0 ends the blocks: set in place of the first tag (or of the vertex
 // count, so that the first vertex is read as the first tag), it would leave
 // an object without faces while its polygons follow.  A file of vertices
-// only, with zeros after its end, is still an object without faces.
+// only, with zeros after its end, adds nothing and says so.
 TEST(BinFormat, ATagZeroBeforeAnyPolygonWithBlocksAfterItIsDamage) {
     const Bytes good = TwoFaceSceneFile(false);
     const size_t vertexCount = 16, firstTag = 20 + 3 * 12;
@@ -228,11 +231,12 @@ TEST(BinFormat, ATagZeroBeforeAnyPolygonWithBlocksAfterItIsDamage) {
     }
     qltest::FilterHost host("rawmesh.qlf");
     Files files;
-    ASSERT_EQ(host.importFile(files.write("v.bin", Cat({Head({0, 0, 0, 1000, 0, 0}, 2), Words({0, 0, 0})}))),
-              kImported);
-    ASSERT_EQ(host.scene().objects.count, 1);
-    EXPECT_EQ(host.scene().objects.objects[0].faces.count, 0);
-    EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_EQ(host.importFile(files.write("v.bin", Cat({Head({0, 0, 0, 1000, 0, 0}, 2), Words({0, 0, 0})}))), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Invalid BIN file\nPossible caused by: the mesh has no polygons; nothing "
+              "was added.");
 }
 
 TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
@@ -240,8 +244,8 @@ TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
     Files folder;
     InFolder here(folder.path(""));
     // The blocks run until tag 0 or the end of the file, and a file of
-    // vertices only is an object without faces: a prefix that ends before
-    // the first polygon is such a file.
+    // vertices only adds nothing and says so: a prefix that ends before the
+    // first polygon is such a file.
     const qltest::SweepResult r =
         qltest::SweepImport(filter, TwoFaceSceneFile(false), {.fileName = "m.bin", .mutations = 1500});
     EXPECT_TRUE(r.Clean()) << r.Report();

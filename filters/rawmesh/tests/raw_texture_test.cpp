@@ -124,3 +124,24 @@ TEST(RawTexture, ConversionWritesOnlyFromCompleteSources) {
     EXPECT_EQ(files.names(), (std::vector<std::string>{"EVIL.ACT", "evil.bmp", "evil.raw", "lone.raw", "odd.act",
                                                        "odd.raw", "short.act", "short.raw"}));
 }
+
+// A raw image too long for any square, its palette present, is reported as
+// what it is, not as a missing file: one past the largest the Part reads
+// whole, and a very long one.
+TEST(RawTexture, AnOverlongRawImageSaysItsLengthNotThatAFileIsMissing) {
+    Files files;
+    InFolder here(files.path(""));
+    qltest::ScriptedPrompts prompts;
+    for (size_t length : {size_t(66615), size_t(200000)}) {
+        files.write("big.raw", Bytes(length));
+        files.write("big.act", Palette());
+        const size_t before = prompts.messages().size();
+        EXPECT_EQ(rawtexture::ConvertRawTexture(nullptr, "big.RAW"), "");
+        ASSERT_EQ(prompts.messages().size(), before + 1);
+        EXPECT_EQ(prompts.messages().back().text,
+                  "Error importing/exporting file: big.RAW\nPossible caused by: the raw "
+                  "image holds " +
+                      std::to_string(length) + " bytes, no square of up to 256 pixels");
+        EXPECT_FALSE(std::filesystem::exists(files.path("big.bmp")));
+    }
+}

@@ -97,8 +97,51 @@ TEST(RcracerImport, WithoutSideFileReadsTheFileAndListsIt) {
     const std::string side = SideText(files);
     EXPECT_NE(side.find("USE_THIS_FILE       YES\r\n"), std::string::npos);
     EXPECT_NE(side.find("TEXTURES_SUFFIXES   NO\r\n"), std::string::npos);
-    EXPECT_NE(side.find("FILES               1       \r\nbody.prm { TPage: body.BMP   Offset:   0.000000"),
-              std::string::npos);
+    // The entry as the import writes it, and the empty line after it.
+    const std::string tail =
+        "FILES               1\r\nbody.prm   { TPage: body.BMP   Offset:  0.000000  0.000000  0.000000 }\r\n\r\n";
+    ASSERT_GE(side.size(), tail.size());
+    EXPECT_EQ(side.substr(side.size() - tail.size()), tail);
+    const rcracer::SideFile back = rcracer::ParseSideFile(side);
+    EXPECT_TRUE(back.damage.empty()) << back.damage;
+    ASSERT_EQ(back.entries.size(), 1u);
+    EXPECT_EQ(back.entries[0].texture, "body.BMP");
+}
+
+// Without a side file, its notice comes first, before the message of a
+// chosen file that can't be opened; no side file is made for it.
+TEST(RcracerImport, WithoutSideFileTheNoticeComesBeforeTheOpenFailure) {
+    qltest::FilterHost host(kFilterFile);
+    Files files;
+    EXPECT_EQ(host.importFile(files.path("missing.prm")), 0u);
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    EXPECT_EQ(host.prompts().messages()[0].caption, "Importing...");
+    EXPECT_NE(host.prompts().texts()[0].find("file was not found. Creating newer one."), std::string::npos);
+    EXPECT_NE(host.prompts().texts()[1].find("Can not open the file"), std::string::npos) << host.prompts().texts()[1];
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_FALSE(std::filesystem::exists(files.path(rcracer::SIDE_FILE_NAME)));
+}
+
+// "USE_THIS_FILE NO" reads the chosen file with the suffix setting read
+// so far: a "TEXTURES_SUFFIXES" line after it does not count.
+TEST(RcracerImport, UseThisFileNoTakesTheSuffixSettingReadBeforeIt) {
+    const struct Case {
+        const char* side;
+        const char* material;
+    } cases[] = {
+        {"TEXTURES_SUFFIXES YES\nUSE_THIS_FILE NO\n", "Textured: wheelb.BMP"},
+        {"USE_THIS_FILE NO\nTEXTURES_SUFFIXES YES\n", "Textured: wheel.BMP"},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host(kFilterFile);
+        Files files;
+        WriteSide(files, c.side);
+        const std::string wheel = files.write("wheel.prm", SmallMesh(0, 1));
+        ASSERT_EQ(host.importFile(wheel), 1u) << c.side;
+        ASSERT_EQ(host.scene().objects.count, 1) << c.side;
+        const tFace& f = host.scene().objects.objects[0].faces.items[0];
+        EXPECT_STREQ(host.scene().engine.materials.Get(f.materialIndex)->name, c.material) << c.side;
+    }
 }
 
 TEST(RcracerImport, SuffixesPickPageTexturesAndColoursShareMaterials) {
@@ -261,6 +304,32 @@ TEST(RcracerExport, WritesTheLayoutsBytes) {
     EXPECT_NE(SideText(files).find("FILES               1       \r\n"
                                    "body.prm { TPage: NONE   Offset:   0.000000   0.000000   0.000000 }\r\n"),
               std::string::npos);
+}
+
+// A blank in an object's name would part its side-file entry: the file
+// and its entry take '_' in its place, said once, and the import reads
+// every object back.
+TEST(RcracerExport, NamesWithBlanksWriteASideFileItsImportReadsWhole) {
+    Files files;
+    {
+        qltest::FilterHost host(kFilterFile);
+        for (const char* name : {"my car.prm0", "wheel.prm0"})
+            host.scene().objects.AddObjectMove(qltest::MakeQuad(name));
+        EXPECT_EQ(host.exportFile(files.path("wheel.prm")), 0u);
+        EXPECT_EQ(host.prompts().texts(),
+                  std::vector<std::string>{
+                      "Names with blanks are written with '_' in their place in ql_model.inf:\nmy_car.prm"});
+    }
+    const rcracer::SideFile side = rcracer::ParseSideFile(SideText(files));
+    EXPECT_TRUE(side.damage.empty()) << side.damage;
+    ASSERT_EQ(side.entries.size(), 2u);
+    EXPECT_EQ(side.entries[0].file, "my_car.prm");
+    qltest::FilterHost back(kFilterFile);
+    ASSERT_EQ(back.importFile(files.path("wheel.prm")), 1u);
+    EXPECT_TRUE(back.prompts().messages().empty());
+    ASSERT_EQ(back.scene().objects.count, 2);
+    EXPECT_STREQ(back.scene().objects.objects[0].name, "my_car.prm0");
+    EXPECT_EQ(back.scene().objects.objects[0].faces.count, 2);
 }
 
 TEST(RcracerExport, LevelsOfOneGroupGoToOneFileInLevelOrder) {

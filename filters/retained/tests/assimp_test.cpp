@@ -2,6 +2,7 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 #include <assimp/Importer.hpp>
+#include <limits>
 
 #include "support/filter_harness.h"
 
@@ -71,6 +72,53 @@ TEST(RetainedFilter, RepeatedMaterialNameWarnsOnce) {
     ASSERT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_EQ(host.prompts().messages()[0].text, "Material Paint already exists, and will not be saved again.");
     EXPECT_EQ(host.prompts().messages()[0].caption, "Warning");
+}
+
+// NaN and infinities have no place in the text format: they are saved as 0,
+// said once, and libassimp reads the file.
+TEST(RetainedFilter, NonFiniteNumbersAreSavedAsZeroAndSaid) {
+    qltest::FilterHost host("retained.qlf");
+    const int paint = qltest::AddMaterial(host.scene().engine, "Paint", 1, 0, 0);
+    host.scene().engine.materials.Get(paint)->material.diffuse.g = std::numeric_limits<float>::quiet_NaN();
+    tObject quad = qltest::MakeQuad("Q", paint, paint);
+    quad.vertices.items[0].position.x = std::numeric_limits<float>::quiet_NaN();
+    quad.vertices.items[1].normal.y = std::numeric_limits<float>::infinity();
+    quad.faces.items[0].u[1] = -std::numeric_limits<float>::infinity();
+    host.scene().objects.AddObject(&quad);
+    qltest::TempFiles files;
+    const std::string path = files.path("q.x");
+    ASSERT_EQ(host.exportFile(path), 1u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text, "4 numbers that were not finite (NaN or infinite) are saved as 0.");
+    const qltest::Bytes bytes = files.read("q.x");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+    Assimp::Importer importer;
+    const aiScene* s = importer.ReadFile(path, 0);
+    ASSERT_NE(s, nullptr) << importer.GetErrorString();
+    unsigned faces = 0;
+    for (unsigned i = 0; i < s->mNumMeshes; ++i) faces += s->mMeshes[i]->mNumFaces;
+    EXPECT_EQ(faces, 2u);
+}
+
+// A visible object without faces is left out, and the message names it.
+TEST(RetainedFilter, AVisibleObjectWithoutFacesIsLeftOutAndNamed) {
+    qltest::FilterHost host("retained.qlf");
+    tObject quad = qltest::MakeQuad("Q");
+    tObject points("Points", 3, 0);
+    host.scene().objects.AddObject(&points);
+    host.scene().objects.AddObject(&quad);
+    qltest::TempFiles files;
+    const std::string path = files.path("q.x");
+    ASSERT_EQ(host.exportFile(path), 1u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text, "Objects without faces will not be saved:\nPoints");
+    EXPECT_EQ(host.prompts().messages()[0].caption, "Warning");
+    Assimp::Importer importer;
+    const aiScene* s = importer.ReadFile(path, 0);
+    ASSERT_NE(s, nullptr) << importer.GetErrorString();
+    EXPECT_EQ(s->mNumMeshes, 1u);
 }
 
 TEST(RetainedFilter, AMillionTrianglesExport) {

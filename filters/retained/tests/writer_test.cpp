@@ -32,7 +32,8 @@ tObject Fan(const std::vector<std::pair<float, float>>& atCentre) {
 TEST(RetainedMesh, CornersDifferingFromTheirVertexGetCopiesOfTheirOwn) {
     // A, B, B, A at vertex 0: its own entry keeps A, each B gets a copy.
     const tObject fan = Fan({{0.1f, 0.2f}, {0.5f, 0.6f}, {0.5f, 0.6f}, {0.1f, 0.2f}});
-    const xtext::Mesh mesh = retained::BuildMesh(fan, {"default"});
+    size_t replaced = 0;
+    const xtext::Mesh mesh = retained::BuildMesh(fan, {"default"}, replaced);
     ASSERT_EQ(mesh.entries.size(), size_t(fan.vertices.count) + 2);
     EXPECT_FLOAT_EQ(mesh.entries[0].u, 0.1f);
     const int corners[] = {0, 6, 7, 0};
@@ -44,18 +45,20 @@ TEST(RetainedMesh, CornersDifferingFromTheirVertexGetCopiesOfTheirOwn) {
 
 TEST(RetainedMesh, MaterialListHoldsTheUsedMaterialsAscending) {
     tObject quad = qltest::MakeQuad("Q", 3, 3);
-    xtext::Mesh mesh = retained::BuildMesh(quad, {"default", "a", "b", "c"});
+    size_t replaced = 0;
+    xtext::Mesh mesh = retained::BuildMesh(quad, {"default", "a", "b", "c"}, replaced);
     ASSERT_EQ(mesh.materials, std::vector<std::string>{"c"});
     for (const auto& f : mesh.faces) EXPECT_EQ(f.material, 0);
     quad.faces.items[0].materialIndex = 2;
     quad.faces.items[1].materialIndex = 99;  // outside the engine's list: the default
-    mesh = retained::BuildMesh(quad, {"default", "a", "b", "c"});
+    mesh = retained::BuildMesh(quad, {"default", "a", "b", "c"}, replaced);
     EXPECT_EQ(mesh.materials, (std::vector<std::string>{"default", "b"}));
     EXPECT_EQ(mesh.faces[0].material, 1);
     EXPECT_EQ(mesh.faces[1].material, 0);
     // A face with a corner outside the vertex table is left out.
     quad.faces.items[0].vertexIndex[2] = 40;
-    EXPECT_EQ(retained::BuildMesh(quad, {"default"}).faces.size(), 1u);
+    EXPECT_EQ(retained::BuildMesh(quad, {"default"}, replaced).faces.size(), 1u);
+    EXPECT_EQ(replaced, 0u);
 }
 
 TEST(RetainedNames, IdentifiersAreValidAndGivenOnce) {
@@ -92,6 +95,26 @@ TEST(RetainedExport, RepeatedMaterialWrittenOnceHiddenObjectLeftOut) {
     EXPECT_EQ(out.file.meshes[0].name, "Seen");
     // Faces of the repeated material refer to the first one by name.
     EXPECT_EQ(out.file.meshes[0].materials, std::vector<std::string>{"Paint"});
+}
+
+// Names compare as they stand: the default material (written "default")
+// and one named "default" are two materials, each written.
+TEST(RetainedExport, TheDefaultMaterialAndOneNamedDefaultAreBothWritten) {
+    tObjectSet objects;
+    CDirect3D engine;
+    const int before = engine.materials.count();
+    qltest::AddMaterial(engine, "<default material>", 1, 1, 1);
+    const int named = qltest::AddMaterial(engine, "default", 1, 0, 0);
+    tObject quad = qltest::MakeQuad("Q", named, named);
+    objects.AddObject(&quad);
+    const retained::Export out = retained::BuildExport(objects, engine);
+    EXPECT_TRUE(out.repeatedMaterials.empty());
+    ASSERT_EQ(out.file.materials.size(), size_t(before) + 2);
+    EXPECT_EQ(out.file.materials[size_t(before)].name, "default");
+    EXPECT_EQ(out.file.materials[size_t(before) + 1].name, "default_2");
+    EXPECT_FLOAT_EQ(out.file.materials[size_t(before) + 1].diffuse[1], 0.0f);
+    ASSERT_EQ(out.file.meshes.size(), 1u);
+    EXPECT_EQ(out.file.meshes[0].materials, std::vector<std::string>{"default_2"});
 }
 
 TEST(RetainedText, ExactLinesInTheCLocale) {

@@ -166,6 +166,44 @@ TEST(SportsCarFilter, DamagedFilesAreRefusedWithOneMessage) {
     }
 }
 
+// A mesh of no polygon is no object: the import refuses such a file with
+// one message and adds nothing (no object, no material), and the export
+// refuses an object without faces, keeping an older file whole.
+TEST(SportsCarFilter, AMeshWithoutPolygonsIsRefusedBothWays) {
+    for (vrlfile::Game game : {vrlfile::kSportsCarGT, vrlfile::kFormulaOne2000}) {
+        SCOPED_TRACE(game);
+        vrlfile::File f;
+        f.game = game;
+        f.lead = vrlfile::DefaultLead(game);
+        f.positions.push_back({1, 2, 3, 0});
+        if (game == vrlfile::kSportsCarGT) {
+            f.normalStarts.push_back(0);
+            f.normalCounts.push_back(0);
+        }
+        f.textures.push_back("wheel");
+        qltest::TempFiles files;
+        {
+            qltest::FilterHost host("sportscar.qlf");
+            host.prompts().answerDialog(PressGame(ButtonOf(game)));
+            EXPECT_EQ(host.importFile(files.write("empty.vrl", vrlfile::WriteVrlFile(f))), 0u);
+            EXPECT_EQ(host.scene().objects.count, 0);
+            EXPECT_EQ(host.scene().engine.materials.count(), 0);
+            ASSERT_EQ(host.prompts().messages().size(), 1u);
+            EXPECT_NE(host.prompts().messages()[0].text.find("no polygon"), std::string::npos);
+        }
+        qltest::FilterHost out("sportscar.qlf");
+        tObject flat("Flat", 3, 0);
+        out.scene().objects.AddObject(&flat);
+        const std::string path = files.write("flat.vrl", Bytes{'o', 'l', 'd'});
+        qltest::SelectOnExport(out, {.select = {0}});
+        out.prompts().answerDialog(PressGame(ButtonOf(game)));
+        EXPECT_EQ(out.exportFile(path), 0u);
+        EXPECT_EQ(files.read("flat.vrl"), (Bytes{'o', 'l', 'd'}));
+        ASSERT_EQ(out.prompts().messages().size(), 1u);
+        EXPECT_NE(out.prompts().messages()[0].text.find("has no faces"), std::string::npos);
+    }
+}
+
 // Cancelling the dialog (import or export) or the object choice reads and
 // writes nothing; an existing target stays as it was.
 TEST(SportsCarFilter, CancelLeavesTheTargetUntouched) {

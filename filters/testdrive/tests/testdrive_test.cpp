@@ -8,7 +8,9 @@
 #include "fennick/direct3d.h"
 #include "filtercommon/handover.h"
 #include "platform/module.h"
+#include "sdk/multiexport.h"
 #include "sdk/requests.h"
+#include "support/batchout_driver.h"
 #include "support/filter_harness.h"
 #include "support/filter_sweep.h"
 #include "support/write_failures.h"
@@ -195,4 +197,89 @@ TEST(TestDriveExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
     Choose(host, {0});
     qltest::ExpectWriteFailuresReported(host.prompts(), "car.dat", "invalid file attributes or share violation.",
                                         [&](const std::string& path) { return host.exportFile(path); });
+}
+
+namespace {
+
+// An object of vertices and no faces.
+tObject Faceless(const char* name) {
+    tObject o(name, 3, 0);
+    for (int i = 0; i < 3; ++i) o.vertices.items[i].MakeVertex({float(i), 0, float(i % 2)}, {0, 1, 0});
+    return o;
+}
+
+// `faces` faces with corners of their own: 3 x faces different corners.
+tObject Scattered(int faces) {
+    tObject o("Scattered", 3 * faces, faces);
+    for (int i = 0; i < 3 * faces; ++i) o.vertices.items[i].MakeVertex({float(i), float(i % 3), 0}, {0, 1, 0});
+    for (int f = 0; f < faces; ++f) o.faces.items[f].MakeFace(3 * f, 3 * f + 1, 3 * f + 2);
+    return o;
+}
+
+}  // namespace
+
+// An object the format cannot hold: the single export says why and leaves
+// the older file whole; the multiple-export entry says the same and writes
+// nothing into its open file.
+TEST(TestDriveExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
+    struct Case {
+        tObject object;
+        const char* why;
+    } cases[] = {
+        {Faceless("Flat"), "the object Flat has no faces."},
+        {Scattered(21846), "the object has more than 65536 different corners."},
+    };
+    for (Case& c : cases) {
+        Files files;
+        qltest::FilterHost host(kFilter);
+        host.scene().objects.AddObject(&c.object);
+        Choose(host, {0});
+        const std::string older = files.write("old.dat", {1, 2, 3});
+        EXPECT_EQ(host.exportFile(older), 0u) << c.why;
+        EXPECT_EQ(files.read("old.dat"), (Bytes{1, 2, 3})) << c.why;
+        ASSERT_EQ(host.prompts().texts().size(), 1u) << c.why;
+        const std::string single = host.prompts().texts()[0];
+        EXPECT_NE(single.find(std::string("can not write the specified file.\nPossible caused by: ") + c.why),
+                  std::string::npos)
+            << single;
+
+        auto entry =
+            platform::moduleExportAs<tMultipleExportEntry>(host.filter().module(), "MultipleExportTestDrive6DAT");
+        ASSERT_NE(entry, nullptr);
+        CMemFile out;
+        entry(&out, &host.scene().objects.objects[0], &host.scene().engine);
+        EXPECT_TRUE(out.Data().empty()) << c.why;
+        ASSERT_EQ(host.prompts().texts().size(), 2u) << c.why;
+        EXPECT_EQ(host.prompts().texts()[1], single);
+    }
+}
+
+// Through the multiple-file export: the object without faces is said and
+// leaves its older file whole (its backup beside it, made before the call);
+// the other object is written and reads back.
+TEST(TestDriveExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
+    qltest::FilterScene scene;
+    tObject flat = Faceless("Flat"), body = qltest::MakeQuad("Body");
+    flat.Select();
+    body.Select();
+    scene.objects.AddObject(&flat);
+    scene.objects.AddObject(&body);
+    qltest::BatchoutDriver run(kFilter);
+    {
+        QFile older(QString::fromStdString(run.OutPath("flat.dat")));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("old", 3);
+    }
+    run.Export(scene.objects, scene.engine, "Test Drive 6 DAT");
+    ASSERT_EQ(run.Messages().size(), 1u);
+    EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
+    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dat", "flat.dat", "flat.dat.bak"}));
+    QFile older(QString::fromStdString(run.OutPath("flat.dat")));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll().toStdString(), "old");
+    qltest::FilterModule filter(kFilter);
+    tObjectSet read;
+    CDirect3D engine;
+    ASSERT_EQ(filter.Import(run.OutPath("body.dat"), read, engine), 3u);
+    EXPECT_EQ(read.objects[0].faces.count, 2);
 }

@@ -102,6 +102,23 @@ TEST(TocathreeImport, LoopsDeepNestingAndStrayOffsetsEndWithOneMessage) {
     EXPECT_TRUE(host.prompts().messages().empty());
 }
 
+// A mesh whose strips repeat a number in every window has no faces: it adds
+// no object, and a file of no other mesh adds no material either; the one
+// message names the meshes.
+TEST(TocathreeImport, MeshesWithoutFacesAreLeftOutAndNamed) {
+    qltest::FilterHost host("tocathree.qlf");
+    const int materialsBefore = host.scene().engine.materials.count();
+    Layout f = ModelFile();
+    for (size_t i = 0; i < 9; ++i) f.U16(kIndexData + 2 * i, uint16_t(i / 2));
+    EXPECT_EQ(Import(host, f.bytes), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.scene().engine.materials.count(), materialsBefore);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: The file holds no mesh with faces\nPossible caused by: meshes 1A3, 10 "
+              "have no faces");
+}
+
 TEST(TocathreeImport, SweepRefusesEveryPrefixAndDamageCleanly) {
     qltest::FilterModule filter("tocathree.qlf");
     const qltest::SweepResult r =

@@ -144,6 +144,63 @@ Entry Plain(const std::string& id, uint16_t type, uint8_t group, uint32_t num, c
     return e;
 }
 
+namespace {
+
+Bytes InfoRow(uint32_t offset, uint16_t kind, uint16_t stream) {
+    return Cat({U32(0), U32(offset), U16(0x40), U16(kind), U16(0), U16(stream)});
+}
+
+// The block of rows `rowIds` over `tables` (one per row, `num` indexes each).
+Entry RowBlock(uint16_t part, uint16_t block, uint8_t group, const std::vector<std::string>& rowIds,
+               const std::vector<std::vector<uint8_t>>& tables, uint16_t vertexStream, uint16_t uvStream,
+               uint32_t vertexOffset) {
+    const uint32_t num = uint32_t(tables.at(0).size());
+    Bytes data = Cat({U32(3), U16(0), U16(0), F32(1), F32(2), F32(3), F32(4), Bytes(16, 0)});
+    Append(data, Cat({U32(4), U32(uint32_t(rowIds.size()))}));
+    const uint16_t culling = uint16_t('n' | ('$' << 8));
+    Append(data, Cat({InfoRow(0, culling, kConsecutive), InfoRow(vertexOffset, 1, vertexStream),
+                      InfoRow(0, 2, uvStream), InfoRow(vertexOffset, 0, vertexStream)}));
+    for (size_t k = 0; k < rowIds.size(); ++k)
+        Append(data, Cat({U16(1), Bytes(rowIds[k].begin(), rowIds[k].end()), U32(uint32_t(k) * num)}));
+    for (const std::vector<uint8_t>& table : tables) Append(data, Bytes(table.begin(), table.end()));
+    return Plain("rp", uint16_t(part * 4096 + block), group, num, data);
+}
+
+}  // namespace
+
+Entry TwoRowBlock(uint16_t part, uint16_t block, uint8_t group, const std::vector<uint8_t>& vertexIndexes,
+                  const std::vector<uint8_t>& uvIndexes, uint32_t vertexOffset) {
+    return RowBlock(part, block, group, {"vI", "uI"}, {vertexIndexes, uvIndexes}, 0, 1, vertexOffset);
+}
+
+Entry OneRowBlock(uint16_t part, uint16_t block, uint8_t group, const std::vector<uint8_t>& table,
+                  uint16_t vertexStream, uint16_t uvStream, const std::string& rowId) {
+    return RowBlock(part, block, group, {rowId}, {table}, vertexStream, uvStream, 0);
+}
+
+std::vector<Entry> PartWithBlock(uint16_t part, uint8_t group, int count, const Entry& block) {
+    std::vector<Entry> d = SimplePart(part, group, count, {0, 1, 2});
+    d.back() = block;
+    return d;
+}
+
+Bytes ShapedCar() {
+    auto article = [](const std::string& name, std::vector<std::vector<Entry>> parts) {
+        Article a;
+        a.descriptors.push_back(Name(name));
+        for (const std::vector<Entry>& part : parts)
+            a.descriptors.insert(a.descriptors.end(), part.begin(), part.end());
+        return a;
+    };
+    auto quad = [](uint16_t part) {
+        return PartWithBlock(part, 0, 4, TwoRowBlock(part, 0, 0, {0, 1, 2, 0, 2, 3}, {0, 1, 2, 0, 2, 3}));
+    };
+    return BuildCrp(
+        {article("Body", {quad(1), quad(2)}), article("Steer", {quad(2), quad(3), quad(4)}),
+         article("LODDriver1", {quad(3)}),
+         article("DecalDoorL", {quad(1), PartWithBlock(4, 0, 6, OneRowBlock(4, 0, 0, {5, 4, 3, 2, 1, 0}))})});
+}
+
 std::vector<Entry> SimplePart(uint16_t part, uint8_t group, int count, const std::vector<uint16_t>& indexes) {
     std::vector<std::array<float, 3>> xyz, normals;
     std::vector<std::array<float, 2>> uv;

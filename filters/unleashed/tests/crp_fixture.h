@@ -55,6 +55,26 @@ Entry Block(uint16_t part, uint16_t block, uint8_t group, const std::vector<uint
 Entry TriangleBlock(uint16_t part, uint16_t block, uint8_t group, std::vector<uint16_t> words = {0});
 Entry Plain(const std::string& id, uint16_t type, uint8_t group, uint32_t num, const Bytes& data);
 
+// Polygon blocks laid out by their rows, as the game's car files hold them:
+// four info rows (culling "n$", normals, UVs, vertices; each naming the
+// index row whose table it takes, 0xFFFF for consecutive positions), the
+// index rows and one table of one-byte indexes per row.
+// The common shape: rows "vI" and "uI", vertices and normals taking table
+// 0, UVs table 1; `vertexOffset` is the vertex and normal rows' offset in
+// bytes (16 a vertex).
+Entry TwoRowBlock(uint16_t part, uint16_t block, uint8_t group, const std::vector<uint8_t>& vertexIndexes,
+                  const std::vector<uint8_t>& uvIndexes, uint32_t vertexOffset = 0);
+// One index row `rowId` and its table; the vertex and normal rows take
+// stream `vertexStream`, the UV row `uvStream`.  The decal parts of a car
+// have row "uI", vertices consecutive and UVs from the table.
+Entry OneRowBlock(uint16_t part, uint16_t block, uint8_t group, const std::vector<uint8_t>& table,
+                  uint16_t vertexStream = 0xFFFF, uint16_t uvStream = 0, const std::string& rowId = "uI");
+constexpr uint16_t kConsecutive = 0xFFFF;
+
+// A part's marker, `count` vertices, normals and UVs as SimplePart makes
+// them, and the block given.
+std::vector<Entry> PartWithBlock(uint16_t part, uint8_t group, int count, const Entry& block);
+
 // One part of `count` vertices (x = i, y = 10 i, z = 100 i; normals (0, 1,
 // 0); UVs (i / 10, 1 - i / 10)) with the triangles given.
 std::vector<Entry> SimplePart(uint16_t part, uint8_t group, int count, const std::vector<uint16_t>& indexes);
@@ -64,6 +84,14 @@ std::vector<Entry> SimplePart(uint16_t part, uint8_t group, int count, const std
 // triangle; article 2 without a name and one part; a texture set, material,
 // boundary and RMth entry.
 Bytes SmallCar();
+
+// A car in the shape of the game's: "Body" with parts 1 and 2, "Steer"
+// with parts 2, 3 and 4, "LODDriver1" with part 3 alone, "DecalDoorL" with
+// part 1 and part 4 whose block has one index row ("uI", 6 vertices in
+// order, UVs from the table 5 4 3 2 1 0); every other block of the two
+// rows.  Eight objects: Body:eH, Body:vH, Steer:vH, Steer:H, Steer:M,
+// LODDriver1:H, DecalDoorL:eH, DecalDoorL:M.
+Bytes ShapedCar();
 
 // RefPack: the bytes as literal runs of up to 112 bytes and the end marker.
 Bytes PackLiterals(const Bytes& bytes);

@@ -2,6 +2,8 @@
 // lines for a small file, and nothing at all without "Enable".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "crp_fixture.h"
 #include "unleashed/crp_dump.h"
 #include "unleashed/crp_reader.h"
@@ -175,8 +177,25 @@ TEST(CrpDump, ATrackFileAndAPolygonBlockWithIndexArrays) {
         << dump;
 }
 
+// A block of one index row: the control words up to its index row (8 + 8
+// × 4 info rows), a table's indexes as one byte, consecutive ones as 0.
+TEST(CrpDump, APolygonBlockOfOneIndexRow) {
+    const Bytes file = BuildCrp({Article{PartWithBlock(1, 0, 6, OneRowBlock(1, 0, 0, {5, 4, 3, 2, 1, 0}))}});
+    const std::string dump = DumpOf(file, crp::kEnable | crp::kPolygonBlocks);
+    const std::string heading = "\r\n   Unknown data:\r\n";
+    const size_t words = dump.find(heading);
+    const size_t sizes = dump.find(
+        "\r\n  DataSize of Vertex Indexes: 0\r\n  DataSize of UV Indexes: 1\r\n"
+        "  Amount of Polygons: 2");
+    ASSERT_NE(words, std::string::npos) << dump;
+    ASSERT_NE(sizes, std::string::npos) << dump;
+    ASSERT_LT(words, sizes);
+    const std::string wordText = dump.substr(words + heading.size(), sizes - words - heading.size());
+    EXPECT_EQ(std::count(wordText.begin(), wordText.end(), ' '), 40) << wordText;
+}
+
 TEST(CrpDump, TheReportNeverChangesTheRead) {
-    for (const Bytes& file : {DumpFile(), SmallCar()}) {
+    for (const Bytes& file : {DumpFile(), SmallCar(), ShapedCar()}) {
         crp::Dump off, on(0xFFFFFFFF);
         const crp::ReadResult a = crp::ReadCrp(file, "car.crp", off);
         const crp::ReadResult b = crp::ReadCrp(file, "car.crp", on);

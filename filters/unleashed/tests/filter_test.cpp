@@ -56,7 +56,9 @@ TEST(UnleashedFilter, ImportsEveryPartAndWritesTheTextureSets) {
     EXPECT_FALSE(Exists(files.path("info.txt")));
 }
 
-TEST(UnleashedFilter, APackedFileIsUnpackedInPlaceAndKeptAsBackup) {
+// A packed file's first import once only unpacked it and returned 0;
+// now one import unpacks it in place and brings its objects in, returning 1.
+TEST(UnleashedFilter, APackedFileIsUnpackedInPlaceAndImportedInOneCall) {
     qltest::FilterHost host("unleashed.qlf");
     qltest::TempFiles files;
     CurrentFolder here(files.path(""));
@@ -64,15 +66,62 @@ TEST(UnleashedFilter, APackedFileIsUnpackedInPlaceAndKeptAsBackup) {
     const Bytes packed = PackLiterals(image);
     ASSERT_GT(packed.size(), image.size());
     const std::string path = files.write("car.crp", packed);
-    EXPECT_EQ(host.importFile(path), 0u);
-    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.importFile(path), 1u);
     EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_EQ(host.prompts().backend().waitCursorDepth(), 0);
+    const tObjectSet& set = host.scene().objects;
+    ASSERT_EQ(set.count, 3);
+    EXPECT_STREQ(set.objects[0].name, "Car:eH");
+    EXPECT_EQ(set.objects[0].faces.count, 2);
+    EXPECT_TRUE(set.objects[1].Hidden());
+    EXPECT_EQ(files.read("1.fsh"), (Bytes{'S', 'H', 'P', 'I', 1, 2, 3, 4}));
     // Exactly the unpacked image, though the packed file was longer.
     EXPECT_EQ(files.read("car.crp"), image);
     EXPECT_EQ(files.read("car.crp.bak"), packed);
-    EXPECT_EQ(files.names(), (std::vector<std::string>{"car.crp", "car.crp.bak"}));
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"1.fsh", "car.crp", "car.crp.bak"}));
+    // The unpacked file reads the same.
     EXPECT_EQ(host.importFile(path), 1u);
-    EXPECT_EQ(host.scene().objects.count, 3);
+    EXPECT_EQ(host.scene().objects.count, 6);
+}
+
+// A packed file written by the game's tools unpacks to a car whose parts
+// need not count from 1 and whose decal blocks hold one index row.
+TEST(UnleashedFilter, APackedShapedCarComesInWhole) {
+    qltest::FilterHost host("unleashed.qlf");
+    qltest::TempFiles files;
+    CurrentFolder here(files.path(""));
+    EXPECT_EQ(host.importFile(files.write("356b.crp", PackLiterals(ShapedCar()))), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const tObjectSet& set = host.scene().objects;
+    std::vector<std::string> names;
+    for (int i = 0; i < set.count; ++i)
+        names.push_back(std::string(set.objects[i].name) + (set.objects[i].Hidden() ? " hidden" : ""));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Body:eH", "Body:vH hidden", "Steer:vH", "Steer:H hidden", "Steer:M hidden",
+                                        "LODDriver1:H", "DecalDoorL:eH", "DecalDoorL:M hidden"}));
+    ASSERT_EQ(set.count, 8);
+    EXPECT_EQ(set.objects[7].vertices.count, 6);
+    EXPECT_EQ(set.objects[7].faces.count, 2);
+    EXPECT_EQ(set.objects[7].faces.items[1].vertexIndex[2], 5);
+}
+
+TEST(UnleashedFilter, PartsThatCannotBeBuiltAreNamedInOneMessage) {
+    qltest::FilterHost host("unleashed.qlf");
+    qltest::TempFiles files;
+    Article steer;
+    steer.descriptors.push_back(Name("Steer"));
+    for (const std::vector<Entry>& part :
+         {SimplePart(2, 0, 3, {0, 1, 2}), SimplePart(3, 0, 3, {0, 1, 2}), SimplePart(12, 0, 3, {0, 1, 2})})
+        steer.descriptors.insert(steer.descriptors.end(), part.begin(), part.end());
+    std::erase_if(steer.descriptors, [](const Entry& e) { return e.id == "vu" && e.type == 3; });
+    EXPECT_EQ(host.importFile(files.write("car.crp", BuildCrp({steer}))), 1u);
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_STREQ(host.scene().objects.objects[0].name, "Steer:vH");
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Parts that could not be built were left out\nPossible caused by: "
+              "Steer:H (no texture coordinates)\npart 12 of Steer (a part number without a name)");
+    EXPECT_EQ(host.prompts().messages()[0].style, unsigned(MB_ICONWARNING));
 }
 
 TEST(UnleashedFilter, ADamagedPackedFileStaysAsItWas) {
@@ -194,4 +243,19 @@ TEST(UnleashedFilter, DamagedFilesAreRefusedWithOneMessage) {
     }
     EXPECT_TRUE(faults.empty()) << r.Report();
     EXPECT_GT(r.refused, SmallCar().size());
+}
+
+TEST(UnleashedFilter, DamagedShapedCarsAreRefusedWithOneMessageOrKeepWholeParts) {
+    qltest::FilterModule filter("unleashed.qlf");
+    qltest::TempFiles files;
+    CurrentFolder here(files.path(""));
+    const qltest::SweepResult r = qltest::SweepImport(filter, ShapedCar(), {.fileName = "car.crp"});
+    std::vector<std::string> faults;
+    for (const std::string& f : r.faults) {
+        unsigned at = 0, value = 0;
+        const bool quietNoArticles = std::sscanf(f.c_str(), "byte %u set to %u", &at, &value) == 2 && at >= 16 &&
+                                     at < 20 && f.ends_with(": refused with 0 message boxes");
+        if (!quietNoArticles) faults.push_back(f);
+    }
+    EXPECT_TRUE(faults.empty()) << r.Report();
 }

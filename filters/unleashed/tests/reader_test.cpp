@@ -268,16 +268,6 @@ TEST(CrpReader, DamageRefusesTheWholeFile) {
              return BuildCrp({Article{d}});
          },
          "a part has fewer normals than vertices"},
-        {"eleventh part",
-         [] {
-             std::vector<Entry> d;
-             for (uint16_t p = 1; p <= 11; ++p) {
-                 const std::vector<Entry> part = SimplePart(p, 0, 3, {0, 1, 2});
-                 d.insert(d.end(), part.begin(), part.end());
-             }
-             return BuildCrp({Article{d}});
-         },
-         "an article has more than 10 parts"},
     };
     for (const Case& c : cases) {
         const crp::ReadResult r = Read(c.make());

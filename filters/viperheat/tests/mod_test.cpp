@@ -16,28 +16,32 @@ using namespace viperheattest;
 
 namespace {}  // namespace
 
-// Both games write the same bytes (the transparency bit lives in byte 17);
-// the unselected group of the chosen car is written, the other car is not.
+// Each game's bytes (the transparency bit in byte 16 for Viper Racing, in
+// byte 17 for Nascar Heat); the unselected group of the chosen car is
+// written, the other car is not.
 TEST(ViperHeatFilter, ExportWritesTheLayoutsBytes) {
     for (int button : {viperheat::IDC_VIPER_RACING, viperheat::IDC_NASCAR_HEAT}) {
         qltest::FilterHost host("viperheat.qlf");
         BuildCar(host.scene());
         qltest::TempFiles files;
         ASSERT_EQ(ExportCar(host, files.path("car.mod"), button), kExported);
-        EXPECT_EQ(files.read("car.mod"), CarFile()) << button;
+        EXPECT_EQ(files.read("car.mod"),
+                  CarFile(button == viperheat::IDC_VIPER_RACING ? viperheat::kViperRacing : viperheat::kNascarHeat))
+            << button;
         EXPECT_TRUE(host.prompts().messages().empty());
         for (int i = 0; i < host.scene().objects.count; ++i)
             EXPECT_FALSE(host.scene().objects.objects[i].Selected()) << i;
     }
 }
 
-// Positions, normals, UVs, materials, names, both face flags and the
-// transparency come back.
-TEST(ViperHeatFilter, RoundTripKeepsTheCar) {
+// Positions, normals, UVs, materials, names, flag 0x20 and the
+// transparency come back from a Nascar Heat file; flags 0x30 are written as
+// face bits 5, which read back without face flags.
+TEST(ViperHeatFilter, RoundTripKeepsTheCarButFlag0x10) {
     qltest::FilterHost host("viperheat.qlf");
     BuildCar(host.scene());
     qltest::TempFiles files;
-    ASSERT_EQ(ExportCar(host, files.path("Car.MOD")), kExported);
+    ASSERT_EQ(ExportCar(host, files.path("Car.MOD"), viperheat::IDC_NASCAR_HEAT), kExported);
     qltest::FilterScene back;
     host.prompts().answerDialog(PressGame(viperheat::IDC_NASCAR_HEAT));
     ASSERT_EQ(host.filter().Import(files.path("Car.MOD"), back.objects, back.engine), kImported);
@@ -59,7 +63,7 @@ TEST(ViperHeatFilter, RoundTripKeepsTheCar) {
         EXPECT_FALSE(o.Hidden());
     }
     EXPECT_EQ(back.objects.objects[0].faces.items[0].renderFlags, 0x20u);
-    EXPECT_EQ(back.objects.objects[1].faces.items[0].renderFlags, 0x30u);
+    EXPECT_EQ(back.objects.objects[1].faces.items[0].renderFlags, 0u);
     // One material per part, in part order: group 2's plain part first.
     ASSERT_EQ(back.engine.materials.count(), 2);
     EXPECT_STREQ(back.engine.materials.Get(0)->name, "Textured Material: null.tga");
@@ -82,7 +86,7 @@ TEST(ViperHeatFilter, ReadsHandMadeFiles) {
     struct FaceBits {
         uint8_t byte16;
         DWORD flags;
-    } table[] = {{0, 0x20}, {1, 0}, {4, 0x30}, {5, 0x10}};
+    } table[] = {{0, 0x20}, {1, 0}, {4, 0x30}, {5, 0}};
     Bytes vertices, parts, triangles;
     for (uint16_t k = 0; k < 4; ++k) {
         for (int c = 0; c < 3; ++c) vertices = Cat({vertices, Vertex(float(c), 0, float(k), 0, 1, 0, 0.5f, 0.25f)});
@@ -163,13 +167,16 @@ TEST(ViperHeatFilter, DamagedFilesAreRefusedWithOneMessage) {
     EXPECT_GE(r.refused, CarFile().size());
 }
 
-// The dialog's buttons; closing it, or cancelling the object choice,
-// leaves an existing target as it was.
-TEST(ViperHeatFilter, CancelLeavesTheTargetUntouched) {
+// The dialog's buttons; closing it writes the preset game, Viper Racing;
+// cancelling the object choice leaves an existing target as it was.
+TEST(ViperHeatFilter, ClosingTheGameDialogWritesViperRacingAndCancelLeavesTheTarget) {
     qltest::FilterHost host("viperheat.qlf");
     BuildCar(host.scene());
     qltest::TempFiles files;
     const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
+    qltest::SelectOnExport(host, {.answer = IDCANCEL});
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
     qltest::SelectOnExport(host, {.select = {0}});
     host.prompts().answerDialog(
         {viperheat::MOD_GAME_DIALOG, 2, [](QObject* d) {
@@ -180,12 +187,31 @@ TEST(ViperHeatFilter, CancelLeavesTheTargetUntouched) {
              dialog->reject();
              return dialog->result();
          }});
-    EXPECT_EQ(host.exportFile(path), 0u);
-    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
-    qltest::SelectOnExport(host, {.answer = IDCANCEL});
-    EXPECT_EQ(host.exportFile(path), 0u);
-    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(host.exportFile(path), kExported);
+    EXPECT_EQ(files.read("car.mod"), CarFile(viperheat::kViperRacing));
     EXPECT_EQ(files.names(), std::vector<std::string>{"car.mod"});
+}
+
+// A selected object that names no group with faces and no marker would
+// write a car the import refuses: the export says why and keeps the older
+// file.  A long file name still gives group marks.
+TEST(ViperHeatFilter, NamesWithoutAGroupAreRefusedAndLongFileNamesKeepTheirMarks) {
+    qltest::FilterHost host("viperheat.qlf");
+    tObject longName = Triangle3(std::string(300, 'n').c_str(), 0, 0);
+    host.scene().objects.AddObject(&longName);
+    qltest::TempFiles files;
+    const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
+    qltest::SelectOnExport(host, {.select = {0}});
+    host.prompts().answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
+    ASSERT_EQ(host.prompts().texts().size(), 1u);
+    EXPECT_NE(host.prompts().texts()[0].find("names no group"), std::string::npos) << host.prompts().texts()[0];
+
+    // A file name too long for an object name with its mark is cut to fit.
+    const std::string stem(260, 'c');
+    EXPECT_EQ(viperheat::ImportBaseName("/cars/" + stem + ".mod") + "[99]",
+              std::string(OBJECT_NAME_SIZE - 1 - 4, 'c') + "[99]");
 }
 
 // With nothing selected the question comes; No ends the export.

@@ -40,11 +40,12 @@ TEST(ViperHeatMultipleExport, OffersBothGames) {
 }
 
 // Three cars (one of two groups) to three files, each importing again to
-// the same objects; the games' files are alike.
+// the same objects; with an opaque material the games' files are alike (a
+// transparent one takes face bit 0 in Viper Racing files).
 TEST(ViperHeatMultipleExport, ThreeCarsToThreeFilesThroughBatchout) {
     for (const char* title : {"Viper Racing MOD", "Nascar Heat MOD"}) {
         qltest::FilterScene scene;
-        qltest::AddMaterial(scene.engine, "Paint", 1, 1, 1, 1, "paint.tga");
+        scene.engine.materials.Get(qltest::AddMaterial(scene.engine, "Paint", 1, 1, 1, 1, "paint.tga"))->alpha.kind = 0;
         for (const char* name : {"alpha[0]", "beta[0]", "beta[1]", "gamma[3]"}) {
             tObject quad = qltest::MakeQuad(name);
             quad.faces.items[1].renderFlags = 0x20;

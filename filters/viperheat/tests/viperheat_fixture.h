@@ -98,15 +98,18 @@ inline void BuildCar(qltest::FilterScene& scene) {
     for (tObject* o : {&g0, &other, &lamp, &g2}) scene.objects.AddObject(o);
 }
 
-// The scene above as the layout has it: group 2 first, then group 0, the
-// x axis mirrored, transparency in byte 17.
-inline Bytes CarFile() {
+// The scene above as the layout has it for a game: group 2 first, then
+// group 0, the x axis mirrored; flags 0x30 as face bits 5, 0x20 as 0; the
+// transparency in bit 0 of byte 16 for Viper Racing, of byte 17 for Nascar
+// Heat.
+inline Bytes CarFile(viperheat::Game game = viperheat::kViperRacing) {
     const float n = -0.6f;
+    const bool viper = game == viperheat::kViperRacing;
     return Cat({Header(), Counts(6, 2, 2, 1), Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0), Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0),
                 Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1), Vertex(-1, 0, 0, n, 0.8f, 0, 0, 0),
                 Vertex(-2, 1, 0, n, 0.8f, 0, 1, 0), Vertex(-3, 0, 1, n, 0.8f, 0, 0, 1),
-                Part("null.tex", 4, 0, 2, 0, 3, 0, 1), Part("body.tex", 0, 1, 0, 3, 6, 1, 2), Triangle(0, 1, 2),
-                Triangle(3, 4, 5), Marker("lamp", {-0.0f, 0, 1, -0.0f, 1, 0, 1, 0, 0, -1, 2, 3})});
+                Part("null.tex", 5, 0, 2, 0, 3, 0, 1), Part("body.tex", viper ? 1 : 0, viper ? 0 : 1, 0, 3, 6, 1, 2),
+                Triangle(0, 1, 2), Triangle(3, 4, 5), Marker("lamp", {-0.0f, 0, 1, -0.0f, 1, 0, 1, 0, 0, -1, 2, 3})});
 }
 
 inline DWORD ExportCar(qltest::FilterHost& host, const std::string& path, int button = viperheat::IDC_VIPER_RACING) {

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -75,6 +76,15 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         ASSERT_NE(bar, nullptr);
         EXPECT_FALSE(bar->isVisible());
         EXPECT_EQ(bar->windowTitle(), "Zedezu VHX Bar");
+        // Dialog 103: the group "VHX/VHD" around the three buttons and the name.
+        const QList<QGroupBox*> groups = bar->findChildren<QGroupBox*>();
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(groups[0]->title(), "VHX/VHD");
+        for (const char* id : {"1001", "1002", "1003", "1017"}) {
+            QWidget* control = groups[0]->findChild<QWidget*>(id);
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_TRUE(groups[0]->rect().contains(control->geometry())) << id;
+        }
         QWidget* again = nullptr;
         load(0, &again, &frame, nullptr, host.filter().module());
         EXPECT_EQ(again, bar);  // one bar per run

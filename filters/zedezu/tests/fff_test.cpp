@@ -136,7 +136,6 @@ TEST(FffReader, DamagedFilesAreRefused) {
          FffFile(
              Cat({Tables(3), Chunk("LNXS", Cat({U32(1), Words({0, 7}), Floats({1, 1}), Words({0, 0, 0, 0, 0})}))}))},
         {"name without end", FffFile(Chunk("TEX", Cat({U32(0), qltest::U8s({'a', 'b'})})))},
-        {"container past the end", Cat({qltest::U8s({'F', 'F', 'F', 0}), U32(1000), Tables(3)})},
     };
     cases[6].file = FffFile(Tables(3));
     cases[6].file.push_back('X');  // a header cut after one byte
@@ -145,6 +144,35 @@ TEST(FffReader, DamagedFilesAreRefused) {
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_FALSE(r.error.empty()) << c.name;
     }
+}
+
+// A container only announces the chunks that follow it: whatever its size
+// says (past the end of the file, or 0), the file reads as with the sizes
+// the writer sets.
+TEST(FffReader, ContainerSizesAreNotUsed) {
+    const Bytes lines = FffFile(Cat({Tables(3), Chunk("LINS", {}), Chunk("SPRS", {}),
+                                     Chunk("TRIS", Chunk("TRXS", Cat({U32(3), Words({0, 1, 2})})))}));
+    int containers = 0;
+    for (const Bytes& good : {PartFile(), lines}) {
+        const fff::Mesh expected = Read(good);
+        ASSERT_FALSE(expected.runs.empty());
+        const std::string text = ToString(good);
+        for (const char* id : {"FFF", "LOD ", "TRIS", "LINS", "SPRS"}) {
+            const std::string name(id, 4);  // three-letter ids with their NUL
+            for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+                for (uint32_t size : {0xFFFFFFFFu, uint32_t(good.size() - at), 0u}) {
+                    Bytes file = good;
+                    const Bytes word = U32(size);
+                    std::copy(word.begin(), word.end(), file.begin() + long(at + 4));
+                    const fff::ReadResult r = fff::ReadMesh(file);
+                    EXPECT_TRUE(r.ok) << id << " at " << at << ": " << r.error;
+                    EXPECT_EQ(r.file, expected) << id << " at " << at;
+                }
+                ++containers;
+            }
+        }
+    }
+    EXPECT_GE(containers, 7);
 }
 
 TEST(FffReader, NormalsOfAnotherCountAreNotUsed) {

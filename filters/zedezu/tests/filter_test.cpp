@@ -26,7 +26,8 @@ TEST(ZedezuFilter, NamesItsTexturesAndItsBar) {
     EXPECT_EQ(text("GetProcName"), "Zedezu VHX Bar");
     EXPECT_EQ(word("PlaceType"), 0x400000u);
     EXPECT_EQ(text("GetMenuFolder"), "&Tools\\Filters\\Zedezu");
-    for (const char* entry : {"Import", "Export", "LoadTexture", "OnLoadFloatBar", "ZedezuVHXBarOnSceneChanged"})
+    for (const char* entry :
+         {"Import", "Export", "LoadTexture", "LoadTextureWithin", "OnLoadFloatBar", "ZedezuVHXBarOnSceneChanged"})
         EXPECT_NE(filter.entry<tIndexWordProc>(entry), nullptr) << entry;
 }
 
@@ -101,4 +102,28 @@ TEST(ZedezuFilter, FffExportOnAPhysicsObjectWithoutFacesSaysSo) {
     const std::string bytes = ToString(files.read("car.fff"));
     EXPECT_EQ(bytes.find("RELP"), std::string::npos);
     EXPECT_NE(bytes.find("TRXS"), std::string::npos);
+}
+
+// An object without faces makes no mesh the import reads: the export says
+// so and leaves the older file as it was; so does an export of a scene
+// without objects.
+TEST(ZedezuFilter, FffExportRefusesAnObjectWithoutFacesAndKeepsTheOlderFile) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    const std::string path = files.write("car.fff", PartFile());
+    const Bytes older = files.read("car.fff");
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(path), 0x103u);  // no object
+    tObject empty("NoFaces", 3, 0);
+    host.scene().objects.AddObject(&empty);
+    qltest::SelectOnExport(host, {.request = SR_OBJECTS_DIALOG, .select = {0}});
+    EXPECT_EQ(host.exportFile(path), 0x103u);
+    EXPECT_EQ(files.read("car.fff"), older);
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"car.fff"}));
+    ASSERT_EQ(host.prompts().messages().size(), 2u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Nothing was written.\nPossible caused by: the scene has no object");
+    EXPECT_EQ(host.prompts().messages()[1].text,
+              "Error importing/exporting file: Nothing was written.\nPossible caused by: NoFaces: the object has no "
+              "faces");
 }

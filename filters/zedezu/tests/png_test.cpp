@@ -1,11 +1,13 @@
 // The PNG texture loader: images written here by libpng in several kinds
 // come back as the source pixels in the 32-bit record.
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <functional>
 
 #include "fennick/textureset.h"
+#include "support/heap_meter.h"
 #include "zedezu/png_loader.h"
 #include "zedezu_fixture.h"
 
@@ -143,4 +145,114 @@ TEST(PngLoader, DamagedAndForeignFilesAreRefused) {
     EXPECT_FALSE(Load(files.write("other.png", ToBytes("GIF89a not a png file"))).ok);
     EXPECT_FALSE(Load(files.path("missing.png")).ok);
     EXPECT_TRUE(Load(good).ok);
+}
+
+namespace {
+
+// A PNG that declares w x h RGB pixels: a 1 x 1 image as libpng writes it,
+// its header's size made w x h (and its check sum made again).  A reader
+// learns the size from it; decoding it fails past the first row.
+std::string WriteBigPngStart(const qltest::TempFiles& files, const std::string& name, png_uint_32 w, png_uint_32 h) {
+    const std::string path = files.path(name);
+    WritePng(path, PNG_COLOR_TYPE_RGB, 8, false, [](int, std::vector<uint8_t>& row) { row.assign(kW * 3, 0x40); });
+    Bytes bytes = files.read(name);
+    // Signature (8), IHDR length and id (8), then width and height big-endian.
+    const uint8_t size[8] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w),
+                             uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+    std::copy(size, size + 8, bytes.begin() + 16);
+    const uLong crc = crc32(0, bytes.data() + 12, 17);  // id and the 13 header bytes
+    for (int k = 0; k < 4; ++k) bytes[size_t(29 + k)] = uint8_t(crc >> (24 - 8 * k));
+    return files.write(name, bytes);
+}
+
+}  // namespace
+
+// The size the file declares is weighed before anything is decoded: an
+// image past the pixels left, or past the largest image, is refused with
+// its reason and without its pixels ever being made.
+TEST(PngLoader, TheDeclaredSizeIsRefusedBeforeDecoding) {
+    qltest::TempFiles files;
+    const std::string full = WriteBigPngStart(files, "full.png", 65536, 1024);  // MAX_TEXTURE_PIXELS
+    const std::string over = WriteBigPngStart(files, "over.png", 65536, 1025);
+    EXPECT_LT(files.read("full.png").size(), 8192u);
+    const struct {
+        const std::string& path;
+        uint64_t left;
+        const char* why;
+    } cases[] = {
+        {full, 0, "image of 65536 x 1024 pixels is more than the 0 pixels left to the textures of this load"},
+        {full, MAX_TEXTURE_PIXELS - 1,
+         "image of 65536 x 1024 pixels is more than the 67108863 pixels left to the textures of this load"},
+        {over, MAX_TEXTURE_PIXELS, "image of 65536 x 1025 pixels is too large"},
+    };
+    for (const auto& c : cases) {
+        qltest::HeapMeter meter;
+        tTextureRecord* r = zedezu::LoadPngTextureWithin(c.path.c_str(), c.left);
+        const size_t used = meter.peak();
+        ASSERT_NE(r, nullptr) << c.why;
+        EXPECT_EQ(r->pixels, nullptr) << c.why;
+        EXPECT_STREQ(r->refusal, c.why);
+        EXPECT_EQ(r->width, 65536u);
+        if (qltest::HeapMeterWorks()) {
+            EXPECT_LT(used, size_t(4) << 20) << c.why;  // no room for 2^26 pixels
+        }
+        delete[] r->pixels;
+        delete r;
+    }
+    // Within the budget the decoding starts, and the cut file is refused
+    // for what libpng finds.
+    tTextureRecord* cut = zedezu::LoadPngTextureWithin(full.c_str(), MAX_TEXTURE_PIXELS);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->pixels, nullptr);
+    EXPECT_NE(std::string(cut->refusal), "");
+    delete cut;
+    // The texture set words the refusal.
+    tTextureSet set;
+    set.AddPath(files.path("").c_str());
+    set.AddLoader("png", [](const char* path) { return zedezu::LoadPngTextureWithin(path, MAX_TEXTURE_PIXELS); });
+    const int index = set.AddTexture("over.png");
+    EXPECT_EQ(set.GetImage(index), nullptr);
+    EXPECT_EQ(set.GetTexture(index)->loadError, over + ": image of 65536 x 1025 pixels is too large");
+    // LoadTexture's own form answers NULL.
+    EXPECT_EQ(zedezu::LoadPngTexture(over.c_str()), nullptr);
+}
+
+// The pixels are decoded into the record's own block: the load holds the
+// image once, not once decoded and once again as words.
+TEST(PngLoader, ThePixelsAreHeldOnce) {
+    if (!qltest::HeapMeterWorks()) GTEST_SKIP() << "this build cannot count the heap";
+    qltest::TempFiles files;
+    const std::string path = files.path("big.png");
+    constexpr png_uint_32 kSide = 1024;
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, file);
+        png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<uint8_t> row(size_t(kSide) * 4);
+        for (png_uint_32 y = 0; y < kSide; ++y) {
+            for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + y);
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+    }
+    qltest::HeapMeter meter;
+    tTextureRecord* r = zedezu::LoadPngTexture(path.c_str());
+    const size_t used = meter.peak();
+    ASSERT_NE(r, nullptr);
+    const size_t image = size_t(kSide) * kSide * 4;
+    EXPECT_LT(used, image + image / 4);
+    // The last pixel: R, G, B, A of row kSide - 1, column kSide - 1.
+    const size_t i = size_t(kSide - 1) * 4;
+    const DWORD last = Rgba(uint8_t(i * 7 + kSide - 1), uint8_t((i + 1) * 7 + kSide - 1),
+                            uint8_t((i + 2) * 7 + kSide - 1), uint8_t((i + 3) * 7 + kSide - 1));
+    EXPECT_EQ(r->pixels[size_t(kSide) * kSide - 1], last);
+    delete[] r->pixels;
+    delete r;
 }

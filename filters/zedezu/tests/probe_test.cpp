@@ -30,5 +30,22 @@ TEST(ZedezuProbe, TheProgramTakesTheFilterAndItsTextureLoader) {
     const tTextureImage* image = set.GetImage(index);
     ASSERT_NE(image, nullptr) << set.GetTexture(index)->loadError;
     EXPECT_EQ(image->pixels, (std::vector<DWORD>{0x808080FF}));
+
+    // The loader is handed what is left of the load's budget: with none left
+    // it refuses the image before decoding it, and the reason is the set's.
+    set.StartImageBudget(0);
+    const int refused = set.AddTexture("again\\grey.png");
+    EXPECT_EQ(set.GetImage(refused), nullptr);
+    EXPECT_NE(set.GetTexture(refused)->loadError.find("image of 1 x 1 pixels is more than the 0 pixels left"),
+              std::string::npos)
+        << set.GetTexture(refused)->loadError;
+    const qltest::Bytes png = zedtest::GreyPixelPng();
+    files.write("damaged.png", qltest::Bytes(png.begin(), png.begin() + 40));
+    set.StartImageBudget();
+    const int damaged = set.AddTexture("damaged.png");
+    EXPECT_EQ(set.GetImage(damaged), nullptr);
+    const std::string why = set.GetTexture(damaged)->loadError;
+    EXPECT_EQ(why.find("the texture loader refused the file"), std::string::npos) << why;
+    EXPECT_NE(why.find("damaged.png: "), std::string::npos) << why;
     set.ClearLoaders();
 }

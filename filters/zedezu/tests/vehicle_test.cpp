@@ -65,6 +65,21 @@ void WriteVehicle(const qltest::TempFiles& files, bool wheels) {
     files.write("car.vhd", ToBytes("3\r\n0 0 0 1 0\r\n100 0 0 1 0\r\n0 100 50 1 0\r\n0\r\n"));
 }
 
+// The current folder, where a vehicle's import writes its log, is `folder`
+// while this lives.
+class InFolder {
+public:
+    explicit InFolder(const qltest::TempFiles& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(std::filesystem::path(folder.path("x")).parent_path());
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
 std::vector<std::string> Names(const tObjectSet& objects) {
     std::vector<std::string> names;
     for (int i = 0; i < objects.count; ++i) names.push_back(objects.objects[i].name);
@@ -103,7 +118,7 @@ TEST(VehicleText, KeysAndPartLines) {
 TEST(VehicleImport, VhtGivesThePartsObjects) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(files, true);
     EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
     const tObjectSet& objects = host.scene().objects;
@@ -128,22 +143,74 @@ TEST(VehicleImport, VhtGivesThePartsObjects) {
     EXPECT_TRUE(host.prompts().messages().empty());
     // Nothing is written into the vehicle's folder.
     EXPECT_EQ(files.names().size(), 13u);
-    SetLogPath("");
+}
+
+// Every wheel line is a wheel, the second ("wheel1") and third ("wheel2")
+// too: each sits on its physics point and is turned by (i3 + 0.5) * pi.
+TEST(VehicleImport, EveryWheelSitsOnItsPhysicsPointTurned) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs;
+    const InFolder here(logs);
+    WriteVehicle(files, true);
+    files.write("car.vht", ToBytes(std::string(kKeys) +
+                                   "wheel 1.0 5 5 5 2 0 0 1.0 wheel.geo\r\nwheel 1.0 7 7 7 1 0 0 1.0 wheel.geo\r\n"
+                                   "wheel 1.0 9 9 9 0 0 1 1.0 wheel.geo\r\n"));
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    const tObjectSet& objects = host.scene().objects;
+    const tObject& physics = objects.objects[0];
+    ASSERT_STREQ(physics.name, "VHD");
+    const tObject* wheels[3] = {Find(objects, "(wheel)wheel:127"), Find(objects, "(wheel1)wheel:127"),
+                                Find(objects, "(wheel2)wheel:127")};
+    const int points[3] = {2, 1, 0};
+    for (int w = 0; w < 3; ++w) {
+        ASSERT_NE(wheels[w], nullptr) << w;
+        EXPECT_EQ(GetMatrixPosition(wheels[w]->matrix), physics.vertices.items[points[w]].position) << w;
+    }
+    // The quad's corners about the wheel's place: the same for wheels of one
+    // i3, turned half a turn further for i3 = 1.
+    auto corner = [](const tObject& o, int v) {
+        const tPOINT at = GetMatrixPosition(o.matrix), p = o.vertices.items[v].position;
+        return tPOINT{p.x - at.x, p.y - at.y, p.z - at.z};
+    };
+    ASSERT_EQ(wheels[1]->vertices.count, wheels[0]->vertices.count);
+    ASSERT_EQ(wheels[2]->vertices.count, wheels[0]->vertices.count);
+    for (int v = 0; v < wheels[0]->vertices.count; ++v) {
+        const tPOINT a = corner(*wheels[0], v), b = corner(*wheels[1], v), c = corner(*wheels[2], v);
+        EXPECT_LT(Dist3D(a, b), 1e-4f) << v;
+        EXPECT_LT(Dist3D(tPOINT{-a.x, a.y, -a.z}, c), 1e-4f) << v;
+    }
+    // The quad's corner (30, 0, 0) in file units is (-30 * unit, 0, 0) unturned;
+    // a quarter turn about Y takes it onto the Z axis.
+    const tPOINT turned = corner(*wheels[1], 1);
+    EXPECT_NEAR(turned.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(turned.z), 30 * fff::kUnit, 1e-4f);
 }
 
 TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     qltest::FilterHost host("zedezu.qlf");
-    qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    qltest::TempFiles files, logs, program;
+    const InFolder here(logs);
+    SetLogPath(program.path("program.log"));
     WriteVehicle(files, false);
     files.write("body_l.fff", ToBytes("FFF"));  // damaged
     std::remove(files.path("inter.fff").c_str());
     EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
     EXPECT_EQ(Find(host.scene().objects, "(body)body_l:127"), nullptr);
-    const std::string log = ToString(logs.read("program.log"));
-    EXPECT_NE(log.find("the following file is missing: inter.fff"), std::string::npos) << log;
-    EXPECT_NE(log.find("the following file is damaged: body_l.fff"), std::string::npos) << log;
+    EXPECT_TRUE(host.prompts().messages().empty());
+    // The log "Zedezu.log" in the current folder, not the program's log.
+    EXPECT_EQ(logs.names(), (std::vector<std::string>{"Zedezu.log"}));
+    const std::string log = ToString(logs.read("Zedezu.log"));
+    EXPECT_NE(log.find("\r\nThe following file is missing: inter.fff"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nThe following file is damaged: body_l.fff ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("\r\nThe following file is missing: body"), std::string::npos) << log;
+    const std::string programLog = program.names().empty() ? "" : ToString(program.read("program.log"));
+    EXPECT_EQ(programLog.find("inter.fff"), std::string::npos) << programLog;
     SetLogPath("");
+    // The next import starts the log afresh.
+    files.write("inter.fff", files.read("dash.fff"));
+    files.write("body_l.fff", files.read("dash.fff"));
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    EXPECT_EQ(ToString(logs.read("Zedezu.log")), "");
 
     const int before = host.scene().objects.count;
     files.write("coded.vht", ToBytes("\x01\x02\x03\x04object body.gem"));
@@ -155,11 +222,32 @@ TEST(VehicleImport, MissingFilesAreLoggedAndRefusedVhtsAddNothing) {
     EXPECT_EQ(host.scene().objects.count, before);
 }
 
+// A "Zedezu.log" that is a link is not followed: the file it names stays as
+// it was, and the box says the missing files could not be listed.
+TEST(VehicleImport, ALinkNamedAsTheLogIsLeftAlone) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files, logs, elsewhere;
+    const InFolder here(logs);
+    WriteVehicle(files, false);
+    std::remove(files.path("inter.fff").c_str());
+    const std::string target = elsewhere.write("precious.txt", ToBytes("keep me"));
+    std::filesystem::create_symlink(target, logs.path("Zedezu.log"));
+    EXPECT_EQ(host.importFile(files.path("car.vht")), 1u);
+    EXPECT_EQ(ToString(elsewhere.read("precious.txt")), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(logs.path("Zedezu.log")));
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("Zedezu.log in the current folder is not a plain file"),
+              std::string::npos)
+        << host.prompts().messages()[0].text;
+    EXPECT_NE(Find(host.scene().objects, "(body)body_h:2"), nullptr);
+}
+
 // A folder with a vehicle's name is no vehicle: it is refused as a file
 // that does not open.
 TEST(VehicleImport, AFolderNamedAsAVehicleIsRefused) {
     qltest::FilterHost host("zedezu.qlf");
-    qltest::TempFiles files;
+    qltest::TempFiles files, logs;
+    const InFolder here(logs);
     ASSERT_TRUE(std::filesystem::create_directory(files.path("folder.vht")));
     EXPECT_EQ(host.importFile(files.path("folder.vht")), 0u);
     ASSERT_EQ(host.prompts().messages().size(), 1u);
@@ -170,7 +258,7 @@ TEST(VehicleImport, AFolderNamedAsAVehicleIsRefused) {
 TEST(VehicleImport, AVehicleOfWhichNothingLoadsAddsNothingAndSaysSo) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles files, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(files, false);
     CDirect3D& engine = host.scene().engine;
     qltest::AddMaterial(engine, "Kept", 1, 1, 1, 1, "kept.png");
@@ -190,14 +278,13 @@ TEST(VehicleImport, AVehicleOfWhichNothingLoadsAddsNothingAndSaysSo) {
         ASSERT_EQ(host.prompts().messages().size(), shown + 1) << n;
         EXPECT_EQ(host.prompts().messages().back().text,
                   "Error importing/exporting file: Can not read specified file.\nPossible caused by: no mesh or "
-                  "physics model named by cut.vht could be loaded (missing and damaged files are listed in the log)")
+                  "physics model named by cut.vht could be loaded (missing and damaged files are listed in Zedezu.log)")
             << n;
     }
     // One byte more names the body's list, which loads.
     files.write("cut.vht", ToBytes(text.substr(0, 25)));
     EXPECT_EQ(host.importFile(files.path("cut.vht")), 1u);
     EXPECT_GT(host.scene().objects.count, 1);
-    SetLogPath("");
 }
 
 TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
@@ -234,6 +321,38 @@ TEST(VehicleExport, ObjectsGroupIntoPartsAndSlots) {
     EXPECT_FALSE(config.Enabling(true).fileName);
 }
 
+// Objects of single mesh files ("()hood:127") have no part word after the
+// "(": each one's first word names its own part, and each is written.
+TEST(VehicleExport, ObjectsOfSingleMeshFilesAreEachTheirOwnPart) {
+    tObjectSet objects;
+    CDirect3D engine;
+    for (const char* name : {"()hood:127", "()door:127", "()roof:2", "Spoiler left"}) {
+        tObject o = qltest::MakeQuad(name);
+        objects.AddObject(&o);
+    }
+    const std::vector<zedezu::ExportPart> parts = zedezu::GroupSceneObjects(objects);
+    std::vector<std::string> words;
+    for (const zedezu::ExportPart& p : parts) words.push_back(p.name);
+    ASSERT_EQ(words, (std::vector<std::string>{"()hood:127", "()door:127", "()roof:2", "spoiler"}));
+    EXPECT_EQ(parts[0].levels[4].instance, 1);
+    EXPECT_EQ(parts[1].levels[4].instance, 2);
+    EXPECT_EQ(parts[2].levels[0].instance, 3);
+    const zedezu::ExportFiles out = zedezu::BuildVehicleExport(parts, objects, engine, "/tmp/x/car.vht");
+    for (const char* file : {"hood.fff", "door.fff", "roof.fff", "Spoiler left.fff"})
+        EXPECT_EQ(out.files.count(file), 1u) << file;
+    EXPECT_EQ(out.files.at("()hood_127.gem"), "127 data\\vehicles\\car\\hood.fff null\r\n");
+    EXPECT_TRUE(out.notes.empty());
+
+    // A second file of the same title keeps the first one's mesh and says so.
+    tObject again = qltest::MakeGrid("()hood:2", 2);
+    objects.AddObject(&again);
+    const zedezu::ExportFiles twice =
+        zedezu::BuildVehicleExport(zedezu::GroupSceneObjects(objects), objects, engine, "/tmp/x/car.vht");
+    EXPECT_EQ(twice.files.at("hood.fff"), out.files.at("hood.fff"));
+    EXPECT_EQ(twice.files.count("()hood_2.gem"), 0u);
+    EXPECT_EQ(twice.notes, (std::vector<std::string>{"()hood:2: hood.fff is written for another object"}));
+}
+
 TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
     tObjectSet objects;
     CDirect3D engine;
@@ -250,10 +369,59 @@ TEST(VehicleExport, NamesBecomeOneFileNameAndTheChosenFileTakesThePlacements) {
     EXPECT_EQ(out.files.at(".._up.gem"), "127 data\\vehicles\\car\\.._.._evil.fff null\r\n");
 }
 
+// An object without faces is left out with a note, and no list names it;
+// parts that hold nothing else write nothing at all.
+TEST(VehicleExport, ObjectsWithoutFacesAreLeftOutAndSaid) {
+    tObjectSet objects;
+    CDirect3D engine;
+    tObject body = qltest::MakeQuad("(body)car:2"), shadow("(body)car_s{shadow}:2", 3, 0), empty("NoFaces", 3, 0);
+    objects.AddObject(&body);
+    objects.AddObject(&shadow);
+    objects.AddObject(&empty);
+    const zedezu::ExportFiles out =
+        zedezu::BuildVehicleExport(zedezu::GroupSceneObjects(objects), objects, engine, "/tmp/x/car.vht");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : out.files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"body.gem", "car.fff", "car.vht"}));
+    EXPECT_EQ(out.files.at("body.gem"), "2 data\\vehicles\\car\\car.fff null\r\n");
+    EXPECT_EQ(out.notes, (std::vector<std::string>{"(body)car_s{shadow}:2: the object has no faces",
+                                                   "NoFaces: the object has no faces"}));
+    EXPECT_FALSE(out.refused);
+
+    tObjectSet faceless;
+    faceless.AddObject(&empty);
+    const zedezu::ExportFiles none =
+        zedezu::BuildVehicleExport(zedezu::GroupSceneObjects(faceless), faceless, engine, "/tmp/x/car.vht");
+    EXPECT_TRUE(none.refused);
+    EXPECT_TRUE(none.files.empty());
+    ASSERT_FALSE(none.notes.empty());
+    EXPECT_EQ(none.notes[0], "no object of the parts has faces and no physics object was chosen");
+}
+
+// A vehicle export of a scene without objects writes nothing over the older
+// file and says why.
+TEST(VehicleExport, NothingToWriteKeepsTheOlderFile) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles target;
+    const std::string path = target.write("car.vht", ToBytes("name older\r\n"));
+    host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDOK, [](QObject* dialog) {
+                                     dialog->findChild<QPushButton*>("1")->click();
+                                     return IDOK;
+                                 }});
+    host.prompts().answer(IDOK);
+    EXPECT_EQ(host.exportFile(path), 0x103u);
+    EXPECT_EQ(target.names(), (std::vector<std::string>{"car.vht"}));
+    EXPECT_EQ(ToString(target.read("car.vht")), "name older\r\n");
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Nothing was written.\nPossible caused by: no object of the parts has "
+              "faces and no physics object was chosen");
+}
+
 TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
     qltest::FilterHost host("zedezu.qlf");
     qltest::TempFiles source, target, logs;
-    SetLogPath(logs.path("program.log"));
+    const InFolder here(logs);
     WriteVehicle(source, false);
     ASSERT_EQ(host.importFile(source.path("car.vht")), 1u);
     host.prompts().answerDialog({"IDD_ZEDEZU_EXPORT", IDOK, [](QObject* dialog) {
@@ -309,7 +477,6 @@ TEST(VehicleExport, DialogWritesTheFilesThatImportAgain) {
             EXPECT_EQ(a.faces.items[f].u[1], b.faces.items[f].u[1]) << a.name;
         }
     }
-    SetLogPath("");
 }
 
 TEST(VehicleExport, CancelWritesNothing) {

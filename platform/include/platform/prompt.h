@@ -117,6 +117,22 @@ private:
     Backend* previous_;
 };
 
+// The file a plug-in's import or export call is about.  While a scope is
+// alive, a message box of an OK button alone (a refusal, or what an accepted
+// file lost) whose text does not name the file's name gets a last line
+// "File: " and the path, so that every refusal of a batch says which file it
+// refused.  Scopes nest; the innermost names the file.
+class QL_API MessageSubjectScope {
+public:
+    explicit MessageSubjectScope(std::string path);
+    ~MessageSubjectScope();
+    MessageSubjectScope(const MessageSubjectScope&) = delete;
+    MessageSubjectScope& operator=(const MessageSubjectScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
 // Shows a message box; returns the id of the button chosen (IDOK...IDNO).
 QL_API int messageBox(QObject* owner, const char* text, const char* caption, unsigned style);
 // The application's standard message box: caption kApplicationTitle, no owner.

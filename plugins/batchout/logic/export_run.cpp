@@ -110,7 +110,8 @@ public:
         : params_(params), job_(job), flags_(job.format.flags), entry_(entry) {}
 
     // One call writing `file`: the name, or an open file whose bytes are
-    // stored once the entry is done.
+    // stored once the entry is done.  An entry that wrote nothing (it could
+    // not write the object, and says so) leaves an older file whole.
     void CallFor(const std::string& file, void* scene) {
         const std::string path = JoinPath(job_.folder, file);
         if (!Has(flags_, ME_OPEN_FILE)) {
@@ -124,6 +125,9 @@ public:
         }
         CMemFile out;
         Call(&out, scene);
+        // An entry that wrote nothing (an object its format cannot hold, and
+        // it said why) leaves any older file whole rather than empty.
+        if (out.Data().empty()) return;
         if (!WriteFileAtomically(path, out.Data(), error)) report_.failed.push_back(path + ": " + error);
     }
     void Call(void* target, void* scene) {

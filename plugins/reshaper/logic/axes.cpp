@@ -74,15 +74,15 @@ tPOINT ScreenSense(tPOINT d, int viewMode) {
 
 void RotationAxisFor(int editMode, const qlmViewDescriptor* view, const tMATRIX& frame, tPOINT* axis, tPOINT* centre) {
     tPOINT a = {0, 0, 0};
-    if (view) a = view->engineState.cameraFrom - view->engineState.cameraAt;
+    if (view) a = ViewingDirection(view);
     tPOINT c = GetMatrixPosition(frame);
     switch (editMode) {
         case EM_HORIZONTAL:
-            if (view) a = view->engineState.cameraUp;
+            if (view) a = ViewingUp(view);
             c = Axis;
             break;
         case EM_VERTICAL:
-            if (view) a = CrossProduct(a, view->engineState.cameraUp);
+            if (view) a = CrossProduct(a, ViewingUp(view));
             c = Axis;
             break;
         case EM_VIEW_PLANE:

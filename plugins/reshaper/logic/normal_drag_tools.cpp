@@ -62,11 +62,17 @@ DWORD FinishDrag(const tToolEvent& ev, bool unmark) {
 
 bool MapperRule(const tObject& o, int viewMode) { return PassesMapperTest(o, viewMode); }
 
+// At object level only the qualifying objects turn: another object's
+// vertices may still hold marks from an edit at a lower level.
+bool TurnsAtLevel(const tToolEvent& ev, const tObject& o) {
+    return ev.level != LV_OBJECTS || ObjectChosen(o, ev.selectedMode);
+}
+
 void RotateNormalsRigid(const tToolEvent& ev, float angle) {
     const tPick pick = ModePick(ev.selectedMode);
     for (int i = 0; i < ev.set->count; ++i) {
         tObject& o = ev.set->objects[i];
-        if (o.IsMapperObject()) continue;
+        if (o.IsMapperObject() || !TurnsAtLevel(ev, o)) continue;
         tPOINT axis, centre;
         GetRotationAxis(ev.view, &o, &axis, &centre);
         o.RotateNormal(ev.view, angle, pick.marked, pick.selected, &axis, &centre);
@@ -118,7 +124,7 @@ toolcommon::tEditResult RotationPress(const tToolEvent& ev) {
     const tPick pick = ModePick(ev.selectedMode);
     for (int i = 0; i < ev.set->count; ++i) {
         tObject& o = ev.set->objects[i];
-        if (!MapperRule(o, ev.viewMode) || !o.AllowLowLevelEdit()) continue;
+        if (!MapperRule(o, ev.viewMode) || !o.AllowLowLevelEdit() || !TurnsAtLevel(ev, o)) continue;
         tPOINT axis, centre;
         GetRotationAxis(ev.view, &o, &axis, &centre);
         if (!o.IsMapperObject()) o.RotateNormal(ev.view, angle, pick.marked, pick.selected, &axis, &centre);

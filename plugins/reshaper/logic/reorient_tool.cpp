@@ -73,6 +73,32 @@ void TurnEdge(tObject& o, tPick pick) {
 
 bool TakesPart(const tObject& o) { return o.Marked() && o.AllowLowLevelEdit(); }
 
+bool HasChosenFace(const tObject& o, tPick pick) {
+    for (int f = 0; f < o.faces.count; ++f)
+        if (Chosen(o.faces.items[f], pick)) return true;
+    return false;
+}
+
+void FlipEveryNormal(tObject& o) {
+    for (int i = 0; i < o.vertices.count; ++i) o.vertices.items[i].normal = o.vertices.items[i].normal * -1.0f;
+}
+
+// The object level: every chosen object's faces turn and, with `whole`,
+// all its normals flip with them, so faces and normals keep pointing the
+// same way; without `whole` only its chosen faces turn and the normals stay.
+// False when nothing turned.
+bool ReorientObjects(tObjectSet& set, tPick pick, bool whole) {
+    bool changed = false;
+    for (int i = 0; i < set.count; ++i) {
+        tObject& o = set.objects[i];
+        if (!Chosen(o, pick) || (!whole && !HasChosenFace(o, pick))) continue;
+        o.Reorient(pick.marked, pick.selected, whole ? 1 : 0);
+        if (whole) FlipEveryNormal(o);
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace
 
 int TurnQuadEdge(tObjectSet& set, tPick pick) {
@@ -107,11 +133,7 @@ toolcommon::tEditResult ReorientClick(const tToolEvent& ev) {
         if (!TurnQuadEdge(set, pick)) return toolcommon::Unchanged();
         r = PR_REDRAW;
     } else if (ev.level == LV_OBJECTS) {
-        for (int i = 0; i < set.count; ++i) {
-            tObject& o = set.objects[i];
-            o.Reorient(pick.marked, pick.selected, ev.Ctrl() ? 0 : 1);
-            if (!ev.Ctrl()) o.FlipNormals(pick.marked, pick.selected, 1, 1, 1);
-        }
+        if (!ReorientObjects(set, pick, !ev.Ctrl())) return toolcommon::Unchanged();
         r = PR_REDRAW;
     } else if (ev.level == LV_FACES) {
         for (int i = 0; i < set.count; ++i) {

@@ -15,8 +15,10 @@ namespace {
 
 using rstest::Near;
 
+// A view that shows through its camera (the User view): the camera block
+// gives the viewing direction and the up direction.
 TEST(RotationAxis, ByEditMode) {
-    qlmViewDescriptor view = qltest::FrontView();
+    qlmViewDescriptor view = qltest::UserView();
     view.engineState.cameraFrom = {0, 0, 5};
     view.engineState.cameraAt = {0, 0, 1};
     view.engineState.cameraUp = {0, 1, 0};
@@ -46,6 +48,22 @@ TEST(RotationAxis, ByEditMode) {
         EXPECT_TRUE(Near(c.centre, centre, 1e-6f));
     }
     Axis = {0, 0, 0};
+}
+
+// A plane view turns about its own depth axis and takes its screen's up,
+// whatever camera block it carries (the Top view keeps the default one).
+TEST(RotationAxis, APlaneViewTakesItsOwnAxesNotItsCameraBlock) {
+    qlmViewDescriptor view = qltest::TopView();
+    view.engineState.cameraFrom = {0, 0, 3};
+    view.engineState.cameraAt = {0, 0, 0};
+    view.engineState.cameraUp = {0, 1, 0};
+    tMATRIX frame;
+    SetIdentityMatrix(frame);
+    tPOINT axis, centre;
+    reshaper::RotationAxisFor(EM_VIEW_PLANE, &view, frame, &axis, &centre);
+    EXPECT_TRUE(Near({0, 1, 0}, axis, 1e-6f));
+    reshaper::RotationAxisFor(EM_HORIZONTAL, &view, frame, &axis, &centre);
+    EXPECT_TRUE(Near({0, 0, -1}, axis, 1e-6f));  // up on a Top view's screen is -Z
 }
 
 TEST(MarkUp, ChosenObjectsOfTheViewGetTheModesVertexState) {

@@ -147,4 +147,28 @@ TEST_F(NormalDragTest, RotationSnapsInWholeStepsAndReportsThem) {
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }
 
+// At object level only the qualifying objects' normals change: a vertex of
+// another object still marked from the vertices level keeps its normal.
+TEST_F(NormalDragTest, RotationAtObjectLevelTurnsOnlyTheQualifyingObjects) {
+    for (const bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "typed angle" : "drag");
+        scene.Tools().ActivateProc(nullptr);
+        scene.Reset();
+        Activate("Rotation");
+        SetLevel(LV_OBJECTS);
+        CurrentState.SetEditMode(EM_VIEW_PLANE);
+        const int a = AddPair();
+        qltest::ViewDriver view(scene, qltest::FrontView());
+        const int b = Add(rstest::MakePoints("b", {view.PointAt(400, 300), view.PointAt(420, 300)}));
+        Obj(a).vertices.items[0].normal = Obj(b).vertices.items[0].normal = {1, 0, 0};
+        Obj(b).vertices.items[0].Mark();  // left from an edit at the vertices level
+        host.Respond(SR_INPUT_INT, [](const qltest::RequestCall&) -> uintptr_t { return IDOK; });
+        view.Press(Left, 200, 150, {.ctrl = ctrl});
+        for (int y = 140; y >= 60; y -= 20) view.MoveTo(200, y, {.ctrl = ctrl});
+        view.Release(Left, 200, 60, {.ctrl = ctrl});
+        EXPECT_LT(Obj(a).vertices.items[0].normal.x, 0.99f);  // A, under the press, turned
+        EXPECT_TRUE(Near({1, 0, 0}, Obj(b).vertices.items[0].normal));
+    }
+}
+
 }  // namespace

@@ -169,31 +169,46 @@ TEST_F(ReorientTest, FaceLevelReversesOnlyTheMarkedObjectsChosenFaces) {
     EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
 }
 
-// Without CTRL every face of the marked object turns and the chosen
-// vertices' normals flip; with CTRL only the chosen faces turn (none here)
-// and no normal flips.
+// Without CTRL every face of the object under the click turns and every
+// normal of it flips with them (faces and normals keep pointing one way);
+// with CTRL only its chosen faces turn and no normal flips; with CTRL and no
+// chosen face nothing changes and no step is recorded.  Another object stays.
 TEST_F(ReorientTest, ObjectLevelReversesAndFlipsNormalsUnlessCtrl) {
-    for (bool ctrl : {false, true}) {
-        SCOPED_TRACE(ctrl);
+    struct Case {
+        bool ctrl;
+        bool faceChosen;
+        std::vector<int> first;  // corners of face 0 after the click
+        float normalSign;
+        int steps;
+    };
+    for (const Case& c : {Case{false, false, {0, 3, 2}, -1, 1}, Case{true, true, {0, 3, 2}, 1, 1},
+                          Case{true, false, {0, 2, 3}, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "ctrl " << c.ctrl << " face chosen " << c.faceChosen);
         scene.Reset();
         SetLevel(LV_OBJECTS);
         const int i = Add(MakeQuad());
-        Obj(i).vertices.items[0].normal = {0.6f, 0, 0.8f};
-        Obj(i).vertices.items[1].normal = {0, 1, 0};
+        const int other = Add(MakeQuad());
+        for (const int k : {i, other}) {
+            Obj(k).vertices.items[0].normal = {0.6f, 0, 0.8f};
+            Obj(k).vertices.items[1].normal = {0, 1, 0};
+        }
+        for (int v = 0; v < 4; ++v) Obj(other).vertices.items[v].position.x += 5;  // away from the click
         qltest::ViewDriver view(scene, qltest::FrontView());
         view.Hover(200, 100);
         Obj(i).Mark();
-        Obj(i).vertices.items[0].Mark();
+        Obj(other).UnMark();
+        if (c.faceChosen) Obj(i).faces.items[0].Mark();
         const auto before = qltest::SnapshotScene(scene);
         qltest::Keys keys;
-        keys.ctrl = ctrl;
-        EXPECT_EQ(view.Click(Left, 200, 100, keys), PR_REDRAW);
-        const std::vector<int> a = ctrl ? std::vector<int>{0, 2, 3} : std::vector<int>{0, 3, 2};
-        EXPECT_EQ(Corners(Obj(i).faces.items[0]), a);
-        const tPOINT n = ctrl ? tPOINT{0.6f, 0, 0.8f} : tPOINT{-0.6f, 0, -0.8f};
-        EXPECT_TRUE(Near(n, Obj(i).vertices.items[0].normal));
-        EXPECT_TRUE(Near({0, 1, 0}, Obj(i).vertices.items[1].normal));
-        scene.UndoStack()->PerformUndo(&scene.Params());
+        keys.ctrl = c.ctrl;
+        EXPECT_EQ(view.Click(Left, 200, 100, keys), c.steps ? PR_REDRAW : 0u);
+        EXPECT_EQ(Corners(Obj(i).faces.items[0]), c.first);
+        EXPECT_TRUE(Near(tPOINT{0.6f, 0, 0.8f} * c.normalSign, Obj(i).vertices.items[0].normal));
+        EXPECT_TRUE(Near(tPOINT{0, 1, 0} * c.normalSign, Obj(i).vertices.items[1].normal));
+        EXPECT_EQ(Corners(Obj(other).faces.items[0]), (std::vector<int>{0, 2, 3}));
+        EXPECT_TRUE(Near({0.6f, 0, 0.8f}, Obj(other).vertices.items[0].normal));
+        EXPECT_EQ(scene.UndoStack()->UndoCount(), c.steps);
+        if (c.steps) scene.UndoStack()->PerformUndo(&scene.Params());
         EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
     }
 }

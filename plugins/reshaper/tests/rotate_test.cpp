@@ -6,6 +6,7 @@
 
 #include "dravel/math.h"
 #include "dravel/state.h"
+#include "dravel/view.h"
 #include "platform/keys.h"
 #include "reshaper_fixture.h"
 #include "sdk/requests.h"
@@ -71,6 +72,26 @@ TEST_F(RotateTest, HundredPixelsAreOneRadian) {
     view.Drag(Left, at.x, at.y, at.x, at.y + 200, 5);
     EXPECT_NEAR(AngleOf(i, 0), -1.0, 1e-4);
     EXPECT_STREQ(scene.UndoStack()->GetUndoName(), "Rotate");
+}
+
+// Every plane view turns about its own depth axis, whatever camera block it
+// carries: upward travel turns a point on the view's across axis toward the
+// screen's up, and the point keeps its depth.
+TEST_F(RotateTest, EachPlaneViewTurnsAboutItsOwnDepthAxis) {
+    for (const int mode : {VM_FRONT, VM_BACK, VM_TOP, VM_BOTTOM, VM_LEFT, VM_RIGHT}) {
+        SCOPED_TRACE(testing::Message() << "view " << mode);
+        scene.Reset();
+        const tPOINT across = ViewAcross(mode), up = ViewDown(mode) * -1.0f;
+        const int i = Add(rstest::MakePoints("unit", {across}));
+        Obj(i).Mark();
+        qltest::ViewDriver view(scene, qltest::MakeView(mode));
+        const POINT at = view.PixelOf(across);
+        view.Drag(Left, at.x, at.y, at.x, at.y - 100, 5);
+        const tPOINT expected = across * std::cos(1.0f) + up * std::sin(1.0f);
+        EXPECT_TRUE(Near(expected, Obj(i).vertices.items[0].position))
+            << "got " << Obj(i).vertices.items[0].position.x << ", " << Obj(i).vertices.items[0].position.y << ", "
+            << Obj(i).vertices.items[0].position.z;
+    }
 }
 
 TEST_F(RotateTest, SnapTurnsInWholeStepsAndReportsThem) {

@@ -1,6 +1,7 @@
 #include "sightline/logic/units_page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,15 @@ std::string UnitEntryText(const MeasurementUnit& unit, bool current) {
 }
 
 bool ParseFactor(const std::string& text, double& factor) {
-    // The C locale's number form whatever the program's locale.
-    const char* begin = TrimStart(text.c_str(), kSpaceOrTab).data();
+    // The C locale's number form whatever the program's locale; a comma
+    // typed as the decimal mark, as a German or French desktop's user types
+    // it, stands for the point (a coefficient has no thousands).
+    std::string typed = text;
+    if (typed.find('.') == std::string::npos) {
+        const size_t comma = typed.find(',');
+        if (comma != std::string::npos) typed[comma] = '.';
+    }
+    const char* begin = TrimStart(typed.c_str(), kSpaceOrTab).data();
     char* end = nullptr;
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     const double value = c ? strtod_l(begin, &end, c) : std::strtod(begin, &end);
@@ -46,9 +54,11 @@ bool ParseFactor(const std::string& text, double& factor) {
 }
 
 std::string FormatFactor(double factor) {
+    // "%.4f" in the C locale's form, whatever locale the program runs in, so
+    // that the page reads back what it shows.
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f", factor);
-    return text;
+    const auto done = std::to_chars(text, text + sizeof text, factor, std::chars_format::fixed, 4);
+    return done.ec == std::errc() ? std::string(text, done.ptr) : std::string("0.0000");
 }
 
 UnitsPageModel::UnitsPageModel(UnitTable& table, tSystemRequest request, std::function<void(const char*)> message)

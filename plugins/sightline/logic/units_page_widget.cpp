@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "dravel/state.h"
+#include "dravel_ui/property_page.h"
 #include "platform/prompt.h"
 #include "sdk/requests.h"
 #include "sightline/logic/plugin_state.h"
@@ -21,14 +21,13 @@ namespace sightline {
 
 namespace {
 
-class UnitsPage : public QWidget {
+class UnitsPage : public CPropertyPage {
 public:
     explicit UnitsPage(tSystemRequest request)
-        : model_(State().units, request,
+        : CPropertyPage(102, "Units", "Quillon\\Settings\\Units Page"),
+          model_(State().units, request,
                  [this](const char* text) { platform::messageBox(this, text, "Units", MB_OK | MB_ICONEXCLAMATION); }),
           request_(request) {
-        setObjectName("102");
-        setWindowTitle("Units");
         auto* top = new QVBoxLayout(this);
         auto* available = new QGroupBox("Available measurement units:", this);
         auto* al = new QVBoxLayout(available);
@@ -62,17 +61,12 @@ public:
         });
     }
 
-protected:
-    void showEvent(QShowEvent* event) override {
-        if (!opened_) {
-            opened_ = true;
-            model_.Open();
-            Refill();
-            if (request_)
-                request_(SR_TRANSLATE_DIALOG, 0, reinterpret_cast<uintptr_t>("Quillon\\Settings\\Units Page"),
-                         reinterpret_cast<uintptr_t>(this), 0);
-        }
-        QWidget::showEvent(event);
+    // Each opening of the sheet fills the list from the table as it is now:
+    // a unit removed since the last opening is gone from it.
+    void OnInitDialog() override {
+        model_.Open();
+        Refill();
+        Translate(request_);
     }
 
 private:
@@ -129,7 +123,6 @@ private:
     QLineEdit* shortName_ = nullptr;
     QLineEdit* coefficient_ = nullptr;
     QCheckBox* persistent_ = nullptr;
-    bool opened_ = false;
     bool filling_ = false;
 };
 

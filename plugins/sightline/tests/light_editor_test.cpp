@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <clocale>
 #include <cstring>
 #include <memory>
 
 #include "dravel/global.h"
 #include "dravel/state.h"
+#include "dravel_ui/property_page.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
 #include "sightline/logic/light_editor.h"
@@ -213,7 +215,21 @@ TEST(SightlineWidgets, TheCreatorsMakeTheirPages) {
 
 namespace {
 
-class UnitsPageWidget : public sltest::SightlineTest {};
+class UnitsPageWidget : public sltest::SightlineTest {
+protected:
+    // The plug-in's handler of a served request code.
+    tSystemRequest Handler(DWORD wanted) {
+        auto map = sltest::Export<tSystemRequestMapProc>(ql_export::SystemRequestMap);
+        DWORD code = 0;
+        for (tSystemRequest h = map(&code); h; h = map(&code))
+            if (code == wanted) return h;
+        return nullptr;
+    }
+    // Registers a unit as a filter does (request 0x8001).
+    void Register(const char* shortName, const char* fullName, float factor) {
+        Handler(0x8001)(0x8001, uintptr_t(shortName), uintptr_t(fullName), uintptr_t(&factor), 0);
+    }
+};
 
 TEST_F(UnitsPageWidget, StartAddsTheUnitsPageWhichListsAndSetsTheDefault) {
     EnsureWidgetApp();
@@ -230,6 +246,7 @@ TEST_F(UnitsPageWidget, StartAddsTheUnitsPageWhichListsAndSetsTheDefault) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->windowTitle(), "Units");
     page->show();
+    qobject_cast<CPropertyPage*>(page)->OnInitDialog();  // as the sheet opens it
     auto* list = page->findChild<QListWidget*>("1000");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
@@ -249,6 +266,71 @@ TEST_F(UnitsPageWidget, StartAddsTheUnitsPageWhichListsAndSetsTheDefault) {
     EXPECT_EQ(host.Count(SR_UPDATE), 1);
     delete page;
     unload(&scene.Params());
+    Global.unitFactor = factor;
+    SetUnitName("");
+}
+
+// Each opening of the settings sheet fills the list from the table as it is
+// then: a unit removed since the last opening is no longer listed.
+TEST_F(UnitsPageWidget, EveryOpeningListsTheUnitsAsTheyAreThen) {
+    EnsureWidgetApp();
+    qltest::TempProfile home;
+    const float factor = Global.unitFactor;
+    QWidget* page = nullptr;
+    host.Respond(SR_ADD_SETTINGS_PAGE, [&](const qltest::RequestCall& c) {
+        page = reinterpret_cast<QWidget*>(c.a4);
+        return uintptr_t(1);
+    });
+    sltest::Export<tProcedure>(ql_export::PluginSafeLoad)(&scene.Params());
+    ASSERT_NE(page, nullptr);
+    auto* sheetPage = qobject_cast<CPropertyPage*>(page);
+    ASSERT_NE(sheetPage, nullptr);
+    Register("ft", "Feet", 0.3048f);
+    sheetPage->OnInitDialog();
+    auto* list = page->findChild<QListWidget*>("1000");
+    ASSERT_EQ(list->count(), 2);
+    int index = 1;  // Feet, registered after the built-in unit
+    Handler(0x8002)(0x8002, 0, 0, uintptr_t(&index), 0);
+    sheetPage->OnInitDialog();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Generic Quillon unit");
+    delete page;
+    sltest::Export<tProcedure>(ql_export::PluginUnload)(&scene.Params());
+    Global.unitFactor = factor;
+    SetUnitName("");
+}
+
+// On a German desktop the coefficient shows in the form the page reads
+// back: "Update unit properties" without an edit keeps the factor, and a
+// typed "1,5" is one and a half.
+TEST_F(UnitsPageWidget, AGermanDesktopsCoefficientReadsBackAsShown) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    EnsureWidgetApp();
+    qltest::TempProfile home;
+    const float factor = Global.unitFactor;
+    QWidget* page = nullptr;
+    host.Respond(SR_ADD_SETTINGS_PAGE, [&](const qltest::RequestCall& c) {
+        page = reinterpret_cast<QWidget*>(c.a4);
+        return uintptr_t(1);
+    });
+    sltest::Export<tProcedure>(ql_export::PluginSafeLoad)(&scene.Params());
+    ASSERT_NE(page, nullptr);
+    Register("meters", "Arena meters", 1.06f);  // sorted first, and shown
+    auto* sheetPage = qobject_cast<CPropertyPage*>(page);
+    sheetPage->OnInitDialog();
+    auto* coefficient = page->findChild<QLineEdit*>("1004");
+    EXPECT_EQ(coefficient->text(), "1.0600");
+    page->findChild<QPushButton*>("1010")->click();  // no edit
+    sheetPage->OnInitDialog();
+    EXPECT_EQ(coefficient->text(), "1.0600");
+    coefficient->setText("1,5");
+    page->findChild<QPushButton*>("1010")->click();
+    sheetPage->OnInitDialog();
+    EXPECT_EQ(coefficient->text(), "1.5000");
+    delete page;
+    sltest::Export<tProcedure>(ql_export::PluginUnload)(&scene.Params());
+    std::setlocale(LC_NUMERIC, before.c_str());
     Global.unitFactor = factor;
     SetUnitName("");
 }

@@ -58,7 +58,8 @@ TEST(UnitTable, RegistrationKeepsPersistentUnitsAndRefusesBadFactors) {
     EXPECT_EQ(t.At(0)->shortName, "m");
 }
 
-// A coefficient as typed: spaces and tabs before it, then a C-locale number above 0.
+// A coefficient as typed: spaces and tabs before it, then a number above 0
+// with a point or, as a German desktop's user types it, a comma.
 TEST(UnitsPage, CoefficientsAsTyped) {
     struct tCase {
         const char* text;
@@ -66,7 +67,7 @@ TEST(UnitsPage, CoefficientsAsTyped) {
         double factor;
     };
     const tCase cases[] = {
-        {"2.5", true, 2.5}, {" \t 0.25", true, 0.25}, {"\t1e3", true, 1000.0}, {"3,5", true, 3.0}, {"", false, 0},
+        {"2.5", true, 2.5}, {" \t 0.25", true, 0.25}, {"\t1e3", true, 1000.0}, {"3,5", true, 3.5}, {"", false, 0},
         {" \t ", false, 0}, {"x1", false, 0},         {"0", false, 0},         {"-1", false, 0},   {"inf", false, 0},
     };
     for (const tCase& c : cases) {

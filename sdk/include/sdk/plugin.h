@@ -49,6 +49,7 @@ constexpr const char* GetFilterMask = "GetFilterMask";
 constexpr const char* GetFilterExtension = "GetFilterExtension";
 constexpr const char* GetTextureExtensions = "GetTextureExtensions";
 constexpr const char* LoadTexture = "LoadTexture";
+constexpr const char* LoadTextureWithin = "LoadTextureWithin";
 constexpr const char* Import = "Import";
 constexpr const char* Export = "Export";
 constexpr const char* PluginSafeLoad = "PluginSafeLoad";
