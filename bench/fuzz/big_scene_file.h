@@ -7,6 +7,7 @@
 #include <vector>
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
+#include "fennick/direct3d.h"
 #include "fuzz_scene.h"
 
 namespace fuzzscene {
@@ -28,10 +29,14 @@ inline const std::vector<uint8_t>& BigFile() {
                 grid.faces.AddFace(a + 1, a + kSide, a + kSide + 1);
             }
         objects.AddObjectMove(std::move(grid));
+        // The material its faces name, so that the file read whole has
+        // nothing to say.
+        CDirect3D engine;
+        engine.CreateMaterial({.name = "grid", .flags = 0});
         tSceneFileContext c;
         c.options = kAll;
         std::vector<uint8_t> out;
-        WriteSceneBytes({&objects, nullptr, nullptr, nullptr}, c, out);
+        WriteSceneBytes({&objects, nullptr, nullptr, &engine}, c, out);
         return out;
     }();
     return file;

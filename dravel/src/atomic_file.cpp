@@ -13,7 +13,8 @@
 #include <cstring>
 #include <random>
 
-// Temporary files are named ".<target name>.qltmp-<pid>-<8 hex digits>".  The
+// Temporary files are named ".<target name>.qltmp-<pid>-<8 hex digits>", the
+// target name cut where the whole would pass the file system's limit.  The
 // writer holds an exclusive lock on its temporary file from creating it until
 // it has been renamed over the target; the kernel drops the lock when the
 // writer dies.  A temporary file of ours that nobody holds locked was left by
@@ -100,13 +101,32 @@ void RemoveStaleTemporaries(const std::string& folder) {
     ::closedir(dir);
 }
 
+// The longest name the folder's file system takes.
+size_t NameLimit(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? size_t(limit) : size_t(NAME_MAX);
+}
+
+// The target's name as the temporary name holds it: cut (never inside a
+// UTF-8 character) so that the temporary name fits wherever the target's
+// does, whatever its length.
+std::string NameForTemporary(const std::string& name, size_t fixed, size_t limit) {
+    if (fixed + name.size() <= limit) return name;
+    size_t keep = limit > fixed ? limit - fixed : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return name.substr(0, keep);
+}
+
 // Creates a temporary file of a fresh name beside `target` (the umask applies)
 // and locks it.  A cleaner of another write may have removed the name in the
 // moment before the lock was taken: then a fresh one is made.
 int CreateTemporary(const std::string& target, std::string& temporary) {
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + kTag + std::to_string(::getpid()) + "-";
+    const std::string folder = FolderOf(target);
+    const std::string owner = kTag + std::to_string(::getpid()) + "-";
+    const size_t fixed = 1 + owner.size() + 8;  // the dot, the tag and pid, the 8 hex digits
+    const std::string stem = folder + "/." + NameForTemporary(NameOf(target), fixed, NameLimit(folder)) + owner;
     for (int attempt = 0; attempt < 64; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof(suffix), "%08x", unsigned(random()));

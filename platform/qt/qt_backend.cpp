@@ -63,6 +63,38 @@ Qt::CursorShape qtShape(CursorShape shape) {
 
 QString localPath(const std::string& path) { return QString::fromStdString(helpFileSystemPath(path)); }
 
+// A box's text with places to break inside words too long for a line (a
+// long file name or path): a zero-width space after each separator of such
+// a word, and after every `kLongWord` characters of it that hold none, so
+// that the box wraps it within the screen.
+constexpr int kLongWord = 40;
+
+QString wrappable(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace()) ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        if (word.size() <= kLongWord) {
+            out += word;
+        } else {
+            int run = 0;
+            for (const QChar c : word) {
+                out += c;
+                const bool separator = c == u'/' || c == u'\\' || c == u'_' || c == u'-' || c == u'.';
+                if (separator || ++run >= kLongWord) {
+                    out += QChar(0x200B);
+                    run = 0;
+                }
+            }
+        }
+        while (end < text.size() && text[end].isSpace()) out += text[end++];
+        start = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 QtBackend::QtBackend() = default;
@@ -170,7 +202,7 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWid
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(QString::fromStdString(request.caption));
     box->setTextFormat(Qt::PlainText);
-    box->setText(QString::fromStdString(request.text));
+    box->setText(wrappable(QString::fromStdString(request.text)));
     box->setIcon(qtIcon(request.style));
     for (int id : messageButtons(request.style)) box->addButton(qtButton(id));
     box->setDefaultButton(qtButton(messageDefaultResult(request.style)));

@@ -102,7 +102,9 @@ QL_EXPORT DWORD HotKeysActivate(tProcParams* p) {
         p->systemRequest(SR_SHOW_SETTINGS, 0, 0, W(&page), 0);
     }
     if (board.active) HotKeysON(p);
-    return PR_REDRAW;
+    // The page changes key bindings, never the scene: a result that asked
+    // for more than nothing would mark an untouched scene modified.
+    return PR_NONE;
 }
 
 QL_EXPORT DWORD HotKeysLoaderPre(tProcParams* p) {

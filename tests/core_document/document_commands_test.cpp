@@ -111,8 +111,11 @@ TEST_F(MergeTest, CutFileMergesTheObjectsReadWhole) {
         o.faces.items[0].MakeFace(0, 1, 2);
         objects.AddObject(&o);
     }
+    CDirect3D materials;  // the material the faces name
+    materials.CreateMaterial({.name = "m"});
     tSceneTargets targets;
     targets.objects = &objects;
+    targets.engine = &materials;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteSceneBytes(targets, SceneFileContextFromState(), bytes).ok);
     const std::string right = "right";

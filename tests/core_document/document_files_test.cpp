@@ -9,6 +9,7 @@
 #include "core/document/builtin_content.h"
 #include "core/document/document_exports.h"
 #include "core/document/scene_backup.h"
+#include "core/scenefile/compression.h"
 #include "core/scenefile/scene_file.h"
 #include "doc_fixture.h"
 #include "support/scene_bytes.h"
@@ -188,24 +189,47 @@ TEST_F(DocumentTest, FileThatCannotBeReadLeavesTheDocumentAsItWas) {
     ASSERT_TRUE(doc.DoSave(good));
     doc.SetModifiedFlag(true);
     const qltest::SceneSnapshot before = qltest::SnapshotScene(doc.Scene(), &engine);
-    {
-        QFile junk(QString::fromStdString(File("junk.qlm")));
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-        junk.write("XXXXXXXXXXXXXXXXXXXX");
-    }
-
-    std::string lastText;
-    for (const std::string& path : {File("missing.qlm"), File("junk.qlm")}) {
+    const auto write = [this](const char* name, const std::vector<uint8_t>& bytes) {
+        QFile file(QString::fromStdString(File(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return File(name);
+    };
+    // A header and the payload length it gives, around a payload.
+    const auto scene = [](uint32_t format, const std::vector<uint8_t>& payload, uint32_t length) {
+        std::vector<uint8_t> bytes = {'Q', 'L', 'M', 'M'};
+        for (uint32_t word : {format, length})
+            for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(word >> (8 * i)));
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        return bytes;
+    };
+    const std::vector<uint8_t> zeros(1 << 16, 0);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(qlm::CompressPayload(zeros, packed));
+    const std::string junkText = "XXXXXXXXXXXXXXXXXXXX";
+    const std::string nothing = "The file holds nothing that can be read.";
+    struct Case {
+        std::string path;
+        std::string said;  // what the message holds beside the path
+    };
+    const Case cases[] = {
+        {File("missing.qlm"), ""},
+        {write("junk.qlm", {junkText.begin(), junkText.end()}), "Not a QLM file!"},
+        {write("header.qlm", scene(0x3700, {}, 0)), nothing},
+        {write("zeros.qlm", scene(0x3700, zeros, uint32_t(zeros.size()))), nothing},
+        {write("packed.qlm", scene(0x3701, packed, uint32_t(zeros.size()))), nothing},
+    };
+    for (const Case& c : cases) {
         prompts.backend().clear();
-        EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
-        EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(doc.Scene(), &engine))) << path;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.path;
+        EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(doc.Scene(), &engine))) << c.path;
         EXPECT_EQ(doc.PathName(), good);
         EXPECT_TRUE(doc.IsModified());
-        ASSERT_EQ(prompts.messages().size(), 1u) << path;
-        lastText = prompts.texts()[0];
-        EXPECT_NE(lastText.find(path), std::string::npos);
+        ASSERT_EQ(prompts.messages().size(), 1u) << c.path;
+        const std::string text = prompts.texts()[0];
+        EXPECT_NE(text.find(c.path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
     }
-    EXPECT_NE(lastText.find("Not a QLM file!"), std::string::npos);
 }
 
 // A file cut inside its second object opens with the first one and the

@@ -72,10 +72,13 @@ protected:
         doc.Scene().ClearBusy();
         host.Attach(doc.Scene());
         // Every fixture call is recorded; `refuse` answers the call of that
-        // number (counted from 1) with 3, which ends an import batch.
+        // number (counted from 1) with 3, which ends an import batch;
+        // `acceptEmpty` answers it with 1 before the filter adds anything
+        // (as a filter does that has shown its own refusal).
         host.Respond(kFixtureCall, [this](const qltest::RequestCall& c) -> uintptr_t {
             calls.push_back({reinterpret_cast<const char*>(c.a2), reinterpret_cast<const char*>(c.a3), c.a4,
                              static_cast<char>(c.a5)});
+            if (static_cast<int>(calls.size()) == acceptEmpty) return 1;
             if (static_cast<int>(calls.size()) != refuse) return 0;
             if (refusalText) platform::messageBox(nullptr, refusalText, "Filter message:", MB_OK | MB_ICONHAND);
             return 3;
@@ -115,6 +118,7 @@ protected:
     tImportExportHost impExp;
     std::vector<FilterCall> calls;
     int refuse = 0;
+    int acceptEmpty = 0;
     // What the refused call shows in its box, when not NULL.
     const char* refusalText = nullptr;
     int savedDepth_ = 0;
@@ -232,6 +236,39 @@ TEST_F(ImportExportTest, ARefusedFileEndsTheBatchAndWhatCameBeforeStaysUndoable)
         } else {
             EXPECT_EQ(Undo().GetUndoName(), nullptr);
         }
+    }
+}
+
+// A filter that answers 1 having added nothing: a batch that added nothing
+// leaves no undo step and no change mark; a batch where a later file added
+// an object keeps its step.
+TEST_F(ImportExportTest, ABatchThatAddedNothingLeavesNoUndoStepAndNoChangeMark) {
+    const struct {
+        std::vector<std::string> files;
+        int objects;
+    } cases[] = {{{"car.fx"}, 0}, {{"car.fx", "b.fx"}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        doc.OnNewDocument();
+        doc.Scene().ClearBusy();
+        ASSERT_FALSE(doc.IsModified());
+        calls.clear();
+        acceptEmpty = 1;
+        std::vector<std::string> paths;
+        for (const std::string& f : c.files) paths.push_back(Data(f));
+        prompts.answerFile(paths, kImportAll);
+        const tImportResult r = RunImportCommand(doc, plugins, impExp);
+        EXPECT_EQ(calls.size(), c.files.size());
+        ASSERT_EQ(Objects().count, c.objects);
+        EXPECT_EQ(r.undoKept, c.objects > 0);
+        EXPECT_EQ(doc.IsModified(), c.objects > 0);
+        if (c.objects) {
+            ASSERT_NE(Undo().GetUndoName(), nullptr);
+            EXPECT_STREQ(Undo().GetUndoName(), "Import");
+        } else {
+            EXPECT_EQ(Undo().GetUndoName(), nullptr);
+        }
+        EXPECT_EQ(doc.Scene().IsBusy(), 0);
     }
 }
 

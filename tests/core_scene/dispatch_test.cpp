@@ -303,6 +303,33 @@ TEST_F(DispatchTest, ReleaseAtAnotherLevelSwitchesToTheToolsLevelWithoutCallingA
     EXPECT_EQ(CurrentState.GetLevel(), LV_VERTICES);
 }
 
+// A right press at another level switches to the tool's level; the release
+// that follows goes to the tool and must see this press as the press point
+// (a rectangle from here, not from an older press), switched or not.
+TEST_F(DispatchTest, ARightPressThatSwitchesTheLevelIsThePressTheReleaseSees) {
+    tObject a = MakeSquare("a");
+    scene.Objects()->AddObject(&a);
+    CurrentState.toolLevel = LV_FACES;
+    tPOINT seenByRelease{};
+    CurrentState.toolSet.onRButtonUp = TRACED("release");
+    trace::Actions()["release"] = [&] { seenByRelease = *scene.Params().pressPoint; };
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "switched" : "not switched");
+        CurrentState.SetLevel(LV_OBJECTS);
+        scene.Objects()->UnMarkAll();
+        if (marked) scene.Objects()->objects[0].Mark();
+        scene.cursorPoint = {1, 2, 3};  // an older press, at the tool's level
+        scene.pressPoint = scene.cursorPoint;
+        scene.cursorPoint = {40, 50, 60};  // this press
+        EXPECT_EQ(Send(Ev::RDown, MK_RBUTTON), marked ? 3u : 0u);
+        EXPECT_EQ(CurrentState.GetLevel(), marked ? LV_FACES : LV_OBJECTS);
+        EXPECT_EQ(scene.pressPoint, (tPOINT{40, 50, 60}));
+        scene.cursorPoint = {41, 51, 61};
+        Send(Ev::RUp);
+        EXPECT_EQ(seenByRelease, (tPOINT{40, 50, 60}));
+    }
+}
+
 TEST_F(DispatchTest, ExtendedModeArrowsChangeTheRadiiOnly) {
     CurrentState.SetMode(MODE_EXTENDED);
     CurrentState.toolSet.onKey = TRACED("key");

@@ -99,6 +99,39 @@ TEST(SceneFileBudget, PastTheBudgetTheUserDecidesBeforeAnythingIsBuilt) {
     }
 }
 
+// A payload that takes exactly the budget is asked about, plain or packed;
+// one byte more of budget and it is not.  A payload of zeros then holds
+// nothing to read: it is refused with a message and the scene stays.
+TEST(SceneFileBudget, TheQuestionComesAtTheBudget) {
+    const std::vector<uint8_t> zeros(1 << 16, 0);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(qlm::CompressPayload(zeros, packed));
+    const auto file = [&](uint32_t format, const std::vector<uint8_t>& body) {
+        fx::Bytes f;
+        f.raw("QLMM").u32(format).u32(uint32_t(zeros.size()));
+        f.b.insert(f.b.end(), body.begin(), body.end());
+        return f.b;
+    };
+    for (const std::vector<uint8_t>& bytes : {file(0x3700, zeros), file(0x3701, packed)}) {
+        SCOPED_TRACE(bytes.size());
+        for (const uint64_t budget : {uint64_t(zeros.size()), uint64_t(zeros.size()) + 1}) {
+            SCOPED_TRACE(budget);
+            Scene into;
+            into.objects.AddObjectMove(fx::Strip("kept", 3, 1));
+            const std::vector<uint8_t> before = fx::Snapshot(into);
+            const auto no = fx::ReadAsking(bytes, into, fx::Context(), budget, false);
+            EXPECT_EQ(no.asked.size(), budget == zeros.size() ? 1u : 0u);
+            EXPECT_TRUE(no.result.refused);
+            EXPECT_EQ(fx::Snapshot(into), before);
+            const auto yes = fx::ReadAsking(bytes, into, fx::Context(), budget, true);
+            EXPECT_TRUE(yes.result.refused);
+            EXPECT_EQ(yes.result.error, "The file holds nothing that can be read.");
+            EXPECT_EQ(yes.boxes, 1u);
+            EXPECT_EQ(fx::Snapshot(into), before);
+        }
+    }
+}
+
 // A 68 KB file that inflates to 70 MB of seven-byte face records promises
 // ten million faces; ten times that, a hundred million.  The question comes
 // before they are built or even inflated, and No leaves the scene as it was.

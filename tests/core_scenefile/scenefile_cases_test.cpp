@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -467,10 +468,11 @@ TEST_F(SceneCases, WriterRefusesFacesThatNameMissingVertices) {
     EXPECT_NE(r.error.find("vertex 3"), std::string::npos);
 }
 
-// Faces naming materials the file does not hold: the reader makes "Dummy
-// material" placeholders up to the highest index named, the faces keep their
-// indices and the scene is written back with the same faces.
-TEST_F(SceneCases, FacesNamingMissingMaterialsGetPlaceholdersAndSaveBackAsTheyWere) {
+// Faces naming materials the file does not hold: the file's materials are
+// all that is made (no placeholder beyond them), the faces keep their
+// indices, one message says how many faces and up to which material, and
+// the scene is written back with the same faces.
+TEST_F(SceneCases, FacesNamingMaterialsTheFileDoesNotHoldKeepTheirNumbersAndSaveBackAsTheyWere) {
     Scene s;
     AddMaterial(s.engine, "m");
     tObject o = Strip("o", 5, 3);
@@ -489,11 +491,13 @@ TEST_F(SceneCases, FacesNamingMissingMaterialsGetPlaceholdersAndSaveBackAsTheyWe
         AddMaterial(back.engine, "before");  // faces shift past it
         prompts.clear();
         ASSERT_TRUE(ReadSceneBytes(file, back.Targets(), Context()).ok);
-        EXPECT_TRUE(prompts.messages().empty());
-        const int wanted = scene == &s ? 7 : 5;
-        ASSERT_EQ(back.engine.materials.count(), 1 + wanted);
-        for (int m = scene->engine.materials.count(); m < wanted; ++m)
-            EXPECT_STREQ(back.engine.materials.records[size_t(1 + m)].name, "Dummy material") << m;
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        const std::string said = prompts.messages()[0].text;
+        EXPECT_NE(said.find(scene == &s ? "2 faces name a material the file does not hold (up to material 6)"
+                                        : "1 face names a material the file does not hold (up to material 4)"),
+                  std::string::npos)
+            << said;
+        ASSERT_EQ(back.engine.materials.count(), 1 + scene->engine.materials.count());
         const tObject& read = back.objects.objects[0];
         const tObject& wrote = scene->objects.objects[0];
         for (int i = 0; i < wrote.faces.count; ++i)
@@ -512,25 +516,39 @@ TEST_F(SceneCases, FacesNamingMissingMaterialsGetPlaceholdersAndSaveBackAsTheyWe
     }
 }
 
-TEST_F(SceneCases, FaceMaterialsBeyondThePlaceholderCapAreRefused) {
-    for (int index : {4095, 4096}) {
+// A face of material 1000 in a file of two materials makes no material past
+// the two; an index that the materials before it would push past the
+// largest number is refused.
+TEST_F(SceneCases, AFarFaceMaterialMakesNoMaterialsAndAnIndexPastTheLargestIsRefused) {
+    struct Case {
+        int index;
+        int before;  // materials the scene holds before the read
+        bool refused;
+    };
+    for (const Case c : {Case{1000, 0, false}, Case{4096, 0, false}, Case{INT_MAX, 0, false}, Case{INT_MAX, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.index) + " after " + std::to_string(c.before));
         Scene s;
+        AddMaterial(s.engine, "a");
+        AddMaterial(s.engine, "b");
         tObject o = Strip("o", 3, 1);
-        o.faces.items[0].materialIndex = index;
+        o.faces.items[0].materialIndex = c.index;
         s.objects.AddObject(&o);
         std::vector<uint8_t> file;
         ASSERT_TRUE(WriteSceneBytes(s.Targets(), Context(), file).ok);
         Scene back;
+        for (int m = 0; m < c.before; ++m) AddMaterial(back.engine, "before");
         prompts.clear();
         const tSceneFileResult r = ReadSceneBytes(file, back.Targets(), Context());
-        if (index < 4096) {
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        if (!c.refused) {
             EXPECT_TRUE(r.ok);
-            EXPECT_EQ(back.engine.materials.count(), 4096);
+            EXPECT_EQ(back.engine.materials.count(), 2);
+            ASSERT_EQ(back.objects.count, 1);
+            EXPECT_EQ(back.objects.objects[0].faces.items[0].materialIndex, c.index);
         } else {
             EXPECT_TRUE(r.refused);
-            ASSERT_EQ(prompts.messages().size(), 1u);
             EXPECT_EQ(prompts.messages()[0].text, r.error);
-            EXPECT_EQ(back.engine.materials.count(), 0);
+            EXPECT_EQ(back.engine.materials.count(), c.before);
             EXPECT_EQ(back.objects.count, 0);
         }
     }

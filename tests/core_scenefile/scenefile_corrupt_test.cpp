@@ -15,6 +15,9 @@ namespace {
 constexpr DWORD kAll = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED;
 const std::string kCorrupted = "Corrupted File. Reading aborted!";
 const std::string kWithErrors = "The File is corrupted or written with errors.\nThe program will try to read it anyway";
+const std::string kNoMaterialForOneFace =
+    "Not all of the file was read:\n1 face names a material the file does not hold (up to material 0): no material "
+    "was made for it, and it keeps its material number.";
 
 // A scene using every chunk kind the program reads.
 void BuildRich(Scene& s) {
@@ -146,6 +149,51 @@ TEST_F(SceneCorrupt, DamagedFilesAreRefusedWithTheirMessage) {
     for (const Case& c : cases) ExpectRefused(c.file, c.message, c.what);
 }
 
+// A file from which nothing can be read (a header alone, a payload of
+// zeros, plain or packed) is refused with a message: it never stands in for
+// the scene the user has.
+TEST_F(SceneCorrupt, AFileOfNoChunkAnyoneReadsIsRefused) {
+    const char* nothing = "The file holds nothing that can be read.";
+    const Bytes zeros = Bytes{}.zeros(4096);
+    ExpectRefused(PlainFile(Bytes{}), nothing, "header alone");
+    ExpectRefused(PlainFile(zeros), nothing, "payload of zeros");
+    ExpectRefused(PackedFile(zeros, 4096), nothing, "packed payload of zeros");
+    ExpectRefused(PlainFile(Bytes{}.u32(0x1030).u32(0)), nothing, "an empty chunk of no kind the program reads");
+}
+
+// Object chunks the file holds beyond the count it declares, and one that
+// holds nothing: the objects read stand as the reader's rules make them,
+// and one message says what was not read.
+TEST_F(SceneCorrupt, ObjectsLeftOutOrEmptyAreNamedInOneMessage) {
+    const std::string beyond = "Not all of the file was read:\n2 objects beyond the 1 the file declares were not read.";
+    ExpectOpened(
+        PlainFile(Descs(1)
+                      .chunk(0x110, TriangleObject(0, 1, 2))
+                      .chunk(0x110, TriangleObject(0, 1, 2))
+                      .chunk(0x110, TriangleObject(0, 1, 2))),
+        {beyond + kNoMaterialForOneFace.substr(kNoMaterialForOneFace.find('\n'))}, true,
+        [](Scene& s) {
+            ASSERT_EQ(s.objects.count, 1);
+            EXPECT_EQ(s.objects.objects[0].faces.count, 1);
+        },
+        "lowered meshes count");
+    // The size word of the last object is 0: its sub-chunks follow at the
+    // top level, where nobody reads them.
+    const std::string empty =
+        "Not all of the file was read:\n1 object chunk holds nothing (the first is object 2): it opens as an empty "
+        "object, without name, vertices or faces.";
+    Bytes file = Descs(2).chunk(0x110, TriangleObject(0, 1, 2));
+    file.u32(0x110).u32(0).add(TriangleObject(0, 1, 2));
+    ExpectOpened(
+        PlainFile(file), {empty + kNoMaterialForOneFace.substr(kNoMaterialForOneFace.find('\n'))}, true,
+        [](Scene& s) {
+            ASSERT_EQ(s.objects.count, 2);
+            EXPECT_STREQ(s.objects.objects[0].name, "t");
+            EXPECT_EQ(s.objects.objects[1].faces.count, 0);
+        },
+        "object chunk of size 0");
+}
+
 // Damage that is read around: the messages of each, what the scene then holds.
 TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
     std::vector<uint8_t> longFile = PlainFile(Descs(0));
@@ -174,7 +222,7 @@ TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
                       .chunk(0x110, TriangleObject(0, 1, 2))
                       .chunk(0x161, Bytes{}.name(0x102, "m"))
                       .add(Descs(0))),
-        {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted"}, false,
+        {"Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted", kNoMaterialForOneFace}, false,
         [](Scene& s) {
             ASSERT_EQ(s.objects.count, 1);
             EXPECT_EQ(s.objects.objects[0].faces.count, 1);
@@ -189,10 +237,9 @@ TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
         },
         "face corner out of range");
     ExpectOpened(
-        PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), {}, true,
+        PlainFile(Descs(1).chunk(0x110, TriangleObject(0, 1, 2))), {kNoMaterialForOneFace}, true,
         [](Scene& s) {
-            ASSERT_EQ(s.engine.materials.count(), 2);  // the existing one and a placeholder
-            EXPECT_STREQ(s.engine.materials.records[1].name, "Dummy material");
+            ASSERT_EQ(s.engine.materials.count(), 1);  // the existing one: the file declares none
             EXPECT_EQ(s.objects.objects[0].faces.items[0].materialIndex, 1);
         },
         "face material beyond the file's materials");

@@ -64,7 +64,11 @@ struct RecordingHost : IFrameHost {
         Note("OpenDocumentFile");
         opened = path;
     }
-    void RunCommand(tStartupCommand c) override { commands.push_back(c); }
+    // The normals commands flip their mode as the program's do.
+    void RunCommand(tStartupCommand c) override {
+        commands.push_back(c);
+        if (c == tStartupCommand::NormalsExtendedMode) CurrentState.SwitchMode(MODE_NORMALS_EXTENDED);
+    }
     void SetEditorWord(int w) override { editorWord = w; }
     void AcceptDroppedFiles() override { Note("AcceptDroppedFiles"); }
     CProcsListSet* EventLists() override {
@@ -247,17 +251,37 @@ TEST_F(StartupTest, ModeSettingsOfTheProfileRunTheirCommands) {
     p.WriteProfileInt("Settings\\Modes\\", "Normals: Auto", 1);
     p.WriteProfileInt("Settings\\Modes\\", "Normals: Extended", 0);
     p.WriteProfileInt("Settings\\Modes\\", "Editor", 3);
+    CurrentState.SetMode(MODE_NORMALS_AUTO | MODE_NORMALS_EXTENDED);
     auto app = Start({});
     const std::vector<tStartupCommand> expected = {tStartupCommand::NormalsAutomaticUpdate,
                                                    tStartupCommand::NormalsExtendedMode, tStartupCommand::AlwaysActive};
     EXPECT_EQ(host_.commands, expected);
     EXPECT_EQ(host_.editorWord, 3);
+    EXPECT_FALSE(CurrentState.IsMode(MODE_NORMALS_EXTENDED));
 }
 
-TEST_F(StartupTest, DefaultModeSettingsRunNothing) {
+// Without stored settings extended normals are on and nothing else runs.
+TEST_F(StartupTest, DefaultModeSettingsTurnExtendedNormalsOnAndRunNothingElse) {
     auto app = Start({});
-    EXPECT_TRUE(host_.commands.empty());
+    EXPECT_TRUE(CurrentState.IsMode(MODE_NORMALS_EXTENDED));
+    for (const tStartupCommand c : host_.commands) EXPECT_EQ(c, tStartupCommand::NormalsExtendedMode);
     EXPECT_EQ(host_.editorWord, 0);
+}
+
+// Extended Mode as an exit stored it is the mode of the next start, whatever
+// the mode word held before, start after start.
+TEST_F(StartupTest, ExtendedNormalsKeepTheSettingAnExitStored) {
+    for (const int stored : {0, 1}) {
+        for (const DWORD before : {DWORD(0), DWORD(MODE_NORMALS_EXTENDED)}) {
+            SCOPED_TRACE(std::to_string(stored) + " over " + std::to_string(before));
+            profile_.profile().WriteProfileInt("Settings\\Modes\\", "Normals: Extended", stored);
+            for (int start = 0; start < 2; ++start) {
+                CurrentState.SetMode(before);
+                auto app = Start({});
+                EXPECT_EQ(bool(CurrentState.IsMode(MODE_NORMALS_EXTENDED)), stored == 1) << "start " << start;
+            }
+        }
+    }
 }
 
 bool ShowedLogBox(const qltest::ScriptedPrompts& prompts) {
@@ -298,7 +322,8 @@ TEST_F(StartupTest, UncreatableLogClearsTheDebugBits) {
     auto app = Start({"-debugall", "-programming"});
     ASSERT_GE(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].text, "Error opening Quillon.log for debug output!");
-    EXPECT_EQ(CurrentState.GetMode(), MODE_NORMALS_AUTO | MODE_PROGRAMMING);
+    // Extended normals are on as no stored setting says otherwise.
+    EXPECT_EQ(CurrentState.GetMode(), MODE_NORMALS_AUTO | MODE_NORMALS_EXTENDED | MODE_PROGRAMMING);
 }
 
 TEST(StartupLog, StateFolderComesFromXdgStateHomeElseHome) {

@@ -38,6 +38,25 @@ TEST(IoAtomicFile, ReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(CountEntries(dir.Path()), 1u);  // no temporary left
 }
 
+// A name the file system takes is written whatever its length: 120
+// Cyrillic letters (244 bytes with ".qlm") and names of 254 and 255 bytes.
+TEST(IoAtomicFile, ANameOfAnyLengthTheFileSystemTakesIsWritten) {
+    IoTempDir dir;
+    std::string cyrillic;
+    for (int i = 0; i < 120; ++i) cyrillic += "\xD0\x96";  // Zhe
+    for (const std::string& name : {cyrillic + ".qlm", std::string(250, 'a') + ".qlm", std::string(251, 'b') + ".qlm",
+                                    "\xD0\x96" + std::string(249, 'c') + ".qlm"}) {
+        SCOPED_TRACE(name.size());
+        const std::string path = dir.File(name);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(path, std::string("first"), error)) << error;
+        ASSERT_TRUE(WriteFileAtomically(path, std::string("second"), error)) << error;
+        EXPECT_EQ(IoTempDir::Read(path), "second");
+        fs::remove(path);
+        EXPECT_EQ(CountEntries(dir.Path()), 0u);  // no temporary left
+    }
+}
+
 TEST(IoAtomicFile, WritingThroughALinkReplacesItsTargetAndKeepsTheLink) {
     IoTempDir dir;
     fs::create_directory(dir.File("real"));

@@ -13,6 +13,7 @@
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
 #include "e2e/support/session.h"
+#include "fennick/direct3d.h"
 
 namespace {
 
@@ -57,8 +58,11 @@ void WriteStartScene(const std::string& path) {
     roof.faces.items[0].MakeFace(0, 1, 2);
     roof.faces.items[1].MakeFace(0, 2, 3);
     objects.AddObject(&roof);
+    CDirect3D engine;  // the material the faces name
+    engine.CreateMaterial({.name = "<default material>"});
     tSceneTargets targets;
     targets.objects = &objects;
+    targets.engine = &engine;
     ASSERT_TRUE(WriteSceneFile(path, targets, SceneFileContextFromState()).ok);
 }
 

@@ -15,6 +15,7 @@
 #include "core/scenefile/scene_file.h"
 #include "dravel/objectset.h"
 #include "e2e/support/session.h"
+#include "fennick/direct3d.h"
 #include "platform/scripted.h"
 #include "support/scene_bomb.h"
 
@@ -38,8 +39,11 @@ void WriteKeptScene(const std::string& path) {
         o.faces.AddFace(f);
     }
     objects.AddObjectMove(std::move(o));
+    CDirect3D engine;  // the material the faces name
+    engine.CreateMaterial({.name = "<default material>"});
     tSceneTargets targets;
     targets.objects = &objects;
+    targets.engine = &engine;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteSceneBytes(targets, tSceneFileContext{}, bytes).ok);
     WriteBytes(path, bytes);
@@ -210,7 +214,11 @@ TEST_F(SceneBudget, ReturnOnTheSizeQuestionKeepsTheFileClosed) {
 // says so and goes on with the scene it had.  A plain program runs under an
 // address-space limit; the sanitized one cannot (its shadow memory alone
 // passes any such limit), so its allocator refuses every allocation beyond
-// 512 MB instead and an operator new that throws is preloaded.
+// 512 MB instead and an operator new that throws is preloaded.  Under the
+// limit, what the program holds beside the scene must not grow with the
+// machine's cores: the software renderer starts a thread per core and the C
+// library reserves an arena for each thread that allocates, 64 MB of
+// address space apiece, so both are held to a few.
 TEST_F(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsTheScene) {
     e2e::Launch launch;
 #if defined(__SANITIZE_ADDRESS__)
@@ -219,6 +227,7 @@ TEST_F(SceneBudget, ABombAnsweredYesWithTooLittleMemoryEndsWithAMessageAndKeepsT
                           "max_allocation_size_mb=512"};
 #else
     launch.launcher = {"/usr/bin/prlimit", "--as=3000000000", "--"};
+    launch.environment = {"LP_NUM_THREADS=2", "MALLOC_ARENA_MAX=2"};
 #endif
     ASSERT_NO_FATAL_FAILURE(Start(launch));
     e2e::Session& s = *session_;

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include "platform/keys.h"
 #include "platform/qt_backend.h"
 
@@ -62,6 +64,25 @@ TEST_F(QtBackendTest, MessageBoxesGetTheStyleButtonsAndIcon) {
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->text(), QString::fromStdString(request(c.style).text));
     }
+}
+
+// A failure naming a long file (a name of 250 characters in a deep folder)
+// wraps inside the path: no line is wider than the box, and the box fits
+// the screen.  Short words are left as they are.
+TEST_F(QtBackendTest, AMessageNamingALongPathWrapsWithinTheScreen) {
+    platform::MessageRequest r;
+    r.text = "The scene was not saved to \"/home/user/" + std::string(120, 'x') + "/" + std::string(250, 'y') +
+             ".qlm\".\nFile name too long";
+    r.style = MB_OK | MB_ICONEXCLAMATION;
+    auto box = platform::buildMessageBox(r, nullptr);
+    box->show();
+    QApplication::processEvents();
+    const QLabel* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->minimumSizeHint().width(), label->width());
+    EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+    EXPECT_EQ(box->text().remove(QChar(0x200B)), QString::fromStdString(r.text));
+    box->hide();
 }
 
 TEST_F(QtBackendTest, ClickedButtonGivesItsResultAndClosingTheEscapeResult) {

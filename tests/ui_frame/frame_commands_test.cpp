@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -334,6 +335,18 @@ TEST_F(FrameCommandsTest, RecentFilesKeepTheFiveNewestAndComeBackWithTheProfile)
     ASSERT_TRUE(frame->Create());
     EXPECT_EQ(frame->RecentFiles(), expected);
     EXPECT_NE(frame->FindAction(ID_RECENT_FILE_FIRST + 4), nullptr);
+}
+
+// A file named relative to the current folder enters the list absolute, so
+// that it opens from any folder the program starts in later.
+TEST_F(FrameCommandsTest, RecentFilesHoldAbsolutePaths) {
+    Make();
+    const std::string here = QDir::currentPath().toStdString();
+    frame->AddRecentFile("scene.qlm");
+    frame->AddRecentFile("sub/../other.qlm");
+    frame->AddRecentFile(here + "/scene.qlm");  // the same file as the first, once
+    const std::vector<std::string> expected{here + "/scene.qlm", here + "/other.qlm"};
+    EXPECT_EQ(frame->RecentFiles(), expected);
 }
 
 }  // namespace

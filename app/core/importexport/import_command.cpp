@@ -122,6 +122,7 @@ void ImportInto(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
     tProcParams* params = &scene.Params();
     tObjectSet* objects = scene.Objects();
     const int countBefore = objects->count;
+    const int materialsBefore = scene.Engine() ? scene.Engine()->materials.count() : 0;
     const std::string folder = FolderWithoutSeparator(chosen.paths.front());
     if (CDirect3D* engine = scene.Engine()) {
         // The textures the import's models name, loaded now or when first
@@ -146,17 +147,19 @@ void ImportInto(CQlmDoc& doc, CPluginManager& plugins, tImportExportHost& host,
     if (!folder.empty()) host.lastFolder = folder;
 
     // What was imported stays undoable, also when a later file ended the
-    // batch; a batch that added nothing leaves no block behind.  The block
-    // is kept once the objects are built and drawn.
-    const bool added = result.imported > 0 || objects->count != countBefore;
+    // batch; a batch that added nothing (also one whose filter answered 1
+    // after showing its own refusal) leaves no block behind and leaves the
+    // scene unmarked.  The block is kept once the objects are built and drawn.
+    const int materialsAfter = scene.Engine() ? scene.Engine()->materials.count() : 0;
+    const bool added = objects->count != countBefore || materialsAfter != materialsBefore;
     if (!added) undo.Abandon();
     scene.ClearBusy();
     scene.UpdateScene(PR_REBUILD);
     if (added) {
         undo.Keep();
         result.undoKept = undo.Recorded();
+        scene.NotifyChanged();
     }
-    scene.NotifyChanged();
     doc.Frame().RedrawViews();
 }
 

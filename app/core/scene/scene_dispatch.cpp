@@ -84,6 +84,9 @@ DWORD CScene::OnRButtonDown(CDC* dc, int* keyFlags, POINT*, POINT* mouse, qlmVie
     if (level == LV_NONE) return 0;
     const int toolLevel = CurrentState.toolLevel;
     if (level != toolLevel) {
+        // The release that follows (it has no level test) works from this
+        // press, switched or not, never from an older one.
+        pressPoint = cursorPoint;
         SwitchToToolLevel(toolLevel, view ? view->viewMode : VM_FRONT);
         if (CurrentState.GetLevel() != toolLevel) return 0;
         UpdateScene(PR_REBUILD);

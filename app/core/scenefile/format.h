@@ -128,9 +128,4 @@ constexpr size_t kMinObjectBytes = kChunkHeadSize;
 constexpr size_t kMinMaterialBytes = kChunkHeadSize;
 constexpr size_t kMinFaceBytes = 3 + 4;
 
-// Faces may name materials the file does not hold: placeholder materials are
-// made up to the highest index named, as long as the file's materials then
-// number at most this many.
-constexpr int kMaxPlaceholderMaterials = 4096;
-
 }  // namespace qlm

@@ -11,6 +11,7 @@ constexpr const char* kWrittenWithErrors =
     "The File is corrupted or written with errors.\nThe program will try to read it anyway";
 constexpr const char* kTooManyMaterials =
     "The file's faces use more materials than a scene file can make. The file was not read.";
+constexpr const char* kNothingRead = "The file holds nothing that can be read.";
 constexpr const char* kNoMemory = "There is not enough memory to open the file.";
 constexpr const char* kObjectBeforeMeshes = "Error: OBJECT chunk prior MESHES_DESC. Reading aborted";
 constexpr const char* kMaterialBeforeDesc = "Error: MATERIAL chunk prior MATERIAL_DESC. Reading aborted";

@@ -179,16 +179,43 @@ tParseOutcome tPayloadParser::Parse() {
         if (flow == tFlow::stop) break;
     }
     FaceMaterials();
+    if (!outcome_.refusal && !outcome_.cut) {
+        const std::string left = LeftOutMessage(s_.leftOut);
+        if (!left.empty()) show_(left.c_str());
+    }
     return outcome_;
 }
 
+bool IsProgramChunk(DWORD id) {
+    switch (id) {
+        case CH_MESHES_DESC:
+        case CH_OBJECT:
+        case CH_SPLINES:
+        case CH_TEXTURE_PATH:
+        case CH_TEXTURE_NAME:
+        case CH_MATERIAL_DESC:
+        case CH_MATERIAL:
+        case CH_VIEWS_LAYOUT:
+        case CH_UNRECOGNIZED_DATA: return true;
+        default: return false;
+    }
+}
+
 tFlow tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after) {
+    // A chunk of no kind the program reads and without payload is nobody's.
+    if (IsProgramChunk(head.id) || head.size > 0) s_.anyChunk = true;
     switch (head.id) {
         case CH_MESHES_DESC: return MeshesDesc(chunk, after);
         case CH_OBJECT: {
             if (!s_.meshesSeen) return Stop(msg::kObjectBeforeMeshes);
-            if (!t_.objects || s_.nextObject >= s_.objectLimit) return tFlow::next;
+            if (!t_.objects) return tFlow::next;
+            if (s_.nextObject >= s_.objectLimit) {
+                ++s_.leftOut.objectsBeyond;
+                s_.leftOut.declaredObjects = s_.objectLimit;
+                return tFlow::next;
+            }
             ++s_.nextObject;
+            if (head.size == 0 && s_.leftOut.emptyObjects++ == 0) s_.leftOut.firstEmpty = s_.nextObject;
             tObject o;
             ApplyElementDesc(o, s_.meshes);
             o.requireFlags = RQ_REBUILD;
@@ -549,21 +576,27 @@ void tPayloadParser::Unrecognized(ByteReader& chunk) {
     if (!chunk.AtEnd()) Damaged();
 }
 
-// Faces may name materials the file does not hold: placeholders are made up
-// to the highest index named (within the cap), so that every face keeps its
-// index.  (The indices move past the engine's materials when applied.)
+// Faces may name materials whose chunks the file does not hold: those the
+// descriptors declare become placeholders, up to the highest index named.
+// A face naming a material beyond the declared ones keeps its index, and
+// no material is made for it.  (The indices move past the engine's
+// materials when applied.)
 tFlow tPayloadParser::FaceMaterials() {
     if (!t_.engine) return tFlow::next;
+    const int64_t declared = int64_t(std::max<uint64_t>(s_.materialLimit, s_.materials.size()));
     int64_t needed = 0;
     for (const tObject& o : s_.objects)
-        for (int i = 0; i < o.faces.count; ++i)
-            needed = std::max<int64_t>(needed, int64_t(o.faces.items[i].materialIndex) + 1);
-    const int64_t held = int64_t(s_.materials.size());
-    if (needed > held) {
-        if (needed > kMaxPlaceholderMaterials || s_.materialOffset + needed > int64_t(INT_MAX))
-            return Refuse(msg::kTooManyMaterials);
-        s_.materials.resize(size_t(needed));
-    }
+        for (int i = 0; i < o.faces.count; ++i) {
+            const int64_t m = o.faces.items[i].materialIndex;
+            if (s_.materialOffset + m > int64_t(INT_MAX)) return Refuse(msg::kTooManyMaterials);
+            if (m < declared) {
+                needed = std::max(needed, m + 1);
+                continue;
+            }
+            ++s_.leftOut.missingMaterialFaces;
+            s_.leftOut.highestMissing = std::max(s_.leftOut.highestMissing, m);
+        }
+    if (needed > int64_t(s_.materials.size())) s_.materials.resize(size_t(needed));
     return tFlow::next;
 }
 

@@ -138,6 +138,12 @@ ParsedScene Finish(ParsedScene& parsed, const tParseOutcome& outcome, std::span<
         parsed.staged.reset();
         return Refuse(parsed, outcome.refusal);
     }
+    // A payload of no chunk anyone reads (empty, or zeros) gives no scene:
+    // it must not stand in for the one the user has.
+    if (!parsed.staged->anyChunk) {
+        parsed.staged.reset();
+        return Refuse(parsed, msg::kNothingRead);
+    }
     parsed.stop = outcome.stop;
     KeepPluginBytes(payload, parsed);
     return std::move(parsed);

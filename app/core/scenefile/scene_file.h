@@ -57,7 +57,7 @@ struct tSceneFileContext {
     tChunkPlugins* plugins = nullptr;         // NULL: no plug-in chunks
     const tVisualCatalog* catalog = nullptr;  // NULL: render settings fall back to the defaults
     tViewLayout* views = nullptr;             // NULL: no CH_VIEWS_LAYOUT written or applied
-    // Reading: a file whose scene would take more than this many bytes is
+    // Reading: a file whose scene would take this many bytes or more is
     // built only when `confirmSize` agrees (0: SceneMemoryBudget()).
     uint64_t memoryBudget = 0;
     // Asked once, before anything is built; false leaves every target as it

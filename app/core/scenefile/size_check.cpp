@@ -48,14 +48,14 @@ bool ConfirmPlainPayload(std::span<const uint8_t> payload, const tSceneTargets& 
         if (!GoOn(context, done, payload.size())) return false;
     }
     const tSceneEstimate estimate = Counted(scan, context);
-    return EstimatedBytes(estimate) <= Budget(context) || Ask(estimate, context);
+    return EstimatedBytes(estimate) < Budget(context) || Ask(estimate, context);
 }
 
 tInflateResult InflateKept(std::span<const uint8_t> stored, uint64_t length, const tSceneTargets& targets,
                            const tSceneFileContext& context, tPayloadBytes& out,
                            const std::function<void(size_t inflated)>& watch, size_t step) {
     const uint64_t budget = Budget(context);
-    if (length > budget) return tInflateResult::stopped;
+    if (length >= budget) return tInflateResult::stopped;
     // The room for the whole payload is reserved at once, so it counts from
     // the start.  No progress is shown from here: it may run on a worker.
     tSceneSizeScan scan(ReadsOf(targets, context), length);
@@ -65,7 +65,7 @@ tInflateResult InflateKept(std::span<const uint8_t> stored, uint64_t length, con
         fed = so.size();
         tSceneEstimate estimate = Counted(scan, context);
         estimate.payload = length;
-        if (EstimatedBytes(estimate) > budget) return false;
+        if (EstimatedBytes(estimate) >= budget) return false;
         if (watch) watch(so.size());
         return true;
     };
@@ -85,7 +85,7 @@ tInflateResult InflateAfterAsking(std::span<const uint8_t> stored, uint64_t leng
     const tInflateResult looked = InflateThrough(stored, length, look, inflated);
     if (looked == tInflateResult::unusable || looked == tInflateResult::stopped) return looked;
     const tSceneEstimate estimate = Counted(whole, context);
-    if (EstimatedBytes(estimate) > Budget(context) && !Ask(estimate, context)) return tInflateResult::stopped;
+    if (EstimatedBytes(estimate) >= Budget(context) && !Ask(estimate, context)) return tInflateResult::stopped;
     // Room for what the stream really gives, not for what the header claims;
     // a stream that ended early or went on stays damaged.
     const auto follow = [&](std::span<const uint8_t> so) { return GoOn(context, so.size(), inflated); };

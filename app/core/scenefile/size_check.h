@@ -1,6 +1,6 @@
 // The question before a large scene is built: what a file's payload builds
 // is counted over the whole payload, and the user is asked once, with that
-// total, when it passes the budget.
+// total, when it reaches the budget.
 #pragma once
 #include <cstdint>
 #include <functional>

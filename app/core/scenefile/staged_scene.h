@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "core/scenefile/descriptors.h"
+#include "core/scenefile/left_out.h"
 #include "core/scenefile/plugin_chunks.h"
 #include "dravel/object.h"
 #include "dravel/splines.h"
@@ -57,6 +58,11 @@ struct tStagedScene {
     qlmViewDescriptor views[kViewCount] = {};
 
     std::vector<tPluginChunk> pluginChunks;
+
+    // Whether any chunk was read: one of the program's own, or a chunk with
+    // a payload a plug-in may take.  A file without one holds nothing.
+    bool anyChunk = false;
+    tLeftOut leftOut;
 };
 
 }  // namespace qlm

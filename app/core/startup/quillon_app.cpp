@@ -73,7 +73,11 @@ void CQuillonApp::PluginSearch() {
 void CQuillonApp::RunModeSettings() {
     if (profile_.GetProfileInt(kModesSection, "Normals: Auto", 0) == 1)
         host_.RunCommand(tStartupCommand::NormalsAutomaticUpdate);
-    if (profile_.GetProfileInt(kModesSection, "Normals: Extended", 1) == 0)
+    // The command flips the mode, so it runs only where the mode differs
+    // from the profile's (on when none is stored): the setting an exit
+    // wrote is the one the next start has.
+    const bool extended = profile_.GetProfileInt(kModesSection, "Normals: Extended", 1) != 0;
+    if (bool(CurrentState.IsMode(MODE_NORMALS_EXTENDED)) != extended)
         host_.RunCommand(tStartupCommand::NormalsExtendedMode);
     const int editor = profile_.GetProfileInt(kModesSection, "Editor", 0);
     host_.SetEditorWord(editor);

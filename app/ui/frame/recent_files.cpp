@@ -1,6 +1,8 @@
 #include "ui/frame/recent_files.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
 
@@ -38,8 +40,11 @@ void RecentFileList::Save() {
     }
 }
 
-void RecentFileList::Add(const std::string& path) {
-    if (path.empty()) return;
+void RecentFileList::Add(const std::string& name) {
+    if (name.empty()) return;
+    // Held absolute: the list is used from whatever folder the program
+    // starts in next.
+    const std::string path = QDir::cleanPath(QFileInfo(QString::fromStdString(name)).absoluteFilePath()).toStdString();
     files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());
     files_.insert(files_.begin(), path);
     if (files_.size() > static_cast<size_t>(kRecentFileCount)) files_.resize(kRecentFileCount);

@@ -24,7 +24,8 @@ public:
     void SetMenu(QMenu* menu) { menu_ = menu; }
     void Load();
     void Save();
-    // `path` goes to the top of the list (once), the menu and the profile.
+    // `path` goes to the top of the list (once), the menu and the profile,
+    // made absolute (from the current folder) when it is relative.
     void Add(const std::string& path);
     const std::vector<std::string>& Files() const { return files_; }
 

@@ -126,8 +126,9 @@ TEST_F(SwitchboardHostTest, StoredKeySelectsTheToolAndIsWrittenBackAtClose) {
 }
 
 // The menu command shows the sheet at the page, with the key procedure off
-// the key list meanwhile.
-TEST_F(SwitchboardHostTest, MenuCommandShowsThePage) {
+// the key list meanwhile.  It reports no change (no redraw either): the
+// page touches no scene data, and the host counts a redraw as a change.
+TEST_F(SwitchboardHostTest, MenuCommandShowsThePageAndReportsNoChangeInPlaceOfARedraw) {
     switchboard::test::EnsureApp();
     {
         platform::Profile p;
@@ -137,7 +138,7 @@ TEST_F(SwitchboardHostTest, MenuCommandShowsThePage) {
     ASSERT_NE(gPage, nullptr);
     EXPECT_EQ(gPage->objectName(), "21000");
     const int before = lists_.GetList(EL_KEYDOWN)->Count();
-    EXPECT_EQ(Call("HotKeysActivate"), PR_REDRAW);
+    EXPECT_EQ(Call("HotKeysActivate"), PR_NONE);
     EXPECT_EQ(gShownPage, 3);
     EXPECT_EQ(gKeyProcsWhileShown, before - 1);
     EXPECT_EQ(lists_.GetList(EL_KEYDOWN)->Count(), before);
