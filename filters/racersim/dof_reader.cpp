@@ -81,8 +81,12 @@ void Scan::BuildBlock() {
     Block b = std::move(*block_);
     block_.reset();
     ++blockNumber_;
-    if (b.positions.empty() || b.triangles.empty()) return;
+    if (b.positions.empty() && b.triangles.empty()) return;
     const std::string which = "block " + std::to_string(blockNumber_);
+    if (b.positions.empty() || b.triangles.empty()) {
+        notes_.push_back(which + " was left out: it has no " + (b.triangles.empty() ? "faces" : "vertices"));
+        return;
+    }
     if (const uint16_t last = LastCorner(b); last >= b.positions.size()) {
         notes_.push_back(which + " was left out: a face uses vertex " + std::to_string(last) + ", past its " +
                          std::to_string(b.positions.size()) + " vertices");

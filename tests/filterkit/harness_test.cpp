@@ -144,14 +144,15 @@ TEST(FilterSweep, ChunkmeshRefusesDamageCleanly) {
     EXPECT_TRUE(r.Clean()) << r.Report();
     const SweepOptions defaults;
     EXPECT_EQ(r.runs, file.size() + 1500 + CountChanges(file, defaults.countChanges, 7).size() +
-                          DoubledRuns(file, defaults.doubledRuns, 7).size());
+                          DoubledRuns(file, defaults.doubledRuns, 7).size() +
+                          NonFiniteNumbers(file, defaults.nonFinite, 7).size());
     EXPECT_GE(r.refused, file.size());  // every prefix at least
 }
 
 TEST(FilterSweep, CatchesAFilterThatBreaksTheRules) {
     FilterModule sloppy(SloppyFilter());
     ASSERT_NE(sloppy.module(), nullptr);
-    const SweepResult r = SweepImport(sloppy, Bytes{'G', 'O', 'O', 'D', '!'}, {.mutations = 4});
+    const SweepResult r = SweepImport(sloppy, Bytes{'G', 'O', 'O', 'D', '!'}, {.mutations = 4, .nonFinite = 0});
     EXPECT_EQ(r.runs, 9u);
     EXPECT_EQ(r.refused, 9u);
     ASSERT_EQ(r.faults.size(), 9u);
@@ -175,8 +176,8 @@ TEST(FilterSweep, CatchesAnImportThatAcceptsAFileButAddsAndSaysNothing) {
 TEST(FilterSweep, CatchesAnImportThatKeepsAFaceNamingAMissingVertex) {
     FilterModule sloppy(SloppyFilter());
     ASSERT_NE(sloppy.module(), nullptr);
-    const SweepResult r =
-        SweepImport(sloppy, Bytes{'S', 'T', 'R', 'A', 'Y', '!', 2}, {.prefixes = false, .mutations = 60});
+    const SweepResult r = SweepImport(sloppy, Bytes{'S', 'T', 'R', 'A', 'Y', '!', 2},
+                                      {.prefixes = false, .mutations = 60, .nonFinite = 0});
     EXPECT_EQ(r.runs, 60u);
     const size_t strays = FaultsWith(r, "added the object \"Stray\" with a face naming a vertex it does not have");
     EXPECT_GT(strays, 0u) << r.Report();

@@ -23,6 +23,7 @@ constexpr int kKeptObjects = 1;
 struct Added {
     int objects = 0;
     int faceless = 0;  // objects with no faces
+    long faces = 0;    // faces of every object added
     std::string firstFaceless;
     std::string firstOutside;  // the first object with a face naming a vertex it does not have
 };
@@ -39,6 +40,7 @@ Added AddedTo(const FilterScene& scene) {
     added.objects = scene.objects.count - kKeptObjects;
     for (int i = kKeptObjects; i < scene.objects.count; ++i) {
         const tObject& object = scene.objects.objects[i];
+        added.faces += object.faces.count;
         if (object.faces.count == 0 && added.faceless++ == 0) added.firstFaceless = object.name;
         if (added.firstOutside.empty() && FaceNamesAMissingVertex(object)) added.firstOutside = object.name;
     }
@@ -72,16 +74,22 @@ void Import(const FilterModule& filter, const TempFiles& files, const SweepOptio
 
 // The faults of an accepted run that changed the scene and said nothing,
 // against what the good file's import added.
-void CheckWhatCameIn(const Added& added, const Added& good, const std::string& which, DWORD answer,
+void CheckWhatCameIn(const Added& added, const Added& good, bool wholeFaces, const std::string& which, DWORD answer,
                      SweepResult& result) {
+    const std::string answered = "answered " + std::to_string(answer) + ", but ";
     if (added.objects <= 0 && good.objects > 0)
-        result.faults.push_back(
-            Describe(which, "answered " + std::to_string(answer) + ", but added no object and showed nothing"));
+        result.faults.push_back(Describe(which, answered + "added no object and showed nothing"));
+    // A file cut short, or one whose numbers are not all finite, that keeps
+    // part of what the whole file holds says what it dropped or left out.
+    else if (wholeFaces && added.faces < good.faces)
+        result.faults.push_back(Describe(which, answered + "kept " + std::to_string(added.faces) + " of the " +
+                                                    std::to_string(good.faces) + " faces and showed nothing"));
 }
 
 // One import of `bytes`; a fault found is added to `result`.
 void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOptions& options, const Bytes& bytes,
-             const Besides& besides, const Added& good, const std::string& which, SweepResult& result) {
+             const Besides& besides, const Added& good, bool wholeFaces, const std::string& which,
+             SweepResult& result) {
     Run run;
     FillScene(run.scene);
     const SceneSnapshot before = SnapshotFilterScene(run.scene);
@@ -113,7 +121,7 @@ void RunOnce(const FilterModule& filter, const TempFiles& files, const SweepOpti
                                                             "\" with no faces (" + std::to_string(added.faceless) +
                                                             " such, the good file " + std::to_string(good.faceless) +
                                                             ")" + (told ? "" : " and showed nothing")));
-            if (!told) CheckWhatCameIn(added, good, which, run.answer, result);
+            if (!told) CheckWhatCameIn(added, good, wholeFaces, which, run.answer, result);
             return;
         }
         // Accepted, and nothing came of it: the user must have been told or
@@ -158,13 +166,15 @@ SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const Swe
     SweepResult result;
     TempFiles files;
     const Added good = GoodImport(filter, files, options, file);
-    auto run = [&](const Bytes& bytes, const Besides& besides, const std::string& which) {
-        RunOnce(filter, files, options, bytes, besides, good, which, result);
+    // `wholeFaces`: the input holds every face of the good file, or says
+    // that it does not.
+    auto run = [&](const Bytes& bytes, const Besides& besides, const std::string& which, bool wholeFaces = false) {
+        RunOnce(filter, files, options, bytes, besides, good, wholeFaces, which, result);
     };
     if (options.prefixes)
         for (size_t n = 0; n < file.size(); ++n)
             run(Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)), options.besides,
-                "prefix of " + std::to_string(n) + " bytes");
+                "prefix of " + std::to_string(n) + " bytes", !options.cutsMayBeWhole);
     if (file.empty()) return result;
     std::mt19937 random(options.seed);
     for (size_t k = 0; k < options.mutations; ++k) {
@@ -178,6 +188,8 @@ SweepResult SweepImport(const FilterModule& filter, const Bytes& file, const Swe
         run(Applied(file, edit), options.besides, edit.which);
     for (const Edit& edit : DoubledRuns(file, options.doubledRuns, options.seed))
         run(Applied(file, edit), options.besides, edit.which);
+    for (const Edit& edit : NonFiniteNumbers(file, options.nonFinite, options.seed))
+        run(Applied(file, edit), options.besides, edit.which, true);
     for (size_t i = 0; i < options.besides.size(); ++i) {
         const auto& [name, content] = options.besides[i];
         for (const Edit& edit : CutsAndFlips(content, options.sideChanges, options.seed + unsigned(i))) {

@@ -9,6 +9,10 @@
 //   object where the good file's import adds some, has shown a box or a
 //   dialog (a file that yields nothing, or drops what it promised, says so,
 //   or a question let the user stop it);
+// - an accepted import that keeps fewer faces than the good file's import,
+//   of the good file with a number made not finite (NaN, an infinity) or of
+//   a prefix of it (a file cut short), has shown a box: what it dropped or
+//   left out is said;
 // - an accepted import never adds more objects with no faces than the good
 //   file's import does, told or not: a mesh whose faces were lost is left
 //   out (and said), not kept empty;
@@ -47,6 +51,11 @@ struct SweepOptions {
     size_t countChanges = 96;  // count-like words changed
     size_t doubledRuns = 32;   // runs of 16 to 256 bytes doubled
     size_t sideChanges = 16;   // for each file beside: cuts and bit flips
+    size_t nonFinite = 48;     // float words set to NaN or an infinity
+    // The format's files may end after any whole block (no count or end
+    // mark says that more follows), so a prefix that ends there is a whole
+    // file of fewer faces: a prefix is then not held to the good file's faces.
+    bool cutsMayBeWhole = false;
     unsigned seed = 1;
     // The result word of an accepted import (most filters answer 1).
     DWORD accepted = 1;

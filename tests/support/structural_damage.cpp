@@ -1,6 +1,8 @@
 #include "support/structural_damage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <set>
 #include <utility>
@@ -78,6 +80,34 @@ std::vector<Edit> CountChanges(const Bytes& file, size_t limit, unsigned seed) {
             if (edits.size() >= limit) return edits;
             if (pass < words[w].size()) edits.push_back(words[w][(w + pass) % words[w].size()]);
         }
+    return edits;
+}
+
+std::vector<Edit> NonFiniteNumbers(const Bytes& file, size_t limit, unsigned seed) {
+    std::vector<size_t> numbers;
+    for (size_t at = 0; at + 4 <= file.size(); at += 4) {
+        const uint32_t bits = uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
+                              uint32_t(file[at + 3]) << 24;
+        float value;
+        std::memcpy(&value, &bits, 4);
+        const float size = std::fabs(value);
+        // Four printable characters are a chunk's tag or a name, not a number.
+        const bool text = std::all_of(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(at + 4),
+                                      [](uint8_t c) { return c >= 0x20 && c < 0x7F; });
+        if (std::isnormal(value) && size >= 0.001f && size <= 1e6f && !text) numbers.push_back(at);
+    }
+    std::mt19937 random(seed);
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    constexpr uint32_t kValues[] = {0x7FC00000u, 0x7F800000u, 0xFF800000u};
+    constexpr const char* kNames[] = {"NaN", "+Inf", "-Inf"};
+    std::vector<Edit> edits;
+    for (size_t k = 0; k < numbers.size() && k < limit; ++k) {
+        const uint32_t v = kValues[k % 3];
+        Edit edit{.at = numbers[k], .erase = 4};
+        edit.insert = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        edit.which = "float at " + std::to_string(numbers[k]) + " set to " + kNames[k % 3];
+        edits.push_back(std::move(edit));
+    }
     return edits;
 }
 

@@ -41,6 +41,13 @@ std::vector<Edit> CountChanges(const std::vector<uint8_t>& file, size_t limit, u
 // shorter than 16 bytes.
 std::vector<Edit> DoubledRuns(const std::vector<uint8_t>& file, size_t count, unsigned seed);
 
+// Numbers made not finite: a 32-bit float at a 4-byte offset whose value is
+// a plain number (normal, of a size from 0.001 to 1e6, as coordinates and
+// texture coordinates are) and not four printable characters (a tag) set to
+// NaN, +Inf or -Inf in turn.  At most
+// `limit` edits, over words chosen by the seed.
+std::vector<Edit> NonFiniteNumbers(const std::vector<uint8_t>& file, size_t limit, unsigned seed);
+
 // `count` edits of a file, taking turns: cut to a shorter length, one bit
 // of one byte flipped.
 std::vector<Edit> CutsAndFlips(const std::vector<uint8_t>& file, size_t count, unsigned seed);

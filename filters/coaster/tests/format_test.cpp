@@ -340,7 +340,13 @@ TEST(CoasterFormat, EveryPrefixAndMutationIsReadOrRefusedCleanly) {
                                            Chunk("HLEV", {Chunk("NNAM", Text("Wheel")), TriangleFragment()})})})});
     for (const Bytes& file : {tree, Cat({Header(128), TriangleFragment(), TriangleFragment()})}) {
         Filter filter;
-        qltest::SweepResult r = qltest::SweepImport(filter, file, {.fileName = "sweep.mhx", .accepted = kImported});
+        // The top-level chunks follow one another to the end of the file: a
+        // cut where one ends is a whole file of fewer chunks.  Chunk headers
+        // are 10 bytes, so a 4-byte word that looks like a number mostly
+        // straddles a header, and an id it changes is skipped as the format
+        // skips every id it does not know: no word is made not finite.
+        qltest::SweepResult r = qltest::SweepImport(
+            filter, file, {.fileName = "sweep.mhx", .nonFinite = 0, .cutsMayBeWhole = true, .accepted = kImported});
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_GT(r.refused, file.size() / 2);
     }

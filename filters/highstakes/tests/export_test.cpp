@@ -245,7 +245,8 @@ TEST(HighstakesExport, MoreThanSixtyFourPartsAreRefusedAndNothingIsWritten) {
 TEST(HighstakesSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
     const qltest::SweepResult prefixes = qltest::SweepImport(
-        filter, SmallCarFile(), {.fileName = "car.fce", .mutations = 0, .countChanges = 0, .doubledRuns = 0});
+        filter, SmallCarFile(),
+        {.fileName = "car.fce", .mutations = 0, .countChanges = 0, .doubledRuns = 0, .nonFinite = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     EXPECT_EQ(prefixes.refused, prefixes.runs);  // a cut car is never taken
     const qltest::SweepResult changed =

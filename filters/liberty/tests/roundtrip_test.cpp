@@ -182,8 +182,9 @@ TEST(LibertyRoundTrip, DamagedCollisionFilesAreKeptOrRefusedCleanly) {
     ColModelSpec b{"wall", 1, 1, {{0, 0, 0}, {0, 0, 5}, {2, 0, 0}, {2, 0, 5}}, {{0, 1, 2, 1}, {1, 3, 2, 9}}, 0};
     const qltest::SweepResult col =
         qltest::SweepImport(filter, Cat({ColModel(a), ColModel(b)}),
-                            // A model with vertices is an object of its counts, a face count of 0 too.
-                            {.fileName = "sweep.col", .mutations = 1500});
+                            // The models follow one another to the end of the file: one cut
+                            // where a model ends is a whole file of fewer models.
+                            {.fileName = "sweep.col", .mutations = 1500, .cutsMayBeWhole = true});
     EXPECT_TRUE(col.Clean()) << col.Report();
     // A prefix that ends inside the second model keeps the first.
     EXPECT_GT(col.refused, col.runs / 8);

@@ -251,13 +251,14 @@ TEST(GeoSweep, EveryCutOrChangedByteIsRefusedCleanlyOrImports) {
     for (const std::string& file : {text, Crlf(text)}) {
         // Every prefix that holds no group whole is refused; a longer one keeps the group read.
         const qltest::SweepOptions defaults;
-        options.mutations = options.countChanges = options.doubledRuns = 0;
+        options.mutations = options.countChanges = options.doubledRuns = options.nonFinite = 0;
         qltest::SweepResult r = qltest::SweepImport(filter, AsBytes(file), options);
         EXPECT_TRUE(r.Clean()) << r.Report();
         EXPECT_EQ(r.refused, file.rfind('}', file.find("group H")) + 1) << r.Report();
         options.prefixes = false;
         options.mutations = 1500;
         options.countChanges = defaults.countChanges;
+        options.nonFinite = defaults.nonFinite;
         options.doubledRuns = defaults.doubledRuns;
         r = qltest::SweepImport(filter, AsBytes(file), options);
         EXPECT_TRUE(r.Clean()) << r.Report();

@@ -247,6 +247,22 @@ TEST(RacerFormat, ABlockNamingVerticesPastItsOwnIsLeftOutAndNamed) {
     EXPECT_FLOAT_EQ(o.vertices.items[604 + 604].position.y, 3.0f);
 }
 
+// A block of vertices whose faces were lost (its index chunk unknown to the
+// reader) is left out, and the message says so; the other block comes in.
+TEST(RacerFormat, ABlockWithoutFacesIsLeftOutAndNamed) {
+    BlockChunk second = Triangle(0, 0);
+    second.triangles.clear();
+    const Bytes file = DofFile({{"M", "", "", {}, 0, 1}}, {Triangle(0, 0), second});
+    Files files;
+    qltest::FilterHost host(kFilter);
+    ASSERT_EQ(host.importFile(files.write("lost.dof", file)), 1u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().texts()[0].find("block 2 was left out: it has no faces"), std::string::npos)
+        << host.prompts().texts()[0];
+    ASSERT_EQ(host.scene().objects.count, 1);
+    EXPECT_EQ(host.scene().objects.objects[0].faces.count, 1);
+}
+
 // The reader reads chunks by their own counts, not by the sizes of the file
 // and of the chunks that hold others: a file whose sizes were never filled
 // in reads as its filled twin; one without blocks holds no geometry.

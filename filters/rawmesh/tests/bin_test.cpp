@@ -247,7 +247,10 @@ TEST(BinFormat, SweepRefusesDamageWithOneMessage) {
     // vertices only adds nothing and says so: a prefix that ends before the
     // first polygon is such a file.
     const qltest::SweepResult r =
-        qltest::SweepImport(filter, TwoFaceSceneFile(false), {.fileName = "m.bin", .mutations = 1500});
+        // Blocks run to tag 0 or the end of the file: a cut where a block
+        // ends is a whole file of fewer polygons.
+        qltest::SweepImport(filter, TwoFaceSceneFile(false),
+                            {.fileName = "m.bin", .mutations = 1500, .cutsMayBeWhole = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, 100u);
 }

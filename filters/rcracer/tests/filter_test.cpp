@@ -498,8 +498,8 @@ TEST(RcracerVehicle, EightMeshesExportAndReadBackWhole) {
 TEST(RcracerSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {
     qltest::FilterModule filter(kFilterFile);
     const Bytes file = SmallMesh(0, 3);
-    const qltest::SweepResult prefixes =
-        qltest::SweepImport(filter, file, {.fileName = "car.prm", .mutations = 0, .countChanges = 0, .doubledRuns = 0});
+    const qltest::SweepResult prefixes = qltest::SweepImport(
+        filter, file, {.fileName = "car.prm", .mutations = 0, .countChanges = 0, .doubledRuns = 0, .nonFinite = 0});
     EXPECT_TRUE(prefixes.Clean()) << prefixes.Report();
     EXPECT_EQ(prefixes.refused, prefixes.runs);
     const qltest::SweepResult changed =
@@ -522,7 +522,8 @@ TEST(RcracerSweep, DamagedSideFilesAreReportedOrRefusedCleanly) {
                              .mutations = 0,
                              .countChanges = 0,
                              .doubledRuns = 0,
-                             .sideChanges = 32});
+                             .sideChanges = 32,
+                             .nonFinite = 0});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_EQ(r.runs, 64u);
 }

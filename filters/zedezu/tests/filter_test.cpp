@@ -82,7 +82,10 @@ TEST(ZedezuFilter, FffExportWritesTheChosenObject) {
 
 TEST(ZedezuFilter, DamagedFffFilesAreRefusedWithOneMessage) {
     qltest::FilterModule filter("zedezu.qlf");
-    const qltest::SweepResult r = qltest::SweepImport(filter, PartFile(), {.fileName = "part.fff", .mutations = 1500});
+    // The reader does not use container sizes: a cut where a chunk ends is a
+    // whole file of fewer chunks.
+    const qltest::SweepResult r =
+        qltest::SweepImport(filter, PartFile(), {.fileName = "part.fff", .mutations = 1500, .cutsMayBeWhole = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
     EXPECT_GT(r.refused, r.runs / 2);
 }
