@@ -32,6 +32,8 @@ void tRenderDevice::SetLightDirection(const tPOINT*) {}
 
 void tRenderDevice::DrawPrimitive(DWORD, DWORD, const void*, DWORD) {}
 
+DWORD tRenderDevice::ComputeSphereVisibility(const tPOINT&, float) { return 0; }
+
 QImage* tRenderBackend::LockBackBuffer(CDirect3D&, const RECT*) { return nullptr; }
 
 void tRenderBackend::UnlockBackBuffer(CDirect3D&) {}

@@ -768,4 +768,18 @@ void tGLDevice::DrawPrimitive(DWORD type, DWORD fvf, const void* vertices, DWORD
     Draw(type, layout, vertices, count);
 }
 
+DWORD tGLDevice::ComputeSphereVisibility(const tPOINT& centre, float radius) {
+    const tSphereProbe probe =
+        ProbeSphere(centre, radius, state_.world, state_.view, state_.projection, state_.viewport);
+    if (!probe.valid || !target_.MakeCurrent()) return 0;
+    RECT pixel;
+    if (!target_.Clip(RECT{probe.x, probe.y, probe.x + 1, probe.y + 1}, pixel)) return 0;
+    float stored = 1.0f;
+    target_.GL()->glReadPixels(pixel.left, target_.Height() - pixel.bottom, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
+                               &stored);
+    // A little slack, so that a surface at the sphere's own depth does not hide it.
+    constexpr float kSlack = 1e-5f;
+    return stored + kSlack < probe.depth ? D3DSTATUS_ZNOTVISIBLE : 0;
+}
+
 }  // namespace fennick_gl

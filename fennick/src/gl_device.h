@@ -70,6 +70,7 @@ public:
     D3DMATRIX GetTransform(DWORD which) const override;
     void SetLightDirection(const tPOINT* direction) override;
     void DrawPrimitive(DWORD type, DWORD fvf, const void* vertices, DWORD count) override;
+    DWORD ComputeSphereVisibility(const tPOINT& centre, float radius) override;
 
     // The whole state, to snapshot and put back around engine calls.
     const tDeviceState& State() const { return state_; }

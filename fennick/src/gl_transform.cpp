@@ -1,6 +1,7 @@
 // Transforms of the engine, in row-vector layout.
 #include "gl_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dravel/math.h"
@@ -180,6 +181,32 @@ tPOINT TransformCoord(const tPOINT& p, const D3DMATRIX& m, float* wOut) {
     if (wOut) *wOut = out[3];
     float w = out[3] != 0.0f ? out[3] : 1.0f;
     return {out[0] / w, out[1] / w, out[2] / w};
+}
+
+tSphereProbe ProbeSphere(const tPOINT& centre, float radius, const D3DMATRIX& world, const D3DMATRIX& view,
+                         const D3DMATRIX& projection, const RECT& viewport) {
+    tSphereProbe probe;
+    const int width = viewport.right - viewport.left, height = viewport.bottom - viewport.top;
+    if (width <= 0 || height <= 0) return probe;
+    // View space looks along +z: the nearest point lies `radius` towards the eye.
+    float w = 0.0f;
+    const tPOINT eye = TransformCoord(centre, Multiply(world, view), &w);
+    if (!std::isfinite(eye.x) || !std::isfinite(eye.y) || !std::isfinite(eye.z)) return probe;
+    const tPOINT near{eye.x, eye.y, eye.z - std::fabs(radius)};
+    float nearW = 0.0f, centreW = 0.0f;
+    const tPOINT nearClip = TransformCoord(near, projection, &nearW);
+    const tPOINT centreClip = TransformCoord(eye, projection, &centreW);
+    if (!(nearW > 0.0f) || !(centreW > 0.0f) || !(nearClip.z >= 0.0f)) return probe;
+    const float px = float(viewport.left) + (centreClip.x + 1.0f) * 0.5f * float(width);
+    const float py = float(viewport.top) + (1.0f - centreClip.y) * 0.5f * float(height);
+    if (!(px >= float(viewport.left)) || !(px < float(viewport.right)) || !(py >= float(viewport.top)) ||
+        !(py < float(viewport.bottom)))
+        return probe;
+    probe.valid = true;
+    probe.x = int(std::floor(px));
+    probe.y = int(std::floor(py));
+    probe.depth = std::min(nearClip.z, 1.0f);
+    return probe;
 }
 
 }  // namespace fennick_gl

@@ -48,4 +48,16 @@ D3DMATRIX ScreenProjection(int bufferWidth, int bufferHeight);
 // p * m with the homogeneous divide (for tests and checks).
 tPOINT TransformCoord(const tPOINT& p, const D3DMATRIX& m, float* w = nullptr);
 
+// Where a sphere meets the depth buffer: the pixel of its centre (viewport
+// pixels from the back buffer's top left) and the depth (0..1) of its point
+// nearest the eye.  `valid` is false when the centre falls outside the
+// viewport or the sphere reaches the eye's side of the near plane.
+struct tSphereProbe {
+    bool valid = false;
+    int x = 0, y = 0;
+    float depth = 0.0f;
+};
+tSphereProbe ProbeSphere(const tPOINT& centre, float radius, const D3DMATRIX& world, const D3DMATRIX& view,
+                         const D3DMATRIX& projection, const RECT& viewport);
+
 }  // namespace fennick_gl

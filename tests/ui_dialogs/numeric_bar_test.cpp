@@ -208,6 +208,9 @@ TEST(NumericBarClick, ButtonClicksTheToolAtTheLastPointerPositionNotTheCorner) {
     EXPECT_FLOAT_EQ(gClick.cursor.y, 2.5f);
     EXPECT_FLOAT_EQ(gClick.cursor.z, 3.5f);
     EXPECT_EQ(results.size(), 2u);
+    // The click's point and flags word are gone with it.
+    EXPECT_EQ(CurrentState.params.mousePoint, nullptr);
+    EXPECT_EQ(CurrentState.params.keyFlags, nullptr);
 }
 
 }  // namespace

@@ -126,6 +126,17 @@ TEST_F(InvokeProcTest, EachPlaceRunsItsControl) {
     EXPECT_EQ(Invoke(0, FX_PROC_FRAME), 2u);
 }
 
+// The place types are compared whole: a main-menu place with a resident
+// mask bit is no main-menu item, and answers as any other place.
+TEST_F(InvokeProcTest, PlaceWithFurtherBitsIsAnyOtherPlace) {
+    for (DWORD k = 0; k < kFixtureResidentCount; ++k) {
+        const DWORD place = kFixtureResidents[k].place;
+        if (place == PT_MAINMENU || place == PT_TOOLBOX || place == PT_TOOLBAR || place == PT_FLOATBAR) continue;
+        SCOPED_TRACE(kFixtureResidents[k].name);
+        EXPECT_EQ(Invoke(0, int(FX_PROC_FIRST_RESIDENT + k)), 2u);
+    }
+}
+
 TEST_F(InvokeProcTest, AToolbarButtonByIndexIsPressedAndActivated) {
     const ToolBars* bar = Primitives();
     ASSERT_NE(bar, nullptr);

@@ -315,6 +315,37 @@ TEST_F(MainFrameTest, PluginMenuIdsRunTheirProcedureWithTheSceneBusy) {
     EXPECT_EQ(Events.size(), 1u);
 }
 
+DWORD MenuAnswer = 0;
+DWORD AnswerMenu(tProcParams*) { return MenuAnswer; }
+
+// A main-menu item marks the document modified when its result reports a
+// change; one that only shows something leaves it as it was.
+TEST_F(MainFrameTest, PluginMenuItemMarksTheDocumentModifiedOnlyWhenItReportsAChange) {
+    Make();
+    doc->Scene().ClearBusy();
+    tMenuProc proc;
+    proc.itemType = MI_COMMAND;
+    proc.activate = AnswerMenu;
+    proc.name = "Answer";
+    const int id = MAINMENU_COMMAND_FIRST + frame->MainMenuProcs().Add(proc);
+    struct Case {
+        DWORD result;
+        bool modified;
+    };
+    const Case cases[] = {{0, false},
+                          {PR_STATUS_TEXT, false},
+                          {PR_MISC_CHANGED, true},  // links between objects changed (the Hierarchy Browser)
+                          {PR_SELECTION_CHANGED, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        doc->SetModifiedFlag(false);
+        MenuAnswer = c.result;
+        frame->OnCommand(id);
+        EXPECT_EQ(doc->IsModified(), c.modified);
+    }
+    MenuAnswer = 0;
+}
+
 }  // namespace
 
 namespace {

@@ -489,3 +489,60 @@ TEST_F(SystemRequestTest, ToolbarRecordsAreReadThroughTheSharedRecordLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+DWORD FirstActivate(tProcParams*) { return 0; }
+DWORD SecondDeactivate(tProcParams*) { return 0; }
+
+// The float-bar records and the main-menu procedures come as one array of C
+// records each: every record of the count is there, one after the other.
+TEST_F(SystemRequestTest, FloatBarAndMenuProcedureRecordsAreOneArrayEach) {
+    frame->RegisterBuiltinBars();
+    const qlmFloatBarRecord* bars = nullptr;
+    int count = 0;
+    EXPECT_EQ(Post(SR_GET_FLOATBARS, 0, 0, W(&bars), W(&count)), 1u);
+    ASSERT_GE(count, 2);
+    ASSERT_EQ(count, frame->FloatBars().Count());
+    ASSERT_NE(bars, nullptr);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const DialogBars& bar = *frame->FloatBars().Bar(i);
+        EXPECT_EQ(bars[i].bar, bar.bar);
+        EXPECT_EQ(bars[i].module, bar.module);
+        EXPECT_EQ(bars[i].visible, bar.visible);
+        EXPECT_EQ(bars[i].menuIndex, bar.menuIndex);
+        EXPECT_STREQ(bars[i].name, bar.name);
+        EXPECT_EQ(bars[i].activate, bar.activate);
+    }
+
+    tMenuProc first;
+    first.plugin = 3;
+    first.itemType = MI_CHECK;
+    first.activate = FirstActivate;
+    first.name = "First";
+    tMenuProc second;
+    second.plugin = 4;
+    second.itemType = MI_COMMAND;
+    second.deactivate = SecondDeactivate;
+    second.name = "A procedure name longer than any short string keeps in place";
+    frame->MainMenuProcs().Clear();
+    frame->MainMenuProcs().Add(first);
+    frame->MainMenuProcs().Add(second);
+    const qlmMenuProcRecord* procs = nullptr;
+    count = 0;
+    EXPECT_EQ(Post(SR_GET_MENU_PROCS, 0, 0, W(&procs), W(&count)), 1u);
+    ASSERT_EQ(count, 2);
+    ASSERT_NE(procs, nullptr);
+    EXPECT_EQ(procs[0].plugin, 3);
+    EXPECT_EQ(procs[0].itemType, MI_CHECK);
+    EXPECT_EQ(procs[0].activate, &FirstActivate);
+    EXPECT_STREQ(procs[0].name, "First");
+    EXPECT_EQ(procs[1].plugin, 4);
+    EXPECT_EQ(procs[1].itemType, MI_COMMAND);
+    EXPECT_EQ(procs[1].activate, nullptr);
+    EXPECT_EQ(procs[1].deactivate, &SecondDeactivate);
+    EXPECT_STREQ(procs[1].name, "A procedure name longer than any short string keeps in place");
+}
+
+}  // namespace

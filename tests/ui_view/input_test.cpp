@@ -1,6 +1,8 @@
 // Input of a real editing view: the points it hands the scene controller
 // equal the view driver's for the same events; the corner button, the
 // activation click, the camera views and keyboard picking.
+#include <functional>
+
 #include "dravel/objectset.h"
 #include "platform/keys.h"
 #include "sdk/results.h"
@@ -361,4 +363,83 @@ TEST_F(ViewInput, ResultWordsRedrawTheViewOrAllViews) {
     pointer.Move(103, 100);
     EXPECT_EQ(view->LastResult(), 0u);
     EXPECT_EQ(view->MousePoint().x, 103);
+}
+
+namespace {
+
+bool InsideView(const void* address, const CQLMView& view) {
+    const char* p = static_cast<const char*>(address);
+    const char* begin = reinterpret_cast<const char*>(&view);
+    return p >= begin && p < begin + sizeof view;
+}
+
+}  // namespace
+
+// The points and words a dispatch leaves in the shared block are the view's
+// own, still there after the event for a timer to read, and forgotten with
+// the view.
+TEST_F(ViewInput, PointersLeftInTheSharedBlockOutliveTheEvent) {
+    auto view = viewtest::MakeView(&engine, &host, qltest::FrontView());
+    viewtest::Pointer pointer(*view);
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"move", [&] { pointer.Move(120, 80); }, {120, 80}},
+        {"press", [&] { pointer.Press(Left, 130, 90); }, {130, 90}},
+        {"drag", [&] { pointer.Move(140, 95); }, {140, 95}},
+        {"release", [&] { pointer.Release(Left, 150, 99); }, {150, 99}},
+        {"key", [&] { viewtest::SendKey(*view, Qt::Key_A); }, {140, 95}},  // the last move's point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send();
+        const tProcParams& p = CurrentState.params;
+        ASSERT_NE(p.mousePoint, nullptr);
+        EXPECT_TRUE(InsideView(p.mousePoint, *view));
+        EXPECT_EQ(p.mousePoint->x, c.expected.x);
+        EXPECT_EQ(p.mousePoint->y, c.expected.y);
+        ASSERT_NE(p.keyFlags, nullptr);
+        EXPECT_TRUE(InsideView(p.keyFlags, *view));
+        EXPECT_EQ(p.dc, nullptr) << "the window DC lasts for the dispatch only";
+    }
+    view.reset();
+    EXPECT_EQ(CurrentState.params.mousePoint, nullptr);
+    EXPECT_EQ(CurrentState.params.keyFlags, nullptr);
+    EXPECT_EQ(CurrentState.params.view, nullptr);
+}
+
+// A key hands the tool the view's pointer point itself: what the tool
+// writes there is where the view's next key and the Enter press start.
+TEST_F(ViewInput, KeyToolWritesTheViewsPointerPoint) {
+    auto view = viewtest::MakeView(&engine, &host, qltest::FrontView());
+    CurrentState.toolSet.onKey = [](tProcParams* p) -> DWORD {
+        if (p->mousePoint) *p->mousePoint = POINT{33, 44};
+        return 0;
+    };
+    viewtest::Pointer(*view).Move(100, 100);
+    viewtest::SendKey(*view, Qt::Key_A);
+    EXPECT_EQ(view->MousePoint().x, 33);
+    EXPECT_EQ(view->MousePoint().y, 44);
+}
+
+// Under X the pop-up menu takes the release of the press that opened it:
+// the view's next press and release reach the tool whatever the menu did.
+TEST_F(ViewInput, ReleaseAfterTheMenuTookTheCornerReleaseReachesTheTool) {
+    for (const int answer : {0, ID_VIEW_TOP}) {
+        SCOPED_TRACE(answer);
+        auto view = viewtest::MakeView(&engine, &host, qltest::FrontView());
+        host.popupAnswer = answer;
+        viewtest::Pointer(*view).Press(Left, 5, 5);  // no release: the menu had it
+        viewtest::Seen().clear();
+        viewtest::Pointer pointer(*view);
+        pointer.Press(Left, 100, 100);
+        pointer.Move(160, 140);
+        pointer.Release(Left, 160, 140);
+        EXPECT_EQ(viewtest::CountOf(0), 1);
+        EXPECT_EQ(viewtest::CountOf(1), 1) << "the button-up of the next drag";
+        host.activeView = nullptr;
+    }
 }

@@ -1,5 +1,9 @@
 #include "core/loader/floatbar_set.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "dravel/names.h"
 #include "platform/module.h"
 #include "sdk/eventlists.h"
@@ -23,6 +27,30 @@ DialogBars* CFloatBarSet::FindByCommand(int id) {
     for (auto& r : records_)
         if (FLOATBAR_COMMAND_FIRST + r->menuIndex == id) return r.get();
     return nullptr;
+}
+
+const qlmFloatBarRecord* CFloatBarSet::Records() {
+    if (records_.empty()) return nullptr;
+    // Room for every bar with a command, so that the array handed out
+    // before stays where it is.
+    if (published_.capacity() < size_t(FLOATBAR_COMMAND_COUNT)) published_.reserve(FLOATBAR_COMMAND_COUNT);
+    published_.resize(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const DialogBars& r = *records_[i];
+        qlmFloatBarRecord& out = published_[i];
+        out.bar = r.bar;
+        out.hostWindow = r.window;
+        out.module = r.module;
+        out.visible = r.visible;
+        out.menuIndex = r.menuIndex;
+        std::memcpy(out.name, r.name, sizeof out.name);
+        out.notOwned = r.notOwned;
+        out.activate = r.activate;
+        out.deactivate = r.deactivate;
+        out.onUnloadFloatBar = r.onUnloadFloatBar;
+        std::copy(std::begin(r.hooks), std::end(r.hooks), std::begin(out.hooks));
+    }
+    return published_.data();
 }
 
 int CFloatBarSet::AddFloatBar(QWidget* bar, const char* name, const char* comment, const char* folder, QLModule module,

@@ -49,6 +49,10 @@ public:
     int Count() const { return static_cast<int>(records_.size()); }
     DialogBars* Bar(int index);
     DialogBars* FindByCommand(int id);
+    // The records as one array of C records (SR_GET_FLOATBARS), copied now;
+    // NULL when there are none.  The array is reused by the next call and
+    // moves only when the registry outgrows every earlier count.
+    const qlmFloatBarRecord* Records();
 
 private:
     void SetShown(DialogBars& record, bool shown);
@@ -57,4 +61,5 @@ private:
     // Records stay in place while hooks run (a hook may register a bar).
     std::vector<std::unique_ptr<DialogBars>> records_;
     std::vector<std::unique_ptr<IFloatBarWindow>> windows_;  // by record
+    std::vector<qlmFloatBarRecord> published_;               // Records()
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/plugin.h"
 #include "sdk/procparams.h"
 
 constexpr int MAINMENU_COMMAND_FIRST = 1024;
@@ -24,7 +25,10 @@ namespace qlm {
 
 class CMenuProcTable {
 public:
-    explicit CMenuProcTable(int firstCommand) : firstCommand_(firstCommand) { procs_.reserve(MENU_PROC_CAPACITY); }
+    explicit CMenuProcTable(int firstCommand) : firstCommand_(firstCommand) {
+        procs_.reserve(MENU_PROC_CAPACITY);
+        published_.reserve(MENU_PROC_CAPACITY);
+    }
 
     int FirstCommand() const { return firstCommand_; }
     int Count() const { return static_cast<int>(procs_.size()); }
@@ -34,6 +38,10 @@ public:
     // Appends a record; its index, or -1 when the table is full.
     int Add(const tMenuProc& proc);
     tMenuProc* At(int index);
+    // The records as one array of C records (SR_GET_MENU_PROCS), copied
+    // now, their names pointing into the table; NULL when there are none.
+    // The array stays where it is for the table's life.
+    const qlmMenuProcRecord* Records();
     // The record of a command id, or NULL.
     tMenuProc* Find(int command) { return At(command - firstCommand_); }
     void Clear() { procs_.clear(); }
@@ -41,6 +49,7 @@ public:
 private:
     int firstCommand_;
     std::vector<tMenuProc> procs_;
+    std::vector<qlmMenuProcRecord> published_;  // Records()
 };
 
 }  // namespace qlm

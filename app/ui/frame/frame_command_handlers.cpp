@@ -59,7 +59,9 @@ void RunMainMenuProc(CMainFrame& frame, FrameParts& parts, int id) {
     CQlmDoc* document = parts.document;
     // An item that only shows something (a browser, a dialog cancelled)
     // leaves the document as it was: it counts as a change when it reports
-    // one in its result or records an undo step.
+    // one in its result (an update bit, or PR_MISC_CHANGED for what no
+    // update bit names, such as links between objects) or records an undo
+    // step.
     const bool wasModified = document && document->IsModified();
     const tUndoStack* undo = scene.UndoStack();
     const int undoBefore = undo ? undo->UndoCount() : 0;
@@ -77,7 +79,7 @@ void RunMainMenuProc(CMainFrame& frame, FrameParts& parts, int id) {
         if (parts.sideMenuBar) parts.sideMenuBar->Refresh();
         if (QSplitter* splitter = parts.viewGrid.Splitter()) splitter->repaint();
     });
-    const bool changed = (r & PR_UPDATE_MASK) != 0 || (undo && undo->UndoCount() != undoBefore);
+    const bool changed = (r & (PR_UPDATE_MASK | PR_MISC_CHANGED)) != 0 || (undo && undo->UndoCount() != undoBefore);
     if (document && !wasModified && !changed) document->SetModifiedFlag(false);
 }
 

@@ -156,9 +156,10 @@ uintptr_t ServeFrameRequest(const tRequestHost& host, const tRequestArgs& r, boo
     CMainFrame* frame = host.frame;
     switch (r.code) {
         case SR_GET_TOOLBARS: return frame ? StoreArray(frame->ToolBars().Bar(0), frame->ToolBars().Count(), r) : 1;
-        case SR_GET_FLOATBARS: return frame ? StoreArray(frame->FloatBars().Bar(0), frame->FloatBars().Count(), r) : 1;
+        case SR_GET_FLOATBARS:
+            return frame ? StoreArray(frame->FloatBars().Records(), frame->FloatBars().Count(), r) : 1;
         case SR_GET_MENU_PROCS:
-            return frame ? StoreArray(frame->MainMenuProcs().At(0), frame->MainMenuProcs().Count(), r) : 1;
+            return frame ? StoreArray(frame->MainMenuProcs().Records(), frame->MainMenuProcs().Count(), r) : 1;
         case SR_GET_TOOLBOX: return frame ? reinterpret_cast<uintptr_t>(frame->SideMenuBar()) : 0;
         case SR_ATTRIBUTES_DIALOG:
             if (frame) frame->OnAttributes();

@@ -91,7 +91,9 @@ uintptr_t InvokeMainMenu(const tRequestHost& host, CMainFrame& frame, const std:
 
 uintptr_t InvokeByPlace(const tRequestHost& host, CMainFrame* frame, DWORD place, const std::string& name,
                         const std::string& folder) {
-    switch (place & PT_PLACE_BITS) {
+    // The place types are compared whole: a place with further bits (a
+    // resident procedure's mask) is none of them.
+    switch (place) {
         case PT_TOOLBOX: {
             CSideMenuBar* toolbox = frame ? frame->SideMenuBar() : nullptr;
             if (!toolbox) return 0;

@@ -62,7 +62,14 @@ CQLMView::CQLMView(CDirect3D* engine, IViewHost* host, QWidget* parent)
     RefreshRect();
 }
 
-CQLMView::~CQLMView() = default;
+CQLMView::~CQLMView() {
+    // The shared block forgets the points and the descriptor of a view that
+    // is gone.
+    tProcParams& p = CurrentState.params;
+    if (p.mousePoint == &mousePoint_ || p.mousePoint == &eventPoint_) p.mousePoint = nullptr;
+    if (p.keyFlags == &eventWord_) p.keyFlags = nullptr;
+    if (p.view == &descriptor_) p.view = nullptr;
+}
 
 // ---- descriptor ----
 

@@ -146,7 +146,10 @@ private:
     bool ShownIsCurrent() const;
     // Forgets the tools' drawing (a presentation restores the view).
     void DropShown();
-    DWORD Dispatch(tSceneEvent event, int* flagsOrKey, POINT* point);
+    // `point` is one of the view's own points (eventPoint_ or mousePoint_):
+    // the addresses the dispatch leaves in CurrentState.params stay valid
+    // after the event, for the timers and lists that read them later.
+    DWORD Dispatch(tSceneEvent event, int flagsOrKey, POINT* point);
     void HandleResult(DWORD result);
     void FillPopupParams();
     void OpenPopupMenu(POINT point);
@@ -175,6 +178,11 @@ private:
     qlmViewDescriptor descriptor_{};
     POINT pressPoint_ = {0, 0};
     POINT mousePoint_ = {0, 0};
+    // The point and the flags word (or key) of the last mouse event or key
+    // handed to the scene controller: its tProcParams.mousePoint and
+    // keyFlags point here, not at the handler's locals.
+    POINT eventPoint_ = {0, 0};
+    int eventWord_ = 0;
     POINT wrapOffset_ = {0, 0};
     int width_ = 0;
     int height_ = 0;
@@ -186,8 +194,9 @@ private:
     // The buttons held after the last mouse event.
     Qt::MouseButtons held_ = Qt::NoButton;
     bool activating_ = false;
-    // The buttons now held went down on the corner button: their releases
-    // belong to the pop-up menu, whatever its command did to pressPoint.
+    // The last press went down on the corner button: its release belongs to
+    // the pop-up menu, whatever its command did to pressPoint.  The next
+    // press ends it (where the menu took the release itself).
     bool cornerPress_ = false;
     // Extended-mode circles painted over the presented image until the next
     // move restores it.

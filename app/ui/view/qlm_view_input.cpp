@@ -74,15 +74,17 @@ QLCursor CursorOf(const qlmProcsSet& set, Qt::MouseButtons buttons, Qt::Keyboard
 
 bool CQLMView::ToCamera(bool alt) const { return Is3D() || (IsUser() && alt); }
 
-DWORD CQLMView::Dispatch(tSceneEvent event, int* flagsOrKey, POINT* point) {
+DWORD CQLMView::Dispatch(tSceneEvent event, int flagsOrKey, POINT* point) {
     CScene* scene = Scene();
     if (!scene) return 0;
+    eventWord_ = flagsOrKey;
     scene->cursorPoint = ConvertFromScreen(point->x, point->y, &descriptor_);
     CurrentState.viewFlags = descriptor_.flags;
     // The tool draws its rubber bands on what the view shows; the context
-    // lasts for this dispatch only.
+    // lasts for this dispatch only, and the block forgets it with it.
     std::unique_ptr<CDC> dc = GetWindowDC();
-    const DWORD result = (scene->*event)(dc.get(), flagsOrKey, &pressPoint_, point, &descriptor_);
+    const DWORD result = (scene->*event)(dc.get(), &eventWord_, &pressPoint_, point, &descriptor_);
+    if (CurrentState.params.dc == dc.get()) CurrentState.params.dc = nullptr;
     ReleaseWindowDC(std::move(dc));
     return result;
 }
@@ -177,6 +179,9 @@ void CQLMView::Press(QMouseEvent* event) {
     const POINT point = Plus(raw, wrapOffset_);
     const bool left = event->button() == Qt::LeftButton, right = event->button() == Qt::RightButton;
     if (!left && !right) return;
+    // A new press: an earlier corner press whose release the menu took
+    // holds no release back any more.
+    cornerPress_ = false;
     if (InCornerButton(raw)) {
         cornerPress_ = true;
         OpenPopupMenu(point);
@@ -195,8 +200,9 @@ void CQLMView::LeftPress(int flags, bool alt, POINT point) {
         CameraPress(static_cast<DWORD>(flags), point);
         return;
     }
-    const DWORD r = Dispatch(&CScene::OnLButtonDown, &flags, &point);
-    pressPoint_ = point;
+    eventPoint_ = point;
+    const DWORD r = Dispatch(&CScene::OnLButtonDown, flags, &eventPoint_);
+    pressPoint_ = eventPoint_;
     HandleResult(r);
 }
 
@@ -206,8 +212,9 @@ void CQLMView::RightPress(int flags, bool alt, POINT point) {
         CameraPress(static_cast<DWORD>(flags), point);
         return;
     }
-    const DWORD r = Dispatch(&CScene::OnRButtonDown, &flags, &point);
-    pressPoint_ = point;
+    eventPoint_ = point;
+    const DWORD r = Dispatch(&CScene::OnRButtonDown, flags, &eventPoint_);
+    pressPoint_ = eventPoint_;
     HandleResult(r);
 }
 
@@ -241,7 +248,8 @@ void CQLMView::LeftRelease(int flags, Qt::MouseButtons buttons, POINT point) {
     if (!EditorBit() && !active) return;
     if (!rightDown && QWidget::mouseGrabber() == this) releaseMouse();
     if (Is3D()) return;
-    HandleResult(Dispatch(&CScene::OnLButtonUp, &flags, &point));
+    eventPoint_ = point;
+    HandleResult(Dispatch(&CScene::OnLButtonUp, flags, &eventPoint_));
 }
 
 void CQLMView::RightRelease(int flags, Qt::MouseButtons buttons, bool alt, POINT point) {
@@ -257,7 +265,8 @@ void CQLMView::RightRelease(int flags, Qt::MouseButtons buttons, bool alt, POINT
         wrapOffset_ = {0, 0};
     }
     if (Is3D() || (alt && !CurrentState.altToolSet.onRButtonUp)) return;
-    HandleResult(Dispatch(&CScene::OnRButtonUp, &flags, &point));
+    eventPoint_ = point;
+    HandleResult(Dispatch(&CScene::OnRButtonUp, flags, &eventPoint_));
 }
 
 void CQLMView::mouseMoveEvent(QMouseEvent* event) {
@@ -289,11 +298,12 @@ void CQLMView::mouseMoveEvent(QMouseEvent* event) {
         ShowFrame(nullptr);
     }
     lastResult_ = 0;
-    const DWORD r = Dispatch(&CScene::OnMouseMove, &flags, &point);
+    eventPoint_ = point;
+    const DWORD r = Dispatch(&CScene::OnMouseMove, flags, &eventPoint_);
     lastResult_ = r;
     HandleResult(r);
-    if (CurrentState.IsExtendedMode() && input && !held && !(r & PR_OVERLAY)) DrawRadiusCircles(point);
-    mousePoint_ = point;
+    if (CurrentState.IsExtendedMode() && input && !held && !(r & PR_OVERLAY)) DrawRadiusCircles(eventPoint_);
+    mousePoint_ = eventPoint_;
 }
 
 void CQLMView::enterEvent(QEnterEvent* event) {
@@ -359,17 +369,14 @@ void CQLMView::KeyDown(QKeyEvent* event, int key) {
             return;
         }
         if (plain && key == VK_RETURN) {
-            int pressFlags = MK_LBUTTON;
-            const DWORD r = Dispatch(&CScene::OnLButtonDown, &pressFlags, &mousePoint_);
+            const DWORD r = Dispatch(&CScene::OnLButtonDown, MK_LBUTTON, &mousePoint_);
             if (r) {
                 if (CurrentState.IsExtendedMode() && input && !(r & PR_OVERLAY)) DrawRadiusCircles(mousePoint_);
                 return;
             }
         }
     }
-    int code = key;
-    POINT point = mousePoint_;
-    const DWORD r = Dispatch(&CScene::OnKeyDown, &code, &point);
+    const DWORD r = Dispatch(&CScene::OnKeyDown, key, &mousePoint_);
     HandleResult(r);
     if (Is3D()) {
         if (!r && engine_) {

@@ -85,6 +85,10 @@ constexpr DWORD D3DCLEAR_TARGET = 0x1;
 constexpr DWORD D3DCLEAR_ZBUFFER = 0x2;
 constexpr DWORD D3DCLEAR_STENCIL = 0x4;
 
+// Status bits of a sphere visibility computation: the sphere is hidden by
+// what the depth buffer holds.
+constexpr DWORD D3DSTATUS_ZNOTVISIBLE = 0x01000000;
+
 // Primitive types.
 constexpr DWORD D3DPT_POINTLIST = 1;
 constexpr DWORD D3DPT_LINELIST = 2;

@@ -58,6 +58,12 @@ public:
     // Draws `count` vertices of format `fvf` (D3DFVF_ bits) as primitives of
     // `type` (D3DPT_).
     virtual void DrawPrimitive(DWORD type, DWORD fvf, const void* vertices, DWORD count);
+    // The status of a sphere (scene coordinates as vertices hold them) under
+    // the current transforms: D3DSTATUS_ZNOTVISIBLE when the depth buffer
+    // holds something nearer at the pixel of its centre than the sphere's
+    // nearest point.  A sphere outside the viewport or reaching the eye is
+    // not hidden.  The null device hides nothing.
+    virtual DWORD ComputeSphereVisibility(const tPOINT& centre, float radius);
 };
 
 // Every call receives the engine; the defaults are the null backend's: they

@@ -20,6 +20,9 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr DWORD kSpriteCulling = D3DCULL_NONE;
 // Side of a highlight sprite in pixels (before its expansion).
 constexpr float kHighlightPixels = 40.0f;
+// Radius of the sphere at a highlight's centre whose visibility decides
+// whether it is drawn.
+constexpr float kHiddenTestRadius = 0.1f;
 
 // World length of `pixels` at `distance` from the eye of a 3D view: its
 // field of view spans the height of its rectangle.
@@ -177,6 +180,11 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     SetSpriteStates(device, D3DBLEND_ONE);
     SetStage0(device, effects.highlightTexture.surface, D3DTOP_ADD, D3DTOP_MODULATE);
 
+    // A glare whose centre lies behind what is drawn shows nothing, not a
+    // ring around the edges of what hides it.
+    const tPOINT offset{-P.x, P.y, P.z};
+    if (device.ComputeSphereVisibility(offset, kHiddenTestRadius) & D3DSTATUS_ZNOTVISIBLE) return;
+
     const float cos = GetCosAB(Z, tPOINT{-(E.x + P.x), E.y - P.y, E.z - P.z});
     const float a = (cos + 1.0f) / 2.0f;
     const tSegment s = HighlightSegment(h, a);
@@ -184,7 +192,6 @@ void DrawHighlight(tRenderDevice& device, const tEffects& effects, const tHighli
     const tHighlightKey& k1 = h.keys[s.next];
     const float turn = Lerp(s, k0.rotation, k1.rotation) * kPi;
     const float scale = Lerp(s, k0.expansion, k1.expansion) * h.size;
-    const tPOINT offset{-P.x, P.y, P.z};
     const DWORD colour = LerpColour(s, k0.colour, k1.colour, Lerp(s, k0.opacity, k1.opacity));
     const float c = float(h.sample % 3), r = float(h.sample / 3);
     const tPOINT corners[4] = {(right * -1.0f - up) * (size / 2), (up - right) * (size / 2), (right - up) * (size / 2),

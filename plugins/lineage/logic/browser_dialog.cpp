@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include "dravel/state.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Model items travel in the view items' data under this role.
 constexpr int kItemRole = Qt::UserRole + 1;
+// Width of the item image in front of a label.
+constexpr int kImageWidth = 16;
 
 QIcon ItemIcon(int image) {
     QPixmap pixmap(16, 16);
@@ -81,29 +84,51 @@ tTreeItem* tBrowserDialog::ModelItem(const QTreeWidgetItem* item) const {
 
 tTreeItem* tBrowserDialog::ItemAt(const QPoint& at) const { return ModelItem(view_->itemAt(at)); }
 
+tTreeItem* tBrowserDialog::LabelAt(const QPoint& at) const {
+    QTreeWidgetItem* item = view_->itemAt(at);
+    if (!item) return nullptr;
+    // The cell starts after the item's indentation and +/- button; the label
+    // is the image and the text with the style's margins.
+    const QRect cell = view_->visualItemRect(item);
+    const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    const int width = kImageWidth + view_->fontMetrics().horizontalAdvance(item->text(0)) + 4 * margin;
+    if (at.x() < cell.left() || at.x() >= cell.left() + width) return nullptr;
+    return ModelItem(item);
+}
+
+void tBrowserDialog::Highlight(tTreeItem* item) {
+    if (QTreeWidgetItem* viewItem = ViewItem(item)) {
+        view_->setCurrentItem(viewItem);
+        return;
+    }
+    view_->clearSelection();
+    view_->setCurrentItem(nullptr);
+}
+
 void tBrowserDialog::Press(const QPoint& at) {
-    pressed_ = ItemAt(at);
+    pressed_ = LabelAt(at);
     pressPoint_ = at;
-    if (QTreeWidgetItem* item = ViewItem(pressed_)) view_->setCurrentItem(item);
+    if (pressed_) Highlight(pressed_);
 }
 
 void tBrowserDialog::Move(const QPoint& at) {
     if (!drag_.Active()) {
-        if (!pressed_ || (at - pressPoint_).manhattanLength() < QApplication::startDragDistance()) return;
+        if ((at - pressPoint_).manhattanLength() < QApplication::startDragDistance()) return;
         drag_.Begin(pressed_);
         view_->viewport()->setCursor(Qt::DragMoveCursor);
     }
     tTreeItem* target = ItemAt(at);
     if (target == drag_.DropTarget()) return;
     drag_.Hover(target);
-    if (QTreeWidgetItem* item = ViewItem(target)) view_->setCurrentItem(item);
+    Highlight(target);
 }
 
 void tBrowserDialog::Release() {
     pressed_ = nullptr;
-    if (!drag_.Active()) return;
     view_->viewport()->unsetCursor();
+    const std::vector<tHierLink> before = store_.Links();
     drag_.Release(store_, tree_);
+    if (store_.Links() != before) changed_ = true;
     Show();
 }
 
@@ -114,17 +139,22 @@ bool tBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = mouse->position().toPoint();
+    // A press is the tree's too (its +/- buttons, the caret); what follows
+    // a press on a label is the drag's.
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         Press(at);
-        return true;
+        return false;
     }
-    if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+    const bool dragging = pressed_ || drag_.Active();
+    if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && dragging) {
         Move(at);
         return true;
     }
     if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-        Release();
-        return true;
+        const bool dropped = drag_.Active();
+        if (dropped) Release();
+        pressed_ = nullptr;
+        return dropped;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -138,7 +168,7 @@ DWORD RunBrowser(tLinkStore& store, const tObjectSet* objects) {
     }
     tBrowserDialog dialog(store, qobject_cast<QWidget*>(platform::mainWindow()));
     platform::runDialog(kBrowserDialogName, &dialog, [&dialog] { return dialog.exec(); });
-    return 0;
+    return dialog.Changed() ? PR_MISC_CHANGED : 0;
 }
 
 }  // namespace lineage

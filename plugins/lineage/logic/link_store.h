@@ -20,6 +20,7 @@ using tName = std::optional<std::string>;  // none: no parent (a root)
 struct tHierLink {
     tName parent;
     std::string child;
+    bool operator==(const tHierLink&) const = default;
 };
 
 class tLinkStore {

@@ -1,6 +1,7 @@
 // The plug-in protocol: kind bits, place types and the shapes of the exports
 // that the program looks up by name.
 #pragma once
+#include "sdk/eventlists.h"
 #include "sdk/procparams.h"
 #include "sdk/procsset.h"
 
@@ -85,6 +86,46 @@ struct qlmToolBarRecord {
     int menuIndex;
     char name[TOOLBAR_RECORD_NAME_SIZE];
     int notOwned;
+};
+
+// One record of the array of float-bar records that SR_GET_FLOATBARS hands
+// out, in registration order, sizeof(qlmFloatBarRecord) bytes apart: the bar
+// window, the host's container, the plug-in's module, the visible flag, the
+// menu index k (command 3024 + k), the name (the window text at
+// registration), the not-owned flag, then the entries "Activate",
+// "Deactivate", "OnUnloadFloatBar" and the hooks in the order of
+// kFloatBarHooks (NULL where not exported).  The array is the host's copy
+// made at the request and stays readable for the host's life; ask again for
+// the current values.
+struct qlmFloatBarRecord {
+    QWidget* bar;
+    void* hostWindow;
+    QLModule module;
+    int visible;
+    int menuIndex;
+    char name[TOOLBAR_RECORD_NAME_SIZE];
+    int notOwned;
+    tProcedure activate;
+    tProcedure deactivate;
+    tProcedure onUnloadFloatBar;
+    tProcedure hooks[FLOATBAR_HOOK_COUNT];
+};
+
+// One record of the table of main-menu procedures that SR_GET_MENU_PROCS
+// hands out, in command order (command 1024 + index), sizeof
+// (qlmMenuProcRecord) bytes apart: the plug-in's index among the plug-in
+// records, the item type (MI_COMMAND or MI_CHECK), the entries "OnLoad",
+// "Unload", "Activate" and "Deactivate" (NULL where not exported) and the
+// validated procedure name, the prefix of the entries.  Like the float-bar
+// records, a copy made at the request that stays readable.
+struct qlmMenuProcRecord {
+    int plugin;
+    DWORD itemType;
+    tProcedure onLoad;
+    tProcedure unload;
+    tProcedure activate;
+    tProcedure deactivate;
+    const char* name;
 };
 
 // Shapes of the exports.

@@ -14,6 +14,7 @@
 #include "dravel/state.h"
 #include "dravel/visual.h"
 #include "fennick/blocks.h"
+#include "fennick/d3d.h"
 #include "fennick/direct3d.h"
 #include "fennick/gl_backend.h"
 #include "platform/module.h"
@@ -196,6 +197,54 @@ TEST_F(AmbienceSprites, HighlightFacingTheEyeShinesAndAMissingRecordIsForgotten)
     view = Begin();
     render(&object, &view);
     EXPECT_EQ(object.GetMiscFlag(3), 0u);
+}
+
+// A black square at depth `z` (the eye is at (0, 0, 3)), `half` wide each
+// way, written into the depth buffer.
+void DrawOccluder(tRenderDevice& device, float z, float half) {
+    device.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    device.SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    device.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+    device.SetTexture(0, 0);
+    for (const DWORD op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP}) device.SetTextureStageState(0, op, D3DTOP_SELECTARG1);
+    device.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    const D3DLVERTEX square[4] = {{-half, -half, z, 0, 0xFF000000, 0, 0, 0},
+                                  {-half, half, z, 0, 0xFF000000, 0, 0, 0},
+                                  {half, -half, z, 0, 0xFF000000, 0, 0, 0},
+                                  {half, half, z, 0, 0xFF000000, 0, 0, 0}};
+    device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, square, 4);
+}
+
+// A glare whose centre something in front hides shows nothing, not a ring
+// around what hides it; something behind it hides nothing.
+TEST_F(AmbienceSprites, HighlightBehindAnObjectShowsNoRing) {
+    tEffects made;
+    tHighlight& h = CreateHighlight(made);
+    Offer(EncodeHighlightChunk(made.highlights));
+    tObject object("lamp");
+    object.SetMiscFlag(3, h.id);
+    tRenderProc render = Renderer(2);
+    ASSERT_NE(render, nullptr);
+    // The ring: right of the centre, past the square's edge (0.08 at depth
+    // 1.5 is about 10 pixels) and inside the glare's bright part.
+    const auto ring = [&] { return Lit(W / 2 + 14, H / 2 - 4, W / 2 + 22, H / 2 + 4); };
+    qlmViewDescriptor view = Begin();
+    render(&object, &view);
+    ASSERT_GT(ring(), 20) << "the glare reaches past the square's edge";
+
+    view = Begin();
+    DrawOccluder(*engine_->device, -1.0f, 0.08f);  // behind the glare
+    render(&object, &view);
+    EXPECT_GT(ring(), 20);
+
+    view = Begin();
+    DrawOccluder(*engine_->device, 1.5f, 0.08f);  // between the eye and the glare
+    render(&object, &view);
+    EXPECT_EQ(ring(), 0);
+    EXPECT_EQ(Lit(0, 0, W, H), 0);
 }
 
 }  // namespace
