@@ -54,13 +54,28 @@ filterkit::ReadResult<SmfModel> Read(const Call& call, SmfModel&, std::span<cons
     return in;
 }
 
+// An object without faces adds no object and no material; the objects left
+// out are named in one message.
 DWORD ToScene(const Call& call, SmfModel& in) {
     const std::string folder = FilterFileFolder(call.path);
+    std::string leftOut;
+    size_t count = 0;
     for (size_t i = 0; i < in.model.objects.size(); ++i) {
         const smf::Object& o = in.model.objects[i];
+        if (o.faces.empty()) {
+            leftOut += (leftOut.empty() ? "" : ", ") + o.name;
+            ++count;
+            continue;
+        }
         const ObjectTexture texture = FindTexture(call.frame, o, i, in.dialect, folder);
         const int material = CreateObjectMaterial(*call.engine, o.material, texture.primary, texture.reference);
         HandOverObject(call.objects, BuildSceneObject(o, material));
+    }
+    if (count > 0) {
+        const std::string why =
+            (count == 1 ? "object " + leftOut + " has" : "objects " + leftOut + " have") + " no faces";
+        filterkit::ShowFilterMessage(call.frame, "Objects without faces were left out", why.c_str(),
+                                     MB_ICONEXCLAMATION);
     }
     return kImported;
 }

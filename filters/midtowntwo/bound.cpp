@@ -91,6 +91,12 @@ BoundResult ReadBound(std::string_view text) {
         r.file.triangles.push_back({c[0], c[1], c[2]});
         if (token == "quad") r.file.triangles.push_back({c[0], c[2], c[3]});
     }
+    // A collision object of no face is no object.
+    if (r.file.triangles.empty()) {
+        r.error = "the collision file holds no \"tri\" or \"quad\" entry";
+        r.file = {};
+        return r;
+    }
     r.ok = true;
     return r;
 }

@@ -71,7 +71,13 @@ void WriteSideFiles(QWidget* frame, const std::string& path, const ExportPackage
     for (const PivotFile& pivot : out.pivots) ok = WriteSide(folder, pivot.fileName, pkg::WriteMtx(pivot.mtx)) && ok;
     const std::string text = TEXT_COPY_HEADER + out.textCopy;
     ok = WriteSide(folder, base + ".txt", Bytes(text)) && ok;
-    if (out.bound) {
+    // A collision file of no polygon is one the import refuses: an older
+    // one stays as it was.
+    const bool boundWithoutFaces = out.bound && out.bound->triangles.empty();
+    if (boundWithoutFaces)
+        filterkit::ShowFilterMessage(frame, "The collision file was not written", "the BOUND object has no faces",
+                                     MB_ICONEXCLAMATION);
+    if (out.bound && !boundWithoutFaces) {
         bool exists = false;
         const std::string boundFolder = SiblingFolder(path, "bound", &exists);
         std::error_code ec;

@@ -1,5 +1,6 @@
 #include "midtowntwo/pkg_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -115,6 +116,12 @@ void ReadSections(ByteReader& in, ReadResult& r) {
             g.name = name;
             if (!ReadGeometry(body, g, section)) {
                 Note(r, section.text + "; the part is left out");
+                continue;
+            }
+            // A part of no triangle would be an object without faces.
+            if (std::all_of(g.primitives.begin(), g.primitives.end(),
+                            [](const Primitive& p) { return p.indices.empty(); })) {
+                Note(r, "part " + name + " has no faces; the part is left out");
                 continue;
             }
             r.file.geometries.push_back(std::move(g));

@@ -177,6 +177,27 @@ TEST(EvolutionFilter, RoundTripKeepsTheScene) {
     }
 }
 
+// An object of no face in the file adds no object and no material; the one
+// message names it, and the other objects come in.
+TEST(EvolutionFilter, ObjectsWithoutFacesAreLeftOutWithOneMessage) {
+    for (smf::Dialect dialect : kDialects) {
+        qltest::FilterHost host(kFilter);
+        qltest::TempFiles files;
+        host.prompts().answerDialog(PressVersion(evotest::ButtonOf(dialect)));
+        ASSERT_EQ(host.importFile(files.write("box.smf", Text(evotest::BoxFile(dialect)))), kImported);
+        ASSERT_EQ(host.scene().objects.count, 1) << dialect;
+        EXPECT_STREQ(host.scene().objects.objects[0].name, "Box");
+        EXPECT_EQ(host.scene().engine.materials.count(), 1) << dialect;
+        const auto texts = host.prompts().texts();
+        // EVO1 also warns once that the first object's texture is missing.
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(),
+                  "Error importing/exporting file: Objects without faces were left out\nPossible caused by: object "
+                  "Empty has no faces")
+            << dialect;
+    }
+}
+
 // One material per object: the ceiling of the faces' mean index, kept
 // inside the table; the alpha and solid flags only when every face
 // qualifies.
@@ -380,7 +401,8 @@ TEST(EvolutionFilter, VersionDialog) {
     EXPECT_EQ(host.importFile(path), 0u);
     EXPECT_NE(OnlyMessage(host).find("line 9: a material line"), std::string::npos) << OnlyMessage(host);
     EXPECT_EQ(ImportIn(host, path, smf::kEvo2), kImported);
-    EXPECT_EQ(host.scene().objects.count, 2);
+    // The file's object without faces is left out.
+    EXPECT_EQ(host.scene().objects.count, 1);
 }
 
 TEST(EvolutionFilter, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {

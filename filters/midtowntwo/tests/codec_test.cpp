@@ -63,6 +63,9 @@ TEST(PkgReader, LeavesOutSectionsThatDoNotHoldWhatTheySay) {
         {"shader beyond the shaders", GeometryBody(1, 3, 3, Primitive(1, kTriangle, {0, 1, 2})), true},
         {"vertex count beyond the section", GeometryBody(1, 3, 3, Cat({U32(1), U32(0), U32(3), U32(0x10000000)})),
          false},
+        // A part of no triangle would be an object without faces.
+        {"no triangle", GeometryBody(1, 3, 0, Primitive(0, kTriangle, {})), false},
+        {"no primitive", GeometryBody(0, 0, 0, {}), false},
         {"trailing bytes in the section", Cat({GeometryBody(1, 3, 3, Primitive(0, kTriangle, {0, 1, 2})), U8s({1})}),
          false},
     };
@@ -130,7 +133,9 @@ TEST(BoundFile, ReadsTrianglesAndQuadsAndRefusesBadCounts) {
         EXPECT_EQ(b.kind, pkg::BoundKind::countMissing) << bad;
     }
     for (const char* bad : {"verts: 1 polys: 1 v 1 2 x tri 0 0 0", "verts: 1 polys: 1 v 1 2 3 x tri 0 0 1",
-                            "verts: 99999999 polys: 1 v 1 2 3"}) {
+                            "verts: 99999999 polys: 1 v 1 2 3",
+                            // no "tri" or "quad" entry: a collision object of no face
+                            "verts: 1 polys: 1 v 1 2 3"}) {
         const pkg::BoundResult b = pkg::ReadBound(bad);
         EXPECT_FALSE(b.ok) << bad;
         EXPECT_EQ(b.kind, pkg::BoundKind::plain) << bad;

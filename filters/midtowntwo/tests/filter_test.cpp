@@ -156,6 +156,27 @@ TEST(Midtowntwo, MissingCollisionFileKeepsThePackagesObjects) {
                                         "file\nPossible caused by: file missing"}));
 }
 
+// A BOUND object without faces would write a collision file its own import
+// refuses ("polys:" below 1): the older file stays, and one message says why.
+TEST(Midtowntwo, BoundWithoutFacesLeavesTheOlderCollisionFile) {
+    qltest::TempFiles files;
+    fs::create_directories(files.path("geometry"));
+    fs::create_directories(files.path("bound"));
+    const std::string older = "version: 1.01\nverts: 3\npolys: 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\ntri 0 1 2 0\n";
+    const std::string bnd = files.write("bound/car_BOUND.bnd", Bytes(older.begin(), older.end()));
+    qltest::FilterHost host("midtowntwo.qlf");
+    SmallCar(host.scene());
+    tObject bound("BOUND", 3, 0);
+    host.scene().objects.AddObjectMove(std::move(bound));
+    AnswerExport(host.prompts());
+    host.exportFile(files.path("geometry/car.pkg"));
+    EXPECT_EQ(files.read("bound/car_BOUND.bnd"), Bytes(older.begin(), older.end()));
+    EXPECT_EQ(host.prompts().texts(),
+              (std::vector<std::string>{"Error importing/exporting file: The collision file was not written\nPossible "
+                                        "caused by: the BOUND object has no faces"}));
+    EXPECT_TRUE(fs::exists(files.path("geometry/car.pkg")));
+}
+
 TEST(Midtowntwo, DamagedPackagesAreRefusedCleanly) {
     const Bytes file = SmallCarPackage();
     ASSERT_GT(file.size(), 200u);

@@ -79,7 +79,8 @@ inline void BuildWing(qltest::FilterScene& scene) {
     scene.objects.AddObject(&o);
 }
 
-// The wing as the layout has it, with the offsets written out.
+// The wing as the layout has it, with the offsets written out; game 1's
+// face normals are written as its vertex normals are (x and y negated).
 inline Bytes WingFile(vrlfile::Game game) {
     const tPOINT p[4] = {{1, 0, 2}, {2, 0, 2}, {1, 1, 2}, {1, 1, 3}};
     const Bytes positions = Floats({1, 0, -2, 0, 2, 0, -2, 0, 1, 1, -2, 0, 1, 1, -3, 0});
