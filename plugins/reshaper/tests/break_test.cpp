@@ -539,7 +539,7 @@ TEST_F(BreakToolTest, ObjectAndSplineLevelsAndTheUVMapperViewAreRefused) {
     }
 }
 
-// Outside the UV Mapper view the mapper object takes no part: its selected
+// Outside the UV Mapper view the mapper object is left alone: its selected
 // face stays whole while the same click breaks another object's.
 TEST_F(BreakToolTest, TheMapperObjectIsLeftOutsideTheUVMapperView) {
     SetLevel(LV_FACES);
