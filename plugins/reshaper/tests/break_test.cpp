@@ -3,6 +3,7 @@
 // degenerate input) and the tool through the built plug-in (picking by the
 // view's hover, the points bar, refusals, messages, exact undo).
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -536,6 +537,28 @@ TEST_F(BreakToolTest, ObjectAndSplineLevelsAndTheUVMapperViewAreRefused) {
         EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
         EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
     }
+}
+
+// Outside the UV Mapper view the mapper object is left alone: its selected
+// face stays whole while the same click breaks another object's.
+TEST_F(BreakToolTest, TheMapperObjectIsLeftOutsideTheUVMapperView) {
+    SetLevel(LV_FACES);
+    qltest::SetSelectedMode(true);
+    const int m = Add(MakeFan());
+    std::snprintf(Obj(m).name, sizeof Obj(m).name, "%s", "UVMapperDATA");
+    const int o = Add(MakeFan());
+    for (int i : {m, o}) {
+        Obj(i).Mark();
+        Obj(i).faces.items[0].Select();
+    }
+    qlmViewDescriptor front = qltest::FrontView();
+    POINT mouse = {150, 150};
+    int keys = 0;
+    EXPECT_EQ(rstest::Export<DWORD (*)(tProcParams*)>("BreakOnLButtonDown")(Direct(&front, &mouse, &keys)), PR_REDRAW);
+    EXPECT_EQ(Obj(m).faces.count, 4);
+    EXPECT_EQ(Obj(m).vertices.count, 5);
+    EXPECT_EQ(Obj(o).faces.count, 6);
+    qltest::SetSelectedMode(false);
 }
 
 }  // namespace

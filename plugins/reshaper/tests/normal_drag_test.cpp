@@ -96,6 +96,33 @@ TEST_F(NormalDragTest, RefusedLevelsRecordNothing) {
     }
 }
 
+// A press refused in the UV Mapper view starts no drag: the moves that follow
+// change no normal (of the mapper object or another), with no undo step.
+TEST_F(NormalDragTest, ADragAfterAPressRefusedInTheUVMapperViewChangesNothing) {
+    for (const char* tool : {"Rotation", "Scaleing"}) {
+        SCOPED_TRACE(tool);
+        scene.Tools().ActivateProc(nullptr);
+        scene.Reset();
+        Activate(tool);
+        SetLevel(LV_VERTICES);
+        CurrentState.SetEditMode(EM_VIEW_PLANE);
+        qltest::ViewDriver view(scene, qltest::UVView());
+        const int m = Add(rstest::MakePoints("UVMapperDATA", {view.PointAt(200, 150)}));
+        const int o = Add(rstest::MakePoints("p", {view.PointAt(200, 150)}));
+        for (int i : {m, o}) {
+            Obj(i).Mark();
+            Obj(i).vertices.items[0].Mark();
+            Obj(i).vertices.items[0].normal = {0.6f, 0.8f, 0};
+        }
+        const qltest::SceneSnapshot before = qltest::SnapshotScene(scene);
+        EXPECT_EQ(view.Press(Left, 200, 150), 0u);
+        EXPECT_EQ(view.MoveTo(200, 50), 0u);
+        view.Release(Left, 200, 50);
+        EXPECT_TRUE(qltest::SameScene(before, qltest::SnapshotScene(scene)));
+        EXPECT_EQ(scene.UndoStack()->UndoCount(), 0);
+    }
+}
+
 TEST_F(NormalDragTest, RotationTypedWithCtrlTurnsAQuarterOnce) {
     Activate("Rotation");
     SetLevel(LV_OBJECTS);

@@ -11,6 +11,7 @@
 #include "reshaper_fixture.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
+#include "support/tool_fixtures.h"
 
 namespace {
 
@@ -196,6 +197,26 @@ TEST_F(RotateTest, ObjectFrameTurnsInScreenModesOnly) {
             EXPECT_TRUE(Near({0, 1, 0}, y));
         EXPECT_NE(Obj(i).vertices.items[2].position, (tPOINT{0, 0.2f, 0}));  // the mesh turned either way
     }
+}
+
+// In selected mode at object level the frame turns only with the vertices:
+// an object under the cursor that is not selected keeps its frame and mesh.
+TEST_F(RotateTest, InSelectedModeAnUnselectedObjectUnderTheCursorKeepsItsFrame) {
+    SetLevel(LV_OBJECTS);
+    qltest::SetSelectedMode(true);
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    tObject o = rstest::MakeMesh("m", {view.PointAt(190, 150), view.PointAt(210, 150), view.PointAt(200, 140)});
+    SetMatrixPosition(o.matrix, {0.7f, 0, 0});
+    const int i = Add(o);
+    const tPOINT corner = Obj(i).vertices.items[0].position;
+    view.Press(Left, 200, 147);
+    EXPECT_TRUE(Obj(i).Marked());
+    view.MoveTo(200, 100);
+    view.Release(Left, 200, 100);
+    EXPECT_TRUE(Near({0.7f, 0, 0}, GetMatrixPosition(Obj(i).matrix)));
+    EXPECT_TRUE(Near({1, 0, 0}, GetMatrixXVector(Obj(i).matrix)));
+    EXPECT_TRUE(Near(corner, Obj(i).vertices.items[0].position));
+    qltest::SetSelectedMode(false);
 }
 
 }  // namespace

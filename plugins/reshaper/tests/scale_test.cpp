@@ -115,6 +115,21 @@ TEST_F(ScaleTest, SnapStepsPerTwentyPixelsAboveThePress) {
     }
 }
 
+// The status names the nearest whole percent of the factor: nine steps of
+// 10 % below 100 % make 0.099999964 in single precision, shown as 10 %, not
+// truncated to 9 %.
+TEST_F(ScaleTest, SnapStatusShowsTheNearestWholePercent) {
+    CurrentState.SetEditMode(EM_VIEW_PLANE);
+    Snap(10);
+    const int i = AddCorner();
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    view.Press(Left, 250, 50);
+    EXPECT_TRUE(view.MoveTo(250, 50 + 9 * 20) & PR_STATUS_TEXT);
+    EXPECT_EQ(std::string(CurrentState.GetMessageA()), "Scaled: 10%");
+    EXPECT_TRUE(Near({0.1f, 0.1f, 1}, Corner(i), 1e-5f));
+    view.Release(Left, 250, 50 + 9 * 20);
+}
+
 TEST_F(ScaleTest, CtrlTypedFiftyHalvesOnAllAxesOnce) {
     for (int level : {int{LV_VERTICES}, int{LV_OBJECTS}, -int{LV_VERTICES}}) {
         // Negative: in extended mode, where the typed value acts as typed too.
@@ -225,6 +240,48 @@ TEST_F(ScaleTest, FramePositionByMode) {
             EXPECT_NEAR(Obj(i).vertices.items[1].position.x, 0.5f + 0.2f * 1.01f, 1e-5f);
         }
     }
+}
+
+// In extended mode at object level only the objects the press picked move
+// their frame (about the scene origin); an object the weights reach but the
+// press did not pick keeps its frame, as its mesh does.
+TEST_F(ScaleTest, ExtendedModeScalesOnlyThePickedObjectsFrames) {
+    SetLevel(LV_OBJECTS);
+    CurrentState.SetEditMode(EM_HORIZONTAL);
+    CurrentState.SetMode(CurrentState.GetMode() | MODE_EXTENDED);
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    tObject picked =
+        rstest::MakeMesh("picked", {view.PointAt(190, 150), view.PointAt(210, 150), view.PointAt(200, 140)});
+    SetMatrixPosition(picked.matrix, {0.5f, 0, 0});
+    tObject other = rstest::MakeMesh("other", {view.PointAt(20, 20), view.PointAt(40, 20), view.PointAt(30, 10)});
+    SetMatrixPosition(other.matrix, {0.7f, 0, 0});
+    const int a = Add(picked), b = Add(other);
+    view.Press(Left, 200, 147);
+    view.MoveTo(210, 147);
+    view.Release(Left, 210, 147);
+    EXPECT_NEAR(GetMatrixPosition(Obj(a).matrix).x, 0.5f * 1.01f, 1e-5f);
+    EXPECT_NEAR(GetMatrixPosition(Obj(b).matrix).x, 0.7f, 1e-6f);
+    CurrentState.SetMode(CurrentState.GetMode() & ~MODE_EXTENDED);
+}
+
+// In extended mode in a local-axis mode the vertices scale about the object's
+// own origin, as outside extended mode, whatever the global Axis is.
+TEST_F(ScaleTest, ExtendedLocalModeScalesAboutTheObjectsOwnOrigin) {
+    CurrentState.SetEditMode(EM_LOCAL_X);
+    CurrentState.SetMode(CurrentState.GetMode() | MODE_EXTENDED);
+    Axis = {1, 0, 0};
+    qltest::ViewDriver view(scene, qltest::FrontView());
+    const tPOINT start = view.PointAt(200, 150);
+    tObject o = rstest::MakePoints("p", {start});
+    SetMatrixPosition(o.matrix, {start.x - 0.2f, start.y, start.z});
+    const int i = Add(o);
+    view.Press(Left, 200, 150);
+    view.MoveTo(200, 140);  // 10 pixels up: a factor of 1.01 along the object's X
+    view.Release(Left, 200, 140);
+    EXPECT_NEAR(Obj(i).vertices.items[0].position.x, start.x - 0.2f + 0.2f * 1.01f, 1e-5f);
+    EXPECT_NEAR(GetMatrixPosition(Obj(i).matrix).x, start.x - 0.2f, 1e-6f);
+    Axis = {0, 0, 0};
+    CurrentState.SetMode(CurrentState.GetMode() & ~MODE_EXTENDED);
 }
 
 }  // namespace
