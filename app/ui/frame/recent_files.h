@@ -6,13 +6,23 @@
 #include <string>
 #include <vector>
 
+class QFontMetrics;
 class QMenu;
+class QString;
 
 namespace platform {
 class Profile;
 }
 
 namespace qlm {
+
+// How wide an item's path is shown at most, in average characters.
+constexpr int kRecentItemChars = 60;
+
+// The text of item k (from 0) for `path`: its number as the mnemonic, then
+// the path cut in its middle to kRecentItemChars average characters of
+// `metrics`, every '&' in it shown as itself.
+QString RecentItemText(int k, const std::string& path, const QFontMetrics& metrics);
 
 class RecentFileList {
 public:
