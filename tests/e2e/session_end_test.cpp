@@ -62,7 +62,7 @@ TEST(SessionEnd, SigtermKeepsTheLayoutAndTheUnsavedSceneAndTheNextStartSaysWhere
     {
         const auto kept = e2e::ReadScene(copy.path);
         ASSERT_EQ(kept->objects.count, 1);
-        EXPECT_STREQ(kept->objects.objects[0].name, "Quillon self test");
+        EXPECT_STREQ(kept->objects.objects[0].name, "Quillon SelfTest");
     }
     ASSERT_TRUE(std::filesystem::exists(s.ProfilePath())) << s.Report();
 
