@@ -1,7 +1,6 @@
 #include "ui/frame/recent_files.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QMenu>
 #include <algorithm>
 

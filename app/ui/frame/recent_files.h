@@ -2,13 +2,13 @@
 // in the profile's "Recent File List" section, one item of the "Recent File"
 // sub-menu for each.
 #pragma once
+#include <QFontMetrics>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
-class QFontMetrics;
 class QMenu;
-class QString;
 
 namespace platform {
 class Profile;
