@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "platform/vector_state.h"
 #include "ui/display_hold.h"
+#include "ui/end_signals.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/main_frame_host.h"
 #ifdef QUILLON_HAVE_PLATFORM_QT
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     CMainFrameHost host(profile);
     const std::vector<std::string> elements(argv + 1, argv + argc);
 
+    // A logout or a service's stop ends every event loop (the dialogs' too),
+    // and the program then closes as File > Exit does, without questions.
+    qlm::CEndSignals endSignals([](int signal) { QCoreApplication::exit(128 + signal); });
+
     int result = 0;
     {
         // Plug-ins, language.txt and the log live beside the executable.
@@ -53,10 +58,14 @@ int main(int argc, char** argv) {
 #ifdef QUILLON_HAVE_PLATFORM_QT
         if (host.Frame()) backend->setMainWindow(host.Frame());
 #endif
-        if (started) result = qt.exec();
+        // A signal taken in during the start-up ends the program before its loop.
+        if (started && !endSignals.Received()) result = qt.exec();
+        if (endSignals.Received() && host.Frame()) host.Frame()->EndSession();
         host.DestroyFrame();
         app.ExitInstance();
         if (!started) result = 1;  // no document could be made
+        // Ended by a signal: the exit status says which, as the signal's own would.
+        if (endSignals.Received()) result = 128 + endSignals.Received();
     }
     return result;
 }

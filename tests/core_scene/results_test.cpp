@@ -206,6 +206,19 @@ TEST_F(ResultsTest, NotifyChangedMarksTheDocumentAndRewritesTheEditMenu) {
     Global.unitName[0] = 0;
 }
 
+TEST_F(ResultsTest, ShowUndoStateRewritesTheEditMenuAloneWithoutMarkingTheDocument) {
+    Backup(BT_TRANSFORM, "Move", 0, &scene.Params());
+    scene.UndoStack()->PerformUndo(&scene.Params());
+    Backup(BT_TRANSFORM, "Materials", 0, &scene.Params());  // clears the Redo list
+    scene.ShowUndoState();
+    EXPECT_FALSE(frame.modified);
+    EXPECT_TRUE(trace::Log().empty());
+    EXPECT_EQ(frame.undoItem.text, "&Undo Materials\tCtrl-Z");
+    EXPECT_TRUE(frame.undoItem.enabled);
+    EXPECT_EQ(frame.redoItem.text, "&Redo \tCtrl-Y|X");
+    EXPECT_FALSE(frame.redoItem.enabled);
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,8 @@
 // the plain mode's presets, the expert mode's capability fallbacks, maps,
 // delete, copy and assignment.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "fennick/textureset.h"
@@ -386,6 +388,83 @@ TEST(MaterialIndicators, HighlightCurveIsMirroredAndFallsFromItsPeak) {
     EXPECT_EQ(c.right.back().y, 46);  // cos(47/48 x pi/2) leaves almost nothing
     const tHighlightCurve flat = HighlightCurve(0, 50);
     for (const POINT& p : flat.right) EXPECT_EQ(p.y, 46);
+}
+
+}  // namespace
+}  // namespace materials_test
+
+namespace materials_test {
+namespace {
+
+// How a session ends: whether the scene is marked changed and whether the
+// Edit menu is shown as the stack stands.
+struct EndCase {
+    const char* what = "";
+    std::function<void(CMaterialEditorLogic&)> act;
+    bool ok = true;
+    bool changed = false;
+};
+
+class EditorEndTest : public EditorTest {
+protected:
+    int notified = 0;
+    int undoShown = 0;
+    qlm::CMaterialEditorLogic::tEnvironment Counting() {
+        qlm::CMaterialEditorLogic::tEnvironment env = Environment();
+        env.notifyChanged = [this] { ++notified; };
+        env.showUndoState = [this] { ++undoShown; };
+        return env;
+    }
+};
+
+TEST_F(EditorEndTest, ARenameOrANewTextureMarksTheSceneChangedAndTheEditMenuShowsTheStack) {
+    const std::vector<EndCase> cases = {
+        {.what = "OK after looking", .act = [](CMaterialEditorLogic& e) { e.SelectMaterial(3); }},
+        {.what = "OK after a rename",
+         .act =
+             [](CMaterialEditorLogic& e) {
+                 e.SelectMaterial(2);
+                 e.SetName("Windscreen");
+             },
+         .changed = true},
+        {.what = "OK after a new texture",
+         .act =
+             [this](CMaterialEditorLogic& e) {
+                 e.SelectMaterial(2);
+                 pickedTexture = engine.materials.textures.AddTexture("Maps/tyre_new.tga");
+                 e.LoadMap(0);
+             },
+         .changed = true},
+        {.what = "Cancel after a rename", .act = [](CMaterialEditorLogic& e) { e.SetName("Windscreen"); }, .ok = false},
+        {.what = "Cancel after a new texture, which stays",
+         .act =
+             [this](CMaterialEditorLogic& e) {
+                 pickedTexture = engine.materials.textures.AddTexture("Maps/tyre_new.tga");
+                 e.LoadMap(0);
+             },
+         .ok = false,
+         .changed = true},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        notified = undoShown = 0;
+        const int textures = engine.materials.textures.GetCount();
+        int index = 0;
+        {
+            CMaterialEditorLogic editor(Counting(), &index);
+            ASSERT_TRUE(editor.Setup());
+            editor.Show();
+            c.act(editor);
+            c.ok ? editor.OnOK() : editor.OnCancel();
+        }
+        EXPECT_EQ(notified > 0, c.changed);
+        EXPECT_EQ(notified > 0 || undoShown > 0, true) << "the Edit menu is left as it was before the session";
+        // Each session starts from the scene as it was: the materials put back.
+        while (stack.UndoCount() > 1) stack.PerformUndo(&params);
+        for (int i = engine.materials.textures.GetCount(); i > textures; --i)
+            engine.materials.textures.DeleteTexture(i - 1);
+        pickedTexture = -2;
+    }
 }
 
 }  // namespace

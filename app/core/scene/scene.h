@@ -131,6 +131,8 @@ public:
     void UpdateScene(DWORD word);
     // The scene changed: modified flag, change lists, unit pane, Edit menu.
     void NotifyChanged();
+    // The Edit menu's Undo and Redo items as the undo stack stands.
+    void ShowUndoState();
     // A procedure's result takes effect: its follow-up events raised
     // (ApplyResultFlags), and when the word they make asks for an update,
     // the objects updated with it and the views redrawn.  Returns that word.

@@ -85,6 +85,10 @@ void CScene::NotifyChanged() {
     if (!(CallHooks(HM_SCENE_CHANGED) & PR_STOP)) lists_->ProcessPre(EL_SCENE_CHANGED, p);
     if (!(CallHooks(HM_SCENE_REBUILD) & PR_STOP)) lists_->ProcessPre(EL_SCENE_REBUILD, p);
     frame_->SetPaneText(4, Global.unitName);
+    ShowUndoState();
+}
+
+void CScene::ShowUndoState() {
     frame_->SetEditMenuItems(UndoMenuItem(frame_->UndoLabel(), undoStack_->GetUndoName()),
                              RedoMenuItem(frame_->RedoLabel(), undoStack_->GetRedoName()));
 }

@@ -1,6 +1,8 @@
 #include "core/startup/quillon_app.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/language/language_table.h"
 #include "core/plugins/discovery.h"
@@ -8,6 +10,7 @@
 #include "core/plugins/progress.h"
 #include "core/startup/debug_log.h"
 #include "core/startup/frame_host.h"
+#include "core/startup/kept_scene.h"
 #include "dravel/global.h"
 #include "dravel/procslist.h"
 #include "dravel/state.h"
@@ -135,6 +138,9 @@ bool CQuillonApp::InitInstance(const std::vector<std::string>& elements) {
     host_.ActivateFirstView();
     host_.ShowMaximized();
     host_.FinishStartup();
+    // The scene the last session could not save is where this says.
+    if (const std::optional<std::string> notice = qlm::TakeKeptSceneNotice(profile_))
+        platform::messageBox(platform::mainWindow(), notice->c_str(), "Quillon", MB_OK | MB_ICONINFORMATION);
     MainLog("\nInitialization Passed!\n==================================================");
     return true;
 }

@@ -34,6 +34,24 @@ const std::array<tBlendPreset, 6> kBlendPresets = {{
 
 namespace {
 
+// The material records (a fixed layout without padding) and the texture
+// set's names and folders as one string of bytes: two are equal when the
+// scene file would hold the same materials and textures.
+std::string MaterialsImage(const tMaterials& materials) {
+    std::string image(reinterpret_cast<const char*>(materials.records.data()),
+                      materials.records.size() * sizeof(tMaterialRecord));
+    const tTextureSet& textures = materials.textures;
+    for (int i = 0; i < textures.GetCount(); ++i) {
+        const char* name = textures.GetName(i);
+        image += std::string("\0t", 2) + (name ? name : "");
+    }
+    for (int i = 0; i < textures.GetPathCount(); ++i) {
+        const char* path = textures.GetPaths(i);
+        image += std::string("\0p", 2) + (path ? path : "");
+    }
+    return image;
+}
+
 struct tItem {
     const char* text;
     DWORD value;
@@ -194,6 +212,7 @@ CMaterialEditorLogic::CMaterialEditorLogic(tEnvironment environment, int* result
     if (!env_.updateScene) env_.updateScene = [](DWORD) {};
     if (!env_.notifyChanged) env_.notifyChanged = [] {};
     if (!env_.redrawViews) env_.redrawViews = [] {};
+    if (!env_.showUndoState) env_.showUndoState = [] {};
     current_ = result_ ? *result_ : 0;
     if (env_.params) {
         env_.params->engine = env_.engine;
@@ -213,6 +232,7 @@ bool CMaterialEditorLogic::Setup() {
     if (env_.params && env_.engine) {
         tProcParams snapshot = *env_.params;
         materialsAtOpening_ = MaterialsCreateRedo(&snapshot);
+        materialsImageAtOpening_ = MaterialsImage(env_.engine->materials);
         if (env_.undo) {
             BackupMaterials(env_.params);
             ++blocksAdded_;
@@ -562,8 +582,17 @@ void CMaterialEditorLogic::AssignToSelection() {
 
 void CMaterialEditorLogic::ApplyChanges() { env_.redrawViews(); }
 
+void CMaterialEditorLogic::ShowEnd() {
+    const bool materialsChanged = env_.engine && MaterialsImage(env_.engine->materials) != materialsImageAtOpening_;
+    if (materialsChanged || facesChanged_)
+        env_.notifyChanged();
+    else
+        env_.showUndoState();
+}
+
 int CMaterialEditorLogic::OnOK() {
     if (result_) *result_ = current_;
+    ShowEnd();
     return IDOK;
 }
 
@@ -573,14 +602,15 @@ int CMaterialEditorLogic::OnCancel() {
         params.engine = env_.engine;
         MaterialsUndo(materialsAtOpening_, &params);
     }
-    if (facesChanged_ && facesAtOpening_ && env_.objects) RestoreFaceMaterials(facesAtOpening_, *env_.objects);
+    const bool facesRestored = facesChanged_ && facesAtOpening_ && env_.objects;
+    if (facesRestored) RestoreFaceMaterials(facesAtOpening_, *env_.objects);
     if (env_.undo)
         for (int n = std::min(blocksAdded_, env_.undo->UndoCount()); n > 0; --n) env_.undo->ReleaseTopBlock();
     blocksAdded_ = 0;
-    if (facesChanged_) {
-        env_.updateScene(PR_REBUILD);
-        env_.notifyChanged();
-    }
+    if (facesChanged_) env_.updateScene(PR_REBUILD);
+    // The faces have their materials back; a texture loaded meanwhile stays.
+    if (facesRestored) facesChanged_ = false;
+    ShowEnd();
     if (result_) *result_ = -1;
     return IDCANCEL;
 }

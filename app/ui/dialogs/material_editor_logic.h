@@ -171,6 +171,9 @@ public:
         std::function<void(DWORD)> updateScene;
         std::function<void()> notifyChanged;
         std::function<void()> redrawViews;
+        // The Edit menu's Undo and Redo items shown as the stack stands,
+        // without marking the scene changed (CScene::ShowUndoState).
+        std::function<void()> showUndoState;
     };
 
     // `result` is the caller's in/out index (may be NULL).
@@ -218,6 +221,10 @@ private:
     void FacesChanged();
     void RecordFacesBeforeDelete();
     tMaterialRecord* Record();
+    // The session ends: the scene is marked changed when the materials, their
+    // textures or the faces' materials differ from the opening's, and the
+    // Edit menu shows the undo stack as the session left it.
+    void ShowEnd();
 
     tEnvironment env_;
     int* result_;
@@ -228,6 +235,8 @@ private:
     tDefaultUndoBlock* facesAtOpening_ = nullptr;
     bool facesChanged_ = false;
     int blocksAdded_ = 0;
+    // The materials and the texture set at opening, as bytes to compare.
+    std::string materialsImageAtOpening_;
 };
 
 }  // namespace qlm

@@ -20,6 +20,7 @@
 #include "core/plugins/plugin_manager.h"
 #include "core/scene/result_actions.h"
 #include "core/startup/debug_log.h"
+#include "core/startup/kept_scene.h"
 #include "core/startup/quillon_app.h"
 #include "dravel/global.h"
 #include "dravel/state.h"
@@ -491,6 +492,24 @@ void CMainFrame::DeviceFlagChanged(DWORD flag, int on) {
 bool CMainFrame::RunClose() {
     if (parts_.closed) return true;
     if (parts_.document && !parts_.document->SaveModified()) return false;
+    FinishClose();
+    return true;
+}
+
+void CMainFrame::EndSession() {
+    if (parts_.closed) return;
+    if (parts_.document && parts_.document->IsModified()) {
+        MainLog("\nKeeping the unsaved scene:");
+        std::string error;
+        if (const auto kept = qlm::KeepUnsavedScene(*parts_.document, parts_.profile, error))
+            MainLog(" " + *kept);
+        else
+            MainLog(" failed: " + error);
+    }
+    FinishClose();
+}
+
+void CMainFrame::FinishClose() {
     parts_.closed = true;
     MainLog("\nClosing Quillon:");
     tProcParams& params = parts_.services.Params();
@@ -523,7 +542,6 @@ bool CMainFrame::RunClose() {
     // The window itself goes with the host once the event loop has ended.
     MainLog("\n Destructing main window...");
     MainLog("DONE writing profiles records");
-    return true;
 }
 
 void CMainFrame::SaveConfiguration() {

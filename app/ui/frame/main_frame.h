@@ -49,6 +49,10 @@ public:
     bool KillTimer(int id);
     // The closing sequence; false when the user cancelled (nothing changed).
     bool RunClose();
+    // The closing sequence without its questions, for a session that ends
+    // without the user (SIGTERM, SIGHUP): an unsaved scene is kept as the
+    // auto-save copy (core/startup/kept_scene.h), never in its own file.
+    void EndSession();
     // The plug-ins' unload pass at the end of closing (default: the
     // application's plug-in manager).
     std::function<void()> unloadPlugins;
@@ -144,6 +148,8 @@ private:
     // recent-file list when it was opened or saved under a new name.
     void RunDocumentCommand(int id);
     void StartAutoSave();
+    // The closing sequence after the save question: bars, profile, plug-ins.
+    void FinishClose();
     void SaveConfiguration();
     void BindToolboxTools();
 

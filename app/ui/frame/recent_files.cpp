@@ -52,13 +52,20 @@ void RecentFileList::Add(const std::string& name) {
     Save();
 }
 
+QString RecentItemText(int k, const std::string& path, const QFontMetrics& metrics) {
+    const int width = metrics.averageCharWidth() * kRecentItemChars;
+    QString shown = metrics.elidedText(QString::fromStdString(path), Qt::ElideMiddle, width);
+    shown.replace('&', "&&");
+    return QString("&%1 %2").arg(k + 1).arg(shown);
+}
+
 void RecentFileList::RebuildMenu() {
     if (!menu_) return;
     menu_->clear();
+    const QFontMetrics metrics(menu_->font());
     for (size_t k = 0; k < files_.size(); ++k) {
         const int id = ID_RECENT_FILE_FIRST + static_cast<int>(k);
-        const QString text = QString("&%1 %2").arg(k + 1).arg(QString::fromStdString(files_[k]));
-        auto* action = new QAction(text, menu_);
+        auto* action = new QAction(RecentItemText(static_cast<int>(k), files_[k], metrics), menu_);
         action->setProperty(kCommandIdProperty, id);
         QObject::connect(action, &QAction::triggered, menu_, [run = run_, id] { run(id); });
         menu_->addAction(action);

@@ -2,6 +2,8 @@
 // in the profile's "Recent File List" section, one item of the "Recent File"
 // sub-menu for each.
 #pragma once
+#include <QFontMetrics>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,14 @@ class Profile;
 }
 
 namespace qlm {
+
+// How wide an item's path is shown at most, in average characters.
+constexpr int kRecentItemChars = 60;
+
+// The text of item k (from 0) for `path`: its number as the mnemonic, then
+// the path cut in its middle to kRecentItemChars average characters of
+// `metrics`, every '&' in it shown as itself.
+QString RecentItemText(int k, const std::string& path, const QFontMetrics& metrics);
 
 class RecentFileList {
 public:

@@ -38,6 +38,7 @@ CMaterialEditorLogic::tEnvironment EditorEnvironment(const tRequestHost& host) {
     };
     env.updateScene = [&scene](DWORD word) { scene.UpdateScene(word); };
     env.notifyChanged = [&scene] { scene.NotifyChanged(); };
+    env.showUndoState = [&scene] { scene.ShowUndoState(); };
     CMainFrame* frame = host.frame;
     env.redrawViews = [frame] {
         if (frame) frame->RedrawViews();

@@ -393,9 +393,13 @@ std::string SummaryPath(const platform::Profile& profile) {
 bool WriteSummary(const tSwitchboard& board, const std::string& path, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!WriteFileAtomically(path, SummaryText(board), error)) return false;
-    platform::openWithDesktop(path.c_str());
-    return true;
+    return WriteFileAtomically(path, SummaryText(board), error);
+}
+
+bool OpenSummary(const std::string& path, std::string& notice) {
+    if (platform::openWithDesktop(path.c_str())) return true;
+    notice = "No program is set up to open text files. The summary of hot keys was written to \"" + path + "\".";
+    return false;
 }
 
 }  // namespace switchboard

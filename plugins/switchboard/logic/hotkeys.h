@@ -105,9 +105,11 @@ DWORD ProcessKey(tSwitchboard& board, tProcParams* params);
 // in the user's configuration folder.
 std::string SummaryText(const tSwitchboard& board);
 std::string SummaryPath(const platform::Profile& profile);
-// Writes the summary and opens it with the desktop's text editor; false
-// with `error` when it could not be written (nothing is opened then).
+// Writes the summary; false with `error` when it could not be written.
 bool WriteSummary(const tSwitchboard& board, const std::string& path, std::string& error);
+// Opens the written summary with the desktop's program for text files;
+// false, with `notice` telling where the file is, when none opened it.
+bool OpenSummary(const std::string& path, std::string& notice);
 
 // The page's key list: name and virtual-key code, "N/A" 0 first; the
 // programming-mode keys follow when asked for.

@@ -194,10 +194,15 @@ bool CHotKeysPage::WriteSummaryFile() {
     platform::Profile profile;
     const std::string path = SummaryPath(profile);
     std::string error;
-    if (WriteSummary(board_, path, error)) return true;
-    const std::string text = "The summary of hot keys could not be written to " + path + ":\n" + error;
-    platform::messageBox(this, text.c_str(), "Error!", MB_OK | MB_ICONERROR);
-    return false;
+    if (!WriteSummary(board_, path, error)) {
+        const std::string text = "The summary of hot keys could not be written to " + path + ":\n" + error;
+        platform::messageBox(this, text.c_str(), "Error!", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // Where no program opens text files, the user is told where the file is.
+    std::string notice;
+    if (!OpenSummary(path, notice)) platform::messageBox(this, notice.c_str(), "Hot Keys", MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void CHotKeysPage::ShowHelp() { platform::showHelpTopic(this, HelpFile(), kHelpTopic); }

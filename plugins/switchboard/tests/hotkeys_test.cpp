@@ -202,6 +202,9 @@ TEST_F(HotKeys, SummaryListsTheEnabledBindings) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), SummaryText(board));
+    std::string notice;
+    EXPECT_TRUE(OpenSummary(path, notice));
+    EXPECT_EQ(notice, "");
     ASSERT_EQ(keys.openedFiles().size(), 1u);
     EXPECT_EQ(keys.openedFiles()[0], path);
 

@@ -170,6 +170,19 @@ TEST_F(HotKeysPageTest, SummaryButtonWritesBesideTheProfileAndOpensIt) {
     EXPECT_EQ(prompts.openedFiles().size(), 1u);
 }
 
+TEST_F(HotKeysPageTest, SummaryThatNoProgramOpensIsSaidWithTheFilesPlace) {
+    page = std::make_unique<CHotKeysPage>(board, &params);
+    page->OnInitDialog();
+    prompts.setOpenResult(false);  // no program is set up for text files
+    Control<QPushButton>(IDC_HK_SUMMARY)->click();
+    const std::string path = SummaryPath(profile.profile());
+    ASSERT_EQ(prompts.openedFiles().size(), 1u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("\"" + path + "\""), std::string::npos) << prompts.messages()[0].text;
+    EXPECT_NE(prompts.messages()[0].text.find("No program is set up to open text files."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace switchboard
 
