@@ -84,7 +84,8 @@ TEST_P(DockedBars, EveryTabIsInViewAndEveryBarShowsItsControlsWithoutScrolling) 
 
 INSTANTIATE_TEST_SUITE_P(Screens, DockedBars,
                          ::testing::Values(tScreen{{1280, 1024}}, tScreen{{1600, 1000}}, tScreen{{1280, 1024}, true},
-                                           tScreen{{1600, 1000}, true}),
+                                           tScreen{{1600, 1000}, true}, tScreen{{1280, 720}, true},
+                                           tScreen{{1366, 768}, true}),
                          [](const auto& info) { return Name(info.param); });
 
 }  // namespace

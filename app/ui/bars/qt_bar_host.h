@@ -76,13 +76,17 @@ void LetBarScroll(QWidget& bar);
 // Makes the shown bars docked in `area` fit the frame's `room` (its height:
 // the side's height; its width: what the side's bars may take of the
 // frame's width, in pixels).  The bars `keepWhole` names stand first, one
-// under the other, never in a tab group; of the others each that fits
-// stands under them.  The rest go into further columns beside them, each
-// bar into the first column with room for it (a new one while the side's
-// width allows; a bar taller than the side has a column of its own and
-// scrolls).  What is left then shares one tab group, the first of them in
-// front; one bar left over stands and scrolls.  Bars already in a tab group
-// or floating are left alone.  The width the side's bars take then.
+// under the other, never in a tab group (those the side's height cannot
+// hold under the first go first into the columns beside); of the others
+// each that fits stands under them.  The rest go into further columns
+// beside them, each bar into the first column with room for it (a new one
+// while the side's width allows; a bar taller than the side has a column of
+// its own and scrolls).  A bar that fits no column then stands whole in the
+// column, or a new one, that widens the side least, up to a third more
+// than its width.  What is left then shares one tab group, the first of
+// them in front; one bar left over stands and scrolls.  Bars already in a
+// tab group or floating are left alone.  The width the side's bars take
+// then.
 int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
                   const std::function<bool(const QDockWidget&)>& keepWhole);
 // The tab bar that holds the tab of a dock in a tab group of the frame, and
