@@ -521,19 +521,22 @@ void LetGroupedBarGrow(QDockWidget& dock) {
         scroll->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
-void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
+void FitDockedBar(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
     if (!dock.isVisible() || dock.isFloating()) return;
     QList<QDockWidget*> group = frame.tabifiedDockWidgets(&dock);
-    if (group.isEmpty()) return;
+    const bool grouped = !group.isEmpty();
     group.push_back(&dock);
-    for (QDockWidget* member : group) LetGroupedBarGrow(*member);
-    // The frame lays the group out anew with the bars' new limits first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (grouped) {
+        for (QDockWidget* member : group) LetGroupedBarGrow(*member);
+        // The frame lays the group out anew with the bars' new limits first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     QDockWidget* front = nullptr;
     int need = 0;
     for (QDockWidget* member : group) {
         if (InFront(frame, *member)) front = member;
-        need = std::max(need, WholeHeight(*member));
+        // The window has its frame by now: a bar alone needs no room for one.
+        need = std::max(need, grouped ? WholeHeight(*member) : WholeHeight(*member, 0));
     }
     if (!front) return;
     if (const QTabBar* tabs = TabOfDock(frame, dock).first; tabs && TabsRunDown(*tabs))
@@ -545,8 +548,8 @@ void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
         return;
     }
     if (!mayMove) return;
-    // No room for it here: the group goes to the foot of another column of
-    // its side that has the room.
+    // No room for it here: the bar or group goes to the foot of another
+    // column of its side that has the room.
     const Qt::DockWidgetArea area = frame.dockWidgetArea(front);
     const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
     for (QDockWidget* other : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -560,21 +563,21 @@ void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
         for (qsizetype i = 1; i < tabs.size(); ++i) frame.tabifyDockWidget(tabs.front(), tabs[i]);
         front->raise();
         // Given its height there once the frame has laid it out.
-        QTimer::singleShot(0, front, [&frame, front] { FitTabGroup(frame, *front, false); });
+        QTimer::singleShot(0, front, [&frame, front] { FitDockedBar(frame, *front, false); });
         return;
     }
 }
 
 namespace {
 
-// The frame animates a dropped bar into its place: its tab group is fitted
-// once the bar stands still (the same place two looks running).
+// The frame animates a dropped bar into its place: it (or its tab group) is
+// fitted once the bar stands still (the same place two looks running).
 void FitWhenPlaced(QMainWindow& frame, QDockWidget& dock, QRect seen, int looks = 50) {
     QTimer::singleShot(40, &dock, [&frame, &dock, seen, looks] {
         if (dock.geometry() != seen && looks > 0)
             FitWhenPlaced(frame, dock, dock.geometry(), looks - 1);
         else
-            FitTabGroup(frame, dock);
+            FitDockedBar(frame, dock);
     });
 }
 

@@ -97,13 +97,15 @@ bool TabsRunDown(const QTabBar& bar);
 // A docked bar of a fixed size takes no more than its height; in a tab
 // group it may be higher, as the group is as high as its highest bar.
 void LetGroupedBarGrow(QDockWidget& dock);
-// Gives the tab group that holds `dock` the height its bars need: the
-// whole height of its highest bar and its tabs' whole titles, taken from
-// the room below the column's last bar and the bars in its column that
-// have more than their whole height (a list's bar).  Where the column
-// cannot give that room, the group goes to the foot of another column of
-// its side that can (with `mayMove`); where none can, it stays as it is.
-void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove = true);
+// Gives `dock`, or the tab group that holds it, the height it needs: its
+// whole height (a group's: that of its highest bar and its tabs' whole
+// titles), taken from the room below the column's last bar and the bars in
+// its column that have more than their whole height (a list's bar).  Where
+// the column cannot give that room, the bar or group goes to the foot of
+// another column of its side that can (with `mayMove`); where none can, it
+// stays as it is.  Runs for a bar docked again once the frame has put it
+// in place.
+void FitDockedBar(QMainWindow& frame, QDockWidget& dock, bool mayMove = true);
 // The tab groups of the frame's docked bars, now and later, show every tab
 // (shortened where they must) instead of scroll arrows with tabs behind them;
 // the groups at the frame's sides have their tabs down their side.
