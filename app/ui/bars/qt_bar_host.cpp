@@ -418,10 +418,24 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
         }
     }
     left = std::move(unplaced);
-    if (left.size() < 2) {
-        // One bar left over is no group: it stands and scrolls.
+    if (left.size() == 1) {
+        // One bar left over shares a tab group with a placed bar of the
+        // others as high as it, which stays in front; without one it stands
+        // and scrolls.
+        QDockWidget* last = left.front();
+        const int height = WholeHeight(*last);
+        for (tDockColumn& column : columns)
+            for (QDockWidget* dock : column.docks)
+                if (!(keepWhole && keepWhole(*dock)) && WholeHeight(*dock) >= height) {
+                    frame.tabifyDockWidget(dock, last);
+                    LetGroupedBarGrow(*dock);
+                    LetGroupedBarGrow(*last);
+                    dock->raise();
+                    return width;
+                }
         return width;
     }
+    if (left.empty()) return width;
     QDockWidget* first = left.front();
     for (size_t i = 1; i < left.size(); ++i) frame.tabifyDockWidget(first, left[i]);
     first->raise();

@@ -84,8 +84,9 @@ void LetBarScroll(QWidget& bar);
 // its own and scrolls).  A bar that fits no column then stands whole in the
 // column, or a new one, that widens the side least, up to a third more
 // than its width.  What is left then shares one tab group, the first of
-// them in front; one bar left over stands and scrolls.  Bars already in a
-// tab group or floating are left alone.  The width the side's bars take
+// them in front; one bar left over shares one with a bar placed beside as
+// high as it (that one in front), or without one stands and scrolls.  Bars
+// already in a tab group or floating are left alone.  The width the side's bars take
 // then.
 int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
                   const std::function<bool(const QDockWidget&)>& keepWhole);
