@@ -145,6 +145,17 @@ TEST_F(DockFit, KeptBarsTheSideCannotHoldStandWholeInAColumnBeside) {
     EXPECT_FALSE(second->geometry().intersects(first->geometry()));
 }
 
+TEST_F(DockFit, KeptBarsWithoutRoomBesideStayOutOfTabGroups) {
+    QDockWidget* toolbox = Add({"toolbox", 500, true});
+    QDockWidget* first = Add({"numeric one", 300, true});
+    QDockWidget* second = Add({"numeric two", 300, true});
+    Fit(QSize(150, 700));  // the height for the toolbox, the width for its column
+    for (QDockWidget* dock : {toolbox, first, second}) {
+        EXPECT_FALSE(Tabbed(*frame_, dock)) << dock->windowTitle().toStdString();
+        EXPECT_EQ(dock->x(), toolbox->x()) << dock->windowTitle().toStdString();
+    }
+}
+
 // A bar too wide for the columns the side's width allows: it stands whole
 // under the column it widens least (by no more than a third of the room),
 // not at the foot of the toolbox's column, which cannot hold it.

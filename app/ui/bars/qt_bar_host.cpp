@@ -417,7 +417,11 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
             width += wider;
         }
     }
-    left = std::move(unplaced);
+    // A bar kept whole never goes into a tab group: without room beside, it
+    // stays under the others it is kept with.
+    left.clear();
+    for (QDockWidget* dock : unplaced)
+        if (!(keepWhole && keepWhole(*dock))) left.push_back(dock);
     if (left.size() == 1) {
         // One bar left over shares a tab group with a placed bar of the
         // others as high as it, which stays in front; without one it stands
