@@ -76,11 +76,12 @@ TEST(WindowPlacement, APlaceFromABiggerScreenComesBackInsideThisOne) {
 }
 
 // A window left smaller than the screen comes back at its size on a
-// profile that holds no bar places yet: the docked bars are fitted into the
-// window's height, not the screen's, and every control of them is usable.
+// profile that holds no bar places yet, and at the start after: the docked
+// bars are fitted into the window's height, not the screen's, and every
+// control of them is usable.
 class KeptSize : public ::testing::TestWithParam<Rect> {};
 
-TEST_P(KeptSize, TheDockedBarsFitTheWindowAndTheWindowKeepsItsSize) {
+TEST_P(KeptSize, TheDockedBarsFitTheWindowAndTheWindowKeepsItsSizeOverTwoStarts) {
     const Rect wanted = GetParam();
     e2e::Session s({.screen = {1280, 1024}});
     {
@@ -110,6 +111,12 @@ TEST_P(KeptSize, TheDockedBarsFitTheWindowAndTheWindowKeepsItsSize) {
         EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "") << "with \"" << tab.text << "\" in front";
         EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << ToString(d.window.rect);
     }
+    // And again at the next start, the bars where this one left them.
+    ASSERT_TRUE(s.Quit()) << s.Report();
+    ASSERT_TRUE(s.Start()) << s.Report();
+    d = s.WaitForSettled();
+    EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << "next start: " << ToString(d.window.rect);
+    EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "") << "next start";
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
