@@ -150,19 +150,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstStart,
                                            tScreen{{1280, 1024}, true}),
                          [](const auto& info) { return Name(info.param); });
 
-// Scale 1.5 on a 1920x1080 screen under a window manager: the window and
-// every bar whole in the 1280x720 the program sees (the dump gives what it
-// sees, in its own pixels).
-TEST(FirstStartScaled, AtScaleOneAndAHalfTheWindowAndEveryBarAreWhole) {
-    e2e::Session s({.screen = {1920, 1080}, .windowManager = true},
-                   {.launcher = {}, .environment = {"QT_SCALE_FACTOR=1.5"}});
+// A scaled desktop under a window manager: the window and every bar whole
+// in the screen the program sees (the dump gives what it sees, in its own
+// pixels): scale 1.5 on 1920x1080 is 1280x720.
+struct tScaled {
+    e2e::Size screen;
+    const char* scale;
+    e2e::Size seen;
+};
+
+void PrintTo(const tScaled& c, std::ostream* out) { *out << "scale " << c.scale; }
+
+class FirstStartScaled : public ::testing::TestWithParam<tScaled> {};
+
+TEST_P(FirstStartScaled, TheWindowAndEveryBarAreWhole) {
+    const tScaled c = GetParam();
+    e2e::Session s({.screen = c.screen, .windowManager = true},
+                   {.launcher = {}, .environment = {std::string("QT_SCALE_FACTOR=") + c.scale}});
     ASSERT_TRUE(s.Start()) << s.Report();
     const FrameDump d = s.WaitForSettled();
-    ASSERT_EQ(d.screen.w, 1280) << s.Report();
-    const Rect screen{0, 0, 1280, 720};
-    const std::string problems = Problems(d, screen);
+    ASSERT_EQ(d.screen.w, c.seen.width) << s.Report();
+    const std::string problems = Problems(d, Rect{0, 0, c.seen.width, c.seen.height});
     EXPECT_TRUE(problems.empty()) << problems;
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, FirstStartScaled, ::testing::Values(tScaled{{1920, 1080}, "1.5", {1280, 720}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.screen.width) + "x" +
+                                    std::to_string(info.param.screen.height);
+                         });
 
 }  // namespace
