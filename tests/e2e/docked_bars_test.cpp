@@ -82,9 +82,47 @@ TEST_P(DockedBars, EveryTabIsInViewAndEveryBarShowsItsControlsWithoutScrolling) 
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
+// The user floats the Objects bar with a double click on its title, and at
+// the next start docks it again with a double click on the floating bar's
+// title: it goes back to a place where it is whole, every control usable
+// without scrolling.
+TEST_P(DockedBars, TheObjectsBarDockedAgainByADoubleClickIsWhole) {
+    const e2e::Size size = GetParam().size;
+    const e2e::Rect screen{0, 0, size.width, size.height};
+    e2e::Session s({size, GetParam().windowManager});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    FrameDump d = ShowDock(s, kObjects);
+    ASSERT_TRUE(d.Dock(kObjects) && d.Dock(kObjects)->shown && !d.Dock(kObjects)->floating) << s.Report();
+    const e2e::DumpBar docked = *d.Dock(kObjects);
+    s.DoubleClick(docked.rect.x + 20, docked.content.y - 6);
+    d = s.WaitForDump([](const FrameDump& f) { return f.Dock(kObjects) && f.Dock(kObjects)->floating; });
+    ASSERT_TRUE(d.Dock(kObjects)->floating) << s.Report();
+    // It floats on at the next start, the docked bars arranged without it.
+    ASSERT_TRUE(s.Quit()) << s.Report();
+    ASSERT_TRUE(s.Start()) << s.Report();
+    d = s.WaitForSettled();
+    ASSERT_TRUE(d.Dock(kObjects) && d.Dock(kObjects)->floating) << s.Report();
+    const e2e::DumpBar floating = *d.Dock(kObjects);
+    s.DoubleClick(floating.rect.x + 20, floating.content.y - 6);
+    d = s.WaitForDump([](const FrameDump& f) { return f.Dock(kObjects) && !f.Dock(kObjects)->floating; });
+    ASSERT_FALSE(d.Dock(kObjects)->floating) << s.Report();
+    d = s.WaitForSettled();
+    ASSERT_TRUE(d.Dock(kObjects)->shown) << s.Report();
+    EXPECT_EQ(e2e::UnreachableControls(d, screen), "");
+    const e2e::Rect shown = d.Dock(kObjects)->content;
+    for (const char* text : kButtons) {
+        const e2e::DumpControl* b = Button(d, text);
+        ASSERT_TRUE(b) << text << "\n" << s.Report();
+        EXPECT_TRUE(b->exposed && shown.Contains(b->rect) && screen.Contains(b->rect))
+            << text << " " << ToString(b->rect) << " outside " << ToString(shown);
+    }
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DockedBars,
                          ::testing::Values(tScreen{{1280, 1024}}, tScreen{{1600, 1000}}, tScreen{{1280, 1024}, true},
-                                           tScreen{{1600, 1000}, true}),
+                                           tScreen{{1600, 1000}, true}, tScreen{{1280, 720}, true},
+                                           tScreen{{1366, 768}, true}),
                          [](const auto& info) { return Name(info.param); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
     std::ostringstream out;
     if (!d.valid) return "no frame dump\n";
     if (!screen.Contains(d.window.rect)) out << "window " << ToString(d.window.rect) << " leaves the screen\n";
+    if (!d.statusBar.shown || !screen.Contains(d.statusBar.rect))
+        out << "the status bar " << ToString(d.statusBar.rect) << (d.statusBar.shown ? "" : " (cut off)")
+            << " is not whole on the screen\n";
     if (d.views.size() != 4) out << d.views.size() << " views\n";
     for (const e2e::DumpView& v : d.views)
         if (!v.shown || v.rect.w < 150 || v.rect.h < 120 || !d.client.Contains(v.rect) || !screen.Contains(v.rect))
@@ -62,17 +66,29 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
     return out.str();
 }
 
-class FirstStart : public ::testing::TestWithParam<e2e::Size> {};
+// A screen, and whether a window manager frames the window.
+struct tScreen {
+    e2e::Size size;
+    bool windowManager = false;
+};
+
+std::string Name(const tScreen& s) {
+    return std::to_string(s.size.width) + "x" + std::to_string(s.size.height) + (s.windowManager ? "_Openbox" : "");
+}
+void PrintTo(const tScreen& s, std::ostream* out) { *out << Name(s); }
+
+class FirstStart : public ::testing::TestWithParam<tScreen> {};
 
 TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresIt) {
-    const e2e::Size size = GetParam();
+    const e2e::Size size = GetParam().size;
     const Rect screen{0, 0, size.width, size.height};
-    e2e::Session s({size});
+    e2e::Session s({size, GetParam().windowManager});
     ASSERT_TRUE(s.Start()) << s.Report();
     const FrameDump first = s.WaitForSettled();
     const std::string problems = Problems(first, screen);
     EXPECT_TRUE(problems.empty()) << "first start:\n" << problems;
-    EXPECT_TRUE(screen.Contains(s.WindowGeometry(s.MainWindow())));
+    // With its frame where a window manager puts one around it.
+    EXPECT_TRUE(screen.Contains(s.FrameGeometry(s.MainWindow()))) << ToString(s.FrameGeometry(s.MainWindow()));
     // No bar asks Qt for a size it cannot have.
     std::ifstream log(s.Folder() + "/quillon.log");
     const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -128,9 +144,41 @@ TEST_P(FirstStart, ShowsTheWholeWindowWithEveryBarUsableAndTheNextStartRestoresI
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstStart, ::testing::Values(e2e::Size{1280, 1024}, e2e::Size{1600, 1000}),
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStart,
+                         ::testing::Values(tScreen{{1280, 1024}}, tScreen{{1600, 1000}}, tScreen{{1280, 720}},
+                                           tScreen{{1366, 768}}, tScreen{{1280, 720}, true}, tScreen{{1366, 768}, true},
+                                           tScreen{{1280, 1024}, true}),
+                         [](const auto& info) { return Name(info.param); });
+
+// A scaled desktop under a window manager: the window and every bar whole
+// in the screen the program sees (the dump gives what it sees, in its own
+// pixels): scale 1.5 on 1920x1080 is 1280x720.
+struct tScaled {
+    e2e::Size screen;
+    const char* scale;
+    e2e::Size seen;
+};
+
+void PrintTo(const tScaled& c, std::ostream* out) { *out << "scale " << c.scale; }
+
+class FirstStartScaled : public ::testing::TestWithParam<tScaled> {};
+
+TEST_P(FirstStartScaled, TheWindowAndEveryBarAreWhole) {
+    const tScaled c = GetParam();
+    e2e::Session s({.screen = c.screen, .windowManager = true},
+                   {.launcher = {}, .environment = {std::string("QT_SCALE_FACTOR=") + c.scale}});
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump d = s.WaitForSettled();
+    ASSERT_EQ(d.screen.w, c.seen.width) << s.Report();
+    const std::string problems = Problems(d, Rect{0, 0, c.seen.width, c.seen.height});
+    EXPECT_TRUE(problems.empty()) << problems;
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FirstStartScaled, ::testing::Values(tScaled{{1920, 1080}, "1.5", {1280, 720}}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.screen.width) + "x" +
+                                    std::to_string(info.param.screen.height);
                          });
 
 }  // namespace

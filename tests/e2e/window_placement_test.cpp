@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e/support/session.h"
+#include "e2e/support/text_checks.h"
 #include "platform/profile.h"
 
 namespace {
@@ -72,6 +74,56 @@ TEST(WindowPlacement, APlaceFromABiggerScreenComesBackInsideThisOne) {
     EXPECT_GE(d.window.rect.h, 900);
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
+
+// A window left smaller than the screen comes back at its size on a
+// profile that holds no bar places yet, and at the start after: the docked
+// bars are fitted into the window's height, not the screen's, and every
+// control of them is usable.
+class KeptSize : public ::testing::TestWithParam<Rect> {};
+
+TEST_P(KeptSize, TheDockedBarsFitTheWindowAndTheWindowKeepsItsSizeOverTwoStarts) {
+    const Rect wanted = GetParam();
+    e2e::Session s({.screen = {1280, 1024}});
+    {
+        platform::Profile profile(s.ProfilePath());
+        for (const auto& [key, value] : {std::pair{"Left", wanted.x},
+                                         {"Top", wanted.y},
+                                         {"Width", wanted.w},
+                                         {"Height", wanted.h},
+                                         {"Maximized", 0}})
+            profile.WriteProfileInt("Main Window", key, value);
+        ASSERT_TRUE(profile.Flush());
+    }
+    ASSERT_TRUE(s.Start()) << s.Report();
+    FrameDump d = s.WaitForSettled();
+    EXPECT_FALSE(d.window.maximized);
+    EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << ToString(d.window.rect) << " wanted " << ToString(wanted);
+    EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "");
+    // Each bar behind a tab, brought to the front.
+    const std::vector<e2e::DumpTab> tabs = d.tabs;
+    for (const e2e::DumpTab& tab : tabs) {
+        const e2e::DumpBar* bar = d.Dock(tab.text);
+        if (!bar || bar->shown) continue;
+        s.Click(tab.rect.Centre().x, tab.rect.Centre().y);
+        d = s.WaitForDump([&](const FrameDump& f) { return f.Dock(tab.text) && f.Dock(tab.text)->shown; });
+        ASSERT_TRUE(d.Dock(tab.text)->shown) << tab.text << "\n" << s.Report();
+        d = s.WaitForSettled();
+        EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "") << "with \"" << tab.text << "\" in front";
+        EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << ToString(d.window.rect);
+    }
+    // And again at the next start, the bars where this one left them.
+    ASSERT_TRUE(s.Quit()) << s.Report();
+    ASSERT_TRUE(s.Start()) << s.Report();
+    d = s.WaitForSettled();
+    EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << "next start: " << ToString(d.window.rect);
+    EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "") << "next start";
+    ASSERT_TRUE(s.Quit()) << s.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KeptSize, ::testing::Values(Rect{130, 70, 1000, 800}, Rect{100, 60, 1000, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 // The title bar of a window the window manager framed: its middle, between
 // the frame's top and the window's own.

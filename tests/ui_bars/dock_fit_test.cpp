@@ -27,6 +27,7 @@ struct tBar {
     const char* title;
     int height;
     bool keepWhole;
+    int width = 140;
 };
 
 class DockFit : public ::testing::Test {
@@ -44,7 +45,7 @@ protected:
         dock->setObjectName(bar.title);
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         auto* content = new QWidget;
-        content->setFixedSize(140, bar.height);
+        content->setFixedSize(bar.width, bar.height);
         dock->setWidget(content);
         frame_->addDockWidget(Qt::RightDockWidgetArea, dock);
         if (bar.keepWhole) keep_.push_back(dock);
@@ -126,6 +127,66 @@ TEST_F(DockFit, OneBarLeftOverStandsAndBarsThatFitAreLeftAsTheyAre) {
         EXPECT_FALSE(Tabbed(*frame_, dock)) << dock->windowTitle().toStdString();
         EXPECT_EQ(dock->x(), toolbox->x()) << dock->windowTitle().toStdString();
     }
+}
+
+TEST_F(DockFit, KeptBarsTheSideCannotHoldStandWholeInAColumnBeside) {
+    QDockWidget* toolbox = Add({"toolbox", 500, true});
+    QDockWidget* first = Add({"numeric one", 100, true});
+    QDockWidget* second = Add({"numeric two", 100, true});
+    Fit(QSize(700, 700));  // the toolbox and one more
+    for (QDockWidget* dock : {toolbox, first, second}) {
+        SCOPED_TRACE(dock->windowTitle().toStdString());
+        EXPECT_FALSE(Tabbed(*frame_, dock));
+        EXPECT_GE(dock->widget()->height(), dock == toolbox ? 500 : 100);
+    }
+    EXPECT_EQ(first->x(), toolbox->x());
+    EXPECT_NE(second->x(), toolbox->x());
+    EXPECT_FALSE(second->geometry().intersects(toolbox->geometry()));
+    EXPECT_FALSE(second->geometry().intersects(first->geometry()));
+}
+
+TEST_F(DockFit, KeptBarsWithoutRoomBesideStayOutOfTabGroups) {
+    QDockWidget* toolbox = Add({"toolbox", 500, true});
+    QDockWidget* first = Add({"numeric one", 300, true});
+    QDockWidget* second = Add({"numeric two", 300, true});
+    Fit(QSize(150, 700));  // the height for the toolbox, the width for its column
+    for (QDockWidget* dock : {toolbox, first, second}) {
+        EXPECT_FALSE(Tabbed(*frame_, dock)) << dock->windowTitle().toStdString();
+        EXPECT_EQ(dock->x(), toolbox->x()) << dock->windowTitle().toStdString();
+    }
+}
+
+// A bar too wide for the columns the side's width allows: it stands whole
+// under the column it widens least (by no more than a third of the room),
+// not at the foot of the toolbox's column, which cannot hold it.
+TEST_F(DockFit, ABarThatFitsNoColumnWithinTheWidthStandsWholeWhereItWidensTheSideLeast) {
+    QDockWidget* toolbox = Add({"toolbox", 600, true});
+    QDockWidget* narrow = Add({"narrow", 200, false});
+    QDockWidget* wide = Add({"wide", 100, false, 240});
+    const int width = Fit(QSize(320, 700));
+    for (QDockWidget* dock : {toolbox, narrow, wide}) EXPECT_FALSE(Tabbed(*frame_, dock));
+    EXPECT_NE(narrow->x(), toolbox->x());
+    EXPECT_EQ(wide->x(), narrow->x());
+    EXPECT_GT(wide->y(), narrow->y());
+    EXPECT_GE(wide->height(), 100);
+    EXPECT_GT(width, 320);
+    EXPECT_LE(width, 320 + 320 / 3);
+}
+
+// Too wide for that too: it shares a tab group with a bar placed beside as
+// high as it, which stays in front.
+TEST_F(DockFit, OneBarLeftOverSharesATabGroupWithAPlacedBarAsHighAsIt) {
+    QDockWidget* toolbox = Add({"toolbox", 600, true});
+    QDockWidget* placed = Add({"placed", 300, false});
+    QDockWidget* big = Add({"big", 200, false, 400});
+    Fit(QSize(320, 700));
+    EXPECT_FALSE(Tabbed(*frame_, toolbox));
+    EXPECT_NE(placed->x(), toolbox->x());
+    ASSERT_TRUE(Tabbed(*frame_, big));
+    EXPECT_TRUE(frame_->tabifiedDockWidgets(big).contains(placed));
+    const auto [tabs, index] = qlm::TabOfDock(*frame_, *placed);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->currentIndex(), index);
 }
 
 // The text a tab draws: its title, shortened as the tab bar shortens it.

@@ -226,13 +226,15 @@ int WholeHeight(QDockWidget& dock, int allowance = kFrameAllowance) {
     const int title = std::max(bar ? bar->geometry().top() : 0, dock.fontMetrics().height() + 6);
     auto* rollUp = qobject_cast<CRollUpBar*>(bar);
     const QWidget* content = rollUp ? rollUp->Content() : nullptr;
-    const int least = QWidgetItem(&dock).minimumSize().height();
+    // The title and the bar as they stand: before the frame's first layout
+    // a dock may ask for a title's height more than it takes.
+    const int least = bar ? title + QWidgetItem(bar).minimumSize().height() : QWidgetItem(&dock).minimumSize().height();
     // An area that may be lower than its whole size shows every control at
     // its least height; counted with room for a window manager's title bar
     // where the bars are fitted before the window has one.
     if (content && content->minimumHeight() < WholeSize(*content).height())
         return std::max(least, content->minimumHeight() + title + allowance);
-    int height = QWidgetItem(&dock).sizeHint().height();
+    int height = bar ? title + QWidgetItem(bar).sizeHint().height() : QWidgetItem(&dock).sizeHint().height();
     if (content) height = std::max(height, content->height() + title);
     return std::max(height, least);
 }
@@ -322,13 +324,21 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
                   const std::function<bool(const QDockWidget&)>& keepWhole) {
     const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
     tDockColumn side;  // the column the bars stand in at first
+    std::vector<QDockWidget*> keptBeside;
     std::vector<QDockWidget*> others;
     for (QDockWidget* dock : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
         if (dock->isHidden() || dock->isFloating() || frame.dockWidgetArea(dock) != area) continue;
         if (!frame.tabifiedDockWidgets(dock).isEmpty()) continue;
         if (keepWhole && keepWhole(*dock)) {
+            const int height = WholeHeight(*dock) + separator;
+            // Those the side's height cannot hold under the first go first
+            // into the columns beside them.
+            if (!side.docks.empty() && side.height + height > room.height()) {
+                keptBeside.push_back(dock);
+                continue;
+            }
             side.docks.push_back(dock);
-            side.height += WholeHeight(*dock) + separator;
+            side.height += height;
             side.width = std::max(side.width, WholeWidth(*dock) + separator);
         } else {
             others.push_back(dock);
@@ -336,7 +346,7 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
     }
     if (side.docks.empty() && others.empty()) return 0;
     // Each of the others that fits whole stands where it is.
-    std::vector<QDockWidget*> overflow;
+    std::vector<QDockWidget*> overflow = keptBeside;
     for (QDockWidget* dock : others) {
         const int height = WholeHeight(*dock) + separator;
         if (side.height + height <= room.height()) {
@@ -375,10 +385,61 @@ int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
             left.push_back(dock);
         }
     }
-    if (left.size() < 2) {
-        // One bar left over is no group: it stands and scrolls.
+    // A bar that fits no column within the side's width stands whole
+    // where it widens the side least, into the views' room where it must
+    // (down to two thirds of theirs): a bar left where it stands would
+    // make its column, and the window, higher than the screen.
+    std::vector<QDockWidget*> unplaced;
+    const int widest = room.width() + room.width() / 3;
+    for (QDockWidget* dock : left) {
+        const int height = WholeHeight(*dock) + separator;
+        const int dockWidth = WholeWidth(*dock) + separator;
+        tDockColumn* into = nullptr;
+        int wider = dockWidth;  // a new column's
+        for (tDockColumn& column : columns) {
+            const int more = std::max(0, dockWidth - column.width);
+            if (column.height + height <= room.height() && more < wider) {
+                into = &column;
+                wider = more;
+            }
+        }
+        if (width + wider > widest) {
+            unplaced.push_back(dock);
+        } else if (into) {
+            frame.splitDockWidget(into->docks.back(), dock, Qt::Vertical);
+            into->docks.push_back(dock);
+            into->height += height;
+            into->width = std::max(into->width, dockWidth);
+            width += wider;
+        } else {
+            frame.addDockWidget(area, dock, Qt::Horizontal);
+            columns.push_back({{dock}, height, dockWidth});
+            width += wider;
+        }
+    }
+    // A bar kept whole never goes into a tab group: without room beside, it
+    // stays under the others it is kept with.
+    left.clear();
+    for (QDockWidget* dock : unplaced)
+        if (!(keepWhole && keepWhole(*dock))) left.push_back(dock);
+    if (left.size() == 1) {
+        // One bar left over shares a tab group with a placed bar of the
+        // others as high as it, which stays in front; without one it stands
+        // and scrolls.
+        QDockWidget* last = left.front();
+        const int height = WholeHeight(*last);
+        for (tDockColumn& column : columns)
+            for (QDockWidget* dock : column.docks)
+                if (!(keepWhole && keepWhole(*dock)) && WholeHeight(*dock) >= height) {
+                    frame.tabifyDockWidget(dock, last);
+                    LetGroupedBarGrow(*dock);
+                    LetGroupedBarGrow(*last);
+                    dock->raise();
+                    return width;
+                }
         return width;
     }
+    if (left.empty()) return width;
     QDockWidget* first = left.front();
     for (size_t i = 1; i < left.size(); ++i) frame.tabifyDockWidget(first, left[i]);
     first->raise();
@@ -478,19 +539,22 @@ void LetGroupedBarGrow(QDockWidget& dock) {
         scroll->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
-void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
+void FitDockedBar(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
     if (!dock.isVisible() || dock.isFloating()) return;
     QList<QDockWidget*> group = frame.tabifiedDockWidgets(&dock);
-    if (group.isEmpty()) return;
+    const bool grouped = !group.isEmpty();
     group.push_back(&dock);
-    for (QDockWidget* member : group) LetGroupedBarGrow(*member);
-    // The frame lays the group out anew with the bars' new limits first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (grouped) {
+        for (QDockWidget* member : group) LetGroupedBarGrow(*member);
+        // The frame lays the group out anew with the bars' new limits first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     QDockWidget* front = nullptr;
     int need = 0;
     for (QDockWidget* member : group) {
         if (InFront(frame, *member)) front = member;
-        need = std::max(need, WholeHeight(*member));
+        // The window has its frame by now: a bar alone needs no room for one.
+        need = std::max(need, grouped ? WholeHeight(*member) : WholeHeight(*member, 0));
     }
     if (!front) return;
     if (const QTabBar* tabs = TabOfDock(frame, dock).first; tabs && TabsRunDown(*tabs))
@@ -502,8 +566,8 @@ void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
         return;
     }
     if (!mayMove) return;
-    // No room for it here: the group goes to the foot of another column of
-    // its side that has the room.
+    // No room for it here: the bar or group goes to the foot of another
+    // column of its side that has the room.
     const Qt::DockWidgetArea area = frame.dockWidgetArea(front);
     const int separator = frame.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &frame);
     for (QDockWidget* other : frame.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -517,21 +581,21 @@ void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove) {
         for (qsizetype i = 1; i < tabs.size(); ++i) frame.tabifyDockWidget(tabs.front(), tabs[i]);
         front->raise();
         // Given its height there once the frame has laid it out.
-        QTimer::singleShot(0, front, [&frame, front] { FitTabGroup(frame, *front, false); });
+        QTimer::singleShot(0, front, [&frame, front] { FitDockedBar(frame, *front, false); });
         return;
     }
 }
 
 namespace {
 
-// The frame animates a dropped bar into its place: its tab group is fitted
-// once the bar stands still (the same place two looks running).
+// The frame animates a dropped bar into its place: it (or its tab group) is
+// fitted once the bar stands still (the same place two looks running).
 void FitWhenPlaced(QMainWindow& frame, QDockWidget& dock, QRect seen, int looks = 50) {
     QTimer::singleShot(40, &dock, [&frame, &dock, seen, looks] {
         if (dock.geometry() != seen && looks > 0)
             FitWhenPlaced(frame, dock, dock.geometry(), looks - 1);
         else
-            FitTabGroup(frame, dock);
+            FitDockedBar(frame, dock);
     });
 }
 

@@ -76,13 +76,18 @@ void LetBarScroll(QWidget& bar);
 // Makes the shown bars docked in `area` fit the frame's `room` (its height:
 // the side's height; its width: what the side's bars may take of the
 // frame's width, in pixels).  The bars `keepWhole` names stand first, one
-// under the other, never in a tab group; of the others each that fits
-// stands under them.  The rest go into further columns beside them, each
-// bar into the first column with room for it (a new one while the side's
-// width allows; a bar taller than the side has a column of its own and
-// scrolls).  What is left then shares one tab group, the first of them in
-// front; one bar left over stands and scrolls.  Bars already in a tab group
-// or floating are left alone.  The width the side's bars take then.
+// under the other, never in a tab group (those the side's height cannot
+// hold under the first go first into the columns beside); of the others
+// each that fits stands under them.  The rest go into further columns
+// beside them, each bar into the first column with room for it (a new one
+// while the side's width allows; a bar taller than the side has a column of
+// its own and scrolls).  A bar that fits no column then stands whole in the
+// column, or a new one, that widens the side least, up to a third more
+// than its width.  What is left then shares one tab group, the first of
+// them in front; one bar left over shares one with a bar placed beside as
+// high as it (that one in front), or without one stands and scrolls.  Bars
+// already in a tab group or floating are left alone.  The width the side's bars take
+// then.
 int FitDockedBars(QMainWindow& frame, Qt::DockWidgetArea area, QSize room,
                   const std::function<bool(const QDockWidget&)>& keepWhole);
 // The tab bar that holds the tab of a dock in a tab group of the frame, and
@@ -93,13 +98,15 @@ bool TabsRunDown(const QTabBar& bar);
 // A docked bar of a fixed size takes no more than its height; in a tab
 // group it may be higher, as the group is as high as its highest bar.
 void LetGroupedBarGrow(QDockWidget& dock);
-// Gives the tab group that holds `dock` the height its bars need: the
-// whole height of its highest bar and its tabs' whole titles, taken from
-// the room below the column's last bar and the bars in its column that
-// have more than their whole height (a list's bar).  Where the column
-// cannot give that room, the group goes to the foot of another column of
-// its side that can (with `mayMove`); where none can, it stays as it is.
-void FitTabGroup(QMainWindow& frame, QDockWidget& dock, bool mayMove = true);
+// Gives `dock`, or the tab group that holds it, the height it needs: its
+// whole height (a group's: that of its highest bar and its tabs' whole
+// titles), taken from the room below the column's last bar and the bars in
+// its column that have more than their whole height (a list's bar).  Where
+// the column cannot give that room, the bar or group goes to the foot of
+// another column of its side that can (with `mayMove`); where none can, it
+// stays as it is.  Runs for a bar docked again once the frame has put it
+// in place.
+void FitDockedBar(QMainWindow& frame, QDockWidget& dock, bool mayMove = true);
 // The tab groups of the frame's docked bars, now and later, show every tab
 // (shortened where they must) instead of scroll arrows with tabs behind them;
 // the groups at the frame's sides have their tabs down their side.

@@ -339,9 +339,12 @@ void CBarManager::FitBarsToScreen(bool leftArranged, bool rightArranged) {
     const int besideViews = views ? frame_.height() - views->height() : 0;
     const auto keepWhole = [this](const QDockWidget& dock) { return IsOwnBar(dock); };
     // The views keep at least half the width; the bars at the sides share
-    // the rest.  A side the profile arranged stays as it was.
-    const int sidesWidth = std::min(room.width(), frame_.width()) / 2;
-    const int height = room.height() - besideViews;
+    // the rest, in the height of the window as it starts (a window left
+    // smaller than the screen keeps its size).  A side the profile arranged
+    // stays as it was.
+    const QRect start = StartGeometry();
+    const int sidesWidth = std::min(room.width(), start.width()) / 2;
+    const int height = std::min(room.height(), start.height()) - besideViews;
     const int right =
         rightArranged ? SideWidth(Qt::RightDockWidgetArea)
                       : qlm::FitDockedBars(frame_, Qt::RightDockWidgetArea,

@@ -343,6 +343,11 @@ std::string DescribeFrame(const CMainFrame& frame) {
         if (auto* toolbox = qobject_cast<CSideMenuBar*>(dock->widget())) PutToolboxItems(out, *toolbox);
     }
     PutDockTabs(out, frame);
+    if (const auto* status = frame.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        out << "statusbar";
+        PutRect(out, GlobalRect(*status));
+        out << '\t' << (WhollyExposed(*status) ? 1 : 0) << '\n';
+    }
     for (int i = 0; i < kStatusPaneCount; ++i) {
         const QLabel* pane = frame.Pane(i);
         if (!pane) continue;

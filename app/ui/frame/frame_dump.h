@@ -52,6 +52,7 @@
 //   itemarea   owner  x y w h               (where a bar paints its entries; they are clipped to it)
 //   item       owner  text  x y w h  pressed (a painted entry of a bar, e.g. a toolbox item;
 //              pressed: an open folder or a pressed tool button)
+//   statusbar  x y w h  shown(0/1)          (the status bar; shown: visible and not cut off)
 //   pane       index  text  width  textwidth
 //   top        title  x y w h               (another shown top-level window)
 //   pagetab    owner  text  x y w h  current   (a page's tab in another top-level window)

@@ -97,6 +97,8 @@ FrameDump ParseFrameDump(const std::string& text) {
                 {"", f[1], RectAt(f, 2), f[6] == "1", false, n >= 8 && f[7] == "1", n >= 9 ? f[8] : ""});
         } else if (kind == "pagetab" && n >= 8) {
             dump.pageTabs.push_back({f[1], f[2], RectAt(f, 3), true, f[7] == "1"});
+        } else if (kind == "statusbar" && n >= 6) {
+            dump.statusBar = {"", RectAt(f, 1), f[5] == "1", false, 3, {}, {}};
         } else if (kind == "pane" && n >= 5) {
             dump.panes.push_back({Number(f[1]), f[2], Number(f[3]), Number(f[4])});
         } else if (kind == "top" && n >= 6) {

@@ -135,6 +135,7 @@ struct FrameDump {
     std::vector<DumpItem> menuBar;    // titles of the main menu bar
     std::vector<DumpItem> menuItems;  // items of the open menus
     std::vector<DumpItem> pageTabs;   // page tabs of the other windows (owner: the window; pressed: current)
+    DumpBar statusBar;                // the status bar (its title empty, not shown when the dump has none)
     std::vector<DumpPane> panes;
     std::vector<DumpTop> tops;
     std::string text;  // as read
