@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QItemSelectionModel>
@@ -12,10 +13,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
@@ -83,6 +86,44 @@ QString ControlText(const QWidget& w) {
     if (auto* c = qobject_cast<const QComboBox*>(&w)) return c->currentText();
     if (auto* e = qobject_cast<const QLineEdit*>(&w)) return e->text();
     return w.objectName();
+}
+
+// The resource id a control carries as its object name (SetControlId of
+// dravel_ui); 0 for a control without one.
+int ControlId(const QWidget& w) {
+    bool isNumber = false;
+    const int id = w.objectName().toInt(&isNumber);
+    return isNumber ? id : 0;
+}
+
+// Whether a button can be checked (0/1), and whether it is (0/1; 2 for a
+// three-state check box partly checked).
+int Checkable(const QWidget& w) {
+    auto* b = qobject_cast<const QAbstractButton*>(&w);
+    return b && b->isCheckable() ? 1 : 0;
+}
+int CheckedState(const QWidget& w) {
+    if (auto* box = qobject_cast<const QCheckBox*>(&w); box && box->checkState() == Qt::PartiallyChecked) return 2;
+    auto* b = qobject_cast<const QAbstractButton*>(&w);
+    return b && b->isChecked() ? 1 : 0;
+}
+
+// Where a click acts on the control: a check box's or radio button's
+// indicator (a box stretched by its layout ignores a click on its empty
+// room), the whole control otherwise.
+QRect HitRect(const QWidget& w) {
+    const QRect whole = GlobalRect(w);
+    QStyle::SubElement indicator;
+    if (qobject_cast<const QCheckBox*>(&w))
+        indicator = QStyle::SE_CheckBoxIndicator;
+    else if (qobject_cast<const QRadioButton*>(&w))
+        indicator = QStyle::SE_RadioButtonIndicator;
+    else
+        return whole;
+    QStyleOptionButton option;
+    option.initFrom(&w);
+    const QRect r = w.style()->subElementRect(indicator, &option, &w) & w.rect();
+    return r.isEmpty() ? whole : QRect(w.mapToGlobal(r.topLeft()), r.size());
 }
 
 // Controls, and the views a dialog shows (the material preview).
@@ -158,7 +199,10 @@ void PutControls(std::ostream& out, const QString& owner, const QWidget& top) {
         out << "control\t" << Field(owner) << '\t' << w->metaObject()->className() << '\t' << Field(ControlText(*w));
         PutRect(out, GlobalRect(*w));
         out << '\t' << (WhollyExposed(*w) ? 1 : 0) << '\t' << (InsideScrollArea(*w, top) ? 1 : 0) << '\t'
-            << (InsideControl(*w, top) ? 1 : 0) << '\t' << (ClippedByParent(*w, top) ? 1 : 0) << '\n';
+            << (InsideControl(*w, top) ? 1 : 0) << '\t' << (ClippedByParent(*w, top) ? 1 : 0) << '\t' << ControlId(*w)
+            << '\t' << Checkable(*w) << '\t' << CheckedState(*w);
+        PutRect(out, HitRect(*w));
+        out << '\n';
         if (auto* list = qobject_cast<const QAbstractItemView*>(w); list && !InsideControl(*w, top))
             PutListEntries(out, owner, *list);
     }

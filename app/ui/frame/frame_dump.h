@@ -35,12 +35,17 @@
 //              it brings to the front, class QTabBar, needw and roomw along
 //              the tab)
 //   control    owner  class  text  x y w h  exposed(0/1)  scrolled(0/1)  inside(0/1)  clipped(0/1)
+//              id  checkable(0/1)  checked(0/1/2)  hx hy hw hh
 //              (exposed: wholly visible, not clipped by its parents;
 //               scrolled: inside a scroll area, reachable by scrolling;
 //               a view inside a dialog, the material preview, is one with
 //               its control id as text; inside: part of another control,
 //               such as a list's scroll bar; clipped: reaching past the edge
-//               of one of its parents)
+//               of one of its parents; id: the control's resource id, 0 for
+//               none; checkable: a button that can be checked; checked: it
+//               is, 2 for a three-state box partly checked; h*: where a click
+//               acts on it, a check box's or radio button's indicator, the
+//               whole control otherwise)
 //   text       owner  class  text  x y w h  needw roomw needh roomh
 //              (a label's or button's text as shown: the width and height
 //               it needs at the control's font, and the room the control

@@ -8,10 +8,21 @@ bool ClickControl(Session& session, const std::string& text) {
     const FrameDump d = session.FreshDump();
     for (const DumpControl& c : d.controls)
         if (c.text == text && c.exposed) {
-            session.Click(c.rect.Centre().x, c.rect.Centre().y);
+            session.Click(c.ClickPoint().x, c.ClickPoint().y);
             return true;
         }
     ADD_FAILURE() << "no control \"" << text << "\" to click\n" << session.Report();
+    return false;
+}
+
+bool ClickControl(Session& session, const std::string& owner, int id) {
+    const FrameDump d = session.FreshDump();
+    for (const DumpControl& c : d.controls)
+        if (c.owner == owner && c.id == id && c.exposed) {
+            session.Click(c.ClickPoint().x, c.ClickPoint().y);
+            return true;
+        }
+    ADD_FAILURE() << "no control " << id << " of \"" << owner << "\" to click\n" << session.Report();
     return false;
 }
 

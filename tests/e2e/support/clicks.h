@@ -9,8 +9,12 @@
 
 namespace e2e {
 
-// A control (a toolbar button, a bar's button) by its text.
+// A control (a toolbar button, a bar's button, a check box) by its text,
+// where a click acts on it (a check box's indicator).
 bool ClickControl(Session& session, const std::string& text);
+// The same for the control of `owner` (a window's or bar's title) with that
+// resource id.
+bool ClickControl(Session& session, const std::string& owner, int id);
 // A toolbox row by its text, with `button` (1 left, 3 right): the pointer
 // moves onto the row first, since the toolbox acts on the row it hovers.
 // The row is taken from a settled dump: a folder opened by the last click,

@@ -78,8 +78,21 @@ FrameDump ParseFrameDump(const std::string& text) {
             dump.texts.push_back(
                 {f[1], f[2], f[3], RectAt(f, 4), Number(f[8]), Number(f[9]), Number(f[10]), Number(f[11])});
         } else if (kind == "control" && n >= 10) {
-            dump.controls.push_back({f[1], f[2], f[3], RectAt(f, 4), f[8] == "1", f[9] == "1", n >= 11 && f[10] == "1",
-                                     n >= 12 && f[11] == "1"});
+            DumpControl c{f[1],
+                          f[2],
+                          f[3],
+                          RectAt(f, 4),
+                          f[8] == "1",
+                          f[9] == "1",
+                          n >= 11 && f[10] == "1",
+                          n >= 12 && f[11] == "1"};
+            if (n >= 19) {
+                c.id = Number(f[12]);
+                c.checkable = f[13] == "1";
+                c.checked = Number(f[14]);
+                c.hit = RectAt(f, 15);
+            }
+            dump.controls.push_back(c);
         } else if (kind == "itemarea" && n >= 6) {
             dump.itemAreas.push_back({f[1], "", RectAt(f, 2), true});
         } else if (kind == "item" && n >= 7) {
@@ -123,6 +136,12 @@ const DumpTab* FrameDump::Tab(const std::string& t) const { return FindBy(tabs, 
 const DumpControl* FrameDump::Control(const std::string& owner, const std::string& t) const {
     for (const DumpControl& c : controls)
         if (c.owner == owner && c.text == t) return &c;
+    return nullptr;
+}
+
+const DumpControl* FrameDump::Control(const std::string& owner, int id) const {
+    for (const DumpControl& c : controls)
+        if (c.owner == owner && c.id == id) return &c;
     return nullptr;
 }
 

@@ -66,6 +66,11 @@ struct DumpControl {
     bool scrolled = false;
     bool inside = false;   // part of another control (a list's scroll bar)
     bool clipped = false;  // reaching past the edge of one of its parents
+    int id = 0;            // the control's resource id, 0 for none
+    bool checkable = false;
+    int checked = 0;  // 1 checked, 2 a three-state box partly checked
+    Rect hit{};       // where a click acts: a check box's indicator, the whole control otherwise
+    Point ClickPoint() const { return hit.Empty() ? rect.Centre() : hit.Centre(); }
 };
 struct DumpText {  // a label's or button's text and the room its control gives it
     std::string owner;
@@ -148,6 +153,7 @@ struct FrameDump {
     const DumpItem* ToolboxItem(const std::string& text) const;
     const DumpTab* Tab(const std::string& text) const;  // a docked bar's tab, by the bar's title
     const DumpControl* Control(const std::string& owner, const std::string& text) const;
+    const DumpControl* Control(const std::string& owner, int id) const;  // by its resource id
     const DumpList* List(const std::string& owner) const;
     const DumpEntry* Entry(const std::string& owner, const std::string& text) const;
 };

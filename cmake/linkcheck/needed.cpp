@@ -1,0 +1,2 @@
+// The library function the modules call.
+int NeededByTheModule(int value) { return value + 1; }
