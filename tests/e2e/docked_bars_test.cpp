@@ -28,16 +28,7 @@ const e2e::DumpControl* Button(const FrameDump& d, const std::string& text) {
     return nullptr;
 }
 
-// A screen, and whether a window manager frames the window.
-struct tScreen {
-    e2e::Size size;
-    bool windowManager = false;
-};
-
-std::string Name(const tScreen& s) {
-    return std::to_string(s.size.width) + "x" + std::to_string(s.size.height) + (s.windowManager ? "_Openbox" : "");
-}
-void PrintTo(const tScreen& s, std::ostream* out) { *out << Name(s); }
+using e2e::tScreen;
 
 class DockedBars : public ::testing::TestWithParam<tScreen> {};
 
@@ -52,16 +43,9 @@ TEST_P(DockedBars, EveryTabIsInViewAndEveryBarShowsItsControlsWithoutScrolling) 
     ASSERT_TRUE(d.Dock(kObjects)) << s.Report();
     EXPECT_EQ(e2e::UnreachableControls(d, screen), "");
     // Each bar behind a tab, brought to the front.
-    const std::vector<e2e::DumpTab> tabs = d.tabs;
-    for (const e2e::DumpTab& tab : tabs) {
-        const e2e::DumpBar* bar = d.Dock(tab.text);
-        if (!bar || bar->shown) continue;
-        s.Click(tab.rect.Centre().x, tab.rect.Centre().y);
-        d = s.WaitForDump([&](const FrameDump& f) { return f.Dock(tab.text) && f.Dock(tab.text)->shown; });
-        ASSERT_TRUE(d.Dock(tab.text)->shown) << tab.text << "\n" << s.Report();
-        d = s.WaitForSettled();
-        EXPECT_EQ(e2e::UnreachableControls(d, screen), "") << "with \"" << tab.text << "\" in front";
-    }
+    ASSERT_TRUE(e2e::EachTabInFront(s, d, [&](const FrameDump& front, const std::string& tab) {
+        EXPECT_EQ(e2e::UnreachableControls(front, screen), "") << "with \"" << tab << "\" in front";
+    }));
     d = ShowDock(s, kObjects);
     ASSERT_TRUE(d.Dock(kObjects)->shown) << s.Report();
     EXPECT_TRUE(screen.Contains(d.Dock(kObjects)->rect)) << ToString(d.Dock(kObjects)->rect);

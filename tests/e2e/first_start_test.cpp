@@ -66,16 +66,7 @@ std::string Problems(const FrameDump& d, const Rect& screen) {
     return out.str();
 }
 
-// A screen, and whether a window manager frames the window.
-struct tScreen {
-    e2e::Size size;
-    bool windowManager = false;
-};
-
-std::string Name(const tScreen& s) {
-    return std::to_string(s.size.width) + "x" + std::to_string(s.size.height) + (s.windowManager ? "_Openbox" : "");
-}
-void PrintTo(const tScreen& s, std::ostream* out) { *out << Name(s); }
+using e2e::tScreen;
 
 class FirstStart : public ::testing::TestWithParam<tScreen> {};
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/clicks.h"
 #include "e2e/support/session.h"
 #include "e2e/support/text_checks.h"
 #include "platform/profile.h"
@@ -100,17 +101,10 @@ TEST_P(KeptSize, TheDockedBarsFitTheWindowAndTheWindowKeepsItsSizeOverTwoStarts)
     EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << ToString(d.window.rect) << " wanted " << ToString(wanted);
     EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "");
     // Each bar behind a tab, brought to the front.
-    const std::vector<e2e::DumpTab> tabs = d.tabs;
-    for (const e2e::DumpTab& tab : tabs) {
-        const e2e::DumpBar* bar = d.Dock(tab.text);
-        if (!bar || bar->shown) continue;
-        s.Click(tab.rect.Centre().x, tab.rect.Centre().y);
-        d = s.WaitForDump([&](const FrameDump& f) { return f.Dock(tab.text) && f.Dock(tab.text)->shown; });
-        ASSERT_TRUE(d.Dock(tab.text)->shown) << tab.text << "\n" << s.Report();
-        d = s.WaitForSettled();
-        EXPECT_EQ(e2e::UnreachableControls(d, d.window.rect), "") << "with \"" << tab.text << "\" in front";
-        EXPECT_TRUE(Near(d.window.rect, wanted, 0)) << ToString(d.window.rect);
-    }
+    ASSERT_TRUE(e2e::EachTabInFront(s, d, [&](const FrameDump& front, const std::string& tab) {
+        EXPECT_EQ(e2e::UnreachableControls(front, front.window.rect), "") << "with \"" << tab << "\" in front";
+        EXPECT_TRUE(Near(front.window.rect, wanted, 0)) << ToString(front.window.rect);
+    }));
     // And again at the next start, the bars where this one left them.
     ASSERT_TRUE(s.Quit()) << s.Report();
     ASSERT_TRUE(s.Start()) << s.Report();

@@ -96,6 +96,19 @@ std::vector<std::string> TempFiles::names() const {
 
 // ---- scenes ----
 
+tObject MakeFaceless(const char* name) {
+    tObject o(name, 3, 0);
+    for (int i = 0; i < 3; ++i) o.vertices.items[i].MakeVertex({float(i), 0, float(i % 2)}, {0, 1, 0});
+    return o;
+}
+
+tObject MakeScattered(int faces) {
+    tObject o("Scattered", 3 * faces, faces);
+    for (int i = 0; i < 3 * faces; ++i) o.vertices.items[i].MakeVertex({float(i), float(i % 3), 0}, {0, 1, 0});
+    for (int f = 0; f < faces; ++f) o.faces.items[f].MakeFace(3 * f, 3 * f + 1, 3 * f + 2);
+    return o;
+}
+
 tObject MakeQuad(const char* name, int materialA, int materialB) {
     tObject o(name);
     o.vertices.AddVertex(tPOINT{0, 0, 0}, tPOINT{0, 1, 0});

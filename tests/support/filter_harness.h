@@ -61,6 +61,10 @@ private:
 tObject MakeQuad(const char* name, int materialA = 0, int materialB = 0);
 // A sheet of n x n quads (2 n^2 faces) with UVs and uneven heights.
 tObject MakeGrid(const char* name, int n, int material = 0);
+// An object of three vertices and no faces.
+tObject MakeFaceless(const char* name);
+// `faces` faces with corners of their own: 3 x faces different corners.
+tObject MakeScattered(int faces);
 // An engine material with a name and optional textures.
 int AddMaterial(CDirect3D& engine, const char* name, float r, float g, float b, float alpha = 1.0f,
                 const char* texture = nullptr, const char* reflection = nullptr);

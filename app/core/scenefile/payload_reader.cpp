@@ -186,21 +186,6 @@ tParseOutcome tPayloadParser::Parse() {
     return outcome_;
 }
 
-bool IsProgramChunk(DWORD id) {
-    switch (id) {
-        case CH_MESHES_DESC:
-        case CH_OBJECT:
-        case CH_SPLINES:
-        case CH_TEXTURE_PATH:
-        case CH_TEXTURE_NAME:
-        case CH_MATERIAL_DESC:
-        case CH_MATERIAL:
-        case CH_VIEWS_LAYOUT:
-        case CH_UNRECOGNIZED_DATA: return true;
-        default: return false;
-    }
-}
-
 tFlow tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t offset, size_t after) {
     // A chunk of no kind the program reads and without payload is nobody's.
     if (IsProgramChunk(head.id) || head.size > 0) s_.anyChunk = true;

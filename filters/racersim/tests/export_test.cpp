@@ -102,26 +102,6 @@ TEST(RacerExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
                                         [&](const std::string& path) { return host.exportFile(path); });
 }
 
-namespace {
-
-// An object of vertices and no faces.
-tObject Faceless(const char* name) {
-    tObject o(name, 3, 0);
-    for (int i = 0; i < 3; ++i) o.vertices.items[i].MakeVertex({float(i), 0, float(i % 2)}, {0, 1, 0});
-    return o;
-}
-
-// One material over `faces` faces with corners of their own: 3 x faces
-// different corners.
-tObject Scattered(int faces) {
-    tObject o("Scattered", 3 * faces, faces);
-    for (int i = 0; i < 3 * faces; ++i) o.vertices.items[i].MakeVertex({float(i), float(i % 3), 0}, {0, 1, 0});
-    for (int f = 0; f < faces; ++f) o.faces.items[f].MakeFace(3 * f, 3 * f + 1, 3 * f + 2);
-    return o;
-}
-
-}  // namespace
-
 // An object the format cannot hold: the single export says why and leaves
 // the older file whole; the multiple-export entry says the same and writes
 // nothing into its open file.
@@ -130,8 +110,8 @@ TEST(RacerExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
         tObject object;
         const char* why;
     } cases[] = {
-        {Faceless("Flat"), "the object Flat has no faces."},
-        {Scattered(21846), "a material holds more than 65535 vertices."},
+        {qltest::MakeFaceless("Flat"), "the object Flat has no faces."},
+        {qltest::MakeScattered(21846), "a material holds more than 65535 vertices."},
     };
     for (Case& c : cases) {
         Files files;
@@ -163,7 +143,7 @@ TEST(RacerExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
 TEST(RacerExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
     qltest::FilterScene scene;
     qltest::AddMaterial(scene.engine, "Paint", 1, 1, 1);
-    tObject flat = Faceless("Flat"), body = qltest::MakeQuad("Body");
+    tObject flat = qltest::MakeFaceless("Flat"), body = qltest::MakeQuad("Body");
     flat.Select();
     body.Select();
     scene.objects.AddObject(&flat);

@@ -199,25 +199,6 @@ TEST(TestDriveExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
                                         [&](const std::string& path) { return host.exportFile(path); });
 }
 
-namespace {
-
-// An object of vertices and no faces.
-tObject Faceless(const char* name) {
-    tObject o(name, 3, 0);
-    for (int i = 0; i < 3; ++i) o.vertices.items[i].MakeVertex({float(i), 0, float(i % 2)}, {0, 1, 0});
-    return o;
-}
-
-// `faces` faces with corners of their own: 3 x faces different corners.
-tObject Scattered(int faces) {
-    tObject o("Scattered", 3 * faces, faces);
-    for (int i = 0; i < 3 * faces; ++i) o.vertices.items[i].MakeVertex({float(i), float(i % 3), 0}, {0, 1, 0});
-    for (int f = 0; f < faces; ++f) o.faces.items[f].MakeFace(3 * f, 3 * f + 1, 3 * f + 2);
-    return o;
-}
-
-}  // namespace
-
 // An object the format cannot hold: the single export says why and leaves
 // the older file whole; the multiple-export entry says the same and writes
 // nothing into its open file.
@@ -226,8 +207,8 @@ TEST(TestDriveExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
         tObject object;
         const char* why;
     } cases[] = {
-        {Faceless("Flat"), "the object Flat has no faces."},
-        {Scattered(21846), "the object has more than 65536 different corners."},
+        {qltest::MakeFaceless("Flat"), "the object Flat has no faces."},
+        {qltest::MakeScattered(21846), "the object has more than 65536 different corners."},
     };
     for (Case& c : cases) {
         Files files;
@@ -259,7 +240,7 @@ TEST(TestDriveExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
 // the other object is written and reads back.
 TEST(TestDriveExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
     qltest::FilterScene scene;
-    tObject flat = Faceless("Flat"), body = qltest::MakeQuad("Body");
+    tObject flat = qltest::MakeFaceless("Flat"), body = qltest::MakeQuad("Body");
     flat.Select();
     body.Select();
     scene.objects.AddObject(&flat);

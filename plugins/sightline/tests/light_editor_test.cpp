@@ -217,14 +217,6 @@ namespace {
 
 class UnitsPageWidget : public sltest::SightlineTest {
 protected:
-    // The plug-in's handler of a served request code.
-    tSystemRequest Handler(DWORD wanted) {
-        auto map = sltest::Export<tSystemRequestMapProc>(ql_export::SystemRequestMap);
-        DWORD code = 0;
-        for (tSystemRequest h = map(&code); h; h = map(&code))
-            if (code == wanted) return h;
-        return nullptr;
-    }
     // Registers a unit as a filter does (request 0x8001).
     void Register(const char* shortName, const char* fullName, float factor) {
         Handler(0x8001)(0x8001, uintptr_t(shortName), uintptr_t(fullName), uintptr_t(&factor), 0);

@@ -9,6 +9,7 @@
 
 #include "core/scene/scene.h"
 #include "platform/module.h"
+#include "sdk/plugin.h"
 #include "sdk/procsset.h"
 #include "support/fake_host.h"
 #include "support/scene_bytes.h"
@@ -44,6 +45,14 @@ protected:
     tProcParams* Direct(qlmViewDescriptor* view, POINT* mouse, int* keys);
     // Two meshes: "a" around pixel (200, 150) of the front view, "b" apart.
     void TwoObjects(qltest::ViewDriver& view);
+    // The plug-in's handler of a served request code (none: nullptr).
+    static tSystemRequest Handler(DWORD wanted) {
+        auto map = Export<tSystemRequestMapProc>(ql_export::SystemRequestMap);
+        DWORD code = 0;
+        for (tSystemRequest h = map(&code); h; h = map(&code))
+            if (code == wanted) return h;
+        return nullptr;
+    }
 
     qltest::SceneStateGuard guard;
     qltest::ScriptedPrompts prompts;

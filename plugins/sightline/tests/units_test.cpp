@@ -245,13 +245,6 @@ TEST(SightlineRequests, MapWalksUnitsThenLightsAndEnds) {
 
 class SightlineUnits : public sltest::SightlineTest {
 protected:
-    tSystemRequest Handler(DWORD wanted) {
-        auto map = sltest::Export<tSystemRequestMapProc>(ql_export::SystemRequestMap);
-        DWORD code = 0;
-        for (tSystemRequest h = map(&code); h; h = map(&code))
-            if (code == wanted) return h;
-        return nullptr;
-    }
     GlobalUnitGuard keep;
 };
 

@@ -54,6 +54,23 @@ FrameDump ShowDock(Session& session, const std::string& title) {
     return session.WaitForDump([&](const FrameDump& f) { return f.Dock(title) && f.Dock(title)->shown; });
 }
 
+bool EachTabInFront(Session& session, const FrameDump& dump,
+                    const std::function<void(const FrameDump&, const std::string&)>& check) {
+    for (const DumpTab& tab : dump.tabs) {
+        const DumpBar* bar = dump.Dock(tab.text);
+        if (!bar || bar->shown) continue;
+        session.Click(tab.rect.Centre().x, tab.rect.Centre().y);
+        const FrameDump d =
+            session.WaitForDump([&](const FrameDump& f) { return f.Dock(tab.text) && f.Dock(tab.text)->shown; });
+        if (!d.Dock(tab.text) || !d.Dock(tab.text)->shown) {
+            ADD_FAILURE() << "\"" << tab.text << "\" does not come to the front\n" << session.Report();
+            return false;
+        }
+        check(session.WaitForSettled(), tab.text);
+    }
+    return true;
+}
+
 FrameDump FloatDock(Session& session, const std::string& title) {
     const FrameDump d = ShowDock(session, title);
     const DumpBar* bar = d.Dock(title);

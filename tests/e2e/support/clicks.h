@@ -2,6 +2,7 @@
 // shows (read from a fresh frame dump).  Each returns false, with a test
 // failure naming what was missing, when the thing to click is not there.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ bool ClickToolbox(Session& session, const std::vector<std::string>& rows, int bu
 // tab; the dump that shows it (the settled one when the dock was shown
 // already or is not there).
 FrameDump ShowDock(Session& session, const std::string& title);
+// Brings each docked bar that stands behind a tab of `dump` to the front in
+// turn, with a click on its tab, and calls `check` with the settled dump and
+// the tab's text; false, with a test failure, when a bar does not come to
+// the front.
+bool EachTabInFront(Session& session, const FrameDump& dump,
+                    const std::function<void(const FrameDump&, const std::string&)>& check);
 // Floats a docked bar as a user does, with a double click on its title (the
 // bar brought to the front first); the dump that shows it floating, or the
 // last one seen when it does not float (the caller checks).

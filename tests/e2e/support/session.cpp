@@ -27,6 +27,10 @@
 
 namespace e2e {
 
+std::string Name(const tScreen& s) {
+    return std::to_string(s.size.width) + "x" + std::to_string(s.size.height) + (s.windowManager ? "_Openbox" : "");
+}
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

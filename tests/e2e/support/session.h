@@ -35,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ struct Size {
     int width = 0;
     int height = 0;
 };
+
+// A screen, and whether a window manager frames the window: a parameter of
+// tests run on several desktops, named "1280x720" or "1280x720_Openbox".
+struct tScreen {
+    Size size;
+    bool windowManager = false;
+};
+std::string Name(const tScreen& screen);
+inline void PrintTo(const tScreen& screen, std::ostream* out) { *out << Name(screen); }
 
 struct SessionOptions {
     Size screen{1280, 1024};
