@@ -82,6 +82,7 @@ TEST(ViewPopupMenu, OpensRightAlignedAtTheClick) {
 
 TEST(ViewPopupMenu, TheCurrentViewTypeCarriesARadioMark) {
     qltest::SceneStateGuard guard;
+    viewtest::EnsureApp();
     MenuHost host;
     FillViewMenu(host.menu);
     auto view = viewtest::MakeView(nullptr, &host, qltest::FrontView());
