@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/product_picture.h"
+
 using qlm::CProgressWindow;
 
 CProgressWindow::CProgressWindow() {
@@ -13,6 +15,10 @@ CProgressWindow::CProgressWindow() {
     dialog_.setWindowTitle(" Quillon is initializating...");
     dialog_.setModal(false);
     auto* layout = new QVBoxLayout(&dialog_);
+    auto* picture = new QLabel(&dialog_);
+    picture->setPixmap(qlm::ProductPicture(dialog_.devicePixelRatioF()));
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
     auto* group = new QGroupBox("Loading progress:", &dialog_);
     auto* groupLayout = new QVBoxLayout(group);
     const std::pair<int, const char*> labels[] = {

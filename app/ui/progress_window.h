@@ -1,5 +1,6 @@
 // The progress window of the plug-in search: a modeless, centred dialog with
-// the four labels the search rewrites (ids as object names).
+// the program's picture and the four labels the search rewrites (ids as
+// object names).
 #pragma once
 #include <QDialog>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@ public:
     CProgressWindow();
     ~CProgressWindow() override;
     void SetLabel(int id, const std::string& text) override;
+    // The window, for tests.
+    const QDialog& Window() const { return dialog_; }
 
 private:
     static constexpr qint64 kPaintIntervalMs = 16;

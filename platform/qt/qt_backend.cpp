@@ -15,6 +15,11 @@
 #include "platform/keys.h"
 
 namespace platform {
+
+// file_dialog_help.cpp: F1 and the Help button of a dialog whose request
+// asks for help.
+void addFileDialogHelp(QFileDialog& dialog, const FileDialogRequest& request);
+
 namespace {
 
 QWidget* widgetOf(QObject* owner) { return qobject_cast<QWidget*>(owner); }
@@ -219,6 +224,8 @@ int messageBoxResult(const QMessageBox& box, unsigned style) {
 }
 
 void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+    // Help needs Qt's own dialog, before anything is set on it.
+    if (!request.helpTopic.empty() || request.helpButton) dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (request.save)
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -238,6 +245,7 @@ void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request) 
     if (!request.folder.empty()) dialog.setDirectory(localPath(request.folder));
     if (!request.fileName.empty()) dialog.selectFile(localPath(request.fileName));
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    addFileDialogHelp(dialog, request);
 }
 
 FileDialogResult fileDialogResult(const QFileDialog& dialog, const FileDialogRequest& request) {

@@ -373,6 +373,26 @@ TEST_F(ImportExportTest, ExportTypeChoosesTheFilterAndKeepsARightExtension) {
     EXPECT_TRUE(calls.empty());
 }
 
+// Both dialogs answer F1 with the pop-ups of "::/popups/impexpdlg.txt" in
+// the program's help file; the Export dialog has a Help button too.
+TEST_F(ImportExportTest, TheImportAndExportDialogsOfferTheirHelp) {
+    impExp.helpFile = "/opt/quillon/Help/Quillon.chm";
+    prompts.cancelFile();
+    RunImportCommand(doc, plugins, impExp);
+    prompts.cancelFile();
+    RunExportCommand(doc, plugins, impExp);
+    const std::vector<platform::FileDialogRequest>& dialogs = prompts.backend().fileDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    for (const platform::FileDialogRequest& d : dialogs) {
+        EXPECT_EQ(d.helpFile, "/opt/quillon/Help/Quillon.chm");
+        EXPECT_EQ(d.helpTopic, "::/popups/impexpdlg.txt");
+    }
+    EXPECT_FALSE(dialogs[0].save);
+    EXPECT_FALSE(dialogs[0].helpButton);
+    EXPECT_TRUE(dialogs[1].save);
+    EXPECT_TRUE(dialogs[1].helpButton);
+}
+
 TEST_F(ImportExportTest, NothingIsWrittenWhenTheTargetCannotBeBackedUp) {
     const std::string chosen = Data("taken.fxa");
     fs::create_directories(chosen);  // a folder where the file would go

@@ -1,7 +1,7 @@
 // The Material Editor's colour and preview as the screen shows them: the
 // "Color:" swatch has the colour the sliders give the material, and the
-// preview's body fills its box after the 3D view was zoomed far out (the
-// preview starts from the engine's camera).
+// preview starts from the camera it had when it last closed (the engine's
+// the first time), whatever the 3D view did in between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,32 +92,18 @@ TEST(MaterialEditor, TheColorSwatchShowsTheMaterialsColour) {
     ASSERT_TRUE(s.Quit()) << s.Report();
 }
 
-TEST(MaterialEditor, ThePreviewFillsItsBoxAfterThe3DViewWasZoomedOut) {
-    e2e::Session s{e2e::SessionOptions{{1600, 1000}}};
-    ASSERT_TRUE(s.Start()) << s.Report();
-    const FrameDump start = s.WaitForSettled();
-    const Rect view3d = e2e::ViewRect(start, 3);
-    ASSERT_FALSE(view3d.Empty()) << s.Report();
-    // Twenty-five notches of the wheel away from the scene.
-    const e2e::Point at = view3d.Centre();
-    s.MoveMouse(at.x + 3, at.y + 3);
-    s.MoveMouse(at.x, at.y);
-    for (int notch = 0; notch < 25; ++notch) s.Click(at.x, at.y, 5);
-    s.WaitForSettled();
-
-    const std::optional<FrameDump> d = OpenEditor(s);
-    ASSERT_TRUE(d) << s.Report();
+// The part of the preview's box, inside its frame and below its caption
+// strip, that differs from the background at the box's corner.
+std::optional<Rect> BodyExtent(e2e::Session& s) {
+    const FrameDump d = s.WaitForSettled();
     const e2e::DumpControl* preview = nullptr;
-    for (const e2e::DumpControl& c : d->controls)
+    for (const e2e::DumpControl& c : d.controls)
         if (c.owner == kEditor && c.text == kPreview) preview = &c;
-    ASSERT_TRUE(preview) << s.Report();
     const std::optional<e2e::ScreenImage> image = s.Screenshot();
-    ASSERT_TRUE(image);
-    // The body is what differs from the background at the box's corner.
+    if (!preview || !image) return std::nullopt;
     const Rect box = preview->rect;
     const e2e::Rgb background = image->At(box.x + 6, box.Bottom() - 6);
     int x0 = box.Right(), x1 = box.x - 1, y0 = box.Bottom(), y1 = box.y - 1;
-    // Inside the view's frame, below its caption strip.
     for (int y = box.y + 16; y < box.Bottom() - 3; ++y)
         for (int x = box.x + 3; x < box.Right() - 3; ++x)
             if (!Close(image->At(x, y), background.r, background.g, background.b, 12)) {
@@ -126,9 +112,44 @@ TEST(MaterialEditor, ThePreviewFillsItsBoxAfterThe3DViewWasZoomedOut) {
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
-    ASSERT_LE(x0, x1) << "nothing drawn in the preview " << ToString(box);
-    EXPECT_GE(x1 - x0 + 1, box.w * 3 / 4) << "the body spans x " << x0 << ".." << x1 << " of " << ToString(box);
-    EXPECT_GE(y1 - y0 + 1, box.h * 5 / 8) << "the body spans y " << y0 << ".." << y1 << " of " << ToString(box);
+    if (x0 > x1) return Rect{box.x, box.y, 0, 0};
+    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Wheel notches over the 3D view: button 5 away from the scene, 4 towards it.
+void Wheel(e2e::Session& s, const Rect& view3d, int button, int notches) {
+    const e2e::Point at = view3d.Centre();
+    s.MoveMouse(at.x + 3, at.y + 3);
+    s.MoveMouse(at.x, at.y);
+    for (int notch = 0; notch < notches; ++notch) s.Click(at.x, at.y, button);
+    s.WaitForSettled();
+}
+
+TEST(MaterialEditor, ThePreviewStartsFromTheCameraItHadWhenItLastClosed) {
+    e2e::Session s{e2e::SessionOptions{{1600, 1000}}};
+    ASSERT_TRUE(s.Start()) << s.Report();
+    const FrameDump start = s.WaitForSettled();
+    const Rect view3d = e2e::ViewRect(start, 3);
+    ASSERT_FALSE(view3d.Empty()) << s.Report();
+    Wheel(s, view3d, 5, 25);
+
+    // Nothing saved yet: the preview looks from the 3D view's camera, far
+    // out, so the body is small in the middle of the box.
+    ASSERT_TRUE(OpenEditor(s)) << s.Report();
+    const std::optional<Rect> first = BodyExtent(s);
+    ASSERT_TRUE(first) << s.Report();
+    ASSERT_GT(first->w, 0) << "nothing drawn in the preview\n" << s.Report();
+    EXPECT_LT(first->w, 80) << "the body spans " << ToString(*first);
+    ASSERT_TRUE(CloseEditor(s)) << s.Report();
+
+    // The 3D view zoomed back in changes nothing for the preview: it opens
+    // with the camera it closed with.
+    Wheel(s, view3d, 4, 25);
+    ASSERT_TRUE(OpenEditor(s)) << s.Report();
+    const std::optional<Rect> again = BodyExtent(s);
+    ASSERT_TRUE(again) << s.Report();
+    EXPECT_NEAR(again->w, first->w, 2) << ToString(*again) << " after " << ToString(*first);
+    EXPECT_NEAR(again->h, first->h, 2) << ToString(*again) << " after " << ToString(*first);
     ASSERT_TRUE(CloseEditor(s)) << s.Report();
     ASSERT_TRUE(s.Quit()) << s.Report();
 }

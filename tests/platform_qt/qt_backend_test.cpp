@@ -4,27 +4,29 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include "platform/help.h"
 #include "platform/keys.h"
 #include "platform/qt_backend.h"
+#include "platform/scripted.h"
+#include "support/qt_app.h"
 
 namespace {
 
 class QtBackendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_platform_qt";
-            static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
-        }
-    }
+    // The application ends before the program's exit: the keyboard the
+    // synthetic key events make does not outlive it.
+    static void SetUpTestSuite() { qltest::EnsureQtApp(); }
 };
 
 platform::MessageRequest request(unsigned style) {
@@ -132,6 +134,56 @@ TEST_F(QtBackendTest, FileDialogFiltersMapBackByIndex) {
     EXPECT_FALSE(saveDialog.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(saveDialog.defaultSuffix(), "qlm");
     EXPECT_EQ(saveDialog.windowTitle(), "Save As");
+}
+
+// The Import and Export dialogs' help: F1 over a control gives the pop-up
+// text of its common-dialog id from the pop-up file; the Export dialog's
+// Help button its own; a control without an id gets none.
+TEST_F(QtBackendTest, FileDialogHelpShowsThePopupOfTheControlWithTheFocus) {
+    platform::ScriptedBackend scripted;
+    platform::BackendScope scope(&scripted);
+    platform::FileDialogRequest r;
+    r.save = true;
+    r.filter = "Rally (*.c3d)|*.c3d||";
+    r.helpFile = "/opt/quillon/Help/Quillon.chm";
+    r.helpTopic = "::/popups/impexpdlg.txt";
+    r.helpButton = true;
+    QFileDialog dialog;
+    platform::configureFileDialog(dialog, r);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    const auto pressF1 = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        return press.isAccepted();
+    };
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_TRUE(name && types);
+    EXPECT_EQ(platform::fileDialogControlId(name), platform::kFileNameEditId);
+    EXPECT_EQ(platform::fileDialogControlId(types), platform::kFileTypeListId);
+    EXPECT_TRUE(pressF1(name));
+    EXPECT_TRUE(pressF1(types));
+    QPushButton* help = dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Help);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_TRUE(pressF1(&dialog));  // the dialog itself has no id: taken, no help
+    const std::vector<platform::HelpRequest>& shown = scripted.helpRequests();
+    ASSERT_EQ(shown.size(), 3u);
+    const int ids[] = {platform::kFileNameEditId, platform::kFileTypeListId, platform::kHelpButtonId};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i].popup);
+        EXPECT_EQ(shown[i].file, r.helpFile);
+        EXPECT_EQ(shown[i].topic, "::/popups/impexpdlg.txt");
+        EXPECT_EQ(shown[i].helpId, ids[i]);
+    }
+
+    // Without a help topic a dialog has no Help button.
+    platform::FileDialogRequest plain;
+    plain.filter = r.filter;
+    QFileDialog other;
+    other.setOption(QFileDialog::DontUseNativeDialog, true);
+    platform::configureFileDialog(other, plain);
+    EXPECT_EQ(other.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Help), nullptr);
 }
 
 TEST_F(QtBackendTest, CursorsAreMadeFromTheirDescriptions) {

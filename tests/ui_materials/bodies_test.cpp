@@ -103,38 +103,3 @@ TEST(MaterialBodies, CubeCornersWithCornerNormals) {
 }
 
 }  // namespace
-
-// Every vertex of the body lies within its radius, and the camera framed
-// on it keeps its direction, up and field of view, looking at the centre
-// from as far as the body just fills the picture's height (with a little
-// room).
-TEST(MaterialBodies, FramingKeepsTheDirectionAndFitsTheBody) {
-    for (int body = 0; body < MATERIAL_BODIES; ++body) {
-        const float radius = qlm::MaterialBodyRadius(body);
-        for (const tBlockVertex& v : qlm::BuildMaterialBody(body))
-            EXPECT_LE(Dot(v.position, v.position), radius * radius + 1e-4f);
-        qlmEngineState camera{};
-        camera.cameraFrom = {60, 0, 80};  // 100 away, zoomed far out
-        camera.cameraAt = {0.5f, 0, 0};
-        camera.cameraUp = {0, 1, 0};
-        camera.fieldOfView = 60;
-        qlm::FrameMaterialBody(camera, body);
-        ExpectNear(camera.cameraAt, {0, 0, 0});
-        const float distance = std::sqrt(Dot(camera.cameraFrom, camera.cameraFrom));
-        // The body's outline seen from there: half the field of view, less the room.
-        EXPECT_NEAR(radius / distance, std::sin(kPi / 6) / 1.08f, 1e-4f) << "body " << body;
-        const tPOINT direction = {59.5f, 0, 80};
-        const float length = std::sqrt(Dot(direction, direction));
-        ExpectNear(camera.cameraFrom, {direction.x / length * distance, 0, direction.z / length * distance});
-        ExpectNear(camera.cameraUp, {0, 1, 0});
-        EXPECT_EQ(camera.fieldOfView, 60.0f);
-    }
-    // A camera without a direction looks along -z; another body index leaves it.
-    qlmEngineState camera{};
-    camera.fieldOfView = 45;
-    qlm::FrameMaterialBody(camera, MATERIAL_BODY_SPHERE);
-    EXPECT_GT(camera.cameraFrom.z, 2.5f);
-    const qlmEngineState before = camera;
-    qlm::FrameMaterialBody(camera, MATERIAL_BODIES);
-    ExpectNear(camera.cameraFrom, before.cameraFrom);
-}

@@ -1,12 +1,15 @@
 // The material dialogs as widgets (offscreen): run through the prompt
 // service, controls found by their ids, translated, Cancel and OK from the
 // buttons; the preview's descriptor in the profile; requests 120 and 121.
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -227,6 +230,70 @@ TEST_F(MaterialDialogsTest, PreviewKeepsItsDescriptorInTheProfileWhenItIsOneDesc
     EXPECT_NE(view.Descriptor().engineState.cameraFrom.z, 7.0f);
     EXPECT_EQ(view.ViewMode(), VM_3D);
     EXPECT_EQ(view.Descriptor().engineState.deviceFlags, MATERIAL_VIEW_DEVICE_FLAGS);
+}
+
+// Each time the editor opens, the preview starts from the camera it had
+// when it last closed: showing a body moves no camera.
+TEST_F(MaterialDialogsTest, PreviewShowsEveryBodyFromTheCameraSavedWhenItLastClosed) {
+    qltest::TempProfile temp;
+    platform::Profile& profile = temp.profile();
+    qlmViewDescriptor saved;
+    {
+        CMaterialView view(nullptr, &profile, nullptr);
+        qlmViewDescriptor& d = *view.DescriptorPointer();
+        d.engineState.cameraFrom = {3, 4, 12};
+        d.engineState.cameraAt = {0.5f, 0, 0};
+        d.engineState.cameraUp = {0, 1, 0};
+        d.engineState.fieldOfView = 30;
+        saved = d;
+    }
+    CMaterialView view(nullptr, &profile, nullptr);
+    for (int body : {MATERIAL_BODY_SPHERE, MATERIAL_BODY_CUBE, MATERIAL_BODY_CYLINDER}) {
+        view.ShowMaterial(body, 0);
+        const qlmEngineState& camera = view.Descriptor().engineState;
+        EXPECT_EQ(std::memcmp(&camera.cameraFrom, &saved.engineState.cameraFrom, sizeof(tPOINT)), 0) << body;
+        EXPECT_EQ(std::memcmp(&camera.cameraAt, &saved.engineState.cameraAt, sizeof(tPOINT)), 0) << body;
+        EXPECT_EQ(camera.fieldOfView, 30.0f);
+    }
+}
+
+// A host whose pop-up menu counts its openings.
+class CountingMenus : public IViewHost {
+public:
+    QMenu* PopupMenu() override { return &menu; }
+    int ExecPopupMenu(QMenu*, const QPoint& at) override {
+        ++opened;
+        where = at;
+        return 0;
+    }
+    QMenu menu;
+    int opened = 0;
+    QPoint where;
+};
+
+void SendPress(QWidget* view, Qt::MouseButton button, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(QPointF(at)), button, button, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(QPointF(at)), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+}
+
+TEST_F(MaterialDialogsTest, PreviewsCornerButtonOpensTheViewMenuOnARightClick) {
+    CountingMenus menus;
+    int index = 0;
+    CMaterialEditorDlg dialog(context, Environment(), &index, nullptr, &menus);
+    auto* preview = Find<CMaterialView>(&dialog, IDC_MAT_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    SendPress(preview, Qt::RightButton, QPoint(5, 5));
+    EXPECT_EQ(menus.opened, 1);
+    EXPECT_EQ(preview->PopupCount(), 1);
+    EXPECT_EQ(menus.where, preview->mapToGlobal(QPoint(5, 5)));
+    // Outside the square the right button turns the camera; the left
+    // button is the camera's everywhere.
+    SendPress(preview, Qt::RightButton, QPoint(40, 40));
+    SendPress(preview, Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(menus.opened, 1);
 }
 
 }  // namespace

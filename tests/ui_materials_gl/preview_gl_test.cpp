@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "sdk/levels.h"
 #include "support/gl_app.h"
+#include "support/temp_folders.h"
 #include "ui/view/material_view.h"
 
 namespace {
@@ -102,22 +103,32 @@ TEST_F(MaterialPreviewGL, TheLeftButtonTurnsTheCamera) {
     EXPECT_NE(view.Shown(), before);
 }
 
-TEST_F(MaterialPreviewGL, ABodyFillsTheBoxWhateverDistanceTheEngineCameraHad) {
-    engine.renderState.cameraFrom = {10, 20, 90};  // the 3D view zoomed far out
-    engine.renderState.cameraAt = {1, 1, 0};
-    CMaterialView view(&engine, nullptr, nullptr);
+// The preview starts from the camera saved when it last closed, whatever
+// camera the engine has: a sphere seen from 7 units away fills only the
+// middle of the box, and showing it moves no camera.
+TEST_F(MaterialPreviewGL, ABodyIsShownFromTheCameraSavedWhenThePreviewLastClosed) {
+    qltest::TempProfile temp;
+    {
+        CMaterialView first(&engine, &temp.profile(), nullptr);
+        qlmEngineState& camera = first.DescriptorPointer()->engineState;
+        camera.cameraFrom = {0, 0, 7};
+        camera.cameraAt = {0, 0, 0};
+        camera.cameraUp = {0, 1, 0};
+    }
+    engine.renderState.cameraFrom = {0, 0, 2.2f};  // the 3D view zoomed close in
+    CMaterialView view(&engine, &temp.profile(), nullptr);
     view.resize(160, 160);
     view.ShowMaterial(MATERIAL_BODY_SPHERE, red);
     const QImage& shown = view.Shown();
     ASSERT_EQ(shown.size(), QSize(160, 160));
     const DWORD background = view.Descriptor().engineState.background;
-    // Out to near the box's edges in every direction, not beyond its corners.
-    for (const QPoint p : {QPoint(80, 80), QPoint(80, 24), QPoint(80, 140), QPoint(20, 80), QPoint(140, 80)})
-        EXPECT_FALSE(IsBackground(QColor(shown.pixel(p)), background)) << p.x() << "," << p.y();
-    EXPECT_TRUE(IsBackground(QColor(shown.pixel(14, 146)), background));
-    // The camera still looks from where it did.
+    EXPECT_TRUE(Mostly(QColor(shown.pixel(80, 80)), 'r'));
+    for (const QPoint p : {QPoint(80, 24), QPoint(80, 140), QPoint(20, 80), QPoint(140, 80)})
+        EXPECT_TRUE(IsBackground(QColor(shown.pixel(p)), background)) << p.x() << "," << p.y();
     const tPOINT from = view.Descriptor().engineState.cameraFrom;
-    EXPECT_GT(from.z, 4 * std::abs(from.x));
+    EXPECT_EQ(from.x, 0.0f);
+    EXPECT_EQ(from.y, 0.0f);
+    EXPECT_EQ(from.z, 7.0f);
 }
 
 }  // namespace

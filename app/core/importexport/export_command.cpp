@@ -1,6 +1,7 @@
 // The Export command.
 #include <vector>
 #include "core/document/document.h"
+#include "core/importexport/dialog_help.h"
 #include "core/importexport/filter_call.h"
 #include "core/importexport/filter_list.h"
 #include "core/importexport/import_export.h"
@@ -33,6 +34,7 @@ tExportResult RunExportCommand(CQlmDoc& doc, CPluginManager& plugins, tImportExp
     request.filterIndex = 0;
     request.folder = host.lastFolder;
     request.overwritePrompt = true;
+    qlm::AddImportExportHelp(request, host, true);
     const platform::FileDialogResult chosen = platform::saveFileDialog(request);
     if (!chosen.accepted || chosen.paths.empty()) return result;
     result.accepted = true;

@@ -3,6 +3,7 @@
 #include <vector>
 #include "core/document/document.h"
 #include "core/document/scene_swap.h"
+#include "core/importexport/dialog_help.h"
 #include "core/importexport/filter_call.h"
 #include "core/importexport/filter_list.h"
 #include "core/importexport/import_export.h"
@@ -38,6 +39,7 @@ bool ChooseFiles(const std::vector<tFilterEntry>& filters, const tImportExportHo
     request.filterIndex = 0;
     request.folder = host.lastFolder;
     request.multiSelect = true;
+    qlm::AddImportExportHelp(request, host, false);
     for (;;) {
         const platform::FileDialogResult answer = platform::openFileDialog(request);
         if (!answer.accepted || answer.paths.empty()) return false;

@@ -59,7 +59,15 @@ struct tImportExportHost {
     // The folder of the last import, without a trailing separator; the
     // dialogs start there ("" for the current folder).
     std::string lastFolder;
+    // The help file whose pop-up texts the dialogs show on F1 (and the
+    // Export dialog's Help button): "" for the program's own.
+    std::string helpFile;
 };
+
+namespace qlm {
+// The dialogs' pop-up file in the help file.
+constexpr const char* kImportExportPopups = "::/popups/impexpdlg.txt";
+}  // namespace qlm
 
 struct tImportResult {
     bool accepted = false;  // a file was chosen (false: cancelled, or no import filter)

@@ -59,7 +59,7 @@ void ShowList(QComboBox* box, const tMaterialListView& list) {
 }  // namespace
 
 CMaterialEditorDlg::CMaterialEditorDlg(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment,
-                                       int* result, platform::Profile* profile)
+                                       int* result, platform::Profile* profile, IViewHost* viewMenus)
     : CServiceDialog(context, IDD_MATERIAL_EDITOR, "Material Editor", kMaterialEditorPopups),
       logic_(std::move(environment), result),
       profile_(profile),
@@ -69,7 +69,8 @@ CMaterialEditorDlg::CMaterialEditorDlg(const tDialogContext& context, CMaterialE
     const bool complete = logic_.Setup();
     if (complete) {
         Translate();
-        preview_ = new CMaterialView(logic_.Engine(), profile_, context.language, Control(IDC_MAT_PREVIEW_FRAME));
+        preview_ =
+            new CMaterialView(logic_.Engine(), profile_, context.language, Control(IDC_MAT_PREVIEW_FRAME), viewMenus);
         SetId(preview_, IDC_MAT_PREVIEW);
         preview_->setGeometry(0, 0, kPreviewSize, kPreviewSize);
     }
@@ -358,8 +359,8 @@ void CMaterialEditorDlg::reject() {
 }
 
 int RunMaterialEditorDialog(const tDialogContext& context, CMaterialEditorLogic::tEnvironment environment, int* result,
-                            platform::Profile* profile) {
-    CMaterialEditorDlg dialog(context, std::move(environment), result, profile);
+                            platform::Profile* profile, IViewHost* viewMenus) {
+    CMaterialEditorDlg dialog(context, std::move(environment), result, profile, viewMenus);
     const int code = platform::runDialog(MATERIAL_EDITOR_DIALOG, &dialog, [&dialog] { return dialog.exec(); });
     if (dialog.Finished()) return code;
     return code == IDOK ? dialog.Logic().OnOK() : dialog.Logic().OnCancel();

@@ -9,6 +9,7 @@
 #include "ui/dialogs/service_dialog.h"
 
 class CMaterialView;
+class IViewHost;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,9 +28,11 @@ constexpr const char* COLOR_DIALOG = "IDD_COLOR";
 class CMaterialEditorDlg : public qlm::CServiceDialog {
     Q_OBJECT
 public:
-    // `profile` keeps the preview's camera (may be NULL).
+    // `profile` keeps the preview's camera (may be NULL); `viewMenus` is the
+    // host of the main window's views, whose pop-up menu the preview's
+    // corner button opens (NULL: none).
     CMaterialEditorDlg(const tDialogContext& context, qlm::CMaterialEditorLogic::tEnvironment environment, int* result,
-                       platform::Profile* profile = nullptr);
+                       platform::Profile* profile = nullptr, IViewHost* viewMenus = nullptr);
     ~CMaterialEditorDlg() override;
 
     qlm::CMaterialEditorLogic& Logic() { return logic_; }
@@ -89,4 +92,4 @@ private:
 // code.  A run the prompt service ends without the dialog's own OK or
 // Cancel ends as Cancel does (or as OK for IDOK).
 int RunMaterialEditorDialog(const tDialogContext& context, qlm::CMaterialEditorLogic::tEnvironment environment,
-                            int* result, platform::Profile* profile = nullptr);
+                            int* result, platform::Profile* profile = nullptr, IViewHost* viewMenus = nullptr);

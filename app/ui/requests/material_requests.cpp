@@ -11,6 +11,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/requests/request_handlers.h"
 #include "ui/requests/system_request.h"
+#include "ui/view/qlm_view.h"
 
 using qlm::CMaterialEditorLogic;
 
@@ -52,7 +53,10 @@ uintptr_t MaterialEditorRequest(const tRequestHost& host, const tRequestArgs& r)
     int* index = Arg<int>(r.a4);
     if (!index || !host.document || !host.document->Scene().Engine()) return IDCANCEL;
     platform::Profile* profile = host.frame ? &host.frame->AppProfile() : nullptr;
-    return EndCode(RunMaterialEditorDialog(host.dialogs, EditorEnvironment(host), index, profile));
+    // The frame's views share one host: its pop-up menu is the preview's.
+    CQLMView* view = host.frame ? host.frame->View(0) : nullptr;
+    IViewHost* viewMenus = view ? &view->Host() : nullptr;
+    return EndCode(RunMaterialEditorDialog(host.dialogs, EditorEnvironment(host), index, profile, viewMenus));
 }
 
 uintptr_t PickMaterialRequest(const tRequestHost& host, const tRequestArgs& r) {

@@ -7,6 +7,7 @@
 #include "core/plugins/plugin_manager.h"
 #include "core/startup/quillon_app.h"
 #include "ui/dialogs/qt_translation.h"
+#include "ui/product_picture.h"
 
 const char* const kAboutCounterCaptions[kAboutCounterCount] = {
     "Found plug-ins:", "Valid plug-ins:", "Tools support:", "Texture loaders:", "Filters:",       "Files support:",
@@ -25,6 +26,14 @@ std::array<int, kAboutCounterCount> AboutCounters(const CPluginManager& plugins)
             c.toolbars,
             c.floatBarIds,
             static_cast<int>(plugins.RequestMap().Count())};
+}
+
+std::array<QString, qlm::kAboutTextCount> qlm::AboutTexts() {
+    return {QStringLiteral("Quillon"), QStringLiteral("Polygon modeler for racing-game 3D models"),
+            // The release as a person reads it (major.minor); the version word
+            // GetQLVersion() is the plug-ins' compatibility gate, not a release.
+            QStringLiteral("Version " QUILLON_RELEASE), QStringLiteral("Release date: " QUILLON_RELEASE_DATE),
+            QStringLiteral("Contact: " QUILLON_CONTACT), QStringLiteral(QUILLON_WEB_ADDRESS)};
 }
 
 namespace {
@@ -46,16 +55,21 @@ CAboutPage::CAboutPage(QWidget* parent) : QWidget(parent) {
         return app ? app->PluginManager() : nullptr;
     };
     auto* layout = new QVBoxLayout(this);
-    QLabel* product = StaticText("Quillon", this);
-    QFont big = product->font();
-    big.setPointSize(big.pointSize() * 2);
-    big.setBold(true);
-    product->setFont(big);
-    layout->addWidget(product);
-    layout->addWidget(StaticText("Polygon modeler for racing-game 3D models", this));
-    // The release as a person reads it (major.minor); the version word
-    // GetQLVersion() is the plug-ins' compatibility gate, not a release number.
-    layout->addWidget(StaticText(QStringLiteral("Version " QUILLON_RELEASE), this));
+    picture_ = new QLabel(this);
+    picture_->setObjectName("65535");
+    picture_->setPixmap(qlm::ProductPicture(devicePixelRatioF()));
+    layout->addWidget(picture_);
+    const std::array<QString, qlm::kAboutTextCount> texts = qlm::AboutTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QLabel* label = StaticText(texts[i], this);
+        if (i == 0) {
+            QFont big = label->font();
+            big.setPointSize(big.pointSize() * 2);
+            big.setBold(true);
+            label->setFont(big);
+        }
+        layout->addWidget(label);
+    }
     auto* grid = new QGridLayout;
     for (int i = 0; i < kAboutCounterCount; ++i) {
         grid->addWidget(StaticText(QString::fromLatin1(kAboutCounterCaptions[i]), this), i, 0);

@@ -97,28 +97,4 @@ std::vector<tBlockVertex> BuildMaterialBody(int body) {
     }
 }
 
-float MaterialBodyRadius(int body) {
-    switch (body) {
-        case MATERIAL_BODY_SPHERE: return 1.0f;
-        case MATERIAL_BODY_CYLINDER: return std::sqrt(2.0f);
-        case MATERIAL_BODY_CUBE: return std::sqrt(3.0f);
-        default: return 0.0f;
-    }
-}
-
-void FrameMaterialBody(qlmEngineState& camera, int body) {
-    const float radius = MaterialBodyRadius(body);
-    if (radius <= 0.0f) return;
-    // A little room around the body's outline.
-    constexpr float kMargin = 1.08f;
-    constexpr float kDefaultFov = 45.0f;
-    tPOINT direction = camera.cameraFrom - camera.cameraAt;
-    const float length = VectLen(direction);
-    direction = std::isfinite(length) && length > 1e-6f ? direction * (1.0f / length) : tPOINT{0, 0, 1};
-    const float fov = camera.fieldOfView > 0.0f && camera.fieldOfView < 180.0f ? camera.fieldOfView : kDefaultFov;
-    const float distance = radius * kMargin / std::sin(fov * float(kPi) / 360.0f);
-    camera.cameraAt = {0, 0, 0};
-    camera.cameraFrom = direction * distance;
-}
-
 }  // namespace qlm

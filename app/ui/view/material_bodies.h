@@ -27,13 +27,4 @@ std::vector<tBlockVertex> BuildCubeBody();
 // The body of that index (MATERIAL_BODY_); empty for another one.
 std::vector<tBlockVertex> BuildMaterialBody(int body);
 
-// The radius of the sphere about the origin that holds the body (0 for
-// another index).
-float MaterialBodyRadius(int body);
-// Frames the body in a camera (engine axes): the target becomes the body's
-// centre and the eye moves along its direction from the old target (+z when
-// it has none) until the body just fills the picture's height; the up vector
-// and the field of view stay.
-void FrameMaterialBody(qlmEngineState& camera, int body);
-
 }  // namespace qlm

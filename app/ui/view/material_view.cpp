@@ -32,8 +32,10 @@ DWORD FlagsOf(QMouseEvent* event) {
 
 }  // namespace
 
-CMaterialView::CMaterialView(CDirect3D* engine, platform::Profile* profile, CLanguageTable* language, QWidget* parent)
-    : CQLMView(engine, nullptr, parent), profile_(profile) {
+CMaterialView::CMaterialView(CDirect3D* engine, platform::Profile* profile, CLanguageTable* language, QWidget* parent,
+                             IViewHost* menus)
+    : CQLMView(engine, nullptr, parent), profile_(profile), menuHost_(menus) {
+    UseHost(&menuHost_);
     qlmViewDescriptor& d = *DescriptorPointer();
     d.engineState.deviceFlags = MATERIAL_VIEW_DEVICE_FLAGS;
     std::vector<BYTE> saved;
@@ -66,9 +68,6 @@ void CMaterialView::PlaceAtOrigin() { DescriptorPointer()->rect = {0, 0, width()
 
 void CMaterialView::ShowMaterial(int body, int material) {
     if (body < 0 || body >= MATERIAL_BODIES) return;
-    // A body newly shown fills the box, from whatever distance the camera
-    // the view started from (the engine's, or the one saved) looked.
-    if (body != shape) qlm::FrameMaterialBody(DescriptorPointer()->engineState, body);
     shape = body;
     bodies[size_t(body)].material = material;
     Redraw();

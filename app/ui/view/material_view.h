@@ -6,7 +6,9 @@
 //
 // Its descriptor comes from the profile value "Settings\\Views\\" "Material
 // Editor" (used only when exactly one descriptor long) and goes back there
-// when the view is destroyed.
+// when the view is destroyed, so each time the editor opens the preview
+// starts from the camera it had when it last closed.  A press on its corner
+// button (either button) opens the main window's view pop-up menu.
 #pragma once
 #include <QImage>
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "fennick/blocks.h"
 #include "ui/view/material_bodies.h"
+#include "ui/view/popup_menu_host.h"
 #include "ui/view/qlm_view.h"
 
 class CLanguageTable;
@@ -28,8 +31,10 @@ constexpr DWORD MATERIAL_VIEW_AMBIENT = 0x404040;
 class CMaterialView : public CQLMView {
 public:
     // `profile` and `language` may be NULL (no saved settings, the caption
-    // untranslated).
-    CMaterialView(CDirect3D* engine, platform::Profile* profile, CLanguageTable* language, QWidget* parent = nullptr);
+    // untranslated); `menus` is the host whose view pop-up menu the corner
+    // button opens (the main window's views' host; NULL: no menu).
+    CMaterialView(CDirect3D* engine, platform::Profile* profile, CLanguageTable* language, QWidget* parent = nullptr,
+                  IViewHost* menus = nullptr);
     ~CMaterialView() override;
 
     // The body shown: MATERIAL_BODY_ or -1 for none (nothing is drawn).
@@ -38,8 +43,7 @@ public:
     std::array<tRenderBlock, MATERIAL_BODIES> bodies{};
 
     // Shows `body` with `material` and redraws (nothing for a body out of
-    // range).  A body other than the one shown is framed first: the camera
-    // keeps its direction and comes as close as the body fills the view.
+    // range); the camera stays as it is.
     void ShowMaterial(int body, int material);
 
     void Redraw() override;
@@ -68,6 +72,7 @@ private:
     void PlaceAtOrigin();
 
     platform::Profile* profile_;
+    qlm::CPopupMenuHost menuHost_;
     std::array<std::vector<tBlockVertex>, MATERIAL_BODIES> vertices_;
     QImage shown_;
 };

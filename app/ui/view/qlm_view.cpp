@@ -3,6 +3,7 @@
 #include "ui/view/qlm_view.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <cstring>
@@ -37,11 +38,35 @@ void CheckItem(QMenu* menu, int id, bool checked, bool enabled = true) {
     a->setEnabled(enabled);
 }
 
+// The view-type items form one exclusive group, so the menu marks the
+// current type with a radio mark rather than a check.
+void GroupViewTypes(QMenu* menu) {
+    QActionGroup* group = nullptr;
+    for (int id = ID_VIEW_TYPE_FIRST; id <= ID_VIEW_TYPE_LAST; ++id) {
+        QAction* a = CQtMenuHost::FindAction(CQtMenuHost::Handle(menu), id);
+        if (!a) continue;
+        if (!group) {
+            group = a->actionGroup();
+            if (group && group->isExclusive()) return;  // grouped at an earlier opening
+            group = new QActionGroup(menu);
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        }
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+}
+
 }  // namespace
+
+QPoint qlm::PopupMenuPlace(const QMenu& menu, const QPoint& click) {
+    // A right-to-left menu already ends at the point it opens at.
+    if (menu.isRightToLeft()) return click;
+    return {click.x() - menu.sizeHint().width(), click.y()};
+}
 
 int IViewHost::ExecPopupMenu(QMenu* menu, const QPoint& screenPoint) {
     if (!menu) return 0;
-    QAction* chosen = menu->exec(screenPoint);
+    QAction* chosen = menu->exec(qlm::PopupMenuPlace(*menu, screenPoint));
     return chosen ? CQtMenuHost::CommandId(chosen) : 0;
 }
 
@@ -69,6 +94,11 @@ CQLMView::~CQLMView() {
     if (p.mousePoint == &mousePoint_ || p.mousePoint == &eventPoint_) p.mousePoint = nullptr;
     if (p.keyFlags == &eventWord_) p.keyFlags = nullptr;
     if (p.view == &descriptor_) p.view = nullptr;
+}
+
+void CQLMView::UseHost(IViewHost* host) {
+    host_ = host ? host : &nullHost_;
+    tooltip_ = QString::fromStdString(host_->TranslatePopupText(kCornerTooltip));
 }
 
 // ---- descriptor ----
@@ -301,6 +331,7 @@ void CQLMView::OpenPopupMenu(POINT point) {
         CheckItem(menu, ID_VIEW_ENABLED, enabled);
         CheckItem(menu, ID_VIEW_SEE_THROUGH, (descriptor_.flags & VF_SEE_THROUGH) != 0,
                   descriptor_.viewMode != VM_UVMAPPER);
+        GroupViewTypes(menu);
         const tViewTypeDefaults* current = DefaultsOfViewType(descriptor_.viewMode);
         for (int id = ID_VIEW_TYPE_FIRST; id <= ID_VIEW_TYPE_LAST; ++id)
             CheckItem(menu, id, current && current->command == id);

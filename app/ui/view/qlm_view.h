@@ -113,6 +113,10 @@ public:
     IViewHost& Host() { return *host_; }
 
 protected:
+    // A view built by a derived class takes its host after the base (NULL:
+    // the host that does nothing); the corner tooltip is translated again.
+    void UseHost(IViewHost* host);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -34,11 +34,12 @@ public:
     // A text of the "Pop-up Menu" language branch.
     virtual std::string TranslatePopupText(const char* text) { return text; }
 
-    // The view pop-up menu (NULL: none).  The view checks its own items;
-    // PreparePopupItems asks the plug-ins' items for their states (the
-    // parameter block is already filled for the view); ExecPopupMenu shows
-    // the menu at the screen point and gives the chosen command id, 0 for
-    // none.
+    // The view pop-up menu (NULL: none).  The view checks its own items
+    // (a radio mark on the current view type); PreparePopupItems asks the
+    // plug-ins' items for their states (the parameter block is already
+    // filled for the view); ExecPopupMenu shows the menu right-aligned at
+    // the screen point (qlm::PopupMenuPlace) and gives the chosen command id, 0
+    // for none.
     virtual QMenu* PopupMenu() { return nullptr; }
     virtual void PreparePopupItems(CQLMView& /*view*/, QMenu* /*menu*/) {}
     virtual int ExecPopupMenu(QMenu* menu, const QPoint& screenPoint);
@@ -46,3 +47,11 @@ public:
     // block is filled for the view.
     virtual void RunPopupItem(CQLMView& /*view*/, int /*command*/) {}
 };
+
+namespace qlm {
+
+// Where a pop-up menu opened at the screen point `click` puts its top left:
+// its right edge at the point, its top at the point's height.
+QPoint PopupMenuPlace(const QMenu& menu, const QPoint& click);
+
+}  // namespace qlm

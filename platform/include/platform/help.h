@@ -10,6 +10,18 @@ namespace platform {
 // Controls with an id below this get context pop-ups.
 constexpr int kFirstNoHelpControlId = 0x7001;
 
+// The control ids of the common file dialog, which its pop-up texts use.
+constexpr int kFileOkId = 1;              // IDOK: Open or Save
+constexpr int kFileCancelId = 2;          // IDCANCEL
+constexpr int kHelpButtonId = 0x040E;     // pshHelp
+constexpr int kFileListId = 0x0460;       // lst1: the folder's files
+constexpr int kFileTypeListId = 0x0470;   // cmb1: "Files of type"
+constexpr int kFolderListId = 0x0471;     // cmb2: "Look in"
+constexpr int kFileNameEditId = 0x0480;   // edt1: "File name"
+constexpr int kFileTypeLabelId = 0x0441;  // stc2
+constexpr int kFileNameLabelId = 0x0442;  // stc3
+constexpr int kFolderLabelId = 0x0443;    // stc4
+
 // Opens `helpFile` at `topic` (e.g. "::/html/working/dialogs/hotkeys.htm").
 QL_API void showHelpTopic(QObject* owner, const std::string& helpFile, const std::string& topic);
 // The same for a combined "file::/topic" path (no "::" -> the file's default topic).

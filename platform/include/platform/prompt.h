@@ -35,6 +35,14 @@ struct FileDialogRequest {
     std::string defaultExtension;  // without the dot; appended when the user types none
     bool multiSelect = false;      // open only
     bool overwritePrompt = false;  // save only
+    // Context help: with a pop-up file (helpTopic, "::/popups/impexpdlg.txt")
+    // of helpFile, F1 over a control of the dialog whose id (the common
+    // file dialog's: kFileNameEditId, ...) is below kFirstNoHelpControlId
+    // shows its pop-up text, the id as the help id; helpButton adds a Help
+    // button, which shows its own (kHelpButtonId).
+    std::string helpFile;
+    std::string helpTopic;
+    bool helpButton = false;
 };
 
 struct FileDialogResult {

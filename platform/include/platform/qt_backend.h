@@ -53,7 +53,13 @@ QL_API std::unique_ptr<QtBackend> installQtBackend();
 QL_API std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request, QWidget* parent);
 // The result id for the button clicked in such a box (none: the escape result).
 QL_API int messageBoxResult(const QMessageBox& box, unsigned style);
+// With a help topic or a Help button the dialog is Qt's own (a native one
+// offers neither) and answers F1 and the button with pop-up help.
 QL_API void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// The common file dialog's id of a control of Qt's file dialog (or of the
+// control it is part of): kFileNameEditId, kFileOkId, ...; 0 for a control
+// that has none.
+QL_API int fileDialogControlId(const QWidget* control);
 QL_API FileDialogResult fileDialogResult(const QFileDialog& dialog, const FileDialogRequest& request);
 
 // The Qt cursor for a handle (arrow for null or unknown handles).

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dravel/numbers.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "sdk/requests.h"
@@ -76,10 +77,10 @@ uintptr_t UnitRequest(DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t a4, uint
             const auto* factor = reinterpret_cast<const float*>(a4);
             const auto* flags = reinterpret_cast<const int*>(a5);
             if (!factor) return static_cast<uintptr_t>(-1);
-            // The factor is taken as the caller wrote it: 1.06f registers 1.06.
-            char text[32];
-            std::snprintf(text, sizeof text, "%.7g", static_cast<double>(*factor));
-            const double value = std::strtod(text, nullptr);
+            // The factor is taken as the caller wrote it: 1.06f registers 1.06
+            // (its seven digits, in the C locale's form and read back so).
+            const double value =
+                ParseDouble(FormatGeneral(static_cast<double>(*factor), 7)).value_or(static_cast<double>(*factor));
             const int index = table.Register(reinterpret_cast<const char*>(a2), reinterpret_cast<const char*>(a3),
                                              value, flags ? static_cast<DWORD>(*flags) : 0);
             return static_cast<uintptr_t>(static_cast<intptr_t>(index));

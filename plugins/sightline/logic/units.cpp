@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dravel/global.h"
+#include "dravel/numbers.h"
 #include "platform/profile.h"
 
 namespace sightline {
@@ -85,9 +86,8 @@ void ApplyDisplayUnit(const MeasurementUnit& unit) {
 
 std::string DisplayedCoordinate(const char* prefix, float sceneValue) {
     const float unit = Global.unitFactor != 0 ? Global.unitFactor : 1.0f;
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%.4f", prefix ? prefix : "", static_cast<double>(sceneValue / unit));
-    return text;
+    // The C locale's form, as the status bar shows every other number.
+    return std::string(prefix ? prefix : "") + FormatFixed(static_cast<double>(sceneValue / unit), 4);
 }
 
 void LoadUnits(UnitTable& table, const platform::Profile& profile) {

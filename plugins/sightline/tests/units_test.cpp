@@ -1,6 +1,7 @@
 // The unit table: registration rules, the profile round trip (factors kept
 // exactly), the Units page's buttons, the request map and requests through
 // the built plug-in, and the status bar in the chosen unit.
+#include <clocale>
 #include <cmath>
 #include <cstring>
 
@@ -75,6 +76,21 @@ TEST(UnitsPage, CoefficientsAsTyped) {
         EXPECT_EQ(ParseFactor(c.text, factor), c.ok) << '"' << c.text << '"';
         EXPECT_EQ(factor, c.ok ? c.factor : -7) << '"' << c.text << '"';
     }
+}
+
+// The program runs in the desktop's locale: on a German desktop a
+// coordinate in the display unit still shows as the status bar's own
+// numbers do, with a point.
+TEST(UnitsDisplay, ACoordinateShowsInTheCLocalesFormOnAGermanDesktop) {
+    GlobalUnitGuard guard;
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    Global.unitFactor = 0.25f;
+    const std::string x = DisplayedCoordinate("X: ", 1.0f);
+    const std::string y = DisplayedCoordinate("Y: ", -0.00125f);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(x, "X: 4.0000");
+    EXPECT_EQ(y, "Y: -0.0050");
 }
 
 TEST(UnitProfile, FirstStartHasOnlyTheBuiltInUnitNeitherSavedNorCurrent) {
