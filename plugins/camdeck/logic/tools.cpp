@@ -1,6 +1,8 @@
 #include "camdeck/logic/tools.h"
 
+#include <QCursor>
 #include <QImage>
+#include <QWidget>
 #include "camdeck/logic/view_ops.h"
 #include "dravel/global.h"
 #include "dravel/objectset.h"
@@ -8,6 +10,7 @@
 #include "dravel/state.h"
 #include "dravel/view.h"
 #include "fennick/dc.h"
+#include "fennick/direct3d.h"
 #include "fennick/splinedraw.h"
 #include "sdk/requests.h"
 #include "sdk/results.h"
@@ -43,6 +46,24 @@ void DrawingArea(const tProcParams* p, int& width, int& height) {
 uintptr_t Post(DWORD code, uintptr_t a4, uintptr_t a5) {
     tSystemRequest request = CurrentState.params.systemRequest;
     return request ? request(code, 0, 0, a4, a5) : 0;
+}
+
+// Whether the cursor is off the event's view.  The view's rectangle is
+// kept in the coordinates of the engine's window, so the cursor's place on
+// the screen is taken into those: once the pointer has left the view (over
+// a bar, or out of the window) the view gets no more mouse moves, and the
+// last one it had still lies inside it.  Without that window the last mouse
+// point is all there is.
+bool CursorOutsideView(const tProcParams* p) {
+    if (p->engine && p->engine->window) {
+        const QPoint c = p->engine->window->mapFromGlobal(QCursor::pos());
+        const RECT& r = p->view->rect;
+        return c.x() < r.left || c.y() < r.top || c.x() >= r.right || c.y() >= r.bottom;
+    }
+    int width = 0, height = 0;
+    DrawingArea(p, width, height);
+    const POINT m = *p->mousePoint;
+    return m.x < 0 || m.y < 0 || m.x >= width || m.y >= height;
 }
 
 DWORD Fit(tProcParams* p, bool all) {
@@ -148,10 +169,7 @@ DWORD AutoScrollerPre(tProcParams* p) {
 
 DWORD ScrollEvent(tProcParams* p) {
     if (!HasView(p) || p->view->viewMode == VM_USER) return 0;
-    int width = 0, height = 0;
-    DrawingArea(p, width, height);
-    const POINT m = *p->mousePoint;
-    if (m.x < 0 || m.y < 0 || m.x >= width || m.y >= height) {
+    if (CursorOutsideView(p)) {
         SetScrollState(0, 0);
         return 0;
     }

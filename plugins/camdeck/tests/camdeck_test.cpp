@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QToolBar>
 #include <cmath>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/view.h"
+#include "fennick/direct3d.h"
 #include "platform/module.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
@@ -253,6 +255,36 @@ TEST_F(CamdeckTest, ScrollNearTheBorder) {
     EXPECT_EQ(killed, 3);
     Use(BackImage);
     EXPECT_EQ(CurrentState.params.procLists->lists[EL_MOUSEMOVE].Count(), 0);
+}
+
+// The view gets no mouse move once the pointer has left it (over a bar, or
+// out of the window): the timer looks where the cursor is on the screen,
+// and a cursor outside the active view stops the scrolling.
+TEST_F(CamdeckTest, ScrollStopsWhenTheCursorLeavesTheView) {
+    host.Respond(SR_ADD_TIMER, [](const qltest::RequestCall&) { return uintptr_t(3); });
+    host.Respond(SR_KILL_TIMER, [](const qltest::RequestCall&) { return uintptr_t(0); });
+    frame->setGeometry(100, 100, 800, 600);
+    CDirect3D engine;
+    engine.window = frame.get();
+    struct EngineScope {
+        tProcParams& params;
+        CDirect3D* old;
+        ~EngineScope() { params.engine = old; }
+    } scope{scene.Params(), scene.Params().engine};
+    scene.Params().engine = &engine;
+    Use(Scroll);
+    qltest::ViewDriver front(scene, qltest::FrontView());
+    front.Hover(395, 150);
+    ASSERT_EQ(host.Count(SR_ADD_TIMER), 1);
+    auto tick = reinterpret_cast<tProcedure>(host.CallsTo(SR_ADD_TIMER)[0].a4);
+    ASSERT_NE(tick, nullptr);
+    QCursor::setPos(frame->mapToGlobal(QPoint(395, 150)));
+    const float x0 = front.View().offset[0];
+    EXPECT_EQ(tick(&scene.Params()), kViewChanged) << "the cursor rests at the border";
+    QCursor::setPos(frame->mapToGlobal(QPoint(500, 150)));  // right of the view, no event for it
+    EXPECT_EQ(tick(&scene.Params()), 0u);
+    EXPECT_FLOAT_EQ(front.View().offset[0], x0 + 4 / 100.0f) << "scrolled once only";
+    EXPECT_EQ(host.Count(SR_KILL_TIMER), 1);
 }
 
 TEST(ScrollDirection, BordersAndCorners) {

@@ -1,5 +1,6 @@
 #include "lineage/logic/affect_editing.h"
 
+#include <algorithm>
 #include "dravel/objectset.h"
 #include "dravel/procslist.h"
 #include "dravel/state.h"
@@ -49,9 +50,15 @@ void tAffectSnapshot::Take(const tLinkStore& store, tObjectSet& objects) {
     for (int i = 0; i < objects.count; ++i)
         entries_.push_back({objects.objects[i].name, std::nullopt, objects.objects[i].matrix, kAffectKeep});
     taken_ = true;
+    // Every placement is taken from the matrices of the press, before any
+    // descendant takes its anchor's axes: a grandchild whose parent is
+    // marked as well keeps its own place, not its parent's.
+    std::vector<tMATRIX> pressed;
+    pressed.reserve(entries_.size());
+    for (const tAffectEntry& entry : entries_) pressed.push_back(entry.matrix);
     for (int a = 0; a < objects.count; ++a) {
         if (!Leads(objects.objects[a])) continue;
-        const tMATRIX anchor = objects.objects[a].matrix;
+        const tMATRIX& anchor = pressed[static_cast<size_t>(a)];
         tMATRIX inverse{};
         MatrixInvert(inverse, anchor);
         const std::string anchorName = objects.objects[a].name;
@@ -59,7 +66,7 @@ void tAffectSnapshot::Take(const tLinkStore& store, tObjectSet& objects) {
             tObject& object = objects.objects[d];
             if (d == a || !store.IsAncestor(object.name, tName(anchorName))) continue;
             tAffectEntry& entry = entries_[static_cast<size_t>(d)];
-            MatrixMultiply(entry.matrix, inverse, object.matrix);
+            MatrixMultiply(entry.matrix, inverse, pressed[static_cast<size_t>(d)]);
             entry.kind = kAffectFollow;
             entry.anchor = anchorName;
             object.matrix = anchor;
@@ -67,21 +74,40 @@ void tAffectSnapshot::Take(const tLinkStore& store, tObjectSet& objects) {
     }
 }
 
+namespace {
+
+// The first note of the object's name, or null.
+const tAffectEntry* NoteOf(const std::vector<tAffectEntry>& entries, const char* name) {
+    for (const tAffectEntry& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+enum class tPlaced { no, placing, yes };
+
+// Places object i by its anchor, the anchor first where it follows one in
+// turn (an anchor being placed, as in a loop, is taken as it stands).
+void Place(const std::vector<tAffectEntry>& entries, tObjectSet& objects, int i, std::vector<tPlaced>& placed) {
+    if (placed[static_cast<size_t>(i)] != tPlaced::no) return;
+    placed[static_cast<size_t>(i)] = tPlaced::placing;
+    tObject& object = objects.objects[i];
+    const tAffectEntry* entry = NoteOf(entries, object.name);
+    if (entry && entry->kind == kAffectFollow && entry->anchor) {
+        const int anchor = objects.FindObject(entry->anchor->c_str());
+        if (anchor >= 0) {
+            Place(entries, objects, anchor, placed);
+            MatrixMultiply(object.matrix, objects.objects[anchor].matrix, entry->matrix);
+        }
+    }
+    placed[static_cast<size_t>(i)] = tPlaced::yes;
+}
+
+}  // namespace
+
 bool tAffectSnapshot::Apply(tObjectSet& objects) {
     if (!taken_) return false;
-    for (int i = 0; i < objects.count; ++i) {
-        tObject& object = objects.objects[i];
-        const tAffectEntry* entry = nullptr;
-        for (const tAffectEntry& e : entries_)
-            if (e.name == object.name) {
-                entry = &e;
-                break;
-            }
-        if (!entry || entry->kind != kAffectFollow || !entry->anchor) continue;
-        const int anchor = objects.FindObject(entry->anchor->c_str());
-        if (anchor < 0) continue;
-        MatrixMultiply(object.matrix, objects.objects[anchor].matrix, entry->matrix);
-    }
+    std::vector<tPlaced> placed(static_cast<size_t>(std::max(objects.count, 0)), tPlaced::no);
+    for (int i = 0; i < objects.count; ++i) Place(entries_, objects, i, placed);
     entries_.clear();
     taken_ = false;
     return true;

@@ -71,6 +71,26 @@ TEST_F(AffectEditingTest, DescendantsKeepTheirPlaceRelativeToTheEditedObject) {
     EXPECT_FALSE(snapshot.Taken());
 }
 
+// A press on the car marks its whole subtree, so the wheel (marked and
+// editable) anchors the nut as well: the nut still keeps its own place
+// relative to the car and the wheel, whichever marked ancestor anchors it.
+TEST_F(AffectEditingTest, AGrandchildKeepsItsPlaceWhenEveryAncestorIsMarked) {
+    store.RemoveAt(2);
+    O("car").Mark();
+    ASSERT_TRUE(tAffectSnapshot::MarkSubtrees(store, scene));
+    ASSERT_TRUE(O("wheel").Marked());
+    tAffectSnapshot snapshot;
+    snapshot.Take(store, scene);
+    // The tool moves every marked object by (10, 5, 0): all took the car's axes.
+    for (const char* name : {"car", "wheel", "nut"}) O(name).matrix = At(11, 5, 0);
+    ASSERT_TRUE(snapshot.Apply(scene));
+    const tPOINT wheel = GetMatrixPosition(O("wheel").matrix), nut = GetMatrixPosition(O("nut").matrix);
+    EXPECT_FLOAT_EQ(wheel.x, 12.0f);
+    EXPECT_FLOAT_EQ(wheel.y, 5.0f);
+    EXPECT_FLOAT_EQ(nut.x, 13.0f);
+    EXPECT_FLOAT_EQ(nut.y, 5.0f);
+}
+
 TEST_F(AffectEditingTest, ActivateAndDeactivateTheResidentProcedures) {
     CProcsListSet lists;
     tProcParams params{};

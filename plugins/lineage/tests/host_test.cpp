@@ -15,9 +15,12 @@
 #include "core_document/doc_fixture.h"
 #include "core_plugins/probe_fixtures.h"
 #include "dravel/log.h"
+#include "dravel/math.h"
+#include "dravel/procslist.h"
 #include "fixtures/hierfilter/hier_fixture.h"
 #include "lineage/logic/requests.h"
 #include "lineage_support.h"
+#include "sdk/eventlists.h"
 #include "sdk/plugin.h"
 #include "sdk/results.h"
 
@@ -198,6 +201,44 @@ TEST_F(LineageHostTest, MergedLinksJoinTheStore) {
     EXPECT_EQ(Parent("tyre"), "(none)");
     EXPECT_EQ(Parent("axle"), "(no link)");
     EXPECT_EQ(Parent("wheel"), "car");
+}
+
+// "Affect Editing" through the built plug-in's resident procedures: a
+// press on the car marks its subtree, the tool moves every marked object,
+// and at the release the grandchild keeps its own place beside the wheel.
+TEST_F(LineageHostTest, AffectEditingKeepsEveryGenerationInPlace) {
+    sPlugin& lineage = *manager_.Plugin(1);
+    ASSERT_NE(std::strstr(lineage.path, "Plugins/lineage.qlp"), nullptr);
+    auto activate = reinterpret_cast<tProcedure>(lineage.GetProc("AffectEditingActivate"));
+    auto deactivate = reinterpret_cast<tProcedure>(lineage.GetProc("AffectEditingDeactivate"));
+    ASSERT_NE(activate, nullptr);
+    ASSERT_NE(deactivate, nullptr);
+    AddObjects({"car", "wheel", "nut"});
+    Set("wheel", "car");
+    Set("nut", "wheel");
+    auto at = [](float x, float y) {
+        tMATRIX m;
+        SetIdentityMatrix(m);
+        SetMatrixPosition(m, {x, y, 0});
+        return m;
+    };
+    for (int i = 0; i < 3; ++i) Objects().objects[i].matrix = at(float(i + 1), 0);
+    CProcsListSet lists;
+    tProcParams params = CurrentState.params;
+    params.procLists = &lists;
+    EXPECT_EQ(activate(&params), 0u);
+    Objects().objects[Objects().FindObject("car")].Mark();
+    EXPECT_EQ(lists.lists[EL_MOUSEMOVE].Get(0)->post(&params), PR_REDRAW);
+    ASSERT_TRUE(Objects().objects[Objects().FindObject("nut")].Marked());
+    lists.lists[EL_LBUTTONDOWN].Get(0)->pre(&params);
+    for (int i = 0; i < 3; ++i) Objects().objects[i].matrix = at(11, 5);  // the tool moved them by (10, 5)
+    lists.lists[EL_LBUTTONUP].Get(0)->pre(&params);
+    const tPOINT wheel = GetMatrixPosition(Objects().objects[Objects().FindObject("wheel")].matrix);
+    const tPOINT nut = GetMatrixPosition(Objects().objects[Objects().FindObject("nut")].matrix);
+    EXPECT_FLOAT_EQ(wheel.x, 12.0f);
+    EXPECT_FLOAT_EQ(nut.x, 13.0f);
+    EXPECT_FLOAT_EQ(nut.y, 5.0f);
+    EXPECT_EQ(deactivate(&params), 0u);
 }
 
 // The menu command as the host calls it: the store is validated (every
