@@ -19,6 +19,7 @@
 #include "bendwork/logic/procedures.h"
 #include "bendwork/logic/uniter.h"
 #include "dravel/global.h"
+#include "dravel/numbers.h"
 #include "dravel_ui/plugin_dialog.h"
 #include "platform/help.h"
 #include "platform/prompt.h"
@@ -39,9 +40,8 @@ const char* const kFacesReorderHelpText =
     "3DView when \"Per-Faces render\" mode is switched ON.";
 
 std::string DistanceLabel(float threshold, const char* unitName) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f ", double(threshold));
-    return std::string(text) + (unitName ? unitName : "");
+    // The status bar's form, whatever the desktop's locale.
+    return FormatFixed(double(threshold), 3) + " " + (unitName ? unitName : "");
 }
 
 std::string AngleLabel(int angle) {

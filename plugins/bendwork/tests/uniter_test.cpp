@@ -8,8 +8,10 @@
 #include <QSlider>
 #include <QTimer>
 #include <QWidget>
+#include <clocale>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bendwork/logic/dialogs.h"
@@ -97,6 +99,16 @@ TEST(UniterGroups, HiddenVerticesNeverAnchorAndStrangeInputMatchesNothing) {
     EXPECT_EQ(g.group, (std::vector<int>{0, 1, 1, 3, 4, 5}));
     EXPECT_EQ(g.members, (std::vector<int>{0, 2, 0, 0, 0, 0}));
     EXPECT_EQ(bendwork::FindUniterGroups(t, 0, 15).members, std::vector<int>(6, 0));
+}
+
+// The distance reads as the status bar's coordinates do on a German
+// desktop: "0.005", not "0,005".
+TEST(UniterDialogText, TheDistanceShowsInTheCLocalesFormOnAGermanDesktop) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    const std::string label = bendwork::DistanceLabel(0.005f, "m");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(label, "0.005 m");
 }
 
 TEST(UniterSettingsTest, ThresholdsUnitsAndProfileRanges) {
