@@ -264,4 +264,27 @@ TEST_F(ActivationTest, TheCursorComesFromTheHeldButtonsTripleAndTheModifiers) {
     for (const Row& r : rows) EXPECT_EQ(ChooseCursor(s, r.left, r.right, r.shift, r.ctrl), Cursor(r.cursor));
 }
 
+TEST_F(ActivationTest, AReleaseKeepsTheBlocksUndoSlotsAndReleasingAllKeepsTheModeSlots) {
+    qlmProcsSet a = Set(1);
+    a.onLButtonDown = TRACED("down");
+    a.onRButtonDown = TRACED("rbd");
+    a.undo = TRACED("undo");
+    a.rbdUndo = TRACED("rbd undo");
+    a.preMode = TRACED("pre");
+    tools().ActivateProc(&a);
+    tools().ReleaseProcSlots(1, 0);
+    tProcParams& p = scene.Params();
+    EXPECT_EQ(CurrentState.toolSet.undo, nullptr);
+    EXPECT_EQ(p.undoProc, a.undo);
+    EXPECT_EQ(p.rbdUndoProc, a.rbdUndo);
+
+    const tProcedure help = TRACED("help");
+    CurrentState.toolSet.onHelp = help;
+    CurrentState.toolSet.ownerId = 7;
+    tools().ActivateProc(nullptr);
+    EXPECT_EQ(CurrentState.toolSet.preMode, a.preMode);
+    EXPECT_EQ(CurrentState.toolSet.onHelp, help);
+    EXPECT_EQ(CurrentState.toolSet.ownerId, 7);
+}
+
 }  // namespace

@@ -195,4 +195,38 @@ TEST(LanguageTable, MissingFileLeavesTheTableEmpty) {
     EXPECT_EQ(t.TranslateMenuPath("&View\\x", "d"), "d");
 }
 
+TEST(LanguageTable, BranchNameEndsAtTheLastBraceAndCommentsCutTheThirdText) {
+    CLanguageTable t = Table("[branch] {B}}\n{k}{v} x#comment\n[end]\n");
+    ASSERT_NE(t.FindBranch("B}"), nullptr);
+    EXPECT_EQ(t.Translate("B}", "k", "d"), "v");
+    EXPECT_STREQ(t.Extra(), " x");
+}
+
+TEST(LanguageTable, OnlyALineWithoutBracesClosesTheBranch) {
+    // "[end]" after an entry on the same line is part of the entry; "[END"
+    // anywhere in a line without "{" closes.
+    CLanguageTable t = Table("[branch]{B}\n{a}{b}[end]\n{c}{d}\nx [END\n{e}{f}\n");
+    EXPECT_EQ(t.Translate("B", "c", "-"), "d");
+    EXPECT_EQ(t.Translate("B", "e", "-"), "-");
+}
+
+TEST(LanguageTable, AnEscapedTabInAKeyMatchesADialogControlsTab) {
+    CLanguageTable t = Table("[branch]{D}\n{a\\tb}{tabbed}\n[end]\n");
+    FakeControl control(3, ITranslatableControl::kPlain, "a\tb");
+    FakeWindow w;
+    w.controls = {&control};
+    t.TranslateDialog(w, "D");
+    EXPECT_EQ(control.text, "tabbed");
+    EXPECT_EQ(w.caption, "untranslated") << "no key-alone entry: the caption stays";
+}
+
+TEST(LanguageTable, AContinuedBranchKeepsTheTitleOfItsFirstLine) {
+    // The first entry in file order has a value: a key alone read later in a
+    // continuation of the branch is no title.
+    CLanguageTable t = Table("[branch]{E}\n{k}{v}\n[end]\n[branch]{E}\n{T}\n[end]\n");
+    EXPECT_EQ(t.TranslateText("E", nullptr), "E");
+    EXPECT_EQ(t.TranslateMenuPath("E\\sub", "dflt"), "dflt");
+    EXPECT_EQ(t.Translate("E", "k", "-"), "v");
+}
+
 }  // namespace
