@@ -336,6 +336,28 @@ TEST_F(SceneCases, MergeShiftsFaceMaterialsPastTheScenesMaterials) {
     EXPECT_EQ(scene.engine.materials.records[5].textureIndex[TS_PRIMARY], 0);
 }
 
+// A face of material -1 has no material: merged, it keeps none rather than
+// taking the scene's last material.
+TEST_F(SceneCases, MergeLeavesAFaceWithoutMaterialWithoutOne) {
+    Scene file;
+    AddMaterial(file.engine, "f0");
+    tObject o = Strip("merged", 4, 2);
+    o.faces.items[0].materialIndex = -1;
+    o.faces.items[1].materialIndex = 0;
+    file.objects.AddObject(&o);
+    const std::vector<uint8_t> bytes = Write(file);
+
+    Scene scene;
+    for (int i = 0; i < 3; ++i) AddMaterial(scene.engine, "s");
+    tObjectSet merged;
+    const tSceneTargets targets{&merged, nullptr, nullptr, &scene.engine};
+    ASSERT_TRUE(ReadSceneBytes(bytes, targets, Context()).ok);
+    ASSERT_EQ(merged.count, 1);
+    EXPECT_EQ(merged.objects[0].faces.items[0].materialIndex, -1);
+    EXPECT_EQ(merged.objects[0].faces.items[1].materialIndex, 3);
+    EXPECT_EQ(scene.engine.materials.count(), 4);
+}
+
 TEST_F(SceneCases, HeaderLengthOfTheWholeFileIsAccepted) {
     Scene s;
     AddMaterial(s.engine, "m");

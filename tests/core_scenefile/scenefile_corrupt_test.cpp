@@ -14,6 +14,7 @@ namespace {
 
 constexpr DWORD kAll = OPT_SAVE_SPLINES | OPT_SAVE_UNRECOGNIZED;
 const std::string kCorrupted = "Corrupted File. Reading aborted!";
+const std::string kMismatch = "Error: Chunk size and actually contaied data size mismatch.";
 const std::string kWithErrors = "The File is corrupted or written with errors.\nThe program will try to read it anyway";
 const std::string kNoMaterialForOneFace =
     "Not all of the file was read:\n1 face names a material the file does not hold (up to material 0): no material "
@@ -243,6 +244,23 @@ TEST_F(SceneCorrupt, DamagedFilesOpenWithWhatWasReadWhole) {
             EXPECT_EQ(s.objects.objects[0].faces.items[0].materialIndex, 1);
         },
         "face material beyond the file's materials");
+    // A sub-chunk reaching past its object: the object keeps what came
+    // before it, both messages are shown, and the next object is read.
+    Bytes overrun = TriangleObject(0, 1, 2);
+    overrun.u32(0x114).u32(64).zeros(8);
+    ExpectOpened(
+        PlainFile(Descs(2).chunk(0x110, overrun).chunk(0x110, TriangleObject(0, 1, 2))),
+        {kCorrupted, kMismatch,
+         "Not all of the file was read:\n2 faces name a material the file does not hold (up to material 0): no "
+         "material was made for them, and they keep their material numbers."},
+        true,
+        [](Scene& s) {
+            ASSERT_EQ(s.objects.count, 2);
+            EXPECT_EQ(s.objects.objects[0].vertices.count, 3);
+            EXPECT_EQ(s.objects.objects[0].faces.count, 1);
+            EXPECT_EQ(s.objects.objects[1].faces.count, 1);
+        },
+        "sub-chunk beyond its object");
 }
 
 // A three-object file cut inside its second object opens with the first;
@@ -391,8 +409,12 @@ DWORD MiscountingReader(tProcParams* p) {
     return 16;
 }
 
-TEST_F(SceneCorrupt, PluginReadingOtherThanItsChunkGetsTheMismatchMessage) {
-    for (tProcedure reader : {&ShortReader, &MiscountingReader}) {
+TEST_F(SceneCorrupt, PluginMiscountingWhatItReadGetsTheMismatchMessageAndAShortReadNone) {
+    // The message follows the count a reader reports against the bytes it
+    // took; one that takes less of its chunk than the chunk holds and says
+    // so is not at fault.
+    const std::vector<std::pair<tProcedure, size_t>> cases = {{&ShortReader, 0u}, {&MiscountingReader, 2u}};
+    for (const auto& [reader, mismatches] : cases) {
         Scene s;
         AddMaterial(s.engine, "m");
         tObject o = Strip("o", 3, 1);
@@ -414,9 +436,11 @@ TEST_F(SceneCorrupt, PluginReadingOtherThanItsChunkGetsTheMismatchMessage) {
         Scene back;
         prompts.clear();
         const tSceneFileResult r = ReadSceneBytes(PlainFile(p), back.Targets(), c);
-        EXPECT_TRUE(r.ok);                         // the scene itself is whole
-        ASSERT_EQ(prompts.messages().size(), 2u);  // the next chunk is offered too
-        EXPECT_EQ(prompts.messages()[0].text, "Error: Chunk size and actually contaied data size mismatch.");
+        EXPECT_TRUE(r.ok);  // the scene itself is whole
+        // Each of the two chunks is offered and read.
+        ASSERT_EQ(prompts.messages().size(), mismatches);
+        for (const auto& m : prompts.messages())
+            EXPECT_EQ(m.text, "Error: Chunk size and actually contaied data size mismatch.");
         EXPECT_EQ(Snapshot(back), Snapshot(s));
         EXPECT_EQ(plugins.plugins[0].acquired, 1);
         EXPECT_EQ(plugins.plugins[0].released, 1);

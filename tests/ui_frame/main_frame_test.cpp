@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <cstring>
 #include <string>
@@ -163,6 +165,49 @@ TEST_F(MainFrameTest, SavedLayoutComesBackByteForByte) {
     for (size_t i = 0; i < after.size(); ++i) {
         const qlmViewDescriptor a = withoutRect(after[i]), b = withoutRect(custom[i]);
         EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "pane " << i;
+    }
+}
+
+// A layout given to the views (a scene file's) sizes the splitter by the
+// first view's window rectangle: row 0 its height, column 0 its width,
+// neither below 0; the other row and column take the rest.
+TEST_F(MainFrameTest, LayoutGivenToTheViewsSizesTheSplitterByTheFirstView) {
+    Make();
+    frame->resize(900, 700);
+    frame->show();
+    frame->layout()->activate();
+    frame->centralWidget()->layout()->activate();
+    auto* row = qobject_cast<QSplitter*>(frame->View(0)->parentWidget());
+    ASSERT_NE(row, nullptr);
+    auto* rows = qobject_cast<QSplitter*>(row->parentWidget());
+    ASSERT_NE(rows, nullptr);
+    const auto total = [](const QSplitter* s) { return s->sizes()[0] + s->sizes()[1]; };
+    const int height = total(rows), width = total(row);
+    ASSERT_GT(height, 300);
+    ASSERT_GT(width, 400);
+    struct Case {
+        RECT rect;
+        int rowHeight, columnWidth;
+    };
+    const Case cases[] = {{{10, 20, 310, 220}, 200, 300},
+                          {{0, 0, 400, 300}, 300, 400},
+                          {{50, 90, 40, 80}, 0, 0},  // right and bottom before left and top
+                          {{0, 0, 100000, 100000}, height, width}};
+    for (const Case& c : cases) {
+        qlmViewDescriptor views[4];
+        ASSERT_TRUE(frame->ViewLayout()->GetLayout(views));
+        views[0].rect = c.rect;
+        views[1].rect = RECT{0, 0, 5, 5};  // only the first view counts
+        frame->ViewLayout()->SetLayout(views);
+        const std::string what = std::to_string(c.rect.right - c.rect.left);
+        EXPECT_EQ(rows->sizes()[0], c.rowHeight) << what;
+        EXPECT_EQ(total(rows), height) << what;
+        for (int r = 0; r < 2; ++r) {
+            auto* columns = qobject_cast<QSplitter*>(rows->widget(r));
+            ASSERT_NE(columns, nullptr);
+            EXPECT_EQ(columns->sizes()[0], c.columnWidth) << what << " row " << r;
+            EXPECT_EQ(total(columns), width) << what << " row " << r;
+        }
     }
 }
 

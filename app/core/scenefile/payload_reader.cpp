@@ -91,6 +91,12 @@ private:
         outcome_.stop = message;
         return tFlow::stop;
     }
+    // A sub-chunk reaching past its object: the object's bytes were not
+    // read as its size says, so the size mismatch follows.
+    void Overrun() {
+        show_(msg::kCorrupted);
+        show_(msg::kChunkSizeMismatch);
+    }
     // Damage read around: the message once per file, the element dropped.
     void Damaged() {
         if (!warned_) show_(msg::kWrittenWithErrors);
@@ -317,7 +323,7 @@ tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
         ByteReader sub;
         if (!Ready(chunk, kChunkHeadSize)) return tFlow::refuse;
         if (!ReadChunk(chunk, head, sub)) {
-            show_(msg::kCorrupted);
+            Overrun();
             return tFlow::next;
         }
         if (!Ready(sub, sub.Size())) return tFlow::refuse;
@@ -336,7 +342,7 @@ tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
         if (!Ready(chunk, kChunkHeadSize)) return tFlow::refuse;
         if (!ReadChunk(chunk, head, sub)) {
             // The rest of the object is skipped; what it holds so far is whole.
-            show_(msg::kCorrupted);
+            Overrun();
             break;
         }
         // The records of the tables are read as they come.

@@ -93,7 +93,9 @@ void OfferPluginChunks(std::span<const uint8_t> payload, const std::vector<tPlug
             params.intArg = int(chunk.id);
             const DWORD reported = read(&params);
             if (reported == 0) continue;
-            if (reported != file.GetPosition() || reported != chunk.size) show(msg::kChunkSizeMismatch);
+            // A reader may take less than its chunk; only a count other than
+            // the bytes it took is a mismatch.
+            if (reported != file.GetPosition()) show(msg::kChunkSizeMismatch);
             break;
         }
     }

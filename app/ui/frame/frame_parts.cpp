@@ -1,6 +1,8 @@
 #include "ui/frame/frame_parts.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "ui/frame/side_toolbox.h"
 
@@ -29,6 +31,10 @@ void FrameViewLayout::SetLayout(const qlmViewDescriptor (&views)[4]) {
     std::copy(views, views + 4, layout.begin());
     grid_.SetDescriptors(layout);
     grid_.ApplySoftwareFlag(softwareForced_);
+    // The splitter takes the size the first view had.
+    const RECT& first = views[0].rect;
+    const auto extent = [](int64_t from, int64_t to) { return int(std::clamp<int64_t>(to - from, 0, INT_MAX)); };
+    grid_.SizeFirstPane(extent(first.left, first.right), extent(first.top, first.bottom));
 }
 
 }  // namespace qlm

@@ -1,5 +1,7 @@
 #include "ui/frame/view_grid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -163,6 +165,27 @@ tViewDescriptors CViewGrid::Descriptors() const {
 
 void CViewGrid::SetDescriptors(const tViewDescriptors& views) {
     for (size_t i = 0; i < views.size(); ++i) views_[i]->SetDescriptor(views[i]);
+}
+
+namespace {
+
+// The splitter's first widget gets `first` of the space its widgets share.
+void SizeFirst(QSplitter& splitter, int first, int extent) {
+    int total = 0;
+    for (int size : splitter.sizes()) total += size;
+    if (total <= 0) total = extent;
+    first = std::clamp(first, 0, std::max(total, 0));
+    splitter.setSizes({first, total - first});
+}
+
+}  // namespace
+
+void CViewGrid::SizeFirstPane(int width, int height) {
+    if (!splitter_) return;
+    SizeFirst(*splitter_, height, splitter_->height());
+    for (int row = 0; row < splitter_->count(); ++row)
+        if (auto* columns = qobject_cast<QSplitter*>(splitter_->widget(row)))
+            SizeFirst(*columns, width, columns->width());
 }
 
 void CViewGrid::ApplySoftwareFlag(bool forced) {

@@ -54,6 +54,10 @@ public:
 
     tViewDescriptors Descriptors() const;
     void SetDescriptors(const tViewDescriptors& views);
+    // Row 0 of the splitter takes `height` pixels and column 0 `width`
+    // (neither below 0 nor beyond the splitter); the other row and column
+    // take the rest.
+    void SizeFirstPane(int width, int height);
     // Every view's copy of the engine's software flag, set or cleared.
     void ApplySoftwareFlag(bool forced);
 
