@@ -110,7 +110,7 @@ bool ReadPart(std::span<const uint8_t> b, const Tables& t, uint32_t V, uint32_t 
 
 void ReadColours(std::span<const uint8_t> b, FceColourRecord& record) {
     record.fill(0);
-    record[0] = b[COLOUR_COUNT];
+    record[0] = b[COLOUR_COUNT];  // the count word's low byte, as it stands
     for (size_t n = 0; n < MAX_COLOURS; ++n)
         for (size_t t = 0; t < 4; ++t)
             for (size_t k = 0; k < 4; ++k) record[ColourRecordByte(n, t, k)] = b[ColourHeaderByte(n, t, k)];
@@ -123,8 +123,6 @@ bool ReadHeaderCounts(std::span<const uint8_t> b, uint32_t& D, uint32_t& P, std:
         error = "more dummies than the header holds";
     else if (P > MAX_PARTS)
         error = "more parts than the header holds";
-    else if (U32At(b, COLOUR_COUNT) > MAX_COLOURS)
-        error = "more colours than the header holds";
     return error.empty();
 }
 

@@ -1,9 +1,10 @@
 // Reads a car file into records.  The version word must be one of the two
-// games'; the dummy, part and colour counts must lie within the header's
-// slots; every table the header names must lie inside the file; each part's vertex and
-// triangle ranges must lie inside the file's totals; every triangle corner
-// must name a vertex of its own part.  Anything else refuses the whole file
-// with a reason, and nothing of it is kept.
+// games'; the dummy and part counts must lie within the header's slots;
+// every table the header names must lie inside the file; each part's vertex
+// and triangle ranges must lie inside the file's totals; every triangle
+// corner must name a vertex of its own part.  Anything else refuses the
+// whole file with a reason, and nothing of it is kept.  The colours are
+// copied, never read: of their count word the low byte is kept as it stands.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -63,9 +63,22 @@ bool ReadPart(const std::string& path, rcracer::PrmPart& part, bool suffixes, st
     return true;
 }
 
-void AddParts(const std::vector<rcracer::PrmPart>& parts, bool suffixes, tObjectSet& objects, CDirect3D& engine) {
+// Adds the parts; the names of the meshes left out for having no polygons,
+// as one clause ("" when none was).
+std::string AddParts(const std::vector<rcracer::PrmPart>& parts, bool suffixes, tObjectSet& objects,
+                     CDirect3D& engine) {
     rcracer::PageMaterialMap pages;
-    for (const rcracer::PrmPart& part : parts) rcracer::AddPrmPart(part, suffixes, pages, objects, engine);
+    std::vector<std::string> leftOut;
+    for (const rcracer::PrmPart& part : parts) rcracer::AddPrmPart(part, suffixes, pages, objects, engine, leftOut);
+    if (leftOut.empty()) return {};
+    std::string names;
+    for (const std::string& name : leftOut) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return (leftOut.size() == 1 ? "mesh " + names + " has" : "meshes " + names + " have") + " no polygons";
+}
+
+void ReportFacelessMeshes(QWidget* frame, const std::string& why) {
+    if (!why.empty())
+        filterkit::ShowFilterMessage(frame, "Meshes without faces were left out", why.c_str(), MB_ICONEXCLAMATION);
 }
 
 DWORD RefuseImport(QWidget* frame, const std::string& why) {
@@ -92,7 +105,7 @@ DWORD ImportChosen(QWidget* frame, const std::string& path, bool suffixes, bool 
         WriteFileAtomically(JoinPath(FilterFileFolder(path), rcracer::SIDE_FILE_NAME),
                             rcracer::FormatCreatedSideFile(part.fileName), error);
     }
-    AddParts({part}, suffixes, objects, engine);
+    ReportFacelessMeshes(frame, AddParts({part}, suffixes, objects, engine));
     return 1;
 }
 
@@ -115,10 +128,12 @@ bool ReadListedParts(const std::string& folder, const rcracer::SideFile& side, s
 
 // A side file whose list is not whole: what is wrong with it and which files
 // come in.
-void ReportDamagedSideFile(QWidget* frame, const std::string& damage, const std::vector<rcracer::PrmPart>& parts) {
+void ReportDamagedSideFile(QWidget* frame, const std::string& damage, const std::vector<rcracer::PrmPart>& parts,
+                           const std::string& faceless) {
     const std::string what = std::string(rcracer::SIDE_FILE_NAME) + " is damaged";
     std::string why = damage + "; imported:";
     for (const rcracer::PrmPart& part : parts) why += (&part == &parts.front() ? " " : ", ") + part.fileName;
+    if (!faceless.empty()) why += "; left out: " + faceless;
     filterkit::ShowFilterMessage(frame, what.c_str(), why.c_str(), MB_ICONWARNING);
 }
 
@@ -160,11 +175,13 @@ DWORD ToScene(const Call& call, filterkit::OwnFiles&) {
         if (!ReadPart(path, part, side.suffixes, why)) return RefuseImport(frame, why);
         parts.push_back(std::move(part));
     }
+    const std::string faceless = AddParts(parts, side.suffixes, objects, engine);
     if (!side.damage.empty())
-        ReportDamagedSideFile(frame, side.damage, parts);
+        ReportDamagedSideFile(frame, side.damage, parts, faceless);
     else if (parts.empty())
         ReportNoListedFile(frame, chosen);
-    AddParts(parts, side.suffixes, objects, engine);
+    else
+        ReportFacelessMeshes(frame, faceless);
     return 1;
 }
 

@@ -299,9 +299,15 @@ int LevelOf(const std::string& name, bool* known) {
     return level;
 }
 
-void AddPrmPart(const PrmPart& part, bool suffixes, PageMaterialMap& pages, tObjectSet& objects, CDirect3D& engine) {
-    for (size_t k = 0; k < part.meshes.size(); ++k)
+void AddPrmPart(const PrmPart& part, bool suffixes, PageMaterialMap& pages, tObjectSet& objects, CDirect3D& engine,
+                std::vector<std::string>& leftOut) {
+    for (size_t k = 0; k < part.meshes.size(); ++k) {
+        if (part.meshes[k].polygons.empty()) {
+            leftOut.push_back(part.fileName + std::to_string(k));
+            continue;
+        }
         HandOverObject(&objects, MeshObject(part, k, suffixes, pages, engine));
+    }
 }
 
 bool PlanExport(const tObjectSet& objects, const CDirect3D& engine, bool suffixes, ExportPlan& plan,

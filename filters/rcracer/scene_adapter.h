@@ -32,8 +32,11 @@ struct PrmPart {
     std::vector<prm::Mesh> meshes;
 };
 
-// Adds every mesh of the part as an object placed at the part's offset.
-void AddPrmPart(const PrmPart& part, bool suffixes, PageMaterialMap& pages, tObjectSet& objects, CDirect3D& engine);
+// Adds every mesh of the part as an object placed at the part's offset.  A
+// mesh without polygons adds no object (the others keep their numbers); the
+// names it would have had are added to `leftOut`.
+void AddPrmPart(const PrmPart& part, bool suffixes, PageMaterialMap& pages, tObjectSet& objects, CDirect3D& engine,
+                std::vector<std::string>& leftOut);
 
 // One file of an export: its name, the side-file entry and the bytes.
 struct ExportFile {

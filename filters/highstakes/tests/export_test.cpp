@@ -282,3 +282,44 @@ TEST(HighstakesExport, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part whose damaged copy has another vertex count writes its own geometry
+// in the damaged tables; the copy of a part named with a "[" suffix is found
+// by the name cut there; the half size spans every object, x unmirrored.
+TEST(HighstakesExport, DamagedTablesComeFromAMatchingCopyOnlyAndHalfSizeSpansTheScene) {
+    qltest::FilterHost host(kFilterFile);
+    qltest::TempFiles files;
+    tObject body = qltest::MakeQuad(":HB[1]");
+    SetMatrixPosition(body.matrix, {1, 0, 0});
+    tObject moved = body;
+    moved.SetName(":HB[D]");
+    for (int i = 0; i < moved.vertices.count; ++i) moved.vertices.items[i].position.y += 2;
+    tObject wheel = qltest::MakeQuad(":HLFW");
+    tObject odd = qltest::MakeGrid(":HLFW[D]", 3, 0);
+    tObject far(("Dummy:HWYN900"));
+    SetMatrixPosition(far.matrix, {-9, 0, 0});
+    for (const tObject* o : {&body, &moved, &wheel, &odd, &far}) host.scene().objects.AddObject(o);
+    tPOINT max{}, min{};
+    ASSERT_TRUE(host.scene().objects.GetMaxMinPoints(&max, &min));
+    AnswerGame(host.prompts(), 1050);
+    host.prompts().answer(IDYES);
+    ASSERT_EQ(host.exportFile(files.path("car.fce")), 1u);
+    const Bytes out = files.read("car.fce");
+    ASSERT_EQ(Get32(out, 0x11C), 2u);
+    const uint32_t V = Get32(out, 0x0C);
+    const size_t vt = 0x2038 + Get32(out, 0x14), dvt = 0x2038 + Get32(out, 0x34);
+    const uint32_t bodyCount = Get32(out, 0x520), wheelFirst = Get32(out, 0x424);
+    for (uint32_t i = 0; i < bodyCount; ++i)
+        EXPECT_FLOAT_EQ(GetF(out, dvt + 12 * i + 4), GetF(out, vt + 12 * i + 4) + 2) << "body vertex " << i;
+    for (uint32_t i = wheelFirst; i < V; ++i)
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(GetF(out, dvt + 12 * i + 4 * k), GetF(out, vt + 12 * i + 4 * k)) << "wheel vertex " << i;
+    EXPECT_FLOAT_EQ(GetF(out, 0x4C), (max.x - min.x) * 0.5f);
+    EXPECT_FLOAT_EQ(GetF(out, 0x50), (max.y - min.y) * 0.5f);
+    EXPECT_GT(GetF(out, 0x4C), 0.f);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.data() + 0x0E28), ":HB");
+}
+
+}  // namespace

@@ -118,6 +118,19 @@ TEST(HighstakesImport, APartWithoutTrianglesIsLeftOutWithAMessage) {
               "no triangles");
 }
 
+// A page word of 256 or more gives the face material 0 and makes no material.
+TEST(HighstakesImport, APageBeyondTheByteGivesMaterialZero) {
+    qltest::FilterHost host(kFilterFile);
+    qltest::TempFiles files;
+    Bytes file = SmallCarFile();
+    Put32(file, 0x2038 + 72, 0x103);  // the one triangle's page
+    const int before = host.scene().engine.materials.count();
+    host.prompts().answer(IDNO);
+    ASSERT_EQ(host.importFile(files.write("car.fce", file)), 1u);
+    EXPECT_EQ(Obj(host, 1).faces.items[0].materialIndex, 0);
+    EXPECT_EQ(host.scene().engine.materials.count(), before);
+}
+
 TEST(HighstakesTextures, BaseNameEndsAtTheFileNamesLastDot) {
     const struct {
         const char* path;

@@ -28,7 +28,6 @@ struct Damage {
 const Damage kDamages[] = {
     {"seventeen dummies", 0x0058, 17},
     {"sixty-five parts", 0x011C, 65},
-    {"seventeen colours", 0x0820, 17},
     {"part vertices past V", 0x0520, 4},
     {"part first vertex past V", 0x0420, 1},
     {"part triangles past T", 0x0720, 2},
@@ -71,6 +70,26 @@ TEST(FceReader, ThroughTheFilterADamagedCarGivesOneMessageAndNothing) {
     EXPECT_EQ(host.importFile("/nonexistent/car.fce"), 0u);
     EXPECT_EQ(host.prompts().texts().back(),
               "Error importing/exporting file: Can not open the file\nPossible caused by: Invalid file attributes");
+}
+
+// The colour count word is not checked: its low byte goes to the record as
+// it stands, whatever the word's other bytes hold.
+TEST(FceReader, TheColourCountKeepsItsLowByteAndRefusesNothing) {
+    const struct {
+        uint32_t word;
+        int kept;
+    } cases[] = {{8, 8}, {17, 17}, {0x00000108, 8}, {0xFFFFFF03, 3}};
+    for (const auto& c : cases) {
+        qltest::FilterHost host(kFilterFile);
+        qltest::TempFiles files;
+        Bytes b = SmallCarFile();
+        Put32(b, 0x0820, c.word);
+        host.prompts().answer(IDNO);
+        ASSERT_EQ(host.importFile(files.write("car.fce", b)), 1u) << std::hex << c.word;
+        EXPECT_EQ(host.scene().objects.count, 2) << std::hex << c.word;
+        ASSERT_EQ(host.scene().unrecognized.GetCount(), 1);
+        EXPECT_EQ(int(host.scene().unrecognized.GetRec(0)->GetDataPtr()[0]), c.kept) << std::hex << c.word;
+    }
 }
 
 TEST(FceReader, ReadsWhatTheWriterWritesAndCutsLongNames) {

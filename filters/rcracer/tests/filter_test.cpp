@@ -529,3 +529,31 @@ TEST(RcracerSweep, DamagedSideFilesAreReportedOrRefusedCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Meshes without polygons add no object: the others come in under their own
+// mesh numbers, and one message names those left out.
+TEST(RcracerImport, MeshesWithoutPolygonsAreLeftOutAndNamed) {
+    const Bytes file = Cat({SmallMesh(), Mesh({}, {Vertex(0, 0, 0)}), Mesh({}, {}), SmallMesh(5)});
+    const std::string why =
+        "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: meshes "
+        "\"car.prm1\", \"car.prm2\" have no polygons";
+    for (const bool listed : {false, true}) {
+        qltest::FilterHost host(kFilterFile);
+        Files files;
+        if (listed) WriteSide(files, "FILES 1\ncar.prm { TPage: NONE Offset: 0 0 0 }\n");
+        const std::string path = files.write("car.prm", file);
+        host.prompts().allowUnusedAnswers();
+        EXPECT_EQ(host.importFile(path), 1u) << listed;
+        const tObjectSet& set = host.scene().objects;
+        ASSERT_EQ(set.count, 2) << listed;
+        EXPECT_STREQ(set.objects[0].name, "car.prm0");
+        EXPECT_STREQ(set.objects[1].name, "car.prm3");
+        const std::vector<std::string> texts = host.prompts().texts();
+        ASSERT_EQ(texts.size(), listed ? 1u : 2u);
+        EXPECT_EQ(texts.back(), why) << listed;
+    }
+}
+
+}  // namespace
