@@ -8,6 +8,7 @@
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -96,7 +97,11 @@ struct Written {
     std::vector<std::string> notes;
 };
 
-bool FromScene(const Call& call, Written& out, std::string&) {
+bool FromScene(const Call& call, Written& out, std::string& error) {
+    if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
+        error = filterkit::NotFiniteReason(call.objects->objects[bad]) + ".";
+        return false;
+    }
     lostheaven::BuildExportFile(*call.objects, *call.engine, call.request, out.file, out.notes);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -130,6 +131,10 @@ Outcome Prepare(Call& call, Written& written) {
 }
 
 bool FromScene(const Call& call, Written& written, std::string& error) {
+    if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
+        error = filterkit::NotFiniteReason(call.objects->objects[bad]);
+        return false;
+    }
     return BuildExportPackage(*call.objects, *call.engine, written.options, PackageBase(call.path), written.out, error);
 }
 

@@ -9,6 +9,7 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
@@ -140,6 +141,10 @@ bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& fil
     // A file without a block is one the import refuses.
     if (object.faces.count <= 0) {
         error = "the object " + std::string(object.name) + " has no faces";
+        return false;
+    }
+    if (!filterkit::AllFinite(object)) {
+        error = filterkit::NotFiniteReason(object);
         return false;
     }
     const int materials = engine.materials.count();

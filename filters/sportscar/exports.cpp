@@ -98,6 +98,11 @@ Outcome Prepare(Call& call, Written& out) {
     }
     if (!call.objects || !call.engine) return 0;
     tObjectSet& objects = *call.objects;
+    if (objects.count == 0) {
+        filterkit::ShowFilterMessage(call.frame, "There is nothing to export.", "the scene holds no object",
+                                     MB_ICONHAND);
+        return 0;
+    }
     if (!filterkit::ChooseObjects(call.request, objects, "Select object for exporting")) return 0;
     const std::optional<vrlfile::Game> game = sportscar::AskVrlGame(call.frame, call.request);
     if (!game) return 0;

@@ -10,6 +10,7 @@
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/material_lookup.h"
 
@@ -179,6 +180,10 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
     // A file of no polygon is one its import refuses.
     if (P == 0) {
         error = std::string("the object \"") + object.name + "\" has no faces";
+        return false;
+    }
+    if (!filterkit::AllFinite(object)) {
+        error = filterkit::NotFiniteReason(object);
         return false;
     }
     const bool one = game == kSportsCarGT;

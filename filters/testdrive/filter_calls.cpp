@@ -42,6 +42,11 @@ Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.request || !call.objects || !call.engine)
         return DWORD(filterkit::ShowFilterMessage(call.frame, "Invalid parameters passed to plugin.",
                                                   "Versions mismatch.", MB_ICONERROR));
+    if (call.objects->count == 0) {
+        filterkit::ShowFilterMessage(call.frame, "there is nothing to export.", "the scene holds no object.",
+                                     MB_ICONWARNING);
+        return kWritten;
+    }
     if (!filterkit::ChooseObjects(call.request, *call.objects, "Select ONE object for exporting.")) return 0;
     out.object = filterkit::FirstChosen(*call.objects, filterkit::Chosen::shown);
     return out.object ? kGoOn : Outcome(kWritten);

@@ -5,6 +5,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/weldlist.h"
 
@@ -15,6 +16,10 @@ bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
     // A file without a triangle is one the import refuses.
     if (object.faces.count <= 0) {
         error = "the object " + std::string(object.name) + " has no faces";
+        return false;
+    }
+    if (!filterkit::AllFinite(object)) {
+        error = filterkit::NotFiniteReason(object);
         return false;
     }
     CVertexWeldList list;

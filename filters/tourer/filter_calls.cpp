@@ -62,6 +62,11 @@ DWORD ToScene(const Call& call, xobj::Object& object) {
 Outcome Prepare(Call& call, ExportedObject& out) {
     if (!call.objects || !call.engine) return kWritten;
     tObjectSet& objects = *call.objects;
+    if (objects.count == 0) {
+        filterkit::ShowFilterMessage(call.frame, "there is nothing to export.", "the scene holds no object.",
+                                     MB_ICONWARNING);
+        return kWritten;
+    }
     objects.UnSelectAll();
     if (!filterkit::ChooseInObjectsDialog(call.request, objects, "Select ONE object in the list to export:"))
         return kCancelled;

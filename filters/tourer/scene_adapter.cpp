@@ -9,6 +9,7 @@
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 
 namespace tourer {
@@ -123,6 +124,10 @@ void AddObject(const xobj::Object& file, const std::string& name, const xobj::Ov
 
 bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& file, std::string& error) {
     file = {};
+    if (!filterkit::AllFinite(object)) {
+        error = filterkit::NotFiniteReason(object);
+        return false;
+    }
     std::map<int, uint32_t> numbers;  // material -> texture number
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];

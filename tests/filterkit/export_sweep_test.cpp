@@ -59,6 +59,12 @@ TEST(ExportSweep, ComparesTheFacesOfEachObjectReadBack) {
               (std::vector<std::string>{"degenerate faces: answered success, but its import read 1 objects of faces "
                                         "{5} for 1 objects of faces {3}"}))
         << dropped.Report();
+    const SweepResult faceless =
+        SweepExport(host, {.keepsFacelessObjects = true}, {"an object without faces after one with faces"});
+    EXPECT_EQ(faceless.faults, (std::vector<std::string>{"an object without faces after one with faces: answered "
+                                                         "success, but its import read 1 objects of faces {2} for 2 "
+                                                         "objects of faces {0 2}"}))
+        << faceless.Report();
 }
 
 TEST(ExportSweep, CatchesNonFiniteNumbersWrittenWithoutAWord) {
@@ -70,12 +76,16 @@ TEST(ExportSweep, CatchesNonFiniteNumbersWrittenWithoutAWord) {
         << r.Report();
 }
 
-// A format that writes a scene with nothing in it as an empty file says so.
-TEST(ExportSweep, AcceptsAnEmptyFileWhereTheFormatWritesOne) {
+// A format whose export writes an empty file says so: each done run must
+// have left exactly that.
+TEST(ExportSweep, WantsAnEmptyFileWhereTheFormatWritesOne) {
     FilterHost host(SloppyFilter());
-    const SweepResult r = SweepExport(host, {.writesEmptyFile = true}, {"empty scene", "only an object without faces"});
-    EXPECT_EQ(r.runs, 2u);
-    EXPECT_TRUE(r.Clean()) << r.Report();
+    const SweepResult r = SweepExport(host, {.writesEmptyFile = true},
+                                      {"empty scene", "only an object without faces", "degenerate faces"});
+    EXPECT_EQ(r.runs, 3u);
+    EXPECT_EQ(r.faults, (std::vector<std::string>{"degenerate faces: answered success, but wrote 17 bytes where the "
+                                                  "format writes an empty file"}))
+        << r.Report();
 }
 
 // Only the first chosen object, where the format writes one.

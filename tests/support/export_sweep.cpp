@@ -137,7 +137,7 @@ std::vector<int> Expected(const tObjectSet& objects, const ExportSweepOptions& o
     const int last = options.writes == Writes::firstChosen ? std::min(objects.count, 1) : objects.count;
     for (int i = 0; i < last; ++i) {
         const int n = FacesKept(objects.objects[i], options);
-        if (n > 0) faces.push_back(n);
+        if (n > 0 || options.keepsFacelessObjects) faces.push_back(n);
     }
     std::sort(faces.begin(), faces.end());
     return faces;
@@ -224,10 +224,20 @@ private:
     TempFiles files_;
 };
 
-void ChooseEveryObject(FilterHost& host) {
+// Every object, or only the first where the format writes one.
+void Choose(tObjectSet& objects, Writes writes) {
+    if (writes == Writes::allChosen) {
+        objects.SelectAll();
+        return;
+    }
+    objects.UnSelectAll();
+    if (objects.count > 0) objects.objects[0].Select();
+}
+
+void AnswerChoices(FilterHost& host, Writes writes) {
     for (DWORD request : {DWORD(SR_SELECT_OBJECTS), DWORD(SR_OBJECTS_DIALOG)})
-        host.requests().Respond(request, [](const RequestCall& call) -> uintptr_t {
-            if (auto* objects = reinterpret_cast<tObjectSet*>(call.a2)) objects->SelectAll();
+        host.requests().Respond(request, [writes](const RequestCall& call) -> uintptr_t {
+            if (auto* objects = reinterpret_cast<tObjectSet*>(call.a2)) Choose(*objects, writes);
             return IDOK;
         });
 }
@@ -239,10 +249,12 @@ void CheckRefusal(const Folder& folder, const ExportSweepOptions& options, const
     for (const std::string& name : Folder::Names(options))
         if (folder.Read(name) != Folder::Older(name))
             result.faults.push_back(which + ": refused (" + Texts(prompts) + "), but the older " + name + " changed");
-    std::vector<std::string> names = Folder::Names(options);
-    std::sort(names.begin(), names.end());
-    if (folder.Inside() != names)
-        result.faults.push_back(which + ": refused, but left other files beside the older ones");
+    const std::vector<std::string> names = Folder::Names(options);
+    for (const std::string& name : folder.Inside())
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            result.faults.push_back(which + ": refused, but left \"" + name + "\" beside the older files");
+            break;
+        }
 }
 
 void CheckReadBack(FilterHost& host, const Folder& folder, const ExportSweepOptions& options,
@@ -252,12 +264,11 @@ void CheckReadBack(FilterHost& host, const Folder& folder, const ExportSweepOpti
     platform::BackendScope scope(&prompts);
     if (options.prepareImport) options.prepareImport(prompts);
     const std::string path = folder.out(options.importName.empty() ? options.fileName : options.importName);
-    const DWORD answer =
-        host.filter().Import(path, back.objects, back.engine, &back.unrecognized, host.requestFunction());
-    if (answer != options.imported) {
-        if (!(expected.empty() && options.writesEmptyFile))
-            result.faults.push_back(which + ": answered success, but its import refused the file (" + Texts(prompts) +
-                                    ")");
+    const bool read = options.readBack ? options.readBack(path, back.objects)
+                                       : host.filter().Import(path, back.objects, back.engine, &back.unrecognized,
+                                                              host.requestFunction()) == options.imported;
+    if (!read) {
+        result.faults.push_back(which + ": answered success, but its import refused the file (" + Texts(prompts) + ")");
         return;
     }
     const std::vector<int> got = ReadBack(back.objects);
@@ -274,7 +285,7 @@ void RunScene(FilterHost& host, const Folder& folder, const ExportSweepOptions& 
     folder.Reset(options);
     FilterScene scene;
     sweepScene.build(scene);
-    scene.objects.SelectAll();
+    Choose(scene.objects, options.writes);
     const std::vector<int> expected = Expected(scene.objects, options);
     platform::ScriptedBackend prompts;
     DWORD answer = 0;
@@ -293,9 +304,16 @@ void RunScene(FilterHost& host, const Folder& folder, const ExportSweepOptions& 
         CheckRefusal(folder, options, prompts, which, result);
         return;
     }
-    if (sweepScene.nonFinite && prompts.messages().empty())
+    if (sweepScene.nonFinite && !options.writesEmptyFile && prompts.messages().empty())
         result.faults.push_back(which + ": answered success over non-finite numbers and said nothing");
-    CheckReadBack(host, folder, options, expected, which, result);
+    if (!options.writesEmptyFile) {
+        CheckReadBack(host, folder, options, expected, which, result);
+        return;
+    }
+    const size_t written = folder.Read(options.fileName).size();
+    if (written != 0 || folder.Inside() != std::vector<std::string>{options.fileName})
+        result.faults.push_back(which + ": answered success, but wrote " + std::to_string(written) +
+                                " bytes where the format writes an empty file");
 }
 
 }  // namespace
@@ -308,7 +326,7 @@ std::vector<std::string> ExportSweepScenes() {
 
 SweepResult SweepExport(FilterHost& host, const ExportSweepOptions& options, const std::vector<std::string>& only) {
     SweepResult result;
-    ChooseEveryObject(host);
+    AnswerChoices(host, options.writes);
     const Folder folder;
     for (const SweepScene& scene : Scenes())
         if (only.empty() || std::find(only.begin(), only.end(), scene.name) != only.end())

@@ -13,10 +13,10 @@
 // - the export refuses without a message, or the older file changed, or a
 //   file was left beside it;
 // - a file appears outside the folder exported into (a name taken as a path).
-// Every object is selected; the host's questions for the objects to write
-// (SR_SELECT_OBJECTS, SR_OBJECTS_DIALOG) are answered with every object
-// chosen and IDOK, and prompts get their default answers, as in the damage
-// sweep (filter_sweep.h).
+// Every object is selected (only the first, for a format that writes one);
+// the host's questions for the objects to write (SR_SELECT_OBJECTS,
+// SR_OBJECTS_DIALOG) are answered with the same choice and IDOK, and prompts
+// get their default answers, as in the damage sweep (filter_sweep.h).
 //
 //   qltest::FilterHost host("chunkmesh.qlf");
 //   qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.3ds"});
@@ -51,8 +51,13 @@ struct ExportSweepOptions {
     // The format drops faces with a repeated corner (the scene's own clean-up
     // does too); otherwise every face comes back.
     bool dropsRepeatedCorners = false;
-    // The format writes a scene with nothing to write as an empty file that
-    // its import refuses: an empty scene's export may answer success.
+    // The format holds objects without faces both ways (its export writes
+    // them, its import keeps them): they are expected back; otherwise an
+    // export leaves them out or refuses.
+    bool keepsFacelessObjects = false;
+    // The format's export writes an empty file whatever the scene holds
+    // (its import refuses one): a run that answers success must have left
+    // exactly that, and nothing is read back.
     bool writesEmptyFile = false;
     // The result words of a successful export and import.
     DWORD accepted = 1;
@@ -64,6 +69,9 @@ struct ExportSweepOptions {
     // its file back, need before each call.
     std::function<void(platform::ScriptedBackend&)> prepare = {};
     std::function<void(platform::ScriptedBackend&)> prepareImport = {};
+    // For a format the filter only writes: reads the file at `path` into
+    // `objects` in place of the filter's import, true when it could.
+    std::function<bool(const std::string& path, tObjectSet& objects)> readBack = {};
 };
 
 // The scenes of the sweep, by name ("empty scene", "300 objects and

@@ -34,6 +34,10 @@ Bytes ByteShaders(const std::vector<std::pair<std::string, Bytes>>& records, uin
 }
 
 void AnswerExport(qltest::ScriptedPrompts& prompts, std::function<void(QDialog&)> setup) {
+    prompts.answerDialog(ExportAnswer(std::move(setup)));
+}
+
+platform::ScriptedBackend::DialogAnswer ExportAnswer(std::function<void(QDialog&)> setup) {
     platform::ScriptedBackend::DialogAnswer answer;
     answer.name = midtowntwo::PKG_EXPORT_DIALOG;
     answer.respond = [setup](QObject* object) {
@@ -45,7 +49,7 @@ void AnswerExport(qltest::ScriptedPrompts& prompts, std::function<void(QDialog&)
         if (auto* button = qobject_cast<QAbstractButton*>(FindControl(dialog, IDOK))) button->click();
         return dialog->result();
     };
-    prompts.answerDialog(std::move(answer));
+    return answer;
 }
 
 void SmallCar(qltest::FilterScene& scene) {

@@ -35,6 +35,8 @@ Bytes ByteShaders(const std::vector<std::pair<std::string, Bytes>>& records, uin
 // Queues the answer to the export dialog: `setup` runs on the dialog, then
 // "&Export" is pressed.  The dialog is reached through its controls' ids.
 void AnswerExport(qltest::ScriptedPrompts& prompts, std::function<void(QDialog&)> setup = {});
+// The same answer, for a backend of one's own.
+platform::ScriptedBackend::DialogAnswer ExportAnswer(std::function<void(QDialog&)> setup = {});
 
 // A car of one body part with the quad of the kit and one textured material.
 void SmallCar(qltest::FilterScene& scene);

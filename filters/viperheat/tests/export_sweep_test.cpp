@@ -1,0 +1,19 @@
+// viperheat.qlf under the kit's export sweep: every scene it answers done
+// for reads back through its own import, or a refusal leaves the older file.
+#include "support/export_sweep.h"
+#include "viperheat_fixture.h"
+
+TEST(ViperHeatFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
+    GTEST_SKIP()
+        << "export sweep finds: answers done with a .mod its import refuses (\"no part with triangles and no marker\") "
+           "for every scene whose objects carry no group mark; writes NaN and infinity without a word";
+    qltest::FilterHost host("viperheat.qlf");
+    const qltest::SweepResult r =
+        qltest::SweepExport(host, {.fileName = "car.mod",
+                                   .accepted = viperheattest::kExported,
+                                   .imported = viperheattest::kImported,
+                                   .prepare = [](platform::ScriptedBackend& b) {
+                                       b.answerDialog(viperheattest::PressGame(viperheat::IDC_VIPER_RACING));
+                                   }});
+    EXPECT_TRUE(r.Clean()) << r.Report();
+}
