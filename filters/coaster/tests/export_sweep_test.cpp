@@ -4,10 +4,9 @@
 #include "coaster_fixture.h"
 
 TEST(CoasterFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP()
-        << "export sweep finds: answers done for an empty scene with a file its import refuses (\"Invalid file "
-           "signature\"); an object without faces reads back as an object of 8 faces (.mx and .mhx); a .mhx reads back "
-           "with one object more (301 for 300, 12 for 11); writes NaN and infinity without a word";
+    GTEST_SKIP() << "export sweep finds: an object without faces reads back as an object of 8 faces (.mx and .mhx); a "
+                    ".mhx reads back with one object more (301 for 300, 12 for 11); writes NaN and infinity without a "
+                    "word, read back";
     for (const char* name : {"car.mx", "car.mhx"}) {
         qltest::FilterHost host("coaster.qlf");
         const qltest::SweepResult r = qltest::SweepExport(

@@ -4,8 +4,7 @@
 #include "liberty_fixture.h"
 
 TEST(LibertyFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: answers done for an empty scene with a .dff its import refuses (no frame and "
-                    "no geometry); writes objects without faces, read back as objects of no faces; writes NaN and "
+    GTEST_SKIP() << "export sweep finds: an object without faces reads back as an object of 8 faces; writes NaN and "
                     "infinity without a word, read back";
     qltest::FilterHost host("liberty.qlf");
     // A done export and a refusal after its box both answer 3.

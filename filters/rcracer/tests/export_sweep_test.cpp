@@ -3,9 +3,9 @@
 #include "support/export_sweep.h"
 
 TEST(RcRacerFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: answers done for an empty scene and for 300 objects with a body.prm its "
-                    "import calls cut short; objects named outside its part names get a box, answer 0 and still write "
-                    "\"<object>.prm\" beside the chosen path";
+    GTEST_SKIP()
+        << "export sweep finds: answers done for an empty scene with a body.prm its import refuses; objects named "
+           "outside its part names get a box, answer 0 and still write \"<object>.prm\" beside the chosen path";
     qltest::FilterHost host("rcracer.qlf");
     // A done export and a refusal after its box both answer 0.
     const qltest::SweepResult r =

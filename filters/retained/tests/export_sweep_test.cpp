@@ -34,8 +34,6 @@ bool ReadWithAssimp(const std::string& path, tObjectSet& objects) {
 }  // namespace
 
 TEST(RetainedFilter, ExportSweepWritesWhatAssimpReadsOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: writes NaN and infinity into the .x without a word (libassimp reads back "
-                    "non-finite positions)";
     qltest::FilterHost host("retained.qlf");
     const qltest::SweepResult r = qltest::SweepExport(
         host,

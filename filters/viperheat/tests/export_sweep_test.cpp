@@ -4,9 +4,6 @@
 #include "viperheat_fixture.h"
 
 TEST(ViperHeatFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP()
-        << "export sweep finds: answers done with a .mod its import refuses (\"no part with triangles and no marker\") "
-           "for every scene whose objects carry no group mark; writes NaN and infinity without a word";
     qltest::FilterHost host("viperheat.qlf");
     const qltest::SweepResult r =
         qltest::SweepExport(host, {.fileName = "car.mod",
