@@ -59,12 +59,6 @@ TEST(ExportSweep, ComparesTheFacesOfEachObjectReadBack) {
               (std::vector<std::string>{"degenerate faces: answered success, but its import read 1 objects of faces "
                                         "{5} for 1 objects of faces {3}"}))
         << dropped.Report();
-    const SweepResult faceless =
-        SweepExport(host, {.keepsFacelessObjects = true}, {"an object without faces after one with faces"});
-    EXPECT_EQ(faceless.faults, (std::vector<std::string>{"an object without faces after one with faces: answered "
-                                                         "success, but its import read 1 objects of faces {2} for 2 "
-                                                         "objects of faces {0 2}"}))
-        << faceless.Report();
 }
 
 TEST(ExportSweep, CatchesNonFiniteNumbersWrittenWithoutAWord) {

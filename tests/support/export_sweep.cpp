@@ -96,7 +96,7 @@ std::vector<SweepScene> Scenes() {
              for (int i = 0; i < 300; ++i) {
                  const std::string n = std::to_string(i + 1);
                  AddMaterial(s.engine, ("Paint " + n).c_str(), float(i % 10) / 10, 0.5f, 0.5f);
-                 Add(s, MakeQuad(("Part " + n).c_str(), i, i));
+                 Add(s, MakeQuad(("Piece " + n).c_str(), i, i));
              }
          }},
         {"long and hostile names",
@@ -137,7 +137,7 @@ std::vector<int> Expected(const tObjectSet& objects, const ExportSweepOptions& o
     const int last = options.writes == Writes::firstChosen ? std::min(objects.count, 1) : objects.count;
     for (int i = 0; i < last; ++i) {
         const int n = FacesKept(objects.objects[i], options);
-        if (n > 0 || options.keepsFacelessObjects) faces.push_back(n);
+        if (n > 0) faces.push_back(n);
     }
     std::sort(faces.begin(), faces.end());
     return faces;

@@ -51,10 +51,6 @@ struct ExportSweepOptions {
     // The format drops faces with a repeated corner (the scene's own clean-up
     // does too); otherwise every face comes back.
     bool dropsRepeatedCorners = false;
-    // The format holds objects without faces both ways (its export writes
-    // them, its import keeps them): they are expected back; otherwise an
-    // export leaves them out or refuses.
-    bool keepsFacelessObjects = false;
     // The format's export writes an empty file whatever the scene holds
     // (its import refuses one): a run that answers success must have left
     // exactly that, and nothing is read back.

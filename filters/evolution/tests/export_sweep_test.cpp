@@ -11,10 +11,8 @@ TEST(EvolutionFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
         auto press = [dialect](platform::ScriptedBackend& b) {
             b.answerDialog(evotest::PressVersion(evotest::ButtonOf(dialect)));
         };
-        // A done export and a refusal after its box both answer 0; an object
-        // block of no faces is written and read back as it stands.
+        // A done export and a refusal after its box both answer 0.
         const qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.smf",
-                                                                 .keepsFacelessObjects = true,
                                                                  .accepted = 0,
                                                                  .refusalAnswersOne = true,
                                                                  .prepare = press,

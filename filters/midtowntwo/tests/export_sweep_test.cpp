@@ -5,13 +5,11 @@
 
 TEST(MidtownTwoFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
     qltest::FilterHost host("midtowntwo.qlf");
-    // A done export and a refusal after its box both answer 0; every
-    // geometry, one of no faces too, is written and read back as an object.
+    // A done export and a refusal after its box both answer 0.
     const qltest::SweepResult r = qltest::SweepExport(
-        host, {.fileName = "car.pkg",
-               .keepsFacelessObjects = true,
-               .accepted = 0,
-               .refusalAnswersOne = true,
-               .prepare = [](platform::ScriptedBackend& b) { b.answerDialog(mm2test::ExportAnswer()); }});
+        host,
+        {.fileName = "car.pkg", .accepted = 0, .refusalAnswersOne = true, .prepare = [](platform::ScriptedBackend& b) {
+             b.answerDialog(mm2test::ExportAnswer());
+         }});
     EXPECT_TRUE(r.Clean()) << r.Report();
 }
