@@ -26,12 +26,6 @@ void Add(FilterScene& scene, tObject object) { scene.objects.AddObjectMove(std::
 
 void Paint(FilterScene& scene) { AddMaterial(scene.engine, "Paint", 0.6f, 0.2f, 0.2f); }
 
-tObject Faceless(const char* name) {
-    tObject object(name);
-    for (int i = 0; i < 3; ++i) object.vertices.AddVertex(tPOINT{float(i), 0, float(i % 2)}, tPOINT{0, 1, 0});
-    return object;
-}
-
 // Names a user can type: empty, one letter, path parts, a drive colon,
 // spaces, letters outside ASCII, 64 and 300 characters (an object's name
 // holds 255, a material's 63).
@@ -78,13 +72,13 @@ std::vector<SweepScene> Scenes() {
         {"only an object without faces",
          [](FilterScene& s) {
              Paint(s);
-             Add(s, Faceless("Empty"));
+             Add(s, MakeFaceless("Empty"));
          }},
         {"an object without faces after one with faces",
          [](FilterScene& s) {
              Paint(s);
              Add(s, MakeQuad("Body"));
-             Add(s, Faceless("Empty"));
+             Add(s, MakeFaceless("Empty"));
          }},
         {"65,536+ corners",
          [](FilterScene& s) {
