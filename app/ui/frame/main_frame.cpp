@@ -177,7 +177,7 @@ void CMainFrame::LocaliseMenu() {
 
 void CMainFrame::CreateSettingsSheets() {
     if (!parts_.globalSettingsSheet) {
-        parts_.globalSettingsSheet = new CGlobalSettingsSheet(this);
+        parts_.globalSettingsSheet = new CGlobalSettingsSheet(this, &parts_.profile);
         if (auto* about = dynamic_cast<CAboutPage*>(parts_.globalSettingsSheet->Page(0)))
             about->language = parts_.services.language;
     }
