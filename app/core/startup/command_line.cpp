@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/settings/program_profile.h"
 #include "dravel/state.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -28,8 +29,6 @@ const char* const kUsageText =
     "-? or -help    \t:displays this help screen.";
 
 namespace {
-
-constexpr const char* k3DViewSection = "Settings\\3DView";
 
 struct ModeFlag {
     const char* word;
@@ -77,8 +76,9 @@ void CQuillonCommandLineInfo::ParseParam(const char* text, bool isFlag, bool isL
     }
     if (flag == "software") {
         // Only an existing section gets the value.
-        if (profile_ && profile_->HasSection(k3DViewSection)) {
-            profile_->WriteProfileInt(k3DViewSection, "Force Software", 1);
+        constexpr const qlm::tProfileEntry& entry = qlm::profile_entries::kForceSoftware;
+        if (profile_ && profile_->HasSection(entry.section)) {
+            qlm::WriteProfileInt(*profile_, entry, 1);
             profile_->Flush();
         }
         return;

@@ -7,6 +7,7 @@
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
 #include "core/document/document_exports.h"
+#include "core/settings/program_profile.h"
 #include "dravel/paths.h"
 #include "platform/profile.h"
 
@@ -14,8 +15,7 @@ namespace qlm {
 
 namespace {
 
-constexpr const char* kSessionSection = "Settings\\Session\\";
-constexpr const char* kKeptSceneEntry = "Kept Scene";
+constexpr const tProfileEntry& kKeptScene = profile_entries::kKeptScene;
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
@@ -52,7 +52,7 @@ std::optional<std::string> KeepUnsavedScene(CQlmDoc& document, platform::Profile
 }
 
 void RecordKeptScene(platform::Profile& profile, const std::string& path) {
-    profile.WriteProfileString(kSessionSection, kKeptSceneEntry, path.c_str());
+    WriteProfileString(profile, kKeptScene, path);
     profile.Flush();
 }
 
@@ -61,9 +61,9 @@ std::string KeptSceneNoticeText(const std::string& path) {
 }
 
 std::optional<std::string> TakeKeptSceneNotice(platform::Profile& profile) {
-    if (!profile.HasEntry(kSessionSection, kKeptSceneEntry)) return std::nullopt;
-    const std::string path = profile.GetProfileString(kSessionSection, kKeptSceneEntry, "");
-    profile.DeleteEntry(kSessionSection, kKeptSceneEntry);
+    if (!HasProfileEntry(profile, kKeptScene)) return std::nullopt;
+    const std::string path = ReadProfileString(profile, kKeptScene);
+    DeleteProfileEntry(profile, kKeptScene);
     profile.Flush();
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;

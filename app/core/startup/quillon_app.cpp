@@ -8,6 +8,7 @@
 #include "core/plugins/discovery.h"
 #include "core/plugins/plugin_manager.h"
 #include "core/plugins/progress.h"
+#include "core/settings/program_profile.h"
 #include "core/startup/debug_log.h"
 #include "core/startup/frame_host.h"
 #include "core/startup/kept_scene.h"
@@ -29,7 +30,6 @@ namespace {
 
 CQuillonApp* gApp = nullptr;
 
-constexpr const char* kModesSection = "Settings\\Modes\\";
 constexpr int kRecentFileCount = 5;
 
 bool IsAbsoluteFolder(const std::string& folder) { return !folder.empty() && folder.front() == '/'; }
@@ -74,15 +74,15 @@ void CQuillonApp::PluginSearch() {
 }
 
 void CQuillonApp::RunModeSettings() {
-    if (profile_.GetProfileInt(kModesSection, "Normals: Auto", 0) == 1)
+    if (qlm::ReadProfileInt(profile_, qlm::profile_entries::kNormalsAuto) == 1)
         host_.RunCommand(tStartupCommand::NormalsAutomaticUpdate);
     // The command flips the mode, so it runs only where the mode differs
     // from the profile's (on when none is stored): the setting an exit
     // wrote is the one the next start has.
-    const bool extended = profile_.GetProfileInt(kModesSection, "Normals: Extended", 1) != 0;
+    const bool extended = qlm::ReadProfileInt(profile_, qlm::profile_entries::kNormalsExtended) != 0;
     if (bool(CurrentState.IsMode(MODE_NORMALS_EXTENDED)) != extended)
         host_.RunCommand(tStartupCommand::NormalsExtendedMode);
-    const int editor = profile_.GetProfileInt(kModesSection, "Editor", 0);
+    const int editor = qlm::ReadProfileInt(profile_, qlm::profile_entries::kEditor);
     host_.SetEditorWord(editor);
     if (editor & 1) host_.RunCommand(tStartupCommand::AlwaysActive);
 }

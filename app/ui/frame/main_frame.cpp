@@ -19,6 +19,7 @@
 #include "core/loader/proc_loader.h"
 #include "core/plugins/plugin_manager.h"
 #include "core/scene/result_actions.h"
+#include "core/settings/program_profile.h"
 #include "core/startup/debug_log.h"
 #include "core/startup/kept_scene.h"
 #include "core/startup/quillon_app.h"
@@ -55,8 +56,6 @@ using qlm::CTimerSlots;
 
 namespace {
 
-constexpr const char* kModesSection = "Settings\\Modes\\";
-constexpr const char* k3DViewSection = "Settings\\3DView\\";
 constexpr DWORD kMinimalDeviceFlags = 0x422;
 
 using tAutoSaveProc = DWORD (*)(DWORD);
@@ -98,7 +97,7 @@ bool CMainFrame::Create() {
     // The engine starts in software mode when the profile asks for it
     // ("-software" on the command line, or the value stored at closing); the
     // views copy the engine's flags when they are made.
-    if (engine && parts_.profile.GetProfileInt(k3DViewSection, "Force Software", 0) == 1)
+    if (engine && qlm::ReadProfileInt(parts_.profile, qlm::profile_entries::kForceSoftware) == 1)
         engine->deviceFlags |= ENG_SOFTWARE;
     parts_.menus.BuildMainMenu(parts_.services, parts_.recent, [this] {
         // The Edit menu's Undo and Redo items as the document's commands stand.
@@ -178,7 +177,7 @@ void CMainFrame::LocaliseMenu() {
 
 void CMainFrame::CreateSettingsSheets() {
     if (!parts_.globalSettingsSheet) {
-        parts_.globalSettingsSheet = new CGlobalSettingsSheet(this);
+        parts_.globalSettingsSheet = new CGlobalSettingsSheet(this, &parts_.profile);
         if (auto* about = dynamic_cast<CAboutPage*>(parts_.globalSettingsSheet->Page(0)))
             about->language = parts_.services.language;
     }
@@ -545,12 +544,13 @@ void CMainFrame::FinishClose() {
 }
 
 void CMainFrame::SaveConfiguration() {
+    namespace e = qlm::profile_entries;
     platform::Profile& profile = parts_.profile;
     if (parts_.engine)
-        profile.WriteProfileInt(k3DViewSection, "Force Software", (parts_.engine->deviceFlags & ENG_SOFTWARE) ? 1 : 0);
+        qlm::WriteProfileInt(profile, e::kForceSoftware, (parts_.engine->deviceFlags & ENG_SOFTWARE) ? 1 : 0);
     WriteViewLayout(profile, parts_.viewGrid.Descriptors());
-    if (parts_.document) profile.WriteProfileInt(kModesSection, "Editor", parts_.document->EditorWord());
-    profile.WriteProfileInt(kModesSection, "Normals: Auto", CurrentState.IsMode(MODE_NORMALS_AUTO) ? 1 : 0);
-    profile.WriteProfileInt(kModesSection, "Normals: Extended", CurrentState.IsMode(MODE_NORMALS_EXTENDED) ? 1 : 0);
+    if (parts_.document) qlm::WriteProfileInt(profile, e::kEditor, parts_.document->EditorWord());
+    qlm::WriteProfileInt(profile, e::kNormalsAuto, CurrentState.IsMode(MODE_NORMALS_AUTO) ? 1 : 0);
+    qlm::WriteProfileInt(profile, e::kNormalsExtended, CurrentState.IsMode(MODE_NORMALS_EXTENDED) ? 1 : 0);
     profile.Flush();
 }

@@ -31,7 +31,7 @@ tViewDescriptors ReadViewLayout(const platform::Profile& profile) {
 
 bool ReadSavedViewLayout(const platform::Profile& profile, tViewDescriptors& views) {
     std::vector<BYTE> data;
-    if (!profile.GetProfileBinary(kViewsSection, kLayoutEntry, data) || data.size() != kViewLayoutBytes) return false;
+    if (!qlm::ReadProfileBinary(profile, qlm::profile_entries::kViewLayout, data)) return false;
     // The descriptor is a fixed 152-byte record kept whole in the profile.
     for (size_t i = 0; i < views.size(); ++i)
         std::memcpy(&views[i], data.data() + i * sizeof(qlmViewDescriptor), sizeof(qlmViewDescriptor));
@@ -42,5 +42,5 @@ void WriteViewLayout(platform::Profile& profile, const tViewDescriptors& views) 
     std::vector<BYTE> data(kViewLayoutBytes);
     for (size_t i = 0; i < views.size(); ++i)
         std::memcpy(data.data() + i * sizeof(qlmViewDescriptor), &views[i], sizeof(qlmViewDescriptor));
-    profile.WriteProfileBinary(kViewsSection, kLayoutEntry, data.data(), data.size());
+    qlm::WriteProfileBinary(profile, qlm::profile_entries::kViewLayout, data.data());
 }

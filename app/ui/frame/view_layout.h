@@ -5,16 +5,17 @@
 #include <array>
 #include <cstddef>
 
+#include "core/settings/program_profile.h"
 #include "sdk/viewdesc.h"
 
 namespace platform {
 class Profile;
 }
 
-constexpr const char* kViewsSection = "Settings\\Views\\";
-constexpr const char* kLayoutEntry = "Layout";
+constexpr const char* kViewsSection = qlm::profile_entries::kViewLayout.section;
+constexpr const char* kLayoutEntry = qlm::profile_entries::kViewLayout.key;
 constexpr size_t kViewLayoutBytes = 4 * sizeof(qlmViewDescriptor);
-static_assert(kViewLayoutBytes == 608);
+static_assert(kViewLayoutBytes == 608 && kViewLayoutBytes == qlm::profile_entries::kViewLayout.binarySize);
 
 using tViewDescriptors = std::array<qlmViewDescriptor, 4>;
 

@@ -5,28 +5,31 @@
 #include "platform/profile.h"
 
 std::optional<tWindowPlacement> ReadWindowPlacement(const platform::Profile& profile) {
-    if (!profile.HasEntry(kMainWindowSection, "Width") || !profile.HasEntry(kMainWindowSection, "Height"))
-        return std::nullopt;
-    const int left = profile.GetProfileInt(kMainWindowSection, "Left", 0);
-    const int top = profile.GetProfileInt(kMainWindowSection, "Top", 0);
-    const int width = profile.GetProfileInt(kMainWindowSection, "Width", 0);
-    const int height = profile.GetProfileInt(kMainWindowSection, "Height", 0);
+    using namespace qlm;
+    namespace e = profile_entries;
+    if (!HasProfileEntry(profile, e::kWindowWidth) || !HasProfileEntry(profile, e::kWindowHeight)) return std::nullopt;
+    const int left = ReadProfileInt(profile, e::kWindowLeft);
+    const int top = ReadProfileInt(profile, e::kWindowTop);
+    const int width = ReadProfileInt(profile, e::kWindowWidth);
+    const int height = ReadProfileInt(profile, e::kWindowHeight);
     if (width <= 0 || height <= 0) return std::nullopt;
     // Any int may stand in the file; a rectangle's corners must stay ints.
     constexpr int kLimit = 1 << 20;
     tWindowPlacement placement;
     placement.normal = QRect(std::clamp(left, -kLimit, kLimit), std::clamp(top, -kLimit, kLimit),
                              std::min(width, kLimit), std::min(height, kLimit));
-    placement.maximized = profile.GetProfileInt(kMainWindowSection, "Maximized", 1) != 0;
+    placement.maximized = ReadProfileInt(profile, e::kWindowMaximized) != 0;
     return placement;
 }
 
 void WriteWindowPlacement(platform::Profile& profile, const tWindowPlacement& placement) {
-    profile.WriteProfileInt(kMainWindowSection, "Left", placement.normal.left());
-    profile.WriteProfileInt(kMainWindowSection, "Top", placement.normal.top());
-    profile.WriteProfileInt(kMainWindowSection, "Width", placement.normal.width());
-    profile.WriteProfileInt(kMainWindowSection, "Height", placement.normal.height());
-    profile.WriteProfileInt(kMainWindowSection, "Maximized", placement.maximized ? 1 : 0);
+    using namespace qlm;
+    namespace e = profile_entries;
+    WriteProfileInt(profile, e::kWindowLeft, placement.normal.left());
+    WriteProfileInt(profile, e::kWindowTop, placement.normal.top());
+    WriteProfileInt(profile, e::kWindowWidth, placement.normal.width());
+    WriteProfileInt(profile, e::kWindowHeight, placement.normal.height());
+    WriteProfileInt(profile, e::kWindowMaximized, placement.maximized ? 1 : 0);
 }
 
 QRect FitRectInto(const QRect& rect, const QRect& room) {

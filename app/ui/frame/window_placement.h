@@ -6,11 +6,13 @@
 #include <QRect>
 #include <optional>
 
+#include "core/settings/program_profile.h"
+
 namespace platform {
 class Profile;
 }
 
-constexpr const char* kMainWindowSection = "Main Window";
+constexpr const char* kMainWindowSection = qlm::profile_entries::kWindowLeft.section;
 
 struct tWindowPlacement {
     QRect normal;

@@ -47,9 +47,8 @@ QLabel* StaticText(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CAboutPage::CAboutPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QString::number(ABOUT_PAGE_DIALOG));
-    setWindowTitle("About");
+CAboutPage::CAboutPage(QWidget* parent) : qlm::CSettingsPage(ABOUT_PAGE_DIALOG, "About", "Quillon\\About") {
+    if (parent) setParent(parent);
     plugins = [] {
         CQuillonApp* app = CQuillonApp::Instance();
         return app ? app->PluginManager() : nullptr;
@@ -89,6 +88,11 @@ void CAboutPage::Fill() {
     std::array<int, kAboutCounterCount> counts{};
     if (manager) counts = AboutCounters(*manager);
     for (size_t i = 0; i < counts.size(); ++i) values_[i]->setText(QString::number(counts[i]));
+}
+
+void CAboutPage::OnInitDialog() {
+    qlm::CSettingsPage::OnInitDialog();
+    Fill();
 }
 
 QString CAboutPage::CounterText(int index) const {

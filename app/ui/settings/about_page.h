@@ -1,11 +1,13 @@
 // The About page (dialog 100), page 0 of the global settings sheet: the
 // program's picture, the product name, version, release date, a contact
 // line and the web address, and the plug-in manager's counters, written
-// afresh each time the page is shown.
+// afresh at the page's set-up and each time it is shown.  It has no
+// options of its own: the sheet's OK and Cancel keep and drop nothing.
 #pragma once
-#include <QWidget>
 #include <array>
 #include <functional>
+
+#include "ui/settings/settings_page.h"
 
 class CLanguageTable;
 class CPluginManager;
@@ -30,7 +32,8 @@ extern const char* const kAboutCounterCaptions[kAboutCounterCount];
 // The counters' values as the page shows them, in caption order.
 std::array<int, kAboutCounterCount> AboutCounters(const CPluginManager& plugins);
 
-class CAboutPage : public QWidget {
+class CAboutPage : public qlm::CSettingsPage {
+    Q_OBJECT
 public:
     explicit CAboutPage(QWidget* parent = nullptr);
 
@@ -41,6 +44,8 @@ public:
 
     // Writes the counters; also runs when the page is shown.
     void Fill();
+    // The set-up in each run of the sheet: Fill.
+    void OnInitDialog() override;
     QString CounterText(int index) const;
     // The picture (bitmap 167).
     QLabel* Picture() const { return picture_; }

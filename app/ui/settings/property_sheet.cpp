@@ -139,9 +139,14 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title) {
     return page;
 }
 
-CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent)
-    : CPropertySheet(kGlobalSettingsCaption, GLOBAL_SETTINGS_DIALOG, parent) {
-    AppendPage(new CAboutPage);
+CGlobalSettingsSheet::CGlobalSettingsSheet(QWidget* parent, platform::Profile* profile)
+    : CPropertySheet(kGlobalSettingsCaption, GLOBAL_SETTINGS_DIALOG, parent), profile_(profile) {
+    AppendSettingsPage(new CAboutPage);
+}
+
+int CGlobalSettingsSheet::AppendSettingsPage(qlm::CSettingsPage* page) {
+    if (page) page->SetProfile(profile_);
+    return AppendPage(page);
 }
 
 CAttributesSheet::CAttributesSheet(QWidget* parent)

@@ -14,6 +14,9 @@
 class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
+namespace platform {
+class Profile;
+}
 
 constexpr const char* kGlobalSettingsCaption = "Quillon Global Settings";
 constexpr const char* kAttributesSheetCaption = "Attributes and custom properties";
@@ -26,6 +29,8 @@ constexpr const char* kPageHelpTopicProperty = "helpTopic";
 std::string PageHelpTopic(const QWidget* page);
 
 namespace qlm {
+
+class CSettingsPage;
 
 class CPropertySheet : public QDialog {
     Q_OBJECT
@@ -74,8 +79,16 @@ QWidget* MakePlaceholderPage(int dialogId, const char* title);
 class CGlobalSettingsSheet : public qlm::CPropertySheet {
     Q_OBJECT
 public:
-    // With the About page (dialog 100, CAboutPage).
-    explicit CGlobalSettingsSheet(QWidget* parent);
+    // With the About page (dialog 100, CAboutPage).  `profile` is the one
+    // the program's own pages read their options from and keep them in
+    // (NULL: none).
+    explicit CGlobalSettingsSheet(QWidget* parent, platform::Profile* profile = nullptr);
+    // Appends one of the program's own pages, handing it the profile; its
+    // index, -1 for NULL.  Plug-ins' pages come through AppendPage.
+    int AppendSettingsPage(qlm::CSettingsPage* page);
+
+private:
+    platform::Profile* profile_;
 };
 
 class CAttributesSheet : public qlm::CPropertySheet {

@@ -39,8 +39,7 @@ CMaterialView::CMaterialView(CDirect3D* engine, platform::Profile* profile, CLan
     qlmViewDescriptor& d = *DescriptorPointer();
     d.engineState.deviceFlags = MATERIAL_VIEW_DEVICE_FLAGS;
     std::vector<BYTE> saved;
-    if (profile_ && profile_->GetProfileBinary(kViewsSection, kMaterialViewEntry, saved) &&
-        saved.size() == sizeof(qlmViewDescriptor)) {
+    if (profile_ && qlm::ReadProfileBinary(*profile_, qlm::profile_entries::kMaterialView, saved)) {
         qlmViewDescriptor read;
         std::memcpy(&read, saved.data(), sizeof read);
         SetDescriptor(read);
@@ -60,8 +59,7 @@ CMaterialView::CMaterialView(CDirect3D* engine, platform::Profile* profile, CLan
 }
 
 CMaterialView::~CMaterialView() {
-    if (profile_)
-        profile_->WriteProfileBinary(kViewsSection, kMaterialViewEntry, &Descriptor(), sizeof(qlmViewDescriptor));
+    if (profile_) qlm::WriteProfileBinary(*profile_, qlm::profile_entries::kMaterialView, &Descriptor());
 }
 
 void CMaterialView::PlaceAtOrigin() { DescriptorPointer()->rect = {0, 0, width(), height()}; }

@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "core/settings/program_profile.h"
 #include "fennick/blocks.h"
 #include "ui/view/material_bodies.h"
 #include "ui/view/popup_menu_host.h"
@@ -24,7 +25,8 @@ namespace platform {
 class Profile;
 }
 
-constexpr const char* kMaterialViewEntry = "Material Editor";
+constexpr const char* kMaterialViewEntry = qlm::profile_entries::kMaterialView.key;
+static_assert(qlm::profile_entries::kMaterialView.binarySize == sizeof(qlmViewDescriptor));
 constexpr DWORD MATERIAL_VIEW_DEVICE_FLAGS = 0x370445;
 constexpr DWORD MATERIAL_VIEW_AMBIENT = 0x404040;
 
