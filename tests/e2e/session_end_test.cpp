@@ -25,9 +25,14 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A label holds `text` as the user reads it: the zero-width spaces a box
+// puts into a long path to let it wrap are not read.
 bool HasLabelWith(const e2e::DumpTop& top, const std::string& text) {
-    return std::any_of(top.labels.begin(), top.labels.end(),
-                       [&](const std::string& label) { return label.find(text) != std::string::npos; });
+    return std::any_of(top.labels.begin(), top.labels.end(), [&](std::string label) {
+        for (size_t at = label.find("\u200B"); at != std::string::npos; at = label.find("\u200B", at))
+            label.erase(at, 3);
+        return label.find(text) != std::string::npos;
+    });
 }
 
 // The program folder's copy goes when the test ends, however it ends.

@@ -65,7 +65,9 @@ public:
             for (float x : {float(v == 1), float(v == 2), 0.0f, 0.0f, 0.0f, 1.0f}) w.Float(head, x);
         w.Chunk(head, 0x131, 84);
         w.Word(head, faces);
-        head.insert(head.end(), 52, 0);  // differs, flags, misc, material, uv
+        head.insert(head.end(), 24, 0);  // differs, flags, misc
+        w.Word(head, 0xFFFFFFFFu);       // material -1: none, as the file holds none
+        head.insert(head.end(), 24, 0);  // uv
         w.Word(head, 0xFFFFFFFFu);       // extra
         head.insert(head.end(), 24, 0);  // render words, extra2
         w.Chunk(head, 0x132, uint32_t(faceData));
