@@ -98,9 +98,11 @@ DWORD ReadChunk(tProcParams* params) {
     const tChunkRead read =
         id == CH_SMOKE_MACHINES ? DecodeSmokeChunk(payload, Effects()) : DecodeHighlightChunk(payload, Effects());
     for (const std::string& note : read.notes) Log(note);
-    // Back to the end of what was used: the host compares the two.
+    // Back to the end of what was used; the answer is the chunk's size, so
+    // that a chunk of which not all could be used differs from the bytes
+    // taken and the host says the chunk was damaged.
     params->file->Seek(static_cast<int64_t>(read.consumed) - static_cast<int64_t>(payload.size()), CFile::current);
-    return static_cast<DWORD>(read.consumed);
+    return static_cast<DWORD>(payload.size());
 }
 
 qlmVisualRenderDescriptor* RenderingDescriptor(tProcParams* params) {

@@ -73,10 +73,12 @@ DWORD ReadChunk(tProcParams* params) {
         WriteMessage("\nView presets: the chunk's count does not match its size; " +
                      std::to_string(read.presets.size()) + " whole presets kept");
     if (CPresetBar* bar = Bar()) bar->Load(read.presets);
-    // Back to the end of what the count accounts for: the host compares it
-    // with the size.
+    // Only the whole presets are taken; the answer is what the count
+    // accounts for, 4 + 152 x count, so that a count the chunk does not hold
+    // differs from the bytes taken and the host says the chunk was damaged.
     params->file->Seek(static_cast<int64_t>(read.consumed) - static_cast<int64_t>(payload.size()), CFile::current);
-    return static_cast<DWORD>(read.consumed);
+    const uint64_t claimed = 4 + uint64_t(read.count) * kPresetSize;
+    return static_cast<DWORD>(std::min<uint64_t>(claimed, 0xFFFFFFFFu));
 }
 
 }  // namespace layoutmemo

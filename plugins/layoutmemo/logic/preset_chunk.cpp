@@ -21,6 +21,7 @@ tPresetRead DecodePresetChunk(std::span<const uint8_t> payload) {
     if (payload.size() < 4) return read;
     ByteReader in(payload);
     const uint32_t count = in.ReadU32LE();
+    read.count = count;
     const size_t room = (payload.size() - 4) / kPresetSize;
     const size_t n = std::min<size_t>(count, room);
     read.presets.resize(n);

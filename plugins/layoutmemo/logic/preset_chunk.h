@@ -20,6 +20,7 @@ std::vector<uint8_t> EncodePresetChunk(const std::vector<qlmViewDescriptor>& pre
 struct tPresetRead {
     std::vector<qlmViewDescriptor> presets;
     size_t consumed = 0;  // the payload size when the chunk is sound
+    uint32_t count = 0;   // the count the chunk gives
 };
 
 // The presets of a payload.  The count is checked against the payload: when
