@@ -9,6 +9,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -81,7 +82,13 @@ struct Written {
     std::vector<std::string> warnings;
 };
 
+// A position, normal or texture coordinate that is NaN or infinity has no
+// place in the file: the export refuses, naming the object.
 bool FromScene(const Call& call, Written& out, std::string& error) {
+    if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
+        error = filterkit::NotFiniteReason(call.objects->objects[bad]);
+        return false;
+    }
     return chunkmesh::BuildExportFile(*call.objects, *call.engine, out.file, out.warnings, error);
 }
 

@@ -16,6 +16,7 @@
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/material_lookup.h"
 #include "filtercommon/text.h"
@@ -560,6 +561,10 @@ bool BuildExportModel(const tObject& object, const CDirect3D& engine, Generation
     const std::vector<Combination> combos = Combinations(object);
     if (combos.empty()) {
         error = "the object has no faces.";
+        return false;
+    }
+    if (!filterkit::AllFinite(object)) {  // NaN or infinity has no place in the file
+        error = filterkit::NotFiniteReason(object) + ".";
         return false;
     }
     tPOINT pivot{0, 0, 0};

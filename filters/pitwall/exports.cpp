@@ -4,6 +4,7 @@
 
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/runner.h"
@@ -52,7 +53,13 @@ DWORD ToScene(const Call& call, gp4::File& file) {
     return kDone;
 }
 
+// A position, normal or texture coordinate that is NaN or infinity has no
+// place in the file: the export refuses, naming the object.
 bool FromScene(const Call& call, gp4::File& file, std::string& error) {
+    if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
+        error = filterkit::NotFiniteReason(call.objects->objects[bad]);
+        return false;
+    }
     return pitwall::BuildGp4File(*call.objects, *call.engine, file, error);
 }
 

@@ -4,8 +4,6 @@
 #include "support/export_sweep.h"
 
 TEST(ChunkmeshFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP()
-        << "export sweep finds: writes NaN and infinity into the .3ds without a word, and its import reads them back";
     qltest::FilterHost host("chunkmesh.qlf");
     const qltest::SweepResult r =
         qltest::SweepExport(host, {.fileName = "car.3ds", .prepare = [](platform::ScriptedBackend& b) {

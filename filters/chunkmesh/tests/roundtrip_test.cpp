@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "chunkmesh/chunk3ds_reader.h"
@@ -207,6 +208,23 @@ TEST_F(RoundTrip, ObjectBeyondTheFormatsCountsIsRefusedAndNothingWritten) {
     EXPECT_EQ(prompts.messages()[0].caption, "Filter message:");
     EXPECT_NE(prompts.messages()[0].text.find("Big has more than 65535"), std::string::npos);
     EXPECT_EQ(files.read("big.3ds"), (Bytes{1, 2, 3}));
+}
+
+// A position, normal or texture coordinate that is NaN or infinity is
+// refused naming its object, and the older file stays as it was.
+TEST_F(RoundTrip, ObjectWithANumberNotFiniteIsRefusedNamingIt) {
+    tObject door = MakeQuad("Door"), hood = MakeQuad("Hood");
+    hood.vertices.items[1].position.y = std::numeric_limits<float>::infinity();
+    scene.AddObject(&door);
+    scene.AddObject(&hood);
+    const std::string path = files.write("car.3ds", Bytes{1, 2, 3});
+    prompts.answer(IDOK);
+    EXPECT_EQ(filter.Export(path, scene, engine), 0u);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].text.find("the object \"Hood\" holds a number that is not finite"),
+              std::string::npos)
+        << prompts.messages()[0].text;
+    EXPECT_EQ(files.read("car.3ds"), (Bytes{1, 2, 3}));
 }
 
 TEST(ShortTextureName, CutsTheStemOnlyWhenItIsLongerThanEight) {

@@ -1,6 +1,7 @@
 // Export and import again, each generation: positions, normals, UVs,
 // materials, names and the flag bits come back.
 #include <cctype>
+#include <limits>
 
 #include "paddock_fixture.h"
 
@@ -138,6 +139,37 @@ TEST_P(PaddockRoundTrip, ObjectFlagBitsSurvive) {
         ASSERT_EQ(back.objects.count, 1);
         EXPECT_EQ(back.objects.objects[0].flags & (AF_MISC1 | AF_MISC2 | AF_MISC3), c.flags) << "flags " << c.flags;
         ExpectSameFaces(sheet, back.objects.objects[0]);
+    }
+}
+
+// A NaN or infinity in a position, a normal or a texture coordinate is
+// refused with one message naming the object; the older file stays whole.
+TEST_P(PaddockRoundTrip, NumbersNotFiniteAreRefusedNamingTheObject) {
+    const Generation g = GetParam();
+    struct Case {
+        const char* what;
+        void (*spoil)(tObject&);
+    } cases[] = {
+        {"a position", [](tObject& o) { o.vertices.items[3].position.z = -std::numeric_limits<float>::infinity(); }},
+        {"a normal", [](tObject& o) { o.vertices.items[1].normal.x = std::numeric_limits<float>::quiet_NaN(); }},
+        {"a texture coordinate", [](tObject& o) { o.faces.items[0].v[2] = std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files files;
+        qltest::FilterHost host(FilterFile(g));
+        tObject wing = Sheet("Wing", Material(host.scene().engine, "Textured Material: WING", "wing.bmp"));
+        c.spoil(wing);
+        host.scene().objects.AddObject(&wing);
+        const std::string path = files.write("wing.mts", Bytes{4, 5, 6});
+        ChooseOnExport(host, 0);
+        host.exportFile(path);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_NE(host.prompts().texts()[0].find("the object \"Wing\" holds a number that is not finite"),
+                  std::string::npos)
+            << host.prompts().texts()[0];
+        EXPECT_EQ(files.read("wing.mts"), (Bytes{4, 5, 6}));
+        EXPECT_EQ(files.names().size(), 1u);
     }
 }
 

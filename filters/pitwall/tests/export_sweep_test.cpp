@@ -3,8 +3,6 @@
 #include "support/export_sweep.h"
 
 TEST(PitwallFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP()
-        << "export sweep finds: writes NaN and infinity into the .gp4 without a word, and its import reads them back";
     qltest::FilterHost host("pitwall.qlf");
     const qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.gp4", .accepted = 3, .imported = 3});
     EXPECT_TRUE(r.Clean()) << r.Report();

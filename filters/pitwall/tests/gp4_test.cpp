@@ -552,6 +552,36 @@ TEST(Gp4Export, NamesThatCannotBeQuotedAreRefused) {
     EXPECT_TRUE(files.names().empty());
 }
 
+// A NaN or infinity in a position, a normal or a texture coordinate is
+// refused with one message naming the object; the older file stays whole.
+TEST(Gp4Export, NumbersNotFiniteAreRefusedNamingTheObject) {
+    struct Case {
+        const char* what;
+        void (*spoil)(tObject&);
+    } cases[] = {
+        {"a position", [](tObject& o) { o.vertices.items[2].position.x = INFINITY; }},
+        {"a normal", [](tObject& o) { o.vertices.items[0].normal.y = NAN; }},
+        {"a texture coordinate", [](tObject& o) { o.faces.items[1].u[0] = -INFINITY; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qltest::FilterHost host("pitwall.qlf");
+        tObject body = qltest::MakeQuad("Body"), wing = qltest::MakeQuad("Wing");
+        c.spoil(wing);
+        host.scene().objects.AddObject(&body);
+        host.scene().objects.AddObject(&wing);
+        Files files;
+        const std::string path = files.write("car.gp4", Bytes{7, 8, 9});
+        EXPECT_EQ(host.exportFile(path), 0u);
+        ASSERT_EQ(host.prompts().messages().size(), 1u);
+        EXPECT_NE(host.prompts().texts()[0].find("the object \"Wing\" holds a number that is not finite"),
+                  std::string::npos)
+            << host.prompts().texts()[0];
+        EXPECT_EQ(files.read("car.gp4"), (Bytes{7, 8, 9}));
+        EXPECT_EQ(files.names().size(), 1u);
+    }
+}
+
 TEST(Gp4Export, WriteFailuresKeepTheMessageAndAddTheSystemsReason) {
     qltest::FilterHost host("pitwall.qlf");
     AddTriangleScene(host.scene());
