@@ -482,6 +482,8 @@ bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
     int kept = 0;
     bool whole = true;
     const uint8_t* const end = p + left;
+    DWORD lastMask = 0;
+    size_t fields = 4 * size_t(StoredFaceWords(lastMask));
     for (uint64_t i = 0; i < faces_.count; ++i) {
         if (!ReadyAhead(p, end)) {
             o.faces.count = kept;
@@ -491,17 +493,23 @@ bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
             whole = false;
             break;
         }
-        tFace f = faces_.face;
+        // Built in its slot (kept < room: each face kept took `fixed` bytes
+        // or more); counted once whole.
+        tFace& f = *new (&o.faces.items[kept]) tFace(faces_.face);
         for (int c = 0; c < 3; ++c) f.vertexIndex[c] = int(LoadIndex(p + size_t(c) * width, width));
         const DWORD mask = LoadU32LE(p + 3 * width);
-        const size_t fields = 4 * size_t(StoredFaceWords(mask));
+        if (mask != lastMask) {
+            // Most faces of an object store the same fields: counted once a mask.
+            lastMask = mask;
+            fields = 4 * size_t(StoredFaceWords(mask));
+        }
         if ((mask & ~FD_KNOWN) || left - fixed < fields) {
             whole = false;
             break;
         }
         p = DecodeFaceFields(p + fixed, f, mask);
         left -= fixed + fields;
-        new (&o.faces.items[kept++]) tFace(f);
+        ++kept;
     }
     if (!whole || left != 0) Damaged();
     o.faces.count = kept;
