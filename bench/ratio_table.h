@@ -5,6 +5,7 @@
 // page as printed.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -29,8 +30,9 @@ inline std::string RatioList(const std::vector<std::pair<std::string, double>>& 
 // "<n> of <m>: <within>; the rest <lowest> to <highest>: <beyond>".
 inline std::string RatioCell(std::vector<std::pair<std::string, double>> rows, double target) {
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    const size_t within =
-        size_t(std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.second > target; }) - rows.begin());
+    // A row is within the target when its ratio as printed is.
+    const auto beyond = [&](const auto& r) { return std::round(r.second * 100.0) > std::round(target * 100.0); };
+    const size_t within = size_t(std::find_if(rows.begin(), rows.end(), beyond) - rows.begin());
     std::string text = std::to_string(within) + " of " + std::to_string(rows.size());
     if (within > 0) text += ": " + RatioList(rows, 0, within);
     if (within < rows.size()) {
@@ -46,7 +48,9 @@ inline std::string RatioCell(std::vector<std::pair<std::string, double>> rows, d
 // gave no ratio and why.
 inline void PrintRatioTable(double target, const std::vector<RatioTableColumn>& columns,
                             const std::vector<std::pair<std::string, std::string>>& missing, const std::string& load) {
-    std::printf("\n| rows within %.1fx | this run%s |\n|---|---|\n", target, load.c_str());
+    const size_t text = load.find_first_not_of(' ');
+    std::printf("\n| rows within %.1fx | this run %s |\n|---|---|\n", target,
+                text == std::string::npos ? "" : load.c_str() + text);
     for (const RatioTableColumn& c : columns)
         std::printf("| %s | %s |\n", c.what.c_str(), RatioCell(c.rows, target).c_str());
     for (const auto& [name, why] : missing) std::printf("| %s | no row: %s |\n", name.c_str(), why.c_str());
