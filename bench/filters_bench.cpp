@@ -41,6 +41,7 @@
 #include "platform/module.h"
 #include "platform/scripted.h"
 #include "ratio_reporter.h"
+#include "ratio_table.h"
 #include "sdk/plugin.h"
 #include "sdk/requests.h"
 
@@ -223,6 +224,7 @@ struct LoadedFilter {
     tObjectSet scene;
     CDirect3D engine;
     bool exported = false;
+    std::string failure;  // why the export or the import failed in the run, "" when neither did
 
     bool Load(std::string& error) {
         module = platform::loadModule(std::string(QUILLON_BIN_DIR) + "/Filters/" + filter->module, error);
@@ -525,6 +527,7 @@ void BareWriteGzip(benchmark::State& state, LoadedFilter* f) {
 void BM_BareWrite(benchmark::State& state, LoadedFilter* f) {
     if (!f->exported && !f->Export()) {
         state.SkipWithError("export failed");
+        f->failure = "its export fails inside the benchmark (\"export failed\")";
         return;
     }
     f->exported = true;
@@ -563,6 +566,7 @@ void BM_Export(benchmark::State& state, LoadedFilter* f) {
     for (auto _ : state) {
         if (!f->Export()) {
             state.SkipWithError("export failed");
+            f->failure = "its export fails inside the benchmark (\"export failed\")";
             break;
         }
     }
@@ -581,6 +585,7 @@ void BM_Import(benchmark::State& state, LoadedFilter* f) {
         CDirect3D engine;
         if (!f->Import(objects, engine)) {
             state.SkipWithError("import failed");
+            if (f->failure.empty()) f->failure = "its import fails inside the benchmark (\"import failed\")";
             break;
         }
         faces = CountFaces(objects);
@@ -595,6 +600,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::BackendScope prompts(&Prompts());
+    std::vector<std::pair<std::string, std::string>> missing;  // rows that give no ratio, and why
     const std::filesystem::path folder = RunFolder() / "files";
     std::filesystem::create_directories(folder);
     for (const FilterCase& c : kFilters) {
@@ -605,6 +611,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!f->Load(error)) {
             std::fprintf(stderr, "%s: %s\n", c.module, error.c_str());
+            missing.emplace_back(f->name, "not loaded (" + error + ")");
             continue;
         }
         AddMaterials(f->engine);
@@ -629,6 +636,8 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    RatioTableColumn exports{"exports (plain encoding + atomic write)", {}};
+    RatioTableColumn imports{"imports (whole read decoded straight into the tables)", {}};
     for (const auto& f : Loaded()) {
         const double write = reporter.seconds[f->name + "/bare_write"], read = reporter.seconds[f->name + "/bare_read"];
         const double exported = reporter.seconds[f->name + "/export"], imported = reporter.seconds[f->name + "/import"];
@@ -645,8 +654,15 @@ int main(int argc, char** argv) {
                 f->name.c_str(), exported / write, packing.c_str(), exportVerdict.c_str(), imported / read,
                 unpacking.c_str(), f->shape.Triangles(), importVerdict.c_str(), f->shape.objects, f->Bytes(),
                 RatioReporter::LoadNote().c_str());
+        if (write > 0 && exported > 0 && read > 0 && imported > 0) {
+            exports.rows.emplace_back(f->name, exported / write);
+            imports.rows.emplace_back(f->name, imported / read);
+        } else {
+            missing.emplace_back(f->name, f->failure.empty() ? "not timed" : f->failure);
+        }
         platform::unloadModule(f->module);
     }
+    PrintRatioTable(1.5, {exports, imports}, missing, RatioReporter::LoadNote());
     std::error_code error;
     std::filesystem::remove_all(RunFolder(), error);
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include "core/scenefile/messages.h"
 #include "core/scenefile/visual_catalog.h"
 #include "dravel/objectset.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "sdk/levels.h"
 
@@ -434,15 +435,19 @@ bool tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
     const uint64_t count = std::min<uint64_t>(verts_.count, sub.Size() / stride);
     if (uint64_t(sub.Size()) != stride * uint64_t(verts_.count)) Damaged();
     const std::span<const uint8_t> bytes = sub.ReadSpan(size_t(count) * stride);
-    o.vertices.Init(int(count), 0);
+    // Each vertex is written once, whole: the room is not filled with
+    // defaults first.
+    InitForOverwrite(o.vertices, int(count), BlockRoom::grown);
     tNormalVertex base;
     ApplyElementDesc(base, verts_);
     const uint8_t* p = bytes.data();
     const uint8_t* const end = p + bytes.size();
-    for (int i = 0; i < o.vertices.count; ++i) {
-        if (!ReadyAhead(p, end)) return false;
-        tNormalVertex& v = o.vertices.items[i];
-        v = base;
+    for (int i = 0; i < int(count); ++i) {
+        if (!ReadyAhead(p, end)) {
+            o.vertices.count = i;  // the vertices written so far
+            return false;
+        }
+        tNormalVertex& v = *new (&o.vertices.items[i]) tNormalVertex(base);
         v.position = LoadPoint(p);
         v.normal = LoadPoint(p + 12);
         p = differs ? DecodeElementWords(p + kVertexBaseSize, v, differs) : p + kVertexBaseSize;
@@ -459,29 +464,43 @@ bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
     const size_t width = FaceIndexWidth(vertexCount);
     const size_t fixed = 3 * width + 4;
     const uint64_t room = std::min<uint64_t>(faces_.count, sub.Size() / fixed);
-    o.faces.Init(int(room), 0);
+    // Each face kept is written once, whole: the room is not filled with
+    // defaults first, and only the faces before `kept` count.
+    InitForOverwrite(o.faces, int(room), BlockRoom::grown);
+    o.faces.count = 0;
     const uint8_t* p = sub.Data();
     size_t left = sub.Size();
     int kept = 0;
     bool whole = true;
     const uint8_t* const end = p + left;
+    DWORD lastMask = 0;
+    size_t fields = 4 * size_t(StoredFaceWords(lastMask));
     for (uint64_t i = 0; i < faces_.count; ++i) {
-        if (!ReadyAhead(p, end)) return false;
+        if (!ReadyAhead(p, end)) {
+            o.faces.count = kept;
+            return false;
+        }
         if (left < fixed) {
             whole = false;
             break;
         }
-        tFace f = faces_.face;
+        // Built in its slot (kept < room: each face kept took `fixed` bytes
+        // or more); counted once whole.
+        tFace& f = *new (&o.faces.items[kept]) tFace(faces_.face);
         for (int c = 0; c < 3; ++c) f.vertexIndex[c] = int(LoadIndex(p + size_t(c) * width, width));
         const DWORD mask = LoadU32LE(p + 3 * width);
-        const size_t fields = 4 * size_t(StoredFaceWords(mask));
+        if (mask != lastMask) {
+            // Most faces of an object store the same fields: counted once a mask.
+            lastMask = mask;
+            fields = 4 * size_t(StoredFaceWords(mask));
+        }
         if ((mask & ~FD_KNOWN) || left - fixed < fields) {
             whole = false;
             break;
         }
         p = DecodeFaceFields(p + fixed, f, mask);
         left -= fixed + fields;
-        o.faces.items[kept++] = f;
+        ++kept;
     }
     if (!whole || left != 0) Damaged();
     o.faces.count = kept;

@@ -1,5 +1,6 @@
 #include "core/scenefile/payload_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include "core/scenefile/chunk_io.h"
 #include "core/scenefile/descriptors.h"
@@ -221,6 +222,23 @@ bool WriteProgramChunks(ByteWriter& out, const tSceneTargets& t, const tSceneFil
         return false;
     }
     return true;
+}
+
+size_t ObjectChunksRoom(const tSceneTargets& t) {
+    // A vertex record: position, normal and every element word; a face
+    // record: four-byte indices, its mask and every field; an object's
+    // framing, name, descriptors and matrix well within the rest.
+    constexpr size_t kVertexMost = kVertexBaseSize + 4 * size_t(StoredElementWords(~DWORD(0)));
+    constexpr size_t kFaceMost = 3 * 4 + 4 + 4 * size_t(StoredFaceWords(FD_KNOWN));
+    constexpr size_t kObjectFraming = 4096;
+    size_t room = kObjectFraming;
+    const int count = t.objects ? t.objects->count : 0;
+    for (int i = 0; i < count; ++i) {
+        const tObject& o = t.objects->objects[i];
+        room += kObjectFraming + kVertexMost * size_t(std::max(o.vertices.count, 0)) +
+                kFaceMost * size_t(std::max(o.faces.count, 0));
+    }
+    return room;
 }
 
 }  // namespace qlm

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
+#include <span>
 #include "core/scenefile/compression.h"
 #include "core/scenefile/format.h"
 #include "core/scenefile/inflating_parse.h"
@@ -64,10 +66,20 @@ tSceneFileResult WriteSceneBytes(const tSceneTargets& targets, const tSceneFileC
                                  std::vector<uint8_t>& file) {
     tSceneFileResult result;
     file.clear();
+    // The header's room comes first and the payload follows it in the same
+    // bytes, so that a plain file is the writer's bytes as they stand.  The
+    // room for the objects is made ahead where it can be (a hint: without
+    // it the bytes only move as they grow).
     ByteWriter payload;
+    try {
+        payload.Reserve(kHeaderSize + ObjectChunksRoom(targets));
+    } catch (const std::bad_alloc&) {
+        // No room ahead: the bytes grow as they are written.
+    }
+    payload.WriteZeros(kHeaderSize);
     if (!WriteProgramChunks(payload, targets, context, result.error)) return result;
     WritePluginChunks(payload, targets, context, result.notes);
-    const std::vector<uint8_t>& plain = payload.Data();
+    const std::span<const uint8_t> plain = std::span<const uint8_t>(payload.Data()).subspan(kHeaderSize);
     if (plain.size() > std::numeric_limits<uint32_t>::max()) {
         result.error = "The scene is too large for a scene file.";
         return result;
@@ -80,13 +92,17 @@ tSceneFileResult WriteSceneBytes(const tSceneTargets& targets, const tSceneFileC
         format |= QLMF_COMPRESSED;
     else if (context.options & OPT_COMPRESS)
         Show(result, msg::kCompressFailed);
-    const std::vector<uint8_t>& body = compressed ? packed : plain;
 
-    file.resize(kHeaderSize + body.size());
+    const uint32_t length = uint32_t(plain.size());
+    if (compressed) {
+        file.resize(kHeaderSize + packed.size());
+        std::memcpy(file.data() + kHeaderSize, packed.data(), packed.size());
+    } else {
+        file = payload.Take();
+    }
     std::memcpy(file.data(), kMagic, 4);
     PutU32(file.data() + 4, format);
-    PutU32(file.data() + 8, uint32_t(plain.size()));
-    if (!body.empty()) std::memcpy(file.data() + kHeaderSize, body.data(), body.size());
+    PutU32(file.data() + 8, length);
     result.ok = true;
     return result;
 }
