@@ -130,7 +130,7 @@ TEST(BinFormat, ImportAndExportAgainGiveTheSameBytes) {
     EXPECT_EQ(Export(host, files, IDNO), first);
 }
 
-TEST(BinFormat, EdgeCases) {
+TEST(BinFormat, EdgeCasesAndAnObjectWithoutFacesRefusedKeepingTheOlderFile) {
     Files files;
     tObject none("None");
     {
@@ -144,13 +144,19 @@ TEST(BinFormat, EdgeCases) {
                   "nothing was added.");
     }
     {
-        // An object without vertices leaves the header alone and answers 0.
+        // An object without vertices (or faces) is refused with a message in
+        // place of a file of the header alone: the older file stays.
         qltest::FilterHost empty("rawmesh.qlf");
         empty.scene().objects.AddObject(&none);
         qltest::SelectOnExport(empty, {.select = {0}});
-        empty.prompts().answer(IDNO);
+        const Bytes older = Words({1, 2, 3});
+        files.write("e.bin", older);
         EXPECT_EQ(empty.exportFile(files.path("e.bin")), 0u);
-        EXPECT_EQ(files.read("e.bin"), Words({20, 0x10000, 2, 0, 0}));
+        EXPECT_EQ(files.read("e.bin"), older);
+        ASSERT_EQ(empty.prompts().messages().size(), 1u);
+        EXPECT_EQ(empty.prompts().messages()[0].text,
+                  "Error importing/exporting file: Can not write the object\nPossible caused by: the object \"None\" "
+                  "has no faces; nothing was written.");
     }
     // Nothing selected: nothing written.
     qltest::FilterHost unselected("rawmesh.qlf");
