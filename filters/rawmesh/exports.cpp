@@ -7,6 +7,7 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/choice.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
 #include "filtercommon/runner.h"
@@ -27,8 +28,6 @@ using filterkit::Outcome;
 constexpr DWORD kImported = 1;
 constexpr DWORD kExported = 256;
 constexpr const char* kInvalid = "Invalid BIN file";
-// Magic and header, all a file of an object without vertices holds.
-constexpr size_t kHeaderBytes = 20;
 
 DWORD ToScene(const Call& call, binmesh::File& file) {
     QWidget* frame = call.frame;
@@ -50,12 +49,25 @@ struct Written {
 };
 
 Outcome Prepare(Call& call, Written& out) {
+    if (call.objects->count == 0) {
+        filterkit::ShowFilterMessage(call.frame, "there is nothing to export.", "the scene holds no object.",
+                                     MB_ICONWARNING);
+        return 0;
+    }
     call.objects->UnSelectAll();
     // A cancelled choice exports what is selected.
     filterkit::ChooseObjects(call.request, *call.objects,
                              "Choose an Object to Export\nThe first selected object will be exported");
     out.object = filterkit::FirstChosen(*call.objects);
     if (!out.object) return 0;
+    // An object without faces is refused before anything is written: its
+    // file would be one the import refuses, in place of the older one.
+    if (out.object->faces.count == 0) {
+        const std::string why =
+            "the object \"" + std::string(out.object->name) + "\" has no faces; nothing was written.";
+        filterkit::ShowFilterMessage(call.frame, "Can not write the object", why.c_str(), MB_ICONERROR);
+        return 0;
+    }
     const int answer =
         platform::messageBox(nullptr, "Force exporting in MTM1 format instead MTM2 format?", "Exporting", MB_YESNO);
     out.generation = answer == IDYES ? rawmesh::Generation::mtm1 : rawmesh::Generation::mtm2;
@@ -63,19 +75,21 @@ Outcome Prepare(Call& call, Written& out) {
 }
 
 bool FromScene(const Call& call, Written& out, std::string& error) {
+    if (!filterkit::AllFinite(*out.object)) {
+        error = filterkit::NotFiniteReason(*out.object);
+        return false;
+    }
     return rawmesh::BuildBinFile(*out.object, *call.engine, out.generation, out.file, error);
 }
 
 bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string&) {
     bytes = binmesh::WriteBinFile(out.file);
-    // An object without vertices leaves a file of the header alone.
-    if (out.file.vertices.empty()) bytes.resize(kHeaderBytes);
     return true;
 }
 
-DWORD Finish(const Call& call, const Written& out) {
+DWORD Finish(const Call& call, const Written&) {
     call.objects->UnSelectAll();
-    return out.file.vertices.empty() ? 0 : kExported;
+    return kExported;
 }
 
 const filterkit::ImportFormat<binmesh::File, binmesh::ReadResult> kImport{

@@ -146,6 +146,7 @@ void ReportNoListedFile(QWidget* frame, const std::string& chosen) {
 }
 
 using filterkit::Call;
+using filterkit::Outcome;
 
 // The chosen file, or every file the side file lists: the import opens
 // them itself.
@@ -196,12 +197,24 @@ struct Written {
     rcracer::ExportPlan plan;
 };
 
+// An empty scene is refused before the side file is rewritten.
+Outcome Prepare(Call& call, Written&) {
+    if (call.objects->count > 0) return filterkit::kGoOn;
+    filterkit::ShowFilterMessage(call.frame, "there is nothing to export.", "the scene holds no object.",
+                                 MB_ICONWARNING);
+    return 0;
+}
+
 bool FromScene(const Call& call, Written& out, std::string& error) {
     const std::string folder = FilterFileFolder(call.path);
     out.sidePath = JoinPath(folder, rcracer::SIDE_FILE_NAME);
     rcracer::SideFile& side = out.side;
     if (ReadSideFile(out.sidePath, side)) side.entries.clear();
     if (!rcracer::PlanExport(*call.objects, *call.engine, side.suffixes, out.plan, error)) return false;
+    if (out.plan.files.empty()) {
+        error = "no object has faces; nothing was written.";
+        return false;
+    }
     for (const std::string& name : out.plan.unknownLevels)
         platform::appMessageBox(("Unknown Level of detail in object: " + name).c_str());
     if (!out.plan.renamed.empty()) {
@@ -209,6 +222,11 @@ bool FromScene(const Call& call, Written& out, std::string& error) {
         text += rcracer::SIDE_FILE_NAME;
         text += ":";
         for (const std::string& name : out.plan.renamed) text += "\n" + name;
+        platform::appMessageBox(text.c_str());
+    }
+    if (!out.plan.faceless.empty()) {
+        std::string text = "Objects without faces were left out:";
+        for (const std::string& name : out.plan.faceless) text += "\n" + name;
         platform::appMessageBox(text.c_str());
     }
     return true;
@@ -243,6 +261,7 @@ DWORD WriteFiles(const Call& call, const Written& out) {
 }
 
 const filterkit::ExportFormat<Written> kExport{
+    .prepare = Prepare,
     .fromScene = FromScene,
     .write = NoBytes,
     .cannotWrite = {"Can not write the file", "", MB_ICONEXCLAMATION},

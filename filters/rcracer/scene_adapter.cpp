@@ -12,6 +12,7 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 
 namespace rcracer {
@@ -219,6 +220,9 @@ std::string EntryTexture(const tObject& o, const CDirect3D& engine, bool suffixe
     return {};
 }
 
+// The longest file name a folder holds.
+constexpr size_t kMaxFileNameBytes = 255;
+
 // Starts the group's file: its names, its side-file entry and its offset.
 bool StartFile(const tObject& o, const std::string& groupBase, const CDirect3D& engine, bool suffixes, ExportFile& file,
                std::vector<std::string>& renamed, std::string& error) {
@@ -229,6 +233,12 @@ bool StartFile(const tObject& o, const std::string& groupBase, const CDirect3D& 
     const std::optional<std::string> backup = SanitizePathComponent(base.empty() ? "backup.bak" : base + ".bak");
     if (!name || !backup) {
         error = "the object name " + std::string(o.name) + " makes no file name";
+        return false;
+    }
+    // Checked before any file is written, so that none is left half done.
+    if (name->size() > kMaxFileNameBytes || backup->size() > kMaxFileNameBytes) {
+        error = "the object name " + std::string(o.name) + " makes a file name longer than " +
+                std::to_string(kMaxFileNameBytes) + " bytes";
         return false;
     }
     file.name = *name;
@@ -255,7 +265,6 @@ bool PlanGroup(const tObjectSet& objects, int first, const CDirect3D& engine, bo
     const std::string base = BaseName(objects.objects[first].name);
     bool known = false;
     LevelOf(objects.objects[first].name, &known);
-    if (!known) plan.unknownLevels.push_back(objects.objects[first].name);
     struct Member {
         int level;
         const tObject* object;
@@ -263,8 +272,19 @@ bool PlanGroup(const tObjectSet& objects, int first, const CDirect3D& engine, bo
     std::vector<Member> members;
     for (int j = first; j < objects.count; ++j) {
         const tObject& o = objects.objects[j];
-        if (BaseName(o.name) == base) members.push_back(Member{LevelOf(o.name), &o});
+        if (BaseName(o.name) != base) continue;
+        if (!filterkit::AllFinite(o)) {
+            error = filterkit::NotFiniteReason(o);
+            return false;
+        }
+        // A mesh without polygons is one the import leaves out.
+        if (o.faces.count == 0)
+            plan.faceless.push_back(o.name);
+        else
+            members.push_back(Member{LevelOf(o.name), &o});
     }
+    if (members.empty()) return true;
+    if (!known) plan.unknownLevels.push_back(objects.objects[first].name);
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& a, const Member& b) { return a.level < b.level; });
     ExportFile file;

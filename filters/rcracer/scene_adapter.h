@@ -50,10 +50,12 @@ struct ExportPlan {
     std::vector<ExportFile> files;
     std::vector<std::string> unknownLevels;  // names of group heads without a level
     std::vector<std::string> renamed;        // file and texture names made one side-file token
+    std::vector<std::string> faceless;       // objects without faces, left out
 };
 
-// Groups the objects into files.  False with `error` when an object does not
-// fit the format.
+// Groups the objects into files, leaving out objects without faces (a group
+// of them alone has no file).  False with `error` when an object does not
+// fit the format or holds a number that is not finite.
 bool PlanExport(const tObjectSet& objects, const CDirect3D& engine, bool suffixes, ExportPlan& plan,
                 std::string& error);
 

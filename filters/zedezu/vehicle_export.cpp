@@ -11,6 +11,7 @@
 #include "dravel/text_chars.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/choice.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/message.h"
 #include "sdk/navigation.h"
 #include "sdk/requests.h"
@@ -128,6 +129,10 @@ bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D
     if (object.faces.count == 0) {
         // A file of no triangles is no mesh its import reads.
         notes.push_back(std::string(object.name) + ": the object has no faces");
+        return false;
+    }
+    if (!filterkit::AllFinite(object)) {
+        notes.push_back(filterkit::NotFiniteReason(object));
         return false;
     }
     const fff::Mesh mesh = BuildFffMesh(object, reference, engine, pivot, notes);

@@ -69,8 +69,8 @@ void ExportVehicleFile(const std::string& path, QWidget* frame, tObjectSet& obje
                        tSystemRequest request);
 
 // The FFF bytes of one object (see BuildFffMesh); false, with the reason as
-// the last note, for an object without faces or a mesh that does not fit
-// the format.
+// the last note, for an object without faces, one holding a number that is
+// not finite, or a mesh that does not fit the format.
 bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D& engine, tPOINT* pivot,
                 std::string& bytes, std::vector<std::string>& notes);
 

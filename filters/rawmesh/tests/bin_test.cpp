@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "dravel/math.h"
@@ -130,7 +131,7 @@ TEST(BinFormat, ImportAndExportAgainGiveTheSameBytes) {
     EXPECT_EQ(Export(host, files, IDNO), first);
 }
 
-TEST(BinFormat, EdgeCases) {
+TEST(BinFormat, EdgeCasesAndAnObjectWithoutFacesRefusedKeepingTheOlderFile) {
     Files files;
     tObject none("None");
     {
@@ -144,19 +145,45 @@ TEST(BinFormat, EdgeCases) {
                   "nothing was added.");
     }
     {
-        // An object without vertices leaves the header alone and answers 0.
+        // An object without vertices (or faces) is refused with a message in
+        // place of a file of the header alone: the older file stays.
         qltest::FilterHost empty("rawmesh.qlf");
         empty.scene().objects.AddObject(&none);
         qltest::SelectOnExport(empty, {.select = {0}});
-        empty.prompts().answer(IDNO);
+        const Bytes older = Words({1, 2, 3});
+        files.write("e.bin", older);
         EXPECT_EQ(empty.exportFile(files.path("e.bin")), 0u);
-        EXPECT_EQ(files.read("e.bin"), Words({20, 0x10000, 2, 0, 0}));
+        EXPECT_EQ(files.read("e.bin"), older);
+        ASSERT_EQ(empty.prompts().messages().size(), 1u);
+        EXPECT_EQ(empty.prompts().messages()[0].text,
+                  "Error importing/exporting file: Can not write the object\nPossible caused by: the object \"None\" "
+                  "has no faces; nothing was written.");
     }
     // Nothing selected: nothing written.
     qltest::FilterHost unselected("rawmesh.qlf");
     unselected.scene().objects.AddObject(&none);
     EXPECT_EQ(unselected.exportFile(files.path("n.bin")), 0u);
     EXPECT_FALSE(std::filesystem::exists(files.path("n.bin")));
+}
+
+// Positions are fixed point: NaN or infinity has no value in the file, so
+// the object holding one is refused by name and the older file stays.
+TEST(BinFormat, ExportRefusesANumberThatIsNotFinite) {
+    Files files;
+    qltest::FilterHost host("rawmesh.qlf");
+    tObject bad = qltest::MakeQuad("Bad");
+    bad.vertices.items[2].position.z = std::numeric_limits<float>::quiet_NaN();
+    host.scene().objects.AddObjectMove(std::move(bad));
+    qltest::SelectOnExport(host, {.select = {0}});
+    host.prompts().answer(IDNO);
+    const Bytes older = Words({1, 2, 3});
+    files.write("bad.bin", older);
+    EXPECT_EQ(host.exportFile(files.path("bad.bin")), 0u);
+    EXPECT_EQ(files.read("bad.bin"), older);
+    ASSERT_EQ(host.prompts().messages().size(), 2u);  // the generation question, then the refusal
+    EXPECT_EQ(host.prompts().messages()[1].text,
+              "Error importing/exporting file: Can not write the object\nPossible caused by: the object \"Bad\" "
+              "holds a number that is not finite (NaN or infinity)");
 }
 
 TEST(BinFormat, RawTextureNamesFitTheField) {

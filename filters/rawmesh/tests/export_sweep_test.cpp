@@ -5,8 +5,6 @@
 #include "rawmesh_fixture.h"
 
 TEST(BinFormat, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: refuses an empty scene without a message; answers done for an object without "
-                    "faces with a .bin its import refuses (\"Invalid BIN file\")";
     qltest::FilterHost host("rawmesh.qlf");
     const qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.bin",
                                                              .writes = qltest::ExportSweepOptions::Writes::firstChosen,

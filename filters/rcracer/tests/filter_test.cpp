@@ -557,3 +557,25 @@ TEST(RcracerImport, MeshesWithoutPolygonsAreLeftOutAndNamed) {
 }
 
 }  // namespace
+
+TEST(RcracerExport, ObjectsWithoutFacesAreLeftOutAndSaid) {
+    Files files;
+    {
+        qltest::FilterHost host(kFilterFile);
+        host.scene().objects.AddObjectMove(qltest::MakeQuad("body.prm0"));
+        host.scene().objects.AddObjectMove(qltest::MakeFaceless("body.prm1"));
+        host.scene().objects.AddObjectMove(qltest::MakeFaceless("wheel.prm0"));
+        EXPECT_EQ(host.exportFile(files.path("body.prm")), 0u);
+        EXPECT_EQ(host.prompts().texts(),
+                  std::vector<std::string>{"Objects without faces were left out:\nbody.prm1\nwheel.prm0"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.path("wheel.prm")));
+    const rcracer::SideFile side = rcracer::ParseSideFile(SideText(files));
+    ASSERT_EQ(side.entries.size(), 1u);
+    EXPECT_EQ(side.entries[0].file, "body.prm");
+    qltest::FilterHost back(kFilterFile);
+    ASSERT_EQ(back.importFile(files.path("body.prm")), 1u);
+    EXPECT_TRUE(back.prompts().messages().empty());
+    ASSERT_EQ(back.scene().objects.count, 1);
+    EXPECT_EQ(back.scene().objects.objects[0].faces.count, 2);
+}

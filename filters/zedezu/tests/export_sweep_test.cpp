@@ -3,10 +3,13 @@
 #include "support/export_sweep.h"
 
 TEST(ZedezuFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: answers done for an empty scene and for an object without faces with a .fff "
-                    "its import refuses; writes NaN and infinity without a word, read back";
     qltest::FilterHost host("zedezu.qlf");
-    const qltest::SweepResult r = qltest::SweepExport(
-        host, {.fileName = "car.fff", .writes = qltest::ExportSweepOptions::Writes::firstChosen, .accepted = 0x103});
+    // A path with ".fff" writes the one chosen object as a mesh.  Export
+    // answers 0x103 whatever it did: a refusal is its box and the older
+    // file left as it was.
+    const qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.fff",
+                                                             .writes = qltest::ExportSweepOptions::Writes::firstChosen,
+                                                             .accepted = 0x103,
+                                                             .refusalAnswersOne = true});
     EXPECT_TRUE(r.Clean()) << r.Report();
 }

@@ -1,5 +1,7 @@
 // zedezu.qlf as the program loads it: its texture and bar entries, the
 // .fff import and export, and the damage sweep over an FFF file.
+#include <limits>
+
 #include "dravel/objectset.h"
 #include "sdk/requests.h"
 #include "support/filter_sweep.h"
@@ -129,4 +131,23 @@ TEST(ZedezuFilter, FffExportRefusesAnObjectWithoutFacesAndKeepsTheOlderFile) {
     EXPECT_EQ(host.prompts().messages()[1].text,
               "Error importing/exporting file: Nothing was written.\nPossible caused by: NoFaces: the object has no "
               "faces");
+}
+
+// No FFF number is NaN or infinity: an object holding one is refused by
+// name and the older file stays as it was.
+TEST(ZedezuFilter, FffExportRefusesANumberThatIsNotFinite) {
+    qltest::FilterHost host("zedezu.qlf");
+    qltest::TempFiles files;
+    const std::string path = files.write("car.fff", PartFile());
+    const Bytes older = files.read("car.fff");
+    tObject bad = qltest::MakeQuad("Bad");
+    bad.vertices.items[1].position.y = std::numeric_limits<float>::infinity();
+    host.scene().objects.AddObjectMove(std::move(bad));
+    qltest::SelectOnExport(host, {.request = SR_OBJECTS_DIALOG, .select = {0}});
+    EXPECT_EQ(host.exportFile(path), 0x103u);
+    EXPECT_EQ(files.read("car.fff"), older);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_EQ(host.prompts().messages()[0].text,
+              "Error importing/exporting file: Nothing was written.\nPossible caused by: the object \"Bad\" holds a "
+              "number that is not finite (NaN or infinity)");
 }
