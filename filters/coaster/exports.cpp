@@ -70,10 +70,22 @@ std::vector<const tObject*> TakeExportRoots(tObjectSet& objects, bool meshOnly, 
     return roots;
 }
 
-bool WriteRoots(const std::vector<const tObject*>& roots, const CDirect3D& engine, const coaster::ExportSettings& s,
-                std::vector<uint8_t>& bytes, std::string& error) {
-    ridefile::File file;
-    return coaster::BuildRideFile(roots, engine, s, file, error) && ridefile::WriteRideFile(file, bytes, error);
+// Says, in one box, which objects without faces the file does not hold as
+// objects.
+void ShowFaceless(QWidget* frame, const coaster::Written& written) {
+    if (written.leftOut.empty() && written.asDummies.empty()) return;
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
+        return text;
+    };
+    std::string why;
+    if (!written.leftOut.empty()) why = "left out: " + list(written.leftOut);
+    if (!written.asDummies.empty())
+        why += (why.empty() ? "" : "; ") + std::string("written as dummies to keep their children: ") +
+               list(written.asDummies);
+    filterkit::ShowFilterMessage(frame, "Objects without faces were not written as meshes", why.c_str(),
+                                 MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -122,14 +134,15 @@ DWORD ToScene(const Call& call, ridefile::Model& model) {
     return kImportDone;
 }
 
-// What Export writes: the chosen roots, in the mode the name asks for.
-struct Written {
-    std::vector<const tObject*> roots;
-    coaster::ExportSettings settings{};
+// What Export writes: the chosen roots' file, in the mode the name asks
+// for, and what the writer left out of it.
+struct Exported {
+    ridefile::File file;
+    coaster::Written written;
 };
 
 // ".mx" writes one object's mesh, ".mhx" a scene below its root.
-Outcome Prepare(Call& call, Written&) {
+Outcome Prepare(Call& call, Exported&) {
     const bool meshOnly = filterkit::EndsWithNoCase(call.path, ".mx");
     if (!meshOnly && !filterkit::EndsWithNoCase(call.path, "mhx"))
         return DWORD(filterkit::ShowFilterMessage(
@@ -148,16 +161,22 @@ Outcome Prepare(Call& call, Written&) {
     return kGoOn;
 }
 
-bool FromScene(const Call& call, Written& out, std::string&) {
-    out.settings = coaster::ExportSettings{gState.meshOnly, call.objects, call.request};
-    out.roots = TakeExportRoots(*call.objects, gState.meshOnly, call.request);
-    return true;
+// No root chosen, or none with faces: nothing is written, and an older
+// file stays as it was.
+bool FromScene(const Call& call, Exported& out, std::string& error) {
+    const coaster::ExportSettings settings{gState.meshOnly, call.objects, call.request};
+    const std::vector<const tObject*> roots = TakeExportRoots(*call.objects, gState.meshOnly, call.request);
+    if (roots.empty()) return filterkit::Fail(error, "no visible object is selected for exporting");
+    return coaster::BuildRideFile(roots, *call.engine, settings, out.file, out.written, error);
 }
 
-// No root chosen: nothing is written, and an older file stays as it was.
-bool Write(const Call& call, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
-    if (out.roots.empty()) return filterkit::Fail(error, "no visible object is selected for exporting");
-    return WriteRoots(out.roots, *call.engine, out.settings, bytes, error);
+bool Write(const Call&, const Exported& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return ridefile::WriteRideFile(out.file, bytes, error);
+}
+
+DWORD Finish(const Call& call, const Exported& out) {
+    ShowFaceless(call.frame, out.written);
+    return kExportDone;
 }
 
 const filterkit::ImportFormat<ridefile::Model> kImport{
@@ -168,7 +187,7 @@ const filterkit::ImportFormat<ridefile::Model> kImport{
     .toScene = ToScene,
 };
 
-const filterkit::ExportFormat<Written> kExport{
+const filterkit::ExportFormat<Exported> kExport{
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,
@@ -176,7 +195,7 @@ const filterkit::ExportFormat<Written> kExport{
     .cannotWrite = {"Can't write file", "", MB_ICONHAND},
     .cannotSave = {"Can't open file", "Sharing violation", MB_ICONHAND},
     .systemReason = true,
-    .done = kExportDone,
+    .finish = Finish,
 };
 
 }  // namespace
@@ -199,13 +218,18 @@ QL_EXPORT const char* MultipleExportHint(DWORD) { return "Select object(s) for e
 QL_EXPORT DWORD MultipleExportUltimateRide(CFile* file, tObject* object, CDirect3D* engine) {
     if (!file || !object || !engine) return 0;
     const coaster::ExportSettings settings{gState.meshOnly, gState.exportObjects, gState.exportRequest};
+    ridefile::File ride;
+    coaster::Written written;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!WriteRoots({object}, *engine, settings, bytes, error)) {
+    if (!coaster::BuildRideFile({object}, *engine, settings, ride, written, error) ||
+        !ridefile::WriteRideFile(ride, bytes, error)) {
         filterkit::ShowFilterMessage(nullptr, "Can't write file", error.c_str(), MB_ICONHAND);
         return 0;
     }
     if (!file->Write(bytes.data(), bytes.size()))
         filterkit::ShowFilterMessage(nullptr, "Can't write file", file->GetError().c_str(), MB_ICONHAND);
+    else
+        ShowFaceless(nullptr, written);
     return 0;
 }

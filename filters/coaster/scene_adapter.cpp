@@ -11,10 +11,12 @@
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/hierarchy.h"
 #include "filtercommon/marker.h"
 #include "filtercommon/material_lookup.h"
+#include "filtercommon/read_result.h"
 #include "sdk/requests.h"
 
 namespace coaster {
@@ -188,6 +190,7 @@ bool CheckFits(const tObject& object, std::string& error) {
 
 bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, std::string& error) {
     if (!CheckFits(object, error)) return false;
+    if (!filterkit::AllFinite(object)) return filterkit::Fail(error, filterkit::NotFiniteReason(object));
     node.steps.push_back(FragmentStep{});
     PositionsStep positions;
     NormalsStep normals;
@@ -268,21 +271,35 @@ void AddRideModel(const Model& model, tObjectSet& objects, CDirect3D& engine, co
 }
 
 bool AppendRideNode(const tObject& object, bool exportRoot, const CDirect3D& engine, const ExportSettings& settings,
-                    Node& node, std::set<const tObject*>& written, std::string& error) {
-    written.insert(&object);
+                    Node& node, Written& written, std::string& error) {
+    written.objects.insert(&object);
+    std::vector<const tObject*> children;
+    if (!settings.meshOnly)
+        for (const std::string& childName : ChildNames(object.name, settings)) {
+            const int index = settings.objects->FindObject(childName.c_str());
+            if (index < 0) continue;
+            const tObject& child = settings.objects->objects[index];
+            if (written.objects.count(&child)) continue;  // a loop in the links, or written already
+            written.objects.insert(&child);
+            children.push_back(&child);
+        }
+    // A fragment without triangles reads back as a dummy of its own: an
+    // object without faces is written as a dummy only to keep its children
+    // under it, and otherwise left out.
+    const bool fragment = !object.HasFlag(AF_MISC1) && object.faces.count > 0;
+    if (!object.HasFlag(AF_MISC1) && !fragment) {
+        (children.empty() ? written.leftOut : written.asDummies).push_back(object.name);
+        if (children.empty()) return true;
+    }
     if (!settings.meshOnly) {
         node.steps.push_back(NameStep{object.name});
         node.steps.push_back(MatrixStep{FromMatrix(RelativeMatrix(object, exportRoot, settings))});
     }
-    if (!object.HasFlag(AF_MISC1) && !AppendFragment(object, engine, node, error)) return false;
-    if (settings.meshOnly) return true;
-    for (const std::string& childName : ChildNames(object.name, settings)) {
-        const int index = settings.objects->FindObject(childName.c_str());
-        if (index < 0) continue;
-        const tObject& child = settings.objects->objects[index];
-        if (written.count(&child)) continue;  // a loop in the links, or written already
+    if (fragment && !AppendFragment(object, engine, node, error)) return false;
+    for (const tObject* child : children) {
         Node childNode;
-        if (!AppendRideNode(child, false, engine, settings, childNode, written, error)) return false;
+        if (!AppendRideNode(*child, false, engine, settings, childNode, written, error)) return false;
+        if (childNode.steps.empty()) continue;
         node.children.push_back(std::move(childNode));
         node.steps.push_back(ChildStep{node.children.size() - 1});
     }
@@ -290,22 +307,23 @@ bool AppendRideNode(const tObject& object, bool exportRoot, const CDirect3D& eng
 }
 
 bool BuildRideFile(const std::vector<const tObject*>& roots, const CDirect3D& engine, const ExportSettings& settings,
-                   File& file, std::string& error) {
+                   File& file, Written& written, std::string& error) {
     file = File{};
     file.kind = settings.meshOnly ? KIND_MESH_ONLY : KIND_HIERARCHY;
     file.hierarchyContainer = !settings.meshOnly;
-    std::set<const tObject*> written;
     for (const tObject* root : roots) {
         if (settings.meshOnly) {
             if (!AppendRideNode(*root, true, engine, settings, file.top, written, error)) return false;
             continue;
         }
-        if (written.count(root)) continue;
+        if (written.objects.count(root)) continue;
         Node node;
         if (!AppendRideNode(*root, true, engine, settings, node, written, error)) return false;
+        if (node.steps.empty()) continue;
         file.top.children.push_back(std::move(node));
         file.top.steps.push_back(ChildStep{file.top.children.size() - 1});
     }
+    if (file.top.steps.empty()) return filterkit::Fail(error, "there is nothing to export: no chosen object has faces");
     return true;
 }
 

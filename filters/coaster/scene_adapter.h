@@ -40,14 +40,24 @@ struct ExportSettings {
     tSystemRequest request = nullptr;
 };
 
+// What the writer has taken so far: the objects already in the file (each
+// is written once), and the objects without faces it left out or wrote as
+// dummies (one with children stands as a dummy above them), by name.
+struct Written {
+    std::set<const tObject*> objects;
+    std::vector<std::string> leftOut;
+    std::vector<std::string> asDummies;
+};
+
 // Appends the node of `object` to `node`'s steps as the file keeps it:
 // name and matrix (hierarchy mode; the export root's own matrix, another
 // object's relative to its parent), one fragment unless the object is a
 // dummy (AF_MISC1), then, in hierarchy mode, a child record per child
-// object found.  `written` holds the objects already in the file; each is
-// written once.  False with `error` when the object does not fit the format.
+// object found.  An object without faces adds nothing unless it has
+// children to keep.  False with `error` when the
+// object does not fit the format or holds a number that is not finite.
 bool AppendRideNode(const tObject& object, bool exportRoot, const CDirect3D& engine, const ExportSettings& settings,
-                    ridefile::Node& node, std::set<const tObject*>& written, std::string& error);
+                    ridefile::Node& node, Written& written, std::string& error);
 
 // The file of the export roots under one header: mesh only, their nodes one
 // after the other at the top level; hierarchy, each root's node in an "HLEV"
@@ -55,8 +65,8 @@ bool AppendRideNode(const tObject& object, bool exportRoot, const CDirect3D& eng
 // an earlier one is not written again).  Roots after the first are not
 // written at the top level: the reader would take their chunks for the top
 // level's own, naming and placing them wrongly and hanging the first root
-// below the last.
+// below the last.  False with `error` when nothing would be written.
 bool BuildRideFile(const std::vector<const tObject*>& roots, const CDirect3D& engine, const ExportSettings& settings,
-                   ridefile::File& file, std::string& error);
+                   ridefile::File& file, Written& written, std::string& error);
 
 }  // namespace coaster

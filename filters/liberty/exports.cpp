@@ -76,6 +76,31 @@ void ShowLeftOut(const Call& call, std::vector<std::string> notes, const std::ve
     filterkit::ShowFilterMessage(call.frame, what.c_str(), filterkit::JoinedNotes(notes).c_str(), MB_ICONEXCLAMATION);
 }
 
+// Which objects without faces the model does not hold as geometries, in
+// one message.
+void ShowFaceless(QWidget* frame, const liberty::Faceless& faceless) {
+    if (faceless.leftOut.empty() && faceless.asDummies.empty()) return;
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
+        return text;
+    };
+    std::string why;
+    if (!faceless.leftOut.empty()) why = "left out: " + list(faceless.leftOut);
+    if (!faceless.asDummies.empty())
+        why += (why.empty() ? "" : "; ") + std::string("written as dummies to keep the frames below them: ") +
+               list(faceless.asDummies);
+    filterkit::ShowFilterMessage(frame, "objects without faces were not written as geometries.", (why + ".").c_str(),
+                                 MB_ICONEXCLAMATION);
+}
+
+// What Export writes, and the objects without faces it does not write as
+// geometries.
+struct Exported {
+    rwstream::Clump clump;
+    liberty::Faceless faceless;
+};
+
 // The file's own suffix, in any case, picks what the bytes hold.
 DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
     switch (filterkit::ExtensionIndex(call.path, {".dff", ".col", ".dfb"})) {
@@ -129,7 +154,7 @@ DWORD ToScene(const Call& call, filterkit::FileBytes& bytes) {
 // The name's own suffix, in any case, picks what is written: ".dff" the
 // model, ".col" a message that collision files are not written; any other
 // name (".dfb" too) gets a message and 0 before the mode is asked.
-Outcome Prepare(Call& call, rwstream::Clump&) {
+Outcome Prepare(Call& call, Exported&) {
     const int kind = filterkit::ExtensionIndex(call.path, {".dff", ".col"});
     if (kind < 0)
         return DWORD(filterkit::ShowFilterMessage(call.frame, "Can not write the specified file.",
@@ -145,12 +170,18 @@ Outcome Prepare(Call& call, rwstream::Clump&) {
     return kGoOn;
 }
 
-bool FromScene(const Call& call, rwstream::Clump& clump, std::string& error) {
-    return liberty::BuildExportClump(*call.objects, *call.engine, call.request, gExportMode, clump, error);
+bool FromScene(const Call& call, Exported& out, std::string& error) {
+    return liberty::BuildExportClump(*call.objects, *call.engine, call.request, gExportMode, out.clump, out.faceless,
+                                     error);
 }
 
-bool Write(const Call&, const rwstream::Clump& clump, std::vector<uint8_t>& bytes, std::string& error) {
-    return rwstream::WriteModelStream(clump, bytes, error);
+bool Write(const Call&, const Exported& out, std::vector<uint8_t>& bytes, std::string& error) {
+    return rwstream::WriteModelStream(out.clump, bytes, error);
+}
+
+DWORD Finish(const Call& call, const Exported& out) {
+    ShowFaceless(call.frame, out.faceless);
+    return kExportDone;
 }
 
 const filterkit::ImportFormat<filterkit::FileBytes> kImport{
@@ -158,7 +189,7 @@ const filterkit::ImportFormat<filterkit::FileBytes> kImport{
     .toScene = ToScene,
 };
 
-const filterkit::ExportFormat<rwstream::Clump> kExport{
+const filterkit::ExportFormat<Exported> kExport{
     .needs = filterkit::Needs::nothing,
     .prepare = Prepare,
     .fromScene = FromScene,
@@ -166,7 +197,7 @@ const filterkit::ExportFormat<rwstream::Clump> kExport{
     .cannotWrite = {"Can not write the specified file.", "", MB_ICONHAND},
     .cannotSave = {"Can not open the specified file.", kShareViolation, MB_ICONHAND},
     .systemReason = true,
-    .done = kExportDone,
+    .finish = Finish,
 };
 
 }  // namespace
@@ -200,11 +231,12 @@ QL_EXPORT DWORD MultipleExportGrandTheftAuto3DFF(const char* root, tObjectSet* o
         working.AddObjectMove(std::move(copy));
     }
     rwstream::Clump clump;
+    liberty::Faceless faceless;
     std::string error;
     std::vector<uint8_t> bytes;
-    if (!liberty::BuildExportClump(working, *engine, request, gExportMode, clump, error) ||
+    if (!liberty::BuildExportClump(working, *engine, request, gExportMode, clump, faceless, error) ||
         !rwstream::WriteModelStream(clump, bytes, error))
         return kExportDone;
-    WriteFileAtomically(file, bytes, error);
+    if (WriteFileAtomically(file, bytes, error)) ShowFaceless(nullptr, faceless);
     return kExportDone;
 }

@@ -7,6 +7,7 @@
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/hierarchy.h"
 #include "filtercommon/weldlist.h"
@@ -170,6 +171,34 @@ std::string FrameNameOf(const tObject& object) {
     return name;
 }
 
+bool IsFaceless(const tObject& object) { return !object.HasFlag(AF_MISC1) && object.faces.count == 0; }
+
+// The frame order without the objects without faces that have no frame
+// below them to keep (a geometry without triangles reads back as a dummy
+// of its own); `faceless` names those left out and those kept.
+FrameOrder KeptFrames(const FrameOrder& all, const tObjectSet& objects, Faceless& faceless) {
+    const size_t n = all.objects.size();
+    std::vector<int> keptChildren(n, 0);
+    std::vector<bool> keep(n, true);
+    // A parent comes before its children in the order: from the end, each
+    // frame's children are decided before it.
+    for (size_t i = n; i-- > 0;) {
+        keep[i] = !IsFaceless(objects.objects[all.objects[i]]) || keptChildren[i] > 0;
+        if (keep[i] && all.parents[i] >= 0) ++keptChildren[size_t(all.parents[i])];
+    }
+    FrameOrder kept;
+    std::vector<int> position(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const tObject& o = objects.objects[all.objects[i]];
+        if (IsFaceless(o)) (keep[i] ? faceless.asDummies : faceless.leftOut).push_back(o.name);
+        if (!keep[i]) continue;
+        position[i] = int(kept.objects.size());
+        kept.objects.push_back(all.objects[i]);
+        kept.parents.push_back(all.parents[i] < 0 ? -1 : position[size_t(all.parents[i])]);
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string MaskName(const std::string& texture, bool blended, float alpha) {
@@ -211,7 +240,7 @@ FrameOrder MakeFrameOrder(const tObjectSet& objects, tSystemRequest request) {
 }
 
 bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, Mode mode,
-                      Clump& clump, std::string& error) {
+                      Clump& clump, Faceless& faceless, std::string& error) {
     clump = Clump{};
     clump.mode = mode;
     // A clump without a frame is no model the import reads.
@@ -219,7 +248,11 @@ bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSyste
         error = "the scene holds no object to write.";
         return false;
     }
-    const FrameOrder order = MakeFrameOrder(objects, request);
+    const FrameOrder order = KeptFrames(MakeFrameOrder(objects, request), objects, faceless);
+    if (order.objects.empty()) {
+        error = "there is nothing to export: no object has faces.";
+        return false;
+    }
     const tMATRIX s = AxisMatrix();
     std::vector<tMATRIX> world(order.objects.size());
     for (size_t i = 0; i < order.objects.size(); ++i) {
@@ -247,7 +280,11 @@ bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSyste
     }
     for (size_t i = 0; i < order.objects.size(); ++i) {
         const tObject& o = objects.objects[order.objects[i]];
-        if (o.HasFlag(AF_MISC1)) continue;
+        if (o.HasFlag(AF_MISC1) || IsFaceless(o)) continue;
+        if (!filterkit::AllFinite(o)) {
+            error = filterkit::NotFiniteReason(o) + ".";
+            return false;
+        }
         tMATRIX w;
         MatrixMultiply(w, world[i], s);
         Geometry g;

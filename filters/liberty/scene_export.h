@@ -24,11 +24,20 @@ struct FrameOrder {
 };
 FrameOrder MakeFrameOrder(const tObjectSet& objects, tSystemRequest request);
 
-// The records of the whole set.  False with `error` when the set is empty
-// or an object does not fit the format (too many vertices, a corner outside
-// its vertex table).
+// The objects without faces (not dummies) the records do not hold as
+// geometries, by name: left out, or, to keep the frames below them, written
+// as frames without geometry (which read back as dummies).
+struct Faceless {
+    std::vector<std::string> leftOut;
+    std::vector<std::string> asDummies;
+};
+
+// The records of the whole set.  False with `error` when the set is empty,
+// no object has faces, or an object does not fit the format (too many
+// vertices, a corner outside its vertex table, a number that is not
+// finite).
 bool BuildExportClump(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, rwstream::Mode mode,
-                      rwstream::Clump& clump, std::string& error);
+                      rwstream::Clump& clump, Faceless& faceless, std::string& error);
 
 // The mask texture of a written texture name; "" for none.
 std::string MaskName(const std::string& texture, bool blended, float alpha);

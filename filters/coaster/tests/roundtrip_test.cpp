@@ -322,3 +322,93 @@ TEST(CoasterRoundTrip, ExportWithNoObjectRefusesAndKeepsTheOlderFile) {
         EXPECT_EQ(files.read(name), (Bytes{'o', 'l', 'd'})) << name;
     }
 }
+
+// A fragment without triangles reads back as a dummy of eight faces: an
+// object without faces is left out and said, in either mode.
+TEST(CoasterRoundTrip, ObjectWithoutFacesIsLeftOutAndSaid) {
+    const struct {
+        const char* file;
+        std::vector<std::string> back;
+    } cases[] = {{"car.mx", {"Untitled"}}, {"car.mhx", {"Body"}}};
+    for (const auto& c : cases) {
+        qltest::FilterHost host("coaster.qlf");
+        AddMaterial(host.scene().engine, "Plain", 0.5f, 0.5f, 0.5f);
+        for (tObject o : {MakeQuad("Body"), qltest::MakeFaceless("Empty")}) {
+            o.Select();
+            host.scene().objects.AddObject(&o);
+        }
+        Files files;
+        ASSERT_EQ(host.exportFile(files.path(c.file)), kExported) << c.file;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.file;
+        EXPECT_NE(host.prompts().messages()[0].text.find("left out: \"Empty\""), std::string::npos) << c.file;
+        qltest::FilterScene back;
+        ASSERT_EQ(host.filter().Import(files.path(c.file), back.objects, back.engine, nullptr, host.requestFunction()),
+                  kImported);
+        EXPECT_EQ(Names(back.objects), c.back) << c.file;
+        ASSERT_EQ(back.objects.count, 1) << c.file;
+        EXPECT_EQ(back.objects.objects[0].faces.count, 2) << c.file;
+    }
+}
+
+// With no object of faces to write, the export refuses and the older file
+// stays whole.
+TEST(CoasterRoundTrip, OnlyObjectsWithoutFacesAreRefused) {
+    for (const char* name : {"car.mx", "car.mhx"}) {
+        qltest::FilterHost host("coaster.qlf");
+        tObject empty = qltest::MakeFaceless("Empty");
+        empty.Select();
+        host.scene().objects.AddObject(&empty);
+        Files files;
+        const Bytes older = {1, 2, 3};
+        files.write(name, older);
+        EXPECT_EQ(host.exportFile(files.path(name)), 0u) << name;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << name;
+        EXPECT_NE(host.prompts().messages()[0].text.find("nothing to export"), std::string::npos) << name;
+        EXPECT_EQ(files.read(name), older) << name;
+    }
+}
+
+// In a hierarchy an object without faces that has children stands above
+// them as a dummy, and the box says so.
+TEST(CoasterRoundTrip, ObjectWithoutFacesKeepsItsChildrenAsADummy) {
+    qltest::FilterHost host("coaster.qlf");
+    AddMaterial(host.scene().engine, "Plain", 0.5f, 0.5f, 0.5f);
+    for (tObject o : {qltest::MakeFaceless("Frame"), MakeQuad("Body")}) {
+        o.Select();
+        host.scene().objects.AddObject(&o);
+    }
+    SetLink(host, "Body", "Frame");
+    Files files;
+    ASSERT_EQ(host.exportFile(files.path("car.mhx")), kExported);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("written as dummies to keep their children: \"Frame\""),
+              std::string::npos);
+    host.links().clear();
+    qltest::FilterScene back;
+    ASSERT_EQ(host.filter().Import(files.path("car.mhx"), back.objects, back.engine, nullptr, host.requestFunction()),
+              kImported);
+    EXPECT_EQ(Names(back.objects), (std::vector<std::string>{"Body", "Frame"}));
+    EXPECT_TRUE(back.objects.objects[1].HasFlag(AF_MISC1));
+    EXPECT_EQ(ParentIn(host, "Body"), "Frame");
+}
+
+// A NaN is refused naming the object; the older file stays whole.
+TEST(CoasterRoundTrip, NonFiniteNumberIsRefusedNamingTheObject) {
+    for (const char* name : {"car.mx", "car.mhx"}) {
+        qltest::FilterHost host("coaster.qlf");
+        AddMaterial(host.scene().engine, "Plain", 0.5f, 0.5f, 0.5f);
+        tObject quad = MakeQuad("Body");
+        quad.vertices.items[1].position.y = std::nanf("");
+        quad.Select();
+        host.scene().objects.AddObject(&quad);
+        Files files;
+        const Bytes older = {1, 2, 3};
+        files.write(name, older);
+        EXPECT_EQ(host.exportFile(files.path(name)), 0u) << name;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << name;
+        EXPECT_NE(host.prompts().messages()[0].text.find("\"Body\" holds a number that is not finite"),
+                  std::string::npos)
+            << name;
+        EXPECT_EQ(files.read(name), older) << name;
+    }
+}

@@ -23,8 +23,9 @@ TEST(LibertyAdapter, FacesOfBothKindsAreWrittenInTwoMeshes) {
     quad.faces.items[0].renderFlags = 0x20 | 0x40;
     set.AddObject(&quad);
     rwstream::Clump clump;
+    liberty::Faceless faceless;
     std::string error;
-    ASSERT_TRUE(liberty::BuildExportClump(set, engine, nullptr, rwstream::Mode::Gta3, clump, error)) << error;
+    ASSERT_TRUE(liberty::BuildExportClump(set, engine, nullptr, rwstream::Mode::Gta3, clump, faceless, error)) << error;
     ASSERT_EQ(clump.geometries.size(), 1u);
     const rwstream::Geometry& g = clump.geometries[0];
     ASSERT_EQ(g.split.size(), 3u);  // kind 0 (face 1), kind 1 and kind 2 (face 0)
@@ -71,8 +72,10 @@ TEST(LibertyAdapter, ARootIsAnIdentityFrameWithItsGeometryInFileAxes) {
     SetMatrixPosition(quad.matrix, tPOINT{5, 5, 5});
     set.AddObject(&quad);
     rwstream::Clump clump;
+    liberty::Faceless faceless;
     std::string error;
-    ASSERT_TRUE(liberty::BuildExportClump(set, engine, nullptr, rwstream::Mode::ViceCity, clump, error)) << error;
+    ASSERT_TRUE(liberty::BuildExportClump(set, engine, nullptr, rwstream::Mode::ViceCity, clump, faceless, error))
+        << error;
     const rwstream::Frame& f = clump.frames[0];
     EXPECT_EQ(f.position.x, 0.0f);
     EXPECT_EQ(f.rotation[0], 1.0f);
@@ -121,4 +124,43 @@ TEST(LibertyAdapter, SplitMeshesFindTheirFacesByTheirCorners) {
         for (int f = 0; f < 3; ++f)
             EXPECT_EQ(o.faces.items[f].materialIndex, c.materials[size_t(f)]) << c.name << ", face " << f;
     }
+}
+
+// A geometry without triangles reads back as a dummy octahedron: an object
+// without faces is left out, unless frames below it need it, when it is a
+// frame without geometry; either way it is named.
+TEST(LibertyAdapter, ObjectsWithoutFacesAreLeftOutOrKeptAsFramesAboveTheirChildren) {
+    qltest::FilterHost host("liberty.qlf");
+    tObjectSet& set = host.scene().objects;
+    CDirect3D engine;
+    AddMaterial(engine, "Paint", 1, 1, 1);
+    for (tObject o : {qltest::MakeFaceless("frame"), qltest::MakeQuad("body"), qltest::MakeFaceless("empty"),
+                      qltest::MakeFaceless("hollow"), qltest::MakeFaceless("inner")})
+        set.AddObject(&o);
+    // frame > body (kept as a dummy frame); hollow > inner (both left out).
+    for (auto [child, parent] : {std::pair{"body", "frame"}, {"inner", "hollow"}})
+        host.requestFunction()(SR_HIER_SET_PARENT, 0, 0, W(child), W(parent));
+    rwstream::Clump clump;
+    liberty::Faceless faceless;
+    std::string error;
+    ASSERT_TRUE(
+        liberty::BuildExportClump(set, engine, host.requestFunction(), rwstream::Mode::Gta3, clump, faceless, error))
+        << error;
+    ASSERT_EQ(clump.frames.size(), 2u);
+    EXPECT_EQ(clump.frames[0].name, "frame");
+    EXPECT_EQ(clump.frames[1].name, "body");
+    EXPECT_EQ(clump.frames[1].parent, 0);
+    ASSERT_EQ(clump.atomics.size(), 1u);
+    EXPECT_EQ(clump.atomics[0].frame, 1u);
+    EXPECT_EQ(clump.geometries.size(), 1u);
+    EXPECT_EQ(faceless.asDummies, std::vector<std::string>{"frame"});
+    EXPECT_EQ(faceless.leftOut, (std::vector<std::string>{"empty", "hollow", "inner"}));
+
+    // With nothing but objects without faces there is nothing to write.
+    tObjectSet hollow;
+    tObject empty = qltest::MakeFaceless("empty");
+    hollow.AddObject(&empty);
+    liberty::Faceless none;
+    EXPECT_FALSE(liberty::BuildExportClump(hollow, engine, nullptr, rwstream::Mode::Gta3, clump, none, error));
+    EXPECT_NE(error.find("nothing to export"), std::string::npos) << error;
 }

@@ -4,8 +4,6 @@
 #include "liberty_fixture.h"
 
 TEST(LibertyFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: an object without faces reads back as an object of 8 faces; writes NaN and "
-                    "infinity without a word, read back";
     qltest::FilterHost host("liberty.qlf");
     // A done export and a refusal after its box both answer 3.
     const qltest::SweepResult r = qltest::SweepExport(

@@ -502,3 +502,39 @@ TEST(LibertyFrame, UnloadsAfterShowingItsDialog) {
     }
     EXPECT_FALSE(platform::isModuleLoaded(path));
 }
+
+// An object without faces is left out and said; the model reads back with
+// the others only.
+TEST(LibertyExport, ObjectWithoutFacesIsLeftOutAndSaid) {
+    qltest::FilterHost host("liberty.qlf");
+    AddMaterial(host.scene().engine, "Paint", 1, 1, 1);
+    for (tObject o : {qltest::MakeQuad("body"), qltest::MakeFaceless("empty")}) host.scene().objects.AddObject(&o);
+    Files files;
+    host.prompts().answerDialog(PressMode(1000));
+    ASSERT_EQ(host.exportFile(files.path("car.dff")), 3u);
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("left out: \"empty\""), std::string::npos);
+    qltest::FilterScene back;
+    ASSERT_EQ(host.filter().Import(files.path("car.dff"), back.objects, back.engine, nullptr, host.requestFunction()),
+              1u);
+    ASSERT_EQ(back.objects.count, 1);
+    EXPECT_STREQ(back.objects.objects[0].name, "body");
+    EXPECT_EQ(back.objects.objects[0].faces.count, 2);
+}
+
+// A NaN is refused naming the object, and the older file stays whole.
+TEST(LibertyExport, NonFiniteNumberIsRefusedNamingTheObject) {
+    qltest::FilterHost host("liberty.qlf");
+    AddMaterial(host.scene().engine, "Paint", 1, 1, 1);
+    tObject quad = qltest::MakeQuad("body");
+    quad.vertices.items[2].position.x = std::nanf("");
+    host.scene().objects.AddObject(&quad);
+    Files files;
+    const Bytes older = {1, 2, 3};
+    files.write("car.dff", older);
+    host.prompts().answerDialog(PressMode(1000));
+    host.exportFile(files.path("car.dff"));
+    ASSERT_EQ(host.prompts().messages().size(), 1u);
+    EXPECT_NE(host.prompts().messages()[0].text.find("\"body\" holds a number that is not finite"), std::string::npos);
+    EXPECT_EQ(files.read("car.dff"), older);
+}
