@@ -4,13 +4,13 @@
 #include "midtown_fixture.h"
 
 TEST(MidtownFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: answers done with a .geo its own import refuses (\"Invalid amount of "
-                    "vertices\") for every scene of the sweep";
     qltest::FilterHost host("midtown.qlf");
-    // A done export and a refusal after its box both answer 0.
+    // A done export and a refusal after its box both answer 0; a done import
+    // answers 0x80000, so that a batch of files stops after the first.
     const qltest::SweepResult r = qltest::SweepExport(
         host, {.fileName = "car.geo",
                .accepted = 0,
+               .imported = geotest::kImported,
                .refusalAnswersOne = true,
                .prepare = [](platform::ScriptedBackend& b) { b.answerDialog(geotest::PressExport()); },
                .prepareImport = [](platform::ScriptedBackend& b) { b.answerDialog(geotest::PressImport()); }});

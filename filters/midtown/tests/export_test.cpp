@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "dravel_ui/plugin_dialog.h"
 #include "midtown/export_dialog.h"
@@ -333,6 +334,19 @@ TEST_F(GeoExport, RefusedExportsShowOneBoxAndWriteNothing) {
              s.AddObject(&quad);
          },
          path, "uses a vertex it does not have", MB_ICONEXCLAMATION},
+        {"no object named as a part",
+         [](tObjectSet& s) {
+             tObject quad = MakeQuad("Roof rack");
+             s.AddObject(&quad);
+         },
+         path, "Can not write the file\nPossible caused by: there is nothing to export", MB_ICONEXCLAMATION},
+        {"a position that is not a number",
+         [](tObjectSet& s) {
+             tObject quad = MakeQuad("BODY_H");
+             quad.vertices.items[2].position.y = std::numeric_limits<float>::quiet_NaN();
+             s.AddObject(&quad);
+         },
+         path, "BODY_H", MB_ICONEXCLAMATION},
         {"a folder that is not there",
          [](tObjectSet& s) {
              tObject quad = MakeQuad("BODY_H");
