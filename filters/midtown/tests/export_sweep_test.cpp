@@ -5,7 +5,9 @@
 
 TEST(MidtownFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
     qltest::FilterHost host("midtown.qlf");
-    // A done export and a refusal after its box both answer 0; a done import
+    // The file holds only objects named as the game's parts ("BODY",
+    // "BODY_H", ...): a scene of none of them is refused as nothing to
+    // export.  A done export and a refusal after its box both answer 0; a done import
     // answers 0x80000, so that a batch of files stops after the first.
     const qltest::SweepResult r = qltest::SweepExport(
         host, {.fileName = "car.geo",
