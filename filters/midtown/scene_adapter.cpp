@@ -103,9 +103,11 @@ std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group,
 
 bool SameName(const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); }
 
+// An object without faces would be an empty group its import passes over:
+// it is not picked, so the missing-objects question names its part.
 int FindObject(const tObjectSet& objects, const std::string& name) {
     for (int i = 0; i < objects.count; ++i)
-        if (SameName(MatchedName(objects.objects[i].name), name)) return i;
+        if (objects.objects[i].faces.count > 0 && SameName(MatchedName(objects.objects[i].name), name)) return i;
     return -1;
 }
 

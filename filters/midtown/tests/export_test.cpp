@@ -97,6 +97,21 @@ TEST_F(GeoExport, CarModeWritesPickedObjectsAndRebuiltHierarchy) {
     for (const auto& facet : f.facets) EXPECT_EQ(facet.flags, 0x3Fu);
 }
 
+// Its import passes over an empty group, so an object without faces is not
+// written: the question names its part as missing.
+TEST_F(GeoExport, AnObjectWithoutFacesIsNotPickedAndIsNamedAsMissing) {
+    Add("BODY_H");
+    const tObject empty = qltest::MakeFaceless("BODY_M");
+    host.scene().objects.AddObject(&empty);
+    geo::GeoFile f;
+    host.prompts().answer(IDYES);
+    ASSERT_TRUE(Export({}, f));
+    EXPECT_EQ(Question().rfind("These objects are missing or named incorrectly:\n\tBODY_M\n", 0), 0u) << Question();
+    EXPECT_EQ(FindGroup(f, "BODY_M"), nullptr);
+    EXPECT_EQ(f.header.vertices, 4);
+    EXPECT_EQ(FindGroup(f, "M")->facets, (std::vector<int32_t>{}));
+}
+
 TEST_F(GeoExport, WithoutRebuildTheHierarchyNamesArePickedAndNoLeavesTheOldFile) {
     Add("H");
     Add("BODY_H");
