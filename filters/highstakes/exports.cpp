@@ -9,6 +9,7 @@
 #include "dravel/objectset.h"
 #include "dravel/undata.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/message.h"
 #include "filtercommon/probe.h"
@@ -110,6 +111,10 @@ Outcome Prepare(Call& call, Written& out) {
 
 // The notes on a car built come before any message of its writing.
 bool FromScene(const Call& call, Written& out, std::string& error) {
+    if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
+        error = filterkit::NotFiniteReason(call.objects->objects[bad]);
+        return false;
+    }
     highstakes::ExportNotes notes;
     if (!highstakes::BuildCar(*call.objects, *call.engine, out.version, out.colours, out.car, notes, error))
         return false;

@@ -10,6 +10,7 @@
 #include "dravel/text_chars.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 #include "midtown/geo_reader.h"
@@ -102,9 +103,11 @@ std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group,
 
 bool SameName(const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); }
 
+// An object without faces would be an empty group its import passes over:
+// it is not picked, so the missing-objects question names its part.
 int FindObject(const tObjectSet& objects, const std::string& name) {
     for (int i = 0; i < objects.count; ++i)
-        if (SameName(MatchedName(objects.objects[i].name), name)) return i;
+        if (objects.objects[i].faces.count > 0 && SameName(MatchedName(objects.objects[i].name), name)) return i;
     return -1;
 }
 
@@ -322,6 +325,16 @@ bool BuildGeoFile(const tObjectSet& objects, const CDirect3D& engine, const Expo
                 " of each";
         return false;
     }
+    // A file without vertices, faces or groups is one the import refuses.
+    if (selection.facets == 0) {
+        error = "there is nothing to export: no object with faces is named as a part of the chosen kind of vehicle";
+        return false;
+    }
+    for (const ExportEntry& e : selection.entries)
+        if (e.object >= 0 && !filterkit::AllFinite(objects.objects[e.object])) {
+            error = filterkit::NotFiniteReason(objects.objects[e.object]);
+            return false;
+        }
     FileBuilder builder(engine, options, file);
     for (const ExportEntry& e : selection.entries)
         if (e.object >= 0 && !builder.AddObject(objects.objects[e.object], error)) return false;

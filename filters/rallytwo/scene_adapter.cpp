@@ -10,6 +10,7 @@
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/marker.h"
 #include "filtercommon/material_lookup.h"
@@ -571,6 +572,22 @@ bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSyste
                       std::string& error) {
     model = Model{};
     const std::vector<Exported> chosen = ChooseObjects(objects, request);
+    bool anyFaces = false;
+    for (const Exported& e : chosen) {
+        const tObject& o = objects.objects[e.object];
+        if (!filterkit::AllFinite(o)) {
+            error = filterkit::NotFiniteReason(o);
+            return false;
+        }
+        anyFaces = anyFaces || (e.part != kRootPart && o.faces.count > 0);
+    }
+    // A model of no mesh with faces is one its import reads as nothing.
+    if (!anyFaces) {
+        error =
+            "there is nothing to export: no object with faces is named as a part of the car (\"Body\", "
+            "\"LFWhl\", ...)";
+        return false;
+    }
     const std::vector<Exported> order = OrderParts(chosen);
     if (order.size() > 0xFFFF) {
         error = "the scene has more than 65535 parts";

@@ -3,9 +3,11 @@
 #include "support/export_sweep.h"
 
 TEST(HighStakesFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: its import reads every exported object back twice (2 for 1, 22 for 11); "
-                    "writes NaN and infinity, read back";
     qltest::FilterHost host("highstakes.qlf");
-    const qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.fce"});
+    // The import asks whether to load the damaged parts; Yes adds a hidden
+    // "[D]" copy after every part, so the sweep answers No to read back only
+    // the parts it wrote.
+    const qltest::SweepResult r = qltest::SweepExport(
+        host, {.fileName = "car.fce", .prepareImport = [](platform::ScriptedBackend& b) { b.answerMessage(IDNO); }});
     EXPECT_TRUE(r.Clean()) << r.Report();
 }

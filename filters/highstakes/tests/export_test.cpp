@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "dravel/objectset.h"
 #include "dravel/undata.h"
@@ -240,6 +241,26 @@ TEST(HighstakesExport, MoreThanSixtyFourPartsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(files.names(), std::vector<std::string>{});
     ASSERT_FALSE(host.prompts().messages().empty());
     EXPECT_NE(host.prompts().last()->text.find("64 parts is maximum"), std::string::npos);
+}
+
+// A damaged copy is written into the part's damaged tables, so its numbers
+// are checked as the part's are.
+TEST(HighstakesExport, ANotFiniteDamagedCopyIsRefusedByNameAndTheOlderFileStays) {
+    qltest::FilterHost host(kFilterFile);
+    qltest::TempFiles files;
+    const std::string path = files.write("car.fce", Bytes{'o', 'l', 'd'});
+    const tObject body = qltest::MakeQuad("Body");
+    tObject damaged = qltest::MakeQuad("Body[D]");
+    damaged.vertices.items[1].position.x = std::numeric_limits<float>::infinity();
+    host.scene().objects.AddObject(&body);
+    host.scene().objects.AddObject(&damaged);
+    host.prompts().allowUnusedAnswers();
+    AnswerGame(host.prompts(), 1050);
+    host.prompts().answer(IDYES);
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_EQ(files.read("car.fce"), (Bytes{'o', 'l', 'd'}));
+    ASSERT_FALSE(host.prompts().messages().empty());
+    EXPECT_NE(host.prompts().last()->text.find("Body[D]"), std::string::npos) << host.prompts().last()->text;
 }
 
 TEST(HighstakesSweep, EveryPrefixAndSeededChangesAreRefusedCleanly) {

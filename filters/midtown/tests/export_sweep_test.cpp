@@ -4,13 +4,15 @@
 #include "midtown_fixture.h"
 
 TEST(MidtownFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP() << "export sweep finds: answers done with a .geo its own import refuses (\"Invalid amount of "
-                    "vertices\") for every scene of the sweep";
     qltest::FilterHost host("midtown.qlf");
-    // A done export and a refusal after its box both answer 0.
+    // The file holds only objects named as the game's parts ("BODY",
+    // "BODY_H", ...): a scene of none of them is refused as nothing to
+    // export.  A done export and a refusal after its box both answer 0; a done import
+    // answers 0x80000, so that a batch of files stops after the first.
     const qltest::SweepResult r = qltest::SweepExport(
         host, {.fileName = "car.geo",
                .accepted = 0,
+               .imported = geotest::kImported,
                .refusalAnswersOne = true,
                .prepare = [](platform::ScriptedBackend& b) { b.answerDialog(geotest::PressExport()); },
                .prepareImport = [](platform::ScriptedBackend& b) { b.answerDialog(geotest::PressImport()); }});

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "dravel_ui/plugin_dialog.h"
 #include "midtown/export_dialog.h"
@@ -94,6 +95,21 @@ TEST_F(GeoExport, CarModeWritesPickedObjectsAndRebuiltHierarchy) {
     ASSERT_EQ(f.facets.size(), 4u);
     EXPECT_EQ(f.facets[2].vertex[0], 4 + 1);  // second object's corner 1, after the first's four vertices
     for (const auto& facet : f.facets) EXPECT_EQ(facet.flags, 0x3Fu);
+}
+
+// Its import passes over an empty group, so an object without faces is not
+// written: the question names its part as missing.
+TEST_F(GeoExport, AnObjectWithoutFacesIsNotPickedAndIsNamedAsMissing) {
+    Add("BODY_H");
+    const tObject empty = qltest::MakeFaceless("BODY_M");
+    host.scene().objects.AddObject(&empty);
+    geo::GeoFile f;
+    host.prompts().answer(IDYES);
+    ASSERT_TRUE(Export({}, f));
+    EXPECT_EQ(Question().rfind("These objects are missing or named incorrectly:\n\tBODY_M\n", 0), 0u) << Question();
+    EXPECT_EQ(FindGroup(f, "BODY_M"), nullptr);
+    EXPECT_EQ(f.header.vertices, 4);
+    EXPECT_EQ(FindGroup(f, "M")->facets, (std::vector<int32_t>{}));
 }
 
 TEST_F(GeoExport, WithoutRebuildTheHierarchyNamesArePickedAndNoLeavesTheOldFile) {
@@ -333,6 +349,19 @@ TEST_F(GeoExport, RefusedExportsShowOneBoxAndWriteNothing) {
              s.AddObject(&quad);
          },
          path, "uses a vertex it does not have", MB_ICONEXCLAMATION},
+        {"no object named as a part",
+         [](tObjectSet& s) {
+             tObject quad = MakeQuad("Roof rack");
+             s.AddObject(&quad);
+         },
+         path, "Can not write the file\nPossible caused by: there is nothing to export", MB_ICONEXCLAMATION},
+        {"a position that is not a number",
+         [](tObjectSet& s) {
+             tObject quad = MakeQuad("BODY_H");
+             quad.vertices.items[2].position.y = std::numeric_limits<float>::quiet_NaN();
+             s.AddObject(&quad);
+         },
+         path, "BODY_H", MB_ICONEXCLAMATION},
         {"a folder that is not there",
          [](tObjectSet& s) {
              tObject quad = MakeQuad("BODY_H");

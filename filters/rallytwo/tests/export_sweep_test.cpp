@@ -3,10 +3,10 @@
 #include "support/export_sweep.h"
 
 TEST(RallyTwoFilter, ExportSweepReadsBackWhatItWritesOrRefuses) {
-    GTEST_SKIP()
-        << "export sweep finds: answers done, but objects not named as a part the import knows (\"Big\", "
-           "\"Piece 1\", \"Degenerate\") read back as no object at all; writes NaN and infinity without a word";
     qltest::FilterHost host("rallytwo.qlf");
+    // The model holds only objects named as one of its parts ("Body", "LFWhl",
+    // ...): a scene of none of them ("Big", "Piece 1", ...) is refused as
+    // nothing to export.
     const qltest::SweepResult r = qltest::SweepExport(host, {.fileName = "car.c3d"});
     EXPECT_TRUE(r.Clean()) << r.Report();
 }

@@ -2,6 +2,8 @@
 // place of the texture section, labels and refused part names.
 #include <QFile>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 
 #include "dravel/math.h"
 #include "rallytwo/c3d.h"
@@ -198,4 +200,42 @@ TEST(C3dFormat, MeshWithoutFacesIsLeftOutAndSaid) {
     EXPECT_EQ(host.prompts().messages()[0].text,
               "Error importing/exporting file: Meshes without faces were left out\nPossible caused by: the part "
               "\"Hood\" has a mesh without faces");
+}
+
+// The model holds only objects named as parts: a scene with none of them
+// with faces, or a part whose numbers are not finite, is refused with a box
+// that says why; the older file and the scene stay as they were.
+TEST(C3dFormat, ASceneOfNoPartsAndNotFiniteNumbersAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(tObjectSet&)> scene;
+        const char* text;
+    } cases[] = {
+        {"no object named as a part",
+         [](tObjectSet& s) {
+             Add(s, Triangle("Piece 1", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
+             Add(s, Triangle("dummy", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
+         },
+         "there is nothing to export"},
+        {"a part that is not finite",
+         [](tObjectSet& s) {
+             Add(s, Triangle("Body", {0, 0, 0}, {1, 0, 0}, {0, std::numeric_limits<float>::quiet_NaN(), 0}, {0, 0, 1}));
+         },
+         "Body"},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        qltest::FilterHost host("rallytwo.qlf");
+        c.scene(host.scene().objects);
+        const auto before = qltest::SnapshotFilterScene(host.scene());
+        const std::string path = files.write("car.c3d", Bytes{'o', 'l', 'd'});
+        host.prompts().allowUnusedAnswers();
+        EXPECT_EQ(host.exportFile(path), 0u) << c.name;
+        EXPECT_EQ(files.read("car.c3d"), (Bytes{'o', 'l', 'd'})) << c.name;
+        EXPECT_EQ(files.names(), std::vector<std::string>{"car.c3d"}) << c.name;
+        EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before) << c.name;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << c.name;
+        EXPECT_NE(host.prompts().messages()[0].text.find(c.text), std::string::npos)
+            << host.prompts().messages()[0].text;
+    }
 }
