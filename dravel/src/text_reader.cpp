@@ -25,7 +25,9 @@ bool TextReader::NextLine(std::string_view& line, bool* ended) {
     if (closed && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (ended) *ended = closed;
     line_ = breaks_ + 1;
-    Advance(closed ? end + 1 : text_.size());
+    // The line holds no line break before `end`, the first one.
+    breaks_ += closed ? 1 : 0;
+    at_ = closed ? end + 1 : text_.size();
     return true;
 }
 

@@ -120,6 +120,7 @@ bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, 
     file.material.texture = texture.token;
     file.textureLine = texture.line;
     CVertexWeldList weld;
+    weld.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
     file.faces.resize(size_t(object.faces.count));
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];
