@@ -10,7 +10,9 @@
 // for the import, that file read whole in one call into room not cleared
 // first (and inflated, where the format compresses), and its vertex and face
 // records decoded straight into the tables of the same object set, each
-// element written once (objects made, filled and added to a set).  For a text
+// element written once (objects made, filled and added to a set).  For a
+// format of one object per file, those bytes go into as many files, each as
+// long as the filter's, and are read back one file after another.  For a text
 // format (a row with `text`, one file), the text's own work: the same fields
 // written with std::to_chars, and the filter's file read whole, its numbers
 // parsed with std::from_chars and decoded into the same tables.  Everything the run writes is removed at its end.
@@ -394,6 +396,30 @@ FileRoom ReadBytes(const std::string& path) {
     return bytes;
 }
 
+// Files read whole one after another into one room taken once (their sizes
+// asked first), each in one call.
+FileRoom ReadFiles(const std::vector<std::string>& paths) {
+    std::vector<uintmax_t> sizes;
+    uintmax_t total = 0;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        sizes.push_back(std::filesystem::file_size(path, error));
+        if (error) return {};
+        total += sizes.back();
+    }
+    FileRoom bytes;
+    bytes.resize(size_t(total));
+    size_t at = 0;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        FILE* file = std::fopen(paths[k].c_str(), "rb");
+        if (!file) return {};
+        at += std::fread(bytes.data() + at, 1, size_t(sizes[k]), file);
+        std::fclose(file);
+    }
+    bytes.resize(at);
+    return bytes;
+}
+
 // The records EncodeScene writes, each decoded field by field from its
 // place into a whole element.
 constexpr size_t kVertexRecord = 24, kFaceRecord = 38;
@@ -552,10 +578,26 @@ void BareWritePlain(benchmark::State& state, LoadedFilter* f) {
     const uintmax_t bytes = f->Bytes();
     const std::string path = BaselineFile(*f);
     const bool text = f->filter->text;
+    // A format of one object per file: the bytes go into as many files as
+    // the filter wrote, each as long as its own, through the same writer
+    // (the baseline file first, then beside it).
+    std::vector<size_t> shares;
+    if (f->filter->objectPerFile)
+        for (const std::string& file : f->files) shares.push_back(size_t(std::filesystem::file_size(file)));
+    else
+        shares.push_back(size_t(bytes));
     for (auto _ : state) {
         const PlainBytes data = text ? EncodeSceneText(f->scene, bytes) : EncodeScene(f->scene, bytes);
         std::string error;
-        if (!WriteFileAtomically(path, data.Span(), error)) {
+        size_t at = 0;
+        for (size_t k = 0; k < shares.size() && error.empty(); ++k) {
+            const std::string to = k == 0 ? path : path + "." + std::to_string(k);
+            const size_t size = std::min(shares[k], data.size - at);
+            if (!WriteFileAtomically(to, data.Span().subspan(at, size), error) && error.empty())
+                error = "cannot write " + to;
+            at += size;
+        }
+        if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -615,13 +657,18 @@ void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
     long faces = 0;
     const bool packed = f->filter->gzipLevel > 0;
     const bool text = f->filter->text;
+    // The files BareWritePlain wrote: one a filter's file.
+    std::vector<std::string> baselineFiles{path};
+    if (f->filter->objectPerFile && !packed)
+        for (size_t k = 1; k < f->files.size(); ++k) baselineFiles.push_back(path + "." + std::to_string(k));
     for (auto _ : state) {
         tObjectSet objects;
         CDirect3D engine;
         {
-            const FileRoom data = text     ? ParseTextNumbers(ReadBytes(f->files.front()))
-                                  : packed ? GzipContent(path)
-                                           : ReadBytes(path);
+            const FileRoom data = text                       ? ParseTextNumbers(ReadBytes(f->files.front()))
+                                  : packed                   ? GzipContent(path)
+                                  : baselineFiles.size() > 1 ? ReadFiles(baselineFiles)
+                                                             : ReadBytes(path);
             AddMaterials(engine);
             if (!DecodeObjectSet(data, *f->filter, f->shape, objects)) {
                 state.SkipWithError("the baseline file holds no object set");
