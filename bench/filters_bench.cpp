@@ -760,7 +760,7 @@ int main(int argc, char** argv) {
         const std::string unpacking = f->filter->gzipLevel > 0 ? ", inflating" : "";
         const bool text = f->filter->text;
         const char* encoding = text ? "the text encoding (to_chars)" : "the plain encoding";
-        const char* reading = text ? " of the filter's text, its numbers parsed with from_chars and" : "";
+        const char* reading = text ? " of the filter's text, its numbers parsed with from_chars" : "";
         const std::string exportVerdict = reporter.Verdict(f->name + "/export", f->name + "/bare_write");
         const std::string importVerdict = reporter.Verdict(f->name + "/import", f->name + "/bare_read");
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
