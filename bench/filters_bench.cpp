@@ -10,7 +10,12 @@
 // for the import, that file read whole in one call into room not cleared
 // first (and inflated, where the format compresses), and its vertex and face
 // records decoded straight into the tables of the same object set, each
-// element written once (objects made, filled and added to a set).  Everything the run writes is removed at its end.
+// element written once (objects made, filled and added to a set).  For a
+// format of one object per file, those bytes go into as many files, each as
+// long as the filter's, and are read back one file after another.  For a text
+// format (a row with `text`, one file), the text's own work: the same fields
+// written with std::to_chars, and the filter's file read whole, its numbers
+// parsed with std::from_chars and decoded into the same tables.  Everything the run writes is removed at its end.
 // After the runs each filter's export and import are printed as multiples of their baselines. A filter with Import and
 // Export joins with its row of kFilters, a file of its own beside its CMakeLists.txt (<module>_bench_row.h, listed by
 // quillon_add_module; the list is generated).  Filters whose Import and Export
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +73,7 @@ struct FilterCase {
     int dialogButton = 1;
     bool ownFolder = false;
     int gzipLevel = 0;
+    bool text = false;
 };
 
 // The object an export of one object per file writes: the host's objects
@@ -337,6 +344,43 @@ PlainBytes EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
     return out;
 }
 
+// The text form of EncodeScene: the same fields, each number written with
+// std::to_chars (floats in their shortest form) and ended by a blank, a
+// line break after each record, object after object, again from the start
+// until `bytes` bytes are there.
+PlainBytes EncodeSceneText(const tObjectSet& scene, uintmax_t bytes) {
+    constexpr size_t kLongestRecord = 16 * 10;  // a face's 10 numbers
+    PlainBytes out{std::make_unique_for_overwrite<uint8_t[]>(size_t(bytes) + kLongestRecord), size_t(bytes)};
+    char* p = reinterpret_cast<char*>(out.data.get());
+    const char* const end = p + bytes;
+    auto put = [&p](auto value) {
+        p = std::to_chars(p, p + 16, value).ptr;
+        *p++ = ' ';
+    };
+    while (p < end && scene.count > 0) {
+        for (int i = 0; i < scene.count && p < end; ++i) {
+            const tObject& o = scene.objects[i];
+            for (int k = 0; k < o.vertices.count && p < end; ++k) {
+                const tNormalVertex& v = o.vertices.items[k];
+                for (float c : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z}) put(c);
+                p[-1] = '\n';
+            }
+            for (int k = 0; k < o.faces.count && p < end; ++k) {
+                const tFace& face = o.faces.items[k];
+                for (int m = 0; m < 3; ++m) put(face.vertexIndex[m]);
+                for (int m = 0; m < 3; ++m) {
+                    put(face.u[m]);
+                    put(face.v[m]);
+                }
+                put(face.materialIndex);
+                p[-1] = '\n';
+            }
+        }
+    }
+    if (scene.count == 0) out.size = 0;
+    return out;
+}
+
 // A file's bytes in room the read fills whole: not cleared before it is
 // filled (on huge pages from a megabyte on).
 using FileRoom = std::vector<uint8_t, BigBlockRoomAllocator<uint8_t, BlockRoom::filled>>;
@@ -351,6 +395,30 @@ FileRoom ReadBytes(const std::string& path) {
     bytes.resize(size_t(size));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
+    return bytes;
+}
+
+// Files read whole one after another into one room taken once (their sizes
+// asked first), each in one call.
+FileRoom ReadFiles(const std::vector<std::string>& paths) {
+    std::vector<uintmax_t> sizes;
+    uintmax_t total = 0;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        sizes.push_back(std::filesystem::file_size(path, error));
+        if (error) return {};
+        total += sizes.back();
+    }
+    FileRoom bytes;
+    bytes.resize(size_t(total));
+    size_t at = 0;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        FILE* file = std::fopen(paths[k].c_str(), "rb");
+        if (!file) return {};
+        at += std::fread(bytes.data() + at, 1, size_t(sizes[k]), file);
+        std::fclose(file);
+    }
+    bytes.resize(at);
     return bytes;
 }
 
@@ -436,6 +504,35 @@ bool DecodeObjectSet(std::span<const uint8_t> bytes, const FilterCase& filter, c
     return true;
 }
 
+// The numbers of a text file parsed the simplest fast way: every run of
+// characters that can start a number ('-', '.', a digit) read with
+// std::from_chars as a float into room taken once and not cleared, the
+// other characters passed over.  The floats come back as the bytes of
+// their records, for DecodeObjectSet.
+FileRoom ParseTextNumbers(std::span<const uint8_t> text) {
+    FileRoom numbers;
+    numbers.resize((text.size() / 2 + 1) * sizeof(float));
+    auto* out = reinterpret_cast<float*>(numbers.data());
+    const char* p = reinterpret_cast<const char*>(text.data());
+    const char* const end = p + text.size();
+    size_t count = 0;
+    while (p < end) {
+        const char c = *p;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            float value;
+            const auto r = std::from_chars(p, end, value);
+            if (r.ptr != p) {
+                out[count++] = value;
+                p = r.ptr;
+                continue;
+            }
+        }
+        ++p;
+    }
+    numbers.resize(count * sizeof(float));
+    return numbers;
+}
+
 // The content of a gzip file, inflated whole into room of the size its
 // trailer names; empty when it is not one.
 FileRoom GzipContent(const std::string& path) {
@@ -482,10 +579,27 @@ bool Gzip(std::span<const uint8_t> content, int level, std::vector<uint8_t>& out
 void BareWritePlain(benchmark::State& state, LoadedFilter* f) {
     const uintmax_t bytes = f->Bytes();
     const std::string path = BaselineFile(*f);
+    const bool text = f->filter->text;
+    // A format of one object per file: the bytes go into as many files as
+    // the filter wrote, each as long as its own, through the same writer
+    // (the baseline file first, then beside it).
+    std::vector<size_t> shares;
+    if (f->filter->objectPerFile)
+        for (const std::string& file : f->files) shares.push_back(size_t(std::filesystem::file_size(file)));
+    else
+        shares.push_back(size_t(bytes));
     for (auto _ : state) {
-        const PlainBytes data = EncodeScene(f->scene, bytes);
+        const PlainBytes data = text ? EncodeSceneText(f->scene, bytes) : EncodeScene(f->scene, bytes);
         std::string error;
-        if (!WriteFileAtomically(path, data.Span(), error)) {
+        size_t at = 0;
+        for (size_t k = 0; k < shares.size() && error.empty(); ++k) {
+            const std::string to = k == 0 ? path : path + "." + std::to_string(k);
+            const size_t size = std::min(shares[k], data.size - at);
+            if (!WriteFileAtomically(to, data.Span().subspan(at, size), error) && error.empty())
+                error = "cannot write " + to;
+            at += size;
+        }
+        if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -545,11 +659,19 @@ void BM_BareRead(benchmark::State& state, LoadedFilter* f) {
     }
     long faces = 0;
     const bool packed = f->filter->gzipLevel > 0;
+    const bool text = f->filter->text;
+    // The files BareWritePlain wrote: one a filter's file.
+    std::vector<std::string> baselineFiles{path};
+    if (f->filter->objectPerFile && !packed)
+        for (size_t k = 1; k < f->files.size(); ++k) baselineFiles.push_back(path + "." + std::to_string(k));
     for (auto _ : state) {
         tObjectSet objects;
         CDirect3D engine;
         {
-            const FileRoom data = packed ? GzipContent(path) : ReadBytes(path);
+            const FileRoom data = text                       ? ParseTextNumbers(ReadBytes(f->files.front()))
+                                  : packed                   ? GzipContent(path)
+                                  : baselineFiles.size() > 1 ? ReadFiles(baselineFiles)
+                                                             : ReadBytes(path);
             AddMaterials(engine);
             if (!DecodeObjectSet(data, *f->filter, f->shape, objects)) {
                 state.SkipWithError("the baseline file holds no object set");
@@ -645,14 +767,17 @@ int main(int argc, char** argv) {
             f->filter->gzipLevel > 0 ? ", gzip level " + std::to_string(f->filter->gzipLevel) + " of the same content"
                                      : std::string();
         const std::string unpacking = f->filter->gzipLevel > 0 ? ", inflating" : "";
+        const bool text = f->filter->text;
+        const char* encoding = text ? "the text encoding (to_chars)" : "the plain encoding";
+        const char* reading = text ? " of the filter's text, its numbers parsed with from_chars" : "";
         const std::string exportVerdict = reporter.Verdict(f->name + "/export", f->name + "/bare_write");
         const std::string importVerdict = reporter.Verdict(f->name + "/import", f->name + "/bare_read");
         if (write > 0 && read > 0 && exported > 0 && imported > 0)
             std::printf(
-                "%-12s export %7.2f x the plain encoding%s and atomic write%s, import %7.2f x the whole read%s, "
+                "%-12s export %7.2f x %s%s and atomic write%s, import %7.2f x the whole read%s%s, "
                 "decoding straight into the tables of the same %ld triangles%s (%d objects, %ju bytes)%s\n",
-                f->name.c_str(), exported / write, packing.c_str(), exportVerdict.c_str(), imported / read,
-                unpacking.c_str(), f->shape.Triangles(), importVerdict.c_str(), f->shape.objects, f->Bytes(),
+                f->name.c_str(), exported / write, encoding, packing.c_str(), exportVerdict.c_str(), imported / read,
+                reading, unpacking.c_str(), f->shape.Triangles(), importVerdict.c_str(), f->shape.objects, f->Bytes(),
                 RatioReporter::LoadNote().c_str());
         if (write > 0 && exported > 0 && read > 0 && imported > 0) {
             exports.rows.emplace_back(f->name, exported / write);

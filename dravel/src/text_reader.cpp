@@ -7,9 +7,14 @@ void TextReader::Advance(size_t to) {
 }
 
 void TextReader::SkipBlanks() {
-    size_t i = at_;
-    while (i < text_.size() && IsBlank(text_[i], blanks_)) ++i;
-    Advance(i);
+    const CharSet blanks = blanks_;
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + at_;
+    size_t breaks = 0;
+    for (; p < end && blanks.Has(*p); ++p) breaks += *p == '\n';
+    breaks_ += breaks;
+    at_ = size_t(p - begin);
 }
 
 bool TextReader::NextLine(std::string_view& line, bool* ended) {
@@ -20,16 +25,22 @@ bool TextReader::NextLine(std::string_view& line, bool* ended) {
     if (closed && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (ended) *ended = closed;
     line_ = breaks_ + 1;
-    Advance(closed ? end + 1 : text_.size());
+    // The line holds no line break before `end`, the first one.
+    breaks_ += closed ? 1 : 0;
+    at_ = closed ? end + 1 : text_.size();
     return true;
 }
 
 bool TextReader::NextWord(std::string_view& word) {
     SkipBlanks();
     if (at_ >= text_.size()) return false;
-    size_t end = at_;
-    while (end < text_.size() && !IsBlank(text_[end], blanks_)) ++end;
-    word = text_.substr(at_, end - at_);
+    const CharSet blanks = blanks_;
+    const char* const begin = text_.data() + at_;
+    const char* const last = text_.data() + text_.size();
+    const char* p = begin;
+    while (p < last && !blanks.Has(*p)) ++p;
+    const size_t end = at_ + size_t(p - begin);
+    word = std::string_view(begin, end - at_);
     line_ = breaks_ + 1;
     at_ = end;  // a word holds no line break
     return true;

@@ -8,4 +8,5 @@ constexpr FilterCase kRow{.extension = "smf",
                           .maxFaces = 1 << 20,
                           .exported = 0,
                           .dialogs = true,
-                          .dialogButton = 1000};
+                          .dialogButton = 1000,
+                          .text = true};

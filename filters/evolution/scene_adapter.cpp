@@ -120,6 +120,9 @@ bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, 
     file.material.texture = texture.token;
     file.textureLine = texture.line;
     CVertexWeldList weld;
+    weld.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
     file.faces.resize(size_t(object.faces.count));
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];
@@ -138,8 +141,7 @@ bool BuildFileObject(const tObject& object, int index, const CDirect3D& engine, 
                                   v.normal.z,
                                   face.u[c],
                                   face.v[c]};
-            int at = weld.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
-            if (at < 0) at = weld.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
+            const int at = cache.Weld(weld, i, key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
             file.faces[size_t(k)][size_t(c)] = uint32_t(at);
         }
     }

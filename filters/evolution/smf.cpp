@@ -1,7 +1,9 @@
 #include "evolution/smf.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "dravel/line_reader.h"
 #include "dravel/numbers.h"
@@ -103,11 +105,26 @@ bool ReadMaterial(Reader& in, Material& m) {
     return true;
 }
 
+// SplitFields(line, separator, Limit) into `parts`, without a list of its
+// own: returns the number of fields.
+template <size_t Limit>
+size_t SplitInto(std::string_view line, char separator, std::array<std::string_view, Limit>& parts) {
+    size_t n = 0;
+    while (n + 1 < Limit) {
+        const size_t at = line.find(separator);
+        if (at == std::string_view::npos) break;
+        parts[n++] = line.substr(0, at);
+        line.remove_prefix(at + 1);
+    }
+    parts[n++] = line;
+    return n;
+}
+
 bool ReadVertex(Reader& in, Vertex& v) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    const std::vector<std::string_view> f = SplitFields(line, ',', 9);
-    bool ok = f.size() == 8;
+    std::array<std::string_view, 9> f;
+    bool ok = SplitInto(line, ',', f) == 8;
     for (size_t k = 0; ok && k < 8; ++k) ok = ParseNumber(f[k], v[k]);
     return ok || in.Fail("a vertex line of eight numbers expected");
 }
@@ -115,8 +132,8 @@ bool ReadVertex(Reader& in, Vertex& v) {
 bool ReadFace(Reader& in, Face& face, size_t vertices) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    const std::vector<std::string_view> f = SplitFields(line, ',', 4);
-    bool ok = f.size() == 3;
+    std::array<std::string_view, 4> f;
+    bool ok = SplitInto(line, ',', f) == 3;
     for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
     if (!ok) return in.Fail("a face line of three vertex indices expected");
     for (uint32_t i : face)
@@ -157,6 +174,28 @@ void AppendLine(std::string& out, std::string_view text) {
 
 std::string Fixed(float v) { return FormatFixed(double(v), 6); }
 
+// Fixed(v) appended to out, without a text of its own.
+void AppendFixed(std::string& out, float v) {
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 6);
+    if (r.ec == std::errc())
+        out.append(buf, r.ptr);
+    else
+        out += Fixed(v);
+}
+
+// The face line "a,b,c\n" appended to out.
+void AppendFaceLine(std::string& out, const Face& f) {
+    char buf[40];
+    char* p = buf;
+    for (size_t k = 0; k < f.size(); ++k) {
+        if (k) *p++ = ',';
+        p = std::to_chars(p, buf + sizeof buf, f[k]).ptr;
+    }
+    *p++ = '\n';
+    out.append(buf, p);
+}
+
 bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string& error) {
     const std::string name = Token(o.name), texture = Token(o.material.texture);
     const std::string textureLine = Token(o.textureLine);
@@ -184,14 +223,14 @@ bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string
         for (size_t k = 0; k < v.size(); ++k) {
             if (!std::isfinite(v[k])) return fail("a vertex holds a number that is not finite");
             if (k) out += ',';
-            out += Fixed(v[k]);
+            AppendFixed(out, v[k]);
         }
         out += '\n';
     }
     for (const Face& f : o.faces) {
         for (uint32_t i : f)
             if (i >= o.vertices.size()) return fail("a face uses a vertex outside the object");
-        AppendLine(out, FormatUInt(f[0]) + "," + FormatUInt(f[1]) + "," + FormatUInt(f[2]));
+        AppendFaceLine(out, f);
     }
     return true;
 }
@@ -238,6 +277,11 @@ bool WriteModel(const Model& model, Dialect dialect, std::vector<uint8_t>& bytes
         error = "the scene has more objects than the file counts";
         return false;
     }
+    // Room for the usual lines, taken once: a vertex line of eight numbers
+    // of a few digits, a face line of three numbers.
+    size_t room = out.size();
+    for (const Object& o : model.objects) room += 256 + o.vertices.size() * 80 + o.faces.size() * 24;
+    out.reserve(room);
     for (const Object& o : model.objects)
         if (!WriteObject(o, dialect, out, error)) return false;
     bytes.assign(out.begin(), out.end());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
@@ -98,7 +99,14 @@ bool BuildGeometry(const tObject& object, const CDirect3D& engine, const tMATRIX
     tMATRIX toFile;
     MatrixInvert(toFile, world);
     const int f = object.faces.count;
+    // Each vertex turned into the frame's space once, for all its corners.
+    std::vector<tPOINT> turned(2 * size_t(std::max(object.vertices.count, 0)));
+    for (int k = 0; k < object.vertices.count; ++k)
+        TransformCorner(object.vertices.items[k], toFile, turned[2 * size_t(k)], turned[2 * size_t(k) + 1]);
     CVertexWeldList weld;
+    weld.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
     g.triangles.resize(size_t(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
@@ -108,11 +116,11 @@ bool BuildGeometry(const tObject& object, const CDirect3D& engine, const tMATRIX
         }
         int index[3];
         for (int c = 0; c < 3; ++c) {
-            tPOINT p, n;
-            TransformCorner(object.vertices.items[face.vertexIndex[c]], toFile, p, n);
+            const int at = face.vertexIndex[c];
+            const tPOINT& p = turned[2 * size_t(at)];
+            const tPOINT& n = turned[2 * size_t(at) + 1];
             const float v = 1.0f - face.v[c];
-            index[c] = weld.Find(p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], v);
-            if (index[c] < 0) index[c] = weld.Add(p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], v);
+            index[c] = cache.Weld(weld, at, p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], v);
         }
         if (size_t(weld.Count()) > MAX_VERTICES) {
             error = "object " + std::string(object.name) + " has more than " + std::to_string(MAX_VERTICES) +
@@ -121,6 +129,9 @@ bool BuildGeometry(const tObject& object, const CDirect3D& engine, const tMATRIX
         }
         g.triangles[size_t(i)] = Triangle{uint16_t(index[0]), uint16_t(index[1]), 0, uint16_t(index[2])};
     }
+    g.positions.reserve(size_t(weld.Count()));
+    g.normals.reserve(size_t(weld.Count()));
+    g.uvs.reserve(2 * size_t(weld.Count()));
     for (int k = 0; k < weld.Count(); ++k) {
         const float* x = weld.Key(k).value;
         g.positions.push_back(Vec3{x[0], x[1], x[2]});
@@ -131,8 +142,7 @@ bool BuildGeometry(const tObject& object, const CDirect3D& engine, const tMATRIX
     // The bounding sphere of the object's vertices in the frame's space.
     tPOINT lo{0, 0, 0}, hi{0, 0, 0};
     for (int i = 0; i < object.vertices.count; ++i) {
-        tPOINT p, n;
-        TransformCorner(object.vertices.items[i], toFile, p, n);
+        const tPOINT& p = turned[2 * size_t(i)];
         if (i == 0) lo = hi = p;
         lo = tPOINT{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = tPOINT{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};

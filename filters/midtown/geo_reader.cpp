@@ -56,7 +56,7 @@ private:
     uint64_t size_;
     ReadObserver* observer_;
     GeoFile file_;
-    std::string kind_;  // the block being read, for messages
+    std::string_view kind_;  // the block being read, for messages
     std::string what_, why_;
     bool marker_ = false;  // the body ended at a "##"
 
@@ -71,7 +71,12 @@ private:
         why_ = std::move(why);
         return false;
     }
-    bool ChunkFail(std::string why) { return Fail("Invalid \"" + kind_ + "\" chunk found:", std::move(why)); }
+    bool ChunkFail(std::string why) {
+        std::string what = "Invalid \"";
+        what.append(kind_);
+        what += "\" chunk found:";
+        return Fail(std::move(what), std::move(why));
+    }
 
     // ---- tokens of a block ----
 
@@ -189,7 +194,7 @@ private:
     }
 
     bool ReadBlock(std::string_view keyword) {
-        kind_ = std::string(keyword);
+        kind_ = keyword;
         const GeoHeader& h = file_.header;
         if (keyword == "material")
             return Room(file_.materials, h.materials, "Materials") && ReadMaterial() &&

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "dravel/file.h"
 #include "dravel_ui/control_ids.h"
 #include "filtercommon/message.h"
+#include "filtercommon/readfile.h"
 #include "midtown/geo_reader.h"
 #include "midtown/scene_adapter.h"
 #include "platform/prompt.h"
@@ -22,7 +22,6 @@
 namespace midtown {
 namespace {
 
-constexpr size_t kPiece = 16384;
 constexpr int kFinalPauseMs = 1000;
 
 // Counter order: vertices, elements, materials, textures, groups.
@@ -37,17 +36,6 @@ int CounterOf(geo::Block kind) {
     return 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead)) return false;
-    uint8_t piece[kPiece];
-    for (;;) {
-        const size_t n = file.Read(piece, kPiece);
-        bytes.insert(bytes.end(), piece, piece + n);
-        if (n < kPiece) return true;
-    }
-}
-
 // Shows the header's counts and the blocks read so far.
 class Counters : public geo::ReadObserver {
 public:
@@ -57,9 +45,18 @@ public:
         for (int k = 0; k < 5; ++k) dialog_.SetTotal(k, totals[k]);
         Show();
     }
+    // The counts go to the labels when they are shown (every 50 ms while the
+    // dialog is in sight) and once the reading ends.
     void BlockRead(geo::Block kind, size_t count) override {
-        dialog_.SetCounter(CounterOf(kind), count);
-        if (dialog_.isVisible() && clock_.elapsed() > 50) Show();
+        counts_[CounterOf(kind)] = count;
+        if (dialog_.isVisible() && clock_.elapsed() > 50) {
+            Finish();
+            Show();
+        }
+    }
+    void Finish() {
+        for (int k = 0; k < 5; ++k)
+            if (counts_[k] != shown_[k]) dialog_.SetCounter(k, shown_[k] = counts_[k]);
     }
 
 private:
@@ -70,6 +67,8 @@ private:
     }
     CGeoImportDlg& dialog_;
     QElapsedTimer clock_;
+    size_t counts_[5] = {0, 0, 0, 0, 0};
+    size_t shown_[5] = {0, 0, 0, 0, 0};
 };
 
 QCheckBox* AddCheck(QWidget* parent, QLayout* layout, int id, const char* text, bool checked) {
@@ -149,13 +148,14 @@ bool CGeoImportDlg::Import() {
         if (answer == IDCANCEL) return false;
         options.dropPaths = answer != IDYES;
     }
-    std::vector<uint8_t> bytes;
+    filterkit::FileBytes bytes;
     if (!ReadWholeFile(args_.path, bytes)) {
         filterkit::ShowFilterMessage(owner, "Can not open the file", "Invalid file attributes", MB_ICONHAND);
         return false;
     }
     Counters counters(*this);
     geo::ReadResult read = geo::ReadGeoFile(bytes, &counters);
+    counters.Finish();
     if (!read.ok) {
         filterkit::ShowFilterMessage(owner, read.what.c_str(), read.error.c_str(), MB_ICONEXCLAMATION);
         return false;

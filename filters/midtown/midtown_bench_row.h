@@ -15,4 +15,5 @@ constexpr FilterCase kRow{.extension = "geo",
                           .exported = 0,
                           .dialogs = true,
                           .names = kParts,
-                          .nameCount = int(std::size(kParts))};
+                          .nameCount = int(std::size(kParts)),
+                          .text = true};

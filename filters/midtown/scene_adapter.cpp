@@ -59,11 +59,14 @@ int CreatePairMaterial(CDirect3D& engine, const GeoFile& file, std::pair<int, in
 
 std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group, const std::vector<int>& material) {
     // Object vertex numbers by first use, corners in the file's order.
-    std::unordered_map<int32_t, int> number;
+    std::vector<int> number(file.vertices.size(), -1);
     std::vector<int32_t> fileVertex;
     for (int32_t facet : group.facets)
         for (int32_t v : file.facets[size_t(facet)].vertex)
-            if (number.emplace(v, int(fileVertex.size())).second) fileVertex.push_back(v);
+            if (int& n = number[size_t(v)]; n < 0) {
+                n = int(fileVertex.size());
+                fileVertex.push_back(v);
+            }
 
     auto object = std::make_unique<tObject>(group.name.c_str(), int(fileVertex.size()), int(group.facets.size()));
     object->flags = 0;
@@ -80,7 +83,7 @@ std::unique_ptr<tObject> BuildObject(const GeoFile& file, const GeoGroup& group,
         face.flags = 0;
         for (int k = 0; k < 3; ++k) {
             const int c = kFileCorner[k];
-            const int v = number[f.vertex[c]];
+            const int v = number[size_t(f.vertex[c])];
             face.vertexIndex[k] = v;
             face.u[k] = f.s[c];
             face.v[k] = 1.0f - f.t[c];
@@ -223,8 +226,14 @@ bool Correlate(const GeoFile& file, Correlation& correlation, size_t& badFacet) 
     std::unordered_map<uint64_t, int> cell;
     correlation = Correlation{};
     correlation.pairOfFacet.reserve(file.facets.size());
+    const GeoFacet* previous = nullptr;  // a facet before with the same names has the same pair
     for (size_t i = 0; i < file.facets.size(); ++i) {
         const GeoFacet& f = file.facets[i];
+        if (previous && f.material == previous->material && f.texture == previous->texture) {
+            correlation.pairOfFacet.push_back(correlation.pairOfFacet.back());
+            continue;
+        }
+        previous = &f;
         int m = 0, t = 0;
         if (LowerCase(f.material) != "default") {
             auto it = materials.find(LowerCase(f.material));

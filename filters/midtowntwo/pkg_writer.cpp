@@ -87,6 +87,13 @@ bool WriteShaders(ByteWriter& out, const Shaders& s, std::string& error) {
 
 bool WritePackage(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
     ByteWriter out;
+    // Room for the geometry's records, taken once (names and shaders are small).
+    size_t room = 4096 + file.shaders.records.size() * 512;
+    for (const Geometry& g : file.geometries) {
+        room += 512;
+        for (const Primitive& p : g.primitives) room += 32 + p.vertices.size() * 32 + p.indices.size() * 2;
+    }
+    out.Reserve(room);
     out.WriteBytes("PKG3", 4);
     for (const Geometry& g : file.geometries)
         if (!WriteGeometry(out, g, error)) return false;

@@ -185,12 +185,18 @@ bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, s
         }
     }
     CVertexWeldList weld;
+    CVertexUvCache cache;
     for (int m : used) {
         auto [it, added] = shaderOf.try_emplace(m, uint32_t(shaderMaterials.size()));
         if (added) shaderMaterials.push_back(m);
         pkg::Primitive prim;
         prim.shader = it->second;
         weld.Clear();
+        weld.Reserve(o.vertices.count);  // as many as the object's, where each has one UV
+        cache.Reset(o.vertices.count);
+        prim.indices.reserve(3 *
+                             size_t(std::count_if(o.faces.items, o.faces.items + o.faces.count,
+                                                  [&](const tFace& face) { return MaterialOf(face, engine) == m; })));
         for (int f = 0; f < o.faces.count; ++f) {
             const tFace& face = o.faces.items[f];
             if (MaterialOf(face, engine) != m) continue;
@@ -198,8 +204,8 @@ bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, s
                 const tNormalVertex& v = o.vertices.items[face.vertexIndex[c]];
                 const float key[8] = {P.x - v.position.x, v.position.y - P.y, P.z - v.position.z, -v.normal.x,
                                       v.normal.y,         -v.normal.z,        face.u[c],          face.v[c]};
-                int index = weld.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
-                if (index < 0) index = weld.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
+                const int index = cache.Weld(weld, face.vertexIndex[c], key[0], key[1], key[2], key[3], key[4], key[5],
+                                             key[6], key[7]);
                 if (index > 0xFFFF) {
                     error = "object " + std::string(o.name) + " has more than 65536 vertices of one material";
                     return false;
@@ -207,6 +213,7 @@ bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, s
                 prim.indices.push_back(uint16_t(index));
             }
         }
+        prim.vertices.reserve(size_t(weld.Count()));
         for (int k = 0; k < weld.Count(); ++k) {
             const float* x = weld.Key(k).value;
             prim.vertices.push_back(pkg::Vertex{x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7]});

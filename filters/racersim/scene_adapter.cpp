@@ -69,6 +69,11 @@ dof::Material ExportMaterial(const CDirect3D& engine, int key) {
 bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CVertexWeldList& weld, dof::Block& b,
                 std::string& error) {
     const tNormalVertex* vertices = object.vertices.items;
+    const size_t faces = size_t(std::count(keys.begin(), keys.end(), key));
+    b.triangles.reserve(faces);
+    weld.Reserve(int(std::min<size_t>(3 * faces, size_t(object.vertices.count))));
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
     for (int f = 0; f < object.faces.count; ++f) {
         if (keys[size_t(f)] != key) continue;
         const tFace& face = object.faces.items[f];
@@ -76,11 +81,8 @@ bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CV
         for (int c = 0; c < 3; ++c) {
             const tNormalVertex& v = vertices[face.vertexIndex[c]];
             const float uv[2] = {face.u[c], 1.0f - face.v[c]};
-            int i =
-                weld.Find(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0], uv[1]);
-            if (i < 0)
-                i = weld.Add(v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, uv[0],
-                             uv[1]);
+            const int i = cache.Weld(weld, face.vertexIndex[c], v.position.x, v.position.y, v.position.z, v.normal.x,
+                                     v.normal.y, v.normal.z, uv[0], uv[1]);
             if (size_t(i) >= dof::kMaxBlockVertices) {
                 error = "a material holds more than 65535 vertices";
                 return false;
@@ -89,6 +91,9 @@ bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CV
         }
         b.triangles.push_back({uint16_t(corner[1]), uint16_t(corner[0]), uint16_t(corner[2])});
     }
+    b.positions.reserve(size_t(weld.Count()));
+    b.normals.reserve(size_t(weld.Count()));
+    b.uvs.reserve(size_t(weld.Count()));
     for (int i = 0; i < weld.Count(); ++i) {
         const float* k = weld.Key(i).value;
         b.positions.push_back({k[0], k[1], k[2]});

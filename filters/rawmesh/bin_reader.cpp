@@ -68,6 +68,42 @@ bool PolygonsCutOff(const File& file, std::span<const uint8_t> after) {
     return !polygons && std::any_of(after.begin(), after.end(), [](uint8_t b) { return b != 0; });
 }
 
+// The blocks from `at` on, counted by their tags and sizes as the reader
+// reads them, up to the first it would stop at: room for them is taken once.
+size_t CountBlocks(std::span<const uint8_t> bytes, size_t at) {
+    auto word = [&bytes](size_t from) {
+        uint32_t w = 0;
+        for (int k = 0; k < 4; ++k) w |= uint32_t(bytes[from + size_t(k)]) << (8 * k);
+        return w;
+    };
+    size_t count = 0;
+    while (bytes.size() - at >= 4) {
+        const uint32_t tag = word(at);
+        at += 4;
+        const size_t left = bytes.size() - at;
+        uint64_t size = 0;
+        if (tag == kTagNormals)
+            size = left >= 8 ? 8 + uint64_t(word(at + 4)) * 12 : 8;
+        else if (tag == kTagColour)
+            size = 4;
+        else if (tag == kTagTexture)
+            size = 4 + kTextureNameSize;
+        else if (tag == kTagAnimation)
+            size = left >= kAnimationHeaderSize ? kAnimationHeaderSize + uint64_t(word(at + 4)) * kFrameNameSize
+                                                : kAnimationHeaderSize;
+        else if (tag == kTagSkipped)
+            size = 8;
+        else if (IsPolygonTag(tag))
+            size = left >= 4 ? 20 + uint64_t(word(at)) * (IsTexturedPolygonTag(tag) ? 12 : 4) : 20;
+        else
+            break;
+        if (size > left) break;
+        at += size_t(size);
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
@@ -81,6 +117,7 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
     file.word3 = in.ReadU32LE();
     const uint32_t vertices = in.ReadU32LE();
     if (in.Ok()) file.vertices = ReadPoints(in, vertices, "vertex count");
+    if (in.Ok()) file.blocks.reserve(CountBlocks(bytes, in.Position()));
     while (in.Ok() && !in.AtEnd()) {
         const size_t at = in.Position();
         Block block;

@@ -55,10 +55,25 @@ void WriteBlock(ByteWriter& out, const Block& block) {
     }
 }
 
+// The bytes WriteBlock writes for `block`.
+size_t BlockSize(const Block& block) {
+    switch (block.tag) {
+        case kTagNormals: return 12 + block.normals.size() * 12;
+        case kTagColour: return 8;
+        case kTagTexture: return 8 + kTextureNameSize;
+        case kTagAnimation: return 4 + kAnimationHeaderSize + block.frames.size() * kFrameNameSize;
+        case kTagSkipped: return 12;
+        default: return 24 + block.polygon.corners.size() * (IsTexturedPolygonTag(block.tag) ? 12 : 4);
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> WriteBinFile(const File& file) {
     ByteWriter out;
+    size_t size = 24 + file.vertices.size() * 12;
+    for (const Block& block : file.blocks) size += BlockSize(block);
+    out.Reserve(size);
     out.WriteU32LE(kMagic);
     out.WriteU32LE(file.scaleWord);
     out.WriteU32LE(file.word2);

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "dravel/math.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
 #include "filtercommon/handover.h"
@@ -42,12 +44,12 @@ public:
             Polygon(block.tag, block.polygon);
         }
     }
-    tFaceTable TakeFaces() {
-        std::reverse(faces_.begin(), faces_.end());
-        tFaceTable table;
-        table.Init(int(faces_.size()), 0);
-        std::copy(faces_.begin(), faces_.end(), table.items);
-        return table;
+    // The faces' room, taken once for `count` faces: they are written from
+    // its end back, so the table holds them last made first.
+    void Expect(tFaceTable& faces, int count) {
+        InitForOverwrite(faces, count);
+        faces_ = faces.items;
+        next_ = count;
     }
 
 private:
@@ -100,7 +102,7 @@ private:
             }
             f.materialIndex = material_;
             f.renderFlags = IsFlaggedPolygonTag(tag) ? kFlaggedRender : 0;
-            faces_.push_back(f);
+            new (&faces_[--next_]) tFace(f);
         };
         face(0, 1, 2);
         if (p.corners.size() == 4) face(0, 2, 3);
@@ -109,8 +111,17 @@ private:
     CDirect3D& engine_;
     const TextureConverter& convert_;
     int material_ = 0;
-    std::vector<tFace> faces_;
+    tFace* faces_ = nullptr;
+    int next_ = 0;
 };
+
+// The faces the polygons make: two of a polygon of four corners.
+int FaceCount(const binmesh::File& file) {
+    int count = 0;
+    for (const binmesh::Block& b : file.blocks)
+        if (IsTexturedPolygonTag(b.tag) || b.tag == kTagColourPolygon) count += b.polygon.corners.size() == 4 ? 2 : 1;
+    return count;
+}
 
 // ---- export ----
 
@@ -197,6 +208,7 @@ bool AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& 
                                              tPOINT{0, 0, 0});
     }
     MeshBuilder builder(engine, convert);
+    builder.Expect(object->faces, FaceCount(file));
     bool haveNormals = false;
     for (const binmesh::Block& block : file.blocks) {
         if (block.tag == kTagNormals) {
@@ -209,7 +221,6 @@ bool AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& 
         }
         builder.Block(block);
     }
-    object->faces = builder.TakeFaces();
     if (!haveNormals) CalculateImportedNormals(*object);
     HandOverObject(&objects, std::move(object));
     return true;
@@ -221,6 +232,8 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
     const int n = object.vertices.count;
     Block normals;
     normals.tag = kTagNormals;
+    file.vertices.reserve(size_t(std::max(n, 0)));
+    normals.normals.reserve(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const tNormalVertex& v = object.vertices.items[i];
         file.vertices.push_back(
@@ -240,6 +253,7 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
     }
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
+    file.blocks.reserve(1 + used.size() + size_t(object.faces.count));
     const bool mtm1 = generation == Generation::mtm1;
     for (int material : used) {
         const tMaterialRecord* record = engine.materials.Get(material);

@@ -23,6 +23,10 @@ bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
         return false;
     }
     CVertexWeldList list;
+    list.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
+    model.triangles.reserve(size_t(object.faces.count));
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];
         std::array<uint16_t, 3> corners{};
@@ -41,8 +45,7 @@ bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
                                 v.normal.z,
                                 face.u[c],
                                 1.0f - face.v[c]};
-            int i = list.Find(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
-            if (i < 0) i = list.Add(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+            const int i = cache.Weld(list, index, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
             if (i > 0xFFFF) {
                 error = "the object has more than 65536 different corners";
                 return false;

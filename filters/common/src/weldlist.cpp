@@ -92,8 +92,38 @@ int CVertexWeldList::Add(float x, float y, float z, float nx, float ny, float nz
     return index;
 }
 
+int CVertexWeldList::FindOrAdd(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
+    const sWeldKey key = MakeKey(x, y, z, nx, ny, nz, u, v);
+    const int index = static_cast<int>(keys_.size());
+    if (HasNaN(key)) {
+        keys_.push_back(key);
+        return index;
+    }
+    if (!slots_.empty()) {
+        const size_t i = SlotOf(key);
+        if (slots_[i].index >= 0) return slots_[i].index;
+    }
+    if ((used_ + 1) * 2 > slots_.size()) Grow();  // over the keys before this one
+    const size_t i = SlotOf(key);                 // a free slot: no key there is equal
+    keys_.push_back(key);
+    slots_[i].index = index;
+    ++used_;
+    return index;
+}
+
 void CVertexWeldList::Clear() {
     keys_.clear();
     slots_.clear();
     used_ = 0;
+}
+
+void CVertexUvCache::Reset(int vertices) { last_.assign(static_cast<size_t>(vertices > 0 ? vertices : 0), {-1, 0, 0}); }
+
+int CVertexUvCache::Weld(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz,
+                         float u, float v) {
+    sLast& last = last_[static_cast<size_t>(vertex)];
+    if (last.index >= 0 && last.u == u && last.v == v) return last.index;
+    const int index = list.FindOrAdd(x, y, z, nx, ny, nz, u, v);
+    if (!HasNaN(MakeKey(x, y, z, nx, ny, nz, u, v))) last = {index, u, v};
+    return index;
 }

@@ -40,7 +40,12 @@ int Weld(CVertexWeldList& list, const Key& k) {
     const int i = Find(list, k);
     return i >= 0 ? i : Add(list, k);
 }
+int FindOrAdd(CVertexWeldList& list, const Key& k) {
+    const float* f = k.value;
+    return list.FindOrAdd(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+}
 
+// Each round fills one list by Find then Add and another by FindOrAdd.
 TEST(WeldList, SameVerticesInTheSameOrderAsThePairwiseSearch) {
     // Few distinct values, so corners repeat often; -0 and 0 compare equal,
     // a NaN equals nothing.
@@ -50,15 +55,17 @@ TEST(WeldList, SameVerticesInTheSameOrderAsThePairwiseSearch) {
     std::uniform_int_distribution<int> pick(0, 6), rare(0, 40), length(0, 600);
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
-        CVertexWeldList list;
+        CVertexWeldList list, once;
         PairwiseList plain;
         // Narrow rounds reuse a handful of corners, wide ones few.
         const int spread = 1 + round % 4;
         const int corners = length(rng);
         // Room made ahead, at the start or half-way, changes nothing found.
         if (round % 3 == 1) list.Reserve(corners);
+        if (round % 3 == 1) once.Reserve(corners);
         for (int c = 0; c < corners; ++c) {
             if (round % 3 == 2 && c == corners / 2) list.Reserve(2 * corners);
+            if (round % 3 == 2 && c == corners / 2) once.Reserve(2 * corners);
             Key k;
             for (int j = 0; j < 8; ++j) {
                 int v = pick(rng) % (spread + 1);
@@ -72,17 +79,45 @@ TEST(WeldList, SameVerticesInTheSameOrderAsThePairwiseSearch) {
                 plain.keys.push_back(k);
             }
             ASSERT_EQ(Weld(list, k), want) << "corner " << c;
+            ASSERT_EQ(FindOrAdd(once, k), want) << "corner " << c;
         }
         ASSERT_EQ(list.Count(), static_cast<int>(plain.keys.size()));
-        for (int i = 0; i < list.Count(); ++i)
+        ASSERT_EQ(once.Count(), static_cast<int>(plain.keys.size()));
+        for (int i = 0; i < list.Count(); ++i) {
             EXPECT_EQ(std::memcmp(list.Key(i).value, plain.keys[i].value, sizeof(Key)), 0) << i;
+            EXPECT_EQ(std::memcmp(once.Key(i).value, plain.keys[i].value, sizeof(Key)), 0) << i;
+        }
         // Lookups after the filling agree too.
         for (int probe = 0; probe < 50; ++probe) {
             Key k;
             for (float& f : k.value) f = values[pick(rng)];
             EXPECT_EQ(Find(list, k), plain.Find(k));
+            EXPECT_EQ(Find(once, k), plain.Find(k));
         }
     }
+}
+
+// Corners of a few object vertices (two of them at the same place, one
+// with a NaN) with UVs that repeat, -0 beside 0: through the cache each
+// takes the index FindOrAdd gives it in a list of its own.
+TEST(WeldList, TheVertexUvCacheGivesTheListsIndex) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float vertex[5][6] = {
+        {0, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 1, 0}, {2, 0, nan, 0, 1, 0}, {3, 1, 0, 0, 0, 1}};
+    const float uvs[] = {0.0f, -0.0f, 0.5f, 1.0f, nan};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pickVertex(0, 4), pickUv(0, 4);
+    CVertexWeldList cached, plain;
+    CVertexUvCache cache;
+    cache.Reset(5);
+    for (int c = 0; c < 400; ++c) {
+        const int i = pickVertex(rng);
+        const float* p = vertex[i];
+        const float u = uvs[pickUv(rng)], v = uvs[pickUv(rng) % 4];
+        const int want = plain.FindOrAdd(p[0], p[1], p[2], p[3], p[4], p[5], u, v);
+        ASSERT_EQ(cache.Weld(cached, i, p[0], p[1], p[2], p[3], p[4], p[5], u, v), want) << "corner " << c;
+    }
+    EXPECT_EQ(cached.Count(), plain.Count());
 }
 
 TEST(WeldList, AddAppendsFindTakesTheFirstClearEmpties) {

@@ -20,6 +20,9 @@ public:
     // Appends the key (also when an equal one is there) and returns its
     // index, the number of keys before it.
     int Add(float x, float y, float z, float nx, float ny, float nz, float u, float v);
+    // Find, and where it finds none, Add: the index of the first key equal
+    // to the eight floats, a new one when none is.
+    int FindOrAdd(float x, float y, float z, float nx, float ny, float nz, float u, float v);
     // Empties the list; the next Add returns 0.
     void Clear();
     // Makes room for `count` keys in all, so that adding them moves nothing
@@ -41,4 +44,26 @@ private:
     size_t SlotOf(const sWeldKey& key) const;  // its slot, or the free one where it belongs
     void Grow();
     void Rehash(size_t size);  // a table of `size` slots (a power of two) over the keys
+};
+
+// The welded index of each object vertex's last corner, with that corner's
+// UV: a corner of the same vertex and an equal UV (its position and normal
+// are the vertex's) has the index the list would find for it, without a
+// look in the list.  Keys with a NaN are never remembered, as the list
+// never finds them.
+class CVertexUvCache {
+public:
+    // Forgets every corner; room for `vertices` object vertices.
+    void Reset(int vertices);
+    // The list's FindOrAdd of the corner, for object vertex `vertex`
+    // (0 <= vertex < the Reset count).
+    int Weld(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz, float u,
+             float v);
+
+private:
+    struct sLast {
+        int index;  // -1: none yet
+        float u, v;
+    };
+    std::vector<sLast> last_;
 };
