@@ -27,21 +27,28 @@
 // PlaceType (PT_FLOATBAR), GetProcName, GetMenuFolder, GetProcComment,
 // OnLoadFloatBar calling NS::LoadBar(index, out, frame, module) (a
 // toolcommon::tSingleBar does the work, floatbar.h) and the handlers.
+// A filter with a bar writes QL_FLOATBAR_ENTRIES, the same less the kind
+// bits, beside its QL_FILTER_PROBES.
 #pragma once
 #include "common/floatbar_hooks.h"
 #include "sdk/plugin.h"
 #include "sdk/version.h"
 
-#define QL_FLOATBAR_EXPORTS(ns, prefix, name, folder, comment, kinds, ...)                                        \
+#define QL_FLOATBAR_EXPORTS(ns, prefix, name, folder, comment, kinds, ...) \
+    QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }             \
+    QL_EXPORT DWORD Supports(DWORD) { return (kinds); }                    \
+    QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }                    \
+    QL_FLOATBAR_ENTRIES(ns, prefix, name, folder, comment __VA_OPT__(, ) __VA_ARGS__)
+
+// The same without the three probe answers, for a filter that has a bar
+// (QL_FILTER_PROBES answers those).
+#define QL_FLOATBAR_ENTRIES(ns, prefix, name, folder, comment, ...)                                               \
     static_assert(toolcommon::IsExportPrefixOf(#prefix, name), "the prefix is the name without blanks and dots"); \
-    QL_EXPORT DWORD Capabilities(DWORD) { return QL_VERSION; }                                                    \
-    QL_EXPORT DWORD Supports(DWORD) { return (kinds); }                                                           \
-    QL_EXPORT DWORD DynamicLoading(DWORD) { return 0; }                                                           \
     QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }                                                           \
     QL_EXPORT DWORD PlaceType(DWORD) { return PT_FLOATBAR; }                                                      \
     QL_EXPORT const char* GetProcName(DWORD i) { return i == 0 ? (name) : nullptr; }                              \
     QL_EXPORT const char* GetMenuFolder(DWORD i) { return i == 0 ? (folder) : nullptr; }                          \
-    QL_EXPORT const char* GetProcComment(DWORD i) { return i == 0 ? (comment) : nullptr; }                        \
+    QL_EXPORT const char* GetProcComment(DWORD) { return (comment); }                                             \
     QL_EXPORT DWORD OnLoadFloatBar(DWORD index, QWidget** out, QWidget* frame, QLModule, QLModule module) {       \
         return ns::LoadBar(index, out, frame, module);                                                            \
     }                                                                                                             \
