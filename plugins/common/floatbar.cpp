@@ -1,7 +1,6 @@
 #include "common/floatbar.h"
 
 #include <algorithm>
-#include "sdk/requests.h"
 
 namespace toolcommon {
 
@@ -11,10 +10,5 @@ CFloatBar::CFloatBar(QWidget* frame, int barId, const QString& title, QSize area
 }
 
 void CFloatBar::SetLeastHeight(int height) { Content()->setMinimumHeight(std::clamp(height, 0, areaHeight_)); }
-
-void Announce(tProcParams* params, DWORD result) {
-    if (params && params->systemRequest)
-        params->systemRequest(SR_UPDATE, 0, 0, reinterpret_cast<uintptr_t>(&result), 0);
-}
 
 }  // namespace toolcommon

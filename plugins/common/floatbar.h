@@ -1,7 +1,8 @@
 // What a service plug-in with one float bar shares: the bar's base, the
-// holder of the one bar, and the SR_UPDATE announcement.
+// holder of the one bar, and the SR_UPDATE announcement (announce.h).
 #pragma once
 #include <QPointer>
+#include "common/announce.h"
 #include "common/load_error.h"
 #include "dravel_ui/rollup_bar.h"
 #include "sdk/procparams.h"
@@ -50,9 +51,5 @@ public:
 private:
     QPointer<Bar> bar_;
 };
-
-// SR_UPDATE with `result` (PR_ bits) for the host to act on; nothing without
-// a host.
-void Announce(tProcParams* params, DWORD result);
 
 }  // namespace toolcommon
