@@ -24,7 +24,8 @@
 // hooks' bits (floatbar_hooks.h).
 //
 // Emitted: Capabilities, Supports, DynamicLoading (0), GetProcsAmount (1),
-// PlaceType (PT_FLOATBAR), GetProcName, GetMenuFolder, GetProcComment,
+// PlaceType (PT_FLOATBAR), GetProcName and GetMenuFolder (index 0),
+// GetProcComment (every index),
 // OnLoadFloatBar calling NS::LoadBar(index, out, frame, module) (a
 // toolcommon::tSingleBar does the work, floatbar.h) and the handlers.
 // A filter with a bar writes QL_FLOATBAR_ENTRIES, the same less the kind
