@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/floatbar_exports.h"
 #include "dravel/file.h"
 #include "dravel/objectset.h"
 #include "dravel/undata.h"
@@ -161,20 +162,15 @@ QL_EXPORT DWORD PluginSafeLoad(tProcParams* p) {
 }
 
 // The float bar "FCE Custom Settings".
+namespace highstakes {
 namespace {
-const char* ProcName(DWORD j) { return j == 0 ? highstakes::kBarTitle : nullptr; }
-}  // namespace
-
-QL_EXPORT DWORD PlaceType(DWORD) { return PT_FLOATBAR; }
-QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }
-QL_EXPORT const char* GetProgrammingProcName(DWORD j) { return ProcName(j); }
-QL_EXPORT const char* GetProcName(DWORD j) { return GetProgrammingProcName(j); }
-QL_EXPORT const char* GetProcComment(DWORD) { return "FCE custom settings\n"; }
-QL_EXPORT const char* GetMenuFolder(DWORD j) { return j == 0 ? "&Plugins" : nullptr; }
-QL_EXPORT DWORD OnLoadFloatBar(DWORD j, QWidget** out, QWidget* frame, QLModule host, QLModule module) {
-    return highstakes::LoadSettingsBar(j, out, frame, host, module);
+DWORD LoadBar(DWORD j, QWidget** out, QWidget* frame, QLModule module) {
+    return LoadSettingsBar(j, out, frame, nullptr, module);
 }
-QL_EXPORT DWORD FCECustomSettingsActivate(tProcParams* p) { return highstakes::BarSceneChanged(p); }
-QL_EXPORT DWORD FCECustomSettingsOnSceneChanged(tProcParams* p) { return highstakes::BarSceneChanged(p); }
-QL_EXPORT DWORD FCECustomSettingsOnLevelChanged(tProcParams* p) { return highstakes::BarLevelChanged(p); }
-QL_EXPORT DWORD FCECustomSettingsOnMiscChanged(tProcParams* p) { return highstakes::BarMiscChanged(p); }
+}  // namespace
+}  // namespace highstakes
+
+QL_FLOATBAR_ENTRIES(highstakes, FCECustomSettings, highstakes::kBarTitle, "&Plugins", "FCE custom settings\n",
+                    Activate(BarSceneChanged), OnSceneChanged(BarSceneChanged), OnLevelChanged(BarLevelChanged),
+                    OnMiscChanged(BarMiscChanged))
+QL_EXPORT const char* GetProgrammingProcName(DWORD j) { return GetProcName(j); }

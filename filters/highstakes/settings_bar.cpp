@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <string>
 
+#include "common/floatbar.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel/undo.h"
@@ -49,8 +49,8 @@ namespace {
 
 constexpr const char* kTempName = "-FCE temp object-";
 
-QPointer<CFceSettingsBar>& Bar() {
-    static QPointer<CFceSettingsBar> bar;
+toolcommon::tSingleBar<CFceSettingsBar>& Bar() {
+    static toolcommon::tSingleBar<CFceSettingsBar> bar;
     return bar;
 }
 
@@ -291,22 +291,11 @@ void CFceSettingsBar::Change() {
 }
 
 DWORD LoadSettingsBar(DWORD j, QWidget** out, QWidget* frame, QLModule, QLModule module) {
-    if (j != 0 || !out) return 0;
-    if (!frame || !module) {
-        platform::messageBox(nullptr, "Resources not found or Editor window was not created!",
-                             "Internal Error:", MB_ICONEXCLAMATION);
-        return 0;
-    }
-    auto* bar = new CFceSettingsBar(frame);
     // Docking is forbidden: the bar floats.
-    bar->setAllowedAreas(Qt::NoDockWidgetArea);
-    bar->hide();
-    Bar() = bar;
-    *out = bar;
-    return 1;
+    return Bar().Load(j, out, frame, module, Qt::NoDockWidgetArea);
 }
 
-CFceSettingsBar* SettingsBar() { return Bar().data(); }
+CFceSettingsBar* SettingsBar() { return Bar().Get(); }
 
 DWORD BarSceneChanged(tProcParams*) {
     if (CFceSettingsBar* bar = SettingsBar()) bar->OnSceneChanged();

@@ -1,11 +1,12 @@
 // rallytwo.qlf: imports and exports Colin McRae Rally 2 car models (.c3d)
 // with their companion files (.cin), and carries the "C3D Faces Settings"
 // float bar.
-#include <QPointer>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/floatbar.h"
+#include "common/floatbar_exports.h"
 #include "dravel/atomic_file.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
@@ -34,8 +35,6 @@ constexpr const char* kProcName = "C3D Faces Settings";
 constexpr const char* kProcComment =
     "Colin McRay Rally 2 cusrom setings for the faces. Select faces to apply this tool\n";
 constexpr const char* kMenuFolder = "&Plugins";
-
-QPointer<rallytwo::CFacesSettingsBar> gBar;
 
 // The game's name for a model's companion file: the first three characters
 // of the model's file name and ".cin" (abcden.c3d -> abc.cin); a name with
@@ -205,36 +204,32 @@ const filterkit::ExportFormat<Written> kExport{
 QL_FILTER_IMPORT(kImport)
 QL_FILTER_EXPORT(kExport)
 
-QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }
-QL_EXPORT DWORD PlaceType(DWORD) { return PT_FLOATBAR; }
-QL_EXPORT const char* GetProgrammingProcName(DWORD index) { return index == 0 ? kProcName : nullptr; }
-QL_EXPORT const char* GetProcName(DWORD index) { return GetProgrammingProcName(index); }
-QL_EXPORT const char* GetProcComment(DWORD) { return kProcComment; }
-QL_EXPORT const char* GetMenuFolder(DWORD index) { return index == 0 ? kMenuFolder : nullptr; }
+// The float bar "C3D Faces Settings".
+namespace rallytwo::bar {
 
-QL_EXPORT DWORD OnLoadFloatBar(DWORD index, QWidget** out, QWidget* frame, QLModule, QLModule module) {
-    if (index != 0) return 0;
-    if (!module || !frame || !out) {
-        platform::messageBox(frame, "Resources not found or Editor window was not created!",
-                             "Internal Error:", MB_ICONEXCLAMATION);
-        return 0;
-    }
-    gBar = new rallytwo::CFacesSettingsBar(frame);
-    gBar->hide();
-    *out = gBar;
-    return 1;
+toolcommon::tSingleBar<CFacesSettingsBar>& Holder() {
+    static toolcommon::tSingleBar<CFacesSettingsBar> bar;
+    return bar;
 }
 
-QL_EXPORT DWORD C3DFacesSettingsOnSceneChanged(tProcParams*) {
-    if (gBar) gBar->OnSceneChanged();
+DWORD LoadBar(DWORD index, QWidget** out, QWidget* frame, QLModule module) {
+    return Holder().Load(index, out, frame, module, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+}
+DWORD SceneChanged(tProcParams*) {
+    if (CFacesSettingsBar* bar = Holder().Get()) bar->OnSceneChanged();
     return 0;
 }
-QL_EXPORT DWORD C3DFacesSettingsActivate(tProcParams* params) { return C3DFacesSettingsOnSceneChanged(params); }
-QL_EXPORT DWORD C3DFacesSettingsOnLevelChanged(tProcParams*) {
-    if (gBar) gBar->OnLevelChanged();
+DWORD LevelChanged(tProcParams*) {
+    if (CFacesSettingsBar* bar = Holder().Get()) bar->OnLevelChanged();
     return 0;
 }
-QL_EXPORT DWORD C3DFacesSettingsOnMiscChanged(tProcParams*) {
-    if (gBar) gBar->OnMiscChanged();
+DWORD MiscChanged(tProcParams*) {
+    if (CFacesSettingsBar* bar = Holder().Get()) bar->OnMiscChanged();
     return 0;
 }
+
+}  // namespace rallytwo::bar
+
+QL_FLOATBAR_ENTRIES(rallytwo::bar, C3DFacesSettings, kProcName, kMenuFolder, kProcComment, Activate(SceneChanged),
+                    OnSceneChanged(SceneChanged), OnLevelChanged(LevelChanged), OnMiscChanged(MiscChanged))
+QL_EXPORT const char* GetProgrammingProcName(DWORD index) { return GetProcName(index); }

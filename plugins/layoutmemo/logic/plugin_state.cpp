@@ -1,9 +1,8 @@
 #include "layoutmemo/logic/plugin_state.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <vector>
-#include "common/load_error.h"
+#include "common/floatbar.h"
 #include "dravel/file.h"
 #include "dravel/log.h"
 #include "dravel/procslist.h"
@@ -16,31 +15,21 @@ namespace layoutmemo {
 
 namespace {
 
-// The frame owns the bar; the pointer clears itself when the bar goes.
-QPointer<CPresetBar>& BarPointer() {
-    static QPointer<CPresetBar> bar;
+toolcommon::tSingleBar<CPresetBar>& Holder() {
+    static toolcommon::tSingleBar<CPresetBar> bar;
     return bar;
 }
 
 }  // namespace
 
-CPresetBar* Bar() { return BarPointer().data(); }
+CPresetBar* Bar() { return Holder().Get(); }
 
 DWORD LoadBar(DWORD index, QWidget** out, QWidget* frame, QLModule module) {
-    if (index != 0 || !out) return 0;
-    if (!module || !frame) {
-        toolcommon::ShowNoResourcesBox(frame);
-        return 0;
-    }
-    auto* bar = new CPresetBar(frame);
-    bar->setAllowedAreas(Qt::NoDockWidgetArea);
-    bar->hide();
-    BarPointer() = bar;
+    if (!Holder().Load(index, out, frame, module, Qt::NoDockWidgetArea)) return 0;
     tProcParams& params = CurrentState.params;
     if (params.procLists)
         params.procLists->AddProc(HM_NEW_DOCUMENT | HM_LOAD_DOCUMENT, kClearProcName, &ClearPresets, nullptr, nullptr,
                                   nullptr, &params, module);
-    *out = bar;
     return 1;
 }
 

@@ -28,7 +28,9 @@ QString Caption(const qlmViewDescriptor& d) {
 
 }  // namespace
 
-CPresetBar::CPresetBar(QWidget* frame) : CRollUpBar(frame, IDD_PRESETS_BAR, kBarTitle, DialogUnits(113, 27)) {
+CPresetBar::CPresetBar(QWidget* frame) : CFloatBar(frame, IDD_PRESETS_BAR, kBarTitle, DialogUnits(113, 27)) {
+    // One row of buttons under the combo: the area keeps its height.
+    SetLeastHeight(Content()->maximumHeight());
     QWidget* content = Content();
     combo_ = new QComboBox(content);
     SetControlId(combo_, IDC_PRESETS);
@@ -94,8 +96,7 @@ void CPresetBar::Set() {
     if (i < 0 || size_t(i) >= presets_.size()) return;
     int view = ViewNumber();
     Post(SR_SET_VIEW, 0, 0, W(&presets_[size_t(i)]), W(&view));
-    DWORD result = PR_REDRAW;
-    Post(SR_UPDATE, 0, 0, W(&result), 0);
+    toolcommon::Announce(&CurrentState.params, PR_REDRAW);
 }
 
 void CPresetBar::Remove() {

@@ -3,7 +3,7 @@
 // editing views choosing the view a command works on.
 #pragma once
 #include <vector>
-#include "dravel_ui/rollup_bar.h"
+#include "common/floatbar.h"
 #include "sdk/viewdesc.h"
 
 class QComboBox;
@@ -24,7 +24,7 @@ enum : int {
 inline constexpr const char* kBarTitle = "Views Presets";
 inline constexpr const char* kNamePrompt = "Type Preset name (16 characters max)";
 
-class CPresetBar : public CRollUpBar {
+class CPresetBar : public toolcommon::CFloatBar {
 public:
     explicit CPresetBar(QWidget* frame);
     ~CPresetBar() override;

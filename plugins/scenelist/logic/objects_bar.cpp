@@ -95,7 +95,7 @@ constexpr int kLeastListHeight = 120;
 
 }  // namespace
 
-CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kBarTitle, kAreaSize) {
+CObjectsBar::CObjectsBar(QWidget* frame) : CFloatBar(frame, IDD_OBJECTS_BAR, kBarTitle, kAreaSize) {
     QWidget* content = Content();
     for (int i = 0; i < 4; ++i) {
         buttons_[i] = new QPushButton(kButtons[i].text, content);
@@ -109,8 +109,7 @@ CObjectsBar::CObjectsBar(QWidget* frame) : CRollUpBar(frame, IDD_OBJECTS_BAR, kB
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { HighlightsChanged(); });
     LayOutArea();
     // As high as the template at most; lower, the list shrinks.
-    const int belowList = kAreaSize.height() - list_->height();
-    content->setMinimumHeight(std::min(kAreaSize.height(), belowList + kLeastListHeight));
+    SetLeastHeight(kAreaSize.height() - list_->height() + kLeastListHeight);
     content->installEventFilter(this);
 }
 
@@ -126,7 +125,7 @@ void CObjectsBar::LayOutArea() {
 
 bool CObjectsBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Content() && event->type() == QEvent::Resize) LayOutArea();
-    return CRollUpBar::eventFilter(watched, event);
+    return CFloatBar::eventFilter(watched, event);
 }
 
 CObjectsBar::~CObjectsBar() = default;
@@ -188,8 +187,7 @@ void CObjectsBar::Hover(int row) {
     tProcParams* p = Params();
     if (i < 0 || !p->systemRequest) return;
     CurrentState.SetMessage(HoverText(p->objectSet->objects[i].name).c_str());
-    DWORD result = PR_STATUS_TEXT;
-    p->systemRequest(SR_UPDATE, 0, 0, reinterpret_cast<uintptr_t>(&result), 0);
+    toolcommon::Announce(p, PR_STATUS_TEXT);
 }
 
 QMenu* CObjectsBar::MenuFor(int row) {

@@ -1,7 +1,7 @@
 // The float bar "Objects": the list of the scene's objects (highlighted:
 // visible), the four scene buttons, and the pop-up menu of an entry.
 #pragma once
-#include "dravel_ui/rollup_bar.h"
+#include "common/floatbar.h"
 #include "sdk/procparams.h"
 
 class QListWidget;
@@ -13,7 +13,7 @@ namespace scenelist {
 inline constexpr const char* kBarTitle = "Objects";
 inline constexpr int IDD_OBJECTS_BAR = 103;
 
-class CObjectsBar : public CRollUpBar {
+class CObjectsBar : public toolcommon::CFloatBar {
 public:
     explicit CObjectsBar(QWidget* frame);
     ~CObjectsBar() override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "common/floatbar.h"
 #include "dravel/names.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
@@ -23,7 +24,7 @@ uintptr_t Post(tProcParams* p, DWORD code, uintptr_t a2, uintptr_t a3, uintptr_t
     return p->systemRequest ? p->systemRequest(code, a2, a3, a4, a5) : 0;
 }
 
-void Update(tProcParams* p, DWORD result) { Post(p, SR_UPDATE, 0, 0, W(&result), 0); }
+void Update(tProcParams* p, DWORD result) { toolcommon::Announce(p, result); }
 
 // An undo step recorded with the editor at `level` for the time of the
 // recording.

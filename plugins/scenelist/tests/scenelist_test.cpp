@@ -21,6 +21,7 @@
 #include "sdk/requests.h"
 #include "sdk/results.h"
 #include "support/fake_host.h"
+#include "support/qt_app.h"
 #include "support/scene_bytes.h"
 #include "support/scripted_prompts.h"
 #include "support/view_driver.h"
@@ -29,14 +30,7 @@ namespace {
 
 using namespace scenelist;
 
-int gArgc = 1;
-char gName[] = "test_plugins_scenelist";
-char* gArgv[] = {gName, nullptr};
-
-void EnsureApp() {
-    static QApplication* app = new QApplication(gArgc, gArgv);  // lives to the end of the run
-    (void)app;
-}
+void EnsureApp() { qltest::EnsureQtApp(); }
 
 QAction* FindAction(QMenu* menu, int id) {
     for (QAction* a : menu->actions()) {

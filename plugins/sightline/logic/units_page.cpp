@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/announce.h"
 #include "dravel/global.h"
 #include "dravel/text_chars.h"
 #include "sdk/requests.h"
@@ -101,11 +102,7 @@ bool UnitsPageModel::ReadFactor(double& factor) {
     return false;
 }
 
-void UnitsPageModel::Redraw() {
-    if (!request_) return;
-    DWORD result = PR_REDRAW;
-    request_(SR_UPDATE, 0, 0, reinterpret_cast<uintptr_t>(&result), 0);
-}
+void UnitsPageModel::Redraw() { toolcommon::Announce(request_, PR_REDRAW); }
 
 bool UnitsPageModel::Add() {
     MeasurementUnit unit;
