@@ -74,16 +74,11 @@ std::vector<const tObject*> TakeExportRoots(tObjectSet& objects, bool meshOnly, 
 // objects.
 void ShowFaceless(QWidget* frame, const coaster::Written& written) {
     if (written.leftOut.empty() && written.asDummies.empty()) return;
-    auto list = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
-        return text;
-    };
     std::string why;
-    if (!written.leftOut.empty()) why = "left out: " + list(written.leftOut);
+    if (!written.leftOut.empty()) why = "left out: " + filterkit::QuotedNames(written.leftOut);
     if (!written.asDummies.empty())
         why += (why.empty() ? "" : "; ") + std::string("written as dummies to keep their children: ") +
-               list(written.asDummies);
+               filterkit::QuotedNames(written.asDummies);
     filterkit::ShowFilterMessage(frame, "Objects without faces were not written as meshes", why.c_str(),
                                  MB_ICONEXCLAMATION);
 }

@@ -80,16 +80,11 @@ void ShowLeftOut(const Call& call, std::vector<std::string> notes, const std::ve
 // one message.
 void ShowFaceless(QWidget* frame, const liberty::Faceless& faceless) {
     if (faceless.leftOut.empty() && faceless.asDummies.empty()) return;
-    auto list = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
-        return text;
-    };
     std::string why;
-    if (!faceless.leftOut.empty()) why = "left out: " + list(faceless.leftOut);
+    if (!faceless.leftOut.empty()) why = "left out: " + filterkit::QuotedNames(faceless.leftOut);
     if (!faceless.asDummies.empty())
         why += (why.empty() ? "" : "; ") + std::string("written as dummies to keep the frames below them: ") +
-               list(faceless.asDummies);
+               filterkit::QuotedNames(faceless.asDummies);
     filterkit::ShowFilterMessage(frame, "objects without faces were not written as geometries.", (why + ".").c_str(),
                                  MB_ICONEXCLAMATION);
 }

@@ -144,14 +144,8 @@ int DofMaterialKey(const tFace& face, const CDirect3D& engine) {
 bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& file, std::string& error) {
     file = {};
     // A file without a block is one the import refuses.
-    if (object.faces.count <= 0) {
-        error = "the object " + std::string(object.name) + " has no faces";
-        return false;
-    }
-    if (!filterkit::AllFinite(object)) {
-        error = filterkit::NotFiniteReason(object);
-        return false;
-    }
+    error = filterkit::UnwritableMeshReason(object);
+    if (!error.empty()) return false;
     const int materials = engine.materials.count();
     std::vector<int> keyNumber(size_t(std::max(materials, 0)) * 2, -1);
     std::vector<int> keyOf;  // the key of each number

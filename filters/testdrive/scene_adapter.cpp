@@ -14,14 +14,8 @@ namespace testdrive {
 bool BuildModel(const tObject& object, td6::Model& model, std::string& error) {
     model = {};
     // A file without a triangle is one the import refuses.
-    if (object.faces.count <= 0) {
-        error = "the object " + std::string(object.name) + " has no faces";
-        return false;
-    }
-    if (!filterkit::AllFinite(object)) {
-        error = filterkit::NotFiniteReason(object);
-        return false;
-    }
+    error = filterkit::UnwritableMeshReason(object);
+    if (!error.empty()) return false;
     CVertexWeldList list;
     list.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
     CVertexUvCache cache;

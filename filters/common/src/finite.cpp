@@ -34,4 +34,10 @@ std::string NotFiniteReason(const tObject& object) {
     return std::string("the object \"") + object.name + "\" holds a number that is not finite (NaN or infinity)";
 }
 
+std::string UnwritableMeshReason(const tObject& object) {
+    if (object.faces.count <= 0) return "the object " + std::string(object.name) + " has no faces";
+    if (!AllFinite(object)) return NotFiniteReason(object);
+    return {};
+}
+
 }  // namespace filterkit

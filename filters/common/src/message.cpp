@@ -38,4 +38,10 @@ int ShowFilterMessage(QWidget* parent, const char* what, const char* why, unsign
     return AnswerFor(answer, platform::messageBox(parent, text.c_str(), FILTER_MESSAGE_CAPTION, style));
 }
 
+std::string QuotedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
+    return text;
+}
+
 }  // namespace filterkit

@@ -19,4 +19,8 @@ int FirstNotFinite(const tObjectSet& objects);
 // The reason an export gives for refusing `object` that is not AllFinite.
 std::string NotFiniteReason(const tObject& object);
 
+// Why `object` cannot be written as a mesh of faces: "the object <name> has
+// no faces", or NotFiniteReason; empty when it can.
+std::string UnwritableMeshReason(const tObject& object);
+
 }  // namespace filterkit

@@ -6,6 +6,7 @@
 // ...) come with this header.
 #pragma once
 #include <string>
+#include <vector>
 #include "platform/message_style.h"
 
 class QWidget;
@@ -28,6 +29,9 @@ enum class BoxAnswer {
 
 // The answer `rule` gives for the button `pressed`.
 int AnswerFor(BoxAnswer rule, int pressed);
+
+// Names as a message lists them: each in double quotes, joined by ", ".
+std::string QuotedNames(const std::vector<std::string>& names);
 
 // Shows the filter message box; answers as `answer` says.
 int ShowFilterMessage(QWidget* parent, const char* what, const char* why, unsigned style,
