@@ -134,6 +134,7 @@ ReadResult ReadImage(std::span<const uint8_t> image) {
     for (Dummy& d : r.file.dummies) {
         ByteReader rec(in.ReadSpan(DUMMY_SIZE));
         for (int32_t& c : d.centre) c = rec.ReadI32LE();
+        d.inFront = rec.ReadI32LE() > 0;
         rec.Seek(24);
         d.size = rec.ReadI32LE();
         rec.Skip(4);
@@ -172,7 +173,7 @@ bool WriteImage(const File& file, std::vector<uint8_t>& image, std::string& erro
     w.WriteU32LE(uint32_t(n));
     for (const Dummy& d : file.dummies) {
         for (int32_t c : d.centre) w.WriteI32LE(c);
-        w.WriteI32LE(d.centre[0] > 0 ? 0x00010000 : int32_t(0xFFFF0000));
+        w.WriteI32LE(d.inFront ? 0x00010000 : int32_t(0xFFFF0000));
         w.WriteZeros(8);
         w.WriteI32LE(d.size);
         w.WriteU32LE(0x0000CCCC);

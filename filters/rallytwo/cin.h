@@ -20,6 +20,7 @@ constexpr size_t CAMERA_OFFSET_IN_TAIL = 200;
 struct Dummy {
     std::array<int32_t, 3> centre{0, 0, 0};  // 16.16, file order (Z, Y, X)
     int32_t size = 0;                        // 16.16: the marker's mean extent
+    bool inFront = false;                    // the centre's Z is above 0 (also below 16.16's step)
     uint16_t kind = 0;
 };
 

@@ -103,6 +103,7 @@ cin::File BuildCinFile(const tObjectSet& objects) {
             cin::Dummy d;
             d.centre = {Fixed(at.z), Fixed(at.y), Fixed(at.x)};
             d.size = Fixed(((max.x - min.x) + (max.y - min.y) + (max.z - min.z)) / 3.0f);
+            d.inFront = at.z > 0;
             d.kind = kind;
             file.dummies.push_back(d);
         } else if (name.rfind("camera", 0) == 0 && name.size() >= 9) {

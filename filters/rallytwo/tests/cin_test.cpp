@@ -61,6 +61,25 @@ TEST(RallyCompanion, ExportWritesDummiesAndCamerasOfTheScene) {
     for (size_t at = 212; at < 236; at += 4) EXPECT_EQ(Word(image, tail + at), 0) << at;  // BU and RE
 }
 
+// The side word follows the scene's Z, also where Z is too small for 16.16.
+TEST(RallyCompanion, SideWordFollowsTheSceneZ) {
+    struct Case {
+        float z;
+        int32_t side;
+    };
+    for (const Case& c :
+         {Case{1e-6f, 0x10000}, Case{2, 0x10000}, Case{0, int32_t(0xFFFF0000)}, Case{-1e-6f, int32_t(0xFFFF0000)}}) {
+        Files files;
+        qltest::FilterHost host("rallytwo.qlf");
+        AddBody(host);
+        Add(host.scene().objects, *MakeMarkerObject(0, 0, c.z, 0.25f, "Dummy:RB", 1, 0));
+        ASSERT_EQ(host.exportFile(files.path("abcden.c3d")), 1u);
+        const Bytes image = Inflate(files.read("abc.cin"));
+        ASSERT_EQ(image.size(), 332u + 40);
+        EXPECT_EQ(Word(image, 24 + 12), c.side) << c.z;
+    }
+}
+
 TEST(RallyCompanion, ExportWritesNoCompanionForOtherNames) {
     Files files;
     qltest::FilterHost host("rallytwo.qlf");
