@@ -51,17 +51,24 @@ private:
     unsigned blockNumber_ = 0;          // of the blocks built, from 1
     std::vector<std::string> notes_;    // the blocks left out
     bool ended_ = false;
+    bool structural_ = false;  // the failure is the file's shape, not its end
+
+    // A failure that no cut makes: the whole file is refused.
+    void Structural(const char* why) {
+        structural_ = true;
+        in_.Fail(why);
+    }
 };
 
 void Scan::StartMaterial() {
     if (material_) CompleteMaterial();
-    if (!materialCount_) return in_.Fail("a material comes before the material list");
+    if (!materialCount_) return Structural("a material comes before the material list");
     material_.emplace();
 }
 
 void Scan::CompleteMaterial() {
     if (!material_) return;
-    if (file_.materials.size() >= *materialCount_) return in_.Fail("more materials than the list counts");
+    if (file_.materials.size() >= *materialCount_) return Structural("more materials than the list counts");
     file_.materials.push_back(std::move(*material_));
     material_.reset();
 }
@@ -222,7 +229,18 @@ ReadResult Scan::Run() {
         }
         if (in_.ReadBytes(tag, 4)) Chunk(tag);
     }
-    if (in_.Ok() && !in_.AtEnd()) in_.Fail("bytes after the last chunk");
+    if (in_.Ok() && !in_.AtEnd()) Structural("bytes after the last chunk");
+    // A file cut short (or a count running past its end) ends the scan: the
+    // blocks built before it come in, the one it cuts is left out, and the
+    // note says why the reading stopped.
+    if (!in_.Ok() && !file_.blocks.empty() && !structural_) {
+        notes_.push_back("the reading stopped: " + in_.Error() + "; the " + std::to_string(file_.blocks.size()) +
+                         " blocks read before it are kept");
+        r.ok = true;
+        r.notes = std::move(notes_);
+        r.file = std::move(file_);
+        return r;
+    }
     if (in_.Ok() && file_.blocks.empty())
         in_.Fail(notes_.empty() ? "the file holds no geometry" : filterkit::JoinedNotes(notes_));
     if (!in_.Ok()) {

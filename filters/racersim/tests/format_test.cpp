@@ -263,6 +263,35 @@ TEST(RacerFormat, ABlockWithoutFacesIsLeftOutAndNamed) {
     EXPECT_EQ(host.scene().objects.objects[0].faces.count, 1);
 }
 
+// A file cut short ends the scan: the blocks built before the cut come in,
+// the block it cuts is left out, and one message says why the reading
+// stopped.  A cut inside the first block leaves nothing and is refused.
+TEST(RacerFormat, AFileCutShortKeepsTheBlocksReadBeforeTheCut) {
+    const Bytes whole = DofFile({{"M", "", "", {}, 0, 1}}, {Strip(0, 10, 0), Strip(0, 10, 1)});
+    std::vector<size_t> blocks;
+    for (size_t at = 0; at + 4 <= whole.size(); ++at)
+        if (std::equal(whole.begin() + std::ptrdiff_t(at), whole.begin() + std::ptrdiff_t(at + 4), "GOB1"))
+            blocks.push_back(at);
+    ASSERT_EQ(blocks.size(), 2u);
+    for (const size_t into : {size_t(0), size_t(30), size_t(200)}) {
+        const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(blocks[1] + into));
+        Files files;
+        qltest::FilterHost host(kFilter);
+        ASSERT_EQ(host.importFile(files.write("cut.dof", cut)), 1u) << into;
+        ASSERT_EQ(host.prompts().messages().size(), 1u) << into;
+        EXPECT_NE(host.prompts().texts()[0].find("the 1 blocks read before it are kept"), std::string::npos)
+            << host.prompts().texts()[0];
+        ASSERT_EQ(host.scene().objects.count, 1) << into;
+        EXPECT_EQ(host.scene().objects.objects[0].faces.count, 8) << into;
+    }
+    const Bytes first(whole.begin(), whole.begin() + std::ptrdiff_t(blocks[0] + 30));
+    Files files;
+    qltest::FilterHost host(kFilter);
+    EXPECT_EQ(host.importFile(files.write("cut.dof", first)), 0u);
+    EXPECT_EQ(host.scene().objects.count, 0);
+    EXPECT_EQ(host.prompts().messages().size(), 1u);
+}
+
 // The reader reads chunks by their own counts, not by the sizes of the file
 // and of the chunks that hold others: a file whose sizes were never filled
 // in reads as its filled twin; one without blocks holds no geometry.
