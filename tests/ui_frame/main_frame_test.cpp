@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <cstring>
@@ -13,17 +14,21 @@
 
 #include "core/document/document.h"
 #include "core/document/document_commands.h"
+#include "core/scene/scene.h"
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "frame_app.h"
 #include "platform/profile.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
+#include "sdk/procsset.h"
 #include "sdk/requests.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
+#include "support/view_driver.h"
 #include "ui/frame/main_frame.h"
 #include "ui/frame/view_layout.h"
+#include "ui/numericbar/numeric_bar.h"
 #include "ui/view/qlm_view.h"
 
 namespace {
@@ -411,3 +416,47 @@ TEST(MainFrameEngineTest, EngineForgetsAFrameThatIsDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<char> BarClicks;
+int BarClickFlags = -1;
+DWORD RecordBarDown(tProcParams* p) {
+    BarClicks.push_back('d');
+    BarClickFlags = p->keyFlags ? *p->keyFlags : -1;
+    return 0;
+}
+DWORD RecordBarUp(tProcParams*) {
+    BarClicks.push_back('u');
+    return 0;
+}
+}  // namespace
+
+TEST_F(MainFrameTest, NumericBarPushButtonClicksTheActiveViewsTool) {
+    qltest::SceneStateGuard guard;
+    Make();
+    frame->CreateNumericBars();
+    CScene* scene = frame->Services().scene;
+    ASSERT_NE(scene, nullptr);
+    scene->SetBusy(0);
+    scene->Tools().SetOwnerCount(OWNER_SLOTS);
+    qlmProcsSet tool{};
+    tool.ownerId = 5;
+    tool.onLButtonDown = RecordBarDown;
+    tool.onLButtonUp = RecordBarUp;
+    scene->Tools().ActivateProc(&tool);
+    BarClicks.clear();
+    BarClickFlags = -1;
+    if (!frame->ActiveView()) frame->View(0)->active = true;
+    ASSERT_NE(frame->ActiveView(), nullptr);
+
+    CNumericBar* bar = frame->NumericBar(0);
+    ASSERT_NE(bar, nullptr);
+    bar->SetValue(1);
+    bar->SetLabelOnButton(1);
+    bar->SetLabel("Apply");
+    bar->Button()->click();
+
+    EXPECT_EQ(BarClicks, (std::vector<char>{'d', 'u'}));
+    EXPECT_EQ(BarClickFlags, 0);
+    scene->Tools().ActivateProc(nullptr);
+}

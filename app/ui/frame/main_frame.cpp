@@ -229,6 +229,11 @@ void CMainFrame::CreateNumericBars() {
     for (size_t n = 0; n < parts_.numericBars.size(); ++n) {
         if (parts_.numericBars[n]) continue;
         parts_.numericBars[n] = new CNumericBar(this, static_cast<int>(n) + 1);
+        // The push button hands the active editing view's tool a click.
+        parts_.numericBars[n]->Model().buttonAction = [this] {
+            CQLMView* view = IsFullScreen() ? FullScreenView() : ActiveView();
+            if (view) view->ConfirmClick();
+        };
         parts_.numericBars[n]->hide();
     }
 }

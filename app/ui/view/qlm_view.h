@@ -90,6 +90,9 @@ public:
     bool OnViewCommand(int id);
     // The frame's active view changes (SwitchActiveView calls it on both).
     virtual void OnActivateView(bool activate, CQLMView* activated, CQLMView* deactivated);
+    // A left press and a left release with no key flags at the last pointer
+    // pixel (the numeric bar's push button confirms the active tool so).
+    void ConfirmClick();
     // Ctrl+arrow picking in this view; 1 when a mark moved.
     int MovePickMark(tPickDirection direction);
 

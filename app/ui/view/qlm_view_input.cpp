@@ -89,6 +89,11 @@ DWORD CQLMView::Dispatch(tSceneEvent event, int flagsOrKey, POINT* point) {
     return result;
 }
 
+void CQLMView::ConfirmClick() {
+    HandleResult(Dispatch(&CScene::OnLButtonDown, 0, &mousePoint_));
+    HandleResult(Dispatch(&CScene::OnLButtonUp, 0, &mousePoint_));
+}
+
 void CQLMView::HandleResult(DWORD result) {
     if (result & PR_UPDATE_MASK) {
         if (result & PR_VIEW_ONLY)
