@@ -204,8 +204,10 @@ DWORD PlaneDrawing(tProcParams* p) {
     if (DrawRefused(p)) return 0;
     tOverlayPoints o;
     if (!CollectOverlay(kPlane, p, o)) return PR_OVERLAY;
-    CDC& dc = *p->dc;
     // The triangle grows with the picks; the mouse stands in for the next one.
+    // Before the third pick only a mouse move draws.
+    if (o.picks < 3 && !o.mouse) return PR_OVERLAY;
+    CDC& dc = *p->dc;
     POINT corners[3];
     int n = 0;
     for (int k = 0; k < o.picks; ++k) corners[n++] = o.pick[k];

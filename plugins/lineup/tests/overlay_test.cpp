@@ -92,7 +92,12 @@ TEST_F(OverlayTest, PlaneDrawsAGrowingTriangle) {
     EXPECT_GE(Registered(lineup::kPlaneDrawingName), 0);
     qltest::ViewDriver front(scene, qltest::FrontView());
     Pick(front, a);
+    qlmViewDescriptor view = front.View();
+    EXPECT_EQ(Redraw(&view), PR_OVERLAY);
+    EXPECT_FALSE(AnyInk());  // one pick and no mouse: nothing to join
     Pick(front, b);
+    EXPECT_EQ(Redraw(&view), PR_OVERLAY);
+    EXPECT_FALSE(AnyInk());  // two picks wait for the mouse to stand in for the third
     front.SetDC(&dc);
     image.fill(Qt::black);
     const POINT m = {200, 260};
@@ -103,7 +108,6 @@ TEST_F(OverlayTest, PlaneDrawsAGrowingTriangle) {
     EXPECT_TRUE(InkBetween(m, pa));
     front.SetDC(nullptr);
     Pick(front, c);
-    qlmViewDescriptor view = front.View();
     Redraw(&view);
     const POINT pc = front.PixelOf(c);
     EXPECT_TRUE(InkBetween(pb, pc));
