@@ -111,11 +111,11 @@ private:
         out_.WriteF32LE(p.y);
         out_.WriteF32LE(p.z);
     }
-    // The text and zero bytes up to StringPayloadSize.
-    void String(const std::string& text) {
+    // The text and zero bytes up to `payload`.
+    void String(const std::string& text, size_t payload) {
         Begin(ID_STRING);
         out_.WriteBytes(text.data(), text.size());
-        out_.WriteZeros(StringPayloadSize(text.size()) - text.size());
+        out_.WriteZeros(payload - text.size());
         End();
     }
 
@@ -259,8 +259,8 @@ private:
         Begin(ID_DATA);
         out_.WriteU32LE(vc() ? kTextureFlagsViceCity : kTextureFlagsGta3);
         End();
-        String(t.name);
-        String(t.mask);
+        String(t.name, StringPayloadSize(t.name.size()));
+        String(t.mask, MaskPayloadSize(t.mask.size()));
         Empty(ID_EXTENSION);
         End();
     }
@@ -290,6 +290,8 @@ private:
 }  // namespace
 
 size_t StringPayloadSize(size_t length) { return length / 4 * 4 + 4; }
+
+size_t MaskPayloadSize(size_t length) { return length == 0 ? 4 : length + (length - 1) % 4 + 1; }
 
 bool WriteModelStream(const Clump& clump, std::vector<uint8_t>& bytes, std::string& error) {
     return Writer(clump.mode).Write(clump, bytes, error);

@@ -20,4 +20,9 @@ bool WriteModelStream(const Clump& clump, std::vector<uint8_t>& bytes, std::stri
 // length rounded down to a multiple of 4, plus 4.
 size_t StringPayloadSize(size_t length);
 
+// Payload size of a texture's mask name of `length` characters: the length,
+// plus the remainder of (length - 1) divided by 4, plus 1 (an odd length
+// gives an odd size); 4 for no mask.
+size_t MaskPayloadSize(size_t length);
+
 }  // namespace rwstream

@@ -136,6 +136,42 @@ TEST(ModelStream, NamesAndStringsHaveTheirLayouts) {
     for (const Case& c : cases) EXPECT_EQ(rwstream::StringPayloadSize(c.length), c.payload) << c.length;
 }
 
+// A mask name of n characters takes n + (n - 1) % 4 + 1 bytes, so an odd n
+// gives an odd size; the texture name beside it keeps its own rounding.
+TEST(ModelStream, MaskNamesHaveTheirOwnStringSizes) {
+    struct Case {
+        const char* texture;
+        size_t textureSize;
+        const char* mask;
+        size_t maskSize;
+    } cases[] = {{"ab", 4, "aba", 6},       {"abcd", 8, "abcda", 6},          {"abcdef", 8, "abcdefa", 10},
+                 {"glass", 8, "glassa", 8}, {"white64", 8, "scratcha64", 12}, {"whitea128", 12, "crackedglass128a", 20},
+                 {"rim", 4, "", 4}};
+    for (const Case& c : cases) {
+        rwstream::Clump clump;
+        clump.frames.emplace_back();
+        rwstream::Geometry g;
+        rwstream::Material m;
+        m.texture = rwstream::Texture{c.texture, c.mask};
+        g.materials.push_back(m);
+        clump.geometries.push_back(g);
+        clump.atomics.push_back(rwstream::Atomic{0, 0});
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(rwstream::WriteModelStream(clump, bytes, error)) << error;
+        const std::string texture = c.texture, mask = c.mask;
+        const Bytes strings =
+            Cat({Chunk(kString, kGta3, {Chars(texture), Zeros(c.textureSize - texture.size())}),
+                 Chunk(kString, kGta3, {Chars(mask), Zeros(c.maskSize - mask.size())}), Chunk(kExtension, kGta3, {})});
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), strings.begin(), strings.end()), bytes.end()) << c.mask;
+        const rwstream::ReadResult read = rwstream::ReadModelStream(bytes);
+        ASSERT_TRUE(read.ok) << read.error;
+        ASSERT_TRUE(read.file.geometries[0].materials[0].texture.has_value());
+        EXPECT_EQ(read.file.geometries[0].materials[0].texture->name, texture);
+        EXPECT_EQ(read.file.geometries[0].materials[0].texture->mask, mask);
+    }
+}
+
 TEST(ModelStream, ReaderTakesFrameNamesAsTheExtensionsGiveThem) {
     const Bytes bone = Chunk(kBoneData, kGta3, {Zeros(12)});
     const Bytes endMark = Cat({U32(0), U32(0), U32(kGta3)});
