@@ -95,6 +95,9 @@ TEST_P(PaddockFrame, ExportWritesTheFirstChosenObjectOnly) {
     EXPECT_EQ(host.exportFile(files.path("cancel.mts")), 0x103u);
     ChooseOnExport(host, 0);
     EXPECT_EQ(host.exportFile(files.path("car.obj")), 0x103u);
+    // OK with nothing chosen: 0x103, no file.
+    ChooseOnExport(host, -1);
+    EXPECT_EQ(host.exportFile(files.path("none.mts")), 0x103u);
     EXPECT_EQ(host.prompts().messages().size(), 1u);
     EXPECT_EQ(files.names(), std::vector<std::string>{"b.mts"});
 }
