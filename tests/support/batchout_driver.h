@@ -29,6 +29,7 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "sdk/requests.h"
+#include "support/filter_harness.h"
 #include "support/manager_requests.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
@@ -114,5 +115,39 @@ private:
     std::string out_;
     std::vector<std::string> messages_;
 };
+
+// The multiple-file export of an object the format cannot hold, "Flat" (no
+// faces), beside one it can, "Body" (a quad), over an older "flat.<ext>":
+// one message names Flat's faces, the older file stays whole with the
+// backup batchout made before the call beside it, and body.<ext> reads back
+// through the filter's import (answering `imported`) with its two faces.
+inline void ExpectMultipleExportKeepsTheOlderFileOfAFacelessObject(const char* filterFile, const char* title,
+                                                                   const std::string& ext, DWORD imported,
+                                                                   FilterScene& scene) {
+    tObject flat = MakeFaceless("Flat"), body = MakeQuad("Body");
+    flat.Select();
+    body.Select();
+    scene.objects.AddObject(&flat);
+    scene.objects.AddObject(&body);
+    BatchoutDriver run(filterFile);
+    {
+        QFile older(QString::fromStdString(run.OutPath("flat." + ext)));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("old", 3);
+    }
+    run.Export(scene.objects, scene.engine, title);
+    ASSERT_EQ(run.Messages().size(), 1u);
+    EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
+    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body." + ext, "flat." + ext, "flat." + ext + ".bak"}));
+    QFile older(QString::fromStdString(run.OutPath("flat." + ext)));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll().toStdString(), "old");
+    FilterModule filter(filterFile);
+    tObjectSet read;
+    CDirect3D engine;
+    ASSERT_EQ(filter.Import(run.OutPath("body." + ext), read, engine), imported);
+    ASSERT_GE(read.count, 1);
+    EXPECT_EQ(read.objects[0].faces.count, 2);
+}
 
 }  // namespace qltest

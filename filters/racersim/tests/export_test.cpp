@@ -143,28 +143,5 @@ TEST(RacerExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
 TEST(RacerExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
     qltest::FilterScene scene;
     qltest::AddMaterial(scene.engine, "Paint", 1, 1, 1);
-    tObject flat = qltest::MakeFaceless("Flat"), body = qltest::MakeQuad("Body");
-    flat.Select();
-    body.Select();
-    scene.objects.AddObject(&flat);
-    scene.objects.AddObject(&body);
-    qltest::BatchoutDriver run(kFilter);
-    {
-        QFile older(QString::fromStdString(run.OutPath("flat.dof")));
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("old", 3);
-    }
-    run.Export(scene.objects, scene.engine, "Racer DOF");
-    ASSERT_EQ(run.Messages().size(), 1u);
-    EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
-    // The backup is made before the entry is called.
-    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dof", "flat.dof", "flat.dof.bak"}));
-    QFile older(QString::fromStdString(run.OutPath("flat.dof")));
-    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
-    EXPECT_EQ(older.readAll().toStdString(), "old");
-    qltest::FilterModule filter(kFilter);
-    tObjectSet read;
-    CDirect3D engine;
-    ASSERT_EQ(filter.Import(run.OutPath("body.dof"), read, engine), 1u);
-    EXPECT_EQ(read.objects[0].faces.count, 2);
+    qltest::ExpectMultipleExportKeepsTheOlderFileOfAFacelessObject(kFilter, "Racer DOF", "dof", 1, scene);
 }

@@ -240,27 +240,5 @@ TEST(TestDriveExport, ObjectsTheFormatCannotHoldAreRefusedByBothExports) {
 // the other object is written and reads back.
 TEST(TestDriveExport, MultipleExportKeepsTheOlderFileOfAnObjectItCannotWrite) {
     qltest::FilterScene scene;
-    tObject flat = qltest::MakeFaceless("Flat"), body = qltest::MakeQuad("Body");
-    flat.Select();
-    body.Select();
-    scene.objects.AddObject(&flat);
-    scene.objects.AddObject(&body);
-    qltest::BatchoutDriver run(kFilter);
-    {
-        QFile older(QString::fromStdString(run.OutPath("flat.dat")));
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("old", 3);
-    }
-    run.Export(scene.objects, scene.engine, "Test Drive 6 DAT");
-    ASSERT_EQ(run.Messages().size(), 1u);
-    EXPECT_NE(run.Messages()[0].find("the object Flat has no faces."), std::string::npos) << run.Messages()[0];
-    EXPECT_EQ(run.OutFiles(), (std::vector<std::string>{"body.dat", "flat.dat", "flat.dat.bak"}));
-    QFile older(QString::fromStdString(run.OutPath("flat.dat")));
-    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
-    EXPECT_EQ(older.readAll().toStdString(), "old");
-    qltest::FilterModule filter(kFilter);
-    tObjectSet read;
-    CDirect3D engine;
-    ASSERT_EQ(filter.Import(run.OutPath("body.dat"), read, engine), 3u);
-    EXPECT_EQ(read.objects[0].faces.count, 2);
+    qltest::ExpectMultipleExportKeepsTheOlderFileOfAFacelessObject(kFilter, "Test Drive 6 DAT", "dat", 3, scene);
 }

@@ -217,24 +217,41 @@ namespace {
 
 class UnitsPageWidget : public sltest::SightlineTest {
 protected:
+    void SetUp() override { EnsureWidgetApp(); }
+    // The page goes, the plug-in ends, and the display unit and the
+    // numbers' locale are as before, however the test ended.
+    void TearDown() override {
+        delete page_;
+        if (started_) sltest::Export<tProcedure>(ql_export::PluginUnload)(&scene.Params());
+        Global.unitFactor = factor_;
+        SetUnitName("");
+        std::setlocale(LC_NUMERIC, locale_.c_str());
+    }
+    // Starts the plug-in as the program does; the page it adds to the
+    // settings sheet (SR_ADD_SETTINGS_PAGE), nullptr when none.
+    QWidget* Start() {
+        host.Respond(SR_ADD_SETTINGS_PAGE, [this](const qltest::RequestCall& c) {
+            page_ = reinterpret_cast<QWidget*>(c.a4);
+            return uintptr_t(1);
+        });
+        sltest::Export<tProcedure>(ql_export::PluginSafeLoad)(&scene.Params());
+        started_ = true;
+        return page_;
+    }
     // Registers a unit as a filter does (request 0x8001).
     void Register(const char* shortName, const char* fullName, float factor) {
         Handler(0x8001)(0x8001, uintptr_t(shortName), uintptr_t(fullName), uintptr_t(&factor), 0);
     }
+
+    qltest::TempProfile home_;
+    const float factor_ = Global.unitFactor;
+    const std::string locale_ = std::setlocale(LC_NUMERIC, nullptr);
+    QWidget* page_ = nullptr;
+    bool started_ = false;
 };
 
 TEST_F(UnitsPageWidget, StartAddsTheUnitsPageWhichListsAndSetsTheDefault) {
-    EnsureWidgetApp();
-    qltest::TempProfile home;
-    const float factor = Global.unitFactor;
-    QWidget* page = nullptr;
-    host.Respond(SR_ADD_SETTINGS_PAGE, [&](const qltest::RequestCall& c) {
-        page = reinterpret_cast<QWidget*>(c.a4);
-        return uintptr_t(1);
-    });
-    auto load = sltest::Export<tProcedure>(ql_export::PluginSafeLoad);
-    auto unload = sltest::Export<tProcedure>(ql_export::PluginUnload);
-    load(&scene.Params());
+    QWidget* page = Start();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->windowTitle(), "Units");
     page->show();
@@ -256,24 +273,12 @@ TEST_F(UnitsPageWidget, StartAddsTheUnitsPageWhichListsAndSetsTheDefault) {
     EXPECT_EQ(list->item(0)->text(), "Feet (Default)");
     EXPECT_STREQ(Global.unitName, "ft");
     EXPECT_EQ(host.Count(SR_UPDATE), 1);
-    delete page;
-    unload(&scene.Params());
-    Global.unitFactor = factor;
-    SetUnitName("");
 }
 
 // Each opening of the settings sheet fills the list from the table as it is
 // then: a unit removed since the last opening is no longer listed.
 TEST_F(UnitsPageWidget, EveryOpeningListsTheUnitsAsTheyAreThen) {
-    EnsureWidgetApp();
-    qltest::TempProfile home;
-    const float factor = Global.unitFactor;
-    QWidget* page = nullptr;
-    host.Respond(SR_ADD_SETTINGS_PAGE, [&](const qltest::RequestCall& c) {
-        page = reinterpret_cast<QWidget*>(c.a4);
-        return uintptr_t(1);
-    });
-    sltest::Export<tProcedure>(ql_export::PluginSafeLoad)(&scene.Params());
+    QWidget* page = Start();
     ASSERT_NE(page, nullptr);
     auto* sheetPage = qobject_cast<CPropertyPage*>(page);
     ASSERT_NE(sheetPage, nullptr);
@@ -286,27 +291,14 @@ TEST_F(UnitsPageWidget, EveryOpeningListsTheUnitsAsTheyAreThen) {
     sheetPage->OnInitDialog();
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "Generic Quillon unit");
-    delete page;
-    sltest::Export<tProcedure>(ql_export::PluginUnload)(&scene.Params());
-    Global.unitFactor = factor;
-    SetUnitName("");
 }
 
 // On a German desktop the coefficient shows in the form the page reads
 // back: "Update unit properties" without an edit keeps the factor, and a
 // typed "1,5" is one and a half.
 TEST_F(UnitsPageWidget, AGermanDesktopsCoefficientReadsBackAsShown) {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
-    EnsureWidgetApp();
-    qltest::TempProfile home;
-    const float factor = Global.unitFactor;
-    QWidget* page = nullptr;
-    host.Respond(SR_ADD_SETTINGS_PAGE, [&](const qltest::RequestCall& c) {
-        page = reinterpret_cast<QWidget*>(c.a4);
-        return uintptr_t(1);
-    });
-    sltest::Export<tProcedure>(ql_export::PluginSafeLoad)(&scene.Params());
+    QWidget* page = Start();
     ASSERT_NE(page, nullptr);
     Register("meters", "Arena meters", 1.06f);  // sorted first, and shown
     auto* sheetPage = qobject_cast<CPropertyPage*>(page);
@@ -320,11 +312,6 @@ TEST_F(UnitsPageWidget, AGermanDesktopsCoefficientReadsBackAsShown) {
     page->findChild<QPushButton*>("1010")->click();
     sheetPage->OnInitDialog();
     EXPECT_EQ(coefficient->text(), "1.5000");
-    delete page;
-    sltest::Export<tProcedure>(ql_export::PluginUnload)(&scene.Params());
-    std::setlocale(LC_NUMERIC, before.c_str());
-    Global.unitFactor = factor;
-    SetUnitName("");
 }
 
 }  // namespace
