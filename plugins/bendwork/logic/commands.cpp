@@ -2,8 +2,8 @@
 
 #include "bendwork/logic/dialogs.h"
 #include "bendwork/logic/faces_reorder.h"
-#include "bendwork/logic/host_requests.h"
 #include "bendwork/logic/normals_tuner.h"
+#include "common/announce.h"
 #include "dravel/state.h"
 #include "dravel/undo.h"
 #include "fennick/direct3d.h"
@@ -42,11 +42,11 @@ DWORD NormalsTunerActivate(tProcParams* params) {
         return PR_REDRAW;
     }
     const int code = RunNormalsTunerDialog(
-        tuner, [params] { RequestUpdate(params, PR_REDRAW_3D); }, params->systemRequest);
+        tuner, [params] { toolcommon::Announce(params, PR_REDRAW_3D); }, params->systemRequest);
     if (code != IDOK) {
         tuner.Restore();
         if (recorded) params->undoStack->ReleaseTopBlock();
-        RequestUpdate(params, PR_REDRAW_3D);
+        toolcommon::Announce(params, PR_REDRAW_3D);
     }
     return PR_REDRAW;
 }

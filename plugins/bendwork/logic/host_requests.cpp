@@ -16,10 +16,4 @@ int FirstBarValue(tProcParams* params) {
     return static_cast<int>(static_cast<DWORD>(params->systemRequest(SR_GET_BAR_VALUE, 0, 0, 0, 0)));
 }
 
-void RequestUpdate(tProcParams* params, DWORD what) {
-    if (!params || !params->systemRequest) return;
-    params->systemRequest(SR_UPDATE, reinterpret_cast<uintptr_t>(params->objectSet), 0,
-                          reinterpret_cast<uintptr_t>(&what), 0);
-}
-
 }  // namespace bendwork

@@ -8,7 +8,5 @@ namespace bendwork {
 void SetFirstBar(tProcParams* params, const char* label, int value);
 // The first numeric bar's value (0 without a host).
 int FirstBarValue(tProcParams* params);
-// SR_UPDATE with the result word `what` (and the scene set as a2).
-void RequestUpdate(tProcParams* params, DWORD what);
 
 }  // namespace bendwork

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bendwork/logic/dialogs.h"
-#include "bendwork/logic/host_requests.h"
+#include "common/announce.h"
 #include "dravel/global.h"
 #include "dravel/math.h"
 #include "dravel/objectset.h"
@@ -205,7 +205,7 @@ DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const
             continue;
         }
         Refresh(*target);
-        RequestUpdate(params, PR_SELECTION_CHANGED);
+        toolcommon::Announce(params, PR_SELECTION_CHANGED);
         answer = ask ? ask(kUniteQuestion) : 2;
         accepted[static_cast<size_t>(r)] = answer == 1 || answer == 2;
         if (answer == 8)
@@ -220,7 +220,7 @@ DWORD PerformUniting(tProcParams* params, const tUniterSettings& settings, const
     }
     if (!settings.surpress) {
         target->DoWhatRequire(RQ_NONE);
-        RequestUpdate(params, PR_SELECTION_CHANGED);
+        toolcommon::Announce(params, PR_SELECTION_CHANGED);
     }
 
     // Declined groups dissolve; survivors get their new indices.
@@ -310,7 +310,7 @@ bool RunQueuedUniting() {
     gQueued = false;
     tProcParams* params = &CurrentState.params;
     const DWORD r = RunWithQuestions(params);
-    if (r) RequestUpdate(params, r);
+    if (r) toolcommon::Announce(params, r);
     return true;
 }
 
@@ -369,12 +369,12 @@ DWORD UniterActivate(tProcParams* params, tProcedure residentProc) {
     };
     hooks.perform = [undoOnTop] {
         RunWithQuestions(&CurrentState.params);
-        RequestUpdate(&CurrentState.params, PR_SELECTION_CHANGED);
+        toolcommon::Announce(&CurrentState.params, PR_SELECTION_CHANGED);
         return undoOnTop();
     };
     hooks.undo = [undoOnTop] {
         if (undoOnTop()) CurrentState.params.undoStack->PerformUndo(&CurrentState.params);
-        RequestUpdate(&CurrentState.params, PR_SELECTION_CHANGED);
+        toolcommon::Announce(&CurrentState.params, PR_SELECTION_CHANGED);
         return undoOnTop();
     };
     RunUniterDialog(gSettings, hooks, params ? params->systemRequest : nullptr);
