@@ -13,9 +13,8 @@ namespace {
 
 constexpr const char* kBuiltInFullName = "Generic Quillon unit";
 constexpr const char* kBuiltInShortName = "unit";
-// A unit saved without its coefficient reads as one scene unit per display
-// unit.
-constexpr int kMissingCoefficient = 10000;
+// A unit saved without its coefficient reads with the factor 10.6535.
+constexpr int kMissingCoefficient = 106535;
 
 std::string CutName(std::string name) {
     if (name.size() > kUnitNameMax) name.resize(kUnitNameMax);

@@ -153,10 +153,12 @@ TEST(UnitProfile, MissingAndBadStoredValues) {
     p.WriteProfileInt("Plugins settings\\sightline\\Unit2", "coefficient", -5);
     UnitTable t;
     LoadUnits(t, p);
-    // The unit without a coefficient reads as one scene unit; the others are refused.
+    // The unit without a coefficient reads as 106535 x 0.0001, empty short
+    // name, flags 0; those of factor 0 and below are refused.
     ASSERT_EQ(t.Count(), 1);
     EXPECT_EQ(t.At(0)->fullName.size(), kUnitNameMax);
-    EXPECT_EQ(t.At(0)->factor, 1.0);
+    EXPECT_NEAR(t.At(0)->factor, 10.6535, 1e-9);
+    EXPECT_EQ(t.At(0)->flags, 0u);
     EXPECT_EQ(t.At(0)->shortName, "");
 }
 
