@@ -12,6 +12,7 @@
 #include "dravel/object.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 
@@ -222,6 +223,10 @@ bool BuildImage(tObjectSet& objects, const std::string& base, const CDirect3D& e
         const int index = objects.FindObject(name.c_str());
         if (index < 0) continue;
         tObject& object = objects.objects[index];
+        if (!filterkit::AllFinite(object)) {
+            error = filterkit::NotFiniteReason(object);
+            return false;
+        }
         object.UnSelect();
         groups.push_back(BuildGroup(object, g, engine, game));
     }

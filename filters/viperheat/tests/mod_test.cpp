@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <filesystem>
+#include <limits>
 
 #include "dravel/math.h"
 #include "dravel/object.h"
@@ -212,6 +213,37 @@ TEST(ViperHeatFilter, NamesWithoutAGroupAreRefusedAndLongFileNamesKeepTheirMarks
     const std::string stem(260, 'c');
     EXPECT_EQ(viperheat::ImportBaseName("/cars/" + stem + ".mod") + "[99]",
               std::string(OBJECT_NAME_SIZE - 1 - 4, 'c') + "[99]");
+}
+
+// A group object holding a number that is not finite (NaN or infinity) is
+// refused by name before anything is written: the game reads no NaN, and the
+// older file stays whole.
+TEST(ViperHeatFilter, NumbersThatAreNotFiniteAreRefusedByName) {
+    const struct Case {
+        const char* what;
+        void (*spoil)(tObject&);
+    } cases[] = {
+        {"position", [](tObject& o) { o.vertices.items[1].position.y = std::numeric_limits<float>::quiet_NaN(); }},
+        {"normal", [](tObject& o) { o.vertices.items[0].normal.z = std::numeric_limits<float>::infinity(); }},
+        {"texture coordinate", [](tObject& o) { o.faces.items[0].v[2] = -std::numeric_limits<float>::infinity(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qltest::FilterHost host("viperheat.qlf");
+        tObject good = Triangle3("car[0]", 0, 0x20), bad = Triangle3("car[2]", 0, 0x20);
+        c.spoil(bad);
+        host.scene().objects.AddObject(&good);
+        host.scene().objects.AddObject(&bad);
+        qltest::TempFiles files;
+        const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
+        qltest::SelectOnExport(host, {.select = {0}});
+        host.prompts().answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
+        EXPECT_EQ(host.exportFile(path), 0u);
+        EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
+        ASSERT_EQ(host.prompts().texts().size(), 1u);
+        EXPECT_NE(host.prompts().texts()[0].find("car[2]"), std::string::npos) << host.prompts().texts()[0];
+        EXPECT_NE(host.prompts().texts()[0].find("not finite"), std::string::npos) << host.prompts().texts()[0];
+    }
 }
 
 // With nothing selected the question comes; No ends the export.
