@@ -96,7 +96,8 @@ MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::st
                                                .alphaFunc = D3DCMP_GREATEREQUAL,
                                                .colorKeyLow = key,
                                                .colorKeyHigh = key});
-    if (!(m.flags & MF_ENVIRONMENT))
+    // A string of length 0 is an absent one: no environment texture.
+    if (!(m.flags & MF_ENVIRONMENT) || m.envTexture.empty())
         entry.renderFlags = kRenderNoEnvironment;
     else if (m.envRatio >= 0.5f)
         entry.renderFlags = kRenderStrongEnvironment;
