@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "dravel/file.h"
 #include "dravel/log.h"
@@ -53,13 +54,17 @@ MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::st
     const std::string diffusePath = diffuse.empty() ? "" : std::string(kMapsFolder) + "/" + diffuse;
     std::string primary = diffusePath;
     std::string fourth;
-    if ((m.flags & MF_ALPHA_TEXTURE) && !diffuse.empty() && !alpha.empty()) {
+    if ((m.flags & MF_ALPHA_TEXTURE) && !alpha.empty()) {
         // The merged TGA lies beside the diffuse bitmap, in the Maps folder;
-        // one that is there already is taken as it is.
+        // one that is there already is taken as it is.  Without it (no
+        // diffuse bitmap, or one that cannot be merged) the alpha bitmap is
+        // the fourth texture.
         const std::string maps = JoinPath(modelFolder, kMapsFolder);
-        std::string tga = std::string(RemoveExtension(diffuse)) + ".tga";
-        if (const auto there = FindFileNoCase(maps, tga)) tga = std::string(GetFileNamePart(*there));
-        if (BuildAlphaTga(MapsPath(modelFolder, diffuse), MapsPath(modelFolder, alpha), JoinPath(maps, tga)))
+        std::string tga = diffuse.empty() ? "" : std::string(RemoveExtension(diffuse)) + ".tga";
+        if (const auto there = tga.empty() ? std::nullopt : FindFileNoCase(maps, tga))
+            tga = std::string(GetFileNamePart(*there));
+        if (!tga.empty() &&
+            BuildAlphaTga(MapsPath(modelFolder, diffuse), MapsPath(modelFolder, alpha), JoinPath(maps, tga)))
             primary = std::string(kMapsFolder) + "/" + tga;
         else
             fourth = std::string(kMapsFolder) + "/" + alpha;
@@ -96,7 +101,8 @@ MaterialEntry CreateMaterial(const Material& m, CDirect3D& engine, const std::st
                                                .alphaFunc = D3DCMP_GREATEREQUAL,
                                                .colorKeyLow = key,
                                                .colorKeyHigh = key});
-    if (!(m.flags & MF_ENVIRONMENT))
+    // A string of length 0 is an absent one: no environment texture.
+    if (!(m.flags & MF_ENVIRONMENT) || m.envTexture.empty())
         entry.renderFlags = kRenderNoEnvironment;
     else if (m.envRatio >= 0.5f)
         entry.renderFlags = kRenderStrongEnvironment;

@@ -31,7 +31,7 @@ struct Mesh {
     std::vector<Face> faces;
 };
 
-// A texture set, written beside the model as FileName().
+// A texture set, written to the current folder as FileName().
 struct TextureSet {
     uint32_t type = 0;
     std::vector<uint8_t> bytes;

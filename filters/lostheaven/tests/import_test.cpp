@@ -150,6 +150,24 @@ TEST(LostHeavenImport, AlphaBitmapsThatDoNotMatchLeaveNoTgaBehind) {
     }
 }
 
+// With no diffuse texture no TGA can be merged: the alpha bitmap is the
+// fourth texture, as for bitmaps that do not match.
+TEST(LostHeavenImport, AlphaTextureWithoutADiffuseOneIsTheFourthTexture) {
+    ModelFolders folders;
+    folders.Bitmap("WHEELA.BMP", 1, {1, 2});
+    MaterialBytes m;
+    m.flags = 0x801001 | 0x8000 | 0x40000000;
+    m.alpha = "WHEELA.BMP";
+    const Bytes model = Cat({Header(1), Material(m), U16(0), U16(0)});
+    qltest::FilterHost host("lostheaven.qlf");
+    ASSERT_EQ(host.importFile(folders.files.write("models/bare.4ds", model)), 3u);
+    const tMaterialRecord& record = host.scene().engine.materials.records[0];
+    EXPECT_EQ(record.textureIndex[TS_PRIMARY], NO_TEXTURE);
+    EXPECT_STREQ(host.scene().engine.materials.textures.GetName(record.textureIndex[TS_FOURTH]), "../Maps/WHEELA.BMP");
+    EXPECT_EQ(record.alpha.kind, 1);
+    EXPECT_EQ(FilesIn(folders.files.path("Maps")), std::vector<std::string>{"WHEELA.BMP"});
+}
+
 TEST(LostHeavenImport, TextureNamesStayInsideTheGameTree) {
     qltest::TempFiles files;
     MaterialBytes m;

@@ -84,3 +84,33 @@ TEST(LostHeavenMaterials, ColourKeyAndAnExistingTga) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path("Maps")), {}), 2);
     EXPECT_EQ(list.records[1].blend.dest, 2u);
 }
+
+// The faces' render flags follow the environment string: none (also one of
+// length 0 behind the environment bit) gives 0x20, a ratio of 0.5 or more
+// 0x40, a smaller one none.
+TEST(LostHeavenMaterials, FacesTakeTheirRenderFlagsFromTheEnvironmentString) {
+    struct Case {
+        uint32_t flags;
+        const char* env;
+        float ratio;
+        DWORD renderFlags;
+    } cases[] = {{0x801001, "", 0.5f, 0x20},
+                 {0x801001 | 0x80000, "", 0.5f, 0x20},
+                 {0x801001 | 0x80000, "", 0.15f, 0x20},
+                 {0x801001 | 0x80000, "ENV2.BMP", 0.15f, 0},
+                 {0x801001 | 0x80000, "ENV2.BMP", 0.5f, 0x40}};
+    for (const Case& c : cases) {
+        MaterialBytes m;
+        m.flags = c.flags;
+        m.env = c.env;
+        m.envRatio = c.ratio;
+        const Bytes model = Cat({Header(1), Material(m), U16(1), MeshHead(0, {}, "M", ""), U8s({0, 0, 1}),
+                                 TriangleLevel(4000, 1, 1), U16(0)});
+        qltest::TempFiles files;
+        qltest::FilterHost host("lostheaven.qlf");
+        ASSERT_EQ(host.importFile(files.write("e.4ds", model)), 3u);
+        ASSERT_EQ(host.scene().objects.count, 1);
+        EXPECT_EQ(host.scene().objects.objects[0].faces.items[0].renderFlags, c.renderFlags)
+            << std::hex << c.flags << " " << c.env << " " << c.ratio;
+    }
+}
