@@ -52,7 +52,12 @@ bool TextReader::NextQuoted(std::string_view& text) {
     if (text_[at_] == '"') {
         size_t lineEnd = text_.find('\n', at_);
         if (lineEnd == std::string_view::npos) lineEnd = text_.size();
-        const size_t close = text_.rfind('"', lineEnd - 1);
+        // The first '"' that ends a word closes the text, so a line holding
+        // more quoted texts gives each its own; without one, the line's last.
+        size_t close = text_.find('"', at_ + 1);
+        while (close < lineEnd && close + 1 < lineEnd && !blanks_.Has(text_[close + 1]))
+            close = text_.find('"', close + 1);
+        if (close >= lineEnd) close = text_.rfind('"', lineEnd - 1);
         if (close != std::string_view::npos && close > at_) {
             text = text_.substr(at_ + 1, close - at_ - 1);
             line_ = breaks_ + 1;

@@ -93,6 +93,20 @@ TEST(TextReader, QuotedTextsAndSkippedLines) {
     EXPECT_EQ(in.Line(), 4u);
     EXPECT_TRUE(in.OnlyBlanksLeft());
     EXPECT_FALSE(in.NextQuoted(t));
+
+    // The first quote that ends a word closes the text; without one, the line's last.
+    TextReader line("\"a b\" \"c\"\r\n\"x\"y\" z\n\"p\"q\n");
+    std::string_view w;
+    for (const char* expected : {"a b", "c", "x\"y"}) {
+        ASSERT_TRUE(line.NextQuoted(t));
+        EXPECT_EQ(t, expected);
+    }
+    ASSERT_TRUE(line.NextWord(w));
+    EXPECT_EQ(w, "z");
+    ASSERT_TRUE(line.NextQuoted(t));
+    EXPECT_EQ(t, "p");
+    ASSERT_TRUE(line.NextWord(w));
+    EXPECT_EQ(w, "q");
 }
 
 }  // namespace

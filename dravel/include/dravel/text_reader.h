@@ -35,9 +35,11 @@ public:
     // The next word, across line breaks; false when only blanks remain.
     bool NextWord(std::string_view& word);
     // A quoted text: when the next word begins with '"' and its line holds
-    // another '"' after it, the text between that first and the line's last
-    // '"' (blanks included); otherwise the next word without its first and last
-    // character.  False when only blanks remain.
+    // another '"' after it, the text between that first '"' and the closing
+    // one (blanks included): the first '"' after it that ends a word (a blank
+    // or the line's end follows), else the line's last '"'; otherwise the next
+    // word without its first and last character.  False when only blanks
+    // remain.
     bool NextQuoted(std::string_view& text);
     // The next word as a number; false (nothing consumed but blanks) when no
     // word is left or it is not exactly one number by the rule.

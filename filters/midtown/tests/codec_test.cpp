@@ -61,6 +61,23 @@ TEST(GeoReader, TakesCrlfAndUserpropsAndQuotedSourcesWithBlanks) {
     EXPECT_EQ(geo::WriteGeoText(lf.file, "x.geo"), geo::WriteGeoText(crlf.file, "x.geo"));
 }
 
+// Blocks are blank-separated tokens wherever the lines break: two texture
+// blocks on one line each keep their own quoted source.
+TEST(GeoReader, TextureBlocksOnOneLineKeepTheirOwnSources) {
+    std::string text = Replaced(SmallGeo(), "## Textures 1", "## Textures 2");
+    text = Replaced(text, "texture TAXI {\n\tsource \"C:\\cars\\taxi.bmp\"\n\tcolor swrap twrap\n}\n",
+                    "texture TAXI { source \"taxi cab.bmp\" color } texture CAB { source \"cab.bmp\" twrap }\n");
+    const geo::ReadResult r = Read(Crlf(text));
+    ASSERT_TRUE(r.ok) << r.what << " / " << r.error;
+    ASSERT_EQ(r.file.textures.size(), 2u);
+    EXPECT_EQ(r.file.textures[0].name, "TAXI");
+    EXPECT_EQ(r.file.textures[0].source, "taxi cab.bmp");
+    EXPECT_EQ(r.file.textures[0].flags, geo::TEXTURE_COLOR);
+    EXPECT_EQ(r.file.textures[1].name, "CAB");
+    EXPECT_EQ(r.file.textures[1].source, "cab.bmp");
+    EXPECT_EQ(r.file.textures[1].flags, geo::TEXTURE_TWRAP);
+}
+
 TEST(GeoReader, RefusesDamagedHeadersAndStopsWithNothingReadWithOneMessage) {
     const std::string good = SmallGeo();
     struct Case {
