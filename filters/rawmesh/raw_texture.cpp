@@ -61,10 +61,14 @@ bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, st
         error = "the palette holds " + std::to_string(palette.size()) + " bytes, fewer than 256 colours";
         return false;
     }
+    // A bitmap row fills whole 4-byte words: zeros after each row of a side
+    // that is no multiple of 4 (the games' sides need none).
+    const size_t rowBytes = (size_t(side) + 3) / 4 * 4;
+    const size_t pixelBytes = rowBytes * size_t(side);
     ByteWriter out;
-    out.Reserve(kBmpHeaderBytes + raw.size());
+    out.Reserve(kBmpHeaderBytes + pixelBytes);
     out.WriteBytes("BM", 2);
-    out.WriteU32LE(uint32_t(raw.size()) + kBmpHeaderBytes);
+    out.WriteU32LE(uint32_t(pixelBytes) + kBmpHeaderBytes);
     out.WriteU32LE(0);
     out.WriteU32LE(kBmpHeaderBytes);
     out.WriteU32LE(40);
@@ -79,7 +83,10 @@ bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, st
         out.WriteU8(palette[3 * i]);
         out.WriteU8(0);
     }
-    for (int row = side - 1; row >= 0; --row) out.WriteBytes(raw.data() + size_t(row) * size_t(side), size_t(side));
+    for (int row = side - 1; row >= 0; --row) {
+        out.WriteBytes(raw.data() + size_t(row) * size_t(side), size_t(side));
+        out.WriteZeros(rowBytes - size_t(side));
+    }
     bmp = out.Take();
     return true;
 }

@@ -29,8 +29,8 @@ std::optional<Names> NamesFor(const std::string& textureName);
 int RawImageSide(size_t length);
 
 // The bitmap: headers, the palette as blue, green, red, 0, and the rows
-// bottom first.  False with `error` when the raw length is not one of the
-// squares or the palette holds fewer than 768 bytes.
+// bottom first, each filled with zeros to a whole number of 4-byte words.  False with `error` when the raw length is
+// not one of the squares or the palette holds fewer than 768 bytes.
 bool BuildBmp(std::span<const uint8_t> raw, std::span<const uint8_t> palette, std::vector<uint8_t>& bmp,
               std::string& error);
 

@@ -109,6 +109,23 @@ TEST(CoasterFormat, EdgeCasesOfTheReader) {
     }
 }
 
+// A node with a name and a matrix but no fragment reads as a dummy marked
+// AF_MISC1, and is written back as its name and matrix alone.
+TEST(CoasterFormat, DummyNodeIsWrittenBackWithoutAFragment) {
+    const Bytes file =
+        Cat({Header(2), Chunk("MHIE", {Chunk("HLEV", {Chunk("NNAM", Text("Point")), Translation(1, 2, 3)})})});
+    qltest::FilterHost host("coaster.qlf");
+    Files files;
+    ASSERT_EQ(host.importFile(files.write("in.mhx", file)), kImported);
+    ASSERT_EQ(Names(host.scene().objects), std::vector<std::string>{"Point"});
+    tObject& point = host.scene().objects.objects[0];
+    EXPECT_TRUE(point.HasFlag(AF_MISC1));
+    point.Select();
+    ASSERT_EQ(host.exportFile(files.path("out.mhx")), kExported);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    EXPECT_EQ(files.read("out.mhx"), file);
+}
+
 TEST(CoasterFormat, HeaderOnlyGivesOneDummyAtTheOrigin) {
     qltest::FilterHost host("coaster.qlf");
     Files files;

@@ -152,6 +152,39 @@ TEST(RallyParts, OrderAndLinksFollowParentsAndTheFirstRecordOfAName) {
     EXPECT_EQ(m.meshes[2].faceCount, 1u);
 }
 
+// Only the wheels, wipers, gear stick, steering wheel and hands keep their
+// matrix position as a translation; any other part is written at 0 with its
+// vertices where the scene has them, wherever its matrix puts it.
+TEST(RallyParts, OnlyTranslatedPartsKeepTheirMatrixPosition) {
+    struct Case {
+        const char* name;
+        bool translated;
+    } cases[] = {{"Body", false},  {"Hood", false},     {"Glass", false},   {"LFWhl", true},
+                 {"LWiper", true}, {"GearStick", true}, {"LeftHand", true}, {"SteerClm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gParents.clear();
+        tObjectSet objects;
+        CDirect3D engine;
+        qltest::AddMaterial(engine, "paint.tga", 1, 1, 1);
+        tObject part = Triangle(c.name, {0.5f, 0.25f, 0.125f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        MoveObject(part, {3, 1, 2});
+        Add(objects, part);
+        const c3d::Model m = Export(objects, engine);
+        ASSERT_EQ(m.parts.size(), 1u);
+        ASSERT_EQ(m.vertices.size(), 3u);
+        EXPECT_EQ(m.parts[0].translationWritten, c.translated);
+        const int32_t one = 0x10000;
+        const std::array<int32_t, 3> translation =
+            c.translated ? std::array<int32_t, 3>{2 * one, one, 3 * one} : std::array<int32_t, 3>{0, 0, 0};
+        EXPECT_EQ(m.parts[0].translation, translation);
+        // The first corner, (Z, Y, X): relative to the translation.
+        const std::array<float, 3> first =
+            c.translated ? std::array<float, 3>{0.125f, 0.25f, 0.5f} : std::array<float, 3>{2.125f, 1.25f, 3.5f};
+        EXPECT_EQ(m.vertices[0].position, first);
+    }
+}
+
 TEST(RallyParts, TwelveTexturesAreLabelledAndObjectsOutsideTheTableLeftOut) {
     gParents.clear();
     tObjectSet objects;

@@ -83,7 +83,7 @@ TEST(BinFormat, ImportReadsEveryBlockKind) {
     EXPECT_EQ(m.records[1].alpha.kind, 3);
 }
 
-TEST(BinFormat, ColourBytesAndPositionsComeBackExactly) {
+TEST(BinFormat, ColourBytesAndPositionsComeBackExactlyAndAColourMetAgainReusesItsMaterial) {
     for (int b = 0; b < 256; ++b) EXPECT_EQ(rawmesh::ByteOfChannel(rawmesh::ChannelOfByte(uint8_t(b))), b) << b;
     // A colour block read and written again keeps its word, alpha included;
     // the same colour met again reuses its material.

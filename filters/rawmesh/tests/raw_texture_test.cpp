@@ -65,6 +65,43 @@ TEST(RawTexture, FourByFourImageDecodesToTheSourcePixelsAndPalette) {
     }
 }
 
+// A bitmap row takes a whole number of 4-byte words: a square whose side is
+// no multiple of 4 gets zeros after each row, so the engine reads every pixel
+// where the raw image has it; the sides the games use need none.
+TEST(RawTexture, RowsOfAnySideArePaddedToWholeWords) {
+    struct Case {
+        int side;
+        size_t rowBytes;
+    } cases[] = {{1, 4}, {3, 4}, {5, 8}, {10, 12}, {16, 16}, {64, 64}};
+    const Bytes palette = Palette();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const Bytes raw = Raw(c.side);
+        std::vector<uint8_t> bmp;
+        std::string error;
+        ASSERT_TRUE(rawtexture::BuildBmp(raw, palette, bmp, error)) << error;
+        const size_t size = 1078 + c.rowBytes * size_t(c.side);
+        ASSERT_EQ(bmp.size(), size);
+        EXPECT_EQ(Le32(bmp, 2), size);
+        EXPECT_EQ(Le32(bmp, 10), 1078u);
+        // The first row in the file is the raw image's last, then zeros.
+        const size_t side = size_t(c.side);
+        EXPECT_EQ(Bytes(bmp.begin() + 1078, bmp.begin() + 1078 + long(side)), Bytes(raw.end() - long(side), raw.end()));
+        EXPECT_EQ(Bytes(bmp.begin() + 1078 + long(side), bmp.begin() + 1078 + long(c.rowBytes)),
+                  Bytes(c.rowBytes - side, 0));
+        tTextureImage image;
+        ASSERT_TRUE(DecodeBmp(bmp, image, error)) << error;
+        ASSERT_EQ(image.width, c.side);
+        ASSERT_EQ(image.height, c.side);
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const uint8_t index = raw[i];
+            const DWORD rgb =
+                DWORD(palette[3 * index]) << 16 | DWORD(palette[3 * index + 1]) << 8 | palette[3 * index + 2];
+            EXPECT_EQ(image.pixels[i] >> 8, rgb) << i;
+        }
+    }
+}
+
 TEST(RawTexture, SixtyFourSquareHasTheLayoutsSizeAndRowOrder) {
     const Bytes raw = Raw(64);
     std::vector<uint8_t> bmp;
@@ -126,7 +163,7 @@ TEST(RawTexture, ConversionWritesOnlyFromCompleteSources) {
 }
 
 // A raw image too long for any square, its palette present, is reported as
-// what it is, not as a missing file: one past the largest the Part reads
+// what it is, not as a missing file: one past the largest square read
 // whole, and a very long one.
 TEST(RawTexture, AnOverlongRawImageSaysItsLengthNotThatAFileIsMissing) {
     Files files;
