@@ -1,6 +1,8 @@
 #include "citylayout/scene_adapter.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "citylayout/triangulate.h"
 #include "dravel/object.h"
@@ -29,6 +31,12 @@ std::unique_ptr<tObject> BuildCityObject(const citypsd::CityFile& file, const st
         object->vertices.items[i].MakeVertex(p, p);
     }
     for (const std::vector<int>& polygon : file.polygons) {
+        if (polygon.size() > kMaxPolygonCorners) {
+            lost.faces += PolygonFaces(polygon, *object);
+            ++lost.polygons;
+            ++lost.tooManyCorners;
+            continue;
+        }
         const int missing = PolygonFaces(polygon, *object) - TriangulatePolygon(polygon, *object);
         if (missing <= 0) continue;
         lost.faces += missing;
@@ -46,9 +54,16 @@ std::string LostFacesText(const LostFaces& lost) {
     std::string text = std::to_string(lost.faces) + (lost.faces == 1 ? " face" : " faces") + " of " +
                        std::to_string(lost.polygons) + (lost.polygons == 1 ? " polygon" : " polygons") +
                        " could not be cut into triangles and " + (lost.faces == 1 ? "was" : "were") + " left out";
+    std::vector<std::string> why;
     if (lost.nonFinite > 0)
-        text += " (" + std::to_string(lost.nonFinite) + (lost.nonFinite == 1 ? " polygon has" : " polygons have") +
-                " a corner whose position is not a number)";
+        why.push_back(std::to_string(lost.nonFinite) + (lost.nonFinite == 1 ? " polygon has" : " polygons have") +
+                      " a corner whose position is not a number");
+    if (lost.tooManyCorners > 0)
+        why.push_back(std::to_string(lost.tooManyCorners) +
+                      (lost.tooManyCorners == 1 ? " polygon has" : " polygons have") + " more than " +
+                      std::to_string(kMaxPolygonCorners) + " corners");
+    for (size_t i = 0; i < why.size(); ++i) text += (i == 0 ? " (" : "; ") + why[i];
+    if (!why.empty()) text += ")";
     return text + ".";
 }
 

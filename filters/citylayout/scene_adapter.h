@@ -21,7 +21,13 @@ struct LostFaces {
     int faces = 0;
     int polygons = 0;
     int nonFinite = 0;
+    int tooManyCorners = 0;  // polygons of more than kMaxPolygonCorners
 };
+
+// A polygon of the format has at most this many corners; a longer one is
+// left out (its faces counted), as cutting it would cost time that grows
+// with the square of its corners.
+inline constexpr size_t kMaxPolygonCorners = 1024;
 
 std::unique_ptr<tObject> BuildCityObject(const citypsd::CityFile& file, const std::string& name, LostFaces& lost);
 

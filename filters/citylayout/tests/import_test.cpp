@@ -118,6 +118,49 @@ TEST(CityLayoutFilter, FacesThatCouldNotBeCutAreCountedInTheMessage) {
               "not a number).");
 }
 
+// A polygon of the format has at most 1024 corners: one of 1024 is cut into
+// its 1022 faces; a longer one is left out, its faces counted in the one
+// message, and the city keeps its other polygons.
+TEST(CityLayoutFilter, PolygonsOfMoreThan1024CornersAreLeftOutAndCounted) {
+    const struct Case {
+        int corners;
+        int faces;
+        const char* message;
+    } cases[] = {
+        {1024, 1 + 1022, nullptr},
+        {1025, 1,
+         "Error importing/exporting file: Damaged parts of the file were left out\nPossible caused by: 1023 faces of "
+         "1 polygon could not be cut into triangles and were left out (1 polygon has more than 1024 corners)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corners);
+        // A triangle, then a circle clockwise seen from above (x right, z down).
+        const int n = c.corners;
+        Bytes b = Cat({qltest::U8s({'S', 'D', 'L', '0'}), U32(0), U32(uint32_t(3 + n))});
+        for (const float xz : {0.0f, 1.0f}) b = Cat({b, F32(-500), F32(0), F32(-500 + 250 * xz)});
+        b = Cat({b, F32(-250), F32(0), F32(-500)});
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            b = Cat({b, F32(float(1000 * std::cos(a))), F32(0), F32(float(1000 * std::sin(a)))});
+        }
+        b = Cat({b, U32(2), U32(11), U32(12), U32(2), Name("road.bmp"), U32(3), U32(0)});
+        b = Cat({b, Polygon({0, 2, 1}, 0), U32(uint32_t(n)), U32(0)});
+        for (int i = 0; i < n; ++i) b = Cat({b, U16(uint16_t(3 + i)), U16(0)});
+        b = Cat({b, U32(0)});
+        qltest::FilterHost host("citylayout.qlf");
+        qltest::TempFiles files;
+        ASSERT_EQ(host.importFile(files.write("big.psd", b)), 1u);
+        ASSERT_EQ(host.scene().objects.count, 1);
+        EXPECT_EQ(host.scene().objects.objects[0].faces.count, c.faces);
+        if (c.message) {
+            ASSERT_EQ(host.prompts().messages().size(), 1u);
+            EXPECT_EQ(host.prompts().messages()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(host.prompts().messages().empty());
+        }
+    }
+}
+
 TEST(CityLayoutFilter, MissingFileAndExportMessages) {
     qltest::FilterHost host("citylayout.qlf");
     qltest::TempFiles files;
