@@ -139,6 +139,47 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
     }
 }
 
+// "Loaded" only with a bar: a load that makes none answers 0 and hands out
+// nothing (the frame then shows no procedure for it), and where the frame or
+// the module is missing it says so.
+TEST(VhxBar, ALoadThatMakesNoBarAnswersZero) {
+    struct Case {
+        const char* what;
+        DWORD index;
+        bool frame, module, box;
+    };
+    const Case cases[] = {
+        {"no frame", 0, false, true, true},
+        {"no module", 0, true, false, true},
+        {"a procedure the filter lacks", 1, true, true, false},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("zedezu.qlf");
+        QMainWindow frame;
+        const auto [load, sceneChanged] = BarExports(host);
+        QWidget* bar = nullptr;
+        EXPECT_EQ(load(c.index, &bar, c.frame ? &frame : nullptr, nullptr, c.module ? host.filter().module() : nullptr),
+                  0u)
+            << c.what;
+        EXPECT_EQ(bar, nullptr) << c.what;
+        EXPECT_EQ(host.prompts().messages().size(), c.box ? 1u : 0u) << c.what;
+        EXPECT_TRUE(frame.findChildren<QDockWidget*>().isEmpty()) << c.what;
+    }
+}
+
+TEST(VhxBar, ProbesAnswerTheOneFloatBarProcedure) {
+    qltest::FilterHost host("zedezu.qlf");
+    QLModule m = host.filter().module();
+    auto word = [m](const char* name) { return platform::moduleExportAs<DWORD (*)(DWORD)>(m, name)(0); };
+    auto text = [m](const char* name) {
+        return std::string(platform::moduleExportAs<const char* (*)(DWORD)>(m, name)(0));
+    };
+    EXPECT_EQ(word("GetProcsAmount"), 1u);
+    EXPECT_EQ(word("PlaceType"), 0x400000u);
+    EXPECT_EQ(text("GetProcName"), "Zedezu VHX Bar");
+    EXPECT_EQ(text("GetMenuFolder"), "&Tools\\Filters\\Zedezu");
+}
+
 // The frame's timer runs the scene-changed hook every 30 ms whether or not
 // anything changed: the shown bar repaints its name only when the name changes.
 TEST(VhxBar, TheSceneUpdateOfEveryTickRepaintsTheNameOnlyWhenItChanges) {
