@@ -18,7 +18,7 @@ namespace zedezu {
 namespace {
 
 constexpr const char* kFilter = "Vehicle files (*.VHD)|*.vhd|";
-constexpr uintptr_t kRedraw = 0x80000, kSelectionChanged = 0x100;
+constexpr DWORD kRedraw = 0x80000, kSelectionChanged = 0x100;
 
 class CVhxBar : public toolcommon::CFloatBar {
 public:
@@ -61,9 +61,6 @@ private:
     }
 
     static tProcParams& Params() { return CurrentState.params; }
-    static void Update(uintptr_t flags) {
-        if (Params().systemRequest) Params().systemRequest(SR_UPDATE, flags, 0, 0, 0);
-    }
     platform::FileDialogRequest Request(bool save) const {
         platform::FileDialogRequest r;
         r.owner = const_cast<CVhxBar*>(this);
@@ -79,7 +76,7 @@ private:
         const int added = ReadVhdFile(chosen.paths.front(), *Params().objectSet, this);
         if (added >= 0) index = added;
         ShowName(Params().objectSet);
-        Update(kRedraw);
+        toolcommon::Announce(&Params(), kRedraw);
     }
 
     void Save() {
@@ -103,7 +100,7 @@ private:
             }
         ShowName(objects);
         objects->UnSelectAll();
-        Update(kSelectionChanged);
+        toolcommon::Announce(&Params(), kSelectionChanged);
     }
 
     QGroupBox* group_ = nullptr;

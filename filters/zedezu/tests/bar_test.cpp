@@ -96,9 +96,10 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         }
         CurrentState.params.objectSet = &objects;
         CurrentState.params.systemRequest = host.requestFunction();
-        std::vector<uintptr_t> updates;
+        // The host reads the update's flags word through a4.
+        std::vector<DWORD> updates;
         host.requests().Respond(SR_UPDATE, [&](const qltest::RequestCall& c) {
-            updates.push_back(c.a2);
+            updates.push_back(c.a4 ? *reinterpret_cast<const DWORD*>(c.a4) : 0xDEADu);
             return uintptr_t(0);
         });
         host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall& c) {
@@ -119,7 +120,7 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         ASSERT_EQ(objects.count, 4);
         EXPECT_STREQ(objects.objects[3].name, "VHD");
         EXPECT_EQ(BarName(bar), "VHD");
-        EXPECT_EQ(updates, (std::vector<uintptr_t>{0x100, 0x80000}));
+        EXPECT_EQ(updates, (std::vector<DWORD>{0x100, 0x80000}));
 
         // Objects deleted below the current index: the bar goes back to object 0.
         objects.ToHasFlagSetFlag(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
