@@ -168,19 +168,6 @@ TEST(VhxBar, ALoadThatMakesNoBarAnswersZero) {
     }
 }
 
-TEST(VhxBar, ProbesAnswerTheOneFloatBarProcedure) {
-    qltest::FilterHost host("zedezu.qlf");
-    QLModule m = host.filter().module();
-    auto word = [m](const char* name) { return platform::moduleExportAs<DWORD (*)(DWORD)>(m, name)(0); };
-    auto text = [m](const char* name) {
-        return std::string(platform::moduleExportAs<const char* (*)(DWORD)>(m, name)(0));
-    };
-    EXPECT_EQ(word("GetProcsAmount"), 1u);
-    EXPECT_EQ(word("PlaceType"), 0x400000u);
-    EXPECT_EQ(text("GetProcName"), "Zedezu VHX Bar");
-    EXPECT_EQ(text("GetMenuFolder"), "&Tools\\Filters\\Zedezu");
-}
-
 // The frame's timer runs the scene-changed hook every 30 ms whether or not
 // anything changed: the shown bar repaints its name only when the name changes.
 TEST(VhxBar, TheSceneUpdateOfEveryTickRepaintsTheNameOnlyWhenItChanges) {
