@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/floatbar_exports.h"
 #include "dravel/objectset.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/message.h"
@@ -53,22 +54,9 @@ const filterkit::ExportFormat<std::vector<uint8_t>> kExport{
 QL_FILTER_IMPORT(kImport)
 QL_FILTER_EXPORT(kExport)
 
-// The float bar's procedure.
-QL_EXPORT DWORD GetProcsAmount(DWORD) { return 1; }
-QL_EXPORT const char* GetProcName(DWORD) { return "Zedezu VHX Bar"; }
-QL_EXPORT DWORD PlaceType(DWORD) { return PT_FLOATBAR; }
-QL_EXPORT const char* GetMenuFolder(DWORD) { return "&Tools\\Filters\\Zedezu"; }
-
-QL_EXPORT DWORD OnLoadFloatBar(DWORD, QWidget** bar, QWidget* frame, QLModule, QLModule) {
-    QWidget* created = frame ? zedezu::CreateVhxBar(frame) : nullptr;
-    if (bar) *bar = created;
-    return 1;
-}
-
-QL_EXPORT DWORD ZedezuVHXBarOnSceneChanged(tProcParams* params) {
-    zedezu::VhxBarSceneChanged(params);
-    return 0;
-}
+// The float bar "Zedezu VHX Bar".
+QL_FLOATBAR_ENTRIES(zedezu, ZedezuVHXBar, "Zedezu VHX Bar", "&Tools\\Filters\\Zedezu", nullptr,
+                    OnSceneChanged(BarSceneChanged))
 
 // The PNG texture loader.
 QL_EXPORT const char* GetTextureExtensions(DWORD) { return "png\r\n"; }

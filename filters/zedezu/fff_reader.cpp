@@ -83,10 +83,12 @@ bool MeshReader::Positions(ByteReader& r, std::string& error) {
 }
 
 bool MeshReader::Normals(ByteReader& r) {
-    uint32_t n = 0;
-    if (!ReadCount(r, 12, n, "normals")) return false;
-    // Normals of another count than the positions are not used.
+    const uint32_t n = r.ReadU32LE();
+    if (!r.Ok()) return false;
+    // Normals of another count than the positions are not used: the chunk
+    // is skipped by its size, whatever its count says.
     if (seenNormals_ || n != mesh_.positions.size()) return true;
+    if (!r.CheckCount(n, 12, "normals")) return false;
     seenNormals_ = true;
     normalTable_.resize(n);
     for (Vec3& v : normalTable_) v = ReadVec3(r);
@@ -278,9 +280,11 @@ bool MeshReader::TextureChunk(ByteReader& r, std::string& error) {
     return true;
 }
 
+// The import does not use the placements: a chunk whose count does not
+// agree with its size is skipped by its size.
 bool MeshReader::Placements(ByteReader& r) {
-    uint32_t n = 0;
-    if (!ReadCount(r, 28, n, "placements")) return false;
+    const uint32_t n = r.ReadU32LE();
+    if (!r.Ok() || uint64_t(n) * 28 != r.Remaining()) return true;
     mesh_.placements.resize(n);
     for (Placement& p : mesh_.placements) {
         p.a = r.ReadU32LE();

@@ -70,6 +70,13 @@ bool WritePhysicsTexts(const PhysicsModel& model, PhysicsTexts& texts, std::stri
         error = "more than 32768 physics points";
         return false;
     }
+    for (size_t i = 0; i < points; ++i) {
+        const PhysicsPoint& p = model.points[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(p.w)) {
+            error = "physics point " + U(i) + " holds a number that is not finite";
+            return false;
+        }
+    }
     for (uint32_t i : model.triangles)
         if (i >= points) {
             error = "a physics triangle names a point the model does not have";
@@ -99,6 +106,10 @@ bool WritePhysicsTexts(const PhysicsModel& model, PhysicsTexts& texts, std::stri
     texts.vhd += U(edges.size() + loose) + "\r\n";
     for (auto e = edges.rbegin(); e != edges.rend(); ++e) {
         const float length = Distance(model.points[e->first], model.points[e->second]);
+        if (!std::isfinite(1.25f * length)) {
+            error = "the spring " + U(e->first) + " " + U(e->second) + " is too long to be written";
+            return false;
+        }
         texts.vhd += U(e->first) + " " + U(e->second) + " " + U(kSpringConstant) + " " + F(length) + " " +
                      F(0.75f * length) + " " + F(1.25f * length) + "\r\n";
     }

@@ -2,13 +2,12 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
+#include "common/floatbar.h"
 #include "dravel/objectset.h"
 #include "dravel/state.h"
 #include "dravel_ui/dialog_units.h"
-#include "dravel_ui/rollup_bar.h"
 #include "filtercommon/choice.h"
 #include "platform/prompt.h"
 #include "sdk/navigation.h"
@@ -19,11 +18,13 @@ namespace zedezu {
 namespace {
 
 constexpr const char* kFilter = "Vehicle files (*.VHD)|*.vhd|";
-constexpr uintptr_t kRedraw = 0x80000, kSelectionChanged = 0x100;
+constexpr DWORD kRedraw = 0x80000, kSelectionChanged = 0x100;
 
-class CVhxBar : public CRollUpBar {
+class CVhxBar : public toolcommon::CFloatBar {
 public:
-    explicit CVhxBar(QWidget* frame) : CRollUpBar(frame, IDD_ZEDEZU_VHX_BAR, "Zedezu VHX Bar", DialogUnits(90, 78)) {
+    explicit CVhxBar(QWidget* frame) : CFloatBar(frame, IDD_ZEDEZU_VHX_BAR, "Zedezu VHX Bar", DialogUnits(90, 78)) {
+        // The group holds every control: the area keeps its height.
+        SetLeastHeight(Content()->maximumHeight());
         // In dialog units: in the group "VHX/VHD", the buttons one below the
         // other, the name under them.
         group_ = new QGroupBox("VHX/VHD", Content());
@@ -60,9 +61,6 @@ private:
     }
 
     static tProcParams& Params() { return CurrentState.params; }
-    static void Update(uintptr_t flags) {
-        if (Params().systemRequest) Params().systemRequest(SR_UPDATE, flags, 0, 0, 0);
-    }
     platform::FileDialogRequest Request(bool save) const {
         platform::FileDialogRequest r;
         r.owner = const_cast<CVhxBar*>(this);
@@ -78,7 +76,7 @@ private:
         const int added = ReadVhdFile(chosen.paths.front(), *Params().objectSet, this);
         if (added >= 0) index = added;
         ShowName(Params().objectSet);
-        Update(kRedraw);
+        toolcommon::Announce(&Params(), kRedraw);
     }
 
     void Save() {
@@ -102,42 +100,45 @@ private:
             }
         ShowName(objects);
         objects->UnSelectAll();
-        Update(kSelectionChanged);
+        toolcommon::Announce(&Params(), kSelectionChanged);
     }
 
     QGroupBox* group_ = nullptr;
     QLabel* name_ = nullptr;
 };
 
-QPointer<CVhxBar>& Bar() {
-    static QPointer<CVhxBar> bar;
+toolcommon::tSingleBar<CVhxBar>& Holder() {
+    static toolcommon::tSingleBar<CVhxBar> bar;
     return bar;
 }
 
 }  // namespace
 
-QWidget* CreateVhxBar(QWidget* frame) {
-    if (!Bar() && frame) {
-        Bar() = new CVhxBar(frame);
-        Bar()->hide();
+DWORD LoadBar(DWORD index, QWidget** out, QWidget* frame, QLModule module) {
+    // One bar per program run: a second load hands out the first bar.
+    if (CVhxBar* bar = Holder().Get(); bar && index == 0 && out) {
+        *out = bar;
+        return 1;
     }
-    return Bar();
+    return Holder().Load(index, out, frame, module, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 }
 
-int VhxBarIndex() { return Bar() ? Bar()->index : 0; }
+int VhxBarIndex() { return Holder().Get() ? Holder().Get()->index : 0; }
 
 void SetVhxBarIndex(int index) {
-    if (Bar() && index >= 0) Bar()->index = index;
+    if (CVhxBar* bar = Holder().Get(); bar && index >= 0) bar->index = index;
 }
 
-void VhxBarSceneChanged(const tProcParams* params) {
-    if (!Bar() || !params || !params->objectSet) return;
+DWORD BarSceneChanged(tProcParams* params) {
+    CVhxBar* bar = Holder().Get();
+    if (!bar || !params || !params->objectSet) return 0;
     const tObjectSet* objects = params->objectSet;
-    if (Bar()->index < 0 || Bar()->index >= objects->count) Bar()->index = 0;
+    if (bar->index < 0 || bar->index >= objects->count) bar->index = 0;
     if (objects->count > 0)
-        Bar()->ShowName(objects);
+        bar->ShowName(objects);
     else
-        Bar()->ClearName();
+        bar->ClearName();
+    return 0;
 }
 
 }  // namespace zedezu

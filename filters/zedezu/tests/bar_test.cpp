@@ -96,9 +96,10 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         }
         CurrentState.params.objectSet = &objects;
         CurrentState.params.systemRequest = host.requestFunction();
-        std::vector<uintptr_t> updates;
+        // The host reads the update's flags word through a4.
+        std::vector<DWORD> updates;
         host.requests().Respond(SR_UPDATE, [&](const qltest::RequestCall& c) {
-            updates.push_back(c.a2);
+            updates.push_back(c.a4 ? *reinterpret_cast<const DWORD*>(c.a4) : 0xDEADu);
             return uintptr_t(0);
         });
         host.requests().Respond(SR_OBJECTS_DIALOG, [&](const qltest::RequestCall& c) {
@@ -119,7 +120,7 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         ASSERT_EQ(objects.count, 4);
         EXPECT_STREQ(objects.objects[3].name, "VHD");
         EXPECT_EQ(BarName(bar), "VHD");
-        EXPECT_EQ(updates, (std::vector<uintptr_t>{0x100, 0x80000}));
+        EXPECT_EQ(updates, (std::vector<DWORD>{0x100, 0x80000}));
 
         // Objects deleted below the current index: the bar goes back to object 0.
         objects.ToHasFlagSetFlag(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -136,6 +137,34 @@ TEST(VhxBar, OpensSavesAndPicksThePhysicsObject) {
         EXPECT_EQ(sceneChanged(&CurrentState.params), 0u);
         EXPECT_EQ(BarName(bar), "");
         CurrentState.params.objectSet = nullptr;
+    }
+}
+
+// "Loaded" only with a bar: a load that makes none answers 0 and hands out
+// nothing (the frame then shows no procedure for it), and where the frame or
+// the module is missing it says so.
+TEST(VhxBar, ALoadThatMakesNoBarAnswersZero) {
+    struct Case {
+        const char* what;
+        DWORD index;
+        bool frame, module, box;
+    };
+    const Case cases[] = {
+        {"no frame", 0, false, true, true},
+        {"no module", 0, true, false, true},
+        {"a procedure the filter lacks", 1, true, true, false},
+    };
+    for (const Case& c : cases) {
+        qltest::FilterHost host("zedezu.qlf");
+        QMainWindow frame;
+        const auto [load, sceneChanged] = BarExports(host);
+        QWidget* bar = nullptr;
+        EXPECT_EQ(load(c.index, &bar, c.frame ? &frame : nullptr, nullptr, c.module ? host.filter().module() : nullptr),
+                  0u)
+            << c.what;
+        EXPECT_EQ(bar, nullptr) << c.what;
+        EXPECT_EQ(host.prompts().messages().size(), c.box ? 1u : 0u) << c.what;
+        EXPECT_TRUE(frame.findChildren<QDockWidget*>().isEmpty()) << c.what;
     }
 }
 

@@ -182,6 +182,34 @@ TEST(FffReader, NormalsOfAnotherCountAreNotUsed) {
     EXPECT_TRUE(mesh.normals.empty());
 }
 
+// Chunks the reader skips are skipped by their size whatever their counts
+// say: the file reads as without them.
+TEST(FffReader, SkippedChunksAreSkippedWhateverTheirCounts) {
+    const Bytes positions = Chunk("POS", Cat({U32(3), Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})}));
+    const Bytes rest = Cat({Chunk("ST_S", Cat({U32(3), Floats({0, 0, 1, 0, 0, 1})})),
+                            Chunk("VTXS", Cat({U32(3), Words({0, 0, 0, 0, 1, 0, 1, 0, 2, 0, 2, 0})})),
+                            Chunk("TRXS", Cat({U32(3), Words({0, 1, 2})}))});
+    const fff::Mesh expected = Read(FffFile(Cat({positions, rest})));
+    ASSERT_EQ(expected.runs.size(), 1u);
+    struct Case {
+        const char* name;
+        Bytes chunk;
+    } cases[] = {
+        {"normals of another count than their bytes", Chunk("NRML", Cat({U32(1000), Floats({0, 1, 0})}))},
+        {"normals of a huge count", Chunk("NRML", Cat({U32(0xFFFFFFFF)}))},
+        {"placements of another count than their bytes", Chunk("RELP", Cat({U32(5), Words({0, 1, 2, 0, 0, 0, 0})}))},
+        {"placements of a huge count", Chunk("RELP", Cat({U32(0xFFFFFFFF)}))},
+        {"end normals", Chunk("NRME", Cat({U32(9)}))},
+        {"sprites", Chunk("SPXS", Cat({U32(9), Words({1})}))},
+    };
+    for (const Case& c : cases) {
+        const fff::ReadResult r = fff::ReadMesh(FffFile(Cat({positions, c.chunk, rest})));
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_TRUE(r.file.normals.empty()) << c.name;
+        EXPECT_EQ(r.file.runs, expected.runs) << c.name;
+    }
+}
+
 TEST(FffScene, TextureChunksPickTheirMaterials) {
     struct Case {
         const char* name;

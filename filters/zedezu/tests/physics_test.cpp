@@ -2,6 +2,7 @@
 // springs from the triangle edges.
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "dravel/objectset.h"
 #include "support/scripted_prompts.h"
@@ -113,4 +114,39 @@ TEST(PhysicsPair, WrittenObjectReadsBack) {
     for (int i = 0; i < 3; ++i)
         EXPECT_LT(Dist3D(objects.objects[0].vertices.items[i].position, source.vertices.items[i].position), 1e-5f);
     EXPECT_EQ(objects.objects[0].vertices.items[2].GetMiscFlag(0), 9u);
+}
+
+// An export that reports success writes a pair its own import reads back: a
+// number that is not finite (a position, or the point's w held as bits) is
+// refused with a box, and no file of the pair is written.
+TEST(PhysicsPair, ANumberThatIsNotFiniteIsRefusedAndNothingWritten) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    uint32_t infBits;
+    std::memcpy(&infBits, &inf, 4);
+    struct Case {
+        const char* what;
+        tPOINT first, second;
+        uint32_t wBits;
+    } cases[] = {
+        {"a position not a number", {nan, 0, 0}, {1, 0, 0}, 0},
+        {"an infinite position", {0, -inf, 0}, {1, 0, 0}, 0},
+        {"an infinite w", {0, 0, 0}, {1, 0, 0}, infBits},
+        {"a spring too long for a float", {3e36f, 0, 0}, {-3e36f, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        qltest::TempFiles files;
+        qltest::ScriptedPrompts prompts;
+        tObject source("VHD", 3, 1);
+        source.vertices.items[0].MakeVertex(c.first, {});
+        source.vertices.items[1].MakeVertex(c.second, {});
+        source.vertices.items[2].MakeVertex({0, 1, 0}, {});
+        source.vertices.items[0].SetMiscFlag(1, c.wBits);
+        source.faces.items[0].MakeFace(0, 1, 2);
+        EXPECT_FALSE(zedezu::WriteVhdFile(source, files.path("out.vhd"), nullptr)) << c.what;
+        EXPECT_TRUE(files.names().empty()) << c.what;
+        EXPECT_EQ(prompts.messages().size(), 1u) << c.what;
+        if (prompts.messages().empty()) continue;
+        EXPECT_NE(prompts.messages()[0].text.find("Error opening vehicle phisics model file(s)."), std::string::npos)
+            << c.what;
+    }
 }
