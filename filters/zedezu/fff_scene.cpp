@@ -105,6 +105,20 @@ void RotateObject(tObject& object, const float* angles, const tPOINT& centre) {
     object.vertices.UnMarkAll();
 }
 
+// True when every position of the mesh is a corner of one of its triangles.
+bool EveryPositionUsed(const fff::Mesh& mesh) {
+    std::vector<bool> used(mesh.positions.size(), false);
+    size_t count = 0;
+    for (const fff::Run& run : mesh.runs)
+        for (const fff::Triangle& t : run.triangles)
+            for (uint32_t p : t.position)
+                if (!used[p]) {
+                    used[p] = true;
+                    ++count;
+                }
+    return count == used.size();
+}
+
 void RemoveUnusedVertices(tObject& object) {
     object.vertices.MarkAll();
     for (int i = 0; i < object.faces.count; ++i)
@@ -289,7 +303,7 @@ int AddFffObject(const fff::Mesh& mesh, const std::string& title, tObjectSet& ob
         object->UpdateNormals(1, 0);
     object->vertices.UnMarkAll();
     if (place.angles) RotateObject(*object, place.angles, origin);
-    RemoveUnusedVertices(*object);
+    if (!EveryPositionUsed(mesh)) RemoveUnusedVertices(*object);
     if (mesh.hasFlag && (mesh.flag & 0x8)) object->SetFlag(AF_MISC1);
     object->SetName(FffObjectName(place.part, title, place.suffix, place.lod).c_str());
     return HandOverObject(&objects, std::move(object));
