@@ -164,6 +164,9 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
     };
     std::vector<Seen> seen(size_t(object.vertices.count));
     mesh.faces.reserve(size_t(f));
+    mesh.vertices.reserve(size_t(object.vertices.count));
+    mesh.uvs.reserve(size_t(object.vertices.count));
+    mesh.smoothing.resize(size_t(f));
     std::vector<int> materialOf(static_cast<size_t>(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
@@ -194,6 +197,8 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
         if (mesh.vertices.size() > MAX_COUNT) break;  // refused below
         mesh.faces.push_back(Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15});
         materialOf[size_t(i)] = std::max(face.materialIndex, 0);
+        const DWORD misc = face.GetMiscFlag(0);
+        mesh.smoothing[size_t(i)] = misc ? misc : DWORD(materialOf[size_t(i)] + 1);
     }
     if (mesh.vertices.size() > MAX_COUNT || size_t(f) > MAX_COUNT) {
         error = "object " + full + " has more than " + std::to_string(MAX_COUNT) + " vertices or faces";
@@ -212,11 +217,6 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
         for (int i = 0; i < f; ++i)
             if (materialOf[size_t(i)] == material) group.faces.push_back(uint16_t(i));
         mesh.groups.push_back(std::move(group));
-    }
-    mesh.smoothing.resize(size_t(f));
-    for (int i = 0; i < f; ++i) {
-        const DWORD misc = object.faces.items[i].GetMiscFlag(0);
-        mesh.smoothing[size_t(i)] = misc ? misc : DWORD(materialOf[size_t(i)] + 1);
     }
     return true;
 }
