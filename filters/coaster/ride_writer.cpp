@@ -156,10 +156,35 @@ private:
     std::string& error_;
 };
 
+// Room enough for the node's chunks: the lists' records and, per step, its
+// headers, counts and closing lamp.
+size_t RoomFor(const Node& node) {
+    constexpr size_t kStepOverhead = 64;
+    size_t n = 0;
+    for (const Step& step : node.steps) {
+        n += kStepOverhead;
+        if (const auto* s = std::get_if<NameStep>(&step)) n += s->name.size();
+        if (const auto* s = std::get_if<MatrixStep>(&step)) n += 4 * s->matrix.size();
+        if (const auto* s = std::get_if<PositionsStep>(&step)) n += 12 * s->positions.size();
+        if (const auto* s = std::get_if<NormalsStep>(&step)) n += 12 * s->normals.size();
+        if (const auto* s = std::get_if<TexCoordsStep>(&step)) n += 8 * s->coords.size();
+        if (const auto* s = std::get_if<VertexTrianglesStep>(&step)) n += 6 * s->triangles.size();
+        if (const auto* s = std::get_if<NormalTrianglesStep>(&step)) n += 6 * s->triangles.size();
+        if (const auto* s = std::get_if<TextureTrianglesStep>(&step)) n += 6 * s->triangles.size();
+        if (const auto* s = std::get_if<MaterialStep>(&step)) {
+            n += 4 * s->material.block.size();
+            for (const std::string& name : s->material.textures) n += name.size() + 1;
+        }
+    }
+    for (const Node& child : node.children) n += RoomFor(child);
+    return n;
+}
+
 }  // namespace
 
 bool WriteRideFile(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
     ByteWriter out;
+    out.Reserve(64 + RoomFor(file.top));
     Writer writer(out, error);
     if (!writer.WriteTop(file)) return false;
     bytes = out.Take();

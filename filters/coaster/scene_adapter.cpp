@@ -1,5 +1,6 @@
 #include "coaster/scene_adapter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -203,21 +204,35 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
         for (int c = 0; c < 3; ++c)
             coords.coords.push_back({object.faces.items[f].u[c], 1.0f - object.faces.items[f].v[c]});
     node.steps.push_back(std::move(coords));
-    for (int k = 0; k < engine.materials.count(); ++k) {
-        VertexTrianglesStep vertex;
-        TextureTrianglesStep texture;
-        for (int f = 0; f < object.faces.count; ++f) {
-            const tFace& face = object.faces.items[f];
-            if (face.materialIndex != k) continue;
-            vertex.triangles.push_back(
-                {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
-            texture.triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
-        }
-        if (vertex.triangles.empty()) continue;
+    // The faces material by material (the engine's, in index order), each
+    // material's in face order: one pass counts them, one puts them in place.
+    const int materials = engine.materials.count();
+    std::vector<VertexTrianglesStep> vertex(size_t(std::max(materials, 0)));
+    std::vector<TextureTrianglesStep> texture(vertex.size());
+    std::vector<size_t> counts(vertex.size(), 0);
+    for (int f = 0; f < object.faces.count; ++f) {
+        const int k = object.faces.items[f].materialIndex;
+        if (k >= 0 && k < materials) ++counts[size_t(k)];
+    }
+    for (size_t k = 0; k < vertex.size(); ++k) {
+        vertex[k].triangles.reserve(counts[k]);
+        texture[k].triangles.reserve(counts[k]);
+    }
+    for (int f = 0; f < object.faces.count; ++f) {
+        const tFace& face = object.faces.items[f];
+        if (face.materialIndex < 0 || face.materialIndex >= materials) continue;
+        const size_t k = size_t(face.materialIndex);
+        vertex[k].triangles.push_back(
+            {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
+        texture[k].triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
+    }
+    for (int k = 0; k < materials; ++k) {
+        if (vertex[size_t(k)].triangles.empty()) continue;
+        NormalTrianglesStep normal{vertex[size_t(k)].triangles};
         node.steps.push_back(MaterialStep{EngineMaterialBlock(engine, k)});
-        node.steps.push_back(vertex);
-        node.steps.push_back(NormalTrianglesStep{vertex.triangles});
-        node.steps.push_back(std::move(texture));
+        node.steps.push_back(std::move(vertex[size_t(k)]));
+        node.steps.push_back(std::move(normal));
+        node.steps.push_back(std::move(texture[size_t(k)]));
     }
     return true;
 }
