@@ -18,6 +18,7 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "frame_app.h"
+#include "platform/module.h"
 #include "platform/profile.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
@@ -29,6 +30,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/frame/view_layout.h"
 #include "ui/numericbar/numeric_bar.h"
+#include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
 namespace {
@@ -253,6 +255,24 @@ TEST_F(MainFrameTest, CloseRunsMenuUnloadsThenThePluginUnloadPass) {
     ASSERT_TRUE(frame->RunClose());
     EXPECT_EQ(Events, (std::vector<std::string>{"menu unload", "plugins unload"}));
     EXPECT_EQ(frame->ToolBars().Count(), 0);
+}
+
+// The frame's own float bars (the side toolbox, then the three numeric
+// bars) are registered as owned by the frame, with the program's module.
+TEST_F(MainFrameTest, BuiltinFloatBarsComeFromTheProgramsModule) {
+    Make();
+    frame->CreateSideMenuBar();
+    frame->CreateNumericBars();
+    frame->RegisterBuiltinBars();
+    ASSERT_EQ(frame->FloatBars().Count(), 4);
+    ASSERT_NE(platform::programModule(), nullptr);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const DialogBars* record = frame->FloatBars().Bar(k);
+        EXPECT_EQ(record->bar, k == 0 ? static_cast<QWidget*>(frame->SideMenuBar()) : frame->NumericBar(k - 1));
+        EXPECT_EQ(record->module, platform::programModule());
+        EXPECT_EQ(record->notOwned, 1);
+    }
 }
 
 TEST_F(MainFrameTest, CancelAtTheSavePromptKeepsEverything) {
