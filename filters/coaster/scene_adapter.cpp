@@ -1,5 +1,6 @@
 #include "coaster/scene_adapter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -174,6 +175,19 @@ MaterialBlock EngineMaterialBlock(const CDirect3D& engine, int index) {
     return m;
 }
 
+// Drawn for a face when the engine has no material at all.
+MaterialBlock PlainMaterialBlock() {
+    MaterialBlock m;
+    for (size_t i = 0; i < 8; ++i) m.block[i] = 1.0f;  // diffuse and ambient white
+    return m;
+}
+
+// The material a face is drawn with: its own, or the first one when its
+// index is not in the engine's list.
+int DrawnMaterial(const tFace& face, const CDirect3D& engine) {
+    return engine.materials.IsValid(face.materialIndex) ? face.materialIndex : 0;
+}
+
 bool CheckFits(const tObject& object, std::string& error) {
     const std::string name = object.name;
     if (object.vertices.count > kMaxEntries || int64_t(object.faces.count) * 3 > kMaxEntries) {
@@ -203,18 +217,20 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
         for (int c = 0; c < 3; ++c)
             coords.coords.push_back({object.faces.items[f].u[c], 1.0f - object.faces.items[f].v[c]});
     node.steps.push_back(std::move(coords));
-    for (int k = 0; k < engine.materials.count(); ++k) {
+    // Every face is written with the material it is drawn with.
+    for (int k = 0; k < std::max(engine.materials.count(), 1); ++k) {
         VertexTrianglesStep vertex;
         TextureTrianglesStep texture;
         for (int f = 0; f < object.faces.count; ++f) {
             const tFace& face = object.faces.items[f];
-            if (face.materialIndex != k) continue;
+            if (DrawnMaterial(face, engine) != k) continue;
             vertex.triangles.push_back(
                 {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
             texture.triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
         }
         if (vertex.triangles.empty()) continue;
-        node.steps.push_back(MaterialStep{EngineMaterialBlock(engine, k)});
+        node.steps.push_back(
+            MaterialStep{engine.materials.IsValid(k) ? EngineMaterialBlock(engine, k) : PlainMaterialBlock()});
         node.steps.push_back(vertex);
         node.steps.push_back(NormalTrianglesStep{vertex.triangles});
         node.steps.push_back(std::move(texture));
