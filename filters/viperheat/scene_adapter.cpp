@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
 
 #include "dravel/math.h"
 #include "dravel/names.h"
@@ -15,6 +14,7 @@
 #include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
+#include "filtercommon/weldlist.h"
 
 using filterkit::LowerCase;
 
@@ -107,27 +107,6 @@ std::unique_ptr<tObject> MakeMarker(const Marker& m, const std::string& baseName
 
 // ---- writing ----
 
-// The vertex key of one corner: nine float values compared exactly (0 and
-// -0 are one value).
-struct Key {
-    std::array<uint32_t, 8> bits;
-    int slot;
-    bool operator==(const Key&) const = default;
-};
-struct KeyHash {
-    size_t operator()(const Key& k) const {
-        size_t h = size_t(k.slot);
-        for (uint32_t b : k.bits) h = h * 0x9E3779B97F4A7C15ull + b;
-        return h;
-    }
-};
-uint32_t Bits(float f) {
-    if (f == 0) return 0;
-    uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return b;
-}
-
 int SlotOf(const tFace& face) {
     const int c = int((face.renderFlags & 0x30) >> 4);
     return 4 * face.materialIndex + c;
@@ -170,9 +149,16 @@ GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine,
         if (fresh) slots.push_back(slot);
         it->second.push_back(f);
     }
-    std::unordered_map<Key, int, KeyHash> known;
+    // A slot's corners are its own vertices: the welded list starts anew
+    // for each.  The object is AllFinite, so equal floats are the key's equal
+    // values (0 and -0 one value).
+    CVertexWeldList known;
+    CVertexUvCache cache;
     std::map<int, Part> bySlot;
     for (int slot : slots) {
+        known.Clear();
+        known.Reserve(object.vertices.count);
+        cache.Reset(object.vertices.count);
         Part part;
         part.group = uint16_t(group);
         part.firstVertex = uint16_t(out.vertices.size());
@@ -181,17 +167,17 @@ GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine,
             const tFace& face = object.faces.items[f];
             Triangle t;
             for (int c = 0; c < 3; ++c) {
-                const tNormalVertex* src =
-                    object.vertices.Valid(face.vertexIndex[c]) ? &object.vertices.items[face.vertexIndex[c]] : nullptr;
+                const int index = face.vertexIndex[c];
+                const tNormalVertex* src = object.vertices.Valid(index) ? &object.vertices.items[index] : nullptr;
                 const tPOINT p = src ? src->position : tPOINT{0, 0, 0};
                 const tPOINT n = src ? src->normal : tPOINT{0, 0, 0};
-                Vertex v{{-p.x, p.y, p.z}, {-n.x, n.y, n.z}, face.u[c], face.v[c]};
-                const Key key{{Bits(v.position[0]), Bits(v.position[1]), Bits(v.position[2]), Bits(v.normal[0]),
-                               Bits(v.normal[1]), Bits(v.normal[2]), Bits(v.u), Bits(v.v)},
-                              slot};
-                auto [it, fresh] = known.try_emplace(key, int(out.vertices.size()));
-                if (fresh) out.vertices.push_back(v);
-                t.index[size_t(c)] = uint16_t(it->second);
+                const Vertex v{{-p.x, p.y, p.z}, {-n.x, n.y, n.z}, face.u[c], face.v[c]};
+                const int k = src ? cache.Weld(known, index, v.position[0], v.position[1], v.position[2], v.normal[0],
+                                               v.normal[1], v.normal[2], v.u, v.v)
+                                  : known.FindOrAdd(v.position[0], v.position[1], v.position[2], v.normal[0],
+                                                    v.normal[1], v.normal[2], v.u, v.v);
+                if (size_t(k) == out.vertices.size() - part.firstVertex) out.vertices.push_back(v);
+                t.index[size_t(c)] = uint16_t(part.firstVertex + k);
             }
             out.triangles.push_back(t);
         }

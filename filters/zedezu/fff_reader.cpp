@@ -1,5 +1,6 @@
 #include "zedezu/fff_reader.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -61,13 +62,24 @@ bool ReadCount(ByteReader& r, uint64_t size, uint32_t& count, const char* what) 
     return r.Ok() && r.CheckCount(count, size, what);
 }
 
-Vec3 ReadVec3(ByteReader& r) {
-    Vec3 v;
-    v.x = r.ReadF32LE();
-    v.y = r.ReadF32LE();
-    v.z = r.ReadF32LE();
-    return v;
+// Little-endian fields of records whose bytes were checked to be there.
+uint32_t U32At(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+float F32At(const uint8_t* p) { return std::bit_cast<float>(U32At(p)); }
+
+// The next `count` records of `size` bytes (checked to be there), each
+// decoded by `decode` from its first byte.
+template <class T, class Decode>
+void ReadRecords(ByteReader& r, size_t size, std::vector<T>& out, Decode decode) {
+    const uint8_t* p = r.ReadSpan(size * out.size()).data();
+    for (T& v : out) {
+        v = decode(p);
+        p += size;
+    }
+}
+
+Vec3 Vec3At(const uint8_t* p) { return {F32At(p), F32At(p + 4), F32At(p + 8)}; }
 
 bool MeshReader::Positions(ByteReader& r, std::string& error) {
     if (seenPositions_) {
@@ -78,7 +90,7 @@ bool MeshReader::Positions(ByteReader& r, std::string& error) {
     uint32_t n = 0;
     if (!ReadCount(r, 12, n, "positions")) return false;
     mesh_.positions.resize(n);
-    for (Vec3& p : mesh_.positions) p = ReadVec3(r);
+    ReadRecords(r, 12, mesh_.positions, Vec3At);
     return r.Ok();
 }
 
@@ -91,7 +103,7 @@ bool MeshReader::Normals(ByteReader& r) {
     if (!r.CheckCount(n, 12, "normals")) return false;
     seenNormals_ = true;
     normalTable_.resize(n);
-    for (Vec3& v : normalTable_) v = ReadVec3(r);
+    ReadRecords(r, 12, normalTable_, Vec3At);
     mesh_.normals = normalTable_;
     return r.Ok();
 }
@@ -105,10 +117,7 @@ bool MeshReader::Uvs(ByteReader& r, std::string& error) {
     uint32_t n = 0;
     if (!ReadCount(r, 8, n, "texture coordinates")) return false;
     mesh_.uvs.resize(n);
-    for (Vec2& t : mesh_.uvs) {
-        t.u = r.ReadF32LE();
-        t.v = r.ReadF32LE();
-    }
+    ReadRecords(r, 8, mesh_.uvs, [](const uint8_t* p) { return Vec2{F32At(p), F32At(p + 4)}; });
     return r.Ok();
 }
 
@@ -116,19 +125,21 @@ bool MeshReader::Words(ByteReader& r, std::vector<uint32_t>& out) {
     uint32_t n = 0;
     if (!ReadCount(r, 4, n, "words")) return false;
     out.resize(n);
-    for (uint32_t& w : out) w = r.ReadU32LE();
+    ReadRecords(r, 4, out, U32At);
     return r.Ok();
 }
 
 bool MeshReader::Corners(ByteReader& r, std::string& error) {
     uint32_t n = 0;
     if (!ReadCount(r, 16, n, "corner entries")) return false;
-    corners_.assign(n, Corner{});
+    corners_.resize(n);
+    const uint8_t* p = r.ReadSpan(16 * size_t(n)).data();
     for (Corner& c : corners_) {
-        c.position = r.ReadU32LE();
-        const uint32_t normal = r.ReadU32LE();
-        c.uv = r.ReadU32LE();
-        c.word = r.ReadU32LE();
+        c.position = U32At(p);
+        const uint32_t normal = U32At(p + 4);
+        c.uv = U32At(p + 8);
+        c.word = U32At(p + 12);
+        p += 16;
         if (c.position >= mesh_.positions.size() || c.uv >= mesh_.uvs.size() ||
             (!normalTable_.empty() && normal >= normalTable_.size())) {
             error = "a corner entry names a vertex the file does not have";
@@ -170,14 +181,15 @@ bool MeshReader::AddTriangle(uint32_t a, uint32_t b, uint32_t c, std::string& er
 }
 
 bool MeshReader::TriangleList(ByteReader& r, std::string& error) {
-    std::vector<uint32_t> indices;
-    if (!Words(r, indices)) return false;
-    if (indices.size() % 3 != 0) {
+    uint32_t n = 0;
+    if (!ReadCount(r, 4, n, "words")) return false;
+    if (n % 3 != 0) {
         error = "a triangle list whose count is no multiple of 3";
         return false;
     }
-    for (size_t i = 0; i < indices.size(); i += 3)
-        if (!AddTriangle(indices[i], indices[i + 1], indices[i + 2], error)) return false;
+    const uint8_t* p = r.ReadSpan(4 * size_t(n)).data();
+    for (uint32_t i = 0; i < n; i += 3, p += 12)
+        if (!AddTriangle(U32At(p), U32At(p + 4), U32At(p + 8), error)) return false;
     return true;
 }
 

@@ -105,6 +105,20 @@ void RotateObject(tObject& object, const float* angles, const tPOINT& centre) {
     object.vertices.UnMarkAll();
 }
 
+// True when every position of the mesh is a corner of one of its triangles.
+bool EveryPositionUsed(const fff::Mesh& mesh) {
+    std::vector<bool> used(mesh.positions.size(), false);
+    size_t count = 0;
+    for (const fff::Run& run : mesh.runs)
+        for (const fff::Triangle& t : run.triangles)
+            for (uint32_t p : t.position)
+                if (!used[p]) {
+                    used[p] = true;
+                    ++count;
+                }
+    return count == used.size();
+}
+
 void RemoveUnusedVertices(tObject& object) {
     object.vertices.MarkAll();
     for (int i = 0; i < object.faces.count; ++i)
@@ -159,17 +173,22 @@ struct Keys {
 Keys BuildKeys(const tObject& object) {
     Keys keys;
     keys.corner.resize(size_t(object.faces.count) * 3);
+    keys.list.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
+    // A corner of a vertex and UV met before has the key found for it then.
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
+    static const tNormalVertex kNone;
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];
         for (int c = 0; c < 3; ++c) {
-            static const tNormalVertex kNone;
-            const tNormalVertex& v =
-                object.vertices.Valid(face.vertexIndex[c]) ? object.vertices.items[face.vertexIndex[c]] : kNone;
-            const float key[8] = {v.position.x, v.position.y, v.position.z, v.normal.x,
-                                  v.normal.y,   v.normal.z,   face.u[c],    face.v[c]};
-            int k = keys.list.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
-            if (k < 0) k = keys.list.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
-            keys.corner[size_t(f) * 3 + size_t(c)] = k;
+            const int index = face.vertexIndex[c];
+            const bool valid = object.vertices.Valid(index);
+            const tNormalVertex& v = valid ? object.vertices.items[index] : kNone;
+            const tPOINT& p = v.position;
+            const tPOINT& n = v.normal;
+            keys.corner[size_t(f) * 3 + size_t(c)] =
+                valid ? cache.Weld(keys.list, index, p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], face.v[c])
+                      : keys.list.FindOrAdd(p.x, p.y, p.z, n.x, n.y, n.z, face.u[c], face.v[c]);
         }
     }
     return keys;
@@ -209,27 +228,42 @@ bool HasUnknownMaterial(const tFace& face, const CDirect3D& engine) {
     return !engine.materials.IsValid(face.materialIndex);
 }
 
+// The group of FaceInGroup a face falls in: its material (the engine's
+// count for one the engine does not know), then its render and face flags
+// as the bits high, noBlend, misc of the combination.
+size_t GroupOf(const tFace& face, const CDirect3D& engine) {
+    const int materials = engine.materials.count();
+    const size_t material = size_t(HasUnknownMaterial(face, engine) ? materials : face.materialIndex);
+    const size_t high = (face.renderFlags & kHighBlending) ? 1 : 0;
+    const size_t noBlend = (face.renderFlags & kNoTextureBlend) ? 1 : 0;
+    const size_t misc = face.HasFlag(AF_MISC1) ? 1 : 0;
+    return material * 8 + (high << 2 | noBlend << 1 | misc);
+}
+
 void AddRuns(const tObject& object, const Keys& keys, const CDirect3D& engine, fff::Mesh& mesh) {
     // The engine's materials in index order, then the faces whose material
-    // the engine does not know.
+    // the engine does not know; in each, the eight flag combinations in
+    // order, each run its faces in the object's order.  One pass counts the
+    // groups' faces, one puts each face's triangle into its run.
     const int materials = engine.materials.count();
+    std::vector<fff::Run> groups(size_t(materials + 1) * 8);
+    std::vector<size_t> counts(groups.size(), 0);
+    for (int f = 0; f < object.faces.count; ++f) ++counts[GroupOf(object.faces.items[f], engine)];
+    for (size_t g = 0; g < groups.size(); ++g) groups[g].triangles.reserve(counts[g]);
+    for (int f = 0; f < object.faces.count; ++f) {
+        const size_t g = GroupOf(object.faces.items[f], engine);
+        const int m = int(g / 8) < materials ? int(g / 8) : -1;
+        fff::Triangle t;
+        for (int c = 0; c < 3; ++c) t.position[c] = t.uv[c] = uint32_t(keys.corner[size_t(f) * 3 + size_t(c)]);
+        t.word = uint32_t(m < 0 ? 0 : m);
+        groups[g].triangles.push_back(t);
+    }
     for (int i = 0; i <= materials; ++i) {
         const int m = i < materials ? i : -1;
-        auto belongs = [&](const tFace& face, int high, int noBlend, int misc) {
-            if (m < 0) return HasUnknownMaterial(face, engine) && FaceInGroup(face, -1, high, noBlend, misc);
-            return FaceInGroup(face, m, high, noBlend, misc);
-        };
         int textureIndex = -1;
         for (int combo = 0; combo < 8; ++combo) {
             const int misc = combo & 1, noBlend = (combo >> 1) & 1, high = (combo >> 2) & 1;
-            fff::Run run;
-            for (int f = 0; f < object.faces.count; ++f) {
-                if (!belongs(object.faces.items[f], high, noBlend, misc)) continue;
-                fff::Triangle t;
-                for (int c = 0; c < 3; ++c) t.position[c] = t.uv[c] = uint32_t(keys.corner[size_t(f) * 3 + size_t(c)]);
-                t.word = uint32_t(m < 0 ? 0 : m);
-                run.triangles.push_back(t);
-            }
+            fff::Run& run = groups[size_t(i) * 8 + size_t(combo)];
             if (run.triangles.empty()) continue;
             if (textureIndex < 0) {
                 mesh.textures.push_back(m < 0 ? fff::Texture{fff::kModeOpaque, "L"} : MaterialTexture(engine, m));
@@ -269,7 +303,7 @@ int AddFffObject(const fff::Mesh& mesh, const std::string& title, tObjectSet& ob
         object->UpdateNormals(1, 0);
     object->vertices.UnMarkAll();
     if (place.angles) RotateObject(*object, place.angles, origin);
-    RemoveUnusedVertices(*object);
+    if (!EveryPositionUsed(mesh)) RemoveUnusedVertices(*object);
     if (mesh.hasFlag && (mesh.flag & 0x8)) object->SetFlag(AF_MISC1);
     object->SetName(FffObjectName(place.part, title, place.suffix, place.lod).c_str());
     return HandOverObject(&objects, std::move(object));
@@ -313,6 +347,10 @@ fff::Mesh BuildFffMesh(const tObject& object, const tObject* reference, const CD
         mesh.hasFlag = true;
         mesh.flag = 8;
     }
+    const size_t count = size_t(keys.list.Count());
+    mesh.positions.reserve(count);
+    mesh.normals.reserve(count);
+    mesh.uvs.reserve(count);
     for (int k = 0; k < keys.list.Count(); ++k) {
         const float* v = keys.list.Key(k).value;
         mesh.positions.push_back(ToFile(tPOINT{v[0], v[1], v[2]}, origin));

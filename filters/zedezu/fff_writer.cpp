@@ -91,6 +91,19 @@ void WriteGroup(const Mesh& mesh, const Run& run, size_t first, size_t count, By
     for (uint32_t i = 0; i < 3 * t; ++i) w.WriteU32LE(i);
 }
 
+// The bytes WriteMesh writes for the mesh.
+size_t MeshBytes(const Mesh& mesh) {
+    size_t n = 16 + (mesh.hasFlag ? 12 : 0) + 12 + 12 * mesh.positions.size() + 12 + 12 * mesh.normals.size() + 12 +
+               8 * mesh.uvs.size() + 12 + 4 * mesh.colours.size();
+    if (!mesh.placements.empty()) n += 12 + 28 * mesh.placements.size();
+    for (const Run& run : mesh.runs) {
+        const size_t groups = (run.triangles.size() + kGroupTriangles - 1) / kGroupTriangles;
+        n += groups * 32 + 60 * run.triangles.size();
+        if (groups > 0) n += 24 + (run.texture >= 0 ? 20 + TexturePayload(mesh.textures[size_t(run.texture)]) : 0);
+    }
+    return n;
+}
+
 bool Check(const Mesh& mesh, std::string& error) {
     if (!mesh.normals.empty() && mesh.normals.size() != mesh.positions.size()) {
         error = "the normals do not match the positions";
@@ -119,6 +132,7 @@ bool Check(const Mesh& mesh, std::string& error) {
 bool WriteMesh(const Mesh& mesh, std::vector<uint8_t>& bytes, std::string& error) {
     if (!Check(mesh, error)) return false;
     ByteWriter w;
+    w.Reserve(MeshBytes(mesh));
     Header(w, kFff, 0);
     Header(w, kLod, 0);
     WriteTables(mesh, w);

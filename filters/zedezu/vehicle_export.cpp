@@ -125,7 +125,7 @@ std::vector<ExportPart> GroupSceneObjects(const tObjectSet& objects) {
 }
 
 bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D& engine, tPOINT* pivot,
-                std::string& bytes, std::vector<std::string>& notes) {
+                std::vector<uint8_t>& bytes, std::vector<std::string>& notes) {
     if (object.faces.count == 0) {
         // A file of no triangles is no mesh its import reads.
         notes.push_back(std::string(object.name) + ": the object has no faces");
@@ -136,13 +136,11 @@ bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D
         return false;
     }
     const fff::Mesh mesh = BuildFffMesh(object, reference, engine, pivot, notes);
-    std::vector<uint8_t> out;
     std::string error;
-    if (!fff::WriteMesh(mesh, out, error)) {
+    if (!fff::WriteMesh(mesh, bytes, error)) {
         notes.push_back(std::string(object.name) + ": " + error);
         return false;
     }
-    bytes.assign(out.begin(), out.end());
     return true;
 }
 
@@ -194,8 +192,9 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
             const bool root = IsRoot(p, *object);
             const std::string name = FileNameOf(DisplayName(object->name));
             tPOINT pivot{0, 0, 0};
-            std::string bytes;
-            if (!FffBytesOf(*object, physics, engine, root ? nullptr : &pivot, bytes, out.notes)) continue;
+            std::vector<uint8_t> mesh;
+            if (!FffBytesOf(*object, physics, engine, root ? nullptr : &pivot, mesh, out.notes)) continue;
+            std::string bytes(mesh.begin(), mesh.end());
             const auto same = out.files.find(name + ".fff");
             if (same != out.files.end() && same->second != bytes) {
                 // Two meshes of one display name (one mesh placed twice is
@@ -204,7 +203,7 @@ ExportFiles BuildVehicleExport(std::vector<ExportPart> parts, const tObjectSet& 
                 continue;
             }
             written[size_t(o)] = true;
-            out.files[name + ".fff"] = bytes;
+            out.files[name + ".fff"] = std::move(bytes);
             if (!root) placements += PlacementLine(name, pivot);
         }
     }
@@ -272,7 +271,8 @@ void ExportOneMesh(const std::string& path, QWidget* frame, tObjectSet& objects,
     const bool root = name.find("body") != std::string::npos || name.find("dash") != std::string::npos ||
                       name.find("inter") != std::string::npos || chosen->HasFlag(AF_MISC1);
     tPOINT pivot{0, 0, 0};
-    std::string bytes, error;
+    std::vector<uint8_t> bytes;
+    std::string error;
     std::vector<std::string> notes;
     if (!FffBytesOf(*chosen, reference, engine, root ? nullptr : &pivot, bytes, notes)) {
         // The reason the mesh was not written comes first.

@@ -72,6 +72,6 @@ void ExportVehicleFile(const std::string& path, QWidget* frame, tObjectSet& obje
 // the last note, for an object without faces, one holding a number that is
 // not finite, or a mesh that does not fit the format.
 bool FffBytesOf(const tObject& object, const tObject* reference, const CDirect3D& engine, tPOINT* pivot,
-                std::string& bytes, std::vector<std::string>& notes);
+                std::vector<uint8_t>& bytes, std::vector<std::string>& notes);
 
 }  // namespace zedezu
