@@ -1,7 +1,5 @@
 #include "core/scenefile/inflating_parse.h"
 
-#include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -9,7 +7,6 @@
 #include <system_error>
 #include <thread>
 #include "core/scenefile/size_check.h"
-#include "dravel/big_block.h"
 
 namespace qlm {
 
@@ -67,18 +64,9 @@ bool ParseWhileInflating(std::span<const uint8_t> stored, uint64_t length, const
     }
     tInflatedSoFar soFar;
     std::exception_ptr failure;
-    // The parse's bytes behind it lend their pages to the bytes inflated
-    // next (those before `moveFrom` have lent theirs; those before `moveTo`
-    // have pages), so that the payload is never held whole.
-    std::atomic<size_t> parsed{0};
-    size_t moveFrom = 0, moveTo = 0;
     const auto work = [&] {
         try {
-            const auto publish = [&](size_t bytes) {
-                moveTo = std::max(moveTo, bytes);
-                MoveBigBlockPages(inflated.data(), moveFrom, parsed.load(std::memory_order_acquire), moveTo);
-                soFar.Publish(bytes);
-            };
+            const auto publish = [&soFar](size_t bytes) { soFar.Publish(bytes); };
             inflate = InflateKept(stored, length, targets, context, inflated, publish, kParseStep);
         } catch (...) {
             failure = std::current_exception();
@@ -98,18 +86,10 @@ bool ParseWhileInflating(std::span<const uint8_t> stored, uint64_t length, const
         const std::span<const uint8_t> payload(inflated.data(), size_t(length));
         const auto note = [&parse](const char* text) { parse.messages.emplace_back(text); };
         const auto wait = [&soFar](size_t end) { return soFar.WaitFor(end); };
-        const auto done = [&parsed](size_t end) { parsed.store(end, std::memory_order_release); };
-        parse.outcome = ParsePayload(payload, false, targets, context, staged, note, wait, done);
+        parse.outcome = ParsePayload(payload, false, targets, context, staged, note, wait);
     }
     if (failure) std::rethrow_exception(failure);
-    const bool whole = inflate == tInflateResult::ok && !parse.outcome.cut;
-    if (!whole && moveFrom > 0 && inflate != tInflateResult::stopped) {
-        // Bytes read already lent their pages: the plain reading gets the
-        // payload inflated again.
-        tPayloadBytes().swap(inflated);
-        inflate = InflateKept(stored, length, targets, context, inflated);
-    }
-    return whole;
+    return inflate == tInflateResult::ok && !parse.outcome.cut;
 }
 
 }  // namespace qlm
