@@ -1,7 +1,6 @@
 #include "core/scenefile/inflating_parse.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -18,9 +17,14 @@ namespace {
 // Bytes inflated per step while the payload is parsed as it comes: the
 // parse waits for at most this much beyond what it has read.
 constexpr size_t kParseStep = size_t(1) << 20;
+// The inflating thread waits while it is this many bytes ahead of the
+// parse (unless the parse waits for it), so that the payload held at once
+// stays this small.
+constexpr size_t kParseLead = size_t(8) << 20;
 
 // The number of bytes inflated so far, published by the inflating thread to
-// the parsing one.
+// the parsing one; the other way, where the parse is, the bytes it is
+// through with and whether it waits for more.
 class tInflatedSoFar {
 public:
     void Publish(size_t bytes) {
@@ -40,8 +44,35 @@ public:
     // At least `end` bytes, or all there will be.
     size_t WaitFor(size_t end) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return bytes_ >= end || done_; });
+        if (bytes_ < end && !done_) {
+            waiting_ = true;
+            parseChanged_.notify_one();
+            changed_.wait(lock, [&] { return bytes_ >= end || done_; });
+            waiting_ = false;
+        }
         return bytes_;
+    }
+    void Parsed(size_t through, size_t at) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            through_ = std::max(through_, through);
+            at_ = std::max(at_, at);
+        }
+        parseChanged_.notify_one();
+    }
+    void ParseOver() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            over_ = true;
+        }
+        parseChanged_.notify_one();
+    }
+    // Until the parse is at `end` bytes, waits for more, or is over; gives
+    // the bytes it is through with.
+    size_t WaitForParse(size_t end) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        parseChanged_.wait(lock, [&] { return at_ >= end || waiting_ || over_; });
+        return through_;
     }
 
 private:
@@ -49,6 +80,17 @@ private:
     std::condition_variable changed_;
     size_t bytes_ = 0;
     bool done_ = false;
+    std::condition_variable parseChanged_;
+    size_t through_ = 0;
+    size_t at_ = 0;
+    bool waiting_ = false;
+    bool over_ = false;
+};
+
+// Tells the inflating thread that the parse is over, also when it throws.
+struct tParseOverAtEnd {
+    tInflatedSoFar& soFar;
+    ~tParseOverAtEnd() { soFar.ParseOver(); }
 };
 
 }  // namespace
@@ -70,14 +112,14 @@ bool ParseWhileInflating(std::span<const uint8_t> stored, uint64_t length, const
     // The parse's bytes behind it lend their pages to the bytes inflated
     // next (those before `moveFrom` have lent theirs; those before `moveTo`
     // have pages), so that the payload is never held whole.
-    std::atomic<size_t> parsed{0};
     size_t moveFrom = 0, moveTo = 0;
     const auto work = [&] {
         try {
             const auto publish = [&](size_t bytes) {
-                moveTo = std::max(moveTo, bytes);
-                MoveBigBlockPages(inflated.data(), moveFrom, parsed.load(std::memory_order_acquire), moveTo);
                 soFar.Publish(bytes);
+                const size_t parsed = soFar.WaitForParse(bytes > kParseLead ? bytes - kParseLead : 0);
+                moveTo = std::max(moveTo, bytes);
+                MoveBigBlockPages(inflated.data(), moveFrom, std::min(parsed, bytes), moveTo);
             };
             inflate = InflateKept(stored, length, targets, context, inflated, publish, kParseStep);
         } catch (...) {
@@ -92,13 +134,15 @@ bool ParseWhileInflating(std::span<const uint8_t> stored, uint64_t length, const
         try {
             inflater = std::jthread(work);
         } catch (const std::system_error&) {
+            soFar.ParseOver();  // no parse: inflating waits for none
             work();
             return false;
         }
+        const tParseOverAtEnd over{soFar};
         const std::span<const uint8_t> payload(inflated.data(), size_t(length));
         const auto note = [&parse](const char* text) { parse.messages.emplace_back(text); };
         const auto wait = [&soFar](size_t end) { return soFar.WaitFor(end); };
-        const auto done = [&parsed](size_t end) { parsed.store(end, std::memory_order_release); };
+        const auto done = [&soFar](size_t through, size_t at) { soFar.Parsed(through, at); };
         parse.outcome = ParsePayload(payload, false, targets, context, staged, note, wait, done);
     }
     if (failure) std::rethrow_exception(failure);

@@ -81,7 +81,8 @@ public:
           show_(show),
           wait_(wait),
           done_(done),
-          ready_(wait ? payload.data() : payload.data() + payload.size()) {}
+          ready_(wait ? payload.data() : payload.data() + payload.size()),
+          throughNext_(done ? 0 : SIZE_MAX) {}
 
     tParseOutcome Parse();
 
@@ -131,13 +132,18 @@ private:
     // The bytes from `p` a step ahead (to `end` at most), once fewer than a
     // record's worth are there.
     bool ReadyAhead(const uint8_t* p, const uint8_t* end) {
+        if (size_t(p - payload_.data()) >= throughNext_) Through(p);
         if (ready_ - p >= std::ptrdiff_t(kRecordRoom) || ready_ >= end) return true;
         Through(p);
         return Ready(end - p > std::ptrdiff_t(kWaitStep) ? p + kWaitStep : end);
     }
-    // The bytes before `p` are not read again (plug-in chunks are kept).
+    // The bytes before `p` are not read again (plug-in chunks are kept):
+    // said before every wait and once a step of records.
     void Through(const uint8_t* p) {
-        if (done_) done_(std::min(size_t(p - payload_.data()), keepFrom_));
+        if (!done_) return;
+        const size_t at = size_t(p - payload_.data());
+        done_(std::min(at, keepFrom_), at);
+        throughNext_ = at + kWaitStep;
     }
     static constexpr size_t kRecordRoom = 4096;     // more than any vertex or face record
     static constexpr size_t kWaitStep = 256 << 10;  // bytes of records waited for at once
@@ -165,6 +171,7 @@ private:
     const tPayloadWait& wait_;
     const tPayloadDone& done_;
     const uint8_t* ready_;        // the payload's bytes before it are there
+    size_t throughNext_;          // the offset from which records say how far the parse is
     size_t keepFrom_ = SIZE_MAX;  // the first plug-in chunk's payload
     tParseOutcome outcome_;
 

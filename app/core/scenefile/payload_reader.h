@@ -23,9 +23,10 @@ struct tParseOutcome {
 // there and gives how many are (at least `end`; fewer only when the payload
 // ended before them).
 using tPayloadWait = std::function<size_t(size_t end)>;
-// For a payload still being inflated: told, before the parse waits, that
-// it will read none of the payload's first `end` bytes again.
-using tPayloadDone = std::function<void(size_t end)>;
+// For a payload still being inflated: told, before the parse waits and
+// once a step of records, that it is at byte `at` and will read none of the
+// payload's first `through` bytes again.
+using tPayloadDone = std::function<void(size_t through, size_t at)>;
 
 // Reads the chunks of the payload into `staged`, keeping only elements read
 // whole.  `damaged`: the payload is known to be shorter than the header
