@@ -113,27 +113,3 @@ void FreeBigBlock(void* block) noexcept {
         ::operator delete(base);
     }
 }
-
-void MoveBigBlockPages(void* block, size_t& from, size_t done, size_t& at) noexcept {
-    if (!block || done <= from || at < done) return;
-    auto* bytes = static_cast<uint8_t*>(block);
-    const bool watched = SanitizerWatches();
-    if (watched) __asan_unpoison_memory_region(bytes - kHeader, kHeader);
-    const Header header = *reinterpret_cast<const Header*>(bytes - kHeader);
-    if (watched) __asan_poison_memory_region(bytes - kHeader, kHeader);
-    if (!header.mapping) return;
-    const auto up = [](uintptr_t a) { return (a + kHugePage - 1) & ~uintptr_t(kHugePage - 1); };
-    const uintptr_t source = up(uintptr_t(bytes + from)), sourceEnd = uintptr_t(bytes + done) & ~(kHugePage - 1);
-    const uintptr_t target = up(uintptr_t(bytes + at)), end = uintptr_t(header.mapping) + header.length;
-    if (sourceEnd <= source || end <= target) return;
-    const size_t length = std::min(sourceEnd - source, end - target);
-    void* moved = mremap(reinterpret_cast<void*>(source), length, length, MREMAP_MAYMOVE | MREMAP_FIXED,
-                         reinterpret_cast<void*>(target));
-    if (moved == MAP_FAILED) return;
-    // Fresh room where the pages were: the block stays whole.
-    void* fresh = mmap(reinterpret_cast<void*>(source), length, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (fresh != MAP_FAILED) madvise(fresh, length, MADV_HUGEPAGE);
-    from = size_t(source + length - uintptr_t(bytes));
-    at = size_t(target + length - uintptr_t(bytes));
-}

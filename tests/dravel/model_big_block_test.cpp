@@ -66,56 +66,6 @@ TEST(BigBlock, RoomFilledWholeIsInMemoryWhenHandedOut) {
     }
 }
 
-// A block filled front to back whose first bytes are done with: their
-// pages go to the room ahead, whole huge pages only, and the block keeps
-// every byte not moved and takes new bytes anywhere.
-TEST(BigBlock, PagesOfBytesDoneWithMoveToTheRoomAhead) {
-    const size_t huge = size_t(2) << 20, size = size_t(24) << 20;
-    auto* block = static_cast<uint8_t*>(AllocateBigBlock(size));
-    const size_t written = size_t(9) << 20, done = size_t(7) << 20;
-    for (size_t i = 0; i < written; ++i) block[i] = uint8_t(i * 7 + 3);
-    size_t from = 1, at = written;
-    MoveBigBlockPages(block, from, done, at);
-    // From the first page edge after byte 1 to the last one before `done`;
-    // to the first page edge after `at`, as many bytes.
-    const uintptr_t edge = (uintptr_t(block + 1) + huge - 1) & ~uintptr_t(huge - 1);
-    const size_t first = size_t(edge - uintptr_t(block));
-    const size_t moved = (size_t((uintptr_t(block + done) & ~uintptr_t(huge - 1)) - uintptr_t(block)) - first);
-    ASSERT_GT(moved, 0u);
-    EXPECT_EQ(moved % huge, 0u);
-    EXPECT_EQ(from, first + moved);
-    const size_t target = size_t(((uintptr_t(block + written) + huge - 1) & ~uintptr_t(huge - 1)) - uintptr_t(block));
-    EXPECT_EQ(at, target + moved);
-    size_t wrong = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const bool away = i >= first && i < first + moved;
-        const bool kept = i < written && !away;
-        if (kept) wrong += block[i] != uint8_t(i * 7 + 3);
-        if (away) wrong += block[i] != 0;
-    }
-    EXPECT_EQ(wrong, 0u);
-    for (size_t i = 0; i < size; ++i) block[i] = uint8_t(i * 5 + 1);
-    wrong = 0;
-    for (size_t i = 0; i < size; ++i) wrong += block[i] != uint8_t(i * 5 + 1);
-    EXPECT_EQ(wrong, 0u);
-    // Nothing moves when no whole page is done with, nor into room behind.
-    size_t from2 = first + moved, at2 = size;
-    MoveBigBlockPages(block, from2, from2 + huge / 2, at2);
-    EXPECT_EQ(from2, first + moved);
-    EXPECT_EQ(at2, size);
-    FreeBigBlock(block);
-
-    // A block of operator new keeps its bytes where they are.
-    auto* small = static_cast<uint8_t*>(AllocateBigBlock(4096));
-    std::memset(small, 9, 4096);
-    size_t smallFrom = 0, smallAt = 3072;
-    MoveBigBlockPages(small, smallFrom, 2048, smallAt);
-    EXPECT_EQ(smallFrom, 0u);
-    EXPECT_EQ(smallAt, 3072u);
-    EXPECT_EQ(small[0], 9);
-    FreeBigBlock(small);
-}
-
 TEST(BigBlock, TablesOnBigBlocksKeepDefaultsAndCopies) {
     const int n = int(kBigBlockThreshold / sizeof(tFace)) * 2;
     tFaceTable faces;

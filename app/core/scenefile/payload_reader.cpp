@@ -71,7 +71,7 @@ class tPayloadParser {
 public:
     tPayloadParser(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
                    const tSceneFileContext& context, tStagedScene& staged, const std::function<void(const char*)>& show,
-                   const tPayloadWait& wait, const tPayloadDone& done)
+                   const tPayloadWait& wait)
         : payload_(payload),
           cut_(damaged),
           warned_(damaged),
@@ -80,9 +80,7 @@ public:
           s_(staged),
           show_(show),
           wait_(wait),
-          done_(done),
-          ready_(wait ? payload.data() : payload.data() + payload.size()),
-          throughNext_(done ? 0 : SIZE_MAX) {}
+          ready_(wait ? payload.data() : payload.data() + payload.size()) {}
 
     tParseOutcome Parse();
 
@@ -124,26 +122,13 @@ private:
     }
     // The next `count` bytes of `in` (as many as it holds).
     bool Ready(const ByteReader& in, size_t count) {
-        const uint8_t* at = in.Data() + in.Position();
-        const uint8_t* end = at + std::min(count, in.Remaining());
-        if (end > ready_) Through(at);
-        return Ready(end);
+        return Ready(in.Data() + in.Position() + std::min(count, in.Remaining()));
     }
     // The bytes from `p` a step ahead (to `end` at most), once fewer than a
     // record's worth are there.
     bool ReadyAhead(const uint8_t* p, const uint8_t* end) {
-        if (size_t(p - payload_.data()) >= throughNext_) Through(p);
         if (ready_ - p >= std::ptrdiff_t(kRecordRoom) || ready_ >= end) return true;
-        Through(p);
         return Ready(end - p > std::ptrdiff_t(kWaitStep) ? p + kWaitStep : end);
-    }
-    // The bytes before `p` are not read again (plug-in chunks are kept):
-    // said before every wait and once a step of records.
-    void Through(const uint8_t* p) {
-        if (!done_) return;
-        const size_t at = size_t(p - payload_.data());
-        done_(std::min(at, keepFrom_), at);
-        throughNext_ = at + kWaitStep;
     }
     static constexpr size_t kRecordRoom = 4096;     // more than any vertex or face record
     static constexpr size_t kWaitStep = 256 << 10;  // bytes of records waited for at once
@@ -169,10 +154,7 @@ private:
     tStagedScene& s_;
     const std::function<void(const char*)>& show_;
     const tPayloadWait& wait_;
-    const tPayloadDone& done_;
-    const uint8_t* ready_;        // the payload's bytes before it are there
-    size_t throughNext_;          // the offset from which records say how far the parse is
-    size_t keepFrom_ = SIZE_MAX;  // the first plug-in chunk's payload
+    const uint8_t* ready_;  // the payload's bytes before it are there
     tParseOutcome outcome_;
 
     // Per object: the vertex and face descriptors met so far, and whether
@@ -284,10 +266,7 @@ tFlow tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t
             if (t_.data && (ctx_.options & OPT_SAVE_UNRECOGNIZED)) Unrecognized(chunk);
             return tFlow::next;
         default:
-            if (ctx_.plugins) {
-                s_.pluginChunks.push_back({head.id, offset, head.size});
-                keepFrom_ = std::min(keepFrom_, offset);
-            }
+            if (ctx_.plugins) s_.pluginChunks.push_back({head.id, offset, head.size});
             return tFlow::next;
     }
 }
@@ -691,9 +670,8 @@ tFlow tPayloadParser::FaceMaterials() {
 
 tParseOutcome ParsePayload(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
                            const tSceneFileContext& context, tStagedScene& staged,
-                           const std::function<void(const char*)>& show, const tPayloadWait& wait,
-                           const tPayloadDone& done) {
-    tPayloadParser parser(payload, damaged, targets, context, staged, show, wait, done);
+                           const std::function<void(const char*)>& show, const tPayloadWait& wait) {
+    tPayloadParser parser(payload, damaged, targets, context, staged, show, wait);
     return parser.Parse();
 }
 

@@ -23,21 +23,14 @@ struct tParseOutcome {
 // there and gives how many are (at least `end`; fewer only when the payload
 // ended before them).
 using tPayloadWait = std::function<size_t(size_t end)>;
-// For a payload still being inflated: told, before the parse waits and
-// once a step of records, that it is at byte `at` and will read none of the
-// payload's first `through` bytes again.
-using tPayloadDone = std::function<void(size_t through, size_t at)>;
 
 // Reads the chunks of the payload into `staged`, keeping only elements read
 // whole.  `damaged`: the payload is known to be shorter than the header
 // said (its message already shown).  Messages go to `show` as they arise.
-// With `wait`, the payload's bytes are read only once it says they are there,
-// and `done` is told which bytes the parse is through with (never those of
-// a plug-in chunk, which the parse's caller keeps).
+// With `wait`, the payload's bytes are read only once it says they are there.
 tParseOutcome ParsePayload(std::span<const uint8_t> payload, bool damaged, const tSceneTargets& targets,
                            const tSceneFileContext& context, tStagedScene& staged,
-                           const std::function<void(const char*)>& show, const tPayloadWait& wait = {},
-                           const tPayloadDone& done = {});
+                           const std::function<void(const char*)>& show, const tPayloadWait& wait = {});
 
 // Hands a parsed scene to the targets: texture paths and names, the
 // materials, the objects (replacing the set's objects), splines,

@@ -23,15 +23,6 @@ QL_API void* AllocateFilledBlock(size_t bytes);
 // Frees a block of AllocateBigBlock or AllocateFilledBlock; null is ignored.
 QL_API void FreeBigBlock(void* block) noexcept;
 
-// For a block filled front to back by one writer while a reader is done
-// with its first bytes: moves the memory behind the bytes [from, done) of
-// `block` to the bytes from `at` on, which nothing has touched yet, so that
-// filling them clears no fresh pages.  Only whole huge pages of a mapped
-// block move, and never past its end; the bytes they leave read as zeros.
-// `from` and `at` are advanced past the bytes moved (unchanged when none
-// did: a block of operator new, or the system refused).
-QL_API void MoveBigBlockPages(void* block, size_t& from, size_t done, size_t& at) noexcept;
-
 // What a list's blocks are taken as: room that grows as the list grows
 // (AllocateBigBlock), or room filled whole at once (AllocateFilledBlock: a
 // list sized once and filled in one go, such as a file's bytes read in one
