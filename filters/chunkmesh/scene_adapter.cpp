@@ -164,6 +164,8 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
     };
     std::vector<Seen> seen(size_t(object.vertices.count));
     mesh.faces.reserve(size_t(f));
+    mesh.vertices.reserve(size_t(object.vertices.count));
+    mesh.uvs.reserve(size_t(object.vertices.count));
     std::vector<int> materialOf(static_cast<size_t>(f));
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
@@ -182,9 +184,9 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
             }
             const tPOINT& p = object.vertices.items[vi].position;
             const Vec3 at{p.x, -p.z, p.y};
-            int index = weld.Find(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
-            if (index < 0) {
-                index = weld.Add(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
+            const int before = weld.Count();
+            const int index = weld.FindOrAdd(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
+            if (weld.Count() > before) {  // a new file vertex
                 mesh.vertices.push_back(at);
                 mesh.uvs.push_back(uv);
             }
