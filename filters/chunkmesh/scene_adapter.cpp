@@ -185,9 +185,9 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
             }
             const tPOINT& p = object.vertices.items[vi].position;
             const Vec3 at{p.x, -p.z, p.y};
-            int index = weld.Find(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
-            if (index < 0) {
-                index = weld.Add(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
+            const int before = weld.Count();
+            const int index = weld.FindOrAdd(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
+            if (weld.Count() > before) {  // a new file vertex
                 mesh.vertices.push_back(at);
                 mesh.uvs.push_back(uv);
             }

@@ -175,6 +175,19 @@ MaterialBlock EngineMaterialBlock(const CDirect3D& engine, int index) {
     return m;
 }
 
+// Drawn for a face when the engine has no material at all.
+MaterialBlock PlainMaterialBlock() {
+    MaterialBlock m;
+    for (size_t i = 0; i < 8; ++i) m.block[i] = 1.0f;  // diffuse and ambient white
+    return m;
+}
+
+// The material a face is drawn with: its own, or the first one when its
+// index is not in the engine's list.
+int DrawnMaterial(const tFace& face, const CDirect3D& engine) {
+    return engine.materials.IsValid(face.materialIndex) ? face.materialIndex : 0;
+}
+
 bool CheckFits(const tObject& object, std::string& error) {
     const std::string name = object.name;
     if (object.vertices.count > kMaxEntries || int64_t(object.faces.count) * 3 > kMaxEntries) {
@@ -204,24 +217,22 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
         for (int c = 0; c < 3; ++c)
             coords.coords.push_back({object.faces.items[f].u[c], 1.0f - object.faces.items[f].v[c]});
     node.steps.push_back(std::move(coords));
-    // The faces material by material (the engine's, in index order), each
-    // material's in face order: one pass counts them, one puts them in place.
-    const int materials = engine.materials.count();
-    std::vector<VertexTrianglesStep> vertex(size_t(std::max(materials, 0)));
+    // Every face is written with the material it is drawn with, material by
+    // material (the engine's, in index order; the first one when it has
+    // none), each material's faces in face order: one pass counts them, one
+    // puts them in place.
+    const int materials = std::max(engine.materials.count(), 1);
+    std::vector<VertexTrianglesStep> vertex(static_cast<size_t>(materials));
     std::vector<TextureTrianglesStep> texture(vertex.size());
     std::vector<size_t> counts(vertex.size(), 0);
-    for (int f = 0; f < object.faces.count; ++f) {
-        const int k = object.faces.items[f].materialIndex;
-        if (k >= 0 && k < materials) ++counts[size_t(k)];
-    }
+    for (int f = 0; f < object.faces.count; ++f) ++counts[size_t(DrawnMaterial(object.faces.items[f], engine))];
     for (size_t k = 0; k < vertex.size(); ++k) {
         vertex[k].triangles.reserve(counts[k]);
         texture[k].triangles.reserve(counts[k]);
     }
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];
-        if (face.materialIndex < 0 || face.materialIndex >= materials) continue;
-        const size_t k = size_t(face.materialIndex);
+        const size_t k = size_t(DrawnMaterial(face, engine));
         vertex[k].triangles.push_back(
             {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
         texture[k].triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
@@ -229,7 +240,8 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
     for (int k = 0; k < materials; ++k) {
         if (vertex[size_t(k)].triangles.empty()) continue;
         NormalTrianglesStep normal{vertex[size_t(k)].triangles};
-        node.steps.push_back(MaterialStep{EngineMaterialBlock(engine, k)});
+        node.steps.push_back(
+            MaterialStep{engine.materials.IsValid(k) ? EngineMaterialBlock(engine, k) : PlainMaterialBlock()});
         node.steps.push_back(std::move(vertex[size_t(k)]));
         node.steps.push_back(std::move(normal));
         node.steps.push_back(std::move(texture[size_t(k)]));

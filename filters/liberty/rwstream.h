@@ -44,9 +44,20 @@ enum class Mode { Gta3, ViceCity };
 
 // Geometry flags.
 constexpr uint32_t GEO_TEXTURED = 0x04;
+constexpr uint32_t GEO_TEXTURED2 = 0x80;  // two texture-coordinate sets
 constexpr uint32_t GEO_PRELIT = 0x08;
 constexpr uint32_t GEO_NORMALS = 0x10;
 constexpr uint32_t GEO_WRITTEN_FLAGS = 0x10074;
+
+// The texture-coordinate sets a geometry's data holds: the count in bits
+// 16-23 of its flags, or where that count is 0, one for GEO_TEXTURED, else
+// two for GEO_TEXTURED2, else none.
+constexpr uint32_t TexCoordSets(uint32_t flags) {
+    const uint32_t counted = (flags >> 16) & 0xFF;
+    if (counted != 0) return counted;
+    if (flags & GEO_TEXTURED) return 1;
+    return (flags & GEO_TEXTURED2) ? 2 : 0;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -94,7 +105,7 @@ struct SplitMesh {
 
 struct Geometry {
     uint32_t flags = GEO_WRITTEN_FLAGS;  // as read; the writer writes GEO_WRITTEN_FLAGS
-    std::vector<float> uvs;              // u, v per vertex; empty when the file has none
+    std::vector<float> uvs;              // u, v per vertex of the first set; empty when the file has none
     std::vector<Triangle> triangles;
     float sphere[4] = {0, 0, 0, 0};  // centre x, y, z, radius
     std::vector<Vec3> positions;

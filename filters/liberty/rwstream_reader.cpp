@@ -363,10 +363,13 @@ private:
         if (!b.CheckCount(vertices, 12, "vertex count") || !b.CheckCount(triangles, kTriangleSize, "triangle count"))
             return Check(b, c, "the geometry's tables");
         if (g.flags & GEO_PRELIT) b.Skip(size_t(vertices) * 4);
-        if (g.flags & GEO_TEXTURED) {
-            if (!b.CheckCount(vertices, 8, "texture coordinates")) return Check(b, c, "the texture coordinates");
+        // Every set is read; the first gives the faces' coordinates.
+        if (const uint32_t sets = TexCoordSets(g.flags); sets > 0) {
+            if (!b.CheckCount(vertices, uint64_t(sets) * 8, "texture coordinates"))
+                return Check(b, c, "the texture coordinates");
             g.uvs.resize(size_t(vertices) * 2);
             for (float& f : g.uvs) f = b.ReadF32LE();
+            b.Skip(size_t(sets - 1) * vertices * 8);
         }
         if (!b.CheckCount(triangles, kTriangleSize, "triangles")) return Check(b, c, "the triangles");
         g.triangles.resize(triangles);

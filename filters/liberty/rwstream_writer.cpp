@@ -21,6 +21,7 @@ public:
 
     bool Write(const Clump& clump, std::vector<uint8_t>& bytes, std::string& error) {
         if (!Check(clump, error)) return false;
+        out_.Reserve(Room(clump));
         const size_t clumpAt = Begin(ID_CLUMP);
         Begin(ID_DATA);
         out_.WriteU32LE(uint32_t(clump.atomics.size()));
@@ -83,6 +84,17 @@ private:
                 return false;
             }
         return true;
+    }
+
+    // Room for the geometries' records, taken once (frames, materials and
+    // chunk headers are small).
+    static size_t Room(const Clump& clump) {
+        size_t room = 4096 + clump.frames.size() * 512;
+        for (const Geometry& g : clump.geometries) {
+            room += 1024 + g.materials.size() * 1024 + g.positions.size() * 32 + g.triangles.size() * 8;
+            for (const SplitMesh& m : g.split) room += 8 + m.indices.size() * 4;
+        }
+        return room;
     }
 
     // A chunk whose size is patched when it ends.

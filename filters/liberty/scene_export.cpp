@@ -153,21 +153,32 @@ bool BuildGeometry(const tObject& object, const CDirect3D& engine, const tMATRIX
 
     // One file material per (engine material, kind) in use, in that order.
     std::vector<int> materials;
-    for (int i = 0; i < f; ++i) materials.push_back(object.faces.items[i].materialIndex);
+    for (int i = 0; i < f; ++i) {
+        const int material = object.faces.items[i].materialIndex;
+        // A run of faces of one material is counted once.
+        if (materials.empty() || materials.back() != material) materials.push_back(material);
+    }
     std::sort(materials.begin(), materials.end());
     materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
-    for (int material : materials)
+    // Each (material, kind)'s triangles in face order, from one pass over the faces.
+    std::vector<SplitMesh> meshes(3 * materials.size());
+    for (int i = 0; i < f; ++i) {
+        const tFace& face = object.faces.items[i];
+        const size_t at =
+            size_t(std::lower_bound(materials.begin(), materials.end(), face.materialIndex) - materials.begin());
+        const Triangle& t = g.triangles[size_t(i)];
         for (int kind = 0; kind < 3; ++kind) {
-            SplitMesh mesh;
-            for (int i = 0; i < f; ++i) {
-                const tFace& face = object.faces.items[i];
-                if (face.materialIndex != material || !HasKind(face, kind)) continue;
-                const Triangle& t = g.triangles[size_t(i)];
-                mesh.indices.insert(mesh.indices.end(), {t.b, t.a, t.c});
-            }
+            if (!HasKind(face, kind)) continue;
+            std::vector<uint32_t>& indices = meshes[3 * at + size_t(kind)].indices;
+            indices.insert(indices.end(), {t.b, t.a, t.c});
+        }
+    }
+    for (size_t at = 0; at < materials.size(); ++at)
+        for (int kind = 0; kind < 3; ++kind) {
+            SplitMesh& mesh = meshes[3 * at + size_t(kind)];
             if (mesh.indices.empty()) continue;
             mesh.material = uint32_t(g.materials.size());
-            g.materials.push_back(FileMaterial(engine, material, kind));
+            g.materials.push_back(FileMaterial(engine, materials[at], kind));
             g.split.push_back(std::move(mesh));
         }
     return true;

@@ -287,6 +287,17 @@ bool WriteFile(const File& file, std::vector<uint8_t>& bytes, std::string& error
         return false;
     }
     ByteWriter out;
+    // Room for the levels' records, taken once (names, materials and frame
+    // headers are small).
+    size_t room = 4096 + file.materials.size() * 1024;
+    for (const Frame& f : file.frames) {
+        room += 1024;
+        for (const Lod& lod : f.lods) {
+            room += 8 + lod.vertices.size() * 32;
+            for (const FaceGroup& g : lod.groups) room += 4 + g.faces.size() * 6;
+        }
+    }
+    out.Reserve(room);
     const uint8_t magic[4] = {'4', 'D', 'S', 0};
     out.WriteBytes(magic, 4);
     out.WriteU16LE(file.version);

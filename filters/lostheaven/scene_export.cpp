@@ -157,18 +157,36 @@ tObject LocalCopy(const tObject& object, const tMATRIX& placed) {
     return copy;
 }
 
+// The object's vertices in the frame `placed`, as LocalCopy turns them
+// (normals keep their length), without copying its faces.
+std::vector<tNormalVertex> LocalVertices(const tObject& object, const tMATRIX& placed) {
+    std::vector<tNormalVertex> local(object.vertices.items, object.vertices.items + std::max(object.vertices.count, 0));
+    tMATRIX inverse;
+    if (!MatrixInvert(inverse, placed)) return local;
+    for (tNormalVertex& v : local) {
+        TransformPoint(v.position, v.position, inverse);
+        const float len = VectLen(v.normal);
+        if (len >= MINFLOAT) {
+            TransformVector(v.normal, v.normal, inverse);
+            const float now = VectLen(v.normal);
+            if (now >= MINFLOAT) v.normal = v.normal * (len / now);
+        }
+    }
+    return local;
+}
+
 // `placed` is the matrix the frame gets back on reading: every level is
 // written in it, whatever matrix (a scale, another level's) the object has.
 Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int>& variants, int materials,
              float distance) {
-    const tObject local = LocalCopy(object, placed);
+    const std::vector<tNormalVertex> local = LocalVertices(object, placed);
     Lod lod;
     lod.distance = distance;
     // The faces of each (material, variant) pair, in face order; last, those
     // of a material the scene does not have, in a group of material 0 (none).
     std::vector<std::vector<int>> byPair(size_t(materials) * 3 + 1);
-    for (int i = 0; i < local.faces.count; ++i) {
-        const tFace& face = local.faces.items[i];
+    for (int i = 0; i < object.faces.count; ++i) {
+        const tFace& face = object.faces.items[i];
         const int variant = VariantOf(face.renderFlags);
         if (face.materialIndex < 0 || face.materialIndex >= materials)
             byPair.back().push_back(i);
@@ -176,6 +194,9 @@ Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int
             byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
     }
     CVertexWeldList weld;
+    weld.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
     for (int pair = 0; pair <= materials * 3; ++pair) {
         const bool none = pair == materials * 3;
         if ((!none && !variants[size_t(pair)]) || byPair[size_t(pair)].empty()) continue;
@@ -183,20 +204,18 @@ Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int
         group.material = none ? 0 : uint16_t(variants[size_t(pair)]);
         group.faces.reserve(byPair[size_t(pair)].size());
         for (int i : byPair[size_t(pair)]) {
-            const tFace& face = local.faces.items[i];
+            const tFace& face = object.faces.items[i];
             std::array<uint16_t, 3> corners{};
             bool valid = true;
             for (int c = 0; c < 3 && valid; ++c) {
                 const int vi = face.vertexIndex[c];
-                if (!local.vertices.Valid(vi)) {
+                if (!object.vertices.Valid(vi)) {
                     valid = false;
                     break;
                 }
-                const tNormalVertex& v = local.vertices.items[vi];
-                const float key[8] = {-v.position.x, v.position.y, v.position.z, -v.normal.x,
-                                      v.normal.y,    v.normal.z,   face.u[c],    face.v[c]};
-                int number = weld.Find(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
-                if (number < 0) number = weld.Add(key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]);
+                const tNormalVertex& v = local[size_t(vi)];
+                const int number = cache.Weld(weld, vi, -v.position.x, v.position.y, v.position.z, -v.normal.x,
+                                              v.normal.y, v.normal.z, face.u[c], face.v[c]);
                 corners[size_t(c)] = uint16_t(std::min(number, 0xFFFF));
             }
             if (valid) group.faces.push_back(corners);

@@ -3,6 +3,7 @@
 // File axes and corner order are the file's own (the scene adapter turns
 // them); vertex and facet numbers are 0-based here, 1-based in the file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ constexpr uint32_t FACET_SHADE = 0x20;
 constexpr uint32_t TEXTURE_COLOR = 0x100;
 constexpr uint32_t TEXTURE_SWRAP = 0x200;
 constexpr uint32_t TEXTURE_TWRAP = 0x400;
+
+// The characters of a name the reader keeps; the rest is cut.
+constexpr size_t NAME_CHARS = 255;
 
 // The largest vertex, element (facet) and group count a file may announce.
 constexpr int32_t MAX_COUNT = 99999;

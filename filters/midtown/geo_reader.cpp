@@ -11,7 +11,6 @@ namespace geo {
 namespace {
 
 constexpr int kHeaderLines = 255;
-constexpr size_t kNameChars = 255;
 constexpr size_t kShownTokenChars = 32;
 
 // The fewest tokens a block of each kind takes, keyword included: no file
@@ -22,7 +21,7 @@ std::string Shown(std::string_view token) {
     return "\"" + std::string(token.substr(0, kShownTokenChars)) + (token.size() > kShownTokenChars ? "...\"" : "\"");
 }
 
-std::string Name(std::string_view token) { return std::string(token.substr(0, kNameChars)); }
+std::string Name(std::string_view token) { return std::string(token.substr(0, NAME_CHARS)); }
 
 class Reader {
 public:

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
@@ -167,6 +168,7 @@ private:
     const CDirect3D& engine_;
     const ExportOptions& options_;
     GeoFile& file_;
+    std::unordered_set<std::string> textureNames_;  // lower-cased, as the import keeps them
 
     GeoFacet Facet(const tObject& object, const tFace& face, int32_t base) {
         GeoFacet f;
@@ -212,8 +214,20 @@ private:
         if (choice.source.empty()) return {};
         for (const GeoTexture& t : file_.textures)
             if (t.source == choice.source) return t.name;
-        file_.textures.push_back(GeoTexture{choice.name, choice.source, 0});
-        return choice.name;
+        file_.textures.push_back(GeoTexture{UnusedTextureName(choice.name), choice.source, 0});
+        return file_.textures.back().name;
+    }
+
+    // The import finds a texture by the first entry of its name, ignoring case
+    // and as far as it keeps names: a source whose name another source took
+    // gets the first free suffix "_2", "_3", ... in place of the name's end.
+    std::string UnusedTextureName(const std::string& name) {
+        std::string unused = name;
+        for (int n = 2; !textureNames_.insert(LowerCase(unused.substr(0, NAME_CHARS))).second; ++n) {
+            const std::string suffix = "_" + std::to_string(n);
+            unused = name.substr(0, NAME_CHARS - suffix.size()) + suffix;
+        }
+        return unused;
     }
 };
 

@@ -175,10 +175,18 @@ int MaterialOf(const tFace& face, const CDirect3D& engine) {
 
 bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, std::map<int, uint32_t>& shaderOf,
                    std::vector<int>& shaderMaterials, pkg::Geometry& g, std::string& error) {
+    // The materials in the order of their first faces, and each one's faces
+    // in face order.
     std::vector<int> used;
+    std::vector<std::vector<int>> facesOf;
     for (int f = 0; f < o.faces.count; ++f) {
         const int m = MaterialOf(o.faces.items[f], engine);
-        if (std::find(used.begin(), used.end(), m) == used.end()) used.push_back(m);
+        const size_t k = size_t(std::find(used.begin(), used.end(), m) - used.begin());
+        if (k == used.size()) {
+            used.push_back(m);
+            facesOf.emplace_back();
+        }
+        facesOf[k].push_back(f);
         if (!filterkit::CornersInside(o, o.faces.items[f])) {
             error = "face " + std::to_string(f) + " of object " + o.name + " uses a vertex it does not have";
             return false;
@@ -186,7 +194,8 @@ bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, s
     }
     CVertexWeldList weld;
     CVertexUvCache cache;
-    for (int m : used) {
+    for (size_t k = 0; k < used.size(); ++k) {
+        const int m = used[k];
         auto [it, added] = shaderOf.try_emplace(m, uint32_t(shaderMaterials.size()));
         if (added) shaderMaterials.push_back(m);
         pkg::Primitive prim;
@@ -194,12 +203,9 @@ bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, s
         weld.Clear();
         weld.Reserve(o.vertices.count);  // as many as the object's, where each has one UV
         cache.Reset(o.vertices.count);
-        prim.indices.reserve(3 *
-                             size_t(std::count_if(o.faces.items, o.faces.items + o.faces.count,
-                                                  [&](const tFace& face) { return MaterialOf(face, engine) == m; })));
-        for (int f = 0; f < o.faces.count; ++f) {
+        prim.indices.reserve(3 * facesOf[k].size());
+        for (int f : facesOf[k]) {
             const tFace& face = o.faces.items[f];
-            if (MaterialOf(face, engine) != m) continue;
             for (int c : {1, 0, 2}) {
                 const tNormalVertex& v = o.vertices.items[face.vertexIndex[c]];
                 const float key[8] = {P.x - v.position.x, v.position.y - P.y, P.z - v.position.z, -v.normal.x,

@@ -114,6 +114,10 @@ bool Check(const File& file, std::string& error) {
 bool WriteFile(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
     if (!Check(file, error)) return false;
     ByteWriter out;
+    // Room for the blocks' records, taken once (materials are small).
+    size_t room = 64 + file.materials.size() * 1024;
+    for (const Block& b : file.blocks) room += 132 + 32 * b.positions.size() + 6 * b.triangles.size();
+    out.Reserve(room);
     const size_t dof = Open(out, "DOF1");
     const size_t mats = Open(out, "MATS");
     out.WriteU32LE(uint32_t(file.materials.size()));

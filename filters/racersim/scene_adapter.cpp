@@ -66,16 +66,15 @@ dof::Material ExportMaterial(const CDirect3D& engine, int key) {
     return m;
 }
 
-bool BuildBlock(const tObject& object, const std::vector<int>& keys, int key, CVertexWeldList& weld, dof::Block& b,
+// The block of the faces `faces` (face numbers in face order).
+bool BuildBlock(const tObject& object, const std::vector<int>& faces, CVertexWeldList& weld, dof::Block& b,
                 std::string& error) {
     const tNormalVertex* vertices = object.vertices.items;
-    const size_t faces = size_t(std::count(keys.begin(), keys.end(), key));
-    b.triangles.reserve(faces);
-    weld.Reserve(int(std::min<size_t>(3 * faces, size_t(object.vertices.count))));
+    b.triangles.reserve(faces.size());
+    weld.Reserve(int(std::min<size_t>(3 * faces.size(), size_t(object.vertices.count))));
     CVertexUvCache cache;
     cache.Reset(object.vertices.count);
-    for (int f = 0; f < object.faces.count; ++f) {
-        if (keys[size_t(f)] != key) continue;
+    for (int f : faces) {
         const tFace& face = object.faces.items[f];
         std::array<int, 3> corner{};
         for (int c = 0; c < 3; ++c) {
@@ -148,8 +147,8 @@ bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& fil
     if (!error.empty()) return false;
     const int materials = engine.materials.count();
     std::vector<int> keyNumber(size_t(std::max(materials, 0)) * 2, -1);
-    std::vector<int> keyOf;  // the key of each number
-    std::vector<int> faceKeys(size_t(object.faces.count));
+    std::vector<int> keyOf;                 // the key of each number
+    std::vector<std::vector<int>> facesOf;  // the faces of each number, in face order
     for (int f = 0; f < object.faces.count; ++f) {
         const tFace& face = object.faces.items[f];
         if (!filterkit::CornersInside(object, face)) {
@@ -164,15 +163,16 @@ bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& fil
         if (keyNumber[size_t(key)] < 0) {
             keyNumber[size_t(key)] = int(keyOf.size());
             keyOf.push_back(key);
+            facesOf.emplace_back();
         }
-        faceKeys[size_t(f)] = key;
+        facesOf[size_t(keyNumber[size_t(key)])].push_back(f);
     }
     CVertexWeldList weld;
     for (size_t n = 0; n < keyOf.size(); ++n) {
         file.materials.push_back(ExportMaterial(engine, keyOf[n]));
         dof::Block b;
         b.material = uint32_t(n);
-        if (!BuildBlock(object, faceKeys, keyOf[n], weld, b, error)) return false;
+        if (!BuildBlock(object, facesOf[n], weld, b, error)) return false;
         file.blocks.push_back(std::move(b));
     }
     return true;

@@ -149,10 +149,11 @@ DWORD ToScene(const Call& call, Imported& file) {
 // What Export writes: the scene's model, then its image compressed.
 struct Written {
     c3d::Model model;
+    std::vector<std::string> notes;  // what its import will not bring back
 };
 
 bool FromScene(const Call& call, Written& out, std::string& error) {
-    return rallytwo::BuildExportModel(*call.objects, *call.engine, call.request, out.model, error);
+    return rallytwo::BuildExportModel(*call.objects, *call.engine, call.request, out.model, out.notes, error);
 }
 
 bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {
@@ -167,9 +168,12 @@ bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::st
 
 // The objects the model does not hold end up disabled (once the model is
 // written: an export that fails leaves the scene as it was).
-DWORD Finish(const Call& call, const Written&) {
+DWORD Finish(const Call& call, const Written& out) {
     rallytwo::DisableObjectsNotExported(*call.objects);
     WriteCompanion(call.path, *call.objects);
+    if (!out.notes.empty())
+        filterkit::ShowFilterMessage(call.frame, "Parts without faces were written as empty meshes",
+                                     filterkit::JoinedNotes(out.notes).c_str(), MB_ICONEXCLAMATION);
     return 1;
 }
 

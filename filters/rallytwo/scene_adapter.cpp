@@ -251,6 +251,27 @@ std::vector<int> LinkParents(const std::vector<Exported>& order) {
     return parent;
 }
 
+// A part without faces is written as a mesh without faces, which its import
+// leaves out, its children coming back without a parent: a line for each.
+std::vector<std::string> FacelessPartNotes(const tObjectSet& objects, const std::vector<Exported>& order) {
+    const std::vector<int> parent = LinkParents(order);
+    std::vector<std::string> children(order.size());
+    for (size_t r = 0; r < order.size(); ++r)
+        if (parent[r] >= 0) {
+            std::string& list = children[size_t(parent[r])];
+            list += (list.empty() ? "\"" : ", \"") + std::string(objects.objects[order[r].object].name) + "\"";
+        }
+    std::vector<std::string> notes;
+    for (size_t r = 0; r < order.size(); ++r) {
+        const tObject& o = objects.objects[order[r].object];
+        if (order[r].part == kRootPart || o.faces.count > 0) continue;
+        std::string note = "the part \"" + std::string(o.name) + "\" has no faces: its import leaves it out";
+        if (!children[r].empty()) note += ", and its children " + children[r] + " come back without a parent";
+        notes.push_back(note);
+    }
+    return notes;
+}
+
 bool ToFixed(float value, int64_t& fixed) {
     const double scaled = double(value) * FIXED_ONE;
     if (!(scaled > -2147483648.0 && scaled < 2147483648.0)) return false;
@@ -569,8 +590,9 @@ void DisableObjectsNotExported(tObjectSet& objects) {
 }
 
 bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, Model& model,
-                      std::string& error) {
+                      std::vector<std::string>& notes, std::string& error) {
     model = Model{};
+    notes.clear();
     const std::vector<Exported> chosen = ChooseObjects(objects, request);
     bool anyFaces = false;
     for (const Exported& e : chosen) {
@@ -594,6 +616,7 @@ bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSyste
         return false;
     }
     if (!BuildParts(objects, order, model, error)) return false;
+    notes = FacelessPartNotes(objects, order);
     const TextureTable table = AssignTextures(objects, chosen, engine);
     if (table.count > 0xFFFF) {
         error = "the scene uses more than 65535 textures";

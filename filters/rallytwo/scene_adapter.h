@@ -26,10 +26,12 @@ std::string AddImportedModel(const c3d::Model& model, const std::string& fileNam
 
 // The records of the objects named after parts (not disabled, not a
 // "dummy" or "camera" object), with the textures of the materials they
-// use.  The scene is not changed.  False with `error` when an object does
-// not fit the format.
+// use.  The scene is not changed.  A part without faces (but the root) is
+// written as a mesh without faces: `notes` gets a line for each, naming
+// its children, since its import leaves it out.  False with `error` when
+// an object does not fit the format.
 bool BuildExportModel(const tObjectSet& objects, const CDirect3D& engine, tSystemRequest request, c3d::Model& model,
-                      std::string& error);
+                      std::vector<std::string>& notes, std::string& error);
 
 // Disables every object of the set that an export does not write (see
 // BuildExportModel); they stay disabled.

@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "dravel/big_block.h"
+
 namespace binmesh {
+
+// The file's long lists: room taken once for all their elements and
+// filled whole (mapped on huge pages from a megabyte on).
+template <class T>
+using List = std::vector<T, BigBlockAllocator<T, BlockRoom::filled>>;
 
 constexpr uint32_t kMagic = 20;
 
@@ -32,6 +39,7 @@ inline bool IsTexturedPolygonTag(uint32_t tag) {
     return tag == kTagPolygon14 || tag == kTagTexturedMtm1 || tag == kTagFlaggedMtm1 || tag == kTagFlaggedMtm2 ||
            tag == kTagTexturedMtm2 || tag == kTagPolygon52;
 }
+inline bool IsPolygonTag(uint32_t tag) { return IsTexturedPolygonTag(tag) || tag == kTagColourPolygon; }
 // Tags 24 and 41 mark their faces with render flag 0x80.
 inline bool IsFlaggedPolygonTag(uint32_t tag) { return tag == kTagFlaggedMtm1 || tag == kTagFlaggedMtm2; }
 
@@ -50,22 +58,27 @@ struct Corner {
 };
 
 // A polygon of 3 or 4 corners; its header holds the corner count, a normal
-// and a plane value, which the reader does not use.
+// and a plane value, which the reader does not use.  The first `cornerCount`
+// corners are the polygon's, the others stay zero.
 struct Polygon {
     Point normal;
     int32_t plane = 0;
-    std::vector<Corner> corners;
+    uint32_t cornerCount = 3;
+    std::array<Corner, 4> corners = {};
     bool operator==(const Polygon&) const = default;
 };
 
+// A block, or for a polygon tag a run of polygon blocks of that tag one
+// after another: the `polygonCount` polygons of File::polygons from
+// `firstPolygon` on, each a block of the file.
 struct Block {
     uint32_t tag = kTagEnd;
-    uint32_t word = 0;           // tag 10: the colour 0xRRGGBBAA; tags 3 and 13: the leading word
-    std::string name;            // tag 13: the texture file name
-    std::vector<Point> normals;  // tag 3
+    uint32_t word = 0;    // tag 10: the colour 0xRRGGBBAA; tags 3 and 13: the leading word
+    std::string name;     // tag 13: the texture file name
+    List<Point> normals;  // tag 3
     std::array<uint8_t, kAnimationHeaderSize> animation = {};  // tag 29 (frame count at 4)
     std::vector<std::string> frames;                           // tag 29
-    Polygon polygon;                                           // polygon tags
+    uint32_t firstPolygon = 0, polygonCount = 0;               // polygon tags
     std::array<uint32_t, 2> pair = {0, 0};                     // tag 23
     bool operator==(const Block&) const = default;
 };
@@ -73,9 +86,24 @@ struct Block {
 struct File {
     uint32_t scaleWord = 0x10000;
     uint32_t word2 = 2, word3 = 0;
-    std::vector<Point> vertices;
+    List<Point> vertices;
     std::vector<Block> blocks;  // without the closing tag 0
+    List<Polygon> polygons;     // of the polygon blocks, in file order
     bool operator==(const File&) const = default;
 };
+
+// Adds a polygon block of `tag` after the file's blocks: to the run of the
+// last block when that is a run of its tag, else as the first of a run of
+// its own.
+inline void AddPolygon(File& file, uint32_t tag, const Polygon& polygon) {
+    if (file.blocks.empty() || file.blocks.back().tag != tag) {
+        Block run;
+        run.tag = tag;
+        run.firstPolygon = uint32_t(file.polygons.size());
+        file.blocks.push_back(std::move(run));
+    }
+    ++file.blocks.back().polygonCount;
+    file.polygons.push_back(polygon);
+}
 
 }  // namespace binmesh

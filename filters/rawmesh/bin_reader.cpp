@@ -1,11 +1,21 @@
 #include "rawmesh/bin_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "dravel/bytes.h"
 
 namespace binmesh {
 namespace {
+
+static_assert(std::endian::native == std::endian::little);
+
+uint32_t Word(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
 
 Point ReadPoint(ByteReader& in) {
     Point p;
@@ -15,16 +25,59 @@ Point ReadPoint(ByteReader& in) {
     return p;
 }
 
-std::vector<Point> ReadPoints(ByteReader& in, uint32_t count, const char* what) {
-    std::vector<Point> points;
+// The points' 12-byte records (three little-endian words, as a Point holds
+// them), copied from one view of their bytes.
+List<Point> ReadPoints(ByteReader& in, uint32_t count, const char* what) {
+    static_assert(sizeof(Point) == 12);
+    List<Point> points;
     if (!in.CheckCount(count, 12, what)) return points;
     points.resize(count);
-    for (Point& p : points) p = ReadPoint(in);
+    const std::span<const uint8_t> bytes = in.ReadSpan(size_t(count) * 12);
+    if (!bytes.empty()) std::memcpy(points.data(), bytes.data(), bytes.size());
     return points;
 }
 
-// The 20-byte header, then the corners.
+bool CornersFit(ByteReader& in, const Polygon& polygon, size_t vertexCount) {
+    for (uint32_t k = 0; k < polygon.cornerCount; ++k) {
+        const uint32_t vertex = polygon.corners[k].vertex;
+        if (vertex >= vertexCount) {
+            in.Fail("a polygon uses vertex " + std::to_string(vertex) + " of " + std::to_string(vertexCount));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A polygon whose 20-byte header and corners are all there, decoded from
+// one view of its bytes; false (nothing read) when they are not all there.
+bool ReadWholePolygon(ByteReader& in, bool textured, size_t vertexCount, Polygon& polygon) {
+    if (in.Remaining() < 20) return false;
+    const uint8_t* p = in.Data() + in.Position();
+    const uint32_t n = Word(p);
+    const size_t cornerSize = textured ? 12 : 4;
+    if ((n != 3 && n != 4) || in.Remaining() - 20 < n * cornerSize) return false;
+    polygon.cornerCount = n;
+    polygon.normal = {int32_t(Word(p + 4)), int32_t(Word(p + 8)), int32_t(Word(p + 12))};
+    polygon.plane = int32_t(Word(p + 16));
+    p += 20;
+    for (uint32_t k = 0; k < n; ++k, p += cornerSize) {
+        Corner& c = polygon.corners[k];
+        c.vertex = Word(p);
+        if (textured) {
+            c.u = Word(p + 4);
+            c.v = Word(p + 8);
+        }
+    }
+    in.Skip(20 + n * cornerSize);
+    CornersFit(in, polygon, vertexCount);
+    return true;
+}
+
+// The 20-byte header, then the corners.  A polygon cut short is read field
+// by field, so that the error names the first field that is missing.
 void ReadPolygon(ByteReader& in, uint32_t tag, size_t vertexCount, Polygon& polygon) {
+    const bool textured = IsTexturedPolygonTag(tag);
+    if (ReadWholePolygon(in, textured, vertexCount, polygon)) return;
     const uint32_t n = in.ReadU32LE();
     polygon.normal = ReadPoint(in);
     polygon.plane = in.ReadI32LE();
@@ -33,9 +86,9 @@ void ReadPolygon(ByteReader& in, uint32_t tag, size_t vertexCount, Polygon& poly
         in.Fail("a polygon with " + std::to_string(n) + " corners");
         return;
     }
-    const bool textured = IsTexturedPolygonTag(tag);
-    polygon.corners.resize(n);
-    for (Corner& c : polygon.corners) {
+    polygon.cornerCount = n;
+    for (uint32_t k = 0; k < n; ++k) {
+        Corner& c = polygon.corners[k];
         c.vertex = in.ReadU32LE();
         if (textured) {
             c.u = in.ReadU32LE();
@@ -57,8 +110,6 @@ void ReadAnimation(ByteReader& in, Block& block) {
     for (std::string& name : block.frames) name = in.ReadFixedString(kFrameNameSize);
 }
 
-bool IsPolygonTag(uint32_t tag) { return IsTexturedPolygonTag(tag) || tag == kTagColourPolygon; }
-
 // What follows a tag 0 that ends the blocks before any polygon: bytes that
 // are not all zero are blocks cut off by a tag gone wrong (a file of
 // vertices only ends there, or holds zeros after).
@@ -68,15 +119,22 @@ bool PolygonsCutOff(const File& file, std::span<const uint8_t> after) {
     return !polygons && std::any_of(after.begin(), after.end(), [](uint8_t b) { return b != 0; });
 }
 
-// The blocks from `at` on, counted by their tags and sizes as the reader
-// reads them, up to the first it would stop at: room for them is taken once.
-size_t CountBlocks(std::span<const uint8_t> bytes, size_t at) {
+// The room the blocks from `at` on take: the records of the blocks, a run
+// of polygons of one tag one record, and the polygons; counted by their
+// tags and sizes as the reader reads them, up to the first it would stop
+// at, so that room for them is taken once.
+struct BlockRoom {
+    size_t blocks = 0, polygons = 0;
+};
+
+BlockRoom CountBlocks(std::span<const uint8_t> bytes, size_t at) {
     auto word = [&bytes](size_t from) {
         uint32_t w = 0;
         for (int k = 0; k < 4; ++k) w |= uint32_t(bytes[from + size_t(k)]) << (8 * k);
         return w;
     };
-    size_t count = 0;
+    BlockRoom room;
+    uint32_t previous = kTagEnd;
     while (bytes.size() - at >= 4) {
         const uint32_t tag = word(at);
         at += 4;
@@ -99,9 +157,11 @@ size_t CountBlocks(std::span<const uint8_t> bytes, size_t at) {
             break;
         if (size > left) break;
         at += size_t(size);
-        ++count;
+        if (!IsPolygonTag(tag) || tag != previous) ++room.blocks;
+        if (IsPolygonTag(tag)) ++room.polygons;
+        previous = tag;
     }
-    return count;
+    return room;
 }
 
 }  // namespace
@@ -117,11 +177,22 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
     file.word3 = in.ReadU32LE();
     const uint32_t vertices = in.ReadU32LE();
     if (in.Ok()) file.vertices = ReadPoints(in, vertices, "vertex count");
-    if (in.Ok()) file.blocks.reserve(CountBlocks(bytes, in.Position()));
+    if (in.Ok()) {
+        const BlockRoom room = CountBlocks(bytes, in.Position());
+        file.blocks.reserve(room.blocks);
+        file.polygons.reserve(room.polygons);
+    }
     while (in.Ok() && !in.AtEnd()) {
         const size_t at = in.Position();
+        const uint32_t tag = in.ReadU32LE();
+        if (in.Ok() && IsPolygonTag(tag)) {
+            Polygon polygon;
+            ReadPolygon(in, tag, file.vertices.size(), polygon);
+            if (in.Ok()) AddPolygon(file, tag, polygon);
+            continue;
+        }
         Block block;
-        block.tag = in.ReadU32LE();
+        block.tag = tag;
         if (in.Ok() && block.tag == kTagEnd && PolygonsCutOff(file, bytes.subspan(in.Position())))
             return filterkit::Refuse<File>("the blocks end before the first polygon, though " +
                                                std::to_string(in.Remaining()) + " bytes follow their end",
@@ -140,8 +211,6 @@ ReadResult ReadBinFile(std::span<const uint8_t> bytes) {
             block.name = in.ReadFixedString(kTextureNameSize);
         } else if (block.tag == kTagAnimation) {
             ReadAnimation(in, block);
-        } else if (IsPolygonTag(block.tag)) {
-            ReadPolygon(in, block.tag, file.vertices.size(), block.polygon);
         } else if (block.tag == kTagSkipped) {
             block.pair[0] = in.ReadU32LE();
             block.pair[1] = in.ReadU32LE();

@@ -33,15 +33,16 @@ class MeshBuilder {
 public:
     MeshBuilder(CDirect3D& engine, const TextureConverter& convert) : engine_(engine), convert_(convert) {}
 
-    void Block(const binmesh::Block& block) {
+    void Block(const binmesh::File& file, const binmesh::Block& block) {
         if (block.tag == kTagColour) {
             material_ = ColourMaterial(block.word);
         } else if (block.tag == kTagTexture) {
             material_ = TextureMaterial(block.name, "Textured material :");
         } else if (block.tag == kTagAnimation) {
             if (!block.frames.empty()) material_ = TextureMaterial(block.frames[0], "Animated Texture:");
-        } else if (IsTexturedPolygonTag(block.tag) || block.tag == kTagColourPolygon) {
-            Polygon(block.tag, block.polygon);
+        } else if (IsPolygonTag(block.tag)) {
+            for (uint32_t k = 0; k < block.polygonCount; ++k)
+                Polygon(block.tag, file.polygons[size_t(block.firstPolygon) + k]);
         }
     }
     // The faces' room, taken once for `count` faces: they are written from
@@ -105,7 +106,7 @@ private:
             new (&faces_[--next_]) tFace(f);
         };
         face(0, 1, 2);
-        if (p.corners.size() == 4) face(0, 2, 3);
+        if (p.cornerCount == 4) face(0, 2, 3);
     }
 
     CDirect3D& engine_;
@@ -119,7 +120,9 @@ private:
 int FaceCount(const binmesh::File& file) {
     int count = 0;
     for (const binmesh::Block& b : file.blocks)
-        if (IsTexturedPolygonTag(b.tag) || b.tag == kTagColourPolygon) count += b.polygon.corners.size() == 4 ? 2 : 1;
+        if (IsPolygonTag(b.tag))
+            for (uint32_t k = 0; k < b.polygonCount; ++k)
+                count += file.polygons[size_t(b.firstPolygon) + k].cornerCount == 4 ? 2 : 1;
     return count;
 }
 
@@ -144,14 +147,14 @@ binmesh::Polygon PolygonOf(const tObject& object, const tFace& face, bool textur
     for (int c = 0; c < 3; ++c) {
         const tPOINT& s = object.vertices.items[face.vertexIndex[c]].position;
         corner[c] = tPOINT{-s.x * kThousandth, s.y * kThousandth, s.z * kThousandth};
-        Corner k;
+        Corner& k = p.corners[size_t(c)];
         k.vertex = uint32_t(face.vertexIndex[c]);
         if (textured) {
             k.u = uint32_t(Fixed(face.u[c], 16777215.0f));
             k.v = uint32_t(Fixed(face.v[c], 16777215.0f));
         }
-        p.corners.push_back(k);
     }
+    p.cornerCount = 3;
     const tPOINT a{corner[1].x - corner[0].x, corner[1].y - corner[0].y, corner[1].z - corner[0].z};
     const tPOINT b{corner[2].x - corner[0].x, corner[2].y - corner[0].y, corner[2].z - corner[0].z};
     tPOINT n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -190,9 +193,8 @@ std::string RawTextureName(const std::string& textureName) {
 }
 
 bool HasPolygons(const binmesh::File& file) {
-    return std::any_of(file.blocks.begin(), file.blocks.end(), [](const binmesh::Block& b) {
-        return IsTexturedPolygonTag(b.tag) || b.tag == kTagColourPolygon;
-    });
+    return std::any_of(file.blocks.begin(), file.blocks.end(),
+                       [](const binmesh::Block& b) { return IsPolygonTag(b.tag) && b.polygonCount > 0; });
 }
 
 bool AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& objects, CDirect3D& engine,
@@ -219,7 +221,7 @@ bool AddBinMesh(const binmesh::File& file, const std::string& name, tObjectSet& 
                     tPOINT{-(float(p.x) * kNormalUnit), float(p.y) * kNormalUnit, float(p.z) * kNormalUnit};
             }
         }
-        builder.Block(block);
+        builder.Block(file, block);
     }
     if (!haveNormals) CalculateImportedNormals(*object);
     HandOverObject(&objects, std::move(object));
@@ -249,11 +251,15 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
             error = "face " + std::to_string(f) + " uses a vertex the object does not have";
             return false;
         }
-        used.push_back(face.materialIndex);
+        // A run of faces of one material is counted once.
+        if (used.empty() || used.back() != face.materialIndex) used.push_back(face.materialIndex);
     }
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
-    file.blocks.reserve(1 + used.size() + size_t(object.faces.count));
+    // A head and at most two runs (plain and flagged polygons alternating
+    // make more) per material.
+    file.blocks.reserve(1 + 3 * used.size());
+    file.polygons.reserve(size_t(object.faces.count));
     const bool mtm1 = generation == Generation::mtm1;
     for (int material : used) {
         const tMaterialRecord* record = engine.materials.Get(material);
@@ -272,13 +278,11 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
         for (int f = 0; f < object.faces.count; ++f) {
             const tFace& face = object.faces.items[f];
             if (face.materialIndex != material) continue;
-            Block polygon;
             const bool flagged = (face.renderFlags & kFlaggedRender) != 0;
-            polygon.tag = !textured ? kTagColourPolygon
-                          : flagged ? (mtm1 ? kTagFlaggedMtm1 : kTagFlaggedMtm2)
-                                    : (mtm1 ? kTagTexturedMtm1 : kTagTexturedMtm2);
-            polygon.polygon = PolygonOf(object, face, textured);
-            file.blocks.push_back(std::move(polygon));
+            const uint32_t tag = !textured ? kTagColourPolygon
+                                 : flagged ? (mtm1 ? kTagFlaggedMtm1 : kTagFlaggedMtm2)
+                                           : (mtm1 ? kTagTexturedMtm1 : kTagTexturedMtm2);
+            AddPolygon(file, tag, PolygonOf(object, face, textured));
         }
     }
     return true;

@@ -109,7 +109,7 @@ bool WriteObject(const Object& o, std::vector<uint8_t>& bytes, std::string& erro
     const uint32_t vertexOffset = uint32_t(kHeaderSize + kFaceSize * F);
     const uint32_t normalOffset = vertexOffset + 12 * V;
     ByteWriter out;
-    out.Reserve(size_t(normalOffset) + 12 * size_t(N) + nameSize);
+    out.Reserve(size_t(normalOffset) + 12 * size_t(N) + nameSize);  // the whole file, taken once
     out.WriteBytes("XOBJ", 4);
     out.WriteU32LE(0xFFFFFFFF);
     out.WriteU32LE(0xFFFFFFFF);

@@ -18,6 +18,7 @@
 #include "dravel/state.h"
 #include "fennick/direct3d.h"
 #include "frame_app.h"
+#include "platform/module.h"
 #include "platform/profile.h"
 #include "sdk/levels.h"
 #include "sdk/plugin.h"
@@ -29,6 +30,7 @@
 #include "ui/frame/main_frame.h"
 #include "ui/frame/view_layout.h"
 #include "ui/numericbar/numeric_bar.h"
+#include "ui/toolbox/side_menu_bar.h"
 #include "ui/view/qlm_view.h"
 
 namespace {
@@ -255,6 +257,24 @@ TEST_F(MainFrameTest, CloseRunsMenuUnloadsThenThePluginUnloadPass) {
     EXPECT_EQ(frame->ToolBars().Count(), 0);
 }
 
+// The frame's own float bars (the side toolbox, then the three numeric
+// bars) are registered as owned by the frame, with the program's module.
+TEST_F(MainFrameTest, BuiltinFloatBarsComeFromTheProgramsModule) {
+    Make();
+    frame->CreateSideMenuBar();
+    frame->CreateNumericBars();
+    frame->RegisterBuiltinBars();
+    ASSERT_EQ(frame->FloatBars().Count(), 4);
+    ASSERT_NE(platform::programModule(), nullptr);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const DialogBars* record = frame->FloatBars().Bar(k);
+        EXPECT_EQ(record->bar, k == 0 ? static_cast<QWidget*>(frame->SideMenuBar()) : frame->NumericBar(k - 1));
+        EXPECT_EQ(record->module, platform::programModule());
+        EXPECT_EQ(record->notOwned, 1);
+    }
+}
+
 TEST_F(MainFrameTest, CancelAtTheSavePromptKeepsEverything) {
     Make();
     frame->RegisterBuiltinBars();
@@ -363,6 +383,85 @@ TEST_F(MainFrameTest, PluginMenuIdsRunTheirProcedureWithTheSceneBusy) {
     EXPECT_FALSE(doc->Scene().IsBusy());
     frame->OnCommand(id + 1);  // in the range, no record: swallowed
     EXPECT_EQ(Events.size(), 1u);
+}
+
+// What a main-menu item finds in its block, read during the call.
+struct tMenuCallSeen {
+    bool called = false;
+    CDC* dc = nullptr;
+    int* keyFlags = nullptr;
+    qlmViewDescriptor* view = nullptr;
+    bool hasMouse = false;
+    POINT mouse{-1, -1};
+    tObjectSet* objects = nullptr;
+    tSplines* splines = nullptr;
+    tUndoStack* undo = nullptr;
+    tPOINT* cursor = nullptr;
+    tPOINT* pressPoint = nullptr;
+    float* drag = nullptr;
+};
+tMenuCallSeen MenuCallSeen;
+DWORD SeeMenuCall(tProcParams* p) {
+    MenuCallSeen = {true,
+                    p->dc,
+                    p->keyFlags,
+                    p->view,
+                    p->mousePoint != nullptr,
+                    {},
+                    p->objectSet,
+                    p->splines,
+                    p->undoStack,
+                    p->cursorPoint,
+                    p->pressPoint,
+                    p->dragValue1};
+    if (p->mousePoint) {
+        MenuCallSeen.mouse = *p->mousePoint;
+        *p->mousePoint = {7, 9};  // the plug-in moves it: the next call starts at (0, 0) again
+    }
+    return 0;
+}
+
+// A main-menu item runs with the scene's data and points, no painter, key
+// word or view, and a pointer point at (0, 0), whatever a view's event or
+// the pop-up menu left in the block.
+TEST_F(MainFrameTest, PluginMenuItemGetsTheScenesDataAndAPointerPointAtTheOrigin) {
+    Make();
+    doc->Scene().ClearBusy();
+    CScene& scene = doc->Scene();
+    for (int itemType : {MI_COMMAND, MI_CHECK}) {
+        SCOPED_TRACE(itemType);
+        tMenuProc proc;
+        proc.itemType = itemType;
+        proc.activate = SeeMenuCall;
+        proc.name = "See";
+        const int id = MAINMENU_COMMAND_FIRST + frame->MainMenuProcs().Add(proc);
+        for (int call = 0; call < 2; ++call) {
+            tProcParams& p = CurrentState.params;
+            int staleKeys = 5;
+            qlmViewDescriptor staleView{};
+            p.keyFlags = &staleKeys;
+            p.view = &staleView;
+            p.mousePoint = nullptr;
+            p.objectSet = nullptr;
+            p.undoStack = nullptr;
+            MenuCallSeen = {};
+            frame->OnCommand(id);
+            ASSERT_TRUE(MenuCallSeen.called);
+            EXPECT_EQ(MenuCallSeen.dc, nullptr);
+            EXPECT_EQ(MenuCallSeen.keyFlags, nullptr);
+            EXPECT_EQ(MenuCallSeen.view, nullptr);
+            ASSERT_TRUE(MenuCallSeen.hasMouse);
+            EXPECT_EQ(MenuCallSeen.mouse.x, 0);
+            EXPECT_EQ(MenuCallSeen.mouse.y, 0);
+            EXPECT_EQ(MenuCallSeen.objects, scene.Objects());
+            EXPECT_EQ(MenuCallSeen.splines, scene.Splines());
+            EXPECT_EQ(MenuCallSeen.undo, scene.UndoStack());
+            EXPECT_EQ(MenuCallSeen.cursor, &scene.cursorPoint);
+            EXPECT_EQ(MenuCallSeen.pressPoint, &scene.pressPoint);
+            EXPECT_EQ(MenuCallSeen.drag, &scene.dragValue1);
+            if (itemType == MI_CHECK) frame->OnCommand(id);  // unchecked again: Deactivate (none)
+        }
+    }
 }
 
 DWORD MenuAnswer = 0;

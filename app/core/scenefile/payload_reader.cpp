@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include "core/scenefile/chunk_io.h"
 #include "core/scenefile/messages.h"
 #include "core/scenefile/visual_catalog.h"
@@ -163,6 +165,15 @@ private:
     bool facesPending_ = false;
     tElementDesc verts_;
     tFaceDesc faces_;
+    // Per object: whether its box was taken while its vertices were read,
+    // and whether its faces are the ones their data chunk gave, with one
+    // past the highest corner they name and the highest material.
+    bool boxRead_ = false;
+    bool facesRead_ = false;
+    uint64_t cornerEnd_ = 0;
+    int64_t highestMaterial_ = -1;
+    // The highest material the faces of each staged object name (-1: none).
+    std::vector<int64_t> objectMaterials_;
 };
 
 tParseOutcome tPayloadParser::Parse() {
@@ -213,8 +224,9 @@ tFlow tPayloadParser::TopChunk(const tChunkHead& head, ByteReader& chunk, size_t
             o.requireFlags = RQ_REBUILD;
             o.visual = {};
             if (Object(chunk, o) == tFlow::refuse) return tFlow::refuse;
-            o.UpdateBox();
+            if (!boxRead_) o.UpdateBox();
             s_.objects.push_back(std::move(o));
+            objectMaterials_.push_back(highestMaterial_);
             return tFlow::next;
         }
         case CH_SPLINES:
@@ -272,6 +284,7 @@ tFlow tPayloadParser::MeshesDesc(ByteReader& chunk, size_t after) {
     if (!t_.objects) return tFlow::next;
     s_.replaceObjects = true;
     s_.objects.clear();
+    objectMaterials_.clear();
     s_.objectLimit = d.count;
     s_.nextObject = 0;
     return tFlow::next;
@@ -316,6 +329,8 @@ bool tPayloadParser::Material(ByteReader& chunk, tStagedMaterial& m) {
 
 tFlow tPayloadParser::Object(ByteReader& chunk, tObject& o) {
     vertsSeen_ = facesSeen_ = vertsPending_ = facesPending_ = false;
+    boxRead_ = facesRead_ = false;
+    highestMaterial_ = -1;
     verts_ = {};
     faces_ = {};
     // The first sub-chunk is the name; another kind is skipped.
@@ -364,6 +379,7 @@ tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, si
             const tElementDesc d = ReadElementDesc(sub);
             if (!FitsCount(d.count, kVertexBaseSize, after)) return Refuse(msg::kCorrupted);
             o.vertices.Free();
+            boxRead_ = false;
             verts_ = d;
             vertsSeen_ = vertsPending_ = true;
             return tFlow::next;
@@ -382,6 +398,7 @@ tFlow tPayloadParser::ObjectSubChunk(const tChunkHead& head, ByteReader& sub, si
             const tFaceDesc d = ReadFaceDesc(sub);
             if (!FitsCount(d.count, kMinFaceBytes, after)) return Refuse(msg::kCorrupted);
             o.faces.Free();
+            facesRead_ = false;
             faces_ = d;
             facesSeen_ = facesPending_ = true;
             return tFlow::next;
@@ -442,6 +459,8 @@ bool tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
     ApplyElementDesc(base, verts_);
     const uint8_t* p = bytes.data();
     const uint8_t* const end = p + bytes.size();
+    // The object's box is taken on the way, as tObject::UpdateBox takes it.
+    tPOINT hi = {0, 0, 0}, lo = {0, 0, 0};
     for (int i = 0; i < int(count); ++i) {
         if (!ReadyAhead(p, end)) {
             o.vertices.count = i;  // the vertices written so far
@@ -451,7 +470,21 @@ bool tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
         v.position = LoadPoint(p);
         v.normal = LoadPoint(p + 12);
         p = differs ? DecodeElementWords(p + kVertexBaseSize, v, differs) : p + kVertexBaseSize;
+        const tPOINT& q = v.position;
+        if (i == 0) {
+            hi = lo = q;
+            continue;
+        }
+        if (q.x > hi.x) hi.x = q.x;
+        if (q.y > hi.y) hi.y = q.y;
+        if (q.z > hi.z) hi.z = q.z;
+        if (q.x < lo.x) lo.x = q.x;
+        if (q.y < lo.y) lo.y = q.y;
+        if (q.z < lo.z) lo.z = q.z;
     }
+    o.boxMax = hi;
+    o.boxMin = lo;
+    boxRead_ = true;
     vertsPending_ = false;
     return true;
 }
@@ -475,6 +508,8 @@ bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
     const uint8_t* const end = p + left;
     DWORD lastMask = 0;
     size_t fields = 4 * size_t(StoredFaceWords(lastMask));
+    uint32_t topCorner = 0;
+    int64_t topMaterial = -1;
     for (uint64_t i = 0; i < faces_.count; ++i) {
         if (!ReadyAhead(p, end)) {
             o.faces.count = kept;
@@ -500,38 +535,51 @@ bool tPayloadParser::FaceData(ByteReader& sub, tObject& o) {
         }
         p = DecodeFaceFields(p + fixed, f, mask);
         left -= fixed + fields;
+        for (int c = 0; c < 3; ++c) topCorner = std::max(topCorner, uint32_t(f.vertexIndex[c]));
+        topMaterial = std::max<int64_t>(topMaterial, f.materialIndex);
         ++kept;
     }
     if (!whole || left != 0) Damaged();
     o.faces.count = kept;
     facesPending_ = false;
+    facesRead_ = true;
+    cornerEnd_ = kept ? uint64_t(topCorner) + 1 : 0;
+    highestMaterial_ = topMaterial;
     return true;
 }
 
 // Tables whose data chunk never came get their descriptor's defaults; faces
-// whose corners name missing vertices are dropped.
+// whose corners name missing vertices are dropped.  The faces' highest
+// material is kept for FaceMaterials.
 void tPayloadParser::FinishObject(tObject& o) {
     if (vertsPending_) {
         o.vertices.Init(int(verts_.count), 0);
         for (int i = 0; i < o.vertices.count; ++i) ApplyElementDesc(o.vertices.items[i], verts_);
+        boxRead_ = false;
     }
     if (facesPending_) {
         o.faces.Init(int(faces_.count), 0);
         const tFace initial = FaceFromDesc(faces_);
         for (int i = 0; i < o.faces.count; ++i) o.faces.items[i] = initial;
+        facesRead_ = false;
     }
     const int vertices = o.vertices.count;
+    // Faces of a data chunk whose corners all name vertices stay as read.
+    if (facesRead_ && cornerEnd_ <= uint64_t(vertices)) return;
     int kept = 0;
+    int64_t topMaterial = -1;
     for (int i = 0; i < o.faces.count; ++i) {
         const tFace& f = o.faces.items[i];
         bool valid = true;
         for (int c = 0; c < 3; ++c) valid = valid && f.vertexIndex[c] >= 0 && f.vertexIndex[c] < vertices;
         if (!valid) continue;
+        topMaterial = std::max<int64_t>(topMaterial, f.materialIndex);
         if (kept != i) o.faces.items[kept] = f;
         ++kept;
     }
     if (kept != o.faces.count) Damaged();
     o.faces.count = kept;
+    highestMaterial_ = topMaterial;
 }
 
 bool tPayloadParser::Splines(ByteReader& chunk) {
@@ -595,7 +643,14 @@ tFlow tPayloadParser::FaceMaterials() {
     if (!t_.engine) return tFlow::next;
     const int64_t declared = int64_t(std::max<uint64_t>(s_.materialLimit, s_.materials.size()));
     int64_t needed = 0;
-    for (const tObject& o : s_.objects)
+    for (size_t k = 0; k < s_.objects.size(); ++k) {
+        const tObject& o = s_.objects[k];
+        // Every face below the declared materials: none is missing, and the
+        // declared count keeps every index within INT_MAX past the offset.
+        if (k < objectMaterials_.size() && objectMaterials_[k] < declared) {
+            needed = std::max(needed, objectMaterials_[k] + 1);
+            continue;
+        }
         for (int i = 0; i < o.faces.count; ++i) {
             const int64_t m = o.faces.items[i].materialIndex;
             if (s_.materialOffset + m > int64_t(INT_MAX)) return Refuse(msg::kTooManyMaterials);
@@ -606,6 +661,7 @@ tFlow tPayloadParser::FaceMaterials() {
             ++s_.leftOut.missingMaterialFaces;
             s_.leftOut.highestMissing = std::max(s_.leftOut.highestMissing, m);
         }
+    }
     if (needed > int64_t(s_.materials.size())) s_.materials.resize(size_t(needed));
     return tFlow::next;
 }

@@ -15,6 +15,7 @@
 
 #include "core/loader/frame_services.h"
 #include "core/startup/debug_log.h"
+#include "platform/module.h"
 #include "platform/profile.h"
 #include "ui/bars/qt_bar_host.h"
 #include "ui/frame/bar_layout.h"
@@ -87,13 +88,15 @@ void CBarManager::RegisterBuiltinBars(QToolBar* mainToolBar, QWidget* toolbox,
     MainLog("\n Adding Main ToolBar into set of toolbars");
     toolBars_.AddToolBar(mainToolBar, "Main ToolBar", "&View\\Tool Bars", 1);
     MainLog("\n Adding internal ToolBoxes into set of floatbars");
+    // The frame's own bars come from the program's module.
+    const QLModule program = platform::programModule();
     if (toolbox) {
-        floatBars_.AddFloatBar(toolbox, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", nullptr, 1);
+        floatBars_.AddFloatBar(toolbox, "Side MenuBar", "Main ToolBox", "&View\\Float Bars", program, 1);
         ownBars_.push_back(toolbox);
     }
     for (QWidget* bar : numericBars) {
         if (!bar) continue;
-        floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", nullptr, 1);
+        floatBars_.AddFloatBar(bar, "Numeric input bars", "Numeric Bars", "&View\\Float Bars", program, 1);
         ownBars_.push_back(bar);
     }
 }

@@ -65,6 +65,7 @@ void RunMainMenuProc(CMainFrame& frame, FrameParts& parts, int id) {
     const bool wasModified = document && document->IsModified();
     const tUndoStack* undo = scene.UndoStack();
     const int undoBefore = undo ? undo->UndoCount() : 0;
+    FillMenuCallParams(scene, params, parts.menuPoint);
     DWORD r = 0;
     if (proc->itemType == MI_CHECK) {
         r = RunMenuProc(parts.services.plugins, *proc, frame.FindAction(id), params);

@@ -87,6 +87,7 @@ struct FrameParts {
 
     QToolBar* mainToolBar = nullptr;
     std::array<QLabel*, kStatusPaneCount> panes{};
+    POINT menuPoint{};  // the pointer point of a main-menu item's call: (0, 0)
     tImportExportHost importExport;
     qlm::CViewGrid viewGrid;
     FrameViewLayout viewLayout{viewGrid, softwareForced};

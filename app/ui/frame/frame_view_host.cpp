@@ -60,7 +60,7 @@ std::string CFrameViewHost::TranslatePopupText(const char* text) {
 QMenu* CFrameViewHost::PopupMenu() { return parts_.menus.PopupMenu(); }
 
 // Every plug-in item asks its "OnLoad" entry for its state before the menu
-// opens; without one the item is enabled.
+// opens (enabled, checked); without one the item is enabled.
 void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
     if (!menu) return;
     CMenuProcTable& table = parts_.popupProcs;
@@ -77,7 +77,9 @@ void CFrameViewHost::PreparePopupItems(CQLMView&, QMenu* menu) {
                          : PR_MENU_ENABLED;
         params.keyFlags = nullptr;
         action->setEnabled((r & PR_MENU_ENABLED) != 0);
-        if (action->isCheckable()) action->setChecked((r & PR_MENU_CHECKED) != 0);
+        // A command item the plug-in reports checked shows its mark too.
+        if (r & PR_MENU_CHECKED) action->setCheckable(true);
+        action->setChecked((r & PR_MENU_CHECKED) != 0);
     }
 }
 

@@ -87,6 +87,8 @@ CMainFrame::~CMainFrame() {
     for (int id = 1; id <= CTimerSlots::kSlotCount; ++id)
         if (parts_.timerSlots.QtTimer(id)) killTimer(parts_.timerSlots.QtTimer(id));
     if (parts_.document) parts_.document->SetFrame(nullptr);
+    // The shared block keeps no address of the menu calls' point.
+    if (CurrentState.params.mousePoint == &parts_.menuPoint) CurrentState.params.mousePoint = nullptr;
     // The engine keeps the window it was initialised on.
     if (parts_.engine && parts_.engine->window == this) parts_.engine->window = nullptr;
 }

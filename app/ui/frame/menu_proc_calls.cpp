@@ -28,6 +28,22 @@ DWORD CallMenuEntry(CPluginManager* plugins, const tMenuProc& proc, tProcedure s
     return entry ? entry(&params) : 0;
 }
 
+void FillMenuCallParams(CScene& scene, tProcParams& params, POINT& mouse) {
+    mouse = {0, 0};
+    params.dc = nullptr;
+    params.objectSet = scene.Objects();
+    params.splines = scene.Splines();
+    params.undoStack = scene.UndoStack();
+    params.keyFlags = nullptr;
+    params.mousePoint = &mouse;
+    params.cursorPoint = &scene.cursorPoint;
+    params.previousPoint = &scene.previousPoint;
+    params.pressPoint = &scene.pressPoint;
+    params.dragValue1 = &scene.dragValue1;
+    params.dragValue2 = &scene.dragValue2;
+    params.view = nullptr;
+}
+
 DWORD RunMenuProc(CPluginManager* plugins, const tMenuProc& proc, QAction* action, tProcParams& params) {
     if (proc.itemType == MI_CHECK) {
         // The check mark goes with the command: Qt's own toggle of the

@@ -21,6 +21,10 @@ DWORD CallMenuEntry(CPluginManager* plugins, const tMenuProc& proc, tProcedure s
 // Activate of a command item; a check item's mark toggled, then Activate
 // when it is now checked, else Deactivate.
 DWORD RunMenuProc(CPluginManager* plugins, const tMenuProc& proc, QAction* action, tProcParams& params);
+// The block a main-menu item gets: the scene's objects, splines, undo stack,
+// points and drag cells; no painter, key word or view; the pointer point
+// `mouse`, set to (0, 0).
+void FillMenuCallParams(CScene& scene, tProcParams& params, POINT& mouse);
 // After a menu procedure: the scene notified and updated, the result flags
 // applied, the views redrawn.  `repaintBars` (a main-menu item) repaints the
 // bars before the result flags are applied.

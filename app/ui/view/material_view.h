@@ -7,8 +7,9 @@
 // Its descriptor comes from the profile value "Settings\\Views\\" "Material
 // Editor" (used only when exactly one descriptor long) and goes back there
 // when the view is destroyed, so each time the editor opens the preview
-// starts from the camera it had when it last closed.  A press on its corner
-// button (either button) opens the main window's view pop-up menu.
+// starts from the camera it had when it last closed.  A right press on its
+// corner button opens the main window's view pop-up menu; the left button
+// turns the camera everywhere.
 #pragma once
 #include <QImage>
 #include <array>

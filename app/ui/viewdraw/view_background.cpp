@@ -117,6 +117,8 @@ void DrawTripod(tRenderDevice& d, const qlmViewDescriptor& v, DWORD lineColour) 
     d.DrawPrimitive(D3DPT_LINELIST, D3DFVF_LVERTEX, lines, 6);
     const char letters[3] = {'X', 'Y', 'Z'};
     const DWORD colours[3] = {0xFF0000, 0x008000, 0x0000FF};
+    // Each letter stands just beyond the far end of its own line, the X too,
+    // whose line runs along -x.
     for (int i = 0; i < 3; ++i) {
         POINT at;
         if (ProjectToScreen(d, ends[i] * 1.1f, v.rect, at))

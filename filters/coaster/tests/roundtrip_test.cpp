@@ -392,6 +392,48 @@ TEST(CoasterRoundTrip, ObjectWithoutFacesKeepsItsChildrenAsADummy) {
     EXPECT_EQ(ParentIn(host, "Body"), "Frame");
 }
 
+// A face whose material is not in the engine's list is drawn with the first
+// material (plain white when there is none) and is written with it: every
+// face comes back, with that material's colour, in either mode.
+TEST(CoasterRoundTrip, FacesOfAMaterialNotInTheListAreWrittenWithTheFirst) {
+    const struct {
+        const char* what;
+        bool withMaterial;
+        int materialA, materialB;
+        float red;  // of both faces read back
+    } cases[] = {
+        {"one face outside the list", true, 0, 7, 0.25f},
+        {"every face outside the list", true, 5, -1, 0.25f},
+        {"no material at all", false, 0, 0, 1.0f},
+    };
+    for (const auto& c : cases)
+        for (const char* name : {"car.mx", "car.mhx"}) {
+            const std::string what = std::string(c.what) + ", " + name;
+            qltest::FilterHost host("coaster.qlf");
+            if (c.withMaterial) AddMaterial(host.scene().engine, "Plain", 0.25f, 0.5f, 0.5f);
+            tObject quad = MakeQuad("Body", c.materialA, c.materialB);
+            quad.Select();
+            host.scene().objects.AddObject(&quad);
+            Files files;
+            ASSERT_EQ(host.exportFile(files.path(name)), kExported) << what;
+            EXPECT_TRUE(host.prompts().messages().empty()) << what;
+            qltest::FilterScene back;
+            ASSERT_EQ(
+                host.filter().Import(files.path(name), back.objects, back.engine, nullptr, host.requestFunction()),
+                kImported)
+                << what;
+            ASSERT_EQ(back.objects.count, 1) << what;
+            const tObject& body = back.objects.objects[0];
+            EXPECT_FALSE(body.HasFlag(AF_MISC1)) << what;
+            ASSERT_EQ(body.faces.count, 2) << what;
+            for (int f = 0; f < 2; ++f) {
+                const tMaterialRecord* m = back.engine.materials.Get(body.faces.items[f].materialIndex);
+                ASSERT_NE(m, nullptr) << what;
+                EXPECT_FLOAT_EQ(m->material.diffuse.r, c.red) << what;
+            }
+        }
+}
+
 // A NaN is refused naming the object; the older file stays whole.
 TEST(CoasterRoundTrip, NonFiniteNumberIsRefusedNamingTheObject) {
     for (const char* name : {"car.mx", "car.mhx"}) {

@@ -17,17 +17,18 @@ bool HasNaN(const sWeldKey& k) {
     return false;
 }
 
-// Equal keys hash alike: -0 hashes as 0 (they compare equal).
+// Equal keys hash alike: -0 hashes as 0 (they compare equal).  The key's
+// floats are taken two by two as 64-bit words, each multiplied on its own,
+// so that the four products do not wait for one another.
 uint64_t HashKey(const sWeldKey& k) {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (float f : k.value) {
-        if (f == 0.0f) f = 0.0f;
-        uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        h ^= bits;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
+    uint32_t bits[8];
+    for (int i = 0; i < 8; ++i) {
+        const float f = k.value[i] == 0.0f ? 0.0f : k.value[i];
+        std::memcpy(&bits[i], &f, sizeof bits[i]);
     }
+    auto word = [&bits](int i) { return uint64_t(bits[2 * i]) | uint64_t(bits[2 * i + 1]) << 32; };
+    uint64_t h = (word(0) * 0x9E3779B97F4A7C15ull) ^ (word(1) * 0xFF51AFD7ED558CCDull) ^
+                 (word(2) * 0xC4CEB9FE1A85EC53ull) ^ (word(3) * 0xD6E8FEB86659FD93ull);
     h ^= h >> 29;
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 32;
@@ -99,12 +100,16 @@ int CVertexWeldList::FindOrAdd(float x, float y, float z, float nx, float ny, fl
         keys_.push_back(key);
         return index;
     }
+    size_t i = 0;
     if (!slots_.empty()) {
-        const size_t i = SlotOf(key);
+        i = SlotOf(key);
         if (slots_[i].index >= 0) return slots_[i].index;
     }
-    if ((used_ + 1) * 2 > slots_.size()) Grow();  // over the keys before this one
-    const size_t i = SlotOf(key);                 // a free slot: no key there is equal
+    // Over the keys before this one; in a table grown for it the free slot is another.
+    if ((used_ + 1) * 2 > slots_.size()) {
+        Grow();
+        i = SlotOf(key);  // a free slot: no key there is equal
+    }
     keys_.push_back(key);
     slots_[i].index = index;
     ++used_;

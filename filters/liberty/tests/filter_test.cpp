@@ -176,6 +176,29 @@ TEST(LibertyImport, AtomicsPairFramesWithTheGeometriesTheyName) {
     EXPECT_EQ(host.scene().objects.count, 2);
 }
 
+TEST(LibertyImport, FacesTakeTheFirstOfTwoTextureCoordinateSets) {
+    // Flag 0x80 without a count: two sets, the second the first plus 10.
+    GeometrySpec g;
+    g.flags = 0x000000F0;
+    g.uvSets = 2;
+    qltest::FilterHost host("liberty.qlf");
+    Files files;
+    const std::string path = files.write("two.dff", ModelFile({{FrameNamePayload("two")}}, {g}, {{0, 0}}));
+    ASSERT_EQ(host.importFile(path), 1u);
+    EXPECT_TRUE(host.prompts().messages().empty());
+    const tObject* two = Named(host.scene().objects, "two");
+    ASSERT_TRUE(two);
+    ASSERT_EQ(two->faces.count, 1);
+    const tFace& face = two->faces.items[0];
+    const float u[3] = {0, 1, 0}, v[3] = {1, 1, 0};  // v read as 1 - v
+    for (int c = 0; c < 3; ++c) {
+        const int vertex = face.vertexIndex[c];
+        ASSERT_TRUE(vertex >= 0 && vertex < 3);
+        EXPECT_EQ(face.u[c], u[vertex]) << c;
+        EXPECT_EQ(face.v[c], v[vertex]) << c;
+    }
+}
+
 TEST(LibertyImport, MaterialsFollowTheGameConventions) {
     qltest::FilterHost host("liberty.qlf");
     Files files;

@@ -56,11 +56,16 @@ Bytes GeometryChunk(const GeometrySpec& g, uint32_t stamp) {
     // RenderWare 3.4 and later (stamps from 0x10000000 on) leave the three
     // surface floats out of the geometry's fixed part.
     const Bytes surface = stamp < 0x10000000u ? F32s({1, 1, 1}) : Bytes{};
-    Bytes data = Cat({U32s({0x10074, 1, 3, 1}), surface, F32s({0, 0, 1, 0, 0, 1}),  // u, v per vertex
-                      U16(0), U16(1), U16(0), U16(2),                               // one triangle
-                      F32s({d, 0, 0, 1}), U32s({1, 1}),       // sphere, has positions, has normals
-                      F32s({d, 0, 0, d + 1, 0, 0, d, 1, 0}),  // positions
-                      F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});    // normals
+    Bytes uvs;
+    for (int k = 0; k < g.uvSets; ++k) {
+        const float s = 10.0f * float(k);
+        uvs = Cat({uvs, F32s({s, s, s + 1, s, s, s + 1})});  // u, v per vertex
+    }
+    Bytes data = Cat({U32s({g.flags, 1, 3, 1}), surface, uvs,  // fixed part, texture coordinates
+                      U16(0), U16(1), U16(0), U16(2),          // one triangle
+                      F32s({d, 0, 0, 1}), U32s({1, 1}),        // sphere, has positions, has normals
+                      F32s({d, 0, 0, d + 1, 0, 0, d, 1, 0}),   // positions
+                      F32s({0, 0, 1, 0, 0, 1, 0, 0, 1})});     // normals
     const bool textured = !g.texture.empty();
     Bytes materialData =
         Cat({U32(0), Bytes(g.colour, g.colour + 4), F32(0.1f), U32(textured ? 1 : 0), F32s({1.0f, g.specular, 1.0f})});

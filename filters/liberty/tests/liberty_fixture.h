@@ -72,6 +72,10 @@ struct GeometrySpec {
     std::string texture;  // "" for none
     std::string mask;
     std::string third;  // a third String of the texture, "" for none
+    uint32_t flags = 0x10074;
+    // Texture-coordinate sets written; set k holds the first set's
+    // coordinates plus 10 k.
+    int uvSets = 1;
 };
 // A geometry at that offset, the rest as the defaults.
 GeometrySpec Offset(float dx);

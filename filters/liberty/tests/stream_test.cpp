@@ -212,6 +212,43 @@ TEST(ModelStream, GeometryOfTheOldStampHasNoSurfaceFloats) {
     EXPECT_EQ(read.file.geometries[0].positions[1].x, 8.0f);
 }
 
+TEST(ModelStream, EveryTextureCoordinateSetIsReadAndTheFirstKept) {
+    // Set k of the fixture holds the first set's coordinates plus 10 k.
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int sets;
+    } cases[] = {
+        {"flag 0x80: two sets", 0x000000F0, 2},
+        {"a count of three in bits 16-23", 0x00030074, 3},
+        {"a count of two beside flag 0x04", 0x00020074, 2},
+        {"flag 0x04 alone: one set", 0x00000074, 1},
+        {"a count of one, as written", 0x00010074, 1},
+        {"neither flag nor count: none", 0x00000070, 0},
+    };
+    for (const Case& c : cases) {
+        GeometrySpec g = Offset(7);
+        g.flags = c.flags;
+        g.uvSets = c.sets;
+        const rwstream::ReadResult read = rwstream::ReadModelStream(ModelFile({{}}, {g}, {{0, 0}}));
+        ASSERT_TRUE(read.ok) << c.what << ": " << read.error;
+        ASSERT_EQ(read.file.geometries.size(), 1u) << c.what;
+        const rwstream::Geometry& geometry = read.file.geometries[0];
+        EXPECT_EQ(geometry.uvs, (c.sets ? std::vector<float>{0, 0, 1, 0, 0, 1} : std::vector<float>{})) << c.what;
+        ASSERT_EQ(geometry.triangles.size(), 1u) << c.what;
+        EXPECT_EQ(geometry.triangles[0].c, 2) << c.what;
+        ASSERT_EQ(geometry.positions.size(), 3u) << c.what;
+        EXPECT_EQ(geometry.positions[1].x, 8.0f) << c.what;
+        EXPECT_EQ(geometry.normals.size(), 3u) << c.what;
+    }
+    // Sets counted beyond the data's bytes refuse the file.
+    GeometrySpec counted = Offset(0);
+    counted.flags = 0x00FF0074;
+    const rwstream::ReadResult read = rwstream::ReadModelStream(ModelFile({{}}, {counted}, {{0, 0}}));
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find("texture coordinates"), std::string::npos) << read.error;
+}
+
 TEST(ModelStream, DamageRefusesTheFileWithItsReason) {
     const Bytes good = ModelFile({{FrameNamePayload("a")}, {FrameNamePayload("b"), 0}}, {{}, {}}, {{0, 0}, {1, 1}});
     ASSERT_TRUE(rwstream::ReadModelStream(good).ok) << rwstream::ReadModelStream(good).error;

@@ -226,6 +226,58 @@ TEST_F(GeoExport, MaterialsByColourTexturesBySource) {
     EXPECT_EQ(f.textures[0].source, "taxi.TIF");
 }
 
+// The import finds a facet's texture by the first entry of its name (ignoring
+// case, names cut after 255 characters): each distinct source gets a name of
+// its own, so every face comes back with its own texture file.
+TEST_F(GeoExport, SourcesOfOneStemGetNamesOfTheirOwn) {
+    const std::string longStem(249, 'x');  // a source of 255 characters, as much as the import keeps
+    const struct {
+        const char* what;
+        std::vector<std::string> sources;  // of the faces of DASH (2) and ROOF (2), one each
+        std::vector<std::string> files;    // the textures the import gives them, paths dropped
+    } cases[] = {
+        {"two folders", {"a\\wheel.bmp", "b\\wheel.tga"}, {"wheel.bmp", "wheel.tga"}},
+        {"three sources and a taken suffix",
+         {"wheel_2.bmp", "a\\wheel.bmp", "b\\wheel.tga", "c\\WHEEL.png"},
+         {"wheel_2.bmp", "wheel.bmp", "wheel.tga", "WHEEL.png"}},
+        {"long names", {"a\\" + longStem + ".bmp", "b\\" + longStem + ".tga"}, {longStem + ".bmp", longStem + ".tga"}},
+    };
+    for (const auto& c : cases) {
+        host.scene().objects.DeleteSet();
+        CDirect3D& engine = host.scene().engine;
+        engine.materials.DeleteAll();
+        for (size_t i = 0; i < c.sources.size(); ++i)
+            AddMaterial(engine, ("Paint " + std::to_string(i)).c_str(), 0.5f, 0.5f, 0.5f, 1.0f, c.sources[i].c_str());
+        const int last = int(c.sources.size()) - 1;
+        Add("DASH", 0, std::min(1, last));
+        Add("ROOF", std::min(2, last), last);
+        host.prompts().allowUnusedAnswers();
+        host.prompts().answer(IDYES);
+        geo::GeoFile f;
+        ASSERT_TRUE(Export({{midtown::IDC_DASHBOARD, true}}, f)) << c.what;
+        ASSERT_EQ(f.textures.size(), c.sources.size()) << c.what;
+        for (const geo::GeoTexture& t : f.textures) {
+            EXPECT_LE(t.name.size(), 255u) << c.what;
+            EXPECT_EQ(t.name.find_first_of(" \t\r\n\"{}"), std::string::npos) << c.what << ": " << t.name;
+        }
+
+        qltest::FilterScene back;
+        host.prompts().answerDialog(PressImport());
+        ASSERT_EQ(host.filter().Import(path, back.objects, back.engine), kImported) << c.what;
+        ASSERT_EQ(back.objects.count, 2) << c.what;
+        std::vector<std::string> files;
+        for (int o = 0; o < 2; ++o)
+            for (int i = 0; i < 2; ++i) {
+                const tFace& face = back.objects.objects[o].faces.items[i];
+                const int texture = back.engine.materials.records[size_t(face.materialIndex)].textureIndex[TS_PRIMARY];
+                const char* name = back.engine.materials.textures.GetName(texture);
+                files.push_back(name ? name : "");
+            }
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        EXPECT_EQ(files, c.files) << c.what;
+    }
+}
+
 TEST_F(GeoExport, DialogStartsAsTheGameExpects) {
     host.prompts().answerDialog(PressExport([](CPluginDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Export GEO settings");

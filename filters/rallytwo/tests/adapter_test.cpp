@@ -24,8 +24,9 @@ uintptr_t ParentRequest(DWORD code, uintptr_t, uintptr_t, uintptr_t a4, uintptr_
 
 c3d::Model Export(const tObjectSet& objects, const CDirect3D& engine) {
     c3d::Model model;
+    std::vector<std::string> notes;
     std::string error;
-    EXPECT_TRUE(rallytwo::BuildExportModel(objects, engine, &ParentRequest, model, error)) << error;
+    EXPECT_TRUE(rallytwo::BuildExportModel(objects, engine, &ParentRequest, model, notes, error)) << error;
     return model;
 }
 

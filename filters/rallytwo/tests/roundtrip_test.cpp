@@ -174,6 +174,74 @@ TEST(RallyExport, FailedExportDisablesNothing) {
     EXPECT_EQ(qltest::SnapshotFilterScene(host.scene()), before);
 }
 
+// A part without faces is written as a mesh without faces, which its import
+// leaves out, its children coming back where they were but without a
+// parent: the export's one message names it and its children.
+TEST(RallyExport, PartWithoutFacesIsNamedWithTheChildrenThatLoseTheirParent) {
+    const struct {
+        const char* what;
+        std::vector<Placed> parts;  // the first without faces
+        std::string said;
+    } cases[] = {
+        {"a body above two wheels",
+         {{"Body", "#ROOT#", {0, 0, 0}}, {"LFWhl", "Body", {1, 0.25f, 1.5f}}, {"RFWhl", "Body", {-1, 0.25f, 1.5f}}},
+         "the part \"Body\" has no faces: its import leaves it out, and its children \"LFWhl\", \"RFWhl\" come "
+         "back without a parent"},
+        {"a placed wheel above a hood",
+         {{"LFWhl", "#ROOT#", {1, 0.25f, 1.5f}}, {"Hood", "LFWhl", {0, 0, 0}}, {"Body", "#ROOT#", {0, 0, 0}}},
+         "the part \"LFWhl\" has no faces: its import leaves it out, and its children \"Hood\" come back without "
+         "a parent"},
+        {"no children",
+         {{"Trunk", "#ROOT#", {0, 0, 0}}, {"Body", "#ROOT#", {0, 0, 0}}},
+         "the part \"Trunk\" has no faces: its import leaves it out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files files;
+        tObjectSet original;
+        {
+            qltest::FilterHost host("rallytwo.qlf");
+            auto& scene = host.scene();
+            qltest::AddMaterial(scene.engine, "paint.tga", 1, 1, 1, 1, "paint.tga");
+            Add(scene.objects, *MakeMarkerObject(0, 0, 0, 0.05f, "#ROOT#", 0, 0));
+            for (size_t i = 0; i < c.parts.size(); ++i) {
+                const Placed& p = c.parts[i];
+                tObject o = i == 0 ? qltest::MakeFaceless(p.name) : qltest::MakeGrid(p.name, 2, 0);
+                MoveObject(o, {p.at.x - 0.5f, p.at.y, p.at.z - 0.25f});
+                SetMatrixPosition(o.matrix, p.at);
+                Add(scene.objects, o);
+                host.links().push_back({p.name, std::string(p.parent)});
+            }
+            ASSERT_EQ(host.exportFile(files.path("car.c3d")), 1u);
+            ASSERT_EQ(host.prompts().messages().size(), 1u);
+            EXPECT_NE(host.prompts().messages()[0].text.find(c.said), std::string::npos)
+                << host.prompts().messages()[0].text;
+            original = host.scene().objects;
+        }
+        qltest::FilterHost host("rallytwo.qlf");
+        ASSERT_EQ(host.importFile(files.path("car.c3d")), 1u);
+        const tObjectSet& back = host.scene().objects;
+        EXPECT_FALSE(Find(back, c.parts[0].name));
+        for (size_t i = 1; i < c.parts.size(); ++i) {
+            const Placed& p = c.parts[i];
+            const tObject* a = Find(original, p.name);
+            const tObject* b = Find(back, p.name);
+            ASSERT_TRUE(a && b) << p.name;
+            const bool orphan = std::string(p.parent) == c.parts[0].name;
+            EXPECT_EQ(ParentIn(host, p.name), orphan ? std::string("(no link)") : std::string(p.parent)) << p.name;
+            ASSERT_EQ(b->faces.count, a->faces.count) << p.name;
+            for (int j = 0; j < a->faces.count; ++j)
+                for (int k = 0; k < 3; ++k) {
+                    const tPOINT pa = a->vertices.items[a->faces.items[j].vertexIndex[k]].position;
+                    const tPOINT pb = b->vertices.items[b->faces.items[j].vertexIndex[k]].position;
+                    EXPECT_NEAR(pb.x, pa.x, 1e-5) << p.name;
+                    EXPECT_NEAR(pb.y, pa.y, 1e-5) << p.name;
+                    EXPECT_NEAR(pb.z, pa.z, 1e-5) << p.name;
+                }
+        }
+    }
+}
+
 // A part's translation is stored local to its parent, whichever comes
 // first in the file: the reader adds the parent's translation times the
 // parent's diagonal.  Here, stored by hand: a root at (0, 0, 1) (Z), a

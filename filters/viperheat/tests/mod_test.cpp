@@ -15,7 +15,23 @@
 
 using namespace viperheattest;
 
-namespace {}  // namespace
+namespace {
+
+// Exports the first object over an older car.mod, as Viper Racing, where the
+// export must refuse: it answers 0, the older file stays whole and one box
+// says why; its text is returned.
+std::string RefusedExportText(qltest::FilterHost& host) {
+    qltest::TempFiles files;
+    const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
+    qltest::SelectOnExport(host, {.select = {0}});
+    host.prompts().answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
+    EXPECT_EQ(host.exportFile(path), 0u);
+    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(host.prompts().texts().size(), 1u);
+    return host.prompts().texts().empty() ? std::string() : host.prompts().texts()[0];
+}
+
+}  // namespace
 
 // Each game's bytes (the transparency bit in byte 16 for Viper Racing, in
 // byte 17 for Nascar Heat); the unselected group of the chosen car is
@@ -200,14 +216,8 @@ TEST(ViperHeatFilter, NamesWithoutAGroupAreRefusedAndLongFileNamesKeepTheirMarks
     qltest::FilterHost host("viperheat.qlf");
     tObject longName = Triangle3(std::string(300, 'n').c_str(), 0, 0);
     host.scene().objects.AddObject(&longName);
-    qltest::TempFiles files;
-    const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
-    qltest::SelectOnExport(host, {.select = {0}});
-    host.prompts().answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
-    EXPECT_EQ(host.exportFile(path), 0u);
-    EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
-    ASSERT_EQ(host.prompts().texts().size(), 1u);
-    EXPECT_NE(host.prompts().texts()[0].find("names no group"), std::string::npos) << host.prompts().texts()[0];
+    const std::string text = RefusedExportText(host);
+    EXPECT_NE(text.find("names no group"), std::string::npos) << text;
 
     // A file name too long for an object name with its mark is cut to fit.
     const std::string stem(260, 'c');
@@ -234,15 +244,9 @@ TEST(ViperHeatFilter, NumbersThatAreNotFiniteAreRefusedByName) {
         c.spoil(bad);
         host.scene().objects.AddObject(&good);
         host.scene().objects.AddObject(&bad);
-        qltest::TempFiles files;
-        const std::string path = files.write("car.mod", Bytes{'o', 'l', 'd'});
-        qltest::SelectOnExport(host, {.select = {0}});
-        host.prompts().answerDialog(PressGame(viperheat::IDC_VIPER_RACING));
-        EXPECT_EQ(host.exportFile(path), 0u);
-        EXPECT_EQ(files.read("car.mod"), (Bytes{'o', 'l', 'd'}));
-        ASSERT_EQ(host.prompts().texts().size(), 1u);
-        EXPECT_NE(host.prompts().texts()[0].find("car[2]"), std::string::npos) << host.prompts().texts()[0];
-        EXPECT_NE(host.prompts().texts()[0].find("not finite"), std::string::npos) << host.prompts().texts()[0];
+        const std::string text = RefusedExportText(host);
+        EXPECT_NE(text.find("car[2]"), std::string::npos) << text;
+        EXPECT_NE(text.find("not finite"), std::string::npos) << text;
     }
 }
 
