@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "dravel/math.h"
 #include "dravel/objectset.h"
@@ -19,7 +20,6 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/material_lookup.h"
 #include "filtercommon/text.h"
-#include "filtercommon/weldlist.h"
 
 using filterkit::LowerCase;
 
@@ -334,31 +334,45 @@ Material ExportMaterial401(const SceneMaterial& s, bool sideFlag, DWORD objectFl
     return m;
 }
 
-// A part's vertex list: the number of the first vertex equal to v
-// (position, normal, u and v compared as floats: 0 and -0 are the same
-// value, NaN matches nothing), or v appended.  `objectVertex` is the object
-// vertex of the corner v is made of.  One list serves the parts of an
-// object one after another, its room kept.
+// A file vertex compared exactly in position, normal, u and v (as floats:
+// 0 and -0 are the same value, NaN matches nothing).
+struct VertexKey {
+    float f[8];
+    bool operator==(const VertexKey& o) const {
+        for (int i = 0; i < 8; ++i)
+            if (!(f[i] == o.f[i])) return false;
+        return true;
+    }
+};
+struct VertexKeyHash {
+    size_t operator()(const VertexKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (float x : k.f) {
+            if (x == 0.0f) x = 0.0f;
+            uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return size_t(h);
+    }
+};
+
+// The part's vertex list: the number of the first vertex equal to v, or v
+// appended.
 class VertexList {
 public:
-    // Starts the list of a part of `corners` corners, into `vertices`.
-    void Start(std::vector<Vertex>& vertices, int objectVertices, size_t corners) {
-        vertices_ = &vertices;
-        welded_.Clear();
-        welded_.Reserve(int(std::min(size_t(objectVertices), corners)));
-        cache_.Reset(objectVertices);
-    }
-    size_t FindOrAdd(int objectVertex, const Vertex& v) {
-        const int n = cache_.Weld(welded_, objectVertex, v.position[0], v.position[1], v.position[2], v.normal[0],
-                                  v.normal[1], v.normal[2], v.u, v.v);
-        if (size_t(n) == vertices_->size()) vertices_->push_back(v);
-        return size_t(n);
+    explicit VertexList(std::vector<Vertex>& vertices) : vertices_(vertices) {}
+    size_t FindOrAdd(const Vertex& v) {
+        const VertexKey key{
+            {v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2], v.u, v.v}};
+        auto [it, added] = index_.try_emplace(key, vertices_.size());
+        if (added) vertices_.push_back(v);
+        return it->second;
     }
 
 private:
-    std::vector<Vertex>* vertices_ = nullptr;
-    CVertexWeldList welded_;
-    CVertexUvCache cache_;
+    std::vector<Vertex>& vertices_;
+    std::unordered_map<VertexKey, size_t, VertexKeyHash> index_;
 };
 
 // The strip of a part's faces (corner numbers a, b, c each).
@@ -400,11 +414,11 @@ std::vector<Combination> Combinations(const tObject& object) {
 }
 
 bool BuildPart(const tObject& object, const Combination& combo, uint32_t k, const tPOINT& pivot, Generation g,
-               VertexList& list, Model& model, std::string& error) {
+               Model& model, std::string& error) {
     Part part;
     part.partIndex = k;
     part.partFlags = (g == Generation::V401 && (object.flags & AF_MISC3)) ? PART_FLAGS_TRACK : PART_FLAGS;
-    list.Start(part.vertices, object.vertices.count, 3 * combo.faces.size());
+    VertexList list(part.vertices);
     std::vector<std::array<uint16_t, 3>> corners;
     corners.reserve(combo.faces.size());
     for (int fi : combo.faces) {
@@ -419,7 +433,7 @@ bool BuildPart(const tObject& object, const Combination& combo, uint32_t k, cons
             v.normal = {src.normal.x, src.normal.y, Mirror(src.normal.z)};
             v.u = f.u[c];
             v.v = f.v[c] - 1.0f;
-            const size_t n = list.FindOrAdd(f.vertexIndex[c], v);
+            const size_t n = list.FindOrAdd(v);
             if (n >= MAX_PART_VERTICES) {
                 error = "more than 65536 vertices share one material.";
                 return false;
@@ -563,13 +577,12 @@ bool BuildExportModel(const tObject& object, const CDirect3D& engine, Generation
         if (object.flags & AF_MISC3) model.headerValue2 = 800.0f;
     }
     model.pivot = {pivot.x, pivot.y, Mirror(pivot.z)};
-    VertexList list;
     for (size_t k = 0; k < combos.size(); ++k) {
         const Combination& combo = combos[k];
         const SceneMaterial s = ReadSceneMaterial(engine, combo.material);
         model.materials.push_back(g == Generation::V410 ? ExportMaterial410(s)
                                                         : ExportMaterial401(s, combo.side, object.flags));
-        if (!BuildPart(object, combo, uint32_t(k), pivot, g, list, model, error)) return false;
+        if (!BuildPart(object, combo, uint32_t(k), pivot, g, model, error)) return false;
     }
     return true;
 }
