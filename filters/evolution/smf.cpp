@@ -1,5 +1,6 @@
 #include "evolution/smf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "dravel/line_reader.h"
 #include "dravel/numbers.h"
 #include "dravel/text_chars.h"
+#include "filtercommon/number_words.h"
 
 namespace smf {
 namespace {
@@ -120,9 +122,58 @@ size_t SplitInto(std::string_view line, char separator, std::array<std::string_v
     return n;
 }
 
+// Passes over the spaces and tabs at p.
+const char* SkipSpaces(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    return p;
+}
+
+// A line of `count` fields separated by ',', each a finite number between
+// spaces and tabs, read in one pass (a plain decimal as it is passed over,
+// another through FiniteRealWord); false (the line then goes through the
+// fields' own reading) where a field is not one or the line does not hold
+// `count`.
+bool NumberFields(std::string_view line, float* values, size_t count) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (size_t k = 0; k < count; ++k) {
+        const char* const field = SkipSpaces(p, end);
+        const char* const last = k + 1 < count ? std::find(field, end, ',') : end;
+        p = filterkit::ShortDecimal(field, last, values[k]);
+        if (!p || SkipSpaces(p, last) != last) {
+            const std::string_view text = Trim(std::string_view(field, size_t(last - field)), kSpaceOrTab);
+            if (!filterkit::FiniteRealWord(text, values[k])) return false;
+        }
+        if (k + 1 < count) {
+            if (last == end) return false;
+            p = last + 1;
+        }
+    }
+    return true;
+}
+
+// The same for fields of plain digits (PlainDigitsWord).
+bool DigitFields(std::string_view line, uint32_t* values, size_t count) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (size_t k = 0; k < count; ++k) {
+        p = SkipSpaces(p, end);
+        const char* const digits = p;
+        while (p < end && unsigned(*p - '0') < 10) ++p;
+        if (!filterkit::PlainDigitsWord(std::string_view(digits, size_t(p - digits)), values[k])) return false;
+        p = SkipSpaces(p, end);
+        if (k + 1 < count) {
+            if (p == end || *p != ',') return false;
+            ++p;
+        }
+    }
+    return p == end;
+}
+
 bool ReadVertex(Reader& in, Vertex& v) {
     std::string_view line;
     if (!in.Next(line)) return false;
+    if (NumberFields(line, v.data(), v.size())) return true;
     std::array<std::string_view, 9> f;
     bool ok = SplitInto(line, ',', f) == 8;
     for (size_t k = 0; ok && k < 8; ++k) ok = ParseNumber(f[k], v[k]);
@@ -132,10 +183,12 @@ bool ReadVertex(Reader& in, Vertex& v) {
 bool ReadFace(Reader& in, Face& face, size_t vertices) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    std::array<std::string_view, 4> f;
-    bool ok = SplitInto(line, ',', f) == 3;
-    for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
-    if (!ok) return in.Fail("a face line of three vertex indices expected");
+    if (!DigitFields(line, face.data(), face.size())) {
+        std::array<std::string_view, 4> f;
+        bool ok = SplitInto(line, ',', f) == 3;
+        for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
+        if (!ok) return in.Fail("a face line of three vertex indices expected");
+    }
     for (uint32_t i : face)
         if (i >= vertices)
             return in.Fail("the face uses vertex " + std::to_string(i) + " of " + std::to_string(vertices));
