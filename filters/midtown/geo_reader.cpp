@@ -307,17 +307,24 @@ private:
         return true;
     }
 
+    // The flag bit a word of "flags { ... }" stands for, 0 for none: the
+    // word's first letter picks the one it can be.
+    static uint32_t FacetFlag(std::string_view token) {
+        switch (token.front()) {
+            case 's': return token == "shade" ? FACET_SHADE : token == "solid" ? FACET_SOLID : 0;
+            case 'c': return token == "cull" ? FACET_CULL : 0;
+            case 'z': return token == "zread" ? FACET_ZREAD : token == "zwrite" ? FACET_ZWRITE : 0;
+            case 'a': return token == "antialias" ? FACET_ANTIALIAS : 0;
+            default: return 0;
+        }
+    }
+
     bool ReadFacetFlags(GeoFacet& f, std::string_view& token) {
         f.flags = 0;
         for (;;) {
             if (!Token(token)) return false;
             if (token == "}") return true;
-            if (token == "shade") f.flags |= FACET_SHADE;
-            if (token == "solid") f.flags |= FACET_SOLID;
-            if (token == "cull") f.flags |= FACET_CULL;
-            if (token == "zread") f.flags |= FACET_ZREAD;
-            if (token == "zwrite") f.flags |= FACET_ZWRITE;
-            if (token == "antialias") f.flags |= FACET_ANTIALIAS;
+            f.flags |= FacetFlag(token);
         }
     }
 
