@@ -44,6 +44,36 @@ inline bool FiniteRealWord(std::string_view word, float& value) {
     return true;
 }
 
+// Takes the decimal digits from `p` on into `whole` (times ten for each,
+// plus its value; past 19 digits the number wraps), eight at a time where
+// the text has eight bytes left; returns the end of the digits.
+inline const char* TakeDigits(const char* p, const char* end, uint64_t& whole) {
+    static constexpr uint64_t kTens[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    constexpr uint64_t kZeros = 0x3030303030303030, kAbove = 0x4646464646464646, kHigh = 0x8080808080808080;
+    while (end - p >= 8) {
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, p, sizeof bytes);
+        // A byte's high bit is set in `other` where it is no digit; each
+        // byte before the first such is a digit, so no carry or borrow
+        // reaches that one from them.
+        const uint64_t other = ((bytes + kAbove) | (bytes - kZeros)) & kHigh;
+        const int digits = other ? __builtin_ctzll(other) / 8 : 8;
+        if (digits == 0) return p;
+        // The digits' values moved up to the top bytes, zeros before them:
+        // the first digit stands in the lowest byte of the eight.
+        uint64_t v = (bytes - kZeros) << (8 * (8 - digits));
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FF) * 0x000F424000000064) +
+             (((v >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
+            32;
+        whole = whole * kTens[digits] + v;
+        p += digits;
+        if (digits < 8) return p;
+    }
+    for (; p < end && unsigned(*p - '0') < 10; ++p) whole = whole * 10 + unsigned(*p - '0');
+    return p;
+}
+
 // A plain decimal at `p`: an optional '-', digits, and a '.' with digits
 // after it or none, of at most 19 digits in all, whose digits make a whole
 // number up to 2^53 and whose decimals are at most 22.  Then both that
@@ -61,12 +91,12 @@ inline const char* ShortDecimal(const char* p, const char* end, float& value) {
     if (negative) ++p;
     const char* const digits = p;
     uint64_t whole = 0;
-    for (; p < end && unsigned(*p - '0') < 10; ++p) whole = whole * 10 + unsigned(*p - '0');
+    p = TakeDigits(p, end, whole);
     if (p == digits) return nullptr;
     ptrdiff_t decimals = 0;
     if (p < end && *p == '.') {
         const char* const fraction = ++p;
-        for (; p < end && unsigned(*p - '0') < 10; ++p) whole = whole * 10 + unsigned(*p - '0');
+        p = TakeDigits(p, end, whole);
         decimals = p - fraction;
         if (decimals == 0) return nullptr;
     }
