@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 #include "dravel/line_reader.h"
 #include "dravel/numbers.h"
@@ -220,25 +222,34 @@ bool ReadObject(Reader& in, Dialect dialect, Object& o) {
     return true;
 }
 
-void AppendLine(std::string& out, std::string_view text) {
-    out += text;
-    out += '\n';
+// The file's bytes, appended to.
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+void AppendLine(Bytes& out, std::string_view text) {
+    Append(out, text);
+    out.push_back('\n');
 }
 
 std::string Fixed(float v) { return FormatFixed(double(v), 6); }
 
-// Fixed(v) appended to out, without a text of its own.
-void AppendFixed(std::string& out, float v) {
-    char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 6);
-    if (r.ec == std::errc())
-        out.append(buf, r.ptr);
-    else
-        out += Fixed(v);
+// The room PutFixed takes at most: a float's 39 digits, its sign, its
+// point and six decimals.
+constexpr size_t kFixedRoom = 64;
+
+// Fixed(v) written at p (kFixedRoom bytes of room), without a text of its
+// own; returns its end.
+char* PutFixed(char* p, float v) {
+    const auto r = std::to_chars(p, p + kFixedRoom, double(v), std::chars_format::fixed, 6);
+    if (r.ec == std::errc()) return r.ptr;
+    const std::string text = Fixed(v).substr(0, kFixedRoom);
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
 // The face line "a,b,c\n" appended to out.
-void AppendFaceLine(std::string& out, const Face& f) {
+void AppendFaceLine(Bytes& out, const Face& f) {
     char buf[40];
     char* p = buf;
     for (size_t k = 0; k < f.size(); ++k) {
@@ -246,10 +257,10 @@ void AppendFaceLine(std::string& out, const Face& f) {
         p = std::to_chars(p, buf + sizeof buf, f[k]).ptr;
     }
     *p++ = '\n';
-    out.append(buf, p);
+    Append(out, std::string_view(buf, size_t(p - buf)));
 }
 
-bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string& error) {
+bool WriteObject(const Object& o, Dialect dialect, Bytes& out, std::string& error) {
     const std::string name = Token(o.name), texture = Token(o.material.texture);
     const std::string textureLine = Token(o.textureLine);
     auto fail = [&](const char* what) {
@@ -272,13 +283,16 @@ bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string
     AppendLine(out, Fixed(m.diffuse) + "," + Fixed(m.specular) + "," + Fixed(m.power) + "," + FormatUInt(m.alphaFlag) +
                         "," + FormatUInt(m.solidFlag) + "," + texture);
     if (dialect == kEvo2) AppendLine(out, textureLine);
+    char line[std::tuple_size_v<Vertex> * (kFixedRoom + 1)];
     for (const Vertex& v : o.vertices) {
+        char* p = line;
         for (size_t k = 0; k < v.size(); ++k) {
             if (!std::isfinite(v[k])) return fail("a vertex holds a number that is not finite");
-            if (k) out += ',';
-            AppendFixed(out, v[k]);
+            if (k) *p++ = ',';
+            p = PutFixed(p, v[k]);
         }
-        out += '\n';
+        *p++ = '\n';
+        Append(out, std::string_view(line, size_t(p - line)));
     }
     for (const Face& f : o.faces) {
         for (uint32_t i : f)
@@ -324,20 +338,25 @@ ReadResult ReadModel(std::span<const uint8_t> bytes, Dialect dialect) {
 }
 
 bool WriteModel(const Model& model, Dialect dialect, std::vector<uint8_t>& bytes, std::string& error) {
-    std::string out =
+    const std::string header =
         "C3DModel\n4\n" + FormatUInt(model.objects.size()) + "\n0," + (dialect == kEvo2 ? "50" : "50.0") + "\n";
     if (model.objects.size() > std::numeric_limits<uint32_t>::max()) {
         error = "the scene has more objects than the file counts";
         return false;
     }
     // Room for the usual lines, taken once: a vertex line of eight numbers
-    // of a few digits, a face line of three numbers.
-    size_t room = out.size();
+    // of a few digits, a face line of three numbers.  The lines go straight
+    // into the file's bytes.
+    size_t room = header.size();
     for (const Object& o : model.objects) room += 256 + o.vertices.size() * 80 + o.faces.size() * 24;
-    out.reserve(room);
+    bytes.clear();
+    bytes.reserve(room);
+    Append(bytes, header);
     for (const Object& o : model.objects)
-        if (!WriteObject(o, dialect, out, error)) return false;
-    bytes.assign(out.begin(), out.end());
+        if (!WriteObject(o, dialect, bytes, error)) {
+            bytes.clear();
+            return false;
+        }
     return true;
 }
 
