@@ -1,13 +1,17 @@
 #include "evolution/smf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 #include "dravel/line_reader.h"
 #include "dravel/numbers.h"
 #include "dravel/text_chars.h"
+#include "filtercommon/number_words.h"
 
 namespace smf {
 namespace {
@@ -120,9 +124,58 @@ size_t SplitInto(std::string_view line, char separator, std::array<std::string_v
     return n;
 }
 
+// Passes over the spaces and tabs at p.
+const char* SkipSpaces(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    return p;
+}
+
+// A line of `count` fields separated by ',', each a finite number between
+// spaces and tabs, read in one pass (a plain decimal as it is passed over,
+// another through FiniteRealWord); false (the line then goes through the
+// fields' own reading) where a field is not one or the line does not hold
+// `count`.
+bool NumberFields(std::string_view line, float* values, size_t count) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (size_t k = 0; k < count; ++k) {
+        const char* const field = SkipSpaces(p, end);
+        const char* const last = k + 1 < count ? std::find(field, end, ',') : end;
+        p = filterkit::ShortDecimal(field, last, values[k]);
+        if (!p || SkipSpaces(p, last) != last) {
+            const std::string_view text = Trim(std::string_view(field, size_t(last - field)), kSpaceOrTab);
+            if (!filterkit::FiniteRealWord(text, values[k])) return false;
+        }
+        if (k + 1 < count) {
+            if (last == end) return false;
+            p = last + 1;
+        }
+    }
+    return true;
+}
+
+// The same for fields of plain digits (PlainDigitsWord).
+bool DigitFields(std::string_view line, uint32_t* values, size_t count) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (size_t k = 0; k < count; ++k) {
+        p = SkipSpaces(p, end);
+        const char* const digits = p;
+        while (p < end && unsigned(*p - '0') < 10) ++p;
+        if (!filterkit::PlainDigitsWord(std::string_view(digits, size_t(p - digits)), values[k])) return false;
+        p = SkipSpaces(p, end);
+        if (k + 1 < count) {
+            if (p == end || *p != ',') return false;
+            ++p;
+        }
+    }
+    return p == end;
+}
+
 bool ReadVertex(Reader& in, Vertex& v) {
     std::string_view line;
     if (!in.Next(line)) return false;
+    if (NumberFields(line, v.data(), v.size())) return true;
     std::array<std::string_view, 9> f;
     bool ok = SplitInto(line, ',', f) == 8;
     for (size_t k = 0; ok && k < 8; ++k) ok = ParseNumber(f[k], v[k]);
@@ -132,10 +185,12 @@ bool ReadVertex(Reader& in, Vertex& v) {
 bool ReadFace(Reader& in, Face& face, size_t vertices) {
     std::string_view line;
     if (!in.Next(line)) return false;
-    std::array<std::string_view, 4> f;
-    bool ok = SplitInto(line, ',', f) == 3;
-    for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
-    if (!ok) return in.Fail("a face line of three vertex indices expected");
+    if (!DigitFields(line, face.data(), face.size())) {
+        std::array<std::string_view, 4> f;
+        bool ok = SplitInto(line, ',', f) == 3;
+        for (size_t k = 0; ok && k < 3; ++k) ok = ParseCount(f[k], face[k]);
+        if (!ok) return in.Fail("a face line of three vertex indices expected");
+    }
     for (uint32_t i : face)
         if (i >= vertices)
             return in.Fail("the face uses vertex " + std::to_string(i) + " of " + std::to_string(vertices));
@@ -167,25 +222,34 @@ bool ReadObject(Reader& in, Dialect dialect, Object& o) {
     return true;
 }
 
-void AppendLine(std::string& out, std::string_view text) {
-    out += text;
-    out += '\n';
+// The file's bytes, appended to.
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+void AppendLine(Bytes& out, std::string_view text) {
+    Append(out, text);
+    out.push_back('\n');
 }
 
 std::string Fixed(float v) { return FormatFixed(double(v), 6); }
 
-// Fixed(v) appended to out, without a text of its own.
-void AppendFixed(std::string& out, float v) {
-    char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 6);
-    if (r.ec == std::errc())
-        out.append(buf, r.ptr);
-    else
-        out += Fixed(v);
+// The room PutFixed takes at most: a float's 39 digits, its sign, its
+// point and six decimals.
+constexpr size_t kFixedRoom = 64;
+
+// Fixed(v) written at p (kFixedRoom bytes of room), without a text of its
+// own; returns its end.
+char* PutFixed(char* p, float v) {
+    const auto r = std::to_chars(p, p + kFixedRoom, double(v), std::chars_format::fixed, 6);
+    if (r.ec == std::errc()) return r.ptr;
+    const std::string text = Fixed(v).substr(0, kFixedRoom);
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
 // The face line "a,b,c\n" appended to out.
-void AppendFaceLine(std::string& out, const Face& f) {
+void AppendFaceLine(Bytes& out, const Face& f) {
     char buf[40];
     char* p = buf;
     for (size_t k = 0; k < f.size(); ++k) {
@@ -193,10 +257,10 @@ void AppendFaceLine(std::string& out, const Face& f) {
         p = std::to_chars(p, buf + sizeof buf, f[k]).ptr;
     }
     *p++ = '\n';
-    out.append(buf, p);
+    Append(out, std::string_view(buf, size_t(p - buf)));
 }
 
-bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string& error) {
+bool WriteObject(const Object& o, Dialect dialect, Bytes& out, std::string& error) {
     const std::string name = Token(o.name), texture = Token(o.material.texture);
     const std::string textureLine = Token(o.textureLine);
     auto fail = [&](const char* what) {
@@ -219,13 +283,16 @@ bool WriteObject(const Object& o, Dialect dialect, std::string& out, std::string
     AppendLine(out, Fixed(m.diffuse) + "," + Fixed(m.specular) + "," + Fixed(m.power) + "," + FormatUInt(m.alphaFlag) +
                         "," + FormatUInt(m.solidFlag) + "," + texture);
     if (dialect == kEvo2) AppendLine(out, textureLine);
+    char line[std::tuple_size_v<Vertex> * (kFixedRoom + 1)];
     for (const Vertex& v : o.vertices) {
+        char* p = line;
         for (size_t k = 0; k < v.size(); ++k) {
             if (!std::isfinite(v[k])) return fail("a vertex holds a number that is not finite");
-            if (k) out += ',';
-            AppendFixed(out, v[k]);
+            if (k) *p++ = ',';
+            p = PutFixed(p, v[k]);
         }
-        out += '\n';
+        *p++ = '\n';
+        Append(out, std::string_view(line, size_t(p - line)));
     }
     for (const Face& f : o.faces) {
         for (uint32_t i : f)
@@ -271,20 +338,25 @@ ReadResult ReadModel(std::span<const uint8_t> bytes, Dialect dialect) {
 }
 
 bool WriteModel(const Model& model, Dialect dialect, std::vector<uint8_t>& bytes, std::string& error) {
-    std::string out =
+    const std::string header =
         "C3DModel\n4\n" + FormatUInt(model.objects.size()) + "\n0," + (dialect == kEvo2 ? "50" : "50.0") + "\n";
     if (model.objects.size() > std::numeric_limits<uint32_t>::max()) {
         error = "the scene has more objects than the file counts";
         return false;
     }
     // Room for the usual lines, taken once: a vertex line of eight numbers
-    // of a few digits, a face line of three numbers.
-    size_t room = out.size();
+    // of a few digits, a face line of three numbers.  The lines go straight
+    // into the file's bytes.
+    size_t room = header.size();
     for (const Object& o : model.objects) room += 256 + o.vertices.size() * 80 + o.faces.size() * 24;
-    out.reserve(room);
+    bytes.clear();
+    bytes.reserve(room);
+    Append(bytes, header);
     for (const Object& o : model.objects)
-        if (!WriteObject(o, dialect, out, error)) return false;
-    bytes.assign(out.begin(), out.end());
+        if (!WriteObject(o, dialect, bytes, error)) {
+            bytes.clear();
+            return false;
+        }
     return true;
 }
 

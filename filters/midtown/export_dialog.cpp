@@ -127,7 +127,9 @@ bool CGeoExportDlg::Export() {
         return false;
     }
     // The old file stays whole until the new one is completely on disk.
-    if (!WriteFileAtomically(args_.path, geo::WriteGeoText(file, args_.path), error)) {
+    geo::GeoBytes bytes;
+    geo::WriteGeoBytes(file, args_.path, bytes);
+    if (!WriteFileAtomically(args_.path, std::span<const uint8_t>(bytes.data(), bytes.size()), error)) {
         filterkit::ShowFilterMessage(args_.frame, "Error rewriting file", "Invalid Attributes or file already open",
                                      MB_ICONQUESTION);
         return false;

@@ -6,6 +6,7 @@
 
 #include "dravel/numbers.h"
 #include "dravel/text_reader.h"
+#include "filtercommon/number_words.h"
 
 namespace geo {
 namespace {
@@ -22,6 +23,56 @@ std::string Shown(std::string_view token) {
 }
 
 std::string Name(std::string_view token) { return std::string(token.substr(0, NAME_CHARS)); }
+
+// The words of the text between TextReader's blanks, taken in the reader's
+// own loop; a quoted text and the rest of a line go through TextReader.
+class Words {
+public:
+    explicit Words(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool NextWord(std::string_view& word) {
+        SkipBlanks();
+        if (at_ == end_) return false;
+        const char* const begin = at_;
+        const char* p = begin;
+        while (p < end_ && !IsBlankByte(*p)) ++p;
+        word = std::string_view(begin, size_t(p - begin));
+        at_ = p;
+        return true;
+    }
+    // The next word where it is a ShortDecimal, read as it is passed over;
+    // false (nothing taken but blanks) where it is none.
+    bool NextShortDecimal(float& value) {
+        SkipBlanks();
+        float read = 0;
+        const char* const after = filterkit::ShortDecimal(at_, end_, read);
+        if (!after || (after < end_ && !IsBlankByte(*after))) return false;
+        value = read;
+        at_ = after;
+        return true;
+    }
+    bool NextQuoted(std::string_view& text) {
+        TextReader rest(std::string_view(at_, size_t(end_ - at_)));
+        const bool found = rest.NextQuoted(text);
+        at_ += rest.Offset();
+        return found;
+    }
+    void SkipLine() {
+        TextReader rest(std::string_view(at_, size_t(end_ - at_)));
+        rest.SkipLine();
+        at_ += rest.Offset();
+    }
+
+private:
+    void SkipBlanks() {
+        while (at_ < end_ && IsBlankByte(*at_)) ++at_;
+    }
+    // Every blank of kCSpaceAndNul is a control character or the space.
+    static bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20 && kCSpaceAndNul.Has(c); }
+
+    const char* at_;
+    const char* end_;
+};
 
 class Reader {
 public:
@@ -51,7 +102,7 @@ public:
     }
 
 private:
-    TextReader tokens_;
+    Words tokens_;
     uint64_t size_;
     ReadObserver* observer_;
     GeoFile file_;
@@ -90,19 +141,14 @@ private:
     bool Int(int32_t& value) {
         std::string_view token;
         if (!Token(token)) return false;
-        if (auto v = ParseInt32(token)) {
-            value = *v;
-            return true;
-        }
+        if (filterkit::Int32Word(token, value)) return true;
         return ChunkFail("A whole number is expected where " + Shown(token) + " stands");
     }
     bool Real(float& value) {
+        if (tokens_.NextShortDecimal(value)) return true;
         std::string_view token;
         if (!Token(token)) return false;
-        if (auto v = ParseFloat(token)) {
-            value = *v;
-            return true;
-        }
+        if (filterkit::RealWord(token, value)) return true;
         return ChunkFail("A number is expected where " + Shown(token) + " stands");
     }
     bool Keyword(const char* expected, const char* missing) {
@@ -261,17 +307,24 @@ private:
         return true;
     }
 
+    // The flag bit a word of "flags { ... }" stands for, 0 for none: the
+    // word's first letter picks the one it can be.
+    static uint32_t FacetFlag(std::string_view token) {
+        switch (token.front()) {
+            case 's': return token == "shade" ? FACET_SHADE : token == "solid" ? FACET_SOLID : 0;
+            case 'c': return token == "cull" ? FACET_CULL : 0;
+            case 'z': return token == "zread" ? FACET_ZREAD : token == "zwrite" ? FACET_ZWRITE : 0;
+            case 'a': return token == "antialias" ? FACET_ANTIALIAS : 0;
+            default: return 0;
+        }
+    }
+
     bool ReadFacetFlags(GeoFacet& f, std::string_view& token) {
         f.flags = 0;
         for (;;) {
             if (!Token(token)) return false;
             if (token == "}") return true;
-            if (token == "shade") f.flags |= FACET_SHADE;
-            if (token == "solid") f.flags |= FACET_SOLID;
-            if (token == "cull") f.flags |= FACET_CULL;
-            if (token == "zread") f.flags |= FACET_ZREAD;
-            if (token == "zwrite") f.flags |= FACET_ZWRITE;
-            if (token == "antialias") f.flags |= FACET_ANTIALIAS;
+            f.flags |= FacetFlag(token);
         }
     }
 
@@ -313,12 +366,13 @@ private:
         for (;;) {
             if (!Token(token)) return false;
             if (token == "}") break;
-            const auto number = ParseInt32(token);
-            if (!number) return ChunkFail("A facet number is expected where " + Shown(token) + " stands");
-            if (*number < 1 || *number > file_.header.elements)
-                return ChunkFail("Facet number " + std::to_string(*number) + " is not one of the file's " +
+            int32_t number = 0;
+            if (!filterkit::Int32Word(token, number))
+                return ChunkFail("A facet number is expected where " + Shown(token) + " stands");
+            if (number < 1 || number > file_.header.elements)
+                return ChunkFail("Facet number " + std::to_string(number) + " is not one of the file's " +
                                  std::to_string(file_.header.elements) + " elements");
-            g.facets.push_back(*number - 1);
+            g.facets.push_back(number - 1);
         }
         g.name = Name(name);
         file_.groups.push_back(std::move(g));

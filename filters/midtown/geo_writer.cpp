@@ -1,118 +1,226 @@
 #include "midtown/geo_writer.h"
 
-#include "dravel/numbers.h"
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "filtercommon/number_words.h"
 
 namespace geo {
 namespace {
 
-// Builds the text with LF line ends; Finish turns them into CRLF.
+// A text of the source with its line ends turned into CRLF, made when the
+// program is compiled.
+template <size_t N>
+struct Crlf {
+    char text[2 * N] = {};
+    size_t size = 0;
+    consteval Crlf(const char (&s)[N]) {
+        for (size_t i = 0; i + 1 < N; ++i) {
+            if (s[i] == '\n') text[size++] = '\r';
+            text[size++] = s[i];
+        }
+    }
+};
+
+// The longest number text Out writes: a float's, or an integer's.
+constexpr size_t kNumberRoom = filterkit::kPutFloatRoom;
+
+// Writes the text straight in CRLF form into room taken as it is needed
+// (each piece asks for room for itself first): a line break of a text
+// given at run time becomes CRLF as it is copied.
 class Out {
 public:
-    Out& operator<<(const std::string& s) {
-        text_ += s;
-        return *this;
+    explicit Out(GeoBytes& bytes, size_t expected) : bytes_(bytes) {
+        bytes_.clear();
+        bytes_.resize(std::max<size_t>(expected, 4096));
+        at_ = 0;
     }
-    Out& operator<<(const char* s) {
-        text_ += s;
-        return *this;
+
+    template <Crlf L>
+    void Put() {
+        Room(L.size);
+        std::memcpy(Here(), L.text, L.size);
+        at_ += L.size;
     }
-    Out& operator<<(int32_t v) {
-        text_ += FormatInt(v);
-        return *this;
-    }
-    Out& operator<<(size_t v) {
-        text_ += FormatUInt(v);
-        return *this;
-    }
-    Out& operator<<(float v) {
-        text_ += FormatFloat(v);
-        return *this;
-    }
-    std::string Finish() const {
-        std::string crlf;
-        crlf.reserve(text_.size() + text_.size() / 16);
-        for (char c : text_) {
-            if (c == '\n') crlf += '\r';
-            crlf += c;
+    void Text(std::string_view s) {
+        Room(2 * s.size());
+        char* p = Here();
+        for (const char c : s) {
+            if (c == '\n') *p++ = '\r';
+            *p++ = c;
         }
-        return crlf;
+        at_ = size_t(reinterpret_cast<uint8_t*>(p) - bytes_.data());
     }
-    void Reserve(size_t n) { text_.reserve(n); }
+    void Int(int64_t v) {
+        Room(kNumberRoom);
+        Done(std::to_chars(Here(), Here() + kNumberRoom, v).ptr);
+    }
+    void Real(float v) {
+        Room(kNumberRoom);
+        Done(filterkit::PutFloat(Here(), v));
+    }
+    // Asks room for `n` more bytes.
+    void Room(size_t n) {
+        if (bytes_.size() - at_ < n) bytes_.resize(std::max(2 * bytes_.size(), at_ + n));
+    }
+    void Finish() { bytes_.resize(at_); }
 
 private:
-    std::string text_;
+    char* Here() { return reinterpret_cast<char*>(bytes_.data() + at_); }
+    void Done(char* end) { at_ = size_t(reinterpret_cast<uint8_t*>(end) - bytes_.data()); }
+
+    GeoBytes& bytes_;
+    size_t at_ = 0;
 };
 
 void WriteHeader(Out& out, const GeoFile& f, const std::string& path) {
-    out << "## Geo3 " << path.substr(0, path.find_first_of("\r\n")) << "\n";
-    out << "## Vertices        " << f.vertices.size() << "\n";
-    out << "## Elements        " << f.facets.size() << "\n";
-    out << "## Groups          " << f.groups.size() << "\n";
-    out << "## Materials       " << f.materials.size() << "\n";
-    out << "## Textures        " << f.textures.size() << "\n";
-    out << "\n\n\n";
+    out.Put<"## Geo3 ">();
+    out.Text(std::string_view(path).substr(0, path.find_first_of("\r\n")));
+    out.Put<"\n## Vertices        ">();
+    out.Int(int64_t(f.vertices.size()));
+    out.Put<"\n## Elements        ">();
+    out.Int(int64_t(f.facets.size()));
+    out.Put<"\n## Groups          ">();
+    out.Int(int64_t(f.groups.size()));
+    out.Put<"\n## Materials       ">();
+    out.Int(int64_t(f.materials.size()));
+    out.Put<"\n## Textures        ">();
+    out.Int(int64_t(f.textures.size()));
+    out.Put<"\n\n\n\n">();
 }
 
 void WriteMaterial(Out& out, const GeoMaterial& m) {
-    out << "material " << m.name << " {\n\tdiffuse          " << m.r << "          " << m.g << "          " << m.b
-        << "\n}\n\n";
+    out.Put<"material ">();
+    out.Text(m.name);
+    out.Put<" {\n\tdiffuse          ">();
+    out.Real(m.r);
+    out.Put<"          ">();
+    out.Real(m.g);
+    out.Put<"          ">();
+    out.Real(m.b);
+    out.Put<"\n}\n\n">();
 }
 
 void WriteTexture(Out& out, const GeoTexture& t) {
-    out << "texture " << t.name << " {\n\tsource \"" << t.source << "\"\n\tcolor swrap twrap \n}\n\n";
+    out.Put<"texture ">();
+    out.Text(t.name);
+    out.Put<" {\n\tsource \"">();
+    out.Text(t.source);
+    out.Put<"\"\n\tcolor swrap twrap \n}\n\n">();
 }
 
 void WriteFacet(Out& out, const GeoFacet& f) {
-    out << "facet {\n\tres      " << f.res << "\n";
-    out << "\tpriority " << f.priority << "\n";
-    out << "\tmap      " << f.m1 << " " << f.m2 << "\n";
-    out << "\ttile    " << f.t1 << " " << f.t2 << "\n";
-    out << "\tmaterial " << f.material;
-    if (!f.texture.empty()) out << "\n\ttexture  " << f.texture;
-    out << "\n\tflags { solid";
-    if (f.flags & FACET_SHADE) out << " shade";
-    if (f.flags & FACET_CULL) out << " cull";
-    if (f.flags & FACET_ZREAD) out << " zread";
-    if (f.flags & FACET_ZWRITE) out << " zwrite";
-    if (f.flags & FACET_ANTIALIAS) out << " antialias";
-    out << " }\n";
-    if (f.userprops) out << "\tuserprops \"shade=false\"\n";
-    out << "\tvx " << f.vertex[0] + 1 << " " << f.vertex[1] + 1 << " " << f.vertex[2] + 1 << "\n";
-    out << "\tsmap\n\t\t" << f.s[0] << " " << f.s[1] << " " << f.s[2] << "\n";
-    out << "\ttmap\n\t\t" << f.t[0] << " " << f.t[1] << " " << f.t[2] << "\n";
-    out << "\tnormals {\n";
-    for (int c = 0; c < 3; ++c)
-        out << "\t\t" << f.normal[3 * c] << " " << f.normal[3 * c + 1] << " " << f.normal[3 * c + 2] << "\n";
-    out << "\t}\n}\n\n";
+    out.Put<"facet {\n\tres      ">();
+    out.Int(f.res);
+    out.Put<"\n\tpriority ">();
+    out.Int(f.priority);
+    out.Put<"\n\tmap      ">();
+    out.Int(f.m1);
+    out.Put<" ">();
+    out.Int(f.m2);
+    out.Put<"\n\ttile    ">();
+    out.Real(f.t1);
+    out.Put<" ">();
+    out.Real(f.t2);
+    out.Put<"\n\tmaterial ">();
+    out.Text(f.material);
+    if (!f.texture.empty()) {
+        out.Put<"\n\ttexture  ">();
+        out.Text(f.texture);
+    }
+    out.Put<"\n\tflags { solid">();
+    if (f.flags & FACET_SHADE) out.Put<" shade">();
+    if (f.flags & FACET_CULL) out.Put<" cull">();
+    if (f.flags & FACET_ZREAD) out.Put<" zread">();
+    if (f.flags & FACET_ZWRITE) out.Put<" zwrite">();
+    if (f.flags & FACET_ANTIALIAS) out.Put<" antialias">();
+    out.Put<" }\n">();
+    if (f.userprops) out.Put<"\tuserprops \"shade=false\"\n">();
+    out.Put<"\tvx ">();
+    out.Int(int64_t(f.vertex[0]) + 1);
+    out.Put<" ">();
+    out.Int(int64_t(f.vertex[1]) + 1);
+    out.Put<" ">();
+    out.Int(int64_t(f.vertex[2]) + 1);
+    out.Put<"\n\tsmap\n\t\t">();
+    out.Real(f.s[0]);
+    out.Put<" ">();
+    out.Real(f.s[1]);
+    out.Put<" ">();
+    out.Real(f.s[2]);
+    out.Put<"\n\ttmap\n\t\t">();
+    out.Real(f.t[0]);
+    out.Put<" ">();
+    out.Real(f.t[1]);
+    out.Put<" ">();
+    out.Real(f.t[2]);
+    out.Put<"\n\tnormals {\n">();
+    for (int c = 0; c < 3; ++c) {
+        out.Put<"\t\t">();
+        out.Real(f.normal[3 * c]);
+        out.Put<" ">();
+        out.Real(f.normal[3 * c + 1]);
+        out.Put<" ">();
+        out.Real(f.normal[3 * c + 2]);
+        out.Put<"\n">();
+    }
+    out.Put<"\t}\n}\n\n">();
 }
 
 void WriteGroup(Out& out, const GeoGroup& g) {
-    out << "group " << g.name << " {\n\tpatch\n\t";
+    out.Put<"group ">();
+    out.Text(g.name);
+    out.Put<" {\n\tpatch\n\t">();
     for (size_t i = 0; i < g.facets.size(); ++i) {
-        out << "   " << g.facets[i] + 1;
-        if (i % 10 == 0) out << "\n";
+        out.Put<"   ">();
+        out.Int(int64_t(g.facets[i]) + 1);
+        if (i % 10 == 0) out.Put<"\n">();
     }
-    out << "\n}\n";
+    out.Put<"\n}\n">();
+}
+
+// The usual size of the text: a vertex line of three numbers of a few
+// digits, a facet of about 300 bytes and its names, a group's numbers.
+size_t ExpectedSize(const GeoFile& file) {
+    size_t size = 1024 + file.vertices.size() * 64;
+    for (const GeoFacet& f : file.facets) size += 360 + f.material.size() + f.texture.size();
+    for (const GeoGroup& g : file.groups) size += 64 + g.name.size() + g.facets.size() * 10;
+    return size + (file.materials.size() + file.textures.size()) * 128;
 }
 
 }  // namespace
 
-std::string WriteGeoText(const GeoFile& file, const std::string& path) {
-    Out out;
-    out.Reserve(256 + file.vertices.size() * 48 + file.facets.size() * 320);
+void WriteGeoBytes(const GeoFile& file, const std::string& path, GeoBytes& bytes) {
+    Out out(bytes, ExpectedSize(file));
     WriteHeader(out, file, path);
-    out << "\n";
+    out.Put<"\n">();
     for (const GeoMaterial& m : file.materials) WriteMaterial(out, m);
-    out << "\n";
+    out.Put<"\n">();
     for (const GeoTexture& t : file.textures) WriteTexture(out, t);
-    out << "\n";
-    for (const Vertex& v : file.vertices) out << "vx     " << v.x << "     " << v.y << "     " << v.z << "\n";
-    out << "\n";
+    out.Put<"\n">();
+    for (const Vertex& v : file.vertices) {
+        out.Put<"vx     ">();
+        out.Real(v.x);
+        out.Put<"     ">();
+        out.Real(v.y);
+        out.Put<"     ">();
+        out.Real(v.z);
+        out.Put<"\n">();
+    }
+    out.Put<"\n">();
     for (const GeoFacet& f : file.facets) WriteFacet(out, f);
-    out << "\n";
+    out.Put<"\n">();
     for (const GeoGroup& g : file.groups) WriteGroup(out, g);
-    out << "\n## EOF\n";
-    return out.Finish();
+    out.Put<"\n## EOF\n">();
+    out.Finish();
+}
+
+std::string WriteGeoText(const GeoFile& file, const std::string& path) {
+    GeoBytes bytes;
+    WriteGeoBytes(file, path, bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace geo

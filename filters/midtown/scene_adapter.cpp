@@ -191,10 +191,34 @@ private:
             f.userprops = true;
         else
             f.flags |= FACET_SHADE;
-        const tMaterialRecord* record = engine_.materials.Get(face.materialIndex);
-        f.material = MaterialEntry(record);
-        f.texture = TextureEntry(ChooseTexture(engine_, record, options_));
+        const Entries& entries = EntriesOf(face.materialIndex);
+        f.material = entries.material;
+        f.texture = entries.texture;
         return f;
+    }
+
+    // The material and texture entries of a face's material: the same for
+    // every face of it, found (and made) by its first face.
+    struct Entries {
+        std::string material, texture;
+    };
+    std::unordered_map<int, Entries> entriesOf_;
+    const Entries* last_ = nullptr;  // of the face before, whose material was lastIndex_
+    int lastIndex_ = 0;
+
+    const Entries& EntriesOf(int materialIndex) {
+        if (last_ && materialIndex == lastIndex_) return *last_;
+        auto it = entriesOf_.find(materialIndex);
+        if (it == entriesOf_.end()) {
+            const tMaterialRecord* record = engine_.materials.Get(materialIndex);
+            Entries entries;
+            entries.material = MaterialEntry(record);
+            entries.texture = TextureEntry(ChooseTexture(engine_, record, options_));
+            it = entriesOf_.emplace(materialIndex, std::move(entries)).first;
+        }
+        lastIndex_ = materialIndex;
+        last_ = &it->second;
+        return *last_;
     }
 
     std::string MaterialEntry(const tMaterialRecord* record) {

@@ -2,6 +2,10 @@
 // what the reader takes back, LF written and LF or CRLF read.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <string_view>
+
 #include "evolution/smf.h"
 #include "evolution_fixture.h"
 
@@ -97,6 +101,65 @@ TEST(SmfCodec, SpacesAndTabsAloneAreBlanks) {
         }
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_NE(r.error.find(c.why), std::string::npos) << c.name << ": " << r.error;
+    }
+}
+
+// A vertex line holds eight finite C-locale numbers, a face line three
+// unsigned whole numbers below the object's vertex count, each field between
+// ',' with spaces and tabs around it: every form of number the fields take
+// reads to its value, and a line of another form is refused.
+TEST(SmfCodec, VertexAndFaceFieldsReadByTheirRules) {
+    const std::string head = "C3DModel\n4\n1\n0,50\nx\n0\n1\n2,1,1,0\n1,0,0,0,1,NULL.RAW\n";
+    const std::string second = "0,0,0,0,0,0,0,0\n";
+    struct tCase {
+        const char* name;
+        std::string vertex, face;
+        std::array<float, 8> values;  // of the first vertex line
+        const char* why;              // nullptr: read
+    } cases[] = {
+        {"plain decimals",
+         "1.5,-2.250000,0,-0.000000,12,0.1,1706.099976,43.60915565490723\n",
+         "0,1,1\n",
+         {1.5f, -2.25f, 0, -0.0f, 12, 0.1f, 1706.099976f, 43.60915565490723f},
+         nullptr},
+        {"other forms",
+         "+1,1e2,.5,2.,-1.5E-1,\t 3 ,0.30000001, 1234567890123456789012\n",
+         " 1 ,\t0, 00001\n",
+         {1, 100, 0.5f, 2, -0.15f, 3, 0.30000001f, 1234567890123456789012.0f},
+         nullptr},
+        {"nan", "nan,0,0,0,0,0,0,0\n", "0,1,1\n", {}, "line 10: a vertex line of eight numbers expected"},
+        {"infinite", "0,0,0,0,0,0,0,1e39\n", "0,1,1\n", {}, "line 10: a vertex line of eight numbers expected"},
+        {"seven fields", "0,0,0,0,0,0,0\n", "0,1,1\n", {}, "line 10: a vertex line of eight numbers expected"},
+        {"nine fields", "0,0,0,0,0,0,0,0,0\n", "0,1,1\n", {}, "line 10: a vertex line of eight numbers expected"},
+        {"two numbers in a field",
+         "0,0,0,0 1,0,0,0,0\n",
+         "0,1,1\n",
+         {},
+         "line 10: a vertex line of eight numbers expected"},
+        {"signed corner", "0,0,0,0,0,0,0,0\n", "0,+1,1\n", {}, "line 12: a face line of three vertex indices"},
+        {"hexadecimal corner", "0,0,0,0,0,0,0,0\n", "0,0x1,1\n", {}, "line 12: a face line of three vertex indices"},
+        {"eleven digits", "0,0,0,0,0,0,0,0\n", "0,00000000001,1\n", {}, "line 12: a face line of three vertex indices"},
+        {"four corners", "0,0,0,0,0,0,0,0\n", "0,1,1,1\n", {}, "line 12: a face line of three vertex indices"},
+        {"corner past the vertices", "0,0,0,0,0,0,0,0\n", "0,1,2\n", {}, "line 12: the face uses vertex 2 of 2"},
+    };
+    for (const tCase& c : cases) {
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            std::string file = head + c.vertex + second + c.face;
+            for (size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at)
+                if (std::string_view(lineEnd) == "\r\n") file.insert(at++, "\r");
+            const smf::ReadResult r = smf::ReadModel(Text(file), smf::kEvo1);
+            if (c.why) {
+                EXPECT_FALSE(r.ok) << c.name;
+                EXPECT_NE(r.error.find(c.why), std::string::npos) << c.name << ": " << r.error;
+                continue;
+            }
+            ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+            const smf::Object& o = r.file.objects[0];
+            for (size_t k = 0; k < 8; ++k)
+                EXPECT_EQ(std::memcmp(&o.vertices[0][k], &c.values[k], sizeof(float)), 0)
+                    << c.name << " field " << k << ": " << o.vertices[0][k];
+            EXPECT_EQ(o.faces[0][2], 1u) << c.name;
+        }
     }
 }
 
