@@ -5,12 +5,14 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "dravel/math.h"
 #include "dravel/numbers.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
 #include "filtercommon/finite.h"
@@ -85,18 +87,22 @@ std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<p
         indices += p.indices.size();
     }
     const std::string name = pivot ? g.name + PIVOT_MARKER : g.name;
-    auto object = std::make_unique<tObject>(name.c_str(), int(vertices), int(indices / 3));
+    auto object = std::make_unique<tObject>(name.c_str());
+    // Each element is written once, whole: a default one with what the file gives it.
+    const int faces = int(indices / 3);
+    InitForOverwrite(object->vertices, int(vertices));
+    InitForOverwrite(object->faces, faces);
     const tPOINT p = pivot ? tPOINT{(*pivot)[9], (*pivot)[10], (*pivot)[11]} : tPOINT{0, 0, 0};
     SetMatrixPosition(object->matrix, tPOINT{-p.x, p.y, -p.z});
     int v = 0, f = 0;
     for (const pkg::Primitive& prim : g.primitives) {
         const int first = v;
         for (const pkg::Vertex& src : prim.vertices)
-            object->vertices.items[v++].MakeVertex(tPOINT{-(p.x + src.x), p.y + src.y, -(p.z + src.z)},
-                                                   tPOINT{-src.nx, src.ny, -src.nz});
+            (new (&object->vertices.items[v++]) tNormalVertex)
+                ->MakeVertex(tPOINT{-(p.x + src.x), p.y + src.y, -(p.z + src.z)}, tPOINT{-src.nx, src.ny, -src.nz});
         for (size_t i = 0; i + 2 < prim.indices.size(); i += 3) {
             const int corner[3] = {prim.indices[i + 1], prim.indices[i], prim.indices[i + 2]};
-            tFace& face = object->faces.items[f++];
+            tFace& face = *new (&object->faces.items[f++]) tFace;
             face.MakeFace(first + corner[0], first + corner[1], first + corner[2]);
             for (int c = 0; c < 3; ++c) {
                 face.u[c] = prim.vertices[size_t(corner[c])].u;
@@ -105,6 +111,8 @@ std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<p
             face.materialIndex = prim.shader < uint32_t(materialsMade) ? materialsBefore + int(prim.shader) : 0;
         }
     }
+    // Index counts that are no multiple of 3 (which the reader refuses) leave default faces.
+    while (f < faces) new (&object->faces.items[f++]) tFace;
     object->requireFlags = RQ_REBUILD;
     object->DoWhatRequire(RQ_NONE);
     return object;
