@@ -158,8 +158,27 @@ private:
 
 }  // namespace
 
+// The bytes of the node's long lists and those of the nodes below it, with
+// room for each step's chunk header: the file's room is taken once (names,
+// matrices and materials are small).
+size_t ListBytes(const Node& node) {
+    size_t bytes = 0;
+    for (const Step& step : node.steps) {
+        bytes += 64;
+        if (const auto* s = std::get_if<PositionsStep>(&step)) bytes += 12 * s->positions.size();
+        if (const auto* s = std::get_if<NormalsStep>(&step)) bytes += 12 * s->normals.size();
+        if (const auto* s = std::get_if<TexCoordsStep>(&step)) bytes += 8 * s->coords.size();
+        if (const auto* s = std::get_if<VertexTrianglesStep>(&step)) bytes += 6 * s->triangles.size();
+        if (const auto* s = std::get_if<NormalTrianglesStep>(&step)) bytes += 6 * s->triangles.size();
+        if (const auto* s = std::get_if<TextureTrianglesStep>(&step)) bytes += 6 * s->triangles.size();
+    }
+    for (const Node& child : node.children) bytes += ListBytes(child);
+    return bytes;
+}
+
 bool WriteRideFile(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
     ByteWriter out;
+    out.Reserve(4096 + ListBytes(file.top));
     Writer writer(out, error);
     if (!writer.WriteTop(file)) return false;
     bytes = out.Take();

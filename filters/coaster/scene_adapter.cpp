@@ -217,23 +217,34 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
         for (int c = 0; c < 3; ++c)
             coords.coords.push_back({object.faces.items[f].u[c], 1.0f - object.faces.items[f].v[c]});
     node.steps.push_back(std::move(coords));
-    // Every face is written with the material it is drawn with.
-    for (int k = 0; k < std::max(engine.materials.count(), 1); ++k) {
-        VertexTrianglesStep vertex;
-        TextureTrianglesStep texture;
-        for (int f = 0; f < object.faces.count; ++f) {
-            const tFace& face = object.faces.items[f];
-            if (DrawnMaterial(face, engine) != k) continue;
-            vertex.triangles.push_back(
-                {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
-            texture.triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
-        }
-        if (vertex.triangles.empty()) continue;
+    // Every face is written with the material it is drawn with, material by
+    // material (the engine's, in index order; the first one when it has
+    // none), each material's faces in face order: one pass counts them, one
+    // puts them in place.
+    const int materials = std::max(engine.materials.count(), 1);
+    std::vector<VertexTrianglesStep> vertex(static_cast<size_t>(materials));
+    std::vector<TextureTrianglesStep> texture(vertex.size());
+    std::vector<size_t> counts(vertex.size(), 0);
+    for (int f = 0; f < object.faces.count; ++f) ++counts[size_t(DrawnMaterial(object.faces.items[f], engine))];
+    for (size_t k = 0; k < vertex.size(); ++k) {
+        vertex[k].triangles.reserve(counts[k]);
+        texture[k].triangles.reserve(counts[k]);
+    }
+    for (int f = 0; f < object.faces.count; ++f) {
+        const tFace& face = object.faces.items[f];
+        const size_t k = size_t(DrawnMaterial(face, engine));
+        vertex[k].triangles.push_back(
+            {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
+        texture[k].triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
+    }
+    for (int k = 0; k < materials; ++k) {
+        if (vertex[size_t(k)].triangles.empty()) continue;
+        NormalTrianglesStep normal{vertex[size_t(k)].triangles};
         node.steps.push_back(
             MaterialStep{engine.materials.IsValid(k) ? EngineMaterialBlock(engine, k) : PlainMaterialBlock()});
-        node.steps.push_back(vertex);
-        node.steps.push_back(NormalTrianglesStep{vertex.triangles});
-        node.steps.push_back(std::move(texture));
+        node.steps.push_back(std::move(vertex[size_t(k)]));
+        node.steps.push_back(std::move(normal));
+        node.steps.push_back(std::move(texture[size_t(k)]));
     }
     return true;
 }

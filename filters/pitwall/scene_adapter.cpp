@@ -141,6 +141,10 @@ public:
             if (slot.hash == hash && KeyOf(list[slot.number]) == key) return slot.number;
         }
     }
+    // The slot where a Find of `key` begins, for a prefetch; null without a table.
+    const void* FirstSlot(const VertexKey& key) const {
+        return slots_.empty() ? nullptr : &slots_[Hash(key) & (slots_.size() - 1)];
+    }
     // Enters vertex `number` with `hash` at `at` of a Find that missed.
     void Enter(size_t at, uint32_t hash, uint32_t number) {
         if (slots_.empty() || 2 * (filled_ + 1) > slots_.size()) {
@@ -237,12 +241,13 @@ private:
         Seen& seen = seen_[size_t(index)];
         const uint32_t u = Bits(face.u[c]), v = Bits(face.v[c]);
         if (seen.number != VertexNumbers::kEmpty && seen.u == u && seen.v == v) return seen.number;
-        const uint32_t number = NumberOf(object.vertices.items[index], face.u[c], face.v[c]);
+        const uint32_t number = NumberOf(FileVertex(object.vertices.items[index], face.u[c], face.v[c]));
         if (seen.number == VertexNumbers::kEmpty) seen = {u, v, number};
         return number;
     }
 
-    uint32_t NumberOf(const tNormalVertex& scene, float u, float v) {
+    // The file vertex of a corner with texture coordinates (u, v) at scene vertex `scene`.
+    gp4::Vertex FileVertex(const tNormalVertex& scene, float u, float v) const {
         gp4::Vertex vertex;
         vertex.position = Mirrored(scene.position);
         vertex.normal = Mirrored(scene.normal);
@@ -254,6 +259,10 @@ private:
             vertex.uv[k][0] = lu;
             vertex.uv[k][1] = lv;
         }
+        return vertex;
+    }
+
+    uint32_t NumberOf(const gp4::Vertex& vertex) {
         VertexList& list = file_.blocks[0].vertices;
         size_t at = 0;
         uint32_t hash = 0;
@@ -301,6 +310,18 @@ private:
             record.object = number;
             record.material = NumberOf(materialNumbers_, materialOrder_, material);
             for (int k = start[m]; k < start[m + 1]; ++k) {
+                // The table slots where the lookups of the vertices of a face
+                // to come start, loaded ahead: each lands far from the last.
+                if (k + kPrefetchAhead < start[m + 1]) {
+                    const tFace& ahead = object.faces.items[order_[size_t(k + kPrefetchAhead)]];
+                    for (int c = 0; c < 3; ++c) {
+                        const int index = ahead.vertexIndex[c];
+                        if (seen_[size_t(index)].number != VertexNumbers::kEmpty) [[likely]]
+                            continue;
+                        const VertexKey key = KeyOf(FileVertex(object.vertices.items[index], ahead.u[c], ahead.v[c]));
+                        if (const void* slot = numbers_.FirstSlot(key)) __builtin_prefetch(slot);
+                    }
+                }
                 const tFace& face = object.faces.items[order_[size_t(k)]];
                 gp4::Triangle tri;
                 for (int c = 0; c < 3; ++c) tri.v[c] = AddVertex(object, face, c);
@@ -357,6 +378,9 @@ private:
         r.powerScaled = m->material.power * 0.01f;
         return r;
     }
+
+    // How many faces ahead the table slots are loaded.
+    static constexpr int kPrefetchAhead = 8;
 
     const tObjectSet& objects_;
     const CDirect3D& engine_;

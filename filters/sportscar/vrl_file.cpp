@@ -1,5 +1,6 @@
 #include "sportscar/vrl_file.h"
 
+#include <bit>
 #include <cstring>
 
 #include "dravel/bytes.h"
@@ -46,33 +47,38 @@ bool Locate(std::span<const uint8_t> bytes, uint32_t offset, uint64_t count, siz
     return true;
 }
 
+// Little-endian fields of records whose bytes were checked to be there.
+uint32_t WordAt(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+float RealAt(const uint8_t* p) { return std::bit_cast<float>(WordAt(p)); }
+std::array<float, 4> QuadAt(const uint8_t* p) { return {RealAt(p), RealAt(p + 4), RealAt(p + 8), RealAt(p + 12)}; }
+
+// The array's entries, each decoded by `readOne` from its first byte.
 template <typename T, typename F>
 bool ReadArray(std::span<const uint8_t> bytes, uint32_t offset, uint64_t count, size_t size, const char* what,
                std::vector<T>& out, std::string& error, F readOne) {
     ByteReader in;
     if (!Locate(bytes, offset, count, size, what, in, error)) return false;
     out.resize(size_t(count));
-    for (T& v : out) v = readOne(in);
+    const uint8_t* p = in.Data();  // the reader holds the array's bytes alone
+    for (T& v : out) {
+        v = readOne(p);
+        p += size;
+    }
     return true;
-}
-
-std::array<float, 4> ReadQuad(ByteReader& in) {
-    std::array<float, 4> q;
-    for (float& f : q) f = in.ReadF32LE();
-    return q;
 }
 
 bool ReadNormalLists(std::span<const uint8_t> bytes, size_t vertices, ReadResult& r) {
     File& f = r.file;
-    auto word = [](ByteReader& in) { return in.ReadU32LE(); };
     if (!ReadArray(bytes, U32At(bytes, kNormalStarts), vertices, 4, "normal-list starts", f.normalStarts, r.error,
-                   word) ||
+                   WordAt) ||
         !ReadArray(bytes, U32At(bytes, kNormalCounts), vertices, 4, "normal-list counts", f.normalCounts, r.error,
-                   word))
+                   WordAt))
         return false;
     uint64_t total = 0;
     for (uint32_t c : f.normalCounts) total += c;
-    if (!ReadArray(bytes, U32At(bytes, kNormalIndexes), total, 4, "normal indexes", f.normalIndexes, r.error, word))
+    if (!ReadArray(bytes, U32At(bytes, kNormalIndexes), total, 4, "normal indexes", f.normalIndexes, r.error, WordAt))
         return false;
     for (size_t i = 0; i < vertices; ++i)
         if (uint64_t(f.normalStarts[i]) + f.normalCounts[i] > total)
@@ -90,15 +96,16 @@ bool CheckPolygons(ReadResult& r) {
     uint64_t corners = 0;
     for (size_t i = 0; i < f.polygons.size(); ++i) {
         const auto& p = f.polygons[i];
-        const std::string name = "polygon " + std::to_string(i);
-        if (p[kCornerCount] < 3) return filterkit::Fail(r.error, name + " has fewer than three corners");
+        // Named only for the refusal's text.
+        const auto name = [i] { return "polygon " + std::to_string(i); };
+        if (p[kCornerCount] < 3) return filterkit::Fail(r.error, name() + " has fewer than three corners");
         if (uint64_t(p[kFirstCorner]) + p[kCornerCount] > f.cornerVertex.size())
-            return filterkit::Fail(r.error, name + " names corners the file does not hold");
+            return filterkit::Fail(r.error, name() + " names corners the file does not hold");
         corners += p[kCornerCount];
         if (f.game == kFormulaOne2000 && p[kNormalIndex] >= f.normals.size())
-            return filterkit::Fail(r.error, name + " names a normal the file does not hold");
+            return filterkit::Fail(r.error, name() + " names a normal the file does not hold");
         if (p[kTextureNumber] > f.textures.size())
-            return filterkit::Fail(r.error, name + " names a texture the file does not hold");
+            return filterkit::Fail(r.error, name() + " names a texture the file does not hold");
     }
     if (corners > f.cornerVertex.size())
         return filterkit::Fail(r.error, "the polygons use more corners than the file holds");
@@ -117,28 +124,31 @@ bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
     for (uint32_t c : counts)
         if (c > 0x7FFFFFFF) return filterkit::Fail(r.error, "a negative count in the header");
     const uint32_t V = counts[0], C = counts[1], N = counts[2], P = counts[3], T = counts[4];
-    auto word = [](ByteReader& in) { return in.ReadU32LE(); };
-    auto real = [](ByteReader& in) { return in.ReadF32LE(); };
-    if (!ReadArray(bytes, U32At(bytes, L.positions), V, 16, "positions", f.positions, r.error, ReadQuad) ||
-        !ReadArray(bytes, U32At(bytes, L.cornerVertex), C, 4, "corner vertices", f.cornerVertex, r.error, word) ||
-        !ReadArray(bytes, U32At(bytes, L.cornerU), C, 4, "corner u", f.cornerU, r.error, real) ||
-        !ReadArray(bytes, U32At(bytes, L.cornerV), C, 4, "corner v", f.cornerV, r.error, real) ||
-        !ReadArray(bytes, U32At(bytes, L.normals), N, 16, "normals", f.normals, r.error, ReadQuad) ||
+    if (!ReadArray(bytes, U32At(bytes, L.positions), V, 16, "positions", f.positions, r.error, QuadAt) ||
+        !ReadArray(bytes, U32At(bytes, L.cornerVertex), C, 4, "corner vertices", f.cornerVertex, r.error, WordAt) ||
+        !ReadArray(bytes, U32At(bytes, L.cornerU), C, 4, "corner u", f.cornerU, r.error, RealAt) ||
+        !ReadArray(bytes, U32At(bytes, L.cornerV), C, 4, "corner v", f.cornerV, r.error, RealAt) ||
+        !ReadArray(bytes, U32At(bytes, L.normals), N, 16, "normals", f.normals, r.error, QuadAt) ||
         !ReadArray(bytes, U32At(bytes, L.textures), T, kTextureField, "texture names", f.textures, r.error,
-                   [](ByteReader& in) {
+                   [](const uint8_t* p) {
+                       ByteReader in(p, kTextureField);
                        std::string name = in.ReadFixedString(kTextureField);
                        if (name.size() >= kTextureField) name.resize(kTextureField - 1);
                        return name;
                    }))
         return false;
     if (!FitsCount(P, 4, bytes.size())) return filterkit::Fail(r.error, "the polygon arrays lie outside the file");
-    f.polygons.assign(P, {});
-    for (int a = 0; a < L.arrays; ++a) {
+    // The arrays hold a field each; a polygon's record is written whole
+    // from all of them.
+    std::vector<const uint8_t*> arrays(size_t(L.arrays));
+    for (size_t a = 0; a < arrays.size(); ++a) {
         ByteReader in;
-        if (!Locate(bytes, U32At(bytes, L.polygonArrays + 4 * size_t(a)), P, 4, "polygon arrays", in, r.error))
-            return false;
-        for (auto& p : f.polygons) p[size_t(a)] = in.ReadU32LE();
+        if (!Locate(bytes, U32At(bytes, L.polygonArrays + 4 * a), P, 4, "polygon arrays", in, r.error)) return false;
+        arrays[a] = in.Data();
     }
+    f.polygons.assign(P, {});
+    for (size_t i = 0; i < f.polygons.size(); ++i)
+        for (size_t a = 0; a < arrays.size(); ++a) f.polygons[i][a] = WordAt(arrays[a] + 4 * i);
     if (f.game == kSportsCarGT && !ReadNormalLists(bytes, V, r)) return false;
     return CheckPolygons(r);
 }

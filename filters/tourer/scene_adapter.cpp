@@ -129,6 +129,7 @@ bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& f
         return false;
     }
     std::map<int, uint32_t> numbers;  // material -> texture number
+    file.faces.reserve(size_t(object.faces.count));
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];
         const tMaterialRecord* m = engine.materials.Get(face.materialIndex);
@@ -162,6 +163,8 @@ bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& f
         }
         file.faces.push_back(f);
     }
+    file.positions.reserve(size_t(object.vertices.count));
+    file.normals.reserve(size_t(object.vertices.count));
     for (int i = 0; i < object.vertices.count; ++i) {
         file.positions.push_back(ToFile(object.vertices.items[i].position));
         file.normals.push_back(ToFile(object.vertices.items[i].normal));
@@ -178,6 +181,8 @@ xobj::Overlay BuildOverlay(const tObject& object, const tObjectSet& objects) {
         if (found.vertices.count == object.vertices.count && found.faces.count == object.faces.count) source = &found;
     }
     xobj::Overlay overlay;
+    overlay.positions.reserve(size_t(source->vertices.count));
+    overlay.uvs.reserve(size_t(source->faces.count));
     for (int i = 0; i < source->vertices.count; ++i)
         overlay.positions.push_back(ToFile(source->vertices.items[i].position));
     for (int k = 0; k < source->faces.count; ++k) {

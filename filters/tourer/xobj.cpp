@@ -109,6 +109,7 @@ bool WriteObject(const Object& o, std::vector<uint8_t>& bytes, std::string& erro
     const uint32_t vertexOffset = uint32_t(kHeaderSize + kFaceSize * F);
     const uint32_t normalOffset = vertexOffset + 12 * V;
     ByteWriter out;
+    out.Reserve(size_t(normalOffset) + 12 * size_t(N) + nameSize);  // the whole file, taken once
     out.WriteBytes("XOBJ", 4);
     out.WriteU32LE(0xFFFFFFFF);
     out.WriteU32LE(0xFFFFFFFF);
@@ -138,6 +139,8 @@ bool ReadOverlay(std::span<const uint8_t> vertexFile, std::span<const uint8_t> u
 
 void WriteOverlay(const Overlay& overlay, std::vector<uint8_t>& vertexFile, std::vector<uint8_t>& uvFile) {
     ByteWriter v, t;
+    v.Reserve(12 * overlay.positions.size());
+    t.Reserve(24 * overlay.uvs.size());
     for (const Point& p : overlay.positions) WritePoint(v, p);
     for (const auto& uv : overlay.uvs)
         for (float f : uv) t.WriteF32LE(f);

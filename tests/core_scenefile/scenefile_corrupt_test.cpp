@@ -372,6 +372,35 @@ TEST_F(SceneCorrupt, CompressedFilesReadAsTheyInflateGiveThePlainReading) {
     EXPECT_EQ(Snapshot(whole), Snapshot(s));
 }
 
+// A compressed payload whose chunks run far beyond what is inflated ahead of
+// the parse (a chunk the program skips, a plug-in's chunk it keeps, and the
+// objects after them) is read whole, as its plain file is.
+TEST_F(SceneCorrupt, CompressedFilesWithLongChunksReadWhole) {
+    FakePlugins plugins;  // none: their chunks are kept and offered to no one
+    tSceneFileContext withPlugins = Context(kAll);
+    withPlugins.plugins = &plugins;
+    const size_t longChunk = size_t(24) << 20;
+    Bytes payload = Descs(2);
+    payload.chunk(0x7001, Bytes{}.zeros(longChunk));
+    payload.chunk(0x110, TriangleObject(0, 1, 2));
+    payload.chunk(0x7002, Bytes{}.zeros(longChunk));
+    payload.chunk(0x110, TriangleObject(2, 1, 0));
+    const std::vector<uint8_t> packed = PackedFile(payload, uint32_t(payload.b.size()));
+    Bytes plain;
+    plain.raw("QLMM").u32(0x3700).u32(uint32_t(payload.b.size()));
+    plain.b.insert(plain.b.end(), payload.b.begin(), payload.b.end());
+    for (const tSceneFileContext& context : {Context(kAll), withPlugins}) {
+        Scene fromPacked, fromPlain;
+        const tSceneFileResult a = ReadSceneBytes(packed, fromPacked.Targets(), context);
+        const tSceneFileResult b = ReadSceneBytes(plain.b, fromPlain.Targets(), context);
+        EXPECT_TRUE(a.ok);
+        EXPECT_EQ(a.messages, b.messages);
+        ASSERT_EQ(fromPacked.objects.count, 2);
+        EXPECT_EQ(fromPacked.objects.objects[1].faces.items[0].vertexIndex[0], 2);
+        EXPECT_EQ(Snapshot(fromPacked), Snapshot(fromPlain));
+    }
+}
+
 // A small compressed file whose descriptors promise tens of millions of
 // elements is refused before anything is made for them; one whose header
 // promises more bytes than it inflates to makes only what it holds.
