@@ -1,5 +1,6 @@
 #include "chunkmesh/chunk3ds_writer.h"
 
+#include <bit>
 #include <cmath>
 
 #include "dravel/bytes.h"
@@ -99,6 +100,18 @@ void WriteMaterial(ByteWriter& out, const Material& m) {
     }
 }
 
+// A list's records as the file lays them out, little-endian fields one
+// after another: on a little-endian machine, the list's own bytes.
+template <class T, class Fields>
+void WriteRecords(ByteWriter& out, const List<T>& list, Fields fields) {
+    if constexpr (std::endian::native == std::endian::little)
+        out.WriteBytes(list.data(), list.size() * sizeof(T));
+    else
+        for (const T& record : list) fields(record);
+}
+
+static_assert(sizeof(Vec3) == 12 && sizeof(Vec2) == 8 && sizeof(Face) == 8);
+
 void WriteMesh(ByteWriter& out, const Mesh& mesh) {
     ChunkScope object(out, ID_OBJECT);
     out.WriteCString(mesh.name);
@@ -106,39 +119,39 @@ void WriteMesh(ByteWriter& out, const Mesh& mesh) {
     {
         ChunkScope c(out, ID_VERTICES);
         out.WriteU16LE(uint16_t(mesh.vertices.size()));
-        for (const Vec3& v : mesh.vertices) {
+        WriteRecords(out, mesh.vertices, [&out](const Vec3& v) {
             out.WriteF32LE(v.x);
             out.WriteF32LE(v.y);
             out.WriteF32LE(v.z);
-        }
+        });
     }
     // A mesh without texture coordinates has no list of them.
     if (mesh.uvs.size() == mesh.vertices.size()) {
         ChunkScope c(out, ID_MAP_COORDS);
         out.WriteU16LE(uint16_t(mesh.uvs.size()));
-        for (const Vec2& uv : mesh.uvs) {
+        WriteRecords(out, mesh.uvs, [&out](const Vec2& uv) {
             out.WriteF32LE(uv.u);
             out.WriteF32LE(uv.v);
-        }
+        });
     }
     ChunkScope faces(out, ID_FACES);
     out.WriteU16LE(uint16_t(mesh.faces.size()));
-    for (const Face& f : mesh.faces) {
+    WriteRecords(out, mesh.faces, [&out](const Face& f) {
         out.WriteU16LE(f.a);
         out.WriteU16LE(f.b);
         out.WriteU16LE(f.c);
         out.WriteU16LE(f.flags);
-    }
+    });
     for (const MaterialGroup& group : mesh.groups) {
         ChunkScope c(out, ID_FACE_MATERIAL);
         out.WriteCString(group.name);
         out.WriteU16LE(uint16_t(group.faces.size()));
-        for (uint16_t face : group.faces) out.WriteU16LE(face);
+        WriteRecords(out, group.faces, [&out](uint16_t face) { out.WriteU16LE(face); });
     }
     // One group per face, or no smoothing chunk at all.
     if (mesh.smoothing.empty() || mesh.faces.empty()) return;
     ChunkScope c(out, ID_SMOOTHING);
-    for (uint32_t group : mesh.smoothing) out.WriteU32LE(group);
+    WriteRecords(out, mesh.smoothing, [&out](uint32_t group) { out.WriteU32LE(group); });
 }
 
 bool CheckMesh(const Mesh& mesh, std::string& error) {

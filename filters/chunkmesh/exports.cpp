@@ -84,12 +84,18 @@ struct Written {
 
 // A position, normal or texture coordinate that is NaN or infinity has no
 // place in the file: the export refuses, naming the object.
+// An object with a number that is not finite is refused ahead of any other
+// fault: the build checks the numbers as it goes, and where it fails or
+// meets one, the first such object is named.
 bool FromScene(const Call& call, Written& out, std::string& error) {
+    bool finite = false;
+    const bool built = chunkmesh::BuildExportFile(*call.objects, *call.engine, out.file, out.warnings, error, &finite);
+    if (built && finite) return true;
     if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
         error = filterkit::NotFiniteReason(call.objects->objects[bad]);
         return false;
     }
-    return chunkmesh::BuildExportFile(*call.objects, *call.engine, out.file, out.warnings, error);
+    return built;
 }
 
 bool Write(const Call&, const Written& out, std::vector<uint8_t>& bytes, std::string& error) {

@@ -13,6 +13,7 @@
 #include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/weldlist.h"
 
@@ -20,6 +21,7 @@ namespace chunkmesh {
 namespace {
 
 using namespace chunk3ds;
+using filterkit::ListAllocator;
 
 constexpr const char* kUnnamedBase = "UnNamed#";
 constexpr const char* kMaterialPrefix = "Material#";
@@ -143,31 +145,48 @@ void BuildMaterials(const CDirect3D& engine, File& file, std::vector<std::string
     }
 }
 
-bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warnings, std::string& error) {
+// Per scene vertex the file vertex its last corner looked up went to, with
+// that corner's texture coordinate: a later corner of the vertex with an
+// equal one has an equal key, so it goes there too, as the weld list would
+// find (a key with a NaN, which matches nothing, is not kept).
+struct Seen {
+    int index = -1;
+    Vec2 uv;
+};
+
+// Room kept over the meshes of one export; the meshes' lists come from one
+// arena (huge pages, given back with the file).
+struct MeshRoom {
+    std::shared_ptr<filterkit::ListArena> arena = std::make_shared<filterkit::ListArena>();
+    CVertexWeldList weld;
+    std::vector<Seen> seen;
+    std::vector<int> materialOf;  // of each face
+    std::vector<int> groupOf;     // each face's group
+    bool finite = true;           // every number of the meshes built so far
+};
+
+bool BuildMesh(const tObject& object, Mesh& mesh, MeshRoom& room, std::vector<std::string>& warnings,
+               std::string& error) {
     const std::string full = object.name;
     mesh.name = full.substr(0, OBJECT_NAME_CHARS);
     if (mesh.name != full) warnings.push_back("Object name " + full + " was truncatinated to " + mesh.name);
 
     const int f = object.faces.count;
+    room.finite = room.finite && filterkit::VerticesFinite(object);
     // A file vertex is a position and a texture coordinate, compared
     // exactly (as floats: 0 and -0 are the same value, NaN matches nothing);
     // the list keeps them in the order of their first corner.
-    CVertexWeldList weld;
+    CVertexWeldList& weld = room.weld;
+    weld.Clear();
     weld.Reserve(object.vertices.count);  // as many as the object has, unless its UVs part them
-    // Per scene vertex the file vertex its last corner looked up went to,
-    // with that corner's texture coordinate: a later corner of the vertex
-    // with an equal one has an equal key, so it goes there too, as the weld
-    // list would find (a key with a NaN, which matches nothing, is not kept).
-    struct Seen {
-        int index = -1;
-        Vec2 uv;
-    };
-    std::vector<Seen> seen(size_t(object.vertices.count));
-    mesh.faces.reserve(size_t(f));
     mesh.vertices.reserve(size_t(object.vertices.count));
     mesh.uvs.reserve(size_t(object.vertices.count));
-    mesh.smoothing.resize(size_t(f));
-    std::vector<int> materialOf(static_cast<size_t>(f));
+    std::vector<Seen>& seen = room.seen;
+    seen.assign(size_t(object.vertices.count), Seen{});
+    mesh.faces.reserve(size_t(f));
+    std::vector<int>& materialOf = room.materialOf;
+    materialOf.assign(static_cast<size_t>(f), 0);
+    mesh.smoothing.resize(size_t(f));  // each face's group: its own, else its material's
     for (int i = 0; i < f; ++i) {
         const tFace& face = object.faces.items[i];
         if (!filterkit::CornersInside(object, face)) {
@@ -176,6 +195,7 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
         }
         uint32_t corner[3];
         for (int c = 0; c < 3; ++c) {
+            room.finite = room.finite && std::isfinite(face.u[c]) && std::isfinite(face.v[c]);
             const int vi = face.vertexIndex[c];
             const Vec2 uv{face.u[c], 1.0f - face.v[c]};
             Seen& last = seen[size_t(vi)];
@@ -187,7 +207,7 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
             const Vec3 at{p.x, -p.z, p.y};
             const int before = weld.Count();
             const int index = weld.FindOrAdd(at.x, at.y, at.z, 0, 0, 0, uv.u, uv.v);
-            if (weld.Count() > before) {  // a new file vertex
+            if (index == before) {
                 mesh.vertices.push_back(at);
                 mesh.uvs.push_back(uv);
             }
@@ -196,9 +216,10 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
         }
         if (mesh.vertices.size() > MAX_COUNT) break;  // refused below
         mesh.faces.push_back(Face{uint16_t(corner[0]), uint16_t(corner[2]), uint16_t(corner[1]), 0x15});
-        materialOf[size_t(i)] = std::max(face.materialIndex, 0);
+        const int material = std::max(face.materialIndex, 0);
+        materialOf[size_t(i)] = material;
         const DWORD misc = face.GetMiscFlag(0);
-        mesh.smoothing[size_t(i)] = misc ? misc : DWORD(materialOf[size_t(i)] + 1);
+        mesh.smoothing[size_t(i)] = misc ? misc : DWORD(material + 1);
     }
     if (mesh.vertices.size() > MAX_COUNT || size_t(f) > MAX_COUNT) {
         error = "object " + full + " has more than " + std::to_string(MAX_COUNT) + " vertices or faces";
@@ -211,13 +232,25 @@ bool BuildMesh(const tObject& object, Mesh& mesh, std::vector<std::string>& warn
         const auto at = std::lower_bound(used.begin(), used.end(), material);
         if (at == used.end() || *at != material) used.insert(at, material);
     }
-    for (int material : used) {
-        MaterialGroup group;
-        group.name = MaterialName(material);
-        for (int i = 0; i < f; ++i)
-            if (materialOf[size_t(i)] == material) group.faces.push_back(uint16_t(i));
-        mesh.groups.push_back(std::move(group));
+    // Each material's faces in face order, found in one pass over the faces.
+    std::vector<int>& groupOf = room.groupOf;
+    groupOf.resize(size_t(f));
+    std::vector<size_t> counts(used.size(), 0);
+    for (int i = 0; i < f; ++i) {
+        const int material = materialOf[size_t(i)];
+        const int g = i > 0 && material == materialOf[size_t(i) - 1]
+                          ? groupOf[size_t(i) - 1]
+                          : int(std::lower_bound(used.begin(), used.end(), material) - used.begin());
+        groupOf[size_t(i)] = g;
+        ++counts[size_t(g)];
     }
+    mesh.groups.reserve(used.size());
+    for (size_t g = 0; g < used.size(); ++g) {
+        mesh.groups.push_back(
+            MaterialGroup{MaterialName(used[g]), List<uint16_t>(ListAllocator<uint16_t>(room.arena))});
+        mesh.groups[g].faces.reserve(counts[g]);
+    }
+    for (int i = 0; i < f; ++i) mesh.groups[size_t(groupOf[size_t(i)])].faces.push_back(uint16_t(i));
     return true;
 }
 
@@ -250,14 +283,17 @@ bool AddsNothing(const File& file) {
 }
 
 bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, File& file, std::vector<std::string>& warnings,
-                     std::string& error) {
+                     std::string& error, bool* allFinite) {
     file = File{};
     BuildMaterials(engine, file, warnings);
+    MeshRoom room;
+    file.meshes.reserve(size_t(objects.count));
     for (int i = 0; i < objects.count; ++i) {
-        Mesh mesh;
-        if (!BuildMesh(objects.objects[i], mesh, warnings, error)) return false;
+        Mesh mesh(room.arena);
+        if (!BuildMesh(objects.objects[i], mesh, room, warnings, error)) return false;
         file.meshes.push_back(std::move(mesh));
     }
+    if (allFinite) *allFinite = room.finite;
     return true;
 }
 

@@ -22,9 +22,12 @@ bool AddsNothing(const chunk3ds::File& file);
 // The records for every engine material ("Material#" + index) and every
 // object of the set.  Object names cut to the format's length and shortened
 // texture names are listed in `warnings`.  False with `error` when an object
-// does not fit the format (a face corner outside its vertex table).
+// does not fit the format (a face corner outside its vertex table).  With
+// `allFinite`, a file built says there whether every position, normal and
+// face corner (u, v) of the set is a finite number (filterkit::AllFinite of
+// each object), checked as the meshes are built.
 bool BuildExportFile(const tObjectSet& objects, const CDirect3D& engine, chunk3ds::File& file,
-                     std::vector<std::string>& warnings, std::string& error);
+                     std::vector<std::string>& warnings, std::string& error, bool* allFinite = nullptr);
 
 // The file name of a texture name the engine holds: what follows its last
 // '/' or '\\' (the whole name when it has neither).

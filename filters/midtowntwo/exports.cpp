@@ -130,12 +130,19 @@ Outcome Prepare(Call& call, Written& written) {
     return kGoOn;
 }
 
+// An object with a number that is not finite is refused ahead of any other
+// fault: the build checks the numbers as it goes, and where it fails or
+// meets one, the first such object is named.
 bool FromScene(const Call& call, Written& written, std::string& error) {
+    bool finite = false;
+    const bool built = BuildExportPackage(*call.objects, *call.engine, written.options, PackageBase(call.path),
+                                          written.out, error, &finite);
+    if (built && finite) return true;
     if (const int bad = filterkit::FirstNotFinite(*call.objects); bad >= 0) {
         error = filterkit::NotFiniteReason(call.objects->objects[bad]);
         return false;
     }
-    return BuildExportPackage(*call.objects, *call.engine, written.options, PackageBase(call.path), written.out, error);
+    return built;
 }
 
 bool Write(const Call&, const Written& written, std::vector<uint8_t>& bytes, std::string& error) {

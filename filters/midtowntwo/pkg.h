@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "filtercommon/list_arena.h"
+
 namespace pkg {
 
 constexpr uint32_t GEOMETRY_CONSTANT = 274;  // last word of a geometry header
@@ -20,11 +22,12 @@ struct Vertex {
     float x = 0, y = 0, z = 0, nx = 0, ny = 0, nz = 0, u = 0, v = 0;
 };
 
-// One material's triangles of a part: indices into its own vertices.
+// One material's triangles of a part: indices into its own vertices (lists
+// an export takes from one arena).
 struct Primitive {
     uint32_t shader = 0;
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;  // three per triangle
+    filterkit::List<Vertex> vertices;
+    filterkit::List<uint16_t> indices;  // three per triangle
 };
 
 struct Geometry {

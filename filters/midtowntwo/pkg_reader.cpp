@@ -1,7 +1,9 @@
 #include "midtowntwo/pkg_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "dravel/bytes.h"
@@ -29,7 +31,12 @@ bool ReadName(ByteReader& in, std::string& name) {
     return true;
 }
 
-bool ReadGeometry(ByteReader body, Geometry& g, filterkit::FirstReason& r) {
+// The primitives' lists come from `arena`; their records are copied whole
+// where the machine holds them as the file does (little-endian).
+bool ReadGeometry(ByteReader body, Geometry& g, const std::shared_ptr<filterkit::ListArena>& arena,
+                  filterkit::FirstReason& r) {
+    constexpr bool kSameBytes = std::endian::native == std::endian::little;
+    static_assert(sizeof(Vertex) == kVertexSize);
     const uint32_t primitives = body.ReadU32LE();
     const uint32_t vertexTotal = body.ReadU32LE();
     const uint32_t indexTotal = body.ReadU32LE();
@@ -39,23 +46,29 @@ bool ReadGeometry(ByteReader body, Geometry& g, filterkit::FirstReason& r) {
     (void)primitives;
     uint64_t vertices = 0, indices = 0;
     while (!body.AtEnd()) {
-        Primitive p;
+        Primitive p{0, filterkit::List<Vertex>(filterkit::ListAllocator<Vertex>(arena)),
+                    filterkit::List<uint16_t>(filterkit::ListAllocator<uint16_t>(arena))};
         body.ReadU32LE();
         p.shader = body.ReadU32LE();
         body.ReadU32LE();
         const uint32_t n = body.ReadU32LE();
         if (!body.CheckCount(n, kVertexSize, "vertices")) break;
         p.vertices.resize(n);
-        for (Vertex& v : p.vertices) {
-            float* f[8] = {&v.x, &v.y, &v.z, &v.nx, &v.ny, &v.nz, &v.u, &v.v};
-            for (float* x : f) *x = body.ReadF32LE();
+        if constexpr (kSameBytes) {
+            body.ReadBytes(p.vertices.data(), size_t(n) * kVertexSize);
+        } else {
+            for (Vertex& v : p.vertices) {
+                float* f[8] = {&v.x, &v.y, &v.z, &v.nx, &v.ny, &v.nz, &v.u, &v.v};
+                for (float* x : f) *x = body.ReadF32LE();
+            }
         }
         const uint32_t m = body.ReadU32LE();
         if (!body.CheckCount(m, 2, "indices")) break;
         if (m % 3 != 0) return r.Fail("a primitive of part " + g.name + " has an index count that is no multiple of 3");
         p.indices.resize(m);
+        if constexpr (kSameBytes) body.ReadBytes(p.indices.data(), size_t(m) * 2);
         for (uint16_t& i : p.indices) {
-            i = body.ReadU16LE();
+            if constexpr (!kSameBytes) i = body.ReadU16LE();
             if (i >= n) return r.Fail("a primitive of part " + g.name + " has an index beyond its vertices");
         }
         vertices += n;
@@ -91,6 +104,9 @@ bool ReadShaders(ByteReader body, Shaders& s, filterkit::FirstReason& r) {
 void Note(ReadResult& r, const std::string& line) { r.notes.push_back(line); }
 
 void ReadSections(ByteReader& in, ReadResult& r) {
+    // The lists of every part, from one arena: many lists of a few hundred
+    // kilobytes each lie on a few huge pages.
+    const auto arena = std::make_shared<filterkit::ListArena>();
     while (in.Remaining() >= 4 && std::memcmp(in.Data() + in.Position(), "FILE", 4) == 0) {
         const size_t at = in.Position();
         in.Skip(4);
@@ -114,7 +130,7 @@ void ReadSections(ByteReader& in, ReadResult& r) {
         } else {
             Geometry g;
             g.name = name;
-            if (!ReadGeometry(body, g, section)) {
+            if (!ReadGeometry(body, g, arena, section)) {
                 Note(r, section.text + "; the part is left out");
                 continue;
             }

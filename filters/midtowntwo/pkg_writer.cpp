@@ -1,5 +1,7 @@
 #include "midtowntwo/pkg_writer.h"
 
+#include <bit>
+
 #include "dravel/bytes.h"
 
 namespace pkg {
@@ -36,6 +38,26 @@ bool BeginSection(ByteWriter& out, const std::string& name, size_t& sizeAt, std:
 
 void EndSection(ByteWriter& out, size_t sizeAt) { out.PatchU32LE(sizeAt, uint32_t(out.Position() - sizeAt - 4)); }
 
+// The vertices as eight little-endian floats each, the indices as
+// little-endian words: on a little-endian machine, the arrays' own bytes.
+void WriteVertices(ByteWriter& out, const filterkit::List<Vertex>& vertices) {
+    static_assert(sizeof(Vertex) == 8 * sizeof(float));
+    if constexpr (std::endian::native == std::endian::little) {
+        out.WriteBytes(vertices.data(), vertices.size() * sizeof(Vertex));
+    } else {
+        for (const Vertex& v : vertices)
+            for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}) out.WriteF32LE(f);
+    }
+}
+
+void WriteIndices(ByteWriter& out, const filterkit::List<uint16_t>& indices) {
+    if constexpr (std::endian::native == std::endian::little) {
+        out.WriteBytes(indices.data(), indices.size() * sizeof(uint16_t));
+    } else {
+        for (uint16_t i : indices) out.WriteU16LE(i);
+    }
+}
+
 bool WriteGeometry(ByteWriter& out, const Geometry& g, std::string& error) {
     size_t sizeAt = 0;
     if (!BeginSection(out, g.name, sizeAt, error)) return false;
@@ -56,10 +78,9 @@ bool WriteGeometry(ByteWriter& out, const Geometry& g, std::string& error) {
     for (uint32_t w : {count, uint32_t(vertices), uint32_t(indices), count, GEOMETRY_CONSTANT}) out.WriteU32LE(w);
     for (const Primitive& p : g.primitives) {
         for (uint32_t w : {1u, p.shader, 3u, uint32_t(p.vertices.size())}) out.WriteU32LE(w);
-        for (const Vertex& v : p.vertices)
-            for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}) out.WriteF32LE(f);
+        WriteVertices(out, p.vertices);
         out.WriteU32LE(uint32_t(p.indices.size()));
-        for (uint16_t i : p.indices) out.WriteU16LE(i);
+        WriteIndices(out, p.indices);
     }
     EndSection(out, sizeAt);
     return true;

@@ -5,13 +5,17 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "dravel/math.h"
 #include "dravel/numbers.h"
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
+#include "filtercommon/finite.h"
 #include "filtercommon/handover.h"
 #include "filtercommon/text.h"
 #include "filtercommon/weldlist.h"
@@ -83,18 +87,22 @@ std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<p
         indices += p.indices.size();
     }
     const std::string name = pivot ? g.name + PIVOT_MARKER : g.name;
-    auto object = std::make_unique<tObject>(name.c_str(), int(vertices), int(indices / 3));
+    auto object = std::make_unique<tObject>(name.c_str());
+    // Each element is written once, whole: a default one with what the file gives it.
+    const int faces = int(indices / 3);
+    InitForOverwrite(object->vertices, int(vertices));
+    InitForOverwrite(object->faces, faces);
     const tPOINT p = pivot ? tPOINT{(*pivot)[9], (*pivot)[10], (*pivot)[11]} : tPOINT{0, 0, 0};
     SetMatrixPosition(object->matrix, tPOINT{-p.x, p.y, -p.z});
     int v = 0, f = 0;
     for (const pkg::Primitive& prim : g.primitives) {
         const int first = v;
         for (const pkg::Vertex& src : prim.vertices)
-            object->vertices.items[v++].MakeVertex(tPOINT{-(p.x + src.x), p.y + src.y, -(p.z + src.z)},
-                                                   tPOINT{-src.nx, src.ny, -src.nz});
+            (new (&object->vertices.items[v++]) tNormalVertex)
+                ->MakeVertex(tPOINT{-(p.x + src.x), p.y + src.y, -(p.z + src.z)}, tPOINT{-src.nx, src.ny, -src.nz});
         for (size_t i = 0; i + 2 < prim.indices.size(); i += 3) {
             const int corner[3] = {prim.indices[i + 1], prim.indices[i], prim.indices[i + 2]};
-            tFace& face = object->faces.items[f++];
+            tFace& face = *new (&object->faces.items[f++]) tFace;
             face.MakeFace(first + corner[0], first + corner[1], first + corner[2]);
             for (int c = 0; c < 3; ++c) {
                 face.u[c] = prim.vertices[size_t(corner[c])].u;
@@ -103,6 +111,8 @@ std::unique_ptr<tObject> BuildPart(const pkg::Geometry& g, const std::optional<p
             face.materialIndex = prim.shader < uint32_t(materialsMade) ? materialsBefore + int(prim.shader) : 0;
         }
     }
+    // Index counts that are no multiple of 3 (which the reader refuses) leave default faces.
+    while (f < faces) new (&object->faces.items[f++]) tFace;
     object->requireFlags = RQ_REBUILD;
     object->DoWhatRequire(RQ_NONE);
     return object;
@@ -173,56 +183,99 @@ int MaterialOf(const tFace& face, const CDirect3D& engine) {
     return m >= 0 && m < engine.materials.count() ? m : 0;
 }
 
-bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, std::map<int, uint32_t>& shaderOf,
-                   std::vector<int>& shaderMaterials, pkg::Geometry& g, std::string& error) {
-    // The materials in the order of their first faces, and each one's faces
-    // in face order.
-    std::vector<int> used;
-    std::vector<std::vector<int>> facesOf;
+// Room kept over the parts of one export: the welded list and the vertex
+// UV cache, and the faces of a part grouped by material.
+struct PartRoom {
+    std::shared_ptr<filterkit::ListArena> arena = std::make_shared<filterkit::ListArena>();  // the primitives' lists
+    CVertexWeldList weld;
+    CVertexUvCache cache;
+    std::vector<int> used;     // the materials in the order of their first faces
+    std::vector<int> groupOf;  // each face's place in `used`
+    std::vector<int> start;    // where each material's faces begin in `faces`
+    std::vector<int> faces;    // the faces, material after material, each in face order
+    bool finite = true;        // every number of the parts built so far
+};
+
+// Lists the object's faces material by material (the materials in the order
+// of their first faces, each one's faces in face order).
+bool GroupFaces(const tObject& o, const CDirect3D& engine, PartRoom& room, std::string& error) {
+    room.used.clear();
+    room.groupOf.resize(size_t(o.faces.count));
+    std::vector<int>& count = room.start;
+    count.clear();
+    int last = -1, lastGroup = 0;
     for (int f = 0; f < o.faces.count; ++f) {
-        const int m = MaterialOf(o.faces.items[f], engine);
-        const size_t k = size_t(std::find(used.begin(), used.end(), m) - used.begin());
-        if (k == used.size()) {
-            used.push_back(m);
-            facesOf.emplace_back();
+        const tFace& face = o.faces.items[f];
+        const int m = MaterialOf(face, engine);
+        if (m != last) {
+            lastGroup = int(std::find(room.used.begin(), room.used.end(), m) - room.used.begin());
+            if (size_t(lastGroup) == room.used.size()) {
+                room.used.push_back(m);
+                count.push_back(0);
+            }
+            last = m;
         }
-        facesOf[k].push_back(f);
-        if (!filterkit::CornersInside(o, o.faces.items[f])) {
+        room.groupOf[size_t(f)] = lastGroup;
+        ++count[size_t(lastGroup)];
+        if (!filterkit::CornersInside(o, face)) {
             error = "face " + std::to_string(f) + " of object " + o.name + " uses a vertex it does not have";
             return false;
         }
     }
-    CVertexWeldList weld;
-    CVertexUvCache cache;
-    for (size_t k = 0; k < used.size(); ++k) {
-        const int m = used[k];
+    // Counts into starts, then each face into its material's run.
+    int at = 0;
+    for (int& c : count) at += std::exchange(c, at);
+    count.push_back(at);
+    room.faces.resize(size_t(o.faces.count));
+    std::vector<int> next(count.begin(), count.end() - 1);
+    for (int f = 0; f < o.faces.count; ++f) room.faces[size_t(next[size_t(room.groupOf[size_t(f)])]++)] = f;
+    return true;
+}
+
+bool BuildGeometry(const tObject& o, const tPOINT& P, const CDirect3D& engine, std::map<int, uint32_t>& shaderOf,
+                   std::vector<int>& shaderMaterials, PartRoom& room, pkg::Geometry& g, std::string& error) {
+    if (!GroupFaces(o, engine, room, error)) return false;
+    room.finite = room.finite && filterkit::VerticesFinite(o);
+    CVertexWeldList& weld = room.weld;
+    CVertexUvCache& cache = room.cache;
+    g.primitives.reserve(room.used.size());
+    for (size_t k = 0; k < room.used.size(); ++k) {
+        const int m = room.used[k];
         auto [it, added] = shaderOf.try_emplace(m, uint32_t(shaderMaterials.size()));
         if (added) shaderMaterials.push_back(m);
-        pkg::Primitive prim;
-        prim.shader = it->second;
+        pkg::Primitive prim{it->second, filterkit::List<pkg::Vertex>(filterkit::ListAllocator<pkg::Vertex>(room.arena)),
+                            filterkit::List<uint16_t>(filterkit::ListAllocator<uint16_t>(room.arena))};
         weld.Clear();
         weld.Reserve(o.vertices.count);  // as many as the object's, where each has one UV
         cache.Reset(o.vertices.count);
-        prim.indices.reserve(3 * facesOf[k].size());
-        for (int f : facesOf[k]) {
-            const tFace& face = o.faces.items[f];
+        const int* first = room.faces.data() + room.start[k];
+        const int* const end = room.faces.data() + room.start[k + 1];
+        prim.indices.resize(3 * size_t(end - first));
+        uint16_t* out = prim.indices.data();
+        for (; first != end; ++first) {
+            const tFace& face = o.faces.items[*first];
             for (int c : {1, 0, 2}) {
-                const tNormalVertex& v = o.vertices.items[face.vertexIndex[c]];
-                const float key[8] = {P.x - v.position.x, v.position.y - P.y, P.z - v.position.z, -v.normal.x,
-                                      v.normal.y,         -v.normal.z,        face.u[c],          face.v[c]};
-                const int index = cache.Weld(weld, face.vertexIndex[c], key[0], key[1], key[2], key[3], key[4], key[5],
-                                             key[6], key[7]);
-                if (index > 0xFFFF) {
-                    error = "object " + std::string(o.name) + " has more than 65536 vertices of one material";
-                    return false;
+                room.finite = room.finite && std::isfinite(face.u[c]) && std::isfinite(face.v[c]);
+                const int vertex = face.vertexIndex[c];
+                // A corner like its vertex's last one has that one's index,
+                // which was no more than 0xFFFF.
+                int index = cache.Known(vertex, face.u[c], face.v[c]);
+                if (index < 0) {
+                    const tNormalVertex& v = o.vertices.items[vertex];
+                    index = cache.Weld(weld, vertex, P.x - v.position.x, v.position.y - P.y, P.z - v.position.z,
+                                       -v.normal.x, v.normal.y, -v.normal.z, face.u[c], face.v[c]);
+                    if (index > 0xFFFF) {
+                        error = "object " + std::string(o.name) + " has more than 65536 vertices of one material";
+                        return false;
+                    }
                 }
-                prim.indices.push_back(uint16_t(index));
+                *out++ = uint16_t(index);
             }
         }
-        prim.vertices.reserve(size_t(weld.Count()));
-        for (int k = 0; k < weld.Count(); ++k) {
-            const float* x = weld.Key(k).value;
-            prim.vertices.push_back(pkg::Vertex{x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7]});
+        prim.vertices.resize(size_t(weld.Count()));
+        for (int n = 0; n < weld.Count(); ++n) {
+            const float* x = weld.Key(n).value;
+            prim.vertices[size_t(n)] = pkg::Vertex{x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7]};
         }
         g.primitives.push_back(std::move(prim));
     }
@@ -337,10 +390,12 @@ tObject BuildBoundObject(const pkg::Bound& bound) {
 }
 
 bool BuildExportPackage(const tObjectSet& objects, const CDirect3D& engine, const ExportOptions& options,
-                        const std::string& base, ExportPackage& out, std::string& error) {
+                        const std::string& base, ExportPackage& out, std::string& error, bool* allFinite) {
     out = ExportPackage{};
     std::map<int, uint32_t> shaderOf;
     std::vector<int> shaderMaterials;
+    PartRoom room;
+    std::vector<bool> checked(size_t(objects.count), false);  // by the build of its part
     for (const Taken& t : OrderObjects(objects, options.type)) {
         const tObject& o = objects.objects[t.index];
         const std::string name = o.name;
@@ -353,12 +408,18 @@ bool BuildExportPackage(const tObjectSet& objects, const CDirect3D& engine, cons
         const tPOINT P = marker != std::string::npos ? GetMatrixPosition(o.matrix) : tPOINT{0, 0, 0};
         pkg::Geometry g;
         g.name = name.substr(0, marker);
-        if (!BuildGeometry(o, P, engine, shaderOf, shaderMaterials, g, error)) return false;
+        if (!BuildGeometry(o, P, engine, shaderOf, shaderMaterials, room, g, error)) return false;
+        checked[size_t(t.index)] = true;
         if (marker != std::string::npos && t.firstSuffix) AddPivot(o, P, base, out);
         out.file.geometries.push_back(std::move(g));
     }
     out.file.hasShaders = true;
     BuildShaders(engine, shaderMaterials, options, out.file.shaders);
+    if (allFinite) {
+        for (int i = 0; i < objects.count && room.finite; ++i)
+            if (!checked[size_t(i)]) room.finite = filterkit::AllFinite(objects.objects[i]);
+        *allFinite = room.finite;
+    }
     return true;
 }
 

@@ -56,8 +56,11 @@ struct ExportPackage {
 
 // The records of an export.  `base` is the package's file name without
 // ".pkg".  False with `error` when a face uses a vertex its object lacks.
+// With `allFinite`, a package built says there whether every position,
+// normal and face corner (u, v) of the set is a finite number
+// (filterkit::AllFinite of each object), checked as the parts are built.
 bool BuildExportPackage(const tObjectSet& objects, const CDirect3D& engine, const ExportOptions& options,
-                        const std::string& base, ExportPackage& out, std::string& error);
+                        const std::string& base, ExportPackage& out, std::string& error, bool* allFinite = nullptr);
 
 // The pivot file name the writer gives an object: base + "_" + the lower-case
 // name cut before its level suffix (or ":m") + ".mtx".

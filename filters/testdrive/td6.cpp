@@ -1,5 +1,7 @@
 #include "testdrive/td6.h"
 
+#include <bit>
+
 #include "dravel/bytes.h"
 
 namespace td6 {
@@ -43,10 +45,14 @@ ReadResult ReadModel(std::span<const uint8_t> bytes) {
         r.error = "the file holds no triangle";
         return r;
     }
+    // Little-endian words and floats one after another: on a little-endian
+    // machine, the lists' bytes as they stand.
+    constexpr bool kSameBytes = std::endian::native == std::endian::little;
     r.file.triangles.resize(indices / 3);
-    for (auto& t : r.file.triangles)
+    if constexpr (kSameBytes) in.ReadBytes(r.file.triangles.data(), r.file.triangles.size() * sizeof(Triangle));
+    for (Triangle& t : r.file.triangles)
         for (uint16_t& i : t) {
-            i = in.ReadU16LE();
+            if constexpr (!kSameBytes) i = in.ReadU16LE();
             if (i >= vertices) {
                 r.error = "a face uses a vertex outside the file";
                 return r;
@@ -58,8 +64,11 @@ ReadResult ReadModel(std::span<const uint8_t> bytes) {
         return r;
     }
     r.file.vertices.resize(vertices);
-    for (Vertex& v : r.file.vertices)
-        for (float& f : v) f = in.ReadF32LE();
+    if constexpr (kSameBytes)
+        in.ReadBytes(r.file.vertices.data(), r.file.vertices.size() * sizeof(Vertex));
+    else
+        for (Vertex& v : r.file.vertices)
+            for (float& f : v) f = in.ReadF32LE();
     r.ok = in.Ok();
     if (!r.ok) r.error = in.Error();
     return r;
@@ -107,10 +116,18 @@ bool WriteModel(const Model& model, std::vector<uint8_t>& bytes, std::string& er
                           0u,
                           0u})
         out.WriteU32LE(word);
-    for (const auto& t : model.triangles)
-        for (uint16_t i : t) out.WriteU16LE(i);
-    for (const Vertex& vertex : model.vertices)
-        for (float f : vertex) out.WriteF32LE(f);
+    // Little-endian words and floats one after another: on a little-endian
+    // machine, the lists' own bytes.
+    static_assert(sizeof(Triangle) == 6 && sizeof(Vertex) == kVertexSize);
+    if constexpr (std::endian::native == std::endian::little) {
+        out.WriteBytes(model.triangles.data(), model.triangles.size() * sizeof(Triangle));
+        out.WriteBytes(model.vertices.data(), model.vertices.size() * sizeof(Vertex));
+    } else {
+        for (const auto& t : model.triangles)
+            for (uint16_t i : t) out.WriteU16LE(i);
+        for (const Vertex& vertex : model.vertices)
+            for (float f : vertex) out.WriteF32LE(f);
+    }
     bytes = out.Take();
     return true;
 }

@@ -17,9 +17,10 @@ constexpr float kScale = 300.0f;  // file positions are model positions times th
 
 // x, y, z (times 300), normal x, y, z, u, v (1 - the model's v).
 using Vertex = std::array<float, 8>;
+using Triangle = std::array<uint16_t, 3>;
 
 struct Model {
-    std::vector<std::array<uint16_t, 3>> triangles;
+    std::vector<Triangle> triangles;
     std::vector<Vertex> vertices;
 };
 

@@ -227,6 +227,36 @@ TEST_F(RoundTrip, ObjectWithANumberNotFiniteIsRefusedNamingIt) {
     EXPECT_EQ(files.read("car.3ds"), (Bytes{1, 2, 3}));
 }
 
+// The object with a number that is not finite is named even where an object
+// before it does not fit the format, and a texture coordinate counts as a
+// position does.
+TEST_F(RoundTrip, ObjectWithANumberNotFiniteIsNamedAheadOfAnEarlierObjectsFault) {
+    struct Case {
+        const char* name;
+        bool bigFirst;
+        bool inCorner;
+    } cases[] = {{"after an object too big", true, false}, {"in a corner's u", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tObjectSet set;
+        tObject big = MakeGrid("Big", 190), hood = MakeQuad("Hood");  // 72200 faces
+        if (c.inCorner)
+            hood.faces.items[0].u[2] = std::numeric_limits<float>::quiet_NaN();
+        else
+            hood.vertices.items[1].position.y = std::numeric_limits<float>::infinity();
+        if (c.bigFirst) set.AddObject(&big);
+        set.AddObject(&hood);
+        const std::string path = files.write("car.3ds", Bytes{1, 2, 3});
+        prompts.answer(IDOK);
+        EXPECT_EQ(filter.Export(path, set, engine), 0u);
+        ASSERT_FALSE(prompts.messages().empty());
+        EXPECT_NE(prompts.messages().back().text.find("the object \"Hood\" holds a number that is not finite"),
+                  std::string::npos)
+            << prompts.messages().back().text;
+        EXPECT_EQ(files.read("car.3ds"), (Bytes{1, 2, 3}));
+    }
+}
+
 TEST(ShortTextureName, CutsTheStemOnlyWhenItIsLongerThanEight) {
     struct Case {
         const char* in;

@@ -11,11 +11,16 @@ bool Finite(const tPOINT& p) { return std::isfinite(p.x) && std::isfinite(p.y) &
 
 }  // namespace
 
-bool AllFinite(const tObject& object) {
+bool VerticesFinite(const tObject& object) {
     for (int i = 0; i < object.vertices.count; ++i) {
         const tNormalVertex& v = object.vertices.items[i];
         if (!Finite(v.position) || !Finite(v.normal)) return false;
     }
+    return true;
+}
+
+bool AllFinite(const tObject& object) {
+    if (!VerticesFinite(object)) return false;
     for (int i = 0; i < object.faces.count; ++i) {
         const tFace& f = object.faces.items[i];
         for (int c = 0; c < 3; ++c)

@@ -120,6 +120,36 @@ TEST(WeldList, TheVertexUvCacheGivesTheListsIndex) {
     EXPECT_EQ(cached.Count(), plain.Count());
 }
 
+// The same corners: what the cache knows of a corner before it is welded is
+// nothing or the list's index, and right after a corner without a NaN is
+// welded the cache knows it.
+TEST(WeldList, TheVertexUvCacheKnowsACornerLikeItsVertexsLast) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float vertex[3][6] = {{0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 1, 0}, {2, 0, nan, 0, 1, 0}};
+    const float uvs[] = {0.0f, -0.0f, 0.5f, nan};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pickVertex(0, 2), pickUv(0, 3);
+    CVertexWeldList cached, plain;
+    CVertexUvCache cache;
+    cache.Reset(3);
+    int known = 0;
+    for (int c = 0; c < 300; ++c) {
+        const int i = pickVertex(rng);
+        const float* p = vertex[i];
+        const float u = uvs[pickUv(rng)], v = uvs[pickUv(rng) % 3];
+        const int want = plain.FindOrAdd(p[0], p[1], p[2], p[3], p[4], p[5], u, v);
+        const int before = cache.Known(i, u, v);
+        if (before >= 0) {
+            ++known;
+            EXPECT_EQ(before, want) << "corner " << c;
+        }
+        ASSERT_EQ(cache.Weld(cached, i, p[0], p[1], p[2], p[3], p[4], p[5], u, v), want) << "corner " << c;
+        const bool hasNaN = std::isnan(p[2]) || std::isnan(u);
+        EXPECT_EQ(cache.Known(i, u, v), hasNaN ? -1 : want) << "corner " << c;
+    }
+    EXPECT_GT(known, 0);
+}
+
 TEST(WeldList, AddAppendsFindTakesTheFirstClearEmpties) {
     CVertexWeldList list;
     const Key a = {{1, 2, 3, 0, 0, 1, 0.25f, 0.75f}};

@@ -13,6 +13,11 @@ namespace filterkit {
 // finite number.
 bool AllFinite(const tObject& object);
 
+// True when every position and normal of `object` is a finite number (the
+// vertices' half of AllFinite, for an export that checks the corners' u and
+// v as it reads them).
+bool VerticesFinite(const tObject& object);
+
 // The first object of `objects` that is not AllFinite; -1 when there is none.
 int FirstNotFinite(const tObjectSet& objects);
 

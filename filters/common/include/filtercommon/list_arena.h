@@ -132,4 +132,11 @@ struct ListAllocator {
 template <class T>
 using List = std::vector<T, ListAllocator<T>>;
 
+// A list and a plain vector are equal when they hold equal elements in the
+// same order.
+template <class T>
+bool operator==(const List<T>& list, const std::vector<T>& vector) {
+    return std::equal(list.begin(), list.end(), vector.begin(), vector.end());
+}
+
 }  // namespace filterkit

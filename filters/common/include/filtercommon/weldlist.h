@@ -59,6 +59,13 @@ public:
     // (0 <= vertex < the Reset count).
     int Weld(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz, float u,
              float v);
+    // The index Weld answers for a corner of `vertex` with this UV when the
+    // vertex's last corner had the same UV, -1 when Weld has to look (so a
+    // caller need not read the vertex for a corner it already knows).
+    int Known(int vertex, float u, float v) const {
+        const sLast& last = last_[static_cast<size_t>(vertex)];
+        return last.index >= 0 && last.u == u && last.v == v ? last.index : -1;
+    }
 
 private:
     struct sLast {
