@@ -1,20 +1,29 @@
 #include "filtercommon/finite.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "dravel/objectset.h"
 
 namespace filterkit {
 namespace {
 
-bool Finite(const tPOINT& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+// Whether the float is not finite: its exponent bits all set (an infinity
+// or a NaN).  Without a branch, so that a whole record is looked at in one go.
+bool NotFinite(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits & 0x7F800000u) == 0x7F800000u;
+}
+
+bool NotFinite(const tPOINT& p) { return NotFinite(p.x) | NotFinite(p.y) | NotFinite(p.z); }
 
 }  // namespace
 
 bool VerticesFinite(const tObject& object) {
     for (int i = 0; i < object.vertices.count; ++i) {
         const tNormalVertex& v = object.vertices.items[i];
-        if (!Finite(v.position) || !Finite(v.normal)) return false;
+        if (NotFinite(v.position) | NotFinite(v.normal)) return false;
     }
     return true;
 }
@@ -23,8 +32,9 @@ bool AllFinite(const tObject& object) {
     if (!VerticesFinite(object)) return false;
     for (int i = 0; i < object.faces.count; ++i) {
         const tFace& f = object.faces.items[i];
-        for (int c = 0; c < 3; ++c)
-            if (!std::isfinite(f.u[c]) || !std::isfinite(f.v[c])) return false;
+        bool bad = false;
+        for (int c = 0; c < 3; ++c) bad |= NotFinite(f.u[c]) | NotFinite(f.v[c]);
+        if (bad) return false;
     }
     return true;
 }

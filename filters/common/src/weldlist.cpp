@@ -124,10 +124,9 @@ void CVertexWeldList::Clear() {
 
 void CVertexUvCache::Reset(int vertices) { last_.assign(static_cast<size_t>(vertices > 0 ? vertices : 0), {-1, 0, 0}); }
 
-int CVertexUvCache::Weld(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz,
-                         float u, float v) {
+int CVertexUvCache::WeldNew(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz,
+                            float u, float v) {
     sLast& last = last_[static_cast<size_t>(vertex)];
-    if (last.index >= 0 && last.u == u && last.v == v) return last.index;
     const int index = list.FindOrAdd(x, y, z, nx, ny, nz, u, v);
     if (!HasNaN(MakeKey(x, y, z, nx, ny, nz, u, v))) last = {index, u, v};
     return index;

@@ -58,7 +58,11 @@ public:
     // The list's FindOrAdd of the corner, for object vertex `vertex`
     // (0 <= vertex < the Reset count).
     int Weld(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz, float u,
-             float v);
+             float v) {
+        const sLast& last = last_[static_cast<size_t>(vertex)];
+        if (last.index >= 0 && last.u == u && last.v == v) return last.index;
+        return WeldNew(list, vertex, x, y, z, nx, ny, nz, u, v);
+    }
     // The index Weld answers for a corner of `vertex` with this UV when the
     // vertex's last corner had the same UV, -1 when Weld has to look (so a
     // caller need not read the vertex for a corner it already knows).
@@ -73,4 +77,8 @@ private:
         float u, v;
     };
     std::vector<sLast> last_;
+
+    // Weld of a corner whose UV is not the vertex's last corner's.
+    int WeldNew(CVertexWeldList& list, int vertex, float x, float y, float z, float nx, float ny, float nz, float u,
+                float v);
 };
