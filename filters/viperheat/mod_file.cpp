@@ -1,5 +1,7 @@
 #include "viperheat/mod_file.h"
 
+#include <bit>
+
 #include "dravel/bytes.h"
 
 namespace modfile {
@@ -158,12 +160,9 @@ bool WriteModImage(const Image& image, std::vector<uint8_t>& bytes, std::string&
         out.WriteU32LE(0);
     }
     out.WriteZeros(8);
-    for (const Vertex& v : image.vertices) {
-        WriteTriple(out, v.position);
-        WriteTriple(out, v.normal);
-        out.WriteF32LE(v.u);
-        out.WriteF32LE(v.v);
-    }
+    // A vertex record is the struct's eight floats as they stand in memory.
+    static_assert(sizeof(Vertex) == kVertexSize && std::endian::native == std::endian::little);
+    out.WriteBytes(image.vertices.data(), image.vertices.size() * kVertexSize);
     for (const Part& p : image.parts) {
         out.WriteFixedString(p.texture.substr(0, kTextureField), kTextureField + 1);
         out.WriteZeros(3);
@@ -183,8 +182,12 @@ bool WriteModImage(const Image& image, std::vector<uint8_t>& bytes, std::string&
         for (const auto& axis : m.axes) WriteTriple(out, axis);
         WriteTriple(out, m.position);
     }
-    const std::vector<uint8_t>& data = out.Data();
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    if (bytes.empty()) {
+        bytes = out.Take();
+    } else {
+        const std::vector<uint8_t>& data = out.Data();
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    }
     return true;
 }
 

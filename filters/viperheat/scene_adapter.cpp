@@ -130,41 +130,64 @@ bool Transparent(const CDirect3D& engine, int material) {
     return record && record->alpha.kind != 0;
 }
 
-// One group's records with ranges from 0; parts in ascending slot order.
-struct GroupImage {
-    int group = 0;
-    std::vector<Vertex> vertices;
-    std::vector<Part> parts;
-    std::vector<Triangle> triangles;
+// An object's faces in runs of one slot: the slots in first-use order, each
+// run its faces in face order.
+struct SlotRuns {
+    std::vector<int> slots;  // in first-use order
+    std::vector<int> begin;  // run k is faces[begin[k], begin[k + 1])
+    std::vector<int> faces;
 };
 
-GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine, Game game) {
-    GroupImage out;
-    out.group = group;
-    std::vector<int> slots;  // in first-use order
-    std::map<int, std::vector<int>> faces;
-    for (int f = 0; f < object.faces.count; ++f) {
+SlotRuns RunsOf(const tObject& object) {
+    SlotRuns runs;
+    const int count = object.faces.count;
+    std::vector<int> ordinal(size_t(count > 0 ? count : 0));
+    std::map<int, int> known;  // slot -> its place in runs.slots
+    std::vector<int> sizes;
+    int last = 0, lastOrdinal = -1;
+    for (int f = 0; f < count; ++f) {
         const int slot = SlotOf(object.faces.items[f]);
-        auto [it, fresh] = faces.try_emplace(slot);
-        if (fresh) slots.push_back(slot);
-        it->second.push_back(f);
+        if (lastOrdinal < 0 || slot != last) {
+            auto [it, fresh] = known.try_emplace(slot, int(runs.slots.size()));
+            if (fresh) {
+                runs.slots.push_back(slot);
+                sizes.push_back(0);
+            }
+            last = slot;
+            lastOrdinal = it->second;
+        }
+        ordinal[size_t(f)] = lastOrdinal;
+        ++sizes[size_t(lastOrdinal)];
     }
-    // A slot's corners are its own vertices: the welded list starts anew
-    // for each.  The object is AllFinite, so equal floats are the key's equal
-    // values (0 and -0 one value).
-    CVertexWeldList known;
-    CVertexUvCache cache;
+    runs.begin.resize(sizes.size() + 1);
+    for (size_t k = 0; k < sizes.size(); ++k) runs.begin[k + 1] = runs.begin[k] + sizes[k];
+    std::vector<int> at(runs.begin.begin(), runs.begin.end() - 1);
+    runs.faces.resize(size_t(count > 0 ? count : 0));
+    for (int f = 0; f < count; ++f) runs.faces[size_t(at[size_t(ordinal[size_t(f)])]++)] = f;
+    return runs;
+}
+
+// One group's records appended to the image's: its vertices and triangles
+// slot after slot in first-use order, its parts in ascending slot order.
+void AppendGroup(const tObject& object, int group, const CDirect3D& engine, Game game, Image& image,
+                 CVertexWeldList& known, CVertexUvCache& cache) {
+    const SlotRuns runs = RunsOf(object);
     std::map<int, Part> bySlot;
-    for (int slot : slots) {
+    for (size_t r = 0; r < runs.slots.size(); ++r) {
+        const int slot = runs.slots[r];
+        // A slot's corners are its own vertices: the welded list starts anew
+        // for each.  The object is AllFinite, so equal floats are the key's
+        // equal values (0 and -0 one value).
         known.Clear();
         known.Reserve(object.vertices.count);
         cache.Reset(object.vertices.count);
         Part part;
         part.group = uint16_t(group);
-        part.firstVertex = uint16_t(out.vertices.size());
-        part.firstTriangle = uint16_t(out.triangles.size());
-        for (int f : faces[slot]) {
-            const tFace& face = object.faces.items[f];
+        const size_t firstVertex = image.vertices.size();
+        part.firstVertex = uint16_t(firstVertex);
+        part.firstTriangle = uint16_t(image.triangles.size());
+        for (int i = runs.begin[r]; i < runs.begin[r + 1]; ++i) {
+            const tFace& face = object.faces.items[runs.faces[size_t(i)]];
             Triangle t;
             for (int c = 0; c < 3; ++c) {
                 const int index = face.vertexIndex[c];
@@ -176,13 +199,13 @@ GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine,
                                                v.normal[1], v.normal[2], v.u, v.v)
                                   : known.FindOrAdd(v.position[0], v.position[1], v.position[2], v.normal[0],
                                                     v.normal[1], v.normal[2], v.u, v.v);
-                if (size_t(k) == out.vertices.size() - part.firstVertex) out.vertices.push_back(v);
-                t.index[size_t(c)] = uint16_t(part.firstVertex + k);
+                if (size_t(k) == image.vertices.size() - firstVertex) image.vertices.push_back(v);
+                t.index[size_t(c)] = uint16_t(firstVertex + size_t(k));
             }
-            out.triangles.push_back(t);
+            image.triangles.push_back(t);
         }
-        part.vertexEnd = uint16_t(out.vertices.size());
-        part.triangleEnd = uint16_t(out.triangles.size());
+        part.vertexEnd = uint16_t(image.vertices.size());
+        part.triangleEnd = uint16_t(image.triangles.size());
         const int material = slot / 4;
         part.texture = TextureField(engine, material);
         part.faceBits = FaceBitsOf(uint32_t(slot % 4) << 4);
@@ -197,13 +220,17 @@ GroupImage BuildGroup(const tObject& object, int group, const CDirect3D& engine,
         }
         bySlot[slot] = part;
     }
-    for (auto& [slot, part] : bySlot) out.parts.push_back(part);
-    return out;
+    for (auto& [slot, part] : bySlot) image.parts.push_back(part);
 }
 
 bool BuildImage(tObjectSet& objects, const std::string& base, const CDirect3D& engine, Game game, Image& image,
                 std::string& error) {
-    std::vector<GroupImage> groups;
+    struct Group {
+        int number;
+        const tObject* object;
+    };
+    std::vector<Group> groups;
+    size_t faces = 0;
     for (int g = 0; g < kWrittenGroups; ++g) {
         const std::string name = base + "[" + std::to_string(g) + "]";
         const int index = objects.FindObject(name.c_str());
@@ -214,28 +241,21 @@ bool BuildImage(tObjectSet& objects, const std::string& base, const CDirect3D& e
             return false;
         }
         object.UnSelect();
-        groups.push_back(BuildGroup(object, g, engine, game));
+        groups.push_back({g, &object});
+        faces += size_t(std::max(object.faces.count, 0));
     }
-    size_t vertexBase = 0, triangleBase = 0;
+    // The groups go into the file from the last to the first, each straight
+    // after the one before it; a triangle a face, a vertex at most a corner.
+    image.triangles.reserve(faces);
+    image.vertices.reserve(std::min<size_t>(3 * faces, 0x10000));
+    CVertexWeldList known;
+    CVertexUvCache cache;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        if (vertexBase + it->vertices.size() > 0xFFFF || triangleBase + it->triangles.size() > 0xFFFF) {
+        AppendGroup(*it->object, it->number, engine, game, image, known, cache);
+        if (image.vertices.size() > 0xFFFF || image.triangles.size() > 0xFFFF) {
             error = "the car \"" + base + "\" has more vertices or triangles than the file can number";
             return false;
         }
-        for (Part p : it->parts) {
-            p.firstVertex = uint16_t(p.firstVertex + vertexBase);
-            p.vertexEnd = uint16_t(p.vertexEnd + vertexBase);
-            p.firstTriangle = uint16_t(p.firstTriangle + triangleBase);
-            p.triangleEnd = uint16_t(p.triangleEnd + triangleBase);
-            image.parts.push_back(p);
-        }
-        for (Triangle t : it->triangles) {
-            for (uint16_t& i : t.index) i = uint16_t(i + vertexBase);
-            image.triangles.push_back(t);
-        }
-        image.vertices.insert(image.vertices.end(), it->vertices.begin(), it->vertices.end());
-        vertexBase += it->vertices.size();
-        triangleBase += it->triangles.size();
     }
     const std::string prefix = base + ":";
     for (int i = 0; i < objects.count; ++i) {
