@@ -72,7 +72,7 @@ void LoadShadow(const VehicleContext& v, const GemLine& line, const tPOINT& offs
 
 int ReadFffFile(const std::string& path, tObjectSet& objects, CDirect3D& engine, const PartMaterials& materials,
                 const PlaceOptions& place, std::string& error) {
-    std::vector<uint8_t> bytes;
+    filterkit::FileBytes bytes;  // not cleared before the read fills it
     if (!::ReadWholeFile(path, bytes)) {
         error = kDoesNotOpen;
         return -1;
