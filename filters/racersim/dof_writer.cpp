@@ -1,5 +1,9 @@
 #include "racersim/dof_writer.h"
 
+#include <array>
+#include <bit>
+#include <vector>
+
 #include "dravel/bytes.h"
 
 namespace dof {
@@ -53,6 +57,14 @@ void WriteMaterial(ByteWriter& out, const Material& m) {
     Close(out, mat);
 }
 
+// An array of little-endian numbers written as it stands in memory: each
+// record's numbers in order, records one after another.
+template <class T, size_t N>
+void WriteRecords(ByteWriter& out, const std::vector<std::array<T, N>>& records) {
+    static_assert(sizeof(std::array<T, N>) == N * sizeof(T) && std::endian::native == std::endian::little);
+    out.WriteBytes(records.data(), records.size() * sizeof(std::array<T, N>));
+}
+
 void WriteBlock(ByteWriter& out, const Block& b) {
     const uint32_t vertices = uint32_t(b.positions.size());
     const uint32_t faces = uint32_t(b.triangles.size());
@@ -63,21 +75,17 @@ void WriteBlock(ByteWriter& out, const Block& b) {
     out.WriteU32LE(b.material);
     Sized(out, "INDI", 6 * faces + 4);
     out.WriteU32LE(3 * faces);
-    for (const auto& t : b.triangles)
-        for (uint16_t i : t) out.WriteU16LE(i);
+    WriteRecords(out, b.triangles);
     // The sizes of the three arrays leave out their count field.
     Sized(out, "VERT", 12 * vertices);
     out.WriteU32LE(vertices);
-    for (const auto& p : b.positions)
-        for (float f : p) out.WriteF32LE(f);
+    WriteRecords(out, b.positions);
     Sized(out, "TVER", 8 * vertices);
     out.WriteU32LE(vertices);
-    for (const auto& t : b.uvs)
-        for (float f : t) out.WriteF32LE(f);
+    WriteRecords(out, b.uvs);
     Sized(out, "NORM", 12 * vertices);
     out.WriteU32LE(vertices);
-    for (const auto& n : b.normals)
-        for (float f : n) out.WriteF32LE(f);
+    WriteRecords(out, b.normals);
     Sized(out, "BRST", 20);
     for (uint32_t v : {1u, 0u, 9 * faces, 0u, 3u}) out.WriteU32LE(v);
     Tag(out, "GEND");

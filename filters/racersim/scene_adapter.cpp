@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "dravel/objectset.h"
 #include "dravel/paths.h"
@@ -67,12 +68,11 @@ dof::Material ExportMaterial(const CDirect3D& engine, int key) {
 }
 
 // The block of the faces `faces` (face numbers in face order).
-bool BuildBlock(const tObject& object, const std::vector<int>& faces, CVertexWeldList& weld, dof::Block& b,
-                std::string& error) {
+bool BuildBlock(const tObject& object, std::span<const int> faces, CVertexWeldList& weld, CVertexUvCache& cache,
+                dof::Block& b, std::string& error) {
     const tNormalVertex* vertices = object.vertices.items;
     b.triangles.reserve(faces.size());
     weld.Reserve(int(std::min<size_t>(3 * faces.size(), size_t(object.vertices.count))));
-    CVertexUvCache cache;
     cache.Reset(object.vertices.count);
     for (int f : faces) {
         const tFace& face = object.faces.items[f];
@@ -147,9 +147,16 @@ bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& fil
     if (!error.empty()) return false;
     const int materials = engine.materials.count();
     std::vector<int> keyNumber(size_t(std::max(materials, 0)) * 2, -1);
-    std::vector<int> keyOf;                 // the key of each number
-    std::vector<std::vector<int>> facesOf;  // the faces of each number, in face order
-    for (int f = 0; f < object.faces.count; ++f) {
+    std::vector<int> keyOf;  // the key of each number
+    // Whether each material has a primary texture (-1: not looked up yet),
+    // as DofMaterialKey finds it, looked up once a material.
+    std::vector<signed char> textured(size_t(std::max(materials, 0)), -1);
+    // Each face's number, then the faces of each number in face order, in
+    // one list (number n's at [begin[n], begin[n + 1])).
+    const int faceCount = std::max(object.faces.count, 0);
+    std::vector<int> numberOf(static_cast<size_t>(faceCount));
+    std::vector<int> begin(1, 0);
+    for (int f = 0; f < faceCount; ++f) {
         const tFace& face = object.faces.items[f];
         if (!filterkit::CornersInside(object, face)) {
             error = "a face uses a vertex outside the object";
@@ -159,20 +166,32 @@ bool BuildDofFile(const tObject& object, const CDirect3D& engine, dof::File& fil
             error = "a face uses a material outside the scene";
             return false;
         }
-        const int key = DofMaterialKey(face, engine);
+        signed char& hasTexture = textured[size_t(face.materialIndex)];
+        if (hasTexture < 0) hasTexture = PrimaryTexture(engine, face.materialIndex) != nullptr ? 1 : 0;
+        const int key = 2 * face.materialIndex + (hasTexture && !(face.renderFlags & FACE_SIDE_FLAG) ? 1 : 0);
         if (keyNumber[size_t(key)] < 0) {
             keyNumber[size_t(key)] = int(keyOf.size());
             keyOf.push_back(key);
-            facesOf.emplace_back();
+            begin.push_back(0);
         }
-        facesOf[size_t(keyNumber[size_t(key)])].push_back(f);
+        const int number = keyNumber[size_t(key)];
+        numberOf[size_t(f)] = number;
+        ++begin[size_t(number) + 1];
+    }
+    for (size_t n = 0; n < keyOf.size(); ++n) begin[n + 1] += begin[n];
+    std::vector<int> listed(static_cast<size_t>(faceCount));
+    {
+        std::vector<int> at(begin.begin(), begin.end() - 1);
+        for (int f = 0; f < faceCount; ++f) listed[size_t(at[size_t(numberOf[size_t(f)])]++)] = f;
     }
     CVertexWeldList weld;
+    CVertexUvCache cache;
     for (size_t n = 0; n < keyOf.size(); ++n) {
         file.materials.push_back(ExportMaterial(engine, keyOf[n]));
         dof::Block b;
         b.material = uint32_t(n);
-        if (!BuildBlock(object, facesOf[n], weld, b, error)) return false;
+        const std::span<const int> faces(listed.data() + begin[n], size_t(begin[n + 1] - begin[n]));
+        if (!BuildBlock(object, faces, weld, cache, b, error)) return false;
         file.blocks.push_back(std::move(b));
     }
     return true;
