@@ -256,12 +256,34 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
     }
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
+    // The faces of each material in face order, in one list: those of
+    // used[k] at [begin[k], begin[k + 1]).  A run of one material is looked
+    // up in `used` once.
+    const int faceCount = std::max(object.faces.count, 0);
+    std::vector<int> placeOf(static_cast<size_t>(faceCount));
+    std::vector<int> begin(used.size() + 1, 0);
+    for (int f = 0, place = -1, last = 0; f < faceCount; ++f) {
+        const int material = object.faces.items[f].materialIndex;
+        if (place < 0 || material != last) {
+            place = int(std::lower_bound(used.begin(), used.end(), material) - used.begin());
+            last = material;
+        }
+        placeOf[size_t(f)] = place;
+        ++begin[size_t(place) + 1];
+    }
+    for (size_t k = 0; k < used.size(); ++k) begin[k + 1] += begin[k];
+    std::vector<int> listed(static_cast<size_t>(faceCount));
+    {
+        std::vector<int> at(begin.begin(), begin.end() - 1);
+        for (int f = 0; f < faceCount; ++f) listed[size_t(at[size_t(placeOf[size_t(f)])]++)] = f;
+    }
     // A head and at most two runs (plain and flagged polygons alternating
     // make more) per material.
     file.blocks.reserve(1 + 3 * used.size());
     file.polygons.reserve(size_t(object.faces.count));
     const bool mtm1 = generation == Generation::mtm1;
-    for (int material : used) {
+    for (size_t k = 0; k < used.size(); ++k) {
+        const int material = used[k];
         const tMaterialRecord* record = engine.materials.Get(material);
         const int texture = record ? record->textureIndex[TS_PRIMARY] : NO_TEXTURE;
         const char* textureName = texture >= 0 ? EngineTextureName(engine, texture) : nullptr;
@@ -275,9 +297,8 @@ bool BuildBinFile(const tObject& object, const CDirect3D& engine, Generation gen
             head.word = record ? ColourWord(record->material.diffuse) : 0xFFFFFFFFu;
         }
         file.blocks.push_back(std::move(head));
-        for (int f = 0; f < object.faces.count; ++f) {
-            const tFace& face = object.faces.items[f];
-            if (face.materialIndex != material) continue;
+        for (int at = begin[k]; at < begin[k + 1]; ++at) {
+            const tFace& face = object.faces.items[listed[size_t(at)]];
             const bool flagged = (face.renderFlags & kFlaggedRender) != 0;
             const uint32_t tag = !textured ? kTagColourPolygon
                                  : flagged ? (mtm1 ? kTagFlaggedMtm1 : kTagFlaggedMtm2)
