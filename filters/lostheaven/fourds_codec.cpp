@@ -1,6 +1,8 @@
 #include "lostheaven/fourds_codec.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "dravel/bytes.h"
 
@@ -219,12 +221,11 @@ bool PutLod(ByteWriter& out, const Lod& lod, const std::string& name, std::strin
     }
     out.WriteF32LE(lod.distance);
     out.WriteU16LE(uint16_t(lod.vertices.size()));
-    for (const Vertex& v : lod.vertices) {
-        PutPoint(out, v.position);
-        PutPoint(out, v.normal);
-        out.WriteF32LE(v.u);
-        out.WriteF32LE(v.v);
-    }
+    // A vertex record is the struct's eight floats, a face its three
+    // corners, as they stand in memory.
+    static_assert(sizeof(Vertex) == 32 && sizeof(std::array<uint16_t, 3>) == 6 &&
+                  std::endian::native == std::endian::little);
+    out.WriteBytes(lod.vertices.data(), lod.vertices.size() * sizeof(Vertex));
     out.WriteU8(uint8_t(lod.groups.size()));
     for (const FaceGroup& g : lod.groups) {
         if (g.faces.size() > 0xFFFF) {
@@ -232,8 +233,7 @@ bool PutLod(ByteWriter& out, const Lod& lod, const std::string& name, std::strin
             return false;
         }
         out.WriteU16LE(uint16_t(g.faces.size()));
-        for (const auto& face : g.faces)
-            for (uint16_t corner : face) out.WriteU16LE(corner);
+        out.WriteBytes(g.faces.data(), g.faces.size() * sizeof g.faces[0]);
         out.WriteU16LE(g.material);
     }
     return true;

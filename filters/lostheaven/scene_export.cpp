@@ -184,14 +184,28 @@ Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int
     lod.distance = distance;
     // The faces of each (material, variant) pair, in face order; last, those
     // of a material the scene does not have, in a group of material 0 (none).
-    std::vector<std::vector<int>> byPair(size_t(materials) * 3 + 1);
-    for (int i = 0; i < object.faces.count; ++i) {
+    // One list, a run for each pair: pair p's faces are at [begin[p], begin[p + 1]).
+    const size_t pairs = size_t(materials) * 3 + 1;
+    const int faceCount = std::max(object.faces.count, 0);
+    std::vector<int> pairOf(static_cast<size_t>(faceCount));
+    std::vector<int> begin(pairs + 1, 0);
+    for (int i = 0; i < faceCount; ++i) {
         const tFace& face = object.faces.items[i];
         const int variant = VariantOf(face.renderFlags);
+        int pair = -1;
         if (face.materialIndex < 0 || face.materialIndex >= materials)
-            byPair.back().push_back(i);
+            pair = int(pairs) - 1;
         else if (variant >= 0)
-            byPair[size_t(face.materialIndex * 3 + variant)].push_back(i);
+            pair = face.materialIndex * 3 + variant;
+        pairOf[size_t(i)] = pair;
+        if (pair >= 0) ++begin[size_t(pair) + 1];
+    }
+    for (size_t p = 0; p < pairs; ++p) begin[p + 1] += begin[p];
+    std::vector<int> listed(size_t(begin[pairs]));
+    {
+        std::vector<int> at(begin.begin(), begin.end() - 1);
+        for (int i = 0; i < faceCount; ++i)
+            if (const int pair = pairOf[size_t(i)]; pair >= 0) listed[size_t(at[size_t(pair)]++)] = i;
     }
     CVertexWeldList weld;
     weld.Reserve(object.vertices.count);  // as many as the object's, where each has one UV
@@ -199,12 +213,13 @@ Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int
     cache.Reset(object.vertices.count);
     for (int pair = 0; pair <= materials * 3; ++pair) {
         const bool none = pair == materials * 3;
-        if ((!none && !variants[size_t(pair)]) || byPair[size_t(pair)].empty()) continue;
+        const int first = begin[size_t(pair)], end = begin[size_t(pair) + 1];
+        if ((!none && !variants[size_t(pair)]) || first == end) continue;
         FaceGroup group;
         group.material = none ? 0 : uint16_t(variants[size_t(pair)]);
-        group.faces.reserve(byPair[size_t(pair)].size());
-        for (int i : byPair[size_t(pair)]) {
-            const tFace& face = object.faces.items[i];
+        group.faces.reserve(size_t(end - first));
+        for (int at = first; at < end; ++at) {
+            const tFace& face = object.faces.items[listed[size_t(at)]];
             std::array<uint16_t, 3> corners{};
             bool valid = true;
             for (int c = 0; c < 3 && valid; ++c) {
@@ -222,10 +237,10 @@ Lod BuildLod(const tObject& object, const tMATRIX& placed, const std::vector<int
         }
         if (!group.faces.empty()) lod.groups.push_back(std::move(group));
     }
-    lod.vertices.resize(size_t(weld.Count()));
+    lod.vertices.reserve(size_t(weld.Count()));
     for (int i = 0; i < weld.Count(); ++i) {
         const float* k = weld.Key(i).value;
-        lod.vertices[size_t(i)] = Vertex{Vec3{k[0], k[1], k[2]}, Vec3{k[3], k[4], k[5]}, k[6], k[7]};
+        lod.vertices.push_back(Vertex{Vec3{k[0], k[1], k[2]}, Vec3{k[3], k[4], k[5]}, k[6], k[7]});
     }
     return lod;
 }
