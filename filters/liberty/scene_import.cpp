@@ -114,45 +114,48 @@ void GiveEntry(tFace& face, unsigned entry) {
 
 // Faces of the material split: the first face with those corners that the
 // split has not reached yet, else the first with them.  The corners (sorted
-// for strips) make one key; an open-addressed table holds the first face of
-// each key, and the later faces with the same corners follow it in face
-// order through `next_`.
+// for strips) make one key; the faces are listed by their key's first corner
+// (a run of them for each corner value, in face order), each beside its key,
+// so that a look-up reads the few faces of one corner, and the split, which
+// goes over the faces about in order, reads the list about in order too.
 class FaceFinder {
 public:
-    FaceFinder(const Geometry& g, bool sorted) : sorted_(sorted), next_(g.triangles.size(), kNone) {
-        size_t size = 16;
-        while (size < 2 * g.triangles.size()) size *= 2;
-        keys_.assign(size, kEmpty);
-        first_.resize(size);
-        shift_ = 64 - std::countr_zero(size);
-        // From the last face on, each in front of its key's faces, so that
-        // they run in face order.
-        for (size_t i = g.triangles.size(); i-- > 0;) {
+    FaceFinder(const Geometry& g, bool sorted) : sorted_(sorted) {
+        const size_t n = g.triangles.size();
+        std::vector<uint64_t> keys(n);
+        uint32_t top = 0;
+        for (size_t i = 0; i < n; ++i) {
             const Triangle& t = g.triangles[i];
-            const uint64_t key = Key(t.a, t.b, t.c);
-            size_t slot = Slot(key);
-            if (keys_[slot] == key) {
-                next_[i] = first_[slot];
-            } else {
-                keys_[slot] = key;
-            }
-            first_[slot] = uint32_t(i);
+            keys[i] = Key(t.a, t.b, t.c);
+            top = std::max(top, First(keys[i]));
+        }
+        begin_.assign(n ? size_t(top) + 2 : 1, 0);
+        for (uint64_t key : keys) ++begin_[size_t(First(key)) + 1];
+        for (size_t k = 1; k < begin_.size(); ++k) begin_[k] += begin_[k - 1];
+        std::vector<uint32_t> at(begin_.begin(), begin_.end() - 1);
+        faces_.resize(n);
+        keys_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t place = at[First(keys[i])]++;
+            faces_[place] = uint32_t(i);
+            keys_[place] = keys[i];
         }
     }
     long Find(uint32_t a, uint32_t b, uint32_t c, std::vector<bool>& reached) const {
         if ((a | b | c) > 0xFFFF) return -1;  // no face has such a corner
         const uint64_t key = Key(a, b, c);
-        const size_t slot = Slot(key);
-        if (keys_[slot] != key) return -1;
-        for (uint32_t f = first_[slot]; f != kNone; f = next_[f])
-            if (!reached[f]) return long(f);
-        return long(first_[slot]);
+        const size_t first = First(key);
+        if (first + 1 >= begin_.size()) return -1;
+        long found = -1;
+        for (uint32_t k = begin_[first]; k < begin_[first + 1]; ++k) {
+            if (keys_[k] != key) continue;
+            if (!reached[faces_[k]]) return long(faces_[k]);
+            if (found < 0) found = long(faces_[k]);
+        }
+        return found;
     }
 
 private:
-    static constexpr uint64_t kEmpty = ~uint64_t(0);  // no key: three corners take 48 bits
-    static constexpr uint32_t kNone = ~uint32_t(0);
-
     uint64_t Key(uint32_t a, uint32_t b, uint32_t c) const {
         if (sorted_) {
             if (a > b) std::swap(a, b);
@@ -161,28 +164,40 @@ private:
         }
         return uint64_t(a) | uint64_t(b) << 16 | uint64_t(c) << 32;
     }
-    // The slot holding `key`, or the empty one where it would go.
-    size_t Slot(uint64_t key) const {
-        const size_t mask = keys_.size() - 1;
-        size_t slot = size_t((key * 0x9E3779B97F4A7C15u) >> shift_);
-        while (keys_[slot] != key && keys_[slot] != kEmpty) slot = (slot + 1) & mask;
-        return slot;
-    }
+    static uint32_t First(uint64_t key) { return uint32_t(key & 0xFFFF); }
 
     bool sorted_;
-    int shift_ = 0;
-    std::vector<uint64_t> keys_;
-    std::vector<uint32_t> first_;
-    std::vector<uint32_t> next_;  // the next face with the same corners, kNone after the last
+    std::vector<uint32_t> begin_;  // the faces of first corner v at [begin_[v], begin_[v + 1])
+    std::vector<uint32_t> faces_;  // in face order within a corner's run
+    std::vector<uint64_t> keys_;   // each listed face's key
 };
 
-void AssignSplit(const Geometry& g, const std::vector<unsigned>& entries, tObject& object) {
+// What the split gives one face: the material of the last entry given it
+// (-1: none) and every entry's kind flags, as GiveEntry leaves them.
+struct GivenEntry {
+    int material = -1;
+    DWORD flags = 0;
+};
+
+void Give(GivenEntry& given, unsigned entry) {
+    tFace face;
+    face.materialIndex = given.material;
+    face.renderFlags = given.flags;
+    GiveEntry(face, entry);
+    given.material = face.materialIndex;
+    given.flags = face.renderFlags;
+}
+
+// The entries the material split gives each face, worked out before the
+// faces are made, so that each face is written once.
+std::vector<GivenEntry> SplitEntries(const Geometry& g, const std::vector<unsigned>& entries) {
+    std::vector<GivenEntry> given(g.triangles.size());
     std::vector<bool> reached(g.triangles.size(), false);
     const bool lists = g.splitType == 0;
     FaceFinder finder(g, !lists);
     auto give = [&](long f, uint32_t mesh) {
         if (f < 0) return;
-        GiveEntry(object.faces.items[f], entries[mesh]);
+        Give(given[size_t(f)], entries[mesh]);
         reached[size_t(f)] = true;
     };
     for (const SplitMesh& mesh : g.split) {
@@ -200,8 +215,8 @@ void AssignSplit(const Geometry& g, const std::vector<unsigned>& entries, tObjec
     }
     // Faces the split leaves out keep their triangle's own material.
     for (size_t f = 0; f < g.triangles.size(); ++f)
-        if (!reached[f] && g.triangles[f].material < entries.size())
-            GiveEntry(object.faces.items[f], entries[g.triangles[f].material]);
+        if (!reached[f] && g.triangles[f].material < entries.size()) Give(given[f], entries[g.triangles[f].material]);
+    return given;
 }
 
 // The geometry in the file's axes, named "noname".
@@ -219,6 +234,7 @@ std::unique_ptr<tObject> BuildGeometryObject(const Geometry& g, const std::vecto
             ->MakeVertex(tPOINT{p.x, p.y, p.z}, tPOINT{nrm.x, nrm.y, nrm.z});
     }
     const bool uvs = g.uvs.size() == 2 * g.positions.size();
+    const std::vector<GivenEntry> given = SplitEntries(g, entries);
     for (int i = 0; i < f; ++i) {
         const Triangle& t = g.triangles[size_t(i)];
         tFace& face = *new (&object->faces.items[i]) tFace;
@@ -230,8 +246,10 @@ std::unique_ptr<tObject> BuildGeometryObject(const Geometry& g, const std::vecto
                 face.v[c] = 1.0f - g.uvs[2 * v + 1];
             }
         if (t.material != 0) face.Select();
+        const GivenEntry& entry = given[size_t(i)];
+        if (entry.material >= 0) face.materialIndex = entry.material;
+        face.renderFlags |= entry.flags;
     }
-    AssignSplit(g, entries, *object);
     if (!normals) {
         object->vertices.MarkAll();
         object->CalculateNormals(1, 0, 0);
