@@ -164,15 +164,7 @@ void tObject::GetMaxMinPoints(tPOINT* max, tPOINT* min) const {
     tPOINT hi = {0, 0, 0}, lo = {0, 0, 0};
     if (vertices.count > 0) {
         hi = lo = vertices.items[0].position;
-        for (int i = 1; i < vertices.count; ++i) {
-            const tPOINT& p = vertices.items[i].position;
-            if (p.x > hi.x) hi.x = p.x;
-            if (p.y > hi.y) hi.y = p.y;
-            if (p.z > hi.z) hi.z = p.z;
-            if (p.x < lo.x) lo.x = p.x;
-            if (p.y < lo.y) lo.y = p.y;
-            if (p.z < lo.z) lo.z = p.z;
-        }
+        for (int i = 1; i < vertices.count; ++i) WidenBox(hi, lo, vertices.items[i].position);
     }
     if (max) *max = hi;
     if (min) *min = lo;

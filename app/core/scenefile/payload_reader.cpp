@@ -475,12 +475,7 @@ bool tPayloadParser::VertsData(ByteReader& sub, tObject& o) {
             hi = lo = q;
             continue;
         }
-        if (q.x > hi.x) hi.x = q.x;
-        if (q.y > hi.y) hi.y = q.y;
-        if (q.z > hi.z) hi.z = q.z;
-        if (q.x < lo.x) lo.x = q.x;
-        if (q.y < lo.y) lo.y = q.y;
-        if (q.z < lo.z) lo.z = q.z;
+        WidenBox(hi, lo, q);
     }
     o.boxMax = hi;
     o.boxMin = lo;

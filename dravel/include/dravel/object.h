@@ -14,6 +14,16 @@ constexpr int OBJECT_NAME_SIZE = 256;
 // The reserved name of the UV-mapper object.
 constexpr const char* UV_MAPPER_NAME = "UVMapperDATA";
 
+// Widens the box from `lo` to `hi` so that it holds `p`.
+inline void WidenBox(tPOINT& hi, tPOINT& lo, const tPOINT& p) {
+    if (p.x > hi.x) hi.x = p.x;
+    if (p.y > hi.y) hi.y = p.y;
+    if (p.z > hi.z) hi.z = p.z;
+    if (p.x < lo.x) lo.x = p.x;
+    if (p.y < lo.y) lo.y = p.y;
+    if (p.z < lo.z) lo.z = p.z;
+}
+
 class QL_API tObject : public tAbstract {
 public:
     char name[OBJECT_NAME_SIZE] = {};
