@@ -141,6 +141,11 @@ public:
             if (slot.hash == hash && KeyOf(list[slot.number]) == key) return slot.number;
         }
     }
+    // Asks for the slot a key of `hash` is looked for first, ahead of its Find.
+    void Prefetch(uint32_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+    static uint32_t HashOf(const VertexKey& key) { return Hash(key); }
     // Enters vertex `number` with `hash` at `at` of a Find that missed.
     void Enter(size_t at, uint32_t hash, uint32_t number) {
         if (slots_.empty() || 2 * (filled_ + 1) > slots_.size()) {
@@ -157,10 +162,16 @@ private:
         uint32_t hash = 0;
     };
 
+    // The key's six 64-bit words multiplied on their own, their exclusive
+    // or mixed once.
     static uint32_t Hash(const VertexKey& key) {
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (float f : key.f) h = (h ^ Bits(f)) * 0xFF51AFD7ED558CCDull;
-        return uint32_t(h ^ (h >> 29));
+        uint64_t w[6];
+        std::memcpy(w, key.f, sizeof w);
+        uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xFF51AFD7ED558CCDull) ^ (w[2] * 0xC4CEB9FE1A85EC53ull) ^
+                     (w[3] * 0xD6E8FEB86659FD93ull) ^ (w[4] * 0x94D049BB133111EBull) ^ (w[5] * 0xBF58476D1CE4E5B9ull);
+        h ^= h >> 29;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return uint32_t(h ^ (h >> 32));
     }
     size_t FreeSlot(uint32_t hash) const {
         const size_t mask = slots_.size() - 1;
@@ -187,6 +198,9 @@ float LightMapCoordinate(float value, float min, float max) {
     const float extent = max - min;
     return extent > 0 ? 1.0f - (value - min) / extent : 1.0f;
 }
+
+// How many faces ahead of the one written the table's slots are asked for.
+constexpr int kPrefetchFaces = 8;
 
 class FileBuilder {
 public:
@@ -242,7 +256,23 @@ private:
         return number;
     }
 
-    uint32_t NumberOf(const tNormalVertex& scene, float u, float v) {
+    // Whether corner c of a face takes a look in the table: its vertex's
+    // first corner had other texture coordinates, or there was none yet.
+    bool Looks(const tFace& face, int c) const {
+        const Seen& seen = seen_[size_t(face.vertexIndex[c])];
+        return seen.number == VertexNumbers::kEmpty || seen.u != Bits(face.u[c]) || seen.v != Bits(face.v[c]);
+    }
+
+    // The table's slots of the corners of a face written a few faces later
+    // are asked for now, so that their looks find them in the cache.
+    void PrefetchFace(const tObject& object, const tFace& face) const {
+        for (int c = 0; c < 3; ++c)
+            if (Looks(face, c))
+                numbers_.Prefetch(VertexNumbers::HashOf(
+                    KeyOf(FileVertex(object.vertices.items[face.vertexIndex[c]], face.u[c], face.v[c]))));
+    }
+
+    gp4::Vertex FileVertex(const tNormalVertex& scene, float u, float v) const {
         gp4::Vertex vertex;
         vertex.position = Mirrored(scene.position);
         vertex.normal = Mirrored(scene.normal);
@@ -254,6 +284,11 @@ private:
             vertex.uv[k][0] = lu;
             vertex.uv[k][1] = lv;
         }
+        return vertex;
+    }
+
+    uint32_t NumberOf(const tNormalVertex& scene, float u, float v) {
+        const gp4::Vertex vertex = FileVertex(scene, u, v);
         VertexList& list = file_.blocks[0].vertices;
         size_t at = 0;
         uint32_t hash = 0;
@@ -301,6 +336,8 @@ private:
             record.object = number;
             record.material = NumberOf(materialNumbers_, materialOrder_, material);
             for (int k = start[m]; k < start[m + 1]; ++k) {
+                if (k + kPrefetchFaces < object.faces.count)
+                    PrefetchFace(object, object.faces.items[order_[size_t(k + kPrefetchFaces)]]);
                 const tFace& face = object.faces.items[order_[size_t(k)]];
                 gp4::Triangle tri;
                 for (int c = 0; c < 3; ++c) tri.v[c] = AddVertex(object, face, c);
