@@ -1,5 +1,6 @@
 #include "sportscar/vrl_file.h"
 
+#include <bit>
 #include <cstring>
 
 #include "dravel/bytes.h"
@@ -28,6 +29,17 @@ constexpr size_t kNormalStarts = 84, kNormalCounts = 88, kNormalIndexes = 92;
 
 const Layout& LayoutOf(Game game) { return game == kFormulaOne2000 ? kLayout2 : kLayout1; }
 
+// The little-endian word at p.
+uint32_t LoadU32(const uint8_t* p) {
+    uint32_t v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, 4);
+    } else {
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    return v;
+}
+
 uint32_t U32At(std::span<const uint8_t> bytes, size_t offset) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i) v |= uint32_t(bytes[offset + i]) << (8 * i);
@@ -46,13 +58,13 @@ bool Locate(std::span<const uint8_t> bytes, uint32_t offset, uint64_t count, siz
     return true;
 }
 
-template <typename T, typename F>
+template <typename List, typename F>
 bool ReadArray(std::span<const uint8_t> bytes, uint32_t offset, uint64_t count, size_t size, const char* what,
-               std::vector<T>& out, std::string& error, F readOne) {
+               List& out, std::string& error, F readOne) {
     ByteReader in;
     if (!Locate(bytes, offset, count, size, what, in, error)) return false;
     out.resize(size_t(count));
-    for (T& v : out) v = readOne(in);
+    for (auto& v : out) v = readOne(in);
     return true;
 }
 
@@ -90,15 +102,15 @@ bool CheckPolygons(ReadResult& r) {
     uint64_t corners = 0;
     for (size_t i = 0; i < f.polygons.size(); ++i) {
         const auto& p = f.polygons[i];
-        const std::string name = "polygon " + std::to_string(i);
-        if (p[kCornerCount] < 3) return filterkit::Fail(r.error, name + " has fewer than three corners");
+        auto name = [i] { return "polygon " + std::to_string(i); };
+        if (p[kCornerCount] < 3) return filterkit::Fail(r.error, name() + " has fewer than three corners");
         if (uint64_t(p[kFirstCorner]) + p[kCornerCount] > f.cornerVertex.size())
-            return filterkit::Fail(r.error, name + " names corners the file does not hold");
+            return filterkit::Fail(r.error, name() + " names corners the file does not hold");
         corners += p[kCornerCount];
         if (f.game == kFormulaOne2000 && p[kNormalIndex] >= f.normals.size())
-            return filterkit::Fail(r.error, name + " names a normal the file does not hold");
+            return filterkit::Fail(r.error, name() + " names a normal the file does not hold");
         if (p[kTextureNumber] > f.textures.size())
-            return filterkit::Fail(r.error, name + " names a texture the file does not hold");
+            return filterkit::Fail(r.error, name() + " names a texture the file does not hold");
     }
     if (corners > f.cornerVertex.size())
         return filterkit::Fail(r.error, "the polygons use more corners than the file holds");
@@ -132,12 +144,20 @@ bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
                    }))
         return false;
     if (!FitsCount(P, 4, bytes.size())) return filterkit::Fail(r.error, "the polygon arrays lie outside the file");
-    f.polygons.assign(P, {});
+    // Every array found first, then each polygon's words gathered from them
+    // in one pass and written once, whole.
+    const uint8_t* arrays[kPolygonArraysGame2];
     for (int a = 0; a < L.arrays; ++a) {
         ByteReader in;
         if (!Locate(bytes, U32At(bytes, L.polygonArrays + 4 * size_t(a)), P, 4, "polygon arrays", in, r.error))
             return false;
-        for (auto& p : f.polygons) p[size_t(a)] = in.ReadU32LE();
+        arrays[a] = in.Data();
+    }
+    f.polygons.resize(P);
+    for (size_t i = 0; i < P; ++i) {
+        std::array<uint32_t, kPolygonArraysGame2> words{};
+        for (int a = 0; a < L.arrays; ++a) words[size_t(a)] = LoadU32(arrays[a] + 4 * i);
+        f.polygons[i] = words;
     }
     if (f.game == kSportsCarGT && !ReadNormalLists(bytes, V, r)) return false;
     return CheckPolygons(r);
