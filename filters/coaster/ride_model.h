@@ -62,7 +62,8 @@ struct Model {
 //
 // The model of a file; false with `error` when a triangle names an entry
 // outside its list, or an item's "NIND" or "TIND" count differs from its
-// "GIND" count.
-bool BuildRideModel(const File& file, Model& model, std::string& error);
+// "GIND" count.  The model takes the file's lists: they are moved, not
+// copied, and the file is left without them.
+bool BuildRideModel(File&& file, Model& model, std::string& error);
 
 }  // namespace ridefile

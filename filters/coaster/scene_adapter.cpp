@@ -83,22 +83,23 @@ std::unique_ptr<tObject> MakeGeometryObject(const ModelObject& source, CDirect3D
         const int material = FindOrCreateMaterial(item.material, engine);
         for (size_t t = 0; t < item.vertexTriangles.size(); ++t) {
             tFace& face = *new (&object->faces.items[f++]) tFace;
+            // The file's corners 0, 1, 2 are the face's 0, 2, 1: the face is
+            // turned the other way round.
+            static constexpr int kFaceCorner[3] = {0, 2, 1};
             for (int c = 0; c < 3; ++c) {
                 const uint16_t vertex = item.vertexTriangles[t].index[size_t(c)];
                 const Vec2& uv = g.texCoords[item.textureTriangles[t].index[size_t(c)]];
                 const Vec3& n = g.normals[item.normalTriangles[t].index[size_t(c)]];
-                face.vertexIndex[c] = vertex;
-                face.u[c] = uv.u;
-                face.v[c] = 1.0f - uv.w;
+                const int k = kFaceCorner[c];
+                face.vertexIndex[k] = vertex;
+                face.u[k] = uv.u;
+                face.v[k] = 1.0f - uv.w;
                 object->vertices.items[vertex].normal += tPOINT{n.x, n.y, n.z};
             }
-            face.Reorient();
             face.materialIndex = material;
         }
     }
-    object->vertices.MarkAll();
-    object->NormalizeNormals(1, 0);
-    object->vertices.UnMarkAll();
+    for (int i = 0; i < object->vertices.count; ++i) object->vertices.items[i].NormalizeNormal();
     return object;
 }
 
