@@ -44,10 +44,11 @@ int CreateTextureMaterial(CDirect3D& engine, const std::string& texture) {
 std::unique_ptr<tObject> BuildGroupObject(const gp4::File& file, const gp4::MeshBlock& block, size_t index,
                                           const std::vector<int>& materials, std::vector<int>& local) {
     const gp4::Group& group = block.groups[index];
-    std::vector<uint32_t> used;
     // The faces' table is sized once and each face written once, whole.
     size_t triangles = 0;
     for (uint32_t r : group.records) triangles += block.records[r].triangleCount;
+    std::vector<uint32_t> used;
+    used.reserve(std::min(3 * triangles, block.vertices.size()));
     tFaceTable faces;
     InitForOverwrite(faces, int(triangles));
     tFace* out = faces.items;
