@@ -138,6 +138,11 @@ private:
 
 }  // namespace
 
+bool BuildRideModel(const File& file, Model& model, std::string& error) {
+    File copy = file;
+    return BuildRideModel(std::move(copy), model, error);
+}
+
 bool BuildRideModel(File&& file, Model& model, std::string& error) {
     model = Model{};
     model.top.top = true;
