@@ -218,22 +218,41 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
         for (int c = 0; c < 3; ++c)
             coords.coords.push_back({object.faces.items[f].u[c], 1.0f - object.faces.items[f].v[c]});
     node.steps.push_back(std::move(coords));
-    // Every face is written with the material it is drawn with.
-    for (int k = 0; k < std::max(engine.materials.count(), 1); ++k) {
+    // Every face is written with the material it is drawn with, material by
+    // material, each material's faces in face order: they are listed in one
+    // pass over the faces (a counting sort by material).
+    const int materials = std::max(engine.materials.count(), 1);
+    std::vector<int> drawn(size_t(object.faces.count));
+    std::vector<int> start(size_t(materials) + 1, 0);
+    for (int f = 0; f < object.faces.count; ++f) {
+        drawn[size_t(f)] = DrawnMaterial(object.faces.items[f], engine);
+        ++start[size_t(drawn[size_t(f)]) + 1];
+    }
+    for (int k = 0; k < materials; ++k) start[size_t(k) + 1] += start[size_t(k)];
+    std::vector<int> order(size_t(object.faces.count));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int f = 0; f < object.faces.count; ++f) order[size_t(fill[size_t(drawn[size_t(f)])]++)] = f;
+    }
+    for (int k = 0; k < materials; ++k) {
+        const int first = start[size_t(k)], end = start[size_t(k) + 1];
+        if (first == end) continue;
         VertexTrianglesStep vertex;
         TextureTrianglesStep texture;
-        for (int f = 0; f < object.faces.count; ++f) {
+        vertex.triangles.reserve(size_t(end - first));
+        texture.triangles.reserve(size_t(end - first));
+        for (int i = first; i < end; ++i) {
+            const int f = order[size_t(i)];
             const tFace& face = object.faces.items[f];
-            if (DrawnMaterial(face, engine) != k) continue;
             vertex.triangles.push_back(
                 {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
             texture.triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
         }
-        if (vertex.triangles.empty()) continue;
         node.steps.push_back(
             MaterialStep{engine.materials.IsValid(k) ? EngineMaterialBlock(engine, k) : PlainMaterialBlock()});
-        node.steps.push_back(vertex);
-        node.steps.push_back(NormalTrianglesStep{vertex.triangles});
+        NormalTrianglesStep normal{vertex.triangles};
+        node.steps.push_back(std::move(vertex));
+        node.steps.push_back(std::move(normal));
         node.steps.push_back(std::move(texture));
     }
     return true;
