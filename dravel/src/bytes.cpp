@@ -26,12 +26,6 @@ bool ByteReader::Seek(size_t offset) {
     return true;
 }
 
-bool ByteReader::Skip(size_t count) {
-    if (!Take(count)) return false;
-    pos_ += count;
-    return true;
-}
-
 bool ByteReader::CheckCount(uint64_t count, uint64_t elementSize, std::string_view what) {
     if (!Ok()) return false;
     if (FitsCount(count, elementSize, Remaining())) return true;

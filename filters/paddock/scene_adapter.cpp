@@ -494,15 +494,17 @@ bool AddImportedModel(const Model& model, Generation g, const std::string& fileT
         const bool sideFlag = g == Generation::V401 && material.hasReflection && !(material.materialFlags & 0x30);
         for (const Triangle& t : triangles[k]) {
             tFace& face = *new (out++) tFace;
-            face.MakeFace(first + t.corners[0], first + t.corners[1], first + t.corners[2]);
+            // A reversed triangle's corners 1 and 2 trade places.
+            static constexpr int kPlace[2][3] = {{0, 1, 2}, {0, 2, 1}};
+            const int* place = kPlace[t.reversed ? 1 : 0];
             for (int c = 0; c < 3; ++c) {
                 const Vertex& v = part.vertices[t.corners[size_t(c)]];
-                face.u[c] = v.u;
-                face.v[c] = v.v + 1.0f;
+                face.vertexIndex[place[c]] = first + t.corners[size_t(c)];
+                face.u[place[c]] = v.u;
+                face.v[place[c]] = v.v + 1.0f;
             }
             face.materialIndex = materials[k];
             if (sideFlag) face.renderFlags = FACE_SIDE_FLAG;
-            if (t.reversed) face.Reorient();
         }
         first += int(part.vertices.size());
     }

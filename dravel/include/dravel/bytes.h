@@ -42,7 +42,11 @@ public:
 
     // Moves to an absolute offset (at most Size()).
     bool Seek(size_t offset);
-    bool Skip(size_t count);
+    bool Skip(size_t count) {
+        if (!Take(count)) return false;
+        pos_ += count;
+        return true;
+    }
 
     // Checks that count elements of elementSize bytes remain before the caller
     // sizes an allocation or a loop by count; records an error otherwise.
