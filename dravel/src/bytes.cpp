@@ -1,6 +1,11 @@
 #include "dravel/bytes.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+
+#include "dravel/big_block.h"
 
 void ByteReader::Fail(std::string_view message) {
     if (error_.empty()) error_ = message.empty() ? std::string("format error") : std::string(message);
@@ -18,12 +23,6 @@ bool ByteReader::Seek(size_t offset) {
         return false;
     }
     pos_ = offset;
-    return true;
-}
-
-bool ByteReader::Skip(size_t count) {
-    if (!Take(count)) return false;
-    pos_ += count;
     return true;
 }
 
@@ -81,6 +80,17 @@ std::string ByteReader::ReadCString(size_t maxBytes) {
     std::string text(reinterpret_cast<const char*>(start), static_cast<size_t>(nul - start));
     pos_ += text.size() + 1;
     return text;
+}
+
+void ByteWriter::Reserve(size_t n) {
+    if (n <= data_.capacity()) return;
+    data_.reserve(n);
+    if (n < kBigBlockThreshold) return;
+    // Only the whole huge pages inside the room; a hint, the room works without it.
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const uintptr_t start = (uintptr_t(data_.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (uintptr_t(data_.data()) + data_.capacity()) & ~(kHugePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 void ByteWriter::Flush() const {

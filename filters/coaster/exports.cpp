@@ -99,7 +99,7 @@ filterkit::ReadResult<ridefile::Model> Read(std::span<const uint8_t> bytes) {
         return filterkit::RefuseWithHeadline<ridefile::Model>("Invalid file signature", "Wrong file");
     filterkit::ReadResult<ridefile::Model> built;
     std::string error = read.error;
-    if (!read.ok || !ridefile::BuildRideModel(read.file, built.file, error))
+    if (!read.ok || !ridefile::BuildRideModel(std::move(read.file), built.file, error))
         return filterkit::RefuseWithHeadline<ridefile::Model>("The file is damaged", error);
     // A file cut short before anything whole gives nothing.
     if (built.file.objects.empty())

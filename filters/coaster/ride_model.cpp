@@ -32,36 +32,36 @@ public:
 
     // The node's steps into `out` and, what is left for the node's own
     // object, into `g`.
-    bool BuildNode(const Node& node, ModelNode& out, Gathering& g) {
-        for (const Step& step : node.steps) {
-            if (const auto* s = std::get_if<NameStep>(&step)) {
+    bool BuildNode(Node& node, ModelNode& out, Gathering& g) {
+        for (Step& step : node.steps) {
+            if (auto* s = std::get_if<NameStep>(&step)) {
                 g.name = s->name;
                 if (!g.nodeName) g.nodeName = s->name;
-            } else if (const auto* s = std::get_if<MatrixStep>(&step)) {
+            } else if (auto* s = std::get_if<MatrixStep>(&step)) {
                 out.matrix = s->matrix;
-            } else if (const auto* s = std::get_if<FragmentStep>(&step)) {
+            } else if (auto* s = std::get_if<FragmentStep>(&step)) {
                 if (!Flush(g, out, true, 0)) return false;
                 if (s->cut) {
                     model_.leftOut.push_back("a fragment of " + NodeText(g) + " was cut short and is left out");
                     g.lostFragment = true;
                 }
-            } else if (const auto* s = std::get_if<PositionsStep>(&step)) {
-                g.geometry.positions = s->positions;
-            } else if (const auto* s = std::get_if<NormalsStep>(&step)) {
-                g.geometry.normals = s->normals;
-            } else if (const auto* s = std::get_if<TexCoordsStep>(&step)) {
-                g.geometry.texCoords = s->coords;
-            } else if (const auto* s = std::get_if<MaterialStep>(&step)) {
+            } else if (auto* s = std::get_if<PositionsStep>(&step)) {
+                g.geometry.positions = std::move(s->positions);
+            } else if (auto* s = std::get_if<NormalsStep>(&step)) {
+                g.geometry.normals = std::move(s->normals);
+            } else if (auto* s = std::get_if<TexCoordsStep>(&step)) {
+                g.geometry.texCoords = std::move(s->coords);
+            } else if (auto* s = std::get_if<MaterialStep>(&step)) {
                 g.geometry.items.push_back(MaterialItem{s->material, {}, {}, {}, 0});
-            } else if (const auto* s = std::get_if<VertexTrianglesStep>(&step)) {
-                g.ItemAt(g.vertexCounter++).vertexTriangles = s->triangles;
-            } else if (const auto* s = std::get_if<NormalTrianglesStep>(&step)) {
-                g.ItemAt(g.normalCounter++).normalTriangles = s->triangles;
-            } else if (const auto* s = std::get_if<TextureTrianglesStep>(&step)) {
+            } else if (auto* s = std::get_if<VertexTrianglesStep>(&step)) {
+                g.ItemAt(g.vertexCounter++).vertexTriangles = std::move(s->triangles);
+            } else if (auto* s = std::get_if<NormalTrianglesStep>(&step)) {
+                g.ItemAt(g.normalCounter++).normalTriangles = std::move(s->triangles);
+            } else if (auto* s = std::get_if<TextureTrianglesStep>(&step)) {
                 MaterialItem& item = g.ItemAt(g.textureCounter++);
                 item.textureWord = s->word;
-                item.textureTriangles = s->triangles;
-            } else if (const auto* s = std::get_if<ChildStep>(&step)) {
+                item.textureTriangles = std::move(s->triangles);
+            } else if (auto* s = std::get_if<ChildStep>(&step)) {
                 if (s->child >= node.children.size()) return filterkit::Fail(error_, "a child node is missing");
                 ModelNode child;
                 Gathering left;
@@ -139,6 +139,11 @@ private:
 }  // namespace
 
 bool BuildRideModel(const File& file, Model& model, std::string& error) {
+    File copy = file;
+    return BuildRideModel(std::move(copy), model, error);
+}
+
+bool BuildRideModel(File&& file, Model& model, std::string& error) {
     model = Model{};
     model.top.top = true;
     Builder builder(model, error);

@@ -62,7 +62,9 @@ struct Model {
 //
 // The model of a file; false with `error` when a triangle names an entry
 // outside its list, or an item's "NIND" or "TIND" count differs from its
-// "GIND" count.
+// "GIND" count.  Given the file to keep, the model copies its lists;
+// given it to take, it moves them (the file is left without them).
 bool BuildRideModel(const File& file, Model& model, std::string& error);
+bool BuildRideModel(File&& file, Model& model, std::string& error);
 
 }  // namespace ridefile

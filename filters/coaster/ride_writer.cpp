@@ -156,29 +156,43 @@ private:
     std::string& error_;
 };
 
-}  // namespace
-
-// The bytes of the node's long lists and those of the nodes below it, with
-// room for each step's chunk header: the file's room is taken once (names,
-// matrices and materials are small).
-size_t ListBytes(const Node& node) {
-    size_t bytes = 0;
+// At least the bytes a node's chunks take (each chunk's header and its
+// fields, with room to spare), so that the file is laid out in one block.
+size_t SizeBound(const Node& node) {
+    constexpr size_t kChunk = 64;  // a chunk's header, count and closing marks
+    size_t bytes = kChunk;
     for (const Step& step : node.steps) {
-        bytes += 64;
-        if (const auto* s = std::get_if<PositionsStep>(&step)) bytes += 12 * s->positions.size();
-        if (const auto* s = std::get_if<NormalsStep>(&step)) bytes += 12 * s->normals.size();
-        if (const auto* s = std::get_if<TexCoordsStep>(&step)) bytes += 8 * s->coords.size();
-        if (const auto* s = std::get_if<VertexTrianglesStep>(&step)) bytes += 6 * s->triangles.size();
-        if (const auto* s = std::get_if<NormalTrianglesStep>(&step)) bytes += 6 * s->triangles.size();
-        if (const auto* s = std::get_if<TextureTrianglesStep>(&step)) bytes += 6 * s->triangles.size();
+        bytes += kChunk;
+        if (const auto* s = std::get_if<NameStep>(&step)) {
+            bytes += s->name.size();
+        } else if (const auto* s = std::get_if<MatrixStep>(&step)) {
+            bytes += sizeof s->matrix;
+        } else if (const auto* s = std::get_if<PositionsStep>(&step)) {
+            bytes += 12 * s->positions.size();
+        } else if (const auto* s = std::get_if<NormalsStep>(&step)) {
+            bytes += 12 * s->normals.size();
+        } else if (const auto* s = std::get_if<TexCoordsStep>(&step)) {
+            bytes += 8 * s->coords.size();
+        } else if (const auto* s = std::get_if<MaterialStep>(&step)) {
+            bytes += sizeof s->material.block;
+            for (const std::string& t : s->material.textures) bytes += t.size() + kChunk;
+        } else if (const auto* s = std::get_if<VertexTrianglesStep>(&step)) {
+            bytes += 6 * s->triangles.size();
+        } else if (const auto* s = std::get_if<NormalTrianglesStep>(&step)) {
+            bytes += 6 * s->triangles.size();
+        } else if (const auto* s = std::get_if<TextureTrianglesStep>(&step)) {
+            bytes += 6 * s->triangles.size();
+        }
     }
-    for (const Node& child : node.children) bytes += ListBytes(child);
+    for (const Node& child : node.children) bytes += SizeBound(child);
     return bytes;
 }
 
+}  // namespace
+
 bool WriteRideFile(const File& file, std::vector<uint8_t>& bytes, std::string& error) {
     ByteWriter out;
-    out.Reserve(4096 + ListBytes(file.top));
+    out.Reserve(64 + SizeBound(file.top));
     Writer writer(out, error);
     if (!writer.WriteTop(file)) return false;
     bytes = out.Take();

@@ -83,22 +83,23 @@ std::unique_ptr<tObject> MakeGeometryObject(const ModelObject& source, CDirect3D
         const int material = FindOrCreateMaterial(item.material, engine);
         for (size_t t = 0; t < item.vertexTriangles.size(); ++t) {
             tFace& face = *new (&object->faces.items[f++]) tFace;
+            // The file's corners 0, 1, 2 are the face's 0, 2, 1: the face is
+            // turned the other way round.
+            static constexpr int kFaceCorner[3] = {0, 2, 1};
             for (int c = 0; c < 3; ++c) {
                 const uint16_t vertex = item.vertexTriangles[t].index[size_t(c)];
                 const Vec2& uv = g.texCoords[item.textureTriangles[t].index[size_t(c)]];
                 const Vec3& n = g.normals[item.normalTriangles[t].index[size_t(c)]];
-                face.vertexIndex[c] = vertex;
-                face.u[c] = uv.u;
-                face.v[c] = 1.0f - uv.w;
+                const int k = kFaceCorner[c];
+                face.vertexIndex[k] = vertex;
+                face.u[k] = uv.u;
+                face.v[k] = 1.0f - uv.w;
                 object->vertices.items[vertex].normal += tPOINT{n.x, n.y, n.z};
             }
-            face.Reorient();
             face.materialIndex = material;
         }
     }
-    object->vertices.MarkAll();
-    object->NormalizeNormals(1, 0);
-    object->vertices.UnMarkAll();
+    for (int i = 0; i < object->vertices.count; ++i) object->vertices.items[i].NormalizeNormal();
     return object;
 }
 
@@ -218,33 +219,41 @@ bool AppendFragment(const tObject& object, const CDirect3D& engine, Node& node, 
             coords.coords.push_back({object.faces.items[f].u[c], 1.0f - object.faces.items[f].v[c]});
     node.steps.push_back(std::move(coords));
     // Every face is written with the material it is drawn with, material by
-    // material (the engine's, in index order; the first one when it has
-    // none), each material's faces in face order: one pass counts them, one
-    // puts them in place.
+    // material, each material's faces in face order: they are listed in one
+    // pass over the faces (a counting sort by material).
     const int materials = std::max(engine.materials.count(), 1);
-    std::vector<VertexTrianglesStep> vertex(static_cast<size_t>(materials));
-    std::vector<TextureTrianglesStep> texture(vertex.size());
-    std::vector<size_t> counts(vertex.size(), 0);
-    for (int f = 0; f < object.faces.count; ++f) ++counts[size_t(DrawnMaterial(object.faces.items[f], engine))];
-    for (size_t k = 0; k < vertex.size(); ++k) {
-        vertex[k].triangles.reserve(counts[k]);
-        texture[k].triangles.reserve(counts[k]);
-    }
+    std::vector<int> drawn(size_t(object.faces.count));
+    std::vector<int> start(size_t(materials) + 1, 0);
     for (int f = 0; f < object.faces.count; ++f) {
-        const tFace& face = object.faces.items[f];
-        const size_t k = size_t(DrawnMaterial(face, engine));
-        vertex[k].triangles.push_back(
-            {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
-        texture[k].triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
+        drawn[size_t(f)] = DrawnMaterial(object.faces.items[f], engine);
+        ++start[size_t(drawn[size_t(f)]) + 1];
+    }
+    for (int k = 0; k < materials; ++k) start[size_t(k) + 1] += start[size_t(k)];
+    std::vector<int> order(size_t(object.faces.count));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int f = 0; f < object.faces.count; ++f) order[size_t(fill[size_t(drawn[size_t(f)])]++)] = f;
     }
     for (int k = 0; k < materials; ++k) {
-        if (vertex[size_t(k)].triangles.empty()) continue;
-        NormalTrianglesStep normal{vertex[size_t(k)].triangles};
+        const int first = start[size_t(k)], end = start[size_t(k) + 1];
+        if (first == end) continue;
+        VertexTrianglesStep vertex;
+        TextureTrianglesStep texture;
+        vertex.triangles.reserve(size_t(end - first));
+        texture.triangles.reserve(size_t(end - first));
+        for (int i = first; i < end; ++i) {
+            const int f = order[size_t(i)];
+            const tFace& face = object.faces.items[f];
+            vertex.triangles.push_back(
+                {{uint16_t(face.vertexIndex[0]), uint16_t(face.vertexIndex[2]), uint16_t(face.vertexIndex[1])}});
+            texture.triangles.push_back({{uint16_t(3 * f), uint16_t(3 * f + 2), uint16_t(3 * f + 1)}});
+        }
         node.steps.push_back(
             MaterialStep{engine.materials.IsValid(k) ? EngineMaterialBlock(engine, k) : PlainMaterialBlock()});
-        node.steps.push_back(std::move(vertex[size_t(k)]));
+        NormalTrianglesStep normal{vertex.triangles};
+        node.steps.push_back(std::move(vertex));
         node.steps.push_back(std::move(normal));
-        node.steps.push_back(std::move(texture[size_t(k)]));
+        node.steps.push_back(std::move(texture));
     }
     return true;
 }

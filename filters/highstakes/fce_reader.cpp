@@ -36,8 +36,9 @@ bool TableReader(std::span<const uint8_t> b, size_t table, uint64_t count, uint6
 
 std::vector<Vec3> ReadVecs(ByteReader r, uint32_t first, uint32_t count) {
     r.Seek(size_t(first) * 12);
-    std::vector<Vec3> v(count);
-    for (Vec3& e : v) e = ReadVec(r);
+    std::vector<Vec3> v;
+    v.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) v.push_back(ReadVec(r));
     return v;
 }
 

@@ -45,7 +45,10 @@ int PageMaterial(CDirect3D& engine, const std::string& baseName, uint32_t page, 
     return slot;
 }
 
-std::unique_ptr<tObject> PartObject(const fce::Part& part, bool damaged, const std::vector<int>& materials) {
+// The object of a part, or of its damaged form; `sameFaces`, when given, is
+// the part's other object, whose faces this one's are, copied whole.
+std::unique_ptr<tObject> PartObject(const fce::Part& part, bool damaged, const std::vector<int>& materials,
+                                    const tObject* sameFaces = nullptr) {
     const std::string name = damaged ? part.name + kDamagedMark : part.name;
     const int n = int(part.vertices.size()), f = int(part.triangles.size());
     // Each element is written once, whole: a default one with what the file gives.
@@ -62,7 +65,8 @@ std::unique_ptr<tObject> PartObject(const fce::Part& part, bool damaged, const s
         vertex.MakeVertex(tPOINT{-(v.x + p.x), v.y + p.y, v.z + p.z}, tPOINT{-m.x, m.y, m.z});
         if (!damaged && part.vertexFlags[size_t(i)] == fce::VERTEX_ROTATABLE) vertex.SetFlag(AF_MISC1);
     }
-    for (int i = 0; i < f; ++i) {
+    if (sameFaces && f > 0) std::memcpy(object->faces.items, sameFaces->faces.items, sizeof(tFace) * size_t(f));
+    for (int i = 0; i < f && !sameFaces; ++i) {
         const fce::FceTriangle& t = part.triangles[size_t(i)];
         tFace& face = *new (&object->faces.items[i]) tFace;
         static constexpr int kFileCorner[3] = {0, 2, 1};
@@ -194,8 +198,11 @@ std::vector<std::string> AddCarToScene(const fce::Car& car, bool damaged, const 
         materials.reserve(part.triangles.size());
         for (const fce::FceTriangle& t : part.triangles)
             materials.push_back(PageMaterial(engine, baseName, t.page, pageMap));
-        HandOverObject(&objects, PartObject(part, false, materials));
-        if (damaged) HandOverObject(&objects, PartObject(part, true, materials));
+        std::unique_ptr<tObject> whole = PartObject(part, false, materials);
+        // The damaged form has the same faces: they are copied, not made again.
+        std::unique_ptr<tObject> broken = damaged ? PartObject(part, true, materials, whole.get()) : nullptr;
+        HandOverObject(&objects, std::move(whole));
+        if (broken) HandOverObject(&objects, std::move(broken));
     }
     return leftOut;
 }

@@ -166,20 +166,25 @@ void ReadBody(ByteReader& in, Generation g, Model& model) {
         in.Skip(PART_SIZE - 24);
     }
     if (!in.CheckCount(faceCount, FACE_SIZE, "face records")) return;
-    model.faces.resize(faceCount);
-    for (FaceRecord& f : model.faces) {
+    // Each record made whole and put into room taken once.
+    model.faces.reserve(faceCount);
+    for (uint32_t k = 0; k < faceCount; ++k) {
+        FaceRecord f;
         for (uint16_t& c : f.corners) c = in.ReadU16LE();
         in.ReadU16LE();
         f.partIndex = in.ReadU32LE();
         f.faceNumber = in.ReadU32LE();
         f.one = in.ReadF32LE();
         in.Skip(16);
+        model.faces.push_back(f);
     }
     if (!in.CheckCount(normalCount, FACE_NORMAL_SIZE, "face normals")) return;
-    model.normals.resize(normalCount);
-    for (FaceNormal& n : model.normals) {
+    model.normals.reserve(normalCount);
+    for (uint32_t k = 0; k < normalCount; ++k) {
+        FaceNormal n;
         for (float& f : n.normal) f = in.ReadF32LE();
         in.Skip(4);
+        model.normals.push_back(n);
     }
     // The parts' data are laid out one after the other: together they fit
     // in the file, so overlapping offsets cannot make a file read as more.

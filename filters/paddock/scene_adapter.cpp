@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <unordered_map>
 
 #include "dravel/math.h"
 #include "dravel/objectset.h"
@@ -20,6 +19,7 @@
 #include "filtercommon/handover.h"
 #include "filtercommon/material_lookup.h"
 #include "filtercommon/text.h"
+#include "filtercommon/weldlist.h"
 
 using filterkit::LowerCase;
 
@@ -334,47 +334,6 @@ Material ExportMaterial401(const SceneMaterial& s, bool sideFlag, DWORD objectFl
     return m;
 }
 
-// A file vertex compared exactly in position, normal, u and v (as floats:
-// 0 and -0 are the same value, NaN matches nothing).
-struct VertexKey {
-    float f[8];
-    bool operator==(const VertexKey& o) const {
-        for (int i = 0; i < 8; ++i)
-            if (!(f[i] == o.f[i])) return false;
-        return true;
-    }
-};
-struct VertexKeyHash {
-    size_t operator()(const VertexKey& k) const {
-        uint64_t h = 1469598103934665603ull;
-        for (float x : k.f) {
-            if (x == 0.0f) x = 0.0f;
-            uint32_t bits;
-            std::memcpy(&bits, &x, 4);
-            h = (h ^ bits) * 1099511628211ull;
-        }
-        return size_t(h);
-    }
-};
-
-// The part's vertex list: the number of the first vertex equal to v, or v
-// appended.
-class VertexList {
-public:
-    explicit VertexList(std::vector<Vertex>& vertices) : vertices_(vertices) {}
-    size_t FindOrAdd(const Vertex& v) {
-        const VertexKey key{
-            {v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2], v.u, v.v}};
-        auto [it, added] = index_.try_emplace(key, vertices_.size());
-        if (added) vertices_.push_back(v);
-        return it->second;
-    }
-
-private:
-    std::vector<Vertex>& vertices_;
-    std::unordered_map<VertexKey, size_t, VertexKeyHash> index_;
-};
-
 // The strip of a part's faces (corner numbers a, b, c each).
 std::vector<uint16_t> BuildStrip(const std::vector<std::array<uint16_t, 3>>& faces) {
     std::vector<uint16_t> strip;
@@ -418,7 +377,13 @@ bool BuildPart(const tObject& object, const Combination& combo, uint32_t k, cons
     Part part;
     part.partIndex = k;
     part.partFlags = (g == Generation::V401 && (object.flags & AF_MISC3)) ? PART_FLAGS_TRACK : PART_FLAGS;
-    VertexList list(part.vertices);
+    // The part's vertices: the first file vertex equal to a corner's in
+    // position, normal, u and v (as floats: 0 and -0 are one value), or the
+    // corner's appended.
+    CVertexWeldList list;
+    list.Reserve(int(std::min<size_t>(3 * combo.faces.size(), size_t(object.vertices.count))));
+    CVertexUvCache cache;
+    cache.Reset(object.vertices.count);
     std::vector<std::array<uint16_t, 3>> corners;
     corners.reserve(combo.faces.size());
     for (int fi : combo.faces) {
@@ -433,7 +398,9 @@ bool BuildPart(const tObject& object, const Combination& combo, uint32_t k, cons
             v.normal = {src.normal.x, src.normal.y, Mirror(src.normal.z)};
             v.u = f.u[c];
             v.v = f.v[c] - 1.0f;
-            const size_t n = list.FindOrAdd(v);
+            const size_t n = size_t(cache.Weld(list, f.vertexIndex[c], v.position[0], v.position[1], v.position[2],
+                                               v.normal[0], v.normal[1], v.normal[2], v.u, v.v));
+            if (n == part.vertices.size()) part.vertices.push_back(v);
             if (n >= MAX_PART_VERTICES) {
                 error = "more than 65536 vertices share one material.";
                 return false;
@@ -527,15 +494,17 @@ bool AddImportedModel(const Model& model, Generation g, const std::string& fileT
         const bool sideFlag = g == Generation::V401 && material.hasReflection && !(material.materialFlags & 0x30);
         for (const Triangle& t : triangles[k]) {
             tFace& face = *new (out++) tFace;
-            face.MakeFace(first + t.corners[0], first + t.corners[1], first + t.corners[2]);
+            // A reversed triangle's corners 1 and 2 trade places.
+            static constexpr int kPlace[2][3] = {{0, 1, 2}, {0, 2, 1}};
+            const int* place = kPlace[t.reversed ? 1 : 0];
             for (int c = 0; c < 3; ++c) {
                 const Vertex& v = part.vertices[t.corners[size_t(c)]];
-                face.u[c] = v.u;
-                face.v[c] = v.v + 1.0f;
+                face.vertexIndex[place[c]] = first + t.corners[size_t(c)];
+                face.u[place[c]] = v.u;
+                face.v[place[c]] = v.v + 1.0f;
             }
             face.materialIndex = materials[k];
             if (sideFlag) face.renderFlags = FACE_SIDE_FLAG;
-            if (t.reversed) face.Reorient();
         }
         first += int(part.vertices.size());
     }
@@ -577,6 +546,8 @@ bool BuildExportModel(const tObject& object, const CDirect3D& engine, Generation
         if (object.flags & AF_MISC3) model.headerValue2 = 800.0f;
     }
     model.pivot = {pivot.x, pivot.y, Mirror(pivot.z)};
+    model.faces.reserve(size_t(object.faces.count));
+    model.normals.reserve(size_t(object.faces.count));
     for (size_t k = 0; k < combos.size(); ++k) {
         const Combination& combo = combos[k];
         const SceneMaterial s = ReadSceneMaterial(engine, combo.material);

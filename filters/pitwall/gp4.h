@@ -124,10 +124,10 @@ struct MeshBlock {
     uint32_t word3 = 71;
     uint32_t vertexFormat = kLongVertexFormat;
     uint32_t word5 = 3, word6 = 3;
-    // The two big lists sit on huge pages: a million vertices fill in a few
-    // dozen page faults.
-    std::vector<Vertex, BigBlockAllocator<Vertex>> vertices;
-    std::vector<Triangle, BigBlockAllocator<Triangle>> triangles;
+    // The two big lists sit on huge pages, faulted in when their room is
+    // taken (they are filled whole, by the reader or the export).
+    std::vector<Vertex, BigBlockAllocator<Vertex, BlockRoom::filled>> vertices;
+    std::vector<Triangle, BigBlockAllocator<Triangle, BlockRoom::filled>> triangles;
     std::vector<IndexRecord> records;
     std::vector<Group> groups;
     bool LongForm() const { return vertexFormat == kLongVertexFormat; }

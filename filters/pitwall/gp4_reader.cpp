@@ -1,7 +1,5 @@
 #include "pitwall/gp4_reader.h"
 
-#include <cstring>
-
 #include "dravel/bytes.h"
 
 namespace gp4 {
@@ -189,25 +187,33 @@ void SkipEmptyList(StreamReader& s) { s.In().Skip(12); }
 void ReadVertices(ByteReader& in, uint32_t count, MeshBlock& block) {
     const size_t size = block.LongForm() ? 56 : 40;
     if (!in.CheckCount(count, size, "vertex count")) return;
-    block.vertices.resize(count);
-    for (Vertex& v : block.vertices) {
+    // Each vertex is made whole and put into room taken once.
+    block.vertices.clear();
+    block.vertices.reserve(count);
+    const int sets = block.LongForm() ? 3 : 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        Vertex v;
         v.position = {in.ReadF32LE(), in.ReadF32LE(), in.ReadF32LE()};
         v.normal = {in.ReadF32LE(), in.ReadF32LE(), in.ReadF32LE()};
-        const int sets = block.LongForm() ? 3 : 1;
         for (int k = 0; k < sets; ++k) {
             v.uv[k][0] = in.ReadF32LE();
             v.uv[k][1] = in.ReadF32LE();
         }
-        in.ReadBytes(v.extra.data(), v.extra.size());
+        const uint64_t extra = in.ReadU64LE();  // eight bytes in file order
+        for (size_t k = 0; k < v.extra.size(); ++k) v.extra[k] = uint8_t(extra >> (8 * k));
+        block.vertices.push_back(v);
     }
 }
 
 void ReadTriangles(ByteReader& in, uint32_t count, MeshBlock& block) {
     if (!in.CheckCount(count, 16, "triangle count")) return;
-    block.triangles.resize(count);
-    for (Triangle& t : block.triangles) {
+    block.triangles.clear();
+    block.triangles.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Triangle t;
         for (uint32_t& v : t.v) v = in.ReadU32LE();
         t.word = in.ReadF32LE();
+        block.triangles.push_back(t);
     }
 }
 

@@ -44,10 +44,11 @@ int CreateTextureMaterial(CDirect3D& engine, const std::string& texture) {
 std::unique_ptr<tObject> BuildGroupObject(const gp4::File& file, const gp4::MeshBlock& block, size_t index,
                                           const std::vector<int>& materials, std::vector<int>& local) {
     const gp4::Group& group = block.groups[index];
-    std::vector<uint32_t> used;
     // The faces' table is sized once and each face written once, whole.
     size_t triangles = 0;
     for (uint32_t r : group.records) triangles += block.records[r].triangleCount;
+    std::vector<uint32_t> used;
+    used.reserve(std::min(3 * triangles, block.vertices.size()));
     tFaceTable faces;
     InitForOverwrite(faces, int(triangles));
     tFace* out = faces.items;
@@ -141,10 +142,11 @@ public:
             if (slot.hash == hash && KeyOf(list[slot.number]) == key) return slot.number;
         }
     }
-    // The slot where a Find of `key` begins, for a prefetch; null without a table.
-    const void* FirstSlot(const VertexKey& key) const {
-        return slots_.empty() ? nullptr : &slots_[Hash(key) & (slots_.size() - 1)];
+    // Asks for the slot a key of `hash` is looked for first, ahead of its Find.
+    void Prefetch(uint32_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
+    static uint32_t HashOf(const VertexKey& key) { return Hash(key); }
     // Enters vertex `number` with `hash` at `at` of a Find that missed.
     void Enter(size_t at, uint32_t hash, uint32_t number) {
         if (slots_.empty() || 2 * (filled_ + 1) > slots_.size()) {
@@ -161,10 +163,16 @@ private:
         uint32_t hash = 0;
     };
 
+    // The key's six 64-bit words multiplied on their own, their exclusive
+    // or mixed once.
     static uint32_t Hash(const VertexKey& key) {
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (float f : key.f) h = (h ^ Bits(f)) * 0xFF51AFD7ED558CCDull;
-        return uint32_t(h ^ (h >> 29));
+        uint64_t w[6];
+        std::memcpy(w, key.f, sizeof w);
+        uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xFF51AFD7ED558CCDull) ^ (w[2] * 0xC4CEB9FE1A85EC53ull) ^
+                     (w[3] * 0xD6E8FEB86659FD93ull) ^ (w[4] * 0x94D049BB133111EBull) ^ (w[5] * 0xBF58476D1CE4E5B9ull);
+        h ^= h >> 29;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return uint32_t(h ^ (h >> 32));
     }
     size_t FreeSlot(uint32_t hash) const {
         const size_t mask = slots_.size() - 1;
@@ -191,6 +199,9 @@ float LightMapCoordinate(float value, float min, float max) {
     const float extent = max - min;
     return extent > 0 ? 1.0f - (value - min) / extent : 1.0f;
 }
+
+// How many faces ahead of the one written the table's slots are asked for.
+constexpr int kPrefetchFaces = 8;
 
 class FileBuilder {
 public:
@@ -241,12 +252,27 @@ private:
         Seen& seen = seen_[size_t(index)];
         const uint32_t u = Bits(face.u[c]), v = Bits(face.v[c]);
         if (seen.number != VertexNumbers::kEmpty && seen.u == u && seen.v == v) return seen.number;
-        const uint32_t number = NumberOf(FileVertex(object.vertices.items[index], face.u[c], face.v[c]));
+        const uint32_t number = NumberOf(object.vertices.items[index], face.u[c], face.v[c]);
         if (seen.number == VertexNumbers::kEmpty) seen = {u, v, number};
         return number;
     }
 
-    // The file vertex of a corner with texture coordinates (u, v) at scene vertex `scene`.
+    // Whether corner c of a face takes a look in the table: its vertex's
+    // first corner had other texture coordinates, or there was none yet.
+    bool Looks(const tFace& face, int c) const {
+        const Seen& seen = seen_[size_t(face.vertexIndex[c])];
+        return seen.number == VertexNumbers::kEmpty || seen.u != Bits(face.u[c]) || seen.v != Bits(face.v[c]);
+    }
+
+    // The table's slots of the corners of a face written a few faces later
+    // are asked for now, so that their looks find them in the cache.
+    void PrefetchFace(const tObject& object, const tFace& face) const {
+        for (int c = 0; c < 3; ++c)
+            if (Looks(face, c))
+                numbers_.Prefetch(VertexNumbers::HashOf(
+                    KeyOf(FileVertex(object.vertices.items[face.vertexIndex[c]], face.u[c], face.v[c]))));
+    }
+
     gp4::Vertex FileVertex(const tNormalVertex& scene, float u, float v) const {
         gp4::Vertex vertex;
         vertex.position = Mirrored(scene.position);
@@ -262,7 +288,8 @@ private:
         return vertex;
     }
 
-    uint32_t NumberOf(const gp4::Vertex& vertex) {
+    uint32_t NumberOf(const tNormalVertex& scene, float u, float v) {
+        const gp4::Vertex vertex = FileVertex(scene, u, v);
         VertexList& list = file_.blocks[0].vertices;
         size_t at = 0;
         uint32_t hash = 0;
@@ -310,18 +337,8 @@ private:
             record.object = number;
             record.material = NumberOf(materialNumbers_, materialOrder_, material);
             for (int k = start[m]; k < start[m + 1]; ++k) {
-                // The table slots where the lookups of the vertices of a face
-                // to come start, loaded ahead: each lands far from the last.
-                if (k + kPrefetchAhead < start[m + 1]) {
-                    const tFace& ahead = object.faces.items[order_[size_t(k + kPrefetchAhead)]];
-                    for (int c = 0; c < 3; ++c) {
-                        const int index = ahead.vertexIndex[c];
-                        if (seen_[size_t(index)].number != VertexNumbers::kEmpty) [[likely]]
-                            continue;
-                        const VertexKey key = KeyOf(FileVertex(object.vertices.items[index], ahead.u[c], ahead.v[c]));
-                        if (const void* slot = numbers_.FirstSlot(key)) __builtin_prefetch(slot);
-                    }
-                }
+                if (k + kPrefetchFaces < object.faces.count)
+                    PrefetchFace(object, object.faces.items[order_[size_t(k + kPrefetchFaces)]]);
                 const tFace& face = object.faces.items[order_[size_t(k)]];
                 gp4::Triangle tri;
                 for (int c = 0; c < 3; ++c) tri.v[c] = AddVertex(object, face, c);
@@ -378,9 +395,6 @@ private:
         r.powerScaled = m->material.power * 0.01f;
         return r;
     }
-
-    // How many faces ahead the table slots are loaded.
-    static constexpr int kPrefetchAhead = 8;
 
     const tObjectSet& objects_;
     const CDirect3D& engine_;

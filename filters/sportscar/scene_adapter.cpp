@@ -4,10 +4,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "dravel/math.h"
 #include "dravel/object.h"
 #include "dravel/objectset.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
 #include "filtercommon/finite.h"
@@ -119,15 +121,26 @@ void AddVrlMesh(const File& f, const std::string& name, tObjectSet& objects, CDi
     for (const std::string& t : f.textures) textures.push_back(TextureMaterial(t, engine));
     std::map<uint32_t, int> colours;
     std::vector<int> colourOf;
+    colourOf.reserve(f.polygons.size());
     int faceCount = 0;
+    // Runs of polygons of one colour find its material once.
+    uint32_t lastRgb = 0;
+    int lastMaterial = -1;
     for (const auto& p : f.polygons) {
         const uint32_t rgb = p[kColour] & 0xFFFFFF;
-        auto it = colours.find(rgb);
-        if (it == colours.end()) it = colours.emplace(rgb, ColourMaterial(rgb, engine)).first;
-        colourOf.push_back(it->second);
+        if (lastMaterial < 0 || rgb != lastRgb) {
+            auto it = colours.find(rgb);
+            if (it == colours.end()) it = colours.emplace(rgb, ColourMaterial(rgb, engine)).first;
+            lastRgb = rgb;
+            lastMaterial = it->second;
+        }
+        colourOf.push_back(lastMaterial);
         faceCount += int(p[kCornerCount]) - 2;
     }
-    auto object = std::make_unique<tObject>(name.c_str(), int(f.positions.size()), faceCount);
+    // Each vertex and face is written once, whole, into room not filled first.
+    auto object = std::make_unique<tObject>(name.c_str());
+    InitForOverwrite(object->vertices, int(f.positions.size()));
+    InitForOverwrite(object->faces, faceCount);
     for (size_t i = 0; i < f.positions.size(); ++i) {
         const auto& p = f.positions[i];
         tPOINT normal{0, 0, 0};
@@ -139,7 +152,7 @@ void AddVrlMesh(const File& f, const std::string& name, tObjectSet& objects, CDi
             const float count = float(f.normalCounts[i]);
             normal = {-normal.x / count, -normal.y / count, normal.z / count};
         }
-        object->vertices.items[i].MakeVertex({p[0], p[1], -p[2]}, normal);
+        (new (&object->vertices.items[i]) tNormalVertex)->MakeVertex({p[0], p[1], -p[2]}, normal);
     }
     int out = 0;
     for (size_t k = 0; k < f.polygons.size(); ++k) {
@@ -148,7 +161,7 @@ void AddVrlMesh(const File& f, const std::string& name, tObjectSet& objects, CDi
         const int texture = p[kTextureNumber] < textures.size() ? textures[p[kTextureNumber]] : 0;
         const int material = f.game == kSportsCarGT && flags == kColourFlags ? colourOf[k] : texture;
         for (uint32_t j = 2; j < n; ++j) {
-            tFace& face = object->faces.items[out++];
+            tFace& face = *new (&object->faces.items[out++]) tFace;
             const uint32_t corners[3] = {s, s + j, s + j - 1};
             for (int c = 0; c < 3; ++c) {
                 face.vertexIndex[c] = int(f.cornerVertex[corners[c]]);
@@ -201,6 +214,9 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
         const int m = object.faces.items[i].materialIndex;
         if (textured(m) && numbers.emplace(m, uint32_t(numbered.size())).second) numbered.push_back(m);
     }
+    f.positions.reserve(size_t(V));
+    if (one)
+        for (auto* list : {&f.normalStarts, &f.normalCounts, &f.normalIndexes}) list->reserve(size_t(V));
     for (int i = 0; i < V; ++i) {
         const tPOINT& p = object.vertices.items[i].position;
         f.positions.push_back({p.x, p.y, -p.z, 0});
@@ -211,6 +227,11 @@ bool BuildVrlFile(const tObject& object, const CDirect3D& engine, Game game, Fil
         const tPOINT& n = object.vertices.items[i].normal;
         f.normals.push_back({-n.x, -n.y, n.z, 0});
     }
+    f.cornerVertex.reserve(3 * size_t(P));
+    f.cornerU.reserve(3 * size_t(P));
+    f.cornerV.reserve(3 * size_t(P));
+    f.normals.reserve(size_t(one ? V + P : P));
+    f.polygons.reserve(size_t(P));
     static constexpr int kSceneCorners[3] = {0, 2, 1};
     for (int i = 0; i < P; ++i) {
         const tFace& face = object.faces.items[i];

@@ -29,6 +29,17 @@ constexpr size_t kNormalStarts = 84, kNormalCounts = 88, kNormalIndexes = 92;
 
 const Layout& LayoutOf(Game game) { return game == kFormulaOne2000 ? kLayout2 : kLayout1; }
 
+// The little-endian word at p.
+uint32_t LoadU32(const uint8_t* p) {
+    uint32_t v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, 4);
+    } else {
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    return v;
+}
+
 uint32_t U32At(std::span<const uint8_t> bytes, size_t offset) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i) v |= uint32_t(bytes[offset + i]) << (8 * i);
@@ -47,38 +58,33 @@ bool Locate(std::span<const uint8_t> bytes, uint32_t offset, uint64_t count, siz
     return true;
 }
 
-// Little-endian fields of records whose bytes were checked to be there.
-uint32_t WordAt(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-float RealAt(const uint8_t* p) { return std::bit_cast<float>(WordAt(p)); }
-std::array<float, 4> QuadAt(const uint8_t* p) { return {RealAt(p), RealAt(p + 4), RealAt(p + 8), RealAt(p + 12)}; }
-
-// The array's entries, each decoded by `readOne` from its first byte.
-template <typename T, typename F>
+template <typename List, typename F>
 bool ReadArray(std::span<const uint8_t> bytes, uint32_t offset, uint64_t count, size_t size, const char* what,
-               std::vector<T>& out, std::string& error, F readOne) {
+               List& out, std::string& error, F readOne) {
     ByteReader in;
     if (!Locate(bytes, offset, count, size, what, in, error)) return false;
     out.resize(size_t(count));
-    const uint8_t* p = in.Data();  // the reader holds the array's bytes alone
-    for (T& v : out) {
-        v = readOne(p);
-        p += size;
-    }
+    for (auto& v : out) v = readOne(in);
     return true;
+}
+
+std::array<float, 4> ReadQuad(ByteReader& in) {
+    std::array<float, 4> q;
+    for (float& f : q) f = in.ReadF32LE();
+    return q;
 }
 
 bool ReadNormalLists(std::span<const uint8_t> bytes, size_t vertices, ReadResult& r) {
     File& f = r.file;
+    auto word = [](ByteReader& in) { return in.ReadU32LE(); };
     if (!ReadArray(bytes, U32At(bytes, kNormalStarts), vertices, 4, "normal-list starts", f.normalStarts, r.error,
-                   WordAt) ||
+                   word) ||
         !ReadArray(bytes, U32At(bytes, kNormalCounts), vertices, 4, "normal-list counts", f.normalCounts, r.error,
-                   WordAt))
+                   word))
         return false;
     uint64_t total = 0;
     for (uint32_t c : f.normalCounts) total += c;
-    if (!ReadArray(bytes, U32At(bytes, kNormalIndexes), total, 4, "normal indexes", f.normalIndexes, r.error, WordAt))
+    if (!ReadArray(bytes, U32At(bytes, kNormalIndexes), total, 4, "normal indexes", f.normalIndexes, r.error, word))
         return false;
     for (size_t i = 0; i < vertices; ++i)
         if (uint64_t(f.normalStarts[i]) + f.normalCounts[i] > total)
@@ -96,8 +102,7 @@ bool CheckPolygons(ReadResult& r) {
     uint64_t corners = 0;
     for (size_t i = 0; i < f.polygons.size(); ++i) {
         const auto& p = f.polygons[i];
-        // Named only for the refusal's text.
-        const auto name = [i] { return "polygon " + std::to_string(i); };
+        auto name = [i] { return "polygon " + std::to_string(i); };
         if (p[kCornerCount] < 3) return filterkit::Fail(r.error, name() + " has fewer than three corners");
         if (uint64_t(p[kFirstCorner]) + p[kCornerCount] > f.cornerVertex.size())
             return filterkit::Fail(r.error, name() + " names corners the file does not hold");
@@ -124,31 +129,36 @@ bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
     for (uint32_t c : counts)
         if (c > 0x7FFFFFFF) return filterkit::Fail(r.error, "a negative count in the header");
     const uint32_t V = counts[0], C = counts[1], N = counts[2], P = counts[3], T = counts[4];
-    if (!ReadArray(bytes, U32At(bytes, L.positions), V, 16, "positions", f.positions, r.error, QuadAt) ||
-        !ReadArray(bytes, U32At(bytes, L.cornerVertex), C, 4, "corner vertices", f.cornerVertex, r.error, WordAt) ||
-        !ReadArray(bytes, U32At(bytes, L.cornerU), C, 4, "corner u", f.cornerU, r.error, RealAt) ||
-        !ReadArray(bytes, U32At(bytes, L.cornerV), C, 4, "corner v", f.cornerV, r.error, RealAt) ||
-        !ReadArray(bytes, U32At(bytes, L.normals), N, 16, "normals", f.normals, r.error, QuadAt) ||
+    auto word = [](ByteReader& in) { return in.ReadU32LE(); };
+    auto real = [](ByteReader& in) { return in.ReadF32LE(); };
+    if (!ReadArray(bytes, U32At(bytes, L.positions), V, 16, "positions", f.positions, r.error, ReadQuad) ||
+        !ReadArray(bytes, U32At(bytes, L.cornerVertex), C, 4, "corner vertices", f.cornerVertex, r.error, word) ||
+        !ReadArray(bytes, U32At(bytes, L.cornerU), C, 4, "corner u", f.cornerU, r.error, real) ||
+        !ReadArray(bytes, U32At(bytes, L.cornerV), C, 4, "corner v", f.cornerV, r.error, real) ||
+        !ReadArray(bytes, U32At(bytes, L.normals), N, 16, "normals", f.normals, r.error, ReadQuad) ||
         !ReadArray(bytes, U32At(bytes, L.textures), T, kTextureField, "texture names", f.textures, r.error,
-                   [](const uint8_t* p) {
-                       ByteReader in(p, kTextureField);
+                   [](ByteReader& in) {
                        std::string name = in.ReadFixedString(kTextureField);
                        if (name.size() >= kTextureField) name.resize(kTextureField - 1);
                        return name;
                    }))
         return false;
     if (!FitsCount(P, 4, bytes.size())) return filterkit::Fail(r.error, "the polygon arrays lie outside the file");
-    // The arrays hold a field each; a polygon's record is written whole
-    // from all of them.
-    std::vector<const uint8_t*> arrays(size_t(L.arrays));
-    for (size_t a = 0; a < arrays.size(); ++a) {
+    // Every array found first, then each polygon's words gathered from them
+    // in one pass and written once, whole.
+    const uint8_t* arrays[kPolygonArraysGame2];
+    for (int a = 0; a < L.arrays; ++a) {
         ByteReader in;
-        if (!Locate(bytes, U32At(bytes, L.polygonArrays + 4 * a), P, 4, "polygon arrays", in, r.error)) return false;
+        if (!Locate(bytes, U32At(bytes, L.polygonArrays + 4 * size_t(a)), P, 4, "polygon arrays", in, r.error))
+            return false;
         arrays[a] = in.Data();
     }
-    f.polygons.assign(P, {});
-    for (size_t i = 0; i < f.polygons.size(); ++i)
-        for (size_t a = 0; a < arrays.size(); ++a) f.polygons[i][a] = WordAt(arrays[a] + 4 * i);
+    f.polygons.resize(P);
+    for (size_t i = 0; i < P; ++i) {
+        std::array<uint32_t, kPolygonArraysGame2> words{};
+        for (int a = 0; a < L.arrays; ++a) words[size_t(a)] = LoadU32(arrays[a] + 4 * i);
+        f.polygons[i] = words;
+    }
     if (f.game == kSportsCarGT && !ReadNormalLists(bytes, V, r)) return false;
     return CheckPolygons(r);
 }

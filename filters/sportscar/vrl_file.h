@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dravel/big_block.h"
 #include "filtercommon/read_result.h"
 
 namespace vrlfile {
@@ -31,18 +32,23 @@ enum PolygonWord {
     kTextureNumber = 8
 };
 
+// A list of the file's: sized once and filled whole by the reader, not
+// cleared first (on huge pages from a megabyte on).
+template <class T>
+using Array = std::vector<T, BigBlockRoomAllocator<T, BlockRoom::filled>>;
+
 struct File {
     Game game = kSportsCarGT;
     std::array<uint8_t, kLeadSize> lead{};
-    std::vector<std::array<float, 4>> positions;  // V
+    Array<std::array<float, 4>> positions;  // V
     // Game 1: per vertex its run in the normal-index list.
-    std::vector<uint32_t> normalStarts, normalCounts, normalIndexes;
-    std::vector<uint32_t> cornerVertex;  // C
-    std::vector<float> cornerU, cornerV;
-    std::vector<std::array<float, 4>> normals;  // N
+    Array<uint32_t> normalStarts, normalCounts, normalIndexes;
+    Array<uint32_t> cornerVertex;  // C
+    Array<float> cornerU, cornerV;
+    Array<std::array<float, 4>> normals;  // N
     // Per polygon the words of arrays 0 to 8 (game 1) or 0 to 14 (game 2);
     // the plane distance is held as its float's bits.
-    std::vector<std::array<uint32_t, kPolygonArraysGame2>> polygons;
+    Array<std::array<uint32_t, kPolygonArraysGame2>> polygons;
     std::vector<std::string> textures;  // T, at most 11 characters each
 };
 

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "dravel/math.h"
 #include "dravel/objectset.h"
+#include "dravel/table_room.h"
 #include "fennick/direct3d.h"
 #include "filtercommon/face_corners.h"
 #include "filtercommon/finite.h"
@@ -70,15 +73,33 @@ void AddObject(const xobj::Object& file, const std::string& name, const xobj::Ov
                const std::string& overlayName, tObjectSet& objects, CDirect3D& engine) {
     std::vector<int> textures;
     for (const std::string& t : file.textures) textures.push_back(TextureMaterial(engine, t));
+    // Each untextured face's material, colours in order of first use; a run
+    // of faces of one colour finds its material once.
     std::map<uint32_t, int> colours;
-    for (const xobj::Face& f : file.faces)
-        if (f.texture == 0 && !colours.count(f.colour[0])) colours[f.colour[0]] = ColourMaterial(engine, f.colour[0]);
-
-    auto object = std::make_unique<tObject>(name.c_str(), int(file.positions.size()), int(file.faces.size()));
-    for (size_t i = 0; i < file.positions.size(); ++i) object->vertices.items[i].position = ToScene(file.positions[i]);
+    std::vector<int> colourOf(file.faces.size(), 0);
+    uint32_t lastColour = 0;
+    int lastMaterial = -1;
     for (size_t k = 0; k < file.faces.size(); ++k) {
         const xobj::Face& f = file.faces[k];
-        tFace& face = object->faces.items[k];
+        if (f.texture != 0) continue;
+        if (lastMaterial < 0 || f.colour[0] != lastColour) {
+            auto [it, added] = colours.try_emplace(f.colour[0], 0);
+            if (added) it->second = ColourMaterial(engine, f.colour[0]);
+            lastColour = f.colour[0];
+            lastMaterial = it->second;
+        }
+        colourOf[k] = lastMaterial;
+    }
+
+    // Each vertex and face is written once, whole, into room not filled first.
+    auto object = std::make_unique<tObject>(name.c_str());
+    InitForOverwrite(object->vertices, int(file.positions.size()));
+    InitForOverwrite(object->faces, int(file.faces.size()));
+    for (size_t i = 0; i < file.positions.size(); ++i)
+        (new (&object->vertices.items[i]) tNormalVertex)->position = ToScene(file.positions[i]);
+    for (size_t k = 0; k < file.faces.size(); ++k) {
+        const xobj::Face& f = file.faces[k];
+        tFace& face = *new (&object->faces.items[k]) tFace;
         for (int c = 0; c < 3; ++c) {
             face.vertexIndex[c] = int(f.vertex[size_t(c)]);
             face.u[c] = f.uv[size_t(2 * c)];
@@ -87,7 +108,7 @@ void AddObject(const xobj::Object& file, const std::string& name, const xobj::Ov
             const tPOINT n = ToScene(file.normals[f.normalIndex[size_t(c)]]);
             v.normal = {v.normal.x + n.x, v.normal.y + n.y, v.normal.z + n.z};
         }
-        face.materialIndex = f.texture ? textures[f.texture - 1] : colours[f.colour[0]];
+        face.materialIndex = f.texture ? textures[f.texture - 1] : colourOf[k];
         face.renderFlags =
             (f.flags & xobj::kNoRenderFlag20 ? 0 : FACE_SIDE_FLAG) | (f.flags & xobj::kRenderFlag10 ? FACE_FLAG_10 : 0);
     }
@@ -130,9 +151,30 @@ bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& f
     }
     std::map<int, uint32_t> numbers;  // material -> texture number
     file.faces.reserve(size_t(object.faces.count));
+    // What a face of the material before takes from it: a run of faces of
+    // one material looks it up once.
+    int lastMaterial = 0;
+    const tMaterialRecord* m = nullptr;
+    uint32_t texture = 0, argb = 0;
     for (int k = 0; k < object.faces.count; ++k) {
         const tFace& face = object.faces.items[k];
-        const tMaterialRecord* m = engine.materials.Get(face.materialIndex);
+        if (!m || face.materialIndex != lastMaterial) {
+            lastMaterial = face.materialIndex;
+            m = engine.materials.Get(face.materialIndex);
+            if (m) {
+                texture = 0;
+                const char* name = EngineTextureName(engine, m->textureIndex[0]);
+                if (name && *name) {
+                    auto [it, added] = numbers.try_emplace(face.materialIndex, uint32_t(file.textures.size() + 1));
+                    if (added) file.textures.push_back(name);
+                    texture = it->second;
+                } else {
+                    const D3DCOLORVALUE& d = m->material.diffuse;
+                    const uint32_t alpha = m->alpha.kind == 1 ? Byte(d.a) : 255u;
+                    argb = alpha << 24 | Byte(d.r) << 16 | Byte(d.g) << 8 | Byte(d.b);
+                }
+            }
+        }
         if (!m || !filterkit::CornersInside(object, face)) {
             error = "a face uses a vertex or material outside the scene";
             return false;
@@ -149,16 +191,10 @@ bool BuildObject(const tObject& object, const CDirect3D& engine, xobj::Object& f
         }
         if (face.renderFlags & FACE_FLAG_10) f.flags |= xobj::kRenderFlag10;
         if (!(face.renderFlags & FACE_SIDE_FLAG)) f.flags |= xobj::kNoRenderFlag20;
-        const char* texture = EngineTextureName(engine, m->textureIndex[0]);
-        if (texture && *texture) {
-            auto [it, added] = numbers.try_emplace(face.materialIndex, uint32_t(file.textures.size() + 1));
-            if (added) file.textures.push_back(texture);
-            f.texture = it->second;
+        if (texture) {
+            f.texture = texture;
             f.flags |= xobj::kTextured;
         } else {
-            const D3DCOLORVALUE& d = m->material.diffuse;
-            const uint32_t alpha = m->alpha.kind == 1 ? Byte(d.a) : 255u;
-            const uint32_t argb = alpha << 24 | Byte(d.r) << 16 | Byte(d.g) << 8 | Byte(d.b);
             f.colour = {argb, argb, argb};
         }
         file.faces.push_back(f);

@@ -77,8 +77,8 @@ ReadResult ReadObject(std::span<const uint8_t> bytes) {
     in.Seek(kHeaderSize);
     Object& o = r.file;
     if (in.CheckCount(faces, kFaceSize, "face count")) {
-        o.faces.resize(faces);
-        for (Face& f : o.faces) f = ReadFace(in);
+        o.faces.reserve(faces);
+        for (uint32_t k = 0; k < faces; ++k) o.faces.push_back(ReadFace(in));
     }
     if (in.CheckCount(vertices, 12, "vertex count")) {
         o.positions.resize(vertices);
@@ -109,7 +109,7 @@ bool WriteObject(const Object& o, std::vector<uint8_t>& bytes, std::string& erro
     const uint32_t vertexOffset = uint32_t(kHeaderSize + kFaceSize * F);
     const uint32_t normalOffset = vertexOffset + 12 * V;
     ByteWriter out;
-    out.Reserve(size_t(normalOffset) + 12 * size_t(N) + nameSize);  // the whole file, taken once
+    out.Reserve(size_t(normalOffset) + 12 * N + nameSize);
     out.WriteBytes("XOBJ", 4);
     out.WriteU32LE(0xFFFFFFFF);
     out.WriteU32LE(0xFFFFFFFF);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dravel/big_block.h"
 #include "filtercommon/read_result.h"
 
 namespace xobj {
@@ -32,10 +33,15 @@ constexpr uint32_t kNoRenderFlag20 = 0x20000;
 
 using Point = std::array<float, 3>;  // as stored (x negated)
 
+// A list of the file's: sized once and filled whole, not cleared first (on
+// huge pages from a megabyte on).
+template <class T>
+using List = std::vector<T, BigBlockRoomAllocator<T, BlockRoom::filled>>;
+
 struct Object {
-    std::vector<Face> faces;
-    std::vector<Point> positions;
-    std::vector<Point> normals;
+    List<Face> faces;
+    List<Point> positions;
+    List<Point> normals;
     std::vector<std::string> textures;
 };
 
@@ -53,8 +59,8 @@ bool WriteObject(const Object& object, std::vector<uint8_t>& bytes, std::string&
 // (u, v of corners 0, 1, 2 as in the model).  False when a file is shorter
 // than the counts call for.
 struct Overlay {
-    std::vector<Point> positions;
-    std::vector<std::array<float, 6>> uvs;
+    List<Point> positions;
+    List<std::array<float, 6>> uvs;
 };
 bool ReadOverlay(std::span<const uint8_t> vertexFile, std::span<const uint8_t> uvFile, size_t vertices, size_t faces,
                  Overlay& overlay);

@@ -42,7 +42,11 @@ public:
 
     // Moves to an absolute offset (at most Size()).
     bool Seek(size_t offset);
-    bool Skip(size_t count);
+    bool Skip(size_t count) {
+        if (!Take(count)) return false;
+        pos_ += count;
+        return true;
+    }
 
     // Checks that count elements of elementSize bytes remain before the caller
     // sizes an allocation or a loop by count; records an error otherwise.
@@ -90,7 +94,11 @@ private:
     uint64_t ReadLE(size_t count) {
         if (!Take(count)) return 0;
         uint64_t v = 0;
-        for (size_t i = 0; i < count; ++i) v |= uint64_t(data_[pos_ + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, data_ + pos_, count);  // one load where count is known
+        } else {
+            for (size_t i = 0; i < count; ++i) v |= uint64_t(data_[pos_ + i]) << (8 * i);
+        }
         pos_ += count;
         return v;
     }
@@ -140,8 +148,9 @@ public:
         return std::exchange(data_, {});
     }
     // Capacity for n bytes in all, made ahead: writes up to there never move
-    // the bytes written.
-    void Reserve(size_t n) { data_.reserve(n); }
+    // the bytes written.  Large room is asked to be backed by huge pages, so
+    // that filling it takes few page faults.
+    void Reserve(size_t n);
 
     void WriteU8(uint8_t v) { *Room(1) = v; }
     void WriteI8(int8_t v) { WriteU8(static_cast<uint8_t>(v)); }

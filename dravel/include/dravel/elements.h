@@ -1,6 +1,8 @@
 // Scene elements: the state/flag base tAbstract, vertices, faces and their tables.
 #pragma once
 #include <cstring>
+#include <type_traits>
+
 #include "dravel/big_block.h"
 #include "dravel/math.h"
 #include "sdk/bitmask.h"
@@ -320,8 +322,17 @@ protected:
     }
     void CopyFrom(const tElementTable& o) {
         if (o.count > 0) {
-            items = new T[o.count];
-            for (int i = 0; i < o.count; ++i) items[i] = o.items[i];
+            if constexpr (std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T> &&
+                          requires { &T::operator delete[]; }) {
+                // Elements of big blocks are copied whole into room not
+                // filled with defaults first (as InitForOverwrite takes it).
+                const size_t bytes = sizeof(T) * size_t(o.count);
+                items = static_cast<T*>(AllocateFilledBlock(bytes));
+                std::memcpy(static_cast<void*>(items), o.items, bytes);
+            } else {
+                items = new T[o.count];
+                for (int i = 0; i < o.count; ++i) items[i] = o.items[i];
+            }
         }
         tracked_ = items;
         count = o.count;
