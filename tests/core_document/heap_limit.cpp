@@ -94,4 +94,5 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 // The element tables' big blocks come from the same limited heap.
 void* AllocateBigBlock(size_t bytes) { return Allocate(bytes, 16, false); }
+void* AllocateFilledBlock(size_t bytes) { return Allocate(bytes, 16, false); }
 void FreeBigBlock(void* block) noexcept { Release(block); }

@@ -10,4 +10,6 @@ void* AllocateBigBlock(size_t bytes) {
     throw std::bad_alloc();
 }
 
+void* AllocateFilledBlock(size_t bytes) { return AllocateBigBlock(bytes); }
+
 void FreeBigBlock(void* block) noexcept { std::free(block); }
