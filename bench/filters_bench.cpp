@@ -298,12 +298,19 @@ const std::filesystem::path& RunFolder() {
 std::string BaselineFile(const LoadedFilter& f) { return (RunFolder() / (f.name + ".baseline")).string(); }
 
 // Room for a baseline's bytes, taken once and not cleared: each byte is
-// written once, by the encoding.
+// written once, by the encoding.  Large room lies on huge pages, as the
+// filters' byte writer asks for its room.
+struct FreeRoom {
+    void operator()(uint8_t* p) const noexcept { FreeBigBlock(p); }
+};
 struct PlainBytes {
-    std::unique_ptr<uint8_t[]> data;
+    std::unique_ptr<uint8_t, FreeRoom> data;
     size_t size = 0;
     std::span<const uint8_t> Span() const { return {data.get(), size}; }
 };
+PlainBytes NewPlainBytes(size_t size, size_t slack) {
+    return {std::unique_ptr<uint8_t, FreeRoom>(static_cast<uint8_t*>(AllocateBigBlock(size + slack))), size};
+}
 
 // Puts the field's bytes at p (little-endian, as the machine holds them).
 static_assert(std::endian::native == std::endian::little);
@@ -318,7 +325,7 @@ uint8_t* Put(uint8_t* p, T value) {
 // the start until `bytes` bytes are there.
 PlainBytes EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
     constexpr size_t kLongestRecord = 38;  // a face's
-    PlainBytes out{std::make_unique_for_overwrite<uint8_t[]>(size_t(bytes) + kLongestRecord), size_t(bytes)};
+    PlainBytes out = NewPlainBytes(size_t(bytes), kLongestRecord);
     uint8_t* p = out.data.get();
     const uint8_t* const end = p + bytes;
     while (p < end && scene.count > 0) {
@@ -350,7 +357,7 @@ PlainBytes EncodeScene(const tObjectSet& scene, uintmax_t bytes) {
 // until `bytes` bytes are there.
 PlainBytes EncodeSceneText(const tObjectSet& scene, uintmax_t bytes) {
     constexpr size_t kLongestRecord = 16 * 10;  // a face's 10 numbers
-    PlainBytes out{std::make_unique_for_overwrite<uint8_t[]>(size_t(bytes) + kLongestRecord), size_t(bytes)};
+    PlainBytes out = NewPlainBytes(size_t(bytes), kLongestRecord);
     char* p = reinterpret_cast<char*>(out.data.get());
     const char* const end = p + bytes;
     auto put = [&p](auto value) {
