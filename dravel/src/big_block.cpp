@@ -84,7 +84,7 @@ void* AllocateBlock(size_t bytes, size_t threshold, bool filled) {
     const size_t tail = start + kHugePage - aligned;
     if (tail) munmap(reinterpret_cast<void*>(aligned + length), tail);
     auto* base = reinterpret_cast<uint8_t*>(aligned);
-    madvise(base, length, MADV_HUGEPAGE);  // only a hint: without it the block still works
+    AdviseHugePages(base, length);
     if (filled) FaultIn(base, length);
     *reinterpret_cast<Header*>(base) = {base, length};
     if (watched) {
@@ -95,6 +95,12 @@ void* AllocateBlock(size_t bytes, size_t threshold, bool filled) {
 }
 
 }  // namespace
+
+void AdviseHugePages(void* p, size_t bytes) noexcept {
+    const uintptr_t start = (uintptr_t(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    const uintptr_t end = (uintptr_t(p) + bytes) & ~uintptr_t(kHugePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 void* AllocateBigBlock(size_t bytes) { return AllocateBlock(bytes, kBigBlockThreshold, false); }
 

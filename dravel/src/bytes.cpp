@@ -1,9 +1,6 @@
 #include "dravel/bytes.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 
 #include "dravel/big_block.h"
 
@@ -85,12 +82,7 @@ std::string ByteReader::ReadCString(size_t maxBytes) {
 void ByteWriter::Reserve(size_t n) {
     if (n <= data_.capacity()) return;
     data_.reserve(n);
-    if (n < kBigBlockThreshold) return;
-    // Only the whole huge pages inside the room; a hint, the room works without it.
-    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-    const uintptr_t start = (uintptr_t(data_.data()) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (uintptr_t(data_.data()) + data_.capacity()) & ~(kHugePage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    if (n >= kBigBlockThreshold) AdviseHugePages(data_.data(), data_.capacity());
 }
 
 void ByteWriter::Flush() const {

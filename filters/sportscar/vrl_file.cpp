@@ -1,6 +1,5 @@
 #include "sportscar/vrl_file.h"
 
-#include <bit>
 #include <cstring>
 
 #include "dravel/bytes.h"
@@ -29,22 +28,7 @@ constexpr size_t kNormalStarts = 84, kNormalCounts = 88, kNormalIndexes = 92;
 
 const Layout& LayoutOf(Game game) { return game == kFormulaOne2000 ? kLayout2 : kLayout1; }
 
-// The little-endian word at p.
-uint32_t LoadU32(const uint8_t* p) {
-    uint32_t v;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, p, 4);
-    } else {
-        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
-    return v;
-}
-
-uint32_t U32At(std::span<const uint8_t> bytes, size_t offset) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v |= uint32_t(bytes[offset + i]) << (8 * i);
-    return v;
-}
+uint32_t U32At(std::span<const uint8_t> bytes, size_t offset) { return LoadU32LE(bytes.data() + offset); }
 
 // A reader of the file positioned at an array of count entries of size
 // bytes; false (with `error`) when the array leaves the file.
@@ -156,7 +140,7 @@ bool Read(std::span<const uint8_t> bytes, ReadResult& r) {
     f.polygons.resize(P);
     for (size_t i = 0; i < P; ++i) {
         std::array<uint32_t, kPolygonArraysGame2> words{};
-        for (int a = 0; a < L.arrays; ++a) words[size_t(a)] = LoadU32(arrays[a] + 4 * i);
+        for (int a = 0; a < L.arrays; ++a) words[size_t(a)] = LoadU32LE(arrays[a] + 4 * i);
         f.polygons[i] = words;
     }
     if (f.game == kSportsCarGT && !ReadNormalLists(bytes, V, r)) return false;

@@ -1,6 +1,5 @@
 #include "zedezu/fff_reader.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -62,12 +61,6 @@ bool ReadCount(ByteReader& r, uint64_t size, uint32_t& count, const char* what) 
     return r.Ok() && r.CheckCount(count, size, what);
 }
 
-// Little-endian fields of records whose bytes were checked to be there.
-uint32_t U32At(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-float F32At(const uint8_t* p) { return std::bit_cast<float>(U32At(p)); }
-
 // The next `count` records of `size` bytes (checked to be there), each
 // decoded by `decode` from its first byte.
 template <class T, class Decode>
@@ -79,7 +72,7 @@ void ReadRecords(ByteReader& r, size_t size, std::vector<T>& out, Decode decode)
     }
 }
 
-Vec3 Vec3At(const uint8_t* p) { return {F32At(p), F32At(p + 4), F32At(p + 8)}; }
+Vec3 Vec3At(const uint8_t* p) { return {LoadF32LE(p), LoadF32LE(p + 4), LoadF32LE(p + 8)}; }
 
 bool MeshReader::Positions(ByteReader& r, std::string& error) {
     if (seenPositions_) {
@@ -117,7 +110,7 @@ bool MeshReader::Uvs(ByteReader& r, std::string& error) {
     uint32_t n = 0;
     if (!ReadCount(r, 8, n, "texture coordinates")) return false;
     mesh_.uvs.resize(n);
-    ReadRecords(r, 8, mesh_.uvs, [](const uint8_t* p) { return Vec2{F32At(p), F32At(p + 4)}; });
+    ReadRecords(r, 8, mesh_.uvs, [](const uint8_t* p) { return Vec2{LoadF32LE(p), LoadF32LE(p + 4)}; });
     return r.Ok();
 }
 
@@ -125,7 +118,7 @@ bool MeshReader::Words(ByteReader& r, std::vector<uint32_t>& out) {
     uint32_t n = 0;
     if (!ReadCount(r, 4, n, "words")) return false;
     out.resize(n);
-    ReadRecords(r, 4, out, U32At);
+    ReadRecords(r, 4, out, LoadU32LE);
     return r.Ok();
 }
 
@@ -135,10 +128,10 @@ bool MeshReader::Corners(ByteReader& r, std::string& error) {
     corners_.resize(n);
     const uint8_t* p = r.ReadSpan(16 * size_t(n)).data();
     for (Corner& c : corners_) {
-        c.position = U32At(p);
-        const uint32_t normal = U32At(p + 4);
-        c.uv = U32At(p + 8);
-        c.word = U32At(p + 12);
+        c.position = LoadU32LE(p);
+        const uint32_t normal = LoadU32LE(p + 4);
+        c.uv = LoadU32LE(p + 8);
+        c.word = LoadU32LE(p + 12);
         p += 16;
         if (c.position >= mesh_.positions.size() || c.uv >= mesh_.uvs.size() ||
             (!normalTable_.empty() && normal >= normalTable_.size())) {
@@ -189,7 +182,7 @@ bool MeshReader::TriangleList(ByteReader& r, std::string& error) {
     }
     const uint8_t* p = r.ReadSpan(4 * size_t(n)).data();
     for (uint32_t i = 0; i < n; i += 3, p += 12)
-        if (!AddTriangle(U32At(p), U32At(p + 4), U32At(p + 8), error)) return false;
+        if (!AddTriangle(LoadU32LE(p), LoadU32LE(p + 4), LoadU32LE(p + 8), error)) return false;
     return true;
 }
 

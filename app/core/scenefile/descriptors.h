@@ -70,16 +70,8 @@ tMaterialDesc ReadMaterialDesc(ByteReader& in);
 void ReadElementWords(ByteReader& in, tAbstract& e, DWORD differs);
 
 // Decoders over bytes the caller has checked to hold the whole record (one
-// bounds check per record array); each returns the position after it.
-inline uint32_t LoadU32LE(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline float LoadF32LE(const uint8_t* p) {
-    const uint32_t bits = LoadU32LE(p);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
+// bounds check per record array, fields by dravel's LoadU32LE and
+// LoadF32LE); each returns the position after it.
 // The flags and misc values that `differs` selects (4 bytes each).
 const uint8_t* DecodeElementWords(const uint8_t* p, tAbstract& e, DWORD differs);
 // The fields of the face mask, in CH_FACE_DATA order (StoredFaceWords(mask) words).

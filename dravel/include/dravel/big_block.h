@@ -22,6 +22,9 @@ constexpr size_t kFilledBlockThreshold = size_t(1) << 20;
 QL_API void* AllocateFilledBlock(size_t bytes);
 // Frees a block of AllocateBigBlock or AllocateFilledBlock; null is ignored.
 QL_API void FreeBigBlock(void* block) noexcept;
+// Asks the system to back the whole huge pages inside [p, p + bytes) with
+// huge pages (only a hint: the room works without it).
+QL_API void AdviseHugePages(void* p, size_t bytes) noexcept;
 
 // What a list's blocks are taken as: room that grows as the list grows
 // (AllocateBigBlock), or room filled whole at once (AllocateFilledBlock: a

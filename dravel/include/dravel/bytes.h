@@ -23,6 +23,19 @@ inline bool FitsCount(uint64_t count, uint64_t elementSize, uint64_t available) 
     return count <= available / elementSize;
 }
 
+// Little-endian fields of records whose bytes the caller has checked to be
+// there (one bounds check per record array).
+inline uint32_t LoadU32LE(const uint8_t* p) {
+    uint32_t v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, 4);
+    } else {
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    return v;
+}
+inline float LoadF32LE(const uint8_t* p) { return std::bit_cast<float>(LoadU32LE(p)); }
+
 class QL_API ByteReader {
 public:
     ByteReader() = default;
